@@ -1,0 +1,26 @@
+// Program-wide values that the start-up writes once and every subsystem reads.
+// They keep the system's own names so the code reads like the rest of the program.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class QWidget;
+
+// Language numbers and the current interface language.
+inline constexpr int LANGUAGE_GREEK = 0;
+inline constexpr int LANGUAGE_ENGLISH = 1;
+inline constexpr int LANGUAGE_TURKISH = 2;
+
+inline int AppLanguage = LANGUAGE_GREEK;
+inline bool AppEnglish = false;
+
+// The main window once the start-up has shown it; message boxes fall back to it.
+inline QWidget* AppShellWindow = nullptr;
+
+// Name of the program's key under the settings root.
+inline QString AppRegistryKey = QStringLiteral("TolvarinikoSQL");
+
+// Long operations test this between steps; Cancel buttons of progress windows clear it.
+inline bool AppContinue = true;

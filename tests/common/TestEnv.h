@@ -1,0 +1,37 @@
+// Test harness shared by every test executable.
+//
+// Before each test the listener in TestMain.cpp gives the test its own settings
+// folder, data folder, temporary folder and ODBC ini file (ODBCINI), and
+// installs a modal answerer that serves the answers the test queued with
+// expectModal(). A dialog that no answer was queued for fails the test and is
+// rejected, so a test never hangs on a dialog.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+namespace testenv {
+
+// Root of this test's private folders.
+QString root();
+
+// Queues the answer for the next modal dialog or message box.
+void expectModal(std::function<int(QDialog&)> answer);
+// How many queued answers are still waiting.
+int pendingModals();
+// Every dialog that ran in this test, as "title: text" (message boxes) or "title".
+QStringList shownModals();
+
+// Ready-made answers for message boxes.
+std::function<int(QDialog&)> clickButton(int standardButton); // a QMessageBox::StandardButton
+std::function<int(QDialog&)> closeBox();                       // Escape / title-bar close
+
+// PostgreSQL of the test run (started by scripts/test). Its data source is
+// written into every test's ODBC ini as "TOLVARIN_PG" whenever it is up.
+bool postgresAvailable();
+QString postgresDataSource(); // "TOLVARIN_PG"
+// The SQLite data source of every test, a database file in the data folder.
+QString sqliteDataSource(); // "TOLVARIN"
+
+} // namespace testenv

@@ -1,0 +1,163 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <deque>
+#include <gtest/gtest.h>
+
+#include "app/Globals.h"
+#include "app/ModalRunner.h"
+#include "common/TestEnv.h"
+#include "platform/sound/SoundPlayer.h"
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> g_root;
+std::deque<std::function<int(QDialog&)>> g_answers;
+QStringList g_shown;
+
+QString describe(QDialog& dialog)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+        return box->windowTitle() + QStringLiteral(": ") + box->text();
+    return dialog.windowTitle().isEmpty() ? QString::fromLatin1(dialog.metaObject()->className())
+                                          : dialog.windowTitle();
+}
+
+int answerNextModal(QDialog& dialog)
+{
+    g_shown << describe(dialog);
+    if (g_answers.empty()) {
+        ADD_FAILURE() << "unexpected modal dialog: " << describe(dialog).toStdString();
+        return QDialog::Rejected;
+    }
+    auto answer = std::move(g_answers.front());
+    g_answers.pop_front();
+    return answer(dialog);
+}
+
+void writeOdbcIni(const QString& path, const QString& dataDir)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QTextStream out(&file);
+    out << "[TOLVARIN]\nDriver=SQLite3\nDescription=Tolvarin test database\nDatabase="
+        << dataDir << "/tolvarin.db\nTimeout=5000\n\n";
+    if (testenv::postgresAvailable()) {
+        out << "[TOLVARIN_PG]\nDriver=PostgreSQL Unicode\nDescription=Tolvarin test server\n"
+            << "Servername=" << qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", "127.0.0.1") << "\n"
+            << "Port=" << qEnvironmentVariable("TOLVARIN_TEST_PG_PORT") << "\n"
+            << "Database=" << qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_test") << "\n"
+            << "Username=" << qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin") << "\n\n";
+    }
+}
+
+class PerTestEnvironment : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        g_root = std::make_unique<QTemporaryDir>();
+        const QString root = g_root->path();
+        for (const char* sub : {"config", "data", "tmp"})
+            QDir(root).mkpath(QString::fromLatin1(sub));
+        qputenv("TOLVARIN_CONFIG_HOME", (root + "/config").toLocal8Bit());
+        qputenv("TOLVARIN_DATA_HOME", (root + "/data").toLocal8Bit());
+        qputenv("TOLVARIN_TMPDIR", (root + "/tmp").toLocal8Bit());
+        qputenv("ODBCINI", (root + "/odbc.ini").toLocal8Bit());
+        qputenv("HOME", root.toLocal8Bit());
+        writeOdbcIni(root + "/odbc.ini", root + "/data");
+
+        g_answers.clear();
+        g_shown.clear();
+        setModalAnswerer(answerNextModal);
+        setSoundPlayer([](const QString&) {});
+        AppLanguage = LANGUAGE_GREEK;
+        AppEnglish = false;
+        AppShellWindow = nullptr;
+        AppContinue = true;
+    }
+
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        EXPECT_EQ(g_answers.size(), 0u) << "queued dialog answers were never used";
+        g_answers.clear();
+        QApplication::closeAllWindows();
+        g_root.reset();
+    }
+};
+
+} // namespace
+
+namespace testenv {
+
+QString root()
+{
+    return g_root ? g_root->path() : QString();
+}
+
+void expectModal(std::function<int(QDialog&)> answer)
+{
+    g_answers.push_back(std::move(answer));
+}
+
+int pendingModals()
+{
+    return static_cast<int>(g_answers.size());
+}
+
+QStringList shownModals()
+{
+    return g_shown;
+}
+
+std::function<int(QDialog&)> clickButton(int standardButton)
+{
+    return [standardButton](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        EXPECT_NE(box, nullptr) << "expected a message box";
+        if (!box)
+            return int(QDialog::Rejected);
+        QAbstractButton* button = box->button(QMessageBox::StandardButton(standardButton));
+        EXPECT_NE(button, nullptr) << "the box has no such button";
+        if (button)
+            button->click();
+        return box->result();
+    };
+}
+
+std::function<int(QDialog&)> closeBox()
+{
+    return [](QDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    };
+}
+
+bool postgresAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("TOLVARIN_TEST_PG_PORT");
+}
+
+QString postgresDataSource()
+{
+    return QStringLiteral("TOLVARIN_PG");
+}
+
+QString sqliteDataSource()
+{
+    return QStringLiteral("TOLVARIN");
+}
+
+} // namespace testenv
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new PerTestEnvironment);
+    return RUN_ALL_TESTS();
+}
