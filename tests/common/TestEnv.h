@@ -31,6 +31,8 @@ std::function<int(QDialog&)> closeBox();                       // Escape / title
 // written into every test's ODBC ini as "TOLVARIN_PG" whenever it is up.
 bool postgresAvailable();
 QString postgresDataSource(); // "TOLVARIN_PG"
+// The schema this test's PostgreSQL connections work in (their search_path).
+QString postgresSchema();
 // The SQLite data source of every test, a database file in the data folder.
 QString sqliteDataSource(); // "TOLVARIN"
 

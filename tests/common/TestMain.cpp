@@ -6,6 +6,9 @@
 #include <QTextStream>
 #include <deque>
 #include <gtest/gtest.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <unistd.h>
 
 #include "app/Globals.h"
 #include "app/ModalRunner.h"
@@ -17,6 +20,32 @@ namespace {
 std::unique_ptr<QTemporaryDir> g_root;
 std::deque<std::function<int(QDialog&)>> g_answers;
 QStringList g_shown;
+QString g_pgSchema;  // this test's own PostgreSQL schema, when the server is up
+int g_testCounter = 0;
+
+// Runs one statement on the test server's data source; false on any failure.
+bool runOnPostgres(const QString& sql)
+{
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    bool ok = false;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    const QByteArray dsn = "DSN=TOLVARIN_PG";
+    if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)dsn.constData(), SQL_NTS, nullptr, 0,
+                                       nullptr, SQL_DRIVER_NOPROMPT))) {
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+        const QByteArray text = sql.toUtf8();
+        ok = SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)text.constData(), SQL_NTS));
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        SQLDisconnect(dbc);
+    }
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return ok;
+}
 
 QString describe(QDialog& dialog)
 {
@@ -51,7 +80,10 @@ void writeOdbcIni(const QString& path, const QString& dataDir)
             << "Servername=" << qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", "127.0.0.1") << "\n"
             << "Port=" << qEnvironmentVariable("TOLVARIN_TEST_PG_PORT") << "\n"
             << "Database=" << qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_test") << "\n"
-            << "Username=" << qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin") << "\n\n";
+            << "Username=" << qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin") << "\n"
+            // Every test works in a schema of its own, so tests running in parallel on
+            // the one throwaway server never see each other's tables.
+            << "ConnSettings=SET search_path TO " << g_pgSchema << "\n\n";
     }
 }
 
@@ -68,7 +100,10 @@ public:
         qputenv("TOLVARIN_TMPDIR", (root + "/tmp").toLocal8Bit());
         qputenv("ODBCINI", (root + "/odbc.ini").toLocal8Bit());
         qputenv("HOME", root.toLocal8Bit());
+        g_pgSchema = QStringLiteral("t%1_%2").arg(getpid()).arg(++g_testCounter);
         writeOdbcIni(root + "/odbc.ini", root + "/data");
+        if (testenv::postgresAvailable() && !runOnPostgres("CREATE SCHEMA " + g_pgSchema))
+            ADD_FAILURE() << "could not create the test schema on the throwaway PostgreSQL";
 
         g_answers.clear();
         g_shown.clear();
@@ -85,6 +120,8 @@ public:
         EXPECT_EQ(g_answers.size(), 0u) << "queued dialog answers were never used";
         g_answers.clear();
         QApplication::closeAllWindows();
+        if (testenv::postgresAvailable())
+            runOnPostgres("DROP SCHEMA IF EXISTS " + g_pgSchema + " CASCADE");
         g_root.reset();
     }
 };
@@ -139,6 +176,11 @@ std::function<int(QDialog&)> closeBox()
 bool postgresAvailable()
 {
     return !qEnvironmentVariableIsEmpty("TOLVARIN_TEST_PG_PORT");
+}
+
+QString postgresSchema()
+{
+    return g_pgSchema;
 }
 
 QString postgresDataSource()
