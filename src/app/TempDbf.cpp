@@ -17,27 +17,23 @@
 namespace {
 
 // Files this run created in the temporary folder, and the orders of each table.
-QSet<QString>& ownFiles()
-{
+QSet<QString>& ownFiles() {
     static QSet<QString> files;
     return files;
 }
 
-QHash<QString, QList<tempdbf::OrderDefinition>>& orderRegistry()
-{
+QHash<QString, QList<tempdbf::OrderDefinition>>& orderRegistry() {
     static QHash<QString, QList<tempdbf::OrderDefinition>> orders;
     return orders;
 }
 
-QString canonicalKey(const QString& path)
-{
+QString canonicalKey(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
 }
 
 // True for a path inside the per-user temporary folder; only there does the
 // program create, replace or delete its temporary tables.
-bool insideTempDir(const QString& path)
-{
+bool insideTempDir(const QString& path) {
     const QString temp = QFileInfo(AppPaths::tempDir()).canonicalFilePath();
     const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
     return !temp.isEmpty() && (folder == temp || folder.startsWith(temp + u'/'));
@@ -45,14 +41,12 @@ bool insideTempDir(const QString& path)
 
 // A character column that holds an SQL date text: its name contains DATE and
 // its length is 23 (date and time) or 48.
-bool isSqlDateText(const DbfField& field)
-{
+bool isSqlDateText(const DbfField& field) {
     return field.type.toUpper() == u'C' && (field.length == 23 || field.length == 48) &&
            field.name.contains(QStringLiteral("DATE"), Qt::CaseInsensitive);
 }
 
-void adjustStructure(DbfStructure& structure)
-{
+void adjustStructure(DbfStructure& structure) {
     for (DbfField& field : structure) {
         if (field.type.toUpper() == u'N' && field.length > 19)
             field.length = 19;
@@ -71,8 +65,7 @@ private:
     bool m_saved;
 };
 
-void showCreationFailure()
-{
+void showCreationFailure() {
     MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")}),
            GLT({QStringLiteral("Υπήρξε πρόβλημα στην δημιουργία του προσωρινού αρχείου εκτύπωσης\r"
                                "Θα ήταν καλό, να επανεκινήσετε τον υπολογιστή σας"),
@@ -83,8 +76,7 @@ void showCreationFailure()
            QStringLiteral("!"), QStringLiteral("O"), 1, true);
 }
 
-QString baseNameOf(const QString& file)
-{
+QString baseNameOf(const QString& file) {
     const QFileInfo info(file);
     QString name = info.fileName().toUpper();
     name.remove(QStringLiteral(".DBF"));
@@ -94,19 +86,20 @@ QString baseNameOf(const QString& file)
                : info.path() + u'/' + name;
 }
 
-bool createTempDbf(const QString& file, DbfStructure& structure, const QStringList& indexKeys, int driver,
-                   bool silent)
-{
+bool createTempDbf(const QString& file, DbfStructure& structure, const QStringList& indexKeys,
+                   int driver, bool silent) {
     const QString base = baseNameOf(file);
     const QString tablePath = base + QStringLiteral(".Dbf");
     const DbfFormat format = driver == 2 ? DbfFormat::DBase3 : DbfFormat::FoxPro;
     AnsiModeOff ansiOff;
 
-    const bool allowed = AppPaths::ensurePrivateDir(AppPaths::tempDir()) && insideTempDir(tablePath);
+    const bool allowed =
+        AppPaths::ensurePrivateDir(AppPaths::tempDir()) && insideTempDir(tablePath);
     if (allowed) {
-        for (const QString& old : {tablePath, DbfTable::memoPathFor(tablePath, DbfFormat::FoxPro),
-                                   DbfTable::memoPathFor(tablePath, DbfFormat::DBase3),
-                                   base + (driver == 2 ? QStringLiteral(".Ntx") : QStringLiteral(".Cdx"))})
+        for (const QString& old :
+             {tablePath, DbfTable::memoPathFor(tablePath, DbfFormat::FoxPro),
+              DbfTable::memoPathFor(tablePath, DbfFormat::DBase3),
+              base + (driver == 2 ? QStringLiteral(".Ntx") : QStringLiteral(".Cdx"))})
             QFile::remove(old);
     }
     VELTOCHECKTEMPSPACE(!silent);
@@ -142,31 +135,26 @@ bool createTempDbf(const QString& file, DbfStructure& structure, const QStringLi
 } // namespace
 
 bool VELTOCREATETEMPDBF(const QString& file, DbfStructure& structure, const QStringList& indexKeys,
-                        bool, bool, int driver)
-{
+                        bool, bool, int driver) {
     return createTempDbf(file, structure, indexKeys, driver, false);
 }
 
 bool VELTOCREATETEMPDBF(const QString& file, DbfStructure& structure, const QStringList& indexKeys,
-                        bool, bool, int driver, bool silent)
-{
+                        bool, bool, int driver, bool silent) {
     return createTempDbf(file, structure, indexKeys, driver, silent);
 }
 
 namespace tempdbf {
 
-QString tablePathFor(const QString& file)
-{
+QString tablePathFor(const QString& file) {
     return baseNameOf(file) + QStringLiteral(".Dbf");
 }
 
-QList<OrderDefinition> ordersOf(const QString& tablePath)
-{
+QList<OrderDefinition> ordersOf(const QString& tablePath) {
     return orderRegistry().value(canonicalKey(tablePath));
 }
 
-int applyTempDbfOrders(DbfTable& table)
-{
+int applyTempDbfOrders(DbfTable& table) {
     int added = 0;
     for (const OrderDefinition& order : ordersOf(table.path()))
         if (table.addOrder(order.tag, order.fields) > 0)
@@ -174,14 +162,14 @@ int applyTempDbfOrders(DbfTable& table)
     return added;
 }
 
-QString reserveUniqueName(const QString& name)
-{
+QString reserveUniqueName(const QString& name) {
     const QString folder = AppPaths::tempDir();
     if (!AppPaths::ensurePrivateDir(folder))
         return {};
     const QString stem = name.toUpper();
     for (int n = 0; n < 100000; ++n) {
-        const QString path = folder + u'/' + stem + (n == 0 ? QString() : QString::number(n)) + QStringLiteral(".Dbf");
+        const QString path = folder + u'/' + stem + (n == 0 ? QString() : QString::number(n)) +
+                             QStringLiteral(".Dbf");
         DbfFile file;
         if (file.open(path, true, true)) {
             ownFiles().insert(canonicalKey(path));
@@ -193,8 +181,7 @@ QString reserveUniqueName(const QString& name)
     return {};
 }
 
-int cleanUp()
-{
+int cleanUp() {
     int removed = 0;
     const QSet<QString> files = ownFiles();
     for (const QString& path : files) {

@@ -18,8 +18,9 @@
 // every ".DBF" removed, giving the base name; the table is base + ".Dbf".
 // structure: adjusted in place (numbers cut to 19 digits, SQL date texts become dates).
 // driver: 1 FoxPro tables ("DBFCDX"), 2 dBASE III ("DBFNTX"). The two logicals are unused.
-bool VELTOCREATETEMPDBF(const QString& file, DbfStructure& structure, const QStringList& indexKeys = {},
-                        bool reserved1 = false, bool reserved2 = false, int driver = 1);
+bool VELTOCREATETEMPDBF(const QString& file, DbfStructure& structure,
+                        const QStringList& indexKeys = {}, bool reserved1 = false,
+                        bool reserved2 = false, int driver = 1);
 // The seven-argument form: `silent` suppresses the failure message and the space warning.
 bool VELTOCREATETEMPDBF(const QString& file, DbfStructure& structure, const QStringList& indexKeys,
                         bool reserved1, bool reserved2, int driver, bool silent);
@@ -27,7 +28,7 @@ bool VELTOCREATETEMPDBF(const QString& file, DbfStructure& structure, const QStr
 namespace tempdbf {
 
 struct OrderDefinition {
-    QString tag;          // file-name part of the base name + its number: LIST1, LIST2 ...
+    QString tag; // file-name part of the base name + its number: LIST1, LIST2 ...
     QStringList fields;
 };
 

@@ -3,13 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 
-VELLOG_LOGDATE::VELLOG_LOGDATE() : FIELDSPEC({"LOGDATE", "Logdate", {}, "vellog_LOGDATE"}, u'D', 8, 0) {}
-VELLOG_LOGTIME::VELLOG_LOGTIME() : FIELDSPEC({"LOGTIME", "Logtime", {}, "vellog_LOGTIME"}, u'C', 8, 0) {}
-VELLOG_LOGUSER::VELLOG_LOGUSER() : FIELDSPEC({"LOGUSER", "Loguser", {}, "vellog_LOGUSER"}, u'C', 20, 0) {}
-VELLOG_LOGMARK::VELLOG_LOGMARK() : FIELDSPEC({"LOGMARK", "Logmark", {}, "vellog_LOGMARK"}, u'C', 3, 0) {}
+VELLOG_LOGDATE::VELLOG_LOGDATE()
+    : FIELDSPEC({"LOGDATE", "Logdate", {}, "vellog_LOGDATE"}, u'D', 8, 0) {}
+VELLOG_LOGTIME::VELLOG_LOGTIME()
+    : FIELDSPEC({"LOGTIME", "Logtime", {}, "vellog_LOGTIME"}, u'C', 8, 0) {}
+VELLOG_LOGUSER::VELLOG_LOGUSER()
+    : FIELDSPEC({"LOGUSER", "Loguser", {}, "vellog_LOGUSER"}, u'C', 20, 0) {}
+VELLOG_LOGMARK::VELLOG_LOGMARK()
+    : FIELDSPEC({"LOGMARK", "Logmark", {}, "vellog_LOGMARK"}, u'C', 3, 0) {}
 
-QList<VELLOG::FieldDesc> VELLOG::FIELDDESC() const
-{
+QList<VELLOG::FieldDesc> VELLOG::FIELDDESC() const {
     return {
         {"LOGDATE", "LOGDATE", std::make_shared<VELLOG_LOGDATE>()},
         {"LOGTIME", "LOGTIME", std::make_shared<VELLOG_LOGTIME>()},
@@ -18,21 +21,19 @@ QList<VELLOG::FieldDesc> VELLOG::FIELDDESC() const
     };
 }
 
-DbfStructure VELLOG::fileStructure()
-{
+DbfStructure VELLOG::fileStructure() {
     DbfStructure fields;
     for (const FieldDesc& desc : VELLOG().FIELDDESC())
         fields.append({desc.name, desc.spec->type(), desc.spec->length(), desc.spec->decimals()});
     return fields;
 }
 
-const FIELDSPEC* VELLOG::fieldSpec(int pos) const
-{
+const FIELDSPEC* VELLOG::fieldSpec(int pos) const {
     return pos >= 1 && pos <= m_bound.size() ? m_bound.at(pos - 1).get() : nullptr;
 }
 
-VELLOG& VELLOG::INIT(const QVariant& file, const QVariant& shared, const QVariant& readOnly, const QVariant& driver)
-{
+VELLOG& VELLOG::INIT(const QVariant& file, const QVariant& shared, const QVariant& readOnly,
+                     const QVariant& driver) {
     if (shared.typeId() == QMetaType::Bool)
         LSHAREDMODE = shared;
     else if (LSHAREDMODE.typeId() != QMetaType::Bool)
@@ -63,7 +64,8 @@ VELLOG& VELLOG::INIT(const QVariant& file, const QVariant& shared, const QVarian
     }
 
     m_bound.clear();
-    const bool opened = open(path, LSHAREDMODE.toBool() ? OpenMode::Shared : OpenMode::Exclusive, LREADONLYMODE);
+    const bool opened =
+        open(path, LSHAREDMODE.toBool() ? OpenMode::Shared : OpenMode::Exclusive, LREADONLYMODE);
     if (opened) {
         // Bind each field description to the field at its position.
         const QList<FieldDesc> descs = FIELDDESC();

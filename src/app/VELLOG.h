@@ -37,9 +37,9 @@ public:
         std::shared_ptr<FIELDSPEC> spec;
     };
 
-    QString CDBFPATH;                         // folder of the file; empty = current folder
+    QString CDBFPATH; // folder of the file; empty = current folder
     QString CNAME = QStringLiteral("vellog.dbf");
-    QVariant XDRIVER;                         // driver name or list; none by default
+    QVariant XDRIVER; // driver name or list; none by default
     bool LREADONLYMODE = false;
     QVariant LSHAREDMODE = true;
     int NORDER = 0;
@@ -51,8 +51,8 @@ public:
 
     // Opens the file. Arguments that are not given (invalid QVariant) or of the
     // wrong kind keep the instance values. A failed open leaves error() set.
-    VELLOG& INIT(const QVariant& file = {}, const QVariant& shared = {}, const QVariant& readOnly = {},
-                 const QVariant& driver = {});
+    VELLOG& INIT(const QVariant& file = {}, const QVariant& shared = {},
+                 const QVariant& readOnly = {}, const QVariant& driver = {});
 
     QList<FieldDesc> FIELDDESC() const;
     QStringList INDEXLIST() const { return {}; }

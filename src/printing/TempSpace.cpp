@@ -9,15 +9,13 @@
 
 namespace {
 
-tempspace::FreeSpaceProbe& probe()
-{
+tempspace::FreeSpaceProbe& probe() {
     static tempspace::FreeSpaceProbe p;
     return p;
 }
 
 // The folder may not exist yet; its nearest existing parent lives on the same file system.
-QString existingAncestor(QString folder)
-{
+QString existingAncestor(QString folder) {
     QDir dir(folder);
     while (!dir.exists() && !dir.isRoot()) {
         const QString parent = QFileInfo(dir.absolutePath()).path();
@@ -32,13 +30,11 @@ QString existingAncestor(QString folder)
 
 namespace tempspace {
 
-void setFreeSpaceProbe(FreeSpaceProbe p)
-{
+void setFreeSpaceProbe(FreeSpaceProbe p) {
     probe() = std::move(p);
 }
 
-qint64 freeBytes(const QString& folder)
-{
+qint64 freeBytes(const QString& folder) {
     if (probe())
         return probe()(folder);
     const QStorageInfo storage(existingAncestor(folder));
@@ -47,16 +43,17 @@ qint64 freeBytes(const QString& folder)
 
 } // namespace tempspace
 
-bool VELTOCHECKTEMPSPACE(bool showWarning)
-{
+bool VELTOCHECKTEMPSPACE(bool showWarning) {
     if (tempspace::freeBytes(AppPaths::tempDir()) > tempspace::MINIMUM_FREE_BYTES)
         return true;
     if (showWarning) {
         const QString text =
-            AppEnglish ? QStringLiteral("Have in mind, that the availiable space for the temporary\r"
-                                        "report file is not the optimum one")
-                       : QStringLiteral("Εχετε υπ' όψιν σας, ότι ο διαθέσιμος χώρος για το προσωρινό αρχείο\r"
-                                        "της εκτύπωσης δεν είναι ο βέλτιστος");
+            AppEnglish
+                ? QStringLiteral("Have in mind, that the availiable space for the temporary\r"
+                                 "report file is not the optimum one")
+                : QStringLiteral(
+                      "Εχετε υπ' όψιν σας, ότι ο διαθέσιμος χώρος για το προσωρινό αρχείο\r"
+                      "της εκτύπωσης δεν είναι ο βέλτιστος");
         VELTOWARNINGBOX(text);
     }
     return false;

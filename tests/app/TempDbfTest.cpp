@@ -13,25 +13,25 @@
 
 namespace {
 
-const DbfStructure kListFields = {{"CODE", u'N', 6, 0}, {"NAME", u'C', 20, 0}, {"NOTES", u'M', 10, 0}};
+const DbfStructure kListFields = {
+    {"CODE", u'N', 6, 0}, {"NAME", u'C', 20, 0}, {"NOTES", u'M', 10, 0}};
 
-QString tempFile(const QString& name)
-{
+QString tempFile(const QString& name) {
     return AppPaths::tempDir() + u'/' + name;
 }
 
 class TempDbf : public testing::Test {
 protected:
-    void SetUp() override { tempspace::setFreeSpaceProbe([](const QString&) { return qint64(1) << 40; }); }
-    void TearDown() override
-    {
+    void SetUp() override {
+        tempspace::setFreeSpaceProbe([](const QString&) { return qint64(1) << 40; });
+    }
+    void TearDown() override {
         tempspace::setFreeSpaceProbe({});
         tempdbf::cleanUp();
     }
 };
 
-TEST_F(TempDbf, NamesTheTableAndItsOrdersAfterTheUpperCasedBaseName)
-{
+TEST_F(TempDbf, NamesTheTableAndItsOrdersAfterTheUpperCasedBaseName) {
     DbfStructure fields = kListFields;
     ASSERT_TRUE(VELTOCREATETEMPDBF(tempFile("list.dbf"), fields, {"NAME", "CODE + NAME"}));
     const QString table = tempFile("LIST.Dbf");
@@ -58,13 +58,14 @@ TEST_F(TempDbf, NamesTheTableAndItsOrdersAfterTheUpperCasedBaseName)
     EXPECT_EQ(t.fieldGet("CODE").toDouble(), 2);
 }
 
-TEST_F(TempDbf, AdjustsTheStructureInPlace)
-{
-    DbfStructure fields = {{"TOTAL", u'N', 25, 2}, {"SMALL", u'N', 19, 0}, {"ADate", u'C', 23, 0},
-                           {"Notes", u'C', 23, 0}, {"LASTDATE", u'C', 48, 0}, {"DATEX", u'C', 22, 0}};
+TEST_F(TempDbf, AdjustsTheStructureInPlace) {
+    DbfStructure fields = {{"TOTAL", u'N', 25, 2},    {"SMALL", u'N', 19, 0},
+                           {"ADate", u'C', 23, 0},    {"Notes", u'C', 23, 0},
+                           {"LASTDATE", u'C', 48, 0}, {"DATEX", u'C', 22, 0}};
     ASSERT_TRUE(VELTOCREATETEMPDBF(tempFile("adjust"), fields, {}, false, false));
-    const DbfStructure expected = {{"TOTAL", u'N', 19, 2}, {"SMALL", u'N', 19, 0}, {"ADate", u'D', 8, 0},
-                                   {"Notes", u'C', 23, 0}, {"LASTDATE", u'D', 8, 0}, {"DATEX", u'C', 22, 0}};
+    const DbfStructure expected = {{"TOTAL", u'N', 19, 2},   {"SMALL", u'N', 19, 0},
+                                   {"ADate", u'D', 8, 0},    {"Notes", u'C', 23, 0},
+                                   {"LASTDATE", u'D', 8, 0}, {"DATEX", u'C', 22, 0}};
     EXPECT_EQ(fields, expected);
     DbfTable t;
     ASSERT_TRUE(t.open(tempFile("ADJUST.Dbf")));
@@ -73,8 +74,7 @@ TEST_F(TempDbf, AdjustsTheStructureInPlace)
     EXPECT_TRUE(tempdbf::ordersOf(t.path()).isEmpty());
 }
 
-TEST_F(TempDbf, ReplacesAnOldTableOfTheSameName)
-{
+TEST_F(TempDbf, ReplacesAnOldTableOfTheSameName) {
     DbfStructure fields = kListFields;
     ASSERT_TRUE(VELTOCREATETEMPDBF(tempFile("REPL.DBF"), fields));
     {
@@ -90,12 +90,12 @@ TEST_F(TempDbf, ReplacesAnOldTableOfTheSameName)
     EXPECT_TRUE(QFileInfo::exists(tempFile("REPL.Dbt")));
 }
 
-TEST_F(TempDbf, FailureShowsTheMessageUnlessSilent)
-{
+TEST_F(TempDbf, FailureShowsTheMessageUnlessSilent) {
     DbfStructure fields = kListFields;
     const QString outside = testenv::root() + "/data/OUT.DBF";
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_FALSE(VELTOCREATETEMPDBF(outside, fields)) << "tables are made only in the temporary folder";
+    EXPECT_FALSE(VELTOCREATETEMPDBF(outside, fields))
+        << "tables are made only in the temporary folder";
     ASSERT_EQ(testenv::shownModals().size(), 1);
     EXPECT_TRUE(testenv::shownModals()[0].startsWith(
         "Προσοχή: Υπήρξε πρόβλημα στην δημιουργία του προσωρινού αρχείου εκτύπωσης"));
@@ -106,8 +106,7 @@ TEST_F(TempDbf, FailureShowsTheMessageUnlessSilent)
     EXPECT_EQ(testenv::shownModals().size(), 1) << "the silent form shows nothing";
 }
 
-TEST_F(TempDbf, LowSpaceWarnsButDoesNotStopTheCreation)
-{
+TEST_F(TempDbf, LowSpaceWarnsButDoesNotStopTheCreation) {
     tempspace::setFreeSpaceProbe([](const QString&) { return qint64(1000); });
     DbfStructure fields = kListFields;
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
@@ -118,8 +117,7 @@ TEST_F(TempDbf, LowSpaceWarnsButDoesNotStopTheCreation)
     EXPECT_EQ(testenv::shownModals().size(), 1);
 }
 
-TEST_F(TempDbf, UniqueNamesAndCleanUpTouchOnlyOwnFiles)
-{
+TEST_F(TempDbf, UniqueNamesAndCleanUpTouchOnlyOwnFiles) {
     const QString first = tempdbf::reserveUniqueName("rep");
     const QString second = tempdbf::reserveUniqueName("rep");
     EXPECT_EQ(first, tempFile("REP.Dbf"));
@@ -128,7 +126,8 @@ TEST_F(TempDbf, UniqueNamesAndCleanUpTouchOnlyOwnFiles)
     ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
     foreign.close();
     EXPECT_EQ(tempdbf::reserveUniqueName("rep"), tempFile("REP3.Dbf"));
-    EXPECT_FALSE(QFileInfo(AppPaths::tempDir()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    EXPECT_FALSE(QFileInfo(AppPaths::tempDir()).permissions() &
+                 (QFileDevice::ReadOther | QFileDevice::ReadGroup));
 
     DbfStructure fields = kListFields;
     ASSERT_TRUE(VELTOCREATETEMPDBF(first, fields, {"NAME"}));

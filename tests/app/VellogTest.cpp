@@ -19,8 +19,7 @@ protected:
 
 class Vellog : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_saved = QDir::currentPath();
         QDir::setCurrent(testenv::root());
     }
@@ -28,8 +27,7 @@ protected:
     QString m_saved;
 };
 
-TEST_F(Vellog, OpensTheDefaultFileInTheCurrentFolderSharedAndWritable)
-{
+TEST_F(Vellog, OpensTheDefaultFileInTheCurrentFolderSharedAndWritable) {
     ASSERT_TRUE(DbfTable::create("vellog.dbf", VELLOG::fileStructure()));
     {
         CountingLog log;
@@ -65,8 +63,7 @@ TEST_F(Vellog, OpensTheDefaultFileInTheCurrentFolderSharedAndWritable)
     EXPECT_EQ(VELLOG::label().name, "vellog");
 }
 
-TEST_F(Vellog, AnotherPathIsRememberedAsFolderAndName)
-{
+TEST_F(Vellog, AnotherPathIsRememberedAsFolderAndName) {
     QDir(testenv::root()).mkpath("logs");
     const QString other = testenv::root() + "/logs/users.dbf";
     ASSERT_TRUE(DbfTable::create(other, VELLOG::fileStructure()));
@@ -80,8 +77,7 @@ TEST_F(Vellog, AnotherPathIsRememberedAsFolderAndName)
     EXPECT_FALSE(second.open(other)) << "opened exclusively";
 }
 
-TEST_F(Vellog, AMissingFileLeavesTheErrorSet)
-{
+TEST_F(Vellog, AMissingFileLeavesTheErrorSet) {
     CountingLog log;
     log.INIT(QString("nowhere/vellog.dbf"), QVariant(), true);
     EXPECT_FALSE(log.isOpen());

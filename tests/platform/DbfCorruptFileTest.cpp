@@ -16,20 +16,19 @@ const DbfStructure kFields = {{"NAME", u'C', 20, 0}, {"CODE", u'N', 5, 0}, {"NOT
 constexpr int kHeaderLength = 32 + 3 * 32 + 1;
 
 // A healthy three-record table with memos, in the given format.
-QString makeTable(DbfFormat format)
-{
+QString makeTable(DbfFormat format) {
     const QString path = testenv::root() + "/damaged.dbf";
     EXPECT_TRUE(DbfTable::create(path, kFields, format));
     DbfTable table;
     EXPECT_TRUE(table.open(path));
     for (int i = 1; i <= 3; ++i)
-        EXPECT_TRUE(table.appendRow({QStringLiteral("Όνομα %1").arg(i), i, QString("memo").repeated(i * 50)}));
+        EXPECT_TRUE(table.appendRow(
+            {QStringLiteral("Όνομα %1").arg(i), i, QString("memo").repeated(i * 50)}));
     table.close();
     return path;
 }
 
-void patchFile(const QString& path, const std::function<void(QByteArray&)>& patch)
-{
+void patchFile(const QString& path, const std::function<void(QByteArray&)>& patch) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
@@ -46,8 +45,7 @@ struct DamageCase {
 
 class DbfDamagedHeader : public testing::TestWithParam<DamageCase> {};
 
-TEST_P(DbfDamagedHeader, IsRefusedWithAMessage)
-{
+TEST_P(DbfDamagedHeader, IsRefusedWithAMessage) {
     const QString path = makeTable(DbfFormat::DBase3);
     patchFile(path, GetParam().patch);
     DbfTable table;
@@ -84,8 +82,7 @@ struct MemoCase {
     std::function<void(const QString& table, const QString& memo)> damage;
 };
 
-void setMemoPointer(const QString& table, const QByteArray& pointer)
-{
+void setMemoPointer(const QString& table, const QByteArray& pointer) {
     patchFile(table, [&](QByteArray& b) {
         // record 1: deletion mark, NAME (20), CODE (5), NOTES (10)
         b.replace(kHeaderLength + 1 + 20 + 5, 10, pointer.rightJustified(10, ' '));
@@ -94,8 +91,7 @@ void setMemoPointer(const QString& table, const QByteArray& pointer)
 
 class DbfDamagedMemo : public testing::TestWithParam<MemoCase> {};
 
-TEST_P(DbfDamagedMemo, ReadsAsAnErrorNotAsData)
-{
+TEST_P(DbfDamagedMemo, ReadsAsAnErrorNotAsData) {
     const QString path = makeTable(GetParam().format);
     GetParam().damage(path, DbfTable::memoPathFor(path, GetParam().format));
     DbfTable table;
@@ -103,15 +99,19 @@ TEST_P(DbfDamagedMemo, ReadsAsAnErrorNotAsData)
     EXPECT_FALSE(table.fieldGet("NOTES").isValid());
     EXPECT_EQ(table.status(), DbfStatus::BadMemo);
     EXPECT_FALSE(table.error().greek.isEmpty());
-    EXPECT_EQ(table.fieldGet("NAME").toString(), QStringLiteral("Όνομα 1")) << "the record itself still reads";
+    EXPECT_EQ(table.fieldGet("NAME").toString(), QStringLiteral("Όνομα 1"))
+        << "the record itself still reads";
     table.skip();
     EXPECT_EQ(table.fieldGet("NOTES").toString(), QString("memo").repeated(100));
 }
 
 const MemoCase kMemoDamage[] = {
-    {"DbtBlockBeyondFile", DbfFormat::DBase3, [](const QString& t, const QString&) { setMemoPointer(t, "999999"); }},
-    {"FptBlockBeyondFile", DbfFormat::FoxPro, [](const QString& t, const QString&) { setMemoPointer(t, "999999"); }},
-    {"PointerNotANumber", DbfFormat::FoxPro, [](const QString& t, const QString&) { setMemoPointer(t, "12ab"); }},
+    {"DbtBlockBeyondFile", DbfFormat::DBase3,
+     [](const QString& t, const QString&) { setMemoPointer(t, "999999"); }},
+    {"FptBlockBeyondFile", DbfFormat::FoxPro,
+     [](const QString& t, const QString&) { setMemoPointer(t, "999999"); }},
+    {"PointerNotANumber", DbfFormat::FoxPro,
+     [](const QString& t, const QString&) { setMemoPointer(t, "12ab"); }},
     {"FptLengthPastEnd", DbfFormat::FoxPro,
      [](const QString&, const QString& m) {
          patchFile(m, [](QByteArray& b) { qToBigEndian<quint32>(0x7FFFFFF0, b.data() + 512 + 4); });
@@ -126,8 +126,7 @@ const MemoCase kMemoDamage[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, DbfDamagedMemo, testing::ValuesIn(kMemoDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DbfDamagedMemoFile, MissingMemoFileIsRefused)
-{
+TEST(DbfDamagedMemoFile, MissingMemoFileIsRefused) {
     const QString path = makeTable(DbfFormat::FoxPro);
     ASSERT_TRUE(QFile::remove(DbfTable::memoPathFor(path, DbfFormat::FoxPro)));
     DbfTable table;
@@ -136,8 +135,7 @@ TEST(DbfDamagedMemoFile, MissingMemoFileIsRefused)
 }
 
 // A disk that fills up: the file-size limit makes writes come up short.
-TEST(DbfShortWrite, AFullDiskIsReportedNotIgnored)
-{
+TEST(DbfShortWrite, AFullDiskIsReportedNotIgnored) {
     const QString path = testenv::root() + "/full.dbf";
     ASSERT_TRUE(DbfTable::create(path, {{"NAME", u'C', 200, 0}}));
     DbfTable table;

@@ -16,8 +16,7 @@ const char* const kChildTable = "DBF_LOCK_CHILD_TABLE";
 
 // Run only as the child: opens the table shared, locks record 2, says so and
 // waits for a line on its input before it ends.
-TEST(DbfLockChild, DISABLED_HoldRecordLock)
-{
+TEST(DbfLockChild, DISABLED_HoldRecordLock) {
     const QString path = qEnvironmentVariable(kChildTable);
     ASSERT_FALSE(path.isEmpty());
     DbfTable table;
@@ -31,8 +30,7 @@ TEST(DbfLockChild, DISABLED_HoldRecordLock)
 
 class OtherProcess {
 public:
-    explicit OtherProcess(const QString& tablePath)
-    {
+    explicit OtherProcess(const QString& tablePath) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kChildTable), tablePath);
         m_process.setProcessEnvironment(env);
@@ -40,16 +38,14 @@ public:
         m_process.start(QCoreApplication::applicationFilePath(),
                         {"--gtest_also_run_disabled_tests", "--gtest_filter=DbfLockChild.*"});
     }
-    ~OtherProcess()
-    {
+    ~OtherProcess() {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
             m_process.waitForFinished();
         }
     }
     // Waits until the child reports its lock (or ends).
-    bool waitLocked()
-    {
+    bool waitLocked() {
         while (!m_output.contains("LOCKED")) {
             if (!m_process.waitForReadyRead(30000))
                 return false;
@@ -57,8 +53,7 @@ public:
         }
         return true;
     }
-    bool release()
-    {
+    bool release() {
         m_process.write("release\n");
         m_process.closeWriteChannel();
         return m_process.waitForFinished(30000) && m_process.exitCode() == 0;
@@ -69,8 +64,7 @@ private:
     QByteArray m_output;
 };
 
-TEST(DbfLocks, AnotherProcessSeesARecordLock)
-{
+TEST(DbfLocks, AnotherProcessSeesARecordLock) {
     const QString path = testenv::root() + "/locks.dbf";
     ASSERT_TRUE(DbfTable::create(path, {{"NAME", u'C', 10, 0}}));
     {
@@ -103,8 +97,7 @@ TEST(DbfLocks, AnotherProcessSeesARecordLock)
     EXPECT_TRUE(table.lockFile());
 }
 
-TEST(DbfLocks, ExclusiveAndSharedOpensExcludeEachOther)
-{
+TEST(DbfLocks, ExclusiveAndSharedOpensExcludeEachOther) {
     const QString path = testenv::root() + "/excl.dbf";
     ASSERT_TRUE(DbfTable::create(path, {{"NAME", u'C', 10, 0}}));
     DbfTable first;

@@ -10,13 +10,12 @@
 
 namespace {
 
-QString tablePath(const QString& name)
-{
+QString tablePath(const QString& name) {
     return testenv::root() + u'/' + name;
 }
 
 const DbfStructure kPatientFields = {
-    {"CODE", u'N', 6, 0}, {"NAME", u'C', 30, 0}, {"WEIGHT", u'N', 7, 2},
+    {"CODE", u'N', 6, 0},  {"NAME", u'C', 30, 0},  {"WEIGHT", u'N', 7, 2},
     {"BIRTH", u'D', 8, 0}, {"ACTIVE", u'L', 1, 0}, {"NOTES", u'M', 10, 0},
 };
 
@@ -36,8 +35,7 @@ const QList<Row> kRows = {
      QString("Μεγάλη σημείωση που περνά πολλά μπλοκ. ").repeated(60)},
 };
 
-bool writeRows(const QString& path, DbfFormat format, DbfCodePage codePage = DbfCodePage::Cp1253)
-{
+bool writeRows(const QString& path, DbfFormat format, DbfCodePage codePage = DbfCodePage::Cp1253) {
     DbfError error;
     if (!DbfTable::create(path, kPatientFields, format, codePage, &error)) {
         ADD_FAILURE() << error.english.toStdString();
@@ -54,16 +52,17 @@ bool writeRows(const QString& path, DbfFormat format, DbfCodePage codePage = Dbf
 
 class DbfRoundTrip : public testing::TestWithParam<DbfFormat> {};
 
-TEST_P(DbfRoundTrip, ReadsBackFieldForFieldWithMemo)
-{
+TEST_P(DbfRoundTrip, ReadsBackFieldForFieldWithMemo) {
     const QString path = tablePath("PATIENT.DBF");
     ASSERT_TRUE(writeRows(path, GetParam()));
     const QString memo = DbfTable::memoPathFor(path, GetParam());
-    EXPECT_EQ(QFileInfo(memo).fileName(), GetParam() == DbfFormat::FoxPro ? "PATIENT.FPT" : "PATIENT.DBT");
+    EXPECT_EQ(QFileInfo(memo).fileName(),
+              GetParam() == DbfFormat::FoxPro ? "PATIENT.FPT" : "PATIENT.DBT");
     EXPECT_TRUE(QFileInfo::exists(memo));
 
     DbfTable table;
-    ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Shared, true)) << table.error().english.toStdString();
+    ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Shared, true))
+        << table.error().english.toStdString();
     EXPECT_EQ(table.format(), GetParam());
     EXPECT_EQ(table.recCount(), kRows.size());
     EXPECT_EQ(table.lastUpdate(), QDate::currentDate());
@@ -84,15 +83,15 @@ TEST_P(DbfRoundTrip, ReadsBackFieldForFieldWithMemo)
     EXPECT_EQ(table.status(), DbfStatus::NoSuchField);
 }
 
-TEST_P(DbfRoundTrip, RewrittenMemoKeepsItsNeighboursIntact)
-{
+TEST_P(DbfRoundTrip, RewrittenMemoKeepsItsNeighboursIntact) {
     const QString path = tablePath("memo.dbf");
     ASSERT_TRUE(writeRows(path, GetParam()));
     {
         DbfTable table;
         ASSERT_TRUE(table.open(path));
         table.goTo(1);
-        ASSERT_TRUE(table.fieldPut("NOTES", QString("x").repeated(2000))); // grows: moves to the end
+        ASSERT_TRUE(
+            table.fieldPut("NOTES", QString("x").repeated(2000))); // grows: moves to the end
         table.goTo(3);
         ASSERT_TRUE(table.fieldPut("NOTES", QStringLiteral("μικρό"))); // shrinks: stays in place
         ASSERT_TRUE(table.close());
@@ -107,13 +106,16 @@ TEST_P(DbfRoundTrip, RewrittenMemoKeepsItsNeighboursIntact)
     EXPECT_EQ(table.fieldGet("NOTES").toString(), QStringLiteral("μικρό"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DbfRoundTrip, testing::Values(DbfFormat::DBase3, DbfFormat::FoxPro),
-                         [](const auto& info) { return info.param == DbfFormat::FoxPro ? "FoxPro" : "DBase3"; });
+INSTANTIATE_TEST_SUITE_P(Formats, DbfRoundTrip,
+                         testing::Values(DbfFormat::DBase3, DbfFormat::FoxPro),
+                         [](const auto& info) {
+                             return info.param == DbfFormat::FoxPro ? "FoxPro" : "DBase3";
+                         });
 
-TEST(DbfTable, FoxProNumericTypesRoundTrip)
-{
+TEST(DbfTable, FoxProNumericTypesRoundTrip) {
     const QString path = tablePath("fox.dbf");
-    ASSERT_TRUE(DbfTable::create(path, {{"N", u'I', 4, 0}, {"X", u'B', 8, 0}, {"T", u'T', 8, 0}}, DbfFormat::FoxPro));
+    ASSERT_TRUE(DbfTable::create(path, {{"N", u'I', 4, 0}, {"X", u'B', 8, 0}, {"T", u'T', 8, 0}},
+                                 DbfFormat::FoxPro));
     const QDateTime stamp(QDate(2023, 3, 1), QTime(14, 22, 5, 130));
     {
         DbfTable table;
@@ -130,18 +132,18 @@ TEST(DbfTable, FoxProNumericTypesRoundTrip)
 struct CodePageCase {
     DbfCodePage codePage;
     quint8 languageDriver;
-    char alpha; // stored byte of "Α"
+    char alpha;      // stored byte of "Α"
     char omegaTonos; // stored byte of "ώ"
 };
 
 class DbfCodePages : public testing::TestWithParam<CodePageCase> {};
 
-TEST_P(DbfCodePages, GreekTextIsStoredInTheTablesCodePage)
-{
+TEST_P(DbfCodePages, GreekTextIsStoredInTheTablesCodePage) {
     const auto& c = GetParam();
     const QString path = tablePath("greek.dbf");
     ASSERT_TRUE(DbfTable::create(path, {{"NAME", u'C', 80, 0}}, DbfFormat::DBase3, c.codePage));
-    const QString all = QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ αβγδεζηθικλμνξοπρστυφχψως άέήίόύώ ΆΈΉΊΌΎΏ ϊϋΪΫ");
+    const QString all =
+        QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ αβγδεζηθικλμνξοπρστυφχψως άέήίόύώ ΆΈΉΊΌΎΏ ϊϋΪΫ");
     {
         DbfTable table;
         ASSERT_TRUE(table.open(path));
@@ -163,13 +165,15 @@ TEST_P(DbfCodePages, GreekTextIsStoredInTheTablesCodePage)
     EXPECT_EQ(table.fieldGet("NAME").toString(), QStringLiteral("Αώ ") + all);
 }
 
-INSTANTIATE_TEST_SUITE_P(Greek, DbfCodePages,
-                         testing::Values(CodePageCase{DbfCodePage::Cp1253, 0xCB, char(0xC1), char(0xFE)},
-                                         CodePageCase{DbfCodePage::Cp737, 0x6A, char(0x80), char(0xE9)}),
-                         [](const auto& info) { return info.param.codePage == DbfCodePage::Cp737 ? "Cp737" : "Cp1253"; });
+INSTANTIATE_TEST_SUITE_P(
+    Greek, DbfCodePages,
+    testing::Values(CodePageCase{DbfCodePage::Cp1253, 0xCB, char(0xC1), char(0xFE)},
+                    CodePageCase{DbfCodePage::Cp737, 0x6A, char(0x80), char(0xE9)}),
+    [](const auto& info) {
+        return info.param.codePage == DbfCodePage::Cp737 ? "Cp737" : "Cp1253";
+    });
 
-TEST(DbfTable, DeleteRecallPackAndZap)
-{
+TEST(DbfTable, DeleteRecallPackAndZap) {
     const QString path = tablePath("pack.dbf");
     ASSERT_TRUE(writeRows(path, DbfFormat::FoxPro));
     DbfTable table;
@@ -218,10 +222,10 @@ TEST(DbfTable, DeleteRecallPackAndZap)
     EXPECT_EQ(table.fieldGet("NOTES").toString(), QString());
 }
 
-TEST(DbfTable, OrdersSeekScopeAndFollowWrites)
-{
+TEST(DbfTable, OrdersSeekScopeAndFollowWrites) {
     const QString path = tablePath("order.dbf");
-    ASSERT_TRUE(DbfTable::create(path, {{"CODE", u'N', 5, 0}, {"NAME", u'C', 20, 0}, {"DAY", u'D', 8, 0}}));
+    ASSERT_TRUE(
+        DbfTable::create(path, {{"CODE", u'N', 5, 0}, {"NAME", u'C', 20, 0}, {"DAY", u'D', 8, 0}}));
     DbfTable table;
     ASSERT_TRUE(table.open(path));
     const QStringList names = {"Μαρία", "Άννα", "Βασίλης", "Γιάννης", "Βασιλική"};
@@ -229,7 +233,8 @@ TEST(DbfTable, OrdersSeekScopeAndFollowWrites)
         ASSERT_TRUE(table.appendRow({10 - i, names[i], QDate(2024, 1, 1 + i)}));
 
     const int byCode = table.addOrder("CODE", QStringList{"code"});
-    const int byName = table.addOrder("NAME", [](const DbfTable& t) { return t.fieldGet("NAME").toString().toUpper(); });
+    const int byName = table.addOrder(
+        "NAME", [](const DbfTable& t) { return t.fieldGet("NAME").toString().toUpper(); });
     const int byDay = table.addOrder("DAY", QStringList{"DAY"});
     ASSERT_EQ(byCode, 1);
     ASSERT_EQ(byName, 2);
@@ -285,8 +290,7 @@ TEST(DbfTable, OrdersSeekScopeAndFollowWrites)
     EXPECT_EQ(even, (QList<double>{6, 8, 10}));
 }
 
-TEST(DbfTable, RefusesABadStructureAndAnExistingFile)
-{
+TEST(DbfTable, RefusesABadStructureAndAnExistingFile) {
     const QString path = tablePath("bad.dbf");
     const QList<DbfStructure> refused = {
         {},
@@ -301,13 +305,15 @@ TEST(DbfTable, RefusesABadStructureAndAnExistingFile)
     };
     for (const DbfStructure& fields : refused) {
         DbfError error;
-        EXPECT_FALSE(DbfTable::create(path, fields, DbfFormat::DBase3, DbfCodePage::Cp1253, &error));
+        EXPECT_FALSE(
+            DbfTable::create(path, fields, DbfFormat::DBase3, DbfCodePage::Cp1253, &error));
         EXPECT_EQ(error.status, DbfStatus::BadStructure);
         EXPECT_FALSE(QFileInfo::exists(path));
     }
     ASSERT_TRUE(DbfTable::create(path, {{"A", u'C', 5, 0}}));
     DbfError error;
-    EXPECT_FALSE(DbfTable::create(path, {{"A", u'C', 5, 0}}, DbfFormat::DBase3, DbfCodePage::Cp1253, &error));
+    EXPECT_FALSE(DbfTable::create(path, {{"A", u'C', 5, 0}}, DbfFormat::DBase3, DbfCodePage::Cp1253,
+                                  &error));
     EXPECT_EQ(error.status, DbfStatus::Exists);
     EXPECT_FALSE(error.greek.isEmpty());
 
@@ -319,8 +325,7 @@ TEST(DbfTable, RefusesABadStructureAndAnExistingFile)
     EXPECT_EQ(table.fieldGet("A").toString(), "longe");
 }
 
-TEST(DbfTable, NumberTooWideForItsFieldIsRefused)
-{
+TEST(DbfTable, NumberTooWideForItsFieldIsRefused) {
     const QString path = tablePath("num.dbf");
     ASSERT_TRUE(DbfTable::create(path, {{"N", u'N', 5, 2}}));
     DbfTable table;
@@ -330,11 +335,11 @@ TEST(DbfTable, NumberTooWideForItsFieldIsRefused)
     EXPECT_DOUBLE_EQ(table.fieldGet("N").toDouble(), 12.35);
     EXPECT_FALSE(table.fieldPut("N", 1234.5));
     EXPECT_EQ(table.status(), DbfStatus::BadValue);
-    EXPECT_DOUBLE_EQ(table.fieldGet("N").toDouble(), 12.35) << "the refused value left the field alone";
+    EXPECT_DOUBLE_EQ(table.fieldGet("N").toDouble(), 12.35)
+        << "the refused value left the field alone";
 }
 
-TEST(DbfTable, ReadOnlyTableRefusesWrites)
-{
+TEST(DbfTable, ReadOnlyTableRefusesWrites) {
     const QString path = tablePath("ro.dbf");
     ASSERT_TRUE(writeRows(path, DbfFormat::DBase3));
     DbfTable table;
@@ -343,6 +348,45 @@ TEST(DbfTable, ReadOnlyTableRefusesWrites)
     EXPECT_EQ(table.status(), DbfStatus::ReadOnly);
     EXPECT_FALSE(table.append());
     EXPECT_TRUE(table.close());
+}
+
+} // namespace
+
+namespace {
+
+struct PutCase {
+    const char* field;
+    QVariant value;
+    bool accepted;
+    QVariant readBack;
+};
+
+TEST(DbfTable, ValuesOfOtherKindsAreConvertedOrRefused) {
+    const QString path = tablePath("kinds.dbf");
+    ASSERT_TRUE(DbfTable::create(
+        path, {{"N", u'N', 8, 2}, {"D", u'D', 8, 0}, {"L", u'L', 1, 0}, {"C", u'C', 10, 0}}));
+    DbfTable table;
+    ASSERT_TRUE(table.open(path));
+    ASSERT_TRUE(table.append());
+    const PutCase cases[] = {
+        {"N", QString(""), true, 0.0}, // NULL or blank text: blank field
+        {"N", QVariant(), true, 0.0},
+        {"N", QString(" 12.5"), true, 12.5},
+        {"N", QString("abc"), false, 12.5},
+        {"D", QString("20240102"), true, QDate(2024, 1, 2)},
+        {"D", QDateTime(QDate(2023, 3, 1), QTime(14, 22)), true, QDate(2023, 3, 1)},
+        {"D", QString("31-02-2024"), false, QDate(2023, 3, 1)},
+        {"D", QDate(), true, QDate()},
+        {"L", QString("Y"), true, true},
+        {"L", QString("x"), false, true},
+        {"L", false, true, false},
+        {"C", 42, true, QString("42")},
+    };
+    for (const PutCase& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.value.toString().toStdString());
+        EXPECT_EQ(table.fieldPut(c.field, c.value), c.accepted);
+        EXPECT_EQ(table.fieldGet(c.field), c.readBack);
+    }
 }
 
 } // namespace

@@ -20,8 +20,7 @@ protected:
     void TearDown() override { tempspace::setFreeSpaceProbe({}); }
 };
 
-TEST_P(TempSpace, WarnsBelowTheMinimum)
-{
+TEST_P(TempSpace, WarnsBelowTheMinimum) {
     const auto& c = GetParam();
     AppEnglish = c.english;
     tempspace::setFreeSpaceProbe([&](const QString&) { return c.freeBytes; });
@@ -35,13 +34,13 @@ TEST_P(TempSpace, WarnsBelowTheMinimum)
     EXPECT_EQ(VELTOCHECKTEMPSPACE(false), c.expected) << "no warning when asked for none";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TempSpace,
-                         testing::Values(SpaceCase{50000001, false, true, ""},
-                                         SpaceCase{50000000, false, false, "Εχετε υπ' όψιν σας, ότι ο διαθέσιμος χώρος"},
-                                         SpaceCase{0, true, false, "Have in mind, that the availiable space"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TempSpace,
+    testing::Values(SpaceCase{50000001, false, true, ""},
+                    SpaceCase{50000000, false, false, "Εχετε υπ' όψιν σας, ότι ο διαθέσιμος χώρος"},
+                    SpaceCase{0, true, false, "Have in mind, that the availiable space"}));
 
-TEST(TempSpaceReal, MeasuresTheTemporaryFoldersFileSystem)
-{
+TEST(TempSpaceReal, MeasuresTheTemporaryFoldersFileSystem) {
     EXPECT_GT(tempspace::freeBytes(testenv::root() + "/tmp/not/yet/made"), 0);
 }
 

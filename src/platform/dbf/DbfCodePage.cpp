@@ -4,6 +4,7 @@
 
 namespace {
 
+// clang-format off
 // Upper halves (0x80..0xFF) of the two code pages; 0 marks an unassigned byte.
 constexpr char16_t kCp1253[128] = {
     0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -43,14 +44,14 @@ constexpr char16_t kCp737[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-const char16_t* table(DbfCodePage codePage)
-{
+// clang-format on
+
+const char16_t* table(DbfCodePage codePage) {
     return codePage == DbfCodePage::Cp737 ? kCp737 : kCp1253;
 }
 
 // The reverse lookup, built once per code page.
-const QHash<char16_t, char>& reverseTable(DbfCodePage codePage)
-{
+const QHash<char16_t, char>& reverseTable(DbfCodePage codePage) {
     static const auto build = [](const char16_t* upper) {
         QHash<char16_t, char> map;
         for (int i = 0; i < 128; ++i)
@@ -67,8 +68,7 @@ const QHash<char16_t, char>& reverseTable(DbfCodePage codePage)
 
 namespace dbfcodepage {
 
-QByteArray encode(const QString& text, DbfCodePage codePage)
-{
+QByteArray encode(const QString& text, DbfCodePage codePage) {
     const auto& reverse = reverseTable(codePage);
     QByteArray out;
     out.reserve(text.size());
@@ -82,8 +82,7 @@ QByteArray encode(const QString& text, DbfCodePage codePage)
     return out;
 }
 
-QString decode(const QByteArray& bytes, DbfCodePage codePage)
-{
+QString decode(const QByteArray& bytes, DbfCodePage codePage) {
     const char16_t* upper = table(codePage);
     QString out;
     out.reserve(bytes.size());
@@ -97,13 +96,11 @@ QString decode(const QByteArray& bytes, DbfCodePage codePage)
     return out;
 }
 
-quint8 languageDriver(DbfCodePage codePage)
-{
+quint8 languageDriver(DbfCodePage codePage) {
     return codePage == DbfCodePage::Cp737 ? 0x6A : 0xCB;
 }
 
-DbfCodePage fromLanguageDriver(quint8 driver, DbfCodePage fallback)
-{
+DbfCodePage fromLanguageDriver(quint8 driver, DbfCodePage fallback) {
     switch (driver) {
     case 0x6A: // Greek MS-DOS (437G)
     case 0x86: // Greek OEM

@@ -7,13 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-DbfFile::~DbfFile()
-{
+DbfFile::~DbfFile() {
     close();
 }
 
-bool DbfFile::open(const QString& path, bool writable, bool createExclusive)
-{
+bool DbfFile::open(const QString& path, bool writable, bool createExclusive) {
     close();
     int flags = (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC;
     if (createExclusive)
@@ -24,23 +22,20 @@ bool DbfFile::open(const QString& path, bool writable, bool createExclusive)
     return m_fd >= 0;
 }
 
-void DbfFile::close()
-{
+void DbfFile::close() {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
 }
 
-qint64 DbfFile::size() const
-{
+qint64 DbfFile::size() const {
     struct stat st {};
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         return -1;
     return st.st_size;
 }
 
-bool DbfFile::readAt(qint64 offset, char* data, qint64 length)
-{
+bool DbfFile::readAt(qint64 offset, char* data, qint64 length) {
     qint64 done = 0;
     while (done < length) {
         const ssize_t n = ::pread(m_fd, data + done, size_t(length - done), off_t(offset + done));
@@ -55,12 +50,12 @@ bool DbfFile::readAt(qint64 offset, char* data, qint64 length)
     return true;
 }
 
-QByteArray DbfFile::readAt(qint64 offset, qint64 length)
-{
+QByteArray DbfFile::readAt(qint64 offset, qint64 length) {
     QByteArray data(int(length), '\0');
     qint64 done = 0;
     while (done < length) {
-        const ssize_t n = ::pread(m_fd, data.data() + done, size_t(length - done), off_t(offset + done));
+        const ssize_t n =
+            ::pread(m_fd, data.data() + done, size_t(length - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -71,8 +66,7 @@ QByteArray DbfFile::readAt(qint64 offset, qint64 length)
     return data;
 }
 
-bool DbfFile::writeAt(qint64 offset, const char* data, qint64 length)
-{
+bool DbfFile::writeAt(qint64 offset, const char* data, qint64 length) {
     qint64 done = 0;
     while (done < length) {
         const ssize_t n = ::pwrite(m_fd, data + done, size_t(length - done), off_t(offset + done));
@@ -88,21 +82,18 @@ bool DbfFile::writeAt(qint64 offset, const char* data, qint64 length)
     return true;
 }
 
-bool DbfFile::truncate(qint64 length)
-{
+bool DbfFile::truncate(qint64 length) {
     if (::ftruncate(m_fd, off_t(length)) == 0)
         return true;
     m_errno = errno;
     return false;
 }
 
-bool DbfFile::sync()
-{
+bool DbfFile::sync() {
     return m_fd >= 0 && ::fdatasync(m_fd) == 0;
 }
 
-bool DbfFile::setLock(int command, qint64 start, qint64 length, short type)
-{
+bool DbfFile::setLock(int command, qint64 start, qint64 length, short type) {
     struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
@@ -118,23 +109,19 @@ bool DbfFile::setLock(int command, qint64 start, qint64 length, short type)
     return rc == 0;
 }
 
-bool DbfFile::tryLock(qint64 start, qint64 length, Lock kind)
-{
+bool DbfFile::tryLock(qint64 start, qint64 length, Lock kind) {
     return setLock(F_OFD_SETLK, start, length, kind == Lock::Read ? F_RDLCK : F_WRLCK);
 }
 
-bool DbfFile::waitLock(qint64 start, qint64 length, Lock kind)
-{
+bool DbfFile::waitLock(qint64 start, qint64 length, Lock kind) {
     return setLock(F_OFD_SETLKW, start, length, kind == Lock::Read ? F_RDLCK : F_WRLCK);
 }
 
-bool DbfFile::unlock(qint64 start, qint64 length)
-{
+bool DbfFile::unlock(qint64 start, qint64 length) {
     return setLock(F_OFD_SETLK, start, length, F_UNLCK);
 }
 
-bool DbfFile::isLockedElsewhere(qint64 start, qint64 length, Lock kind) const
-{
+bool DbfFile::isLockedElsewhere(qint64 start, qint64 length, Lock kind) const {
     struct flock fl {};
     fl.l_type = kind == Lock::Read ? F_RDLCK : F_WRLCK;
     fl.l_whence = SEEK_SET;

@@ -24,11 +24,13 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     int errorNumber() const { return m_errno; }
 
-    qint64 size() const;                              // -1 on failure
+    qint64 size() const;                                   // -1 on failure
     bool readAt(qint64 offset, char* data, qint64 length); // false on a short read
     QByteArray readAt(qint64 offset, qint64 length);       // shorter when the file ends
     bool writeAt(qint64 offset, const char* data, qint64 length);
-    bool writeAt(qint64 offset, const QByteArray& data) { return writeAt(offset, data.constData(), data.size()); }
+    bool writeAt(qint64 offset, const QByteArray& data) {
+        return writeAt(offset, data.constData(), data.size());
+    }
     bool truncate(qint64 length);
     bool sync();
 

@@ -7,8 +7,7 @@ namespace {
 constexpr int kFileHeader = 32;
 constexpr int kFieldDescriptor = 32;
 
-bool isKnownVersion(quint8 v)
-{
+bool isKnownVersion(quint8 v) {
     switch (v) {
     case 0x03: // dBASE III / FoxBASE+ / FoxPro without memo
     case 0x83: // dBASE III with .dbt
@@ -22,14 +21,14 @@ bool isKnownVersion(quint8 v)
     }
 }
 
-bool lengthFits(QChar type, int length, int decimals, DbfFormat format, int maxCharacter = 254)
-{
+bool lengthFits(QChar type, int length, int decimals, DbfFormat format, int maxCharacter = 254) {
     switch (type.unicode()) {
     case 'C':
         return length >= 1 && length <= maxCharacter && decimals == 0;
     case 'N':
     case 'F':
-        return length >= 1 && length <= 20 && decimals >= 0 && (decimals == 0 || decimals <= length - 2);
+        return length >= 1 && length <= 20 && decimals >= 0 &&
+               (decimals == 0 || decimals <= length - 2);
     case 'D':
         return length == 8;
     case 'L':
@@ -46,8 +45,7 @@ bool lengthFits(QChar type, int length, int decimals, DbfFormat format, int maxC
     }
 }
 
-bool validName(const QString& name)
-{
+bool validName(const QString& name) {
     if (name.isEmpty() || name.size() > 10 || !name.at(0).isLetter())
         return false;
     for (QChar c : name)
@@ -58,26 +56,24 @@ bool validName(const QString& name)
 
 } // namespace
 
-DbfError dbfError(DbfStatus status, const QString& greek, const QString& english)
-{
+DbfError dbfError(DbfStatus status, const QString& greek, const QString& english) {
     return DbfError{status, greek, english};
 }
 
-DbfFormat DbfHeader::format() const
-{
-    return version == 0xF5 || version == 0x30 || version == 0x31 ? DbfFormat::FoxPro : DbfFormat::DBase3;
+DbfFormat DbfHeader::format() const {
+    return version == 0xF5 || version == 0x30 || version == 0x31 ? DbfFormat::FoxPro
+                                                                 : DbfFormat::DBase3;
 }
 
-bool DbfHeader::hasMemo() const
-{
+bool DbfHeader::hasMemo() const {
     for (const auto& f : fields)
         if (f.field.type == u'M')
             return true;
     return false;
 }
 
-bool DbfHeader::parse(const QByteArray& bytes, qint64 fileSize, DbfHeader& header, DbfError& error)
-{
+bool DbfHeader::parse(const QByteArray& bytes, qint64 fileSize, DbfHeader& header,
+                      DbfError& error) {
     const auto corrupt = [&](const QString& greek, const QString& english) {
         error = dbfError(DbfStatus::Corrupt, greek, english);
         return false;
@@ -88,7 +84,8 @@ bool DbfHeader::parse(const QByteArray& bytes, qint64 fileSize, DbfHeader& heade
     const auto* raw = reinterpret_cast<const uchar*>(bytes.constData());
     header.version = raw[0];
     if (!isKnownVersion(header.version))
-        return corrupt(QStringLiteral("Άγνωστη μορφή πίνακα DBF"), QStringLiteral("Unknown DBF table format"));
+        return corrupt(QStringLiteral("Άγνωστη μορφή πίνακα DBF"),
+                       QStringLiteral("Unknown DBF table format"));
     header.lastUpdate = QDate(1900 + raw[1], raw[2], raw[3]);
     header.recordCount = qFromLittleEndian<quint32>(raw + 4);
     header.headerLength = qFromLittleEndian<quint16>(raw + 8);
@@ -96,14 +93,15 @@ bool DbfHeader::parse(const QByteArray& bytes, qint64 fileSize, DbfHeader& heade
     header.languageDriver = raw[29];
     header.fields.clear();
 
-    if (header.headerLength < kFileHeader + kFieldDescriptor + 1 || header.headerLength > fileSize ||
-        header.headerLength > bytes.size())
+    if (header.headerLength < kFileHeader + kFieldDescriptor + 1 ||
+        header.headerLength > fileSize || header.headerLength > bytes.size())
         return corrupt(QStringLiteral("Λάθος μήκος επικεφαλίδας στον πίνακα DBF"),
                        QStringLiteral("Bad header length in the DBF table"));
 
     const DbfFormat fmt = header.format();
     int offset = 1;
-    for (int at = kFileHeader; at + kFieldDescriptor <= header.headerLength; at += kFieldDescriptor) {
+    for (int at = kFileHeader; at + kFieldDescriptor <= header.headerLength;
+         at += kFieldDescriptor) {
         if (raw[at] == 0x0D)
             break;
         const auto* d = raw + at;
@@ -111,7 +109,8 @@ bool DbfHeader::parse(const QByteArray& bytes, qint64 fileSize, DbfHeader& heade
         while (nameLength < 11 && d[nameLength] != 0)
             ++nameLength;
         DbfField field;
-        field.name = QString::fromLatin1(reinterpret_cast<const char*>(d), nameLength).trimmed().toUpper();
+        field.name =
+            QString::fromLatin1(reinterpret_cast<const char*>(d), nameLength).trimmed().toUpper();
         field.type = QChar(char16_t(d[11])).toUpper();
         field.length = d[16];
         field.decimals = d[17];
@@ -119,33 +118,36 @@ bool DbfHeader::parse(const QByteArray& bytes, qint64 fileSize, DbfHeader& heade
             field.length = d[16] | (d[17] << 8);
             field.decimals = 0;
         }
-        if (field.name.isEmpty() || !lengthFits(field.type, field.length, field.decimals, fmt, 65535))
+        if (field.name.isEmpty() ||
+            !lengthFits(field.type, field.length, field.decimals, fmt, 65535))
             return corrupt(QStringLiteral("Λάθος περιγραφή πεδίου στον πίνακα DBF"),
                            QStringLiteral("Bad field description in the DBF table"));
         header.fields.append({field, offset});
         offset += field.length;
     }
     if (header.fields.isEmpty())
-        return corrupt(QStringLiteral("Ο πίνακας DBF δεν έχει πεδία"), QStringLiteral("The DBF table has no fields"));
+        return corrupt(QStringLiteral("Ο πίνακας DBF δεν έχει πεδία"),
+                       QStringLiteral("The DBF table has no fields"));
     // Visual FoxPro may add hidden bytes (null flags); a record shorter than its fields is damage.
     if (header.recordLength < offset)
         return corrupt(QStringLiteral("Λάθος μήκος εγγραφής στον πίνακα DBF"),
                        QStringLiteral("Bad record length in the DBF table"));
-    const qint64 needed = qint64(header.headerLength) + header.recordCount * qint64(header.recordLength);
+    const qint64 needed =
+        qint64(header.headerLength) + header.recordCount * qint64(header.recordLength);
     if (needed > fileSize)
         return corrupt(QStringLiteral("Ο πίνακας DBF είναι κομμένος: λείπουν εγγραφές"),
                        QStringLiteral("The DBF table is truncated: records are missing"));
     return true;
 }
 
-bool DbfHeader::validate(const DbfStructure& fields, DbfFormat format, DbfError& error)
-{
+bool DbfHeader::validate(const DbfStructure& fields, DbfFormat format, DbfError& error) {
     const auto refuse = [&](const QString& greek, const QString& english) {
         error = dbfError(DbfStatus::BadStructure, greek, english);
         return false;
     };
     if (fields.isEmpty() || fields.size() > 255)
-        return refuse(QStringLiteral("Λάθος αριθμός πεδίων"), QStringLiteral("Wrong number of fields"));
+        return refuse(QStringLiteral("Λάθος αριθμός πεδίων"),
+                      QStringLiteral("Wrong number of fields"));
     int recordLength = 1;
     QStringList seen;
     for (const DbfField& f : fields) {
@@ -164,8 +166,7 @@ bool DbfHeader::validate(const DbfStructure& fields, DbfFormat format, DbfError&
     return true;
 }
 
-DbfHeader DbfHeader::forNew(const DbfStructure& fields, DbfFormat format, DbfCodePage codePage)
-{
+DbfHeader DbfHeader::forNew(const DbfStructure& fields, DbfFormat format, DbfCodePage codePage) {
     DbfHeader h;
     bool memo = false;
     int offset = 1;
@@ -189,8 +190,7 @@ DbfHeader DbfHeader::forNew(const DbfStructure& fields, DbfFormat format, DbfCod
     return h;
 }
 
-QByteArray DbfHeader::stampBytes() const
-{
+QByteArray DbfHeader::stampBytes() const {
     QByteArray s(7, '\0');
     const QDate d = lastUpdate.isValid() ? lastUpdate : QDate::currentDate();
     s[0] = char(qBound(0, d.year() - 1900, 255));
@@ -200,8 +200,7 @@ QByteArray DbfHeader::stampBytes() const
     return s;
 }
 
-QByteArray DbfHeader::toBytes() const
-{
+QByteArray DbfHeader::toBytes() const {
     QByteArray b(headerLength, '\0');
     b[0] = char(version);
     b.replace(1, 7, stampBytes());

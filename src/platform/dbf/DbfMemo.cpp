@@ -8,8 +8,7 @@ constexpr qint64 kMaxMemo = 64 * 1024 * 1024;
 constexpr int kHeaderSize = 512;
 } // namespace
 
-bool DbfMemo::create(const QString& path, DbfFormat format, int* errorNumber)
-{
+bool DbfMemo::create(const QString& path, DbfFormat format, int* errorNumber) {
     DbfFile file;
     if (!file.open(path, true, true)) {
         if (errorNumber)
@@ -30,8 +29,7 @@ bool DbfMemo::create(const QString& path, DbfFormat format, int* errorNumber)
     return ok;
 }
 
-bool DbfMemo::open(const QString& path, DbfFormat format, bool writable)
-{
+bool DbfMemo::open(const QString& path, DbfFormat format, bool writable) {
     m_format = format;
     if (!m_file.open(path, writable))
         return false;
@@ -50,8 +48,7 @@ bool DbfMemo::open(const QString& path, DbfFormat format, bool writable)
     return true;
 }
 
-std::optional<QByteArray> DbfMemo::read(qint64 block)
-{
+std::optional<QByteArray> DbfMemo::read(qint64 block) {
     const qint64 fileSize = m_file.size();
     if (block <= 0 || block > fileSize / blockSize())
         return std::nullopt;
@@ -84,8 +81,7 @@ std::optional<QByteArray> DbfMemo::read(qint64 block)
     return std::nullopt; // no end mark before the end of the file: damaged
 }
 
-qint64 DbfMemo::capacityAt(qint64 block)
-{
+qint64 DbfMemo::capacityAt(qint64 block) {
     if (block <= 0)
         return 0;
     const std::optional<QByteArray> old = read(block);
@@ -95,8 +91,7 @@ qint64 DbfMemo::capacityAt(qint64 block)
     return ((used + blockSize() - 1) / blockSize()) * blockSize();
 }
 
-qint64 DbfMemo::write(qint64 oldBlock, const QByteArray& data)
-{
+qint64 DbfMemo::write(qint64 oldBlock, const QByteArray& data) {
     if (data.isEmpty())
         return 0;
     QByteArray stored;
@@ -138,8 +133,7 @@ qint64 DbfMemo::write(qint64 oldBlock, const QByteArray& data)
     return result;
 }
 
-bool DbfMemo::reset()
-{
+bool DbfMemo::reset() {
     QByteArray raw(4, '\0');
     if (m_format == DbfFormat::FoxPro)
         qToBigEndian<quint32>(quint32(kHeaderSize / m_fptBlockSize), raw.data());

@@ -9,44 +9,36 @@ QString g_defaultDriver = DBF_DRIVER_CDX;
 
 namespace dbfsettings {
 
-bool ansi()
-{
+bool ansi() {
     return g_ansi;
 }
 
-void setAnsi(bool on)
-{
+void setAnsi(bool on) {
     g_ansi = on;
 }
 
-bool exclusive()
-{
+bool exclusive() {
     return g_exclusive;
 }
 
-void setExclusive(bool on)
-{
+void setExclusive(bool on) {
     g_exclusive = on;
 }
 
-QString defaultDriver()
-{
+QString defaultDriver() {
     return g_defaultDriver;
 }
 
-void setDefaultDriver(const QString& driver)
-{
+void setDefaultDriver(const QString& driver) {
     g_defaultDriver = driver;
 }
 
-DbfFormat formatOfDriver(const QString& driver)
-{
+DbfFormat formatOfDriver(const QString& driver) {
     return driver.compare(DBF_DRIVER_NTX, Qt::CaseInsensitive) == 0 ? DbfFormat::DBase3
-                                                                     : DbfFormat::FoxPro;
+                                                                    : DbfFormat::FoxPro;
 }
 
-DbfCodePage currentCodePage()
-{
+DbfCodePage currentCodePage() {
     return g_ansi ? DbfCodePage::Cp1253 : DbfCodePage::Cp737;
 }
 

@@ -17,8 +17,7 @@ constexpr qint64 kOpenMarker = kLockBase - 1;   // read-locked by every shared o
 constexpr qint64 kAppendMarker = kLockBase - 2; // held while a record is appended
 constexpr qint64 kMaxHeader = 65536;
 
-QString systemText(int errorNumber)
-{
+QString systemText(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
@@ -26,27 +25,23 @@ QString systemText(int errorNumber)
 
 DbfTable::DbfTable() = default;
 
-DbfTable::~DbfTable()
-{
+DbfTable::~DbfTable() {
     close();
 }
 
-bool DbfTable::fail(DbfStatus status, const QString& greek, const QString& english) const
-{
+bool DbfTable::fail(DbfStatus status, const QString& greek, const QString& english) const {
     m_error = dbfError(status, greek, english);
     return false;
 }
 
-bool DbfTable::requireOpen()
-{
+bool DbfTable::requireOpen() {
     if (isOpen())
         return true;
     return fail(DbfStatus::NotOpen, QStringLiteral("Ο πίνακας δεν είναι ανοικτός"),
                 QStringLiteral("The table is not open"));
 }
 
-bool DbfTable::requireWritable()
-{
+bool DbfTable::requireWritable() {
     if (!requireOpen())
         return false;
     if (!m_readOnly)
@@ -55,18 +50,17 @@ bool DbfTable::requireWritable()
                 QStringLiteral("The table is open read-only"));
 }
 
-bool DbfTable::requireExclusive()
-{
+bool DbfTable::requireExclusive() {
     if (!requireWritable())
         return false;
     if (!m_shared)
         return true;
-    return fail(DbfStatus::InUse, QStringLiteral("Η εργασία χρειάζεται αποκλειστική χρήση του πίνακα"),
+    return fail(DbfStatus::InUse,
+                QStringLiteral("Η εργασία χρειάζεται αποκλειστική χρήση του πίνακα"),
                 QStringLiteral("This needs the table open exclusively"));
 }
 
-QString DbfTable::memoPathFor(const QString& tablePath, DbfFormat format)
-{
+QString DbfTable::memoPathFor(const QString& tablePath, DbfFormat format) {
     const QFileInfo info(tablePath);
     const QString suffix = info.suffix();
     QString ext = format == DbfFormat::FoxPro ? QStringLiteral("fpt") : QStringLiteral("dbt");
@@ -74,13 +68,13 @@ QString DbfTable::memoPathFor(const QString& tablePath, DbfFormat format)
         ext[0] = ext[0].toUpper();
     if (suffix.size() > 1 && suffix == suffix.toUpper())
         ext = ext.toUpper();
-    const QString base = suffix.isEmpty() ? tablePath : tablePath.left(tablePath.size() - suffix.size() - 1);
+    const QString base =
+        suffix.isEmpty() ? tablePath : tablePath.left(tablePath.size() - suffix.size() - 1);
     return base + u'.' + ext;
 }
 
 bool DbfTable::create(const QString& path, const DbfStructure& fields, DbfFormat format,
-                      DbfCodePage codePage, DbfError* error)
-{
+                      DbfCodePage codePage, DbfError* error) {
     DbfError err;
     const auto done = [&](bool ok) {
         if (error)
@@ -93,11 +87,13 @@ bool DbfTable::create(const QString& path, const DbfStructure& fields, DbfFormat
     DbfFile file;
     if (!file.open(path, true, true)) {
         const int e = file.errorNumber();
-        err = e == EEXIST ? dbfError(DbfStatus::Exists, QStringLiteral("Το αρχείο υπάρχει ήδη: ") + path,
-                                     QStringLiteral("The file exists already: ") + path)
-                          : dbfError(DbfStatus::OpenFailed,
-                                     QStringLiteral("Δεν δημιουργήθηκε το αρχείο ") + path,
-                                     QStringLiteral("Could not create ") + path + QStringLiteral(": ") + systemText(e));
+        err = e == EEXIST
+                  ? dbfError(DbfStatus::Exists, QStringLiteral("Το αρχείο υπάρχει ήδη: ") + path,
+                             QStringLiteral("The file exists already: ") + path)
+                  : dbfError(DbfStatus::OpenFailed,
+                             QStringLiteral("Δεν δημιουργήθηκε το αρχείο ") + path,
+                             QStringLiteral("Could not create ") + path + QStringLiteral(": ") +
+                                 systemText(e));
         return done(false);
     }
     QByteArray bytes = header.toBytes();
@@ -110,17 +106,19 @@ bool DbfTable::create(const QString& path, const DbfStructure& fields, DbfFormat
     file.close();
     if (!ok) {
         QFile::remove(path); // our own half-made file
-        err = dbfError(DbfStatus::WriteFailed, QStringLiteral("Δεν γράφτηκε ο νέος πίνακας ") + path,
-                       QStringLiteral("Could not write the new table ") + path + QStringLiteral(": ") + systemText(e));
+        err =
+            dbfError(DbfStatus::WriteFailed, QStringLiteral("Δεν γράφτηκε ο νέος πίνακας ") + path,
+                     QStringLiteral("Could not write the new table ") + path +
+                         QStringLiteral(": ") + systemText(e));
     }
     return done(ok);
 }
 
-bool DbfTable::open(const QString& path, OpenMode mode, bool readOnly)
-{
+bool DbfTable::open(const QString& path, OpenMode mode, bool readOnly) {
     close();
     clearError();
-    const bool exclusive = mode == OpenMode::Exclusive || (mode == OpenMode::Default && dbfsettings::exclusive());
+    const bool exclusive =
+        mode == OpenMode::Exclusive || (mode == OpenMode::Default && dbfsettings::exclusive());
     m_path = path;
     m_shared = !exclusive;
     m_readOnly = readOnly;
@@ -139,15 +137,18 @@ bool DbfTable::open(const QString& path, OpenMode mode, bool readOnly)
     const bool locked = exclusive ? m_file.tryLock(0, 0, DbfFile::Lock::Write)
                                   : m_file.tryLock(kOpenMarker, 1, DbfFile::Lock::Read);
     if (!locked)
-        return refuse(DbfStatus::InUse, QStringLiteral("Ο πίνακας χρησιμοποιείται από άλλο χρήστη: ") + path,
+        return refuse(DbfStatus::InUse,
+                      QStringLiteral("Ο πίνακας χρησιμοποιείται από άλλο χρήστη: ") + path,
                       QStringLiteral("The table is in use by another user: ") + path);
 
     const qint64 size = m_file.size();
     const QByteArray head = m_file.readAt(0, qMin(size, kMaxHeader));
     DbfError err;
     if (!DbfHeader::parse(head, size, m_header, err))
-        return refuse(err.status, err.greek + QStringLiteral(": ") + path, err.english + QStringLiteral(": ") + path);
-    m_codePage = dbfcodepage::fromLanguageDriver(m_header.languageDriver, dbfsettings::currentCodePage());
+        return refuse(err.status, err.greek + QStringLiteral(": ") + path,
+                      err.english + QStringLiteral(": ") + path);
+    m_codePage =
+        dbfcodepage::fromLanguageDriver(m_header.languageDriver, dbfsettings::currentCodePage());
 
     if (m_header.hasMemo()) {
         QString memoPath = memoPathFor(path, m_header.format());
@@ -158,7 +159,8 @@ bool DbfTable::open(const QString& path, OpenMode mode, bool readOnly)
             }
         }
         if (!m_memo.open(memoPath, m_header.format(), !readOnly || exclusive))
-            return refuse(DbfStatus::BadMemo, QStringLiteral("Λείπει ή είναι κατεστραμμένο το αρχείο memo ") + memoPath,
+            return refuse(DbfStatus::BadMemo,
+                          QStringLiteral("Λείπει ή είναι κατεστραμμένο το αρχείο memo ") + memoPath,
                           QStringLiteral("The memo file is missing or damaged: ") + memoPath);
     }
     m_record = blankRecord();
@@ -166,8 +168,7 @@ bool DbfTable::open(const QString& path, OpenMode mode, bool readOnly)
     return !isOpen() ? false : m_error.status == DbfStatus::Ok;
 }
 
-bool DbfTable::flush()
-{
+bool DbfTable::flush() {
     if (!isOpen())
         return true;
     bool ok = commit();
@@ -180,8 +181,7 @@ bool DbfTable::flush()
     return ok;
 }
 
-bool DbfTable::close()
-{
+bool DbfTable::close() {
     if (!isOpen())
         return true;
     const bool ok = flush();
@@ -199,21 +199,18 @@ bool DbfTable::close()
     return ok;
 }
 
-DbfStructure DbfTable::structure() const
-{
+DbfStructure DbfTable::structure() const {
     DbfStructure s;
     for (const auto& layout : m_header.fields)
         s.append(layout.field);
     return s;
 }
 
-DbfField DbfTable::field(int pos) const
-{
+DbfField DbfTable::field(int pos) const {
     return pos >= 1 && pos <= fieldCount() ? m_header.fields.at(pos - 1).field : DbfField{};
 }
 
-int DbfTable::fieldPos(const QString& name) const
-{
+int DbfTable::fieldPos(const QString& name) const {
     const QString wanted = name.trimmed();
     for (int i = 0; i < fieldCount(); ++i)
         if (m_header.fields.at(i).field.name.compare(wanted, Qt::CaseInsensitive) == 0)
@@ -221,13 +218,11 @@ int DbfTable::fieldPos(const QString& name) const
     return 0;
 }
 
-QString DbfTable::fieldName(int pos) const
-{
+QString DbfTable::fieldName(int pos) const {
     return field(pos).name;
 }
 
-qint64 DbfTable::diskRecordCount()
-{
+qint64 DbfTable::diskRecordCount() {
     char raw[4];
     if (!m_file.readAt(4, raw, 4))
         return m_header.recordCount;
@@ -238,8 +233,7 @@ qint64 DbfTable::diskRecordCount()
     return qBound<qint64>(0, count, qMax<qint64>(0, fits));
 }
 
-qint64 DbfTable::recCount()
-{
+qint64 DbfTable::recCount() {
     if (!isOpen())
         return 0;
     if (m_shared)
@@ -247,8 +241,7 @@ qint64 DbfTable::recCount()
     return m_header.recordCount;
 }
 
-QByteArray DbfTable::blankRecord() const
-{
+QByteArray DbfTable::blankRecord() const {
     QByteArray record(m_header.recordLength, ' ');
     for (const auto& layout : m_header.fields) {
         QByteArray bytes;
@@ -258,14 +251,16 @@ QByteArray DbfTable::blankRecord() const
     return record;
 }
 
-bool DbfTable::loadRecord(qint64 recno)
-{
+bool DbfTable::loadRecord(qint64 recno) {
     const qint64 offset = m_header.headerLength + (recno - 1) * m_header.recordLength;
     QByteArray record(m_header.recordLength, '\0');
     if (!m_file.readAt(offset, record.data(), record.size())) {
         setEofPosition();
-        return fail(DbfStatus::Corrupt, QStringLiteral("Ο πίνακας είναι κομμένος: λείπει η εγγραφή ") + QString::number(recno),
-                    QStringLiteral("The table is truncated: record ") + QString::number(recno) + QStringLiteral(" is missing"));
+        return fail(DbfStatus::Corrupt,
+                    QStringLiteral("Ο πίνακας είναι κομμένος: λείπει η εγγραφή ") +
+                        QString::number(recno),
+                    QStringLiteral("The table is truncated: record ") + QString::number(recno) +
+                        QStringLiteral(" is missing"));
     }
     m_record = record;
     m_recno = recno;
@@ -273,16 +268,14 @@ bool DbfTable::loadRecord(qint64 recno)
     return true;
 }
 
-void DbfTable::setEofPosition()
-{
+void DbfTable::setEofPosition() {
     m_recno = m_header.recordCount + 1;
     m_eof = true;
     m_record = blankRecord();
     m_dirty = false;
 }
 
-QVariant DbfTable::fieldGet(int pos) const
-{
+QVariant DbfTable::fieldGet(int pos) const {
     if (!isOpen() || pos < 1 || pos > fieldCount()) {
         fail(DbfStatus::NoSuchField, QStringLiteral("Δεν υπάρχει το πεδίο ") + QString::number(pos),
              QStringLiteral("No such field: ") + QString::number(pos));
@@ -301,7 +294,8 @@ QVariant DbfTable::fieldGet(int pos) const
         if (!ok)
             block = digits.toLongLong(&ok);
         if (!ok || block < 0) {
-            fail(DbfStatus::BadMemo, QStringLiteral("Λάθος αναφορά memo στο πεδίο ") + layout.field.name,
+            fail(DbfStatus::BadMemo,
+                 QStringLiteral("Λάθος αναφορά memo στο πεδίο ") + layout.field.name,
                  QStringLiteral("Bad memo reference in field ") + layout.field.name);
             return {};
         }
@@ -310,29 +304,30 @@ QVariant DbfTable::fieldGet(int pos) const
         return QString();
     const std::optional<QByteArray> text = m_memo.isOpen() ? m_memo.read(block) : std::nullopt;
     if (!text) {
-        fail(DbfStatus::BadMemo, QStringLiteral("Κατεστραμμένο memo στο πεδίο ") + layout.field.name,
+        fail(DbfStatus::BadMemo,
+             QStringLiteral("Κατεστραμμένο memo στο πεδίο ") + layout.field.name,
              QStringLiteral("Damaged memo in field ") + layout.field.name);
         return {};
     }
     return dbfcodepage::decode(*text, m_codePage);
 }
 
-QVariant DbfTable::fieldGet(const QString& name) const
-{
+QVariant DbfTable::fieldGet(const QString& name) const {
     const int pos = fieldPos(name);
     if (pos == 0) {
-        fail(DbfStatus::NoSuchField, QStringLiteral("Δεν υπάρχει το πεδίο ") + name, QStringLiteral("No such field: ") + name);
+        fail(DbfStatus::NoSuchField, QStringLiteral("Δεν υπάρχει το πεδίο ") + name,
+             QStringLiteral("No such field: ") + name);
         return {};
     }
     return fieldGet(pos);
 }
 
-bool DbfTable::fieldPut(int pos, const QVariant& value)
-{
+bool DbfTable::fieldPut(int pos, const QVariant& value) {
     if (!requireWritable())
         return false;
     if (pos < 1 || pos > fieldCount())
-        return fail(DbfStatus::NoSuchField, QStringLiteral("Δεν υπάρχει το πεδίο ") + QString::number(pos),
+        return fail(DbfStatus::NoSuchField,
+                    QStringLiteral("Δεν υπάρχει το πεδίο ") + QString::number(pos),
                     QStringLiteral("No such field: ") + QString::number(pos));
     if (m_eof)
         return fail(DbfStatus::NoRecord, QStringLiteral("Δεν υπάρχει τρέχουσα εγγραφή"),
@@ -344,8 +339,11 @@ bool DbfTable::fieldPut(int pos, const QVariant& value)
         if (layout.field.length == 4)
             oldBlock = qFromLittleEndian<quint32>(m_record.constData() + layout.offset);
         else
-            oldBlock = QByteArray(m_record.constData() + layout.offset, layout.field.length).trimmed().toLongLong();
-        const QByteArray text = value.isValid() ? dbfcodepage::encode(value.toString(), m_codePage) : QByteArray();
+            oldBlock = QByteArray(m_record.constData() + layout.offset, layout.field.length)
+                           .trimmed()
+                           .toLongLong();
+        const QByteArray text =
+            value.isValid() ? dbfcodepage::encode(value.toString(), m_codePage) : QByteArray();
         const qint64 block = m_memo.write(oldBlock, text);
         if (block < 0)
             return writeFailed();
@@ -357,7 +355,8 @@ bool DbfTable::fieldPut(int pos, const QVariant& value)
                                : QByteArray::number(block).rightJustified(layout.field.length, ' ');
         }
     } else if (!dbfvalue::encode(layout.field, value, m_codePage, bytes)) {
-        return fail(DbfStatus::BadValue, QStringLiteral("Η τιμή δεν χωράει στο πεδίο ") + layout.field.name,
+        return fail(DbfStatus::BadValue,
+                    QStringLiteral("Η τιμή δεν χωράει στο πεδίο ") + layout.field.name,
                     QStringLiteral("The value does not fit the field ") + layout.field.name);
     }
     m_record.replace(layout.offset, bytes.size(), bytes);
@@ -365,8 +364,7 @@ bool DbfTable::fieldPut(int pos, const QVariant& value)
     return true;
 }
 
-bool DbfTable::fieldPut(const QString& name, const QVariant& value)
-{
+bool DbfTable::fieldPut(const QString& name, const QVariant& value) {
     const int pos = fieldPos(name);
     if (pos == 0)
         return fail(DbfStatus::NoSuchField, QStringLiteral("Δεν υπάρχει το πεδίο ") + name,
@@ -374,23 +372,21 @@ bool DbfTable::fieldPut(const QString& name, const QVariant& value)
     return fieldPut(pos, value);
 }
 
-bool DbfTable::deleted() const
-{
+bool DbfTable::deleted() const {
     return !m_eof && !m_record.isEmpty() && m_record.at(0) == '*';
 }
 
-bool DbfTable::writeFailed()
-{
+bool DbfTable::writeFailed() {
     const int e = m_file.errorNumber();
     if (e == ENOSPC)
         return fail(DbfStatus::WriteFailed, QStringLiteral("Ο δίσκος είναι γεμάτος: ") + m_path,
                     QStringLiteral("The disk is full: ") + m_path);
     return fail(DbfStatus::WriteFailed, QStringLiteral("Αποτυχία εγγραφής στον πίνακα ") + m_path,
-                QStringLiteral("Writing to the table failed: ") + m_path + QStringLiteral(": ") + systemText(e));
+                QStringLiteral("Writing to the table failed: ") + m_path + QStringLiteral(": ") +
+                    systemText(e));
 }
 
-bool DbfTable::writeRecord(qint64 recno, const QByteArray& bytes)
-{
+bool DbfTable::writeRecord(qint64 recno, const QByteArray& bytes) {
     const qint64 offset = m_header.headerLength + (recno - 1) * m_header.recordLength;
     if (!m_file.writeAt(offset, bytes))
         return writeFailed();
@@ -398,8 +394,7 @@ bool DbfTable::writeRecord(qint64 recno, const QByteArray& bytes)
     return true;
 }
 
-bool DbfTable::commit()
-{
+bool DbfTable::commit() {
     if (!m_dirty || !isOpen())
         return true;
     if (!writeRecord(m_recno, m_record))
@@ -409,8 +404,7 @@ bool DbfTable::commit()
     return true;
 }
 
-bool DbfTable::writeStamp()
-{
+bool DbfTable::writeStamp() {
     if (m_readOnly || !m_stampDirty)
         return true;
     // The count on disk is the truth when several programs append; the lock
@@ -428,8 +422,7 @@ bool DbfTable::writeStamp()
     return true;
 }
 
-bool DbfTable::append()
-{
+bool DbfTable::append() {
     if (!requireWritable() || !commit())
         return false;
     if (!m_file.waitLock(kAppendMarker, 1, DbfFile::Lock::Write))
@@ -440,7 +433,8 @@ bool DbfTable::append()
     DbfHeader stamped = m_header;
     stamped.recordCount = count + 1;
     stamped.lastUpdate = QDate::currentDate();
-    const bool ok = m_file.writeAt(offset, blank + '\x1A') && m_file.writeAt(1, stamped.stampBytes());
+    const bool ok =
+        m_file.writeAt(offset, blank + '\x1A') && m_file.writeAt(1, stamped.stampBytes());
     m_file.unlock(kAppendMarker, 1);
     if (!ok)
         return writeFailed();
@@ -454,8 +448,7 @@ bool DbfTable::append()
     return true;
 }
 
-bool DbfTable::appendRow(const QVariantList& values)
-{
+bool DbfTable::appendRow(const QVariantList& values) {
     if (!append())
         return false;
     for (int i = 0; i < values.size(); ++i)
@@ -464,8 +457,7 @@ bool DbfTable::appendRow(const QVariantList& values)
     return commit();
 }
 
-bool DbfTable::deleteRecord()
-{
+bool DbfTable::deleteRecord() {
     if (!requireWritable())
         return false;
     if (m_eof)
@@ -476,8 +468,7 @@ bool DbfTable::deleteRecord()
     return commit();
 }
 
-bool DbfTable::recall()
-{
+bool DbfTable::recall() {
     if (!requireWritable())
         return false;
     if (m_eof)
@@ -488,8 +479,7 @@ bool DbfTable::recall()
     return commit();
 }
 
-bool DbfTable::pack()
-{
+bool DbfTable::pack() {
     if (!requireExclusive() || !commit())
         return false;
     const qint64 count = m_header.recordCount;
@@ -515,8 +505,7 @@ bool DbfTable::pack()
     return goTop();
 }
 
-bool DbfTable::zap()
-{
+bool DbfTable::zap() {
     if (!requireExclusive())
         return false;
     m_dirty = false;
@@ -533,13 +522,13 @@ bool DbfTable::zap()
     return goTop();
 }
 
-bool DbfTable::lockRecord(qint64 recno)
-{
+bool DbfTable::lockRecord(qint64 recno) {
     if (!requireOpen())
         return false;
     const qint64 r = recno > 0 ? recno : m_recno;
     if (r < 1 || r > recCount())
-        return fail(DbfStatus::NoRecord, QStringLiteral("Δεν υπάρχει η εγγραφή ") + QString::number(r),
+        return fail(DbfStatus::NoRecord,
+                    QStringLiteral("Δεν υπάρχει η εγγραφή ") + QString::number(r),
                     QStringLiteral("No such record: ") + QString::number(r));
     if (m_locks.contains(r) || m_fileLocked || !m_shared) {
         if (!m_locks.contains(r))
@@ -553,8 +542,7 @@ bool DbfTable::lockRecord(qint64 recno)
     return true;
 }
 
-bool DbfTable::unlockRecord(qint64 recno)
-{
+bool DbfTable::unlockRecord(qint64 recno) {
     const qint64 r = recno > 0 ? recno : m_recno;
     if (!m_locks.removeOne(r))
         return false;
@@ -563,8 +551,7 @@ bool DbfTable::unlockRecord(qint64 recno)
     return true;
 }
 
-void DbfTable::unlockAll()
-{
+void DbfTable::unlockAll() {
     if (isOpen() && m_shared) {
         if (m_fileLocked)
             m_file.unlock(kLockBase + 1, 0);
@@ -576,8 +563,7 @@ void DbfTable::unlockAll()
     m_fileLocked = false;
 }
 
-bool DbfTable::lockFile()
-{
+bool DbfTable::lockFile() {
     if (!requireOpen())
         return false;
     if (m_fileLocked || !m_shared)
@@ -589,7 +575,6 @@ bool DbfTable::lockFile()
     return true;
 }
 
-bool DbfTable::isRecordLockedElsewhere(qint64 recno)
-{
+bool DbfTable::isRecordLockedElsewhere(qint64 recno) {
     return isOpen() && m_file.isLockedElsewhere(kLockBase + recno, 1, DbfFile::Lock::Write);
 }

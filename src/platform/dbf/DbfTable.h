@@ -68,7 +68,7 @@ public:
 
     // Navigation. Filters, hidden deleted records and the scope of the active
     // order apply to goTop/goBottom/skip/seek; goTo goes to any record.
-    qint64 recCount();  // records in the file (the header's count, re-read when shared)
+    qint64 recCount(); // records in the file (the header's count, re-read when shared)
     qint64 recNo() const { return m_recno; }
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
@@ -103,11 +103,11 @@ public:
     void clearFilter() { m_filter = nullptr; }
 
     // Locks other processes (and other tables of this process) see.
-    bool lockRecord(qint64 recno = 0);   // 0: the current record; false when held elsewhere
+    bool lockRecord(qint64 recno = 0); // 0: the current record; false when held elsewhere
     bool unlockRecord(qint64 recno = 0);
     void unlockAll();
     QList<qint64> lockedRecords() const { return m_locks; }
-    bool lockFile();                     // every record at once
+    bool lockFile(); // every record at once
     bool isRecordLockedElsewhere(qint64 recno);
 
     // Orders. Number 0 is the natural (record number) order.
@@ -147,7 +147,8 @@ private:
     bool isVisible();
     QString seekText(const QVariant& value) const;
 
-    // The sequence navigation walks: the natural order or the active order's entries within its scope.
+    // The sequence navigation walks: the natural order or the active order's entries within its
+    // scope.
     qint64 seqBegin() const;
     qint64 seqEnd();
     qint64 seqRecno(qint64 index) const;

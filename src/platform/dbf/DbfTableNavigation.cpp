@@ -3,42 +3,37 @@
 
 #include "platform/dbf/DbfValue.h"
 
-bool DbfTable::isVisible()
-{
+bool DbfTable::isVisible() {
     if (!m_showDeleted && m_record.at(0) == '*')
         return false;
     return !m_filter || m_filter(*this);
 }
 
-qint64 DbfTable::seqBegin() const
-{
+qint64 DbfTable::seqBegin() const {
     if (m_order == 0 || !m_scopeTop)
         return 0;
     return m_orders[size_t(m_order - 1)]->lowerBound(*m_scopeTop);
 }
 
-qint64 DbfTable::seqEnd()
-{
+qint64 DbfTable::seqEnd() {
     if (m_order == 0)
         return recCount();
     const DbfOrder& order = *m_orders[size_t(m_order - 1)];
     return m_scopeBottom ? order.upperBoundPrefix(*m_scopeBottom) : qint64(order.entries().size());
 }
 
-qint64 DbfTable::seqRecno(qint64 index) const
-{
-    return m_order == 0 ? index + 1 : m_orders[size_t(m_order - 1)]->entries()[size_t(index)].second;
+qint64 DbfTable::seqRecno(qint64 index) const {
+    return m_order == 0 ? index + 1
+                        : m_orders[size_t(m_order - 1)]->entries()[size_t(index)].second;
 }
 
-qint64 DbfTable::seqIndexOfCurrent()
-{
+qint64 DbfTable::seqIndexOfCurrent() {
     if (m_eof)
         return seqEnd();
     return m_order == 0 ? m_recno - 1 : m_orders[size_t(m_order - 1)]->indexOf(m_recno);
 }
 
-bool DbfTable::settleForward(qint64 from)
-{
+bool DbfTable::settleForward(qint64 from) {
     const qint64 end = seqEnd();
     for (qint64 i = qMax(from, seqBegin()); i < end; ++i) {
         if (!loadRecord(seqRecno(i)))
@@ -52,8 +47,7 @@ bool DbfTable::settleForward(qint64 from)
     return false;
 }
 
-bool DbfTable::settleBackward(qint64 from)
-{
+bool DbfTable::settleBackward(qint64 from) {
     const qint64 begin = seqBegin();
     for (qint64 i = qMin(from, seqEnd() - 1); i >= begin; --i) {
         if (!loadRecord(seqRecno(i)))
@@ -66,8 +60,7 @@ bool DbfTable::settleBackward(qint64 from)
     return false;
 }
 
-bool DbfTable::goTo(qint64 recno)
-{
+bool DbfTable::goTo(qint64 recno) {
     if (!requireOpen() || !commit())
         return false;
     m_bof = false;
@@ -81,8 +74,7 @@ bool DbfTable::goTo(qint64 recno)
     return true;
 }
 
-bool DbfTable::goTop()
-{
+bool DbfTable::goTop() {
     if (!requireOpen() || !commit())
         return false;
     recCount();
@@ -91,8 +83,7 @@ bool DbfTable::goTop()
     return m_error.status != DbfStatus::Corrupt;
 }
 
-bool DbfTable::goBottom()
-{
+bool DbfTable::goBottom() {
     if (!requireOpen() || !commit())
         return false;
     recCount();
@@ -103,8 +94,7 @@ bool DbfTable::goBottom()
     return m_error.status != DbfStatus::Corrupt;
 }
 
-bool DbfTable::skip(qint64 count)
-{
+bool DbfTable::skip(qint64 count) {
     if (!requireOpen() || !commit())
         return false;
     recCount();
@@ -131,21 +121,18 @@ bool DbfTable::skip(qint64 count)
     return m_error.status != DbfStatus::Corrupt;
 }
 
-QString DbfTable::keyFor(const DbfOrder& order) const
-{
+QString DbfTable::keyFor(const DbfOrder& order) const {
     return order.keyFunction()(*this);
 }
 
-void DbfTable::updateOrders()
-{
+void DbfTable::updateOrders() {
     if (m_recno < 1 || m_recno > m_header.recordCount)
         return;
     for (auto& order : m_orders)
         order->set(m_recno, keyFor(*order));
 }
 
-int DbfTable::addOrder(const QString& tag, DbfKeyFunction key)
-{
+int DbfTable::addOrder(const QString& tag, DbfKeyFunction key) {
     if (!requireOpen() || !key)
         return 0;
     m_orders.push_back(std::make_unique<DbfOrder>(tag, std::move(key)));
@@ -154,8 +141,7 @@ int DbfTable::addOrder(const QString& tag, DbfKeyFunction key)
     return int(m_orders.size());
 }
 
-int DbfTable::addOrder(const QString& tag, const QStringList& fieldNames)
-{
+int DbfTable::addOrder(const QString& tag, const QStringList& fieldNames) {
     if (!requireOpen())
         return 0;
     QList<int> positions;
@@ -175,7 +161,8 @@ int DbfTable::addOrder(const QString& tag, const QStringList& fieldNames)
         QString text;
         for (int pos : positions) {
             const DbfFieldLayout& layout = table.m_header.fields.at(pos - 1);
-            text += dbfvalue::keyPart(layout.field, table.m_record.constData() + layout.offset, table.m_codePage);
+            text += dbfvalue::keyPart(layout.field, table.m_record.constData() + layout.offset,
+                                      table.m_codePage);
         }
         return text;
     };
@@ -185,8 +172,7 @@ int DbfTable::addOrder(const QString& tag, const QStringList& fieldNames)
     return int(m_orders.size());
 }
 
-bool DbfTable::reindex()
-{
+bool DbfTable::reindex() {
     if (!requireOpen() || !commit())
         return false;
     const qint64 saved = m_eof ? 0 : m_recno;
@@ -202,33 +188,30 @@ bool DbfTable::reindex()
     return saved > 0 ? goTo(saved) : goTop();
 }
 
-QString DbfTable::orderTag(int order) const
-{
+QString DbfTable::orderTag(int order) const {
     return order >= 1 && order <= orderCount() ? m_orders[size_t(order - 1)]->tag() : QString();
 }
 
-int DbfTable::orderOf(const QString& tag) const
-{
+int DbfTable::orderOf(const QString& tag) const {
     for (int i = 0; i < orderCount(); ++i)
         if (m_orders[size_t(i)]->tag().compare(tag, Qt::CaseInsensitive) == 0)
             return i + 1;
     return 0;
 }
 
-bool DbfTable::setOrder(int order)
-{
+bool DbfTable::setOrder(int order) {
     if (!requireOpen())
         return false;
     if (order < 0 || order > orderCount())
-        return fail(DbfStatus::NoSuchField, QStringLiteral("Δεν υπάρχει η ταξινόμηση ") + QString::number(order),
+        return fail(DbfStatus::NoSuchField,
+                    QStringLiteral("Δεν υπάρχει η ταξινόμηση ") + QString::number(order),
                     QStringLiteral("No such order: ") + QString::number(order));
     m_order = order;
     clearScope();
     return true;
 }
 
-bool DbfTable::setOrder(const QString& tag)
-{
+bool DbfTable::setOrder(const QString& tag) {
     const int order = orderOf(tag);
     if (order == 0 && !tag.isEmpty())
         return fail(DbfStatus::NoSuchField, QStringLiteral("Δεν υπάρχει η ταξινόμηση ") + tag,
@@ -236,8 +219,7 @@ bool DbfTable::setOrder(const QString& tag)
     return setOrder(order);
 }
 
-QString DbfTable::seekText(const QVariant& value) const
-{
+QString DbfTable::seekText(const QVariant& value) const {
     if (m_order > 0) {
         const DbfOrder& order = *m_orders[size_t(m_order - 1)];
         if (!order.fieldPositions().isEmpty())
@@ -248,8 +230,7 @@ QString DbfTable::seekText(const QVariant& value) const
     return value.toString();
 }
 
-bool DbfTable::seek(const QVariant& key, bool softSeek)
-{
+bool DbfTable::seek(const QVariant& key, bool softSeek) {
     m_found = false;
     if (!requireOpen() || !commit())
         return false;
@@ -276,20 +257,17 @@ bool DbfTable::seek(const QVariant& key, bool softSeek)
     return false;
 }
 
-void DbfTable::setScope(const QVariant& top, const QVariant& bottom)
-{
+void DbfTable::setScope(const QVariant& top, const QVariant& bottom) {
     m_scopeTop = top.isValid() ? std::optional<QString>(seekText(top)) : std::nullopt;
     m_scopeBottom = bottom.isValid() ? std::optional<QString>(seekText(bottom)) : std::nullopt;
 }
 
-void DbfTable::clearScope()
-{
+void DbfTable::clearScope() {
     m_scopeTop.reset();
     m_scopeBottom.reset();
 }
 
-QString DbfTable::currentKey() const
-{
+QString DbfTable::currentKey() const {
     if (m_order == 0 || m_eof)
         return {};
     return keyFor(*m_orders[size_t(m_order - 1)]);

@@ -27,12 +27,12 @@ enum class DbfFormat { DBase3, FoxPro };
 enum class DbfStatus {
     Ok,
     NotOpen,
-    OpenFailed,   // missing file, no permission
-    InUse,        // opened exclusively elsewhere, or exclusive open refused
-    Corrupt,      // bad header, bad field list, truncated file
-    BadMemo,      // memo file missing or a memo block outside it
+    OpenFailed, // missing file, no permission
+    InUse,      // opened exclusively elsewhere, or exclusive open refused
+    Corrupt,    // bad header, bad field list, truncated file
+    BadMemo,    // memo file missing or a memo block outside it
     ReadFailed,
-    WriteFailed,  // includes short writes (disk full)
+    WriteFailed, // includes short writes (disk full)
     ReadOnly,
     NoSuchField,
     BadValue,     // a value that does not fit its field

@@ -6,13 +6,11 @@
 
 namespace {
 
-QString numberText(const DbfField& field, double value)
-{
+QString numberText(const DbfField& field, double value) {
     return QString::number(value, 'f', field.decimals).rightJustified(field.length, u' ');
 }
 
-QString stripRight(const QString& s)
-{
+QString stripRight(const QString& s) {
     int end = int(s.size());
     while (end > 0 && (s.at(end - 1) == u' ' || s.at(end - 1) == QChar(0)))
         --end;
@@ -23,8 +21,7 @@ QString stripRight(const QString& s)
 
 namespace dbfvalue {
 
-QVariant blank(const DbfField& field)
-{
+QVariant blank(const DbfField& field) {
     switch (field.type.unicode()) {
     case 'N':
     case 'F':
@@ -43,8 +40,7 @@ QVariant blank(const DbfField& field)
     }
 }
 
-QVariant decode(const DbfField& field, const char* bytes, DbfCodePage codePage)
-{
+QVariant decode(const DbfField& field, const char* bytes, DbfCodePage codePage) {
     const QByteArray raw(bytes, field.length);
     switch (field.type.unicode()) {
     case 'N':
@@ -75,14 +71,16 @@ QVariant decode(const DbfField& field, const char* bytes, DbfCodePage codePage)
     }
 }
 
-bool encode(const DbfField& field, const QVariant& value, DbfCodePage codePage, QByteArray& out)
-{
+bool encode(const DbfField& field, const QVariant& value, DbfCodePage codePage, QByteArray& out) {
     out = QByteArray(field.length, ' ');
-    const bool empty = !value.isValid() || value.isNull();
+    // No value, NULL and a blank text all store a blank field.
+    const bool empty =
+        !value.isValid() || value.isNull() ||
+        (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
     switch (field.type.unicode()) {
     case 'N':
     case 'F': {
-        if (empty && value.typeId() != QMetaType::Double)
+        if (empty)
             return true;
         bool ok = false;
         const double v = value.toDouble(&ok);
@@ -96,19 +94,25 @@ bool encode(const DbfField& field, const QVariant& value, DbfCodePage codePage, 
     }
     case 'D': {
         QDate d;
+        if (empty)
+            return true;
         if (value.typeId() == QMetaType::QString)
-            d = QDate::fromString(value.toString(), QStringLiteral("yyyyMMdd"));
-        else if (!empty && !value.canConvert<QDate>())
-            return false;
-        else if (!empty)
+            d = QDate::fromString(value.toString().trimmed(), QStringLiteral("yyyyMMdd"));
+        else if (value.canConvert<QDate>())
             d = value.toDate();
         if (d.isValid())
             out = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-        return d.isValid() || empty || value.toString().trimmed().isEmpty();
+        return d.isValid() || (value.typeId() == QMetaType::QDate && d.isNull());
     }
     case 'L':
-        if (!empty)
+        if (value.typeId() == QMetaType::QString && !empty) {
+            const QChar first = value.toString().trimmed().at(0).toUpper();
+            if (!QStringLiteral("TYFN").contains(first))
+                return false;
+            out = first == u'T' || first == u'Y' ? "T" : "F";
+        } else if (!empty) {
             out = value.toBool() ? "T" : "F";
+        }
         return true;
     case 'I': {
         bool ok = false;
@@ -143,8 +147,7 @@ bool encode(const DbfField& field, const QVariant& value, DbfCodePage codePage, 
     }
 }
 
-QString keyPart(const DbfField& field, const char* bytes, DbfCodePage codePage)
-{
+QString keyPart(const DbfField& field, const char* bytes, DbfCodePage codePage) {
     switch (field.type.unicode()) {
     case 'I': {
         // Offset so that negative numbers sort before positive ones as text.
@@ -162,8 +165,7 @@ QString keyPart(const DbfField& field, const char* bytes, DbfCodePage codePage)
     }
 }
 
-QString keyOfValue(const DbfField& field, const QVariant& value)
-{
+QString keyOfValue(const DbfField& field, const QVariant& value) {
     switch (field.type.unicode()) {
     case 'N':
     case 'F':
