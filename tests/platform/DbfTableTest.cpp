@@ -390,3 +390,31 @@ TEST(DbfTable, ValuesOfOtherKindsAreConvertedOrRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DbfTable, HeaderDateIsStampedOnlyWhenTheTableChanged) {
+    const QString path = tablePath("stamp.dbf");
+    ASSERT_TRUE(writeRows(path, DbfFormat::DBase3));
+    const auto setOldDate = [&] {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(1);
+        file.write(QByteArray("\x63\x0C\x1F", 3)); // 31 Dec 1999
+    };
+    setOldDate();
+    DbfTable table;
+    ASSERT_TRUE(table.open(path));
+    EXPECT_EQ(table.lastUpdate(), QDate(1999, 12, 31));
+    table.skip();
+    ASSERT_TRUE(table.close());
+    ASSERT_TRUE(table.open(path));
+    EXPECT_EQ(table.lastUpdate(), QDate(1999, 12, 31)) << "reading changes nothing";
+    ASSERT_TRUE(table.fieldPut("NAME", "changed"));
+    ASSERT_TRUE(table.close());
+    ASSERT_TRUE(table.open(path));
+    EXPECT_EQ(table.lastUpdate(), QDate::currentDate());
+    EXPECT_EQ(table.recCount(), kRows.size());
+}
+
+} // namespace

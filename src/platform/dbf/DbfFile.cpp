@@ -35,7 +35,7 @@ qint64 DbfFile::size() const {
     return st.st_size;
 }
 
-bool DbfFile::readAt(qint64 offset, char* data, qint64 length) {
+qint64 DbfFile::readUpTo(qint64 offset, char* data, qint64 length) {
     qint64 done = 0;
     while (done < length) {
         const ssize_t n = ::pread(m_fd, data + done, size_t(length - done), off_t(offset + done));
@@ -43,26 +43,20 @@ bool DbfFile::readAt(qint64 offset, char* data, qint64 length) {
             continue;
         if (n <= 0) {
             m_errno = n < 0 ? errno : 0;
-            return false;
+            break;
         }
         done += n;
     }
-    return true;
+    return done;
+}
+
+bool DbfFile::readAt(qint64 offset, char* data, qint64 length) {
+    return readUpTo(offset, data, length) == length;
 }
 
 QByteArray DbfFile::readAt(qint64 offset, qint64 length) {
     QByteArray data(int(length), '\0');
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t n =
-            ::pread(m_fd, data.data() + done, size_t(length - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    data.truncate(int(done));
+    data.truncate(int(readUpTo(offset, data.data(), length)));
     return data;
 }
 

@@ -43,6 +43,7 @@ public:
 
 private:
     bool setLock(int command, qint64 start, qint64 length, short type);
+    qint64 readUpTo(qint64 offset, char* data, qint64 length);
 
     int m_fd = -1;
     int m_errno = 0;

@@ -457,26 +457,23 @@ bool DbfTable::appendRow(const QVariantList& values) {
     return commit();
 }
 
-bool DbfTable::deleteRecord() {
+bool DbfTable::setDeletionMark(char mark) {
     if (!requireWritable())
         return false;
     if (m_eof)
         return fail(DbfStatus::NoRecord, QStringLiteral("Δεν υπάρχει τρέχουσα εγγραφή"),
                     QStringLiteral("There is no current record"));
-    m_record[0] = '*';
+    m_record[0] = mark;
     m_dirty = true;
     return commit();
 }
 
+bool DbfTable::deleteRecord() {
+    return setDeletionMark('*');
+}
+
 bool DbfTable::recall() {
-    if (!requireWritable())
-        return false;
-    if (m_eof)
-        return fail(DbfStatus::NoRecord, QStringLiteral("Δεν υπάρχει τρέχουσα εγγραφή"),
-                    QStringLiteral("There is no current record"));
-    m_record[0] = ' ';
-    m_dirty = true;
-    return commit();
+    return setDeletionMark(' ');
 }
 
 bool DbfTable::pack() {

@@ -140,6 +140,7 @@ private:
     bool writeStamp();
     bool writeRecord(qint64 recno, const QByteArray& bytes);
     bool writeFailed();
+    bool setDeletionMark(char mark);
     QByteArray blankRecord() const;
     bool requireExclusive();
     void updateOrders();
