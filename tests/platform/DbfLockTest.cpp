@@ -14,14 +14,15 @@ namespace {
 
 const char* const kChildTable = "DBF_LOCK_CHILD_TABLE";
 
-// Run only as the child: opens the table shared, locks record 2, says so and
-// waits for a line on its input before it ends.
+// Run only as the child: opens the table shared, locks record 2, appends a
+// record, says so and waits for a line on its input before it ends.
 TEST(DbfLockChild, DISABLED_HoldRecordLock) {
     const QString path = qEnvironmentVariable(kChildTable);
     ASSERT_FALSE(path.isEmpty());
     DbfTable table;
     ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Shared));
     ASSERT_TRUE(table.lockRecord(2));
+    ASSERT_TRUE(table.appendRow({QStringLiteral("από αλλού")}));
     std::cout << "LOCKED" << std::endl;
     std::string line;
     std::getline(std::cin, line);
@@ -79,6 +80,9 @@ TEST(DbfLocks, AnotherProcessSeesARecordLock) {
     DbfTable table;
     ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Shared));
     EXPECT_TRUE(table.isRecordLockedElsewhere(2));
+    EXPECT_EQ(table.recCount(), 4) << "the other process's append is seen";
+    table.goBottom();
+    EXPECT_EQ(table.fieldGet("NAME").toString(), QStringLiteral("από αλλού"));
     EXPECT_FALSE(table.lockRecord(2));
     EXPECT_EQ(table.status(), DbfStatus::InUse);
     EXPECT_FALSE(table.error().greek.isEmpty());

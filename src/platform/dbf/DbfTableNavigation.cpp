@@ -63,6 +63,7 @@ bool DbfTable::settleBackward(qint64 from) {
 bool DbfTable::goTo(qint64 recno) {
     if (!requireOpen() || !commit())
         return false;
+    clearError(); // the status tells of this move only
     m_bof = false;
     if (recno >= 1 && recno <= recCount()) {
         if (!loadRecord(recno))
@@ -77,26 +78,29 @@ bool DbfTable::goTo(qint64 recno) {
 bool DbfTable::goTop() {
     if (!requireOpen() || !commit())
         return false;
+    clearError(); // the status tells of this move only
     recCount();
     if (!settleForward(seqBegin()))
         m_bof = true; // empty view: both ends at once
-    return m_error.status != DbfStatus::Corrupt;
+    return m_error.status == DbfStatus::Ok;
 }
 
 bool DbfTable::goBottom() {
     if (!requireOpen() || !commit())
         return false;
+    clearError(); // the status tells of this move only
     recCount();
     if (!settleBackward(seqEnd() - 1)) {
         setEofPosition();
         m_bof = true;
     }
-    return m_error.status != DbfStatus::Corrupt;
+    return m_error.status == DbfStatus::Ok;
 }
 
 bool DbfTable::skip(qint64 count) {
     if (!requireOpen() || !commit())
         return false;
+    clearError(); // the status tells of this move only
     recCount();
     if (count == 0)
         return m_eof || loadRecord(m_recno);
@@ -108,17 +112,15 @@ bool DbfTable::skip(qint64 count) {
             if (!settleForward(current < 0 ? seqBegin() : current + 1))
                 break;
         } else {
-            const qint64 savedRecno = m_recno;
             if (!settleBackward(current - 1)) {
                 // Before the first visible record: stay on it with bof set.
-                if (!settleForward(seqBegin()) && savedRecno > 0)
-                    setEofPosition();
+                settleForward(seqBegin());
                 m_bof = true;
                 break;
             }
         }
     }
-    return m_error.status != DbfStatus::Corrupt;
+    return m_error.status == DbfStatus::Ok;
 }
 
 QString DbfTable::keyFor(const DbfOrder& order) const {
@@ -175,6 +177,7 @@ int DbfTable::addOrder(const QString& tag, const QStringList& fieldNames) {
 bool DbfTable::reindex() {
     if (!requireOpen() || !commit())
         return false;
+    clearError(); // the status tells of this move only
     const qint64 saved = m_eof ? 0 : m_recno;
     for (auto& order : m_orders)
         order->clear();
@@ -234,6 +237,7 @@ bool DbfTable::seek(const QVariant& key, bool softSeek) {
     m_found = false;
     if (!requireOpen() || !commit())
         return false;
+    clearError(); // the status tells of this move only
     if (m_order == 0)
         return fail(DbfStatus::NoSuchField, QStringLiteral("Δεν έχει επιλεγεί ταξινόμηση"),
                     QStringLiteral("No order is active"));
