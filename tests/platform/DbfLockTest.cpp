@@ -74,8 +74,13 @@ TEST(DbfLocks, AnotherProcessSeesARecordLock) {
         for (const char* name : {"one", "two", "three"})
             ASSERT_TRUE(table.appendRow({QString::fromLatin1(name)}));
     }
+    DbfTable ordered;
+    ASSERT_TRUE(ordered.open(path));
+    ASSERT_TRUE(ordered.setOrder(ordered.addOrder("NAME", QStringList{"NAME"})));
+
     OtherProcess other(path);
     ASSERT_TRUE(other.waitLocked());
+    EXPECT_TRUE(ordered.seek(QStringLiteral("από"))) << "the order takes in the other's append";
 
     DbfTable table;
     ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Shared));

@@ -190,6 +190,7 @@ bool DbfTable::close() {
     m_file.close(); // drops the open-marker and exclusive locks with the descriptor
     m_orders.clear();
     m_order = 0;
+    m_indexedCount = 0;
     m_scopeTop.reset();
     m_scopeBottom.reset();
     m_filter = nullptr;
@@ -440,6 +441,8 @@ bool DbfTable::append() {
         return writeFailed();
     m_header.recordCount = count + 1;
     m_header.lastUpdate = stamped.lastUpdate;
+    if (m_indexedCount == count)
+        m_indexedCount = count + 1; // updateOrders() below indexes it
     m_recno = count + 1;
     m_record = blank;
     m_dirty = false;

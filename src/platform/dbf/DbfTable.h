@@ -9,7 +9,8 @@
 //
 // Orders live in memory: they are built when added (and by reindex()) from the
 // records on disk and follow this object's own writes; records appended by
-// another process join an order at its next reindex().
+// another process join them at the next move. Changes another process makes to
+// existing records reach an order at its next reindex().
 #pragma once
 
 #include <QList>
@@ -144,6 +145,7 @@ private:
     QByteArray blankRecord() const;
     bool requireExclusive();
     void updateOrders();
+    void catchUpOrders();
     QString keyFor(const DbfOrder& order) const;
     bool isVisible();
     QString seekText(const QVariant& value) const;
@@ -181,6 +183,7 @@ private:
 
     std::vector<std::unique_ptr<DbfOrder>> m_orders;
     int m_order = 0;
+    qint64 m_indexedCount = 0; // records the orders have seen
     std::optional<QString> m_scopeTop;
     std::optional<QString> m_scopeBottom;
 };

@@ -79,7 +79,7 @@ bool DbfTable::goTop() {
     if (!requireOpen() || !commit())
         return false;
     clearError(); // the status tells of this move only
-    recCount();
+    catchUpOrders();
     if (!settleForward(seqBegin()))
         m_bof = true; // empty view: both ends at once
     return m_error.status == DbfStatus::Ok;
@@ -89,7 +89,7 @@ bool DbfTable::goBottom() {
     if (!requireOpen() || !commit())
         return false;
     clearError(); // the status tells of this move only
-    recCount();
+    catchUpOrders();
     if (!settleBackward(seqEnd() - 1)) {
         setEofPosition();
         m_bof = true;
@@ -101,7 +101,7 @@ bool DbfTable::skip(qint64 count) {
     if (!requireOpen() || !commit())
         return false;
     clearError(); // the status tells of this move only
-    recCount();
+    catchUpOrders();
     if (count == 0)
         return m_eof || loadRecord(m_recno);
     for (qint64 step = 0; step < qAbs(count); ++step) {
@@ -188,7 +188,30 @@ bool DbfTable::reindex() {
         for (auto& order : m_orders)
             order->set(r, keyFor(*order));
     }
+    m_indexedCount = count;
     return saved > 0 ? goTo(saved) : goTop();
+}
+
+void DbfTable::catchUpOrders() {
+    const qint64 count = recCount();
+    if (m_orders.empty() || count <= m_indexedCount) {
+        m_indexedCount = count;
+        return;
+    }
+    // Records another program appended since the orders were built join them here.
+    const qint64 savedRecno = m_recno;
+    const bool savedEof = m_eof;
+    const QByteArray savedRecord = m_record;
+    for (qint64 r = m_indexedCount + 1; r <= count; ++r) {
+        if (!loadRecord(r))
+            break;
+        for (auto& order : m_orders)
+            order->set(r, keyFor(*order));
+    }
+    m_indexedCount = count;
+    m_recno = savedRecno;
+    m_eof = savedEof;
+    m_record = savedRecord;
 }
 
 QString DbfTable::orderTag(int order) const {
@@ -241,6 +264,7 @@ bool DbfTable::seek(const QVariant& key, bool softSeek) {
     if (m_order == 0)
         return fail(DbfStatus::NoSuchField, QStringLiteral("Δεν έχει επιλεγεί ταξινόμηση"),
                     QStringLiteral("No order is active"));
+    catchUpOrders();
     const DbfOrder& order = *m_orders[size_t(m_order - 1)];
     const QString text = seekText(key);
     const qint64 end = seqEnd();
