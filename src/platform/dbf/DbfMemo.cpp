@@ -1,0 +1,143 @@
+#include "platform/dbf/DbfMemo.h"
+
+#include <QtEndian>
+
+namespace {
+// Memos larger than this are taken for damage, not data.
+constexpr qint64 kMaxMemo = 64 * 1024 * 1024;
+constexpr int kHeaderSize = 512;
+} // namespace
+
+bool DbfMemo::create(const QString& path, DbfFormat format, int* errorNumber) {
+    DbfFile file;
+    if (!file.open(path, true, true)) {
+        if (errorNumber)
+            *errorNumber = file.errorNumber();
+        return false;
+    }
+    QByteArray header(kHeaderSize, '\0');
+    if (format == DbfFormat::FoxPro) {
+        qToBigEndian<quint32>(kHeaderSize / kFptBlock, header.data());
+        qToBigEndian<quint16>(kFptBlock, header.data() + 6);
+    } else {
+        qToLittleEndian<quint32>(1, header.data());
+        header[16] = 0x03;
+    }
+    const bool ok = file.writeAt(0, header);
+    if (!ok && errorNumber)
+        *errorNumber = file.errorNumber();
+    return ok;
+}
+
+bool DbfMemo::open(const QString& path, DbfFormat format, bool writable) {
+    m_format = format;
+    if (!m_file.open(path, writable))
+        return false;
+    if (format == DbfFormat::FoxPro) {
+        char raw[8];
+        if (!m_file.readAt(0, raw, 8)) {
+            m_file.close();
+            return false;
+        }
+        m_fptBlockSize = qFromBigEndian<quint16>(raw + 6);
+        if (m_fptBlockSize == 0) { // FoxPro writes 0 for 1-byte blocks only in ancient files
+            m_file.close();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QByteArray> DbfMemo::read(qint64 block) {
+    const qint64 fileSize = m_file.size();
+    if (block <= 0 || block > fileSize / blockSize())
+        return std::nullopt;
+    const qint64 start = block * blockSize();
+    if (start < kHeaderSize || start >= fileSize)
+        return std::nullopt;
+    if (m_format == DbfFormat::FoxPro) {
+        char head[8];
+        if (start + 8 > fileSize || !m_file.readAt(start, head, 8))
+            return std::nullopt;
+        const qint64 length = qFromBigEndian<quint32>(head + 4);
+        if (length > kMaxMemo || start + 8 + length > fileSize)
+            return std::nullopt;
+        QByteArray data(int(length), '\0');
+        if (!m_file.readAt(start + 8, data.data(), length))
+            return std::nullopt;
+        return data;
+    }
+    // dBASE III: the text runs to the first end-of-file mark.
+    QByteArray data;
+    for (qint64 at = start; at < fileSize && data.size() < kMaxMemo; at += kDbtBlock) {
+        const QByteArray chunk = m_file.readAt(at, kDbtBlock);
+        const int end = chunk.indexOf('\x1A');
+        if (end >= 0)
+            return data + chunk.left(end);
+        data += chunk;
+        if (chunk.size() < kDbtBlock)
+            break;
+    }
+    return std::nullopt; // no end mark before the end of the file: damaged
+}
+
+qint64 DbfMemo::capacityAt(qint64 block) {
+    if (block <= 0)
+        return 0;
+    const std::optional<QByteArray> old = read(block);
+    if (!old)
+        return 0;
+    const qint64 used = m_format == DbfFormat::FoxPro ? old->size() + 8 : old->size() + 2;
+    return ((used + blockSize() - 1) / blockSize()) * blockSize();
+}
+
+qint64 DbfMemo::write(qint64 oldBlock, const QByteArray& data) {
+    if (data.isEmpty())
+        return 0;
+    QByteArray stored;
+    if (m_format == DbfFormat::FoxPro) {
+        stored.resize(8);
+        qToBigEndian<quint32>(1, stored.data()); // 1 = text
+        qToBigEndian<quint32>(quint32(data.size()), stored.data() + 4);
+        stored += data;
+    } else {
+        stored = data + QByteArray("\x1A\x1A", 2);
+    }
+    if (oldBlock > 0 && stored.size() <= capacityAt(oldBlock))
+        return m_file.writeAt(oldBlock * blockSize(), stored) ? oldBlock : -1;
+
+    // A new memo goes to the end; the header's next-free-block number is
+    // guarded by a lock on its bytes so two workstations never share a block.
+    if (!m_file.waitLock(0, 4, DbfFile::Lock::Write))
+        return -1;
+    qint64 result = -1;
+    char raw[4];
+    if (m_file.readAt(0, raw, 4)) {
+        qint64 next = m_format == DbfFormat::FoxPro ? qFromBigEndian<quint32>(raw)
+                                                    : qFromLittleEndian<quint32>(raw);
+        const qint64 minimum = kHeaderSize / blockSize();
+        const qint64 bySize = (m_file.size() + blockSize() - 1) / blockSize();
+        next = qMax(next, qMax(minimum, bySize));
+        const qint64 blocks = (stored.size() + blockSize() - 1) / blockSize();
+        stored.append(QByteArray(int(blocks * blockSize() - stored.size()), '\0'));
+        if (next + blocks <= 0xFFFFFFFFLL && m_file.writeAt(next * blockSize(), stored)) {
+            if (m_format == DbfFormat::FoxPro)
+                qToBigEndian<quint32>(quint32(next + blocks), raw);
+            else
+                qToLittleEndian<quint32>(quint32(next + blocks), raw);
+            if (m_file.writeAt(0, raw, 4))
+                result = next;
+        }
+    }
+    m_file.unlock(0, 4);
+    return result;
+}
+
+bool DbfMemo::reset() {
+    QByteArray raw(4, '\0');
+    if (m_format == DbfFormat::FoxPro)
+        qToBigEndian<quint32>(quint32(kHeaderSize / m_fptBlockSize), raw.data());
+    else
+        qToLittleEndian<quint32>(1, raw.data());
+    return m_file.truncate(kHeaderSize) && m_file.writeAt(0, raw);
+}

@@ -1,0 +1,41 @@
+// The memo file of a DBF table: .dbt (dBASE III, 512-byte blocks ended by 0x1A)
+// or .fpt (FoxPro, sized blocks with a type and length header, big-endian).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "platform/dbf/DbfFile.h"
+#include "platform/dbf/DbfTypes.h"
+
+class DbfMemo {
+public:
+    static constexpr int kDbtBlock = 512;
+    static constexpr int kFptBlock = 64;
+
+    // Writes an empty memo file; fails when the file exists.
+    static bool create(const QString& path, DbfFormat format, int* errorNumber = nullptr);
+
+    bool open(const QString& path, DbfFormat format, bool writable);
+    void close() { m_file.close(); }
+    bool isOpen() const { return m_file.isOpen(); }
+
+    // The memo stored from `block`; nothing when the block or its length lies
+    // outside the file (the caller reports a bad memo).
+    std::optional<QByteArray> read(qint64 block);
+    // Stores `data`, in place of the memo at `oldBlock` when it fits; the block
+    // used, 0 for empty data, -1 when writing failed.
+    qint64 write(qint64 oldBlock, const QByteArray& data);
+    bool sync() { return m_file.sync(); }
+    // Empties the memo file (for zap).
+    bool reset();
+
+private:
+    qint64 capacityAt(qint64 block);
+    qint64 blockSize() const { return m_format == DbfFormat::FoxPro ? m_fptBlockSize : kDbtBlock; }
+
+    DbfFile m_file;
+    DbfFormat m_format = DbfFormat::DBase3;
+    qint64 m_fptBlockSize = kFptBlock;
+};
