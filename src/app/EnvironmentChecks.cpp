@@ -12,6 +12,7 @@
 
 #include "app/AppSettings.h"
 #include "app/Globals.h"
+#include "app/Glt.h"
 #include "app/MessageBox.h"
 #include "app/RegistrySettings.h"
 #include "app/RuntimeDefaults.h"
@@ -226,85 +227,85 @@ QPair<QString, QString> userAccessMessage(const AccessProblems& p)
     const QString components = quoted(AppEnvironment.localComponentsFolder);
     const QString key = quoted(QStringLiteral("HKEY_LOCAL_MACHINE\\") + RegistryRootPath);
     const QString ado = AppEnvironment.requiredAdoVersion;
-    QString text;
-    if (AppEnglish) {
-        text = QStringLiteral("The program is not allowed to start, because of the following "
-                              "problem(s)::") + cr2;
-        if (p.tempFolder)
-            text += QStringLiteral("- The program requires write permissions on the folder ") +
-                    temp + QStringLiteral(". But the ") + temp +
-                    QStringLiteral(" either failed to be creater or exists but the current "
-                                   "windows user does not have write permissions on it. ") +
-                    cr2;
-        if (p.localComponents)
-            text += QStringLiteral("- To register the controls the program requires write "
-                                   "permissions on the folder ") +
-                    components + QStringLiteral(" . ") +
-                    QStringLiteral("The procedure needs to rerun by a windows user with "
-                                   "administrative rights") +
-                    cr2;
-        if (p.registry)
-            text += QStringLiteral("- The program requires write permissions on the Registry Key ") +
-                    key + QStringLiteral(", ") + QStringLiteral("used exclusively by it.") + cr2;
-        if (p.ado && p.adoVersionFound.isEmpty())
-            text += QStringLiteral("- The program requires ADO Connection of version ") +
-                    quoted(ado) + QStringLiteral(" or greater. ") +
-                    QStringLiteral("Please install Microsoft Data Access Components (MDAC) "
-                                   "version 2.8 ") +
-                    downloadSentence() + QStringLiteral("to fix this issue.") + cr2;
-        else if (p.ado)
-            text += QStringLiteral("- The ADO Connection installed is version ") +
-                    p.adoVersionFound + QStringLiteral(". ") +
-                    QStringLiteral("The program requires at least version ") + ado +
-                    QStringLiteral(" ") +
-                    QStringLiteral("Please install Microsoft Data Access Components (MDAC) "
-                                   "version 2.8 ") +
-                    downloadSentence() + QStringLiteral("to fix this issue.") + cr2;
-        text += QStringLiteral("Please, contact your system administrator to perform the "
-                               "necessary settings and restart the program.");
-        return {QStringLiteral("Caution! The program is not allowed to start"), text};
-    }
-    text = QStringLiteral("Η εφαρμογή δεν επιτρέπεται να ξεκινήσει διότι ανιχνεύθηκαν το/τα "
-                          "παρακάτω προβλήματα:") + cr2;
+    const QString mdac = greekOrEnglish(
+        QStringLiteral("Παρακαλώ εγκαταστήστε τα Microsoft Data Access Components (MDAC) version 2.8 "),
+        QStringLiteral("Please install Microsoft Data Access Components (MDAC) version 2.8 "));
+    const QString fixIt = downloadSentence() + greekOrEnglish(QStringLiteral("για να λύσετε αυτό το ζήτημα."),
+                                                              QStringLiteral("to fix this issue."));
+
+    QString text = greekOrEnglish(
+        QStringLiteral("Η εφαρμογή δεν επιτρέπεται να ξεκινήσει διότι ανιχνεύθηκαν το/τα "
+                       "παρακάτω προβλήματα:"),
+        QStringLiteral("The program is not allowed to start, because of the following "
+                       "problem(s)::"));
+    text += cr2;
     if (p.tempFolder)
-        text += QStringLiteral("- Η εφαρμογή για τη λειτουργία της χρειάζεται να έχει δικαιώματα "
-                               "εγγραφής (write permissions) στο folder ") +
-                temp + QStringLiteral(". Ωστόσο το ") + temp +
-                QStringLiteral(" είτε δεν μπορεί να δημιουργηθεί, είτε υπάρχει και ο τρέχων "
-                               "χρήστης των windows δεν μπορεί να γράψει ") +
-                QStringLiteral("σε αυτό.") + cr2;
+        text += greekOrEnglish(
+                    QStringLiteral("- Η εφαρμογή για τη λειτουργία της χρειάζεται να έχει "
+                                   "δικαιώματα εγγραφής (write permissions) στο folder ") +
+                        temp + QStringLiteral(". Ωστόσο το ") + temp +
+                        QStringLiteral(" είτε δεν μπορεί να δημιουργηθεί, είτε υπάρχει και ο "
+                                       "τρέχων χρήστης των windows δεν μπορεί να γράψει σε αυτό."),
+                    QStringLiteral("- The program requires write permissions on the folder ") +
+                        temp + QStringLiteral(". But the ") + temp +
+                        QStringLiteral(" either failed to be creater or exists but the current "
+                                       "windows user does not have write permissions on it. ")) +
+                cr2;
     if (p.localComponents)
-        text += QStringLiteral("- Για την εκτέλεση της διαδικασίας “Register Controls”, "
-                               "απαιτούνται δικαιώματα εγγραφής (write permissions) στο Folder ") +
-                components +
-                QStringLiteral(", που δεν διαθέτει ο τρέχων χρήστης των Windows. ") +
-                QStringLiteral("Η εφαρμογή πρέπει να εκτελεστεί ξανά από χρήστη των Windows που "
-                               "να διαθέτει δικαιώματα διαχειριστή (administrative rights).") +
+        text += greekOrEnglish(
+                    QStringLiteral("- Για την εκτέλεση της διαδικασίας “Register Controls”, "
+                                   "απαιτούνται δικαιώματα εγγραφής (write permissions) στο "
+                                   "Folder ") +
+                        components +
+                        QStringLiteral(", που δεν διαθέτει ο τρέχων χρήστης των Windows. Η "
+                                       "εφαρμογή πρέπει να εκτελεστεί ξανά από χρήστη των Windows "
+                                       "που να διαθέτει δικαιώματα διαχειριστή (administrative "
+                                       "rights)."),
+                    QStringLiteral("- To register the controls the program requires write "
+                                   "permissions on the folder ") +
+                        components +
+                        QStringLiteral(" . The procedure needs to rerun by a windows user with "
+                                       "administrative rights")) +
                 cr2;
     if (p.registry)
-        text += QStringLiteral("- Η εφαρμογή για τη λειτουργία της χρειάζεται να έχει δικαιώματα "
-                               "εγγραφής (write permissions) στο Registry Key ") +
-                key + QStringLiteral(", ") +
-                QStringLiteral("που χρησιμοποιείται αποκλειστικά για τις ανάγκες της.") + cr2;
+        text += greekOrEnglish(
+                    QStringLiteral("- Η εφαρμογή για τη λειτουργία της χρειάζεται να έχει "
+                                   "δικαιώματα εγγραφής (write permissions) στο Registry Key ") +
+                        key +
+                        QStringLiteral(", που χρησιμοποιείται αποκλειστικά για τις ανάγκες της."),
+                    QStringLiteral("- The program requires write permissions on the Registry Key ") +
+                        key + QStringLiteral(", used exclusively by it.")) +
+                cr2;
     if (p.ado && p.adoVersionFound.isEmpty())
-        text += QStringLiteral("- Η εφαρμογή για την λειτουργία της απαιτεί να είναι "
-                               "εγκατεστημένο το ADO Connection έκδοσης ") +
-                quoted(ado) + QStringLiteral(" ή μεταγενέστερης. ") +
-                QStringLiteral("Παρακαλώ εγκαταστήστε τα Microsoft Data Access Components (MDAC) "
-                               "version 2.8 ") +
-                downloadSentence() + QStringLiteral("για να λύσετε αυτό το ζήτημα.") + cr2;
+        text += greekOrEnglish(
+                    QStringLiteral("- Η εφαρμογή για την λειτουργία της απαιτεί να είναι "
+                                   "εγκατεστημένο το ADO Connection έκδοσης ") +
+                        quoted(ado) + QStringLiteral(" ή μεταγενέστερης. "),
+                    QStringLiteral("- The program requires ADO Connection of version ") +
+                        quoted(ado) + QStringLiteral(" or greater. ")) +
+                mdac + fixIt + cr2;
     else if (p.ado)
-        text += QStringLiteral("- To εγκατεστημένο στον Η/Υ σας ADO Connection είναι στην έκδοση ") +
-                p.adoVersionFound + QStringLiteral(". ") +
-                QStringLiteral("Η εφαρμογή για την λειτουργία της απαιτεί την έκδοση ") + ado +
-                QStringLiteral(" ") +
-                QStringLiteral("Παρακαλώ εγκαταστήστε τα Microsoft Data ACCESS Components (MDAC) "
-                               "version 2.8 ") +
-                downloadSentence() + QStringLiteral("για να λύσετε αυτό το ζήτημα.") + cr2;
-    text += QStringLiteral("Παρακαλούμε να ενημερώσετε τον τεχνικό των συστημάτων Η/Υ της εταιρίας "
-                           "σας για να πραγματοποιήσει τις απαραίτητες ρυθμίσεις και να "
-                           "επανεκκινήσετε την εφαρμογή.");
-    return {QStringLiteral("Προσοχή! Η εφαρμογή δεν επιτρέπεται να ξεκινήσει"), text};
+        text += greekOrEnglish(
+                    QStringLiteral("- To εγκατεστημένο στον Η/Υ σας ADO Connection είναι στην "
+                                   "έκδοση ") +
+                        p.adoVersionFound +
+                        QStringLiteral(". Η εφαρμογή για την λειτουργία της απαιτεί την έκδοση ") +
+                        ado + QStringLiteral(" Παρακαλώ εγκαταστήστε τα Microsoft Data ACCESS "
+                                             "Components (MDAC) version 2.8 "),
+                    QStringLiteral("- The ADO Connection installed is version ") +
+                        p.adoVersionFound +
+                        QStringLiteral(". The program requires at least version ") + ado +
+                        QStringLiteral(" ") + mdac) +
+                fixIt + cr2;
+    text += greekOrEnglish(
+        QStringLiteral("Παρακαλούμε να ενημερώσετε τον τεχνικό των συστημάτων Η/Υ της εταιρίας σας "
+                       "για να πραγματοποιήσει τις απαραίτητες ρυθμίσεις και να επανεκκινήσετε "
+                       "την εφαρμογή."),
+        QStringLiteral("Please, contact your system administrator to perform the necessary "
+                       "settings and restart the program."));
+    return {greekOrEnglish(QStringLiteral("Προσοχή! Η εφαρμογή δεν επιτρέπεται να ξεκινήσει"),
+                           QStringLiteral("Caution! The program is not allowed to start")),
+            text};
 }
 
 bool VELTOUSERACCESSCHECK()

@@ -16,21 +16,33 @@ QString applicationRegistryKeyPath()
     return RegistryRootPath + QLatin1Char('\\') + AppRegistryKey;
 }
 
-QString VELTOGETSTRREGISTRYVALUE(const QString& valueName, const QString& defaultValue,
-                                 const std::optional<QString>& defaultIfEmpty)
+namespace {
+// Reads a value of the application key; a failed read writes and returns the
+// default, an empty (or zero) value is replaced by the second default when given.
+template <typename T, typename Read, typename Write>
+T getWithDefaults(const QString& valueName, const T& defaultValue,
+                  const std::optional<T>& defaultIfEmpty, Read read, Write write)
 {
     REGISTRYLOCALMACHINE registry;
     const QString key = applicationRegistryKeyPath();
-    const QString value = registry.GETSTRING(key, valueName);
+    const T value = (registry.*read)(key, valueName);
     if (registry.LASTERROR() != REGISTRY_SUCCESS) {
-        registry.WRITESTRING(key, valueName, defaultValue);
+        (registry.*write)(key, valueName, defaultValue);
         return defaultValue;
     }
-    if (value.isEmpty() && defaultIfEmpty) {
-        registry.WRITESTRING(key, valueName, *defaultIfEmpty);
+    if (value == T() && defaultIfEmpty) {
+        (registry.*write)(key, valueName, *defaultIfEmpty);
         return *defaultIfEmpty;
     }
     return value;
+}
+} // namespace
+
+QString VELTOGETSTRREGISTRYVALUE(const QString& valueName, const QString& defaultValue,
+                                 const std::optional<QString>& defaultIfEmpty)
+{
+    return getWithDefaults<QString>(valueName, defaultValue, defaultIfEmpty,
+                                    &REGISTRYMANAGER::GETSTRING, &REGISTRYMANAGER::WRITESTRING);
 }
 
 bool VELTOSETSTRREGISTRYVALUE(const QString& valueName, const QString& value)
@@ -42,18 +54,8 @@ bool VELTOSETSTRREGISTRYVALUE(const QString& valueName, const QString& value)
 qint32 VELTOGETINTREGISTRYVALUE(const QString& valueName, qint32 defaultValue,
                                 const std::optional<qint32>& defaultIfZero)
 {
-    REGISTRYLOCALMACHINE registry;
-    const QString key = applicationRegistryKeyPath();
-    const qint32 value = registry.GETINT(key, valueName);
-    if (registry.LASTERROR() != REGISTRY_SUCCESS) {
-        registry.WRITEINT(key, valueName, defaultValue);
-        return defaultValue;
-    }
-    if (value == 0 && defaultIfZero) {
-        registry.WRITEINT(key, valueName, *defaultIfZero);
-        return *defaultIfZero;
-    }
-    return value;
+    return getWithDefaults<qint32>(valueName, defaultValue, defaultIfZero,
+                                   &REGISTRYMANAGER::GETINT, &REGISTRYMANAGER::WRITEINT);
 }
 
 bool VELTOSETINTREGISTRYVALUE(const QString& valueName, qint32 value)

@@ -276,10 +276,7 @@ qint32 REGISTRYMANAGER::CREATEKEY(const QString& subkey)
         QFile file(where.file);
         ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
-    m_lastError = ok ? REGISTRY_SUCCESS : REGISTRY_ACCESS_DENIED;
-    if (m_lastError > 0)
-        UPDATEERRORMESSAGE();
-    return m_lastError;
+    return finishChange(ok ? REGISTRY_SUCCESS : REGISTRY_ACCESS_DENIED);
 }
 
 QStringList REGISTRYMANAGER::GET_SUBKEY_VALUENAMES(const QString& subkey)
@@ -302,38 +299,35 @@ qint32 REGISTRYMANAGER::DELETEVALUE(const QString& subkey, const QString& valueN
     const Location where = locate(subkey);
     QSettings settings(where.file, QSettings::IniFormat);
     const QString key = keyOf(where.group, valueName);
-    if (!settings.contains(key)) {
-        m_lastError = REGISTRY_NOT_FOUND;
-    } else {
-        const QVariant previous = settings.value(key);
-        settings.remove(key);
-        settings.sync();
-        m_lastError = REGISTRY_SUCCESS;
-        if (settings.status() != QSettings::NoError) {
-            settings.setValue(key, previous);
-            m_lastError = REGISTRY_ACCESS_DENIED;
-        }
-    }
-    if (m_lastError > 0)
-        UPDATEERRORMESSAGE();
-    return m_lastError;
+    if (!settings.contains(key))
+        return finishChange(REGISTRY_NOT_FOUND);
+    const QVariant previous = settings.value(key);
+    settings.remove(key);
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return finishChange(REGISTRY_SUCCESS);
+    settings.setValue(key, previous);
+    return finishChange(REGISTRY_ACCESS_DENIED);
 }
 
 qint32 REGISTRYMANAGER::DELETESUBKEY(const QString& subkey)
 {
     const Location where = locate(subkey);
     QSettings settings(where.file, QSettings::IniFormat);
-    if (where.group.isEmpty() || !groupExists(settings, where.file, where.group)) {
-        m_lastError = REGISTRY_NOT_FOUND;
-    } else {
-        settings.remove(where.group);
-        settings.sync();
-        m_lastError = settings.status() == QSettings::NoError ? REGISTRY_SUCCESS
-                                                              : REGISTRY_ACCESS_DENIED;
-    }
-    if (m_lastError > 0)
+    if (where.group.isEmpty() || !groupExists(settings, where.file, where.group))
+        return finishChange(REGISTRY_NOT_FOUND);
+    settings.remove(where.group);
+    settings.sync();
+    return finishChange(settings.status() == QSettings::NoError ? REGISTRY_SUCCESS
+                                                                : REGISTRY_ACCESS_DENIED);
+}
+
+qint32 REGISTRYMANAGER::finishChange(qint32 code)
+{
+    m_lastError = code;
+    if (code > 0)
         UPDATEERRORMESSAGE();
-    return m_lastError;
+    return code;
 }
 
 qint32 REGISTRYMANAGER::FLUSH()
@@ -351,28 +345,4 @@ void REGISTRYMANAGER::UPDATEERRORMESSAGE(bool)
         reporter()();
     else
         qWarning("registry value could not be written");
-}
-
-void REGISTRYLOCALMACHINE::INIT()
-{
-    REGISTRYMANAGER::INIT();
-    m_root = HKEY_LOCAL_MACHINE;
-}
-
-void REGISTRYCLASSESROOT::INIT()
-{
-    REGISTRYMANAGER::INIT();
-    m_root = HKEY_CLASSES_ROOT;
-}
-
-void REGISTRYCURRENTUSER::INIT()
-{
-    REGISTRYMANAGER::INIT();
-    m_root = HKEY_CURRENT_USER;
-}
-
-void REGISTRYROOT::INIT()
-{
-    REGISTRYMANAGER::INIT();
-    m_root = HKEY_CLASSES_ROOT;
 }

@@ -100,6 +100,8 @@ private:
     };
     StoredValue readValue(const QString& subkey, const QString& valueName);
     qint32 writeRaw(const QString& subkey, const QString& valueName, const QString& raw);
+    // Keeps the code as the last error and reports a failure.
+    qint32 finishChange(qint32 code);
 
     QString m_workingSubkey;
     QString m_keyClass;
@@ -107,34 +109,20 @@ private:
 };
 
 // Registry objects with a fixed root: writing HKEY changes nothing.
-class REGISTRYLOCALMACHINE : public REGISTRYMANAGER {
+template <RegistryRootKey Root>
+class FixedRootRegistry : public REGISTRYMANAGER {
 public:
-    REGISTRYLOCALMACHINE() { INIT(); }
-    void INIT() override;
-    RegistryRootKey HKEY(RegistryRootKey) override { return m_root; }
+    FixedRootRegistry() { FixedRootRegistry::INIT(); }
+    void INIT() override
+    {
+        REGISTRYMANAGER::INIT();
+        m_root = Root;
+    }
     using REGISTRYMANAGER::HKEY;
+    RegistryRootKey HKEY(RegistryRootKey) override { return m_root; }
 };
 
-class REGISTRYCLASSESROOT : public REGISTRYMANAGER {
-public:
-    REGISTRYCLASSESROOT() { INIT(); }
-    void INIT() override;
-    RegistryRootKey HKEY(RegistryRootKey) override { return m_root; }
-    using REGISTRYMANAGER::HKEY;
-};
-
-class REGISTRYCURRENTUSER : public REGISTRYMANAGER {
-public:
-    REGISTRYCURRENTUSER() { INIT(); }
-    void INIT() override;
-    RegistryRootKey HKEY(RegistryRootKey) override { return m_root; }
-    using REGISTRYMANAGER::HKEY;
-};
-
-class REGISTRYROOT : public REGISTRYMANAGER {
-public:
-    REGISTRYROOT() { INIT(); }
-    void INIT() override;
-    RegistryRootKey HKEY(RegistryRootKey) override { return m_root; }
-    using REGISTRYMANAGER::HKEY;
-};
+class REGISTRYLOCALMACHINE : public FixedRootRegistry<HKEY_LOCAL_MACHINE> {};
+class REGISTRYCLASSESROOT : public FixedRootRegistry<HKEY_CLASSES_ROOT> {};
+class REGISTRYCURRENTUSER : public FixedRootRegistry<HKEY_CURRENT_USER> {};
+class REGISTRYROOT : public FixedRootRegistry<HKEY_CLASSES_ROOT> {};
