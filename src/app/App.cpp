@@ -275,6 +275,7 @@ bool APP::ALREADYRUNNING()
     AppPaths::ensurePrivateDir(folder);
     auto candidate = std::make_unique<QLockFile>(
         folder + QStringLiteral("/") + EXTRACTAPPID().toUtf8().toHex() + QStringLiteral(".mutex"));
+    candidate->setStaleLockTime(0);
     if (candidate->tryLock(0)) {
         lock = candidate.release(); // held for the rest of the process, like the mutex
         return false;

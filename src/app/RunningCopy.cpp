@@ -34,6 +34,8 @@ bool RunningCopy::anotherCopyRuns()
     if (m_lock)
         return false;
     auto lock = std::make_unique<QLockFile>(m_lockPath);
+    // Only a dead owner makes the lock stale: a copy that has run for hours still counts.
+    lock->setStaleLockTime(0);
     // A lock left by a copy that died is taken over (QLockFile checks its process).
     if (lock->tryLock(0)) {
         m_lock = std::move(lock);

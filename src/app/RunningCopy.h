@@ -22,6 +22,8 @@ public:
     // to the front. Otherwise this copy takes the lock and starts listening.
     bool anotherCopyRuns();
 
+    QString lockFilePath() const { return m_lockPath; }
+
     // Brings a window to the front: maximised when minimised, else raised and activated.
     static void bringToFront(QWidget* window);
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QThread>
 #include <QWidget>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -72,6 +73,29 @@ TEST(RunningCopy, WindowThatIsNotMinimisedIsRaisedAndActivated)
     RunningCopy::bringToFront(&window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 5000));
     EXPECT_FALSE(window.isMaximized());
+}
+
+TEST(RunningCopy, ALongRunningFirstCopyStillHoldsItsLock)
+{
+    RunningCopy first(kApplicationName);
+    ASSERT_FALSE(first.anotherCopyRuns());
+    QSignalSpy asked(&first, &RunningCopy::frontRequested);
+    QFile lock(first.lockFilePath());
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3 * 3600),
+                                 QFileDevice::FileModificationTime));
+    lock.close();
+
+    // The second copy asks from another thread so this one can answer it.
+    bool found = false;
+    std::unique_ptr<QThread> second(QThread::create([&] {
+        RunningCopy copy(kApplicationName);
+        found = copy.anotherCopyRuns();
+    }));
+    second->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second->isFinished(); }, 10000));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(asked.count(), 1);
 }
 
 } // namespace
