@@ -19,6 +19,7 @@
 #include "stubs/MenuStubs.h"
 #include "stubs/ModelStubs.h"
 #include "stubs/PatientStubs.h"
+#include "stubs/PrintingStubs.h"
 #include "stubs/ShellStubs.h"
 #include "stubs/SqlStubs.h"
 #include "stubs/SupportStubs.h"
@@ -240,6 +241,13 @@ QVariant APP::RUNSELECTASTHEN(QWidget* owner, const QString& name, const QVarian
                               const QString& condition)
 {
     return SELECTASTHEN(owner, name, condition);
+}
+
+int APP::SELECTUDP(QWidget* owner, const QVariant& extra)
+{
+    DLGSELECTUDP picker(owner, extra);
+    picker.Show();
+    return picker.NSELECTEDUDP;
 }
 
 bool APP::BEFOREDISPATCH(QObject*, QEvent* event)

@@ -37,6 +37,9 @@ public:
     Q_INVOKABLE QVariant RUNSELECTASTHEN(QWidget* owner, const QString& name,
                                          const QVariant& unused, const QString& condition);
 
+    // The user-defined printout picker; the printout chosen, 0 for none.
+    int SELECTUDP(QWidget* owner, const QVariant& extra);
+
     // False swallows the event. With the developer console switched off (always)
     // every event passes.
     bool BEFOREDISPATCH(QObject* target, QEvent* event);

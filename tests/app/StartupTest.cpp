@@ -109,6 +109,42 @@ TEST_F(StartupTest, CombinedMessageInEnglishListsTheFailedChecksInOrder)
     EXPECT_FALSE(text.contains(QStringLiteral("Registry Key")));
 }
 
+TEST_F(StartupTest, FileAccessCheckModes)
+{
+    const QString folder = testenv::root() + QStringLiteral("/tmp");
+    EXPECT_TRUE(VELTOFILEACCESSCHECK(folder, 0));
+    EXPECT_TRUE(VELTOFILEACCESSCHECK(folder + QStringLiteral("/"), 0));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Velto.Chk"))) << "the test file is erased";
+    EXPECT_FALSE(VELTOFILEACCESSCHECK(unusablePath("check"), 0));
+
+    const QString file = folder + QStringLiteral("/data.txt");
+    QFile(file).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(VELTOFILEACCESSCHECK(file, 1));
+    EXPECT_TRUE(VELTOFILEACCESSCHECK(file, 2));
+    EXPECT_TRUE(VELTOFILEACCESSCHECK(file, 3));
+    EXPECT_FALSE(VELTOFILEACCESSCHECK(file, 4));
+    EXPECT_FALSE(VELTOFILEACCESSCHECK(folder + QStringLiteral("/missing.txt"), 1));
+    // Mode 3 shows the system's reason in an information box.
+    expectModal(clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOFILEACCESSCHECK(folder + QStringLiteral("/missing.txt"), 3));
+    EXPECT_TRUE(testenv::shownModals().last().startsWith(QStringLiteral("Information: ")));
+}
+
+TEST_F(StartupTest, InstallerMismatchShowsTheInstallerMessage)
+{
+    AppEnvironment.installerVersion.clear();
+    EXPECT_TRUE(HASCORRECTINSTALLER(true)) << "no expected installer matches anything";
+
+    AppEnvironment.installerVersion = QStringLiteral("Install28-2831j");
+    expectModal(clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(HASCORRECTINSTALLER(true));
+    EXPECT_TRUE(testenv::shownModals().last().startsWith(
+        QStringLiteral("Προσοχή!: Η εφαρμογή απαιτεί τον installer Install28-2831j, ενώ "
+                       "εγκατεστημένος είναι ο ΑΓΝΩΣΤΟ.")));
+    EXPECT_FALSE(HASCORRECTINSTALLER(false));
+    AppEnvironment.installerVersion.clear();
+}
+
 TEST_F(StartupTest, ScreenResolutionWarningThresholds)
 {
     EXPECT_TRUE(screenResolutionWarning(QSize(1024, 600)).first.isEmpty());
