@@ -170,7 +170,7 @@ int APP::START()
     m_shell->setWindowTitle(VELTOAPPLICATIONCAPTION());
     m_shell->show();
     AppShellWindow = m_shell.get();
-    TOLVARINIKOSHELLTOOLBAR toolbar(m_shell.get(), m_shell->menuBar());
+    m_toolbar = std::make_unique<TOLVARINIKOSHELLTOOLBAR>(m_shell.get(), m_shell->menuBar());
     SHOWVERSIONCONTROL(false, QString(), true);
 
     step("DLGSTARTUP");

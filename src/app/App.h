@@ -9,6 +9,7 @@
 
 class RunningCopy;
 class SPLASHSCREEN;
+class TOLVARINIKOSHELLTOOLBAR;
 class VELTOSTANDARDSHELLWINDOW;
 class QWidget;
 
@@ -63,6 +64,8 @@ private:
     std::unique_ptr<SPLASHSCREEN> m_splash;
     std::unique_ptr<RunningCopy> m_runningCopy;
     std::unique_ptr<VELTOSTANDARDSHELLWINDOW> m_shell;
+    // Declared after the window so it goes first when the application ends.
+    std::unique_ptr<TOLVARINIKOSHELLTOOLBAR> m_toolbar;
     bool m_quitRequested = false;
 };
 
