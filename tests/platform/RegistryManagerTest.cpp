@@ -89,6 +89,12 @@ TEST_F(RegistryManagerTest, KeepsTextsAndNumbersApart)
     EXPECT_EQ(registry.GETINT(kAppKey, QStringLiteral("Number")), -7);
     EXPECT_EQ(registry.GETSTRING(kAppKey, QStringLiteral("Tricky")), QStringLiteral("dword:5"));
 
+    // Value names ignore case; a write keeps the first spelling.
+    EXPECT_EQ(registry.WRITEINT(kAppKey, QStringLiteral("NUMBER"), 8), 0);
+    EXPECT_EQ(registry.GETINT(kAppKey, QStringLiteral("number")), 8);
+    QSettings file(AppPaths::settingsFile(QStringLiteral("TolvarinikoSQL")), QSettings::IniFormat);
+    EXPECT_FALSE(file.contains(QStringLiteral("NUMBER")));
+
     // The wrong type reads as empty / 0 with no error; a missing value reports 2.
     EXPECT_EQ(registry.GETINT(kAppKey, QStringLiteral("Tricky")), 0);
     EXPECT_EQ(registry.LASTERROR(), REGISTRY_SUCCESS);

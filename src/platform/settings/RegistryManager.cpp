@@ -43,10 +43,21 @@ QString safeName(QString name)
     return name.replace(QLatin1Char('/'), QLatin1Char('_'));
 }
 
-QString keyOf(const QString& group, const QString& valueName)
+// Value names ignore case, as the registry's do: an existing value is found (and
+// overwritten) under the spelling it was first written with.
+QString keyOf(QSettings& settings, const QString& group, const QString& valueName)
 {
     const QString name = safeName(valueName);
-    return group.isEmpty() ? name : group + QLatin1Char('/') + name;
+    const QString exact = group.isEmpty() ? name : group + QLatin1Char('/') + name;
+    if (settings.contains(exact))
+        return exact;
+    settings.beginGroup(group);
+    const QStringList names = settings.childKeys();
+    settings.endGroup();
+    for (const QString& existing : names)
+        if (existing.compare(name, Qt::CaseInsensitive) == 0)
+            return group.isEmpty() ? existing : group + QLatin1Char('/') + existing;
+    return exact;
 }
 
 QString encodeText(const QString& text)
@@ -181,7 +192,7 @@ REGISTRYMANAGER::StoredValue REGISTRYMANAGER::readValue(const QString& subkey,
         m_lastError = REGISTRY_ACCESS_DENIED;
         return result;
     }
-    const QString key = keyOf(where.group, valueName);
+    const QString key = keyOf(settings, where.group, valueName);
     if (!settings.contains(key)) {
         m_lastError = REGISTRY_NOT_FOUND;
         return result;
@@ -223,7 +234,7 @@ qint32 REGISTRYMANAGER::writeRaw(const QString& subkey, const QString& valueName
 {
     const Location where = locate(subkey);
     QSettings settings(where.file, QSettings::IniFormat);
-    const QString key = keyOf(where.group, valueName);
+    const QString key = keyOf(settings, where.group, valueName);
     const QVariant previous = settings.contains(key) ? settings.value(key) : QVariant();
     settings.setValue(key, raw);
     settings.sync();
@@ -298,7 +309,7 @@ qint32 REGISTRYMANAGER::DELETEVALUE(const QString& subkey, const QString& valueN
 {
     const Location where = locate(subkey);
     QSettings settings(where.file, QSettings::IniFormat);
-    const QString key = keyOf(where.group, valueName);
+    const QString key = keyOf(settings, where.group, valueName);
     if (!settings.contains(key))
         return finishChange(REGISTRY_NOT_FOUND);
     const QVariant previous = settings.value(key);
