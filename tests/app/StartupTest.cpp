@@ -190,6 +190,23 @@ TEST_F(StartupTest, DatesAndNumbersFollowTheRuntimeDefaults)
     EXPECT_EQ(formatAppNumber(12, 0), QStringLiteral("12"));
 }
 
+TEST_F(StartupTest, DocumentDialogAsksTheApplicationByName)
+{
+    APP app;
+    QVariant answer;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&app, "GETDOCDIALOGINFOSECURITY",
+                                          Q_RETURN_ARG(QVariant, answer)));
+    EXPECT_EQ(answer.toList(), (QVariantList{false, false}));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&app, "GETDOCDIALOGINFOSUGGEST",
+                                          Q_RETURN_ARG(QVariant, answer)));
+    EXPECT_EQ(answer.toList(), QVariantList{false});
+    AppDoctorID = 5;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&app, "GETDOCDIALOGINFOUSER",
+                                          Q_RETURN_ARG(QVariant, answer)));
+    EXPECT_EQ(answer.toList().value(0), QVariant(5));
+    AppDoctorID.clear();
+}
+
 // --- class tree -----------------------------------------------------------------
 
 class ProbeWindow : public QWidget {
