@@ -1,13 +1,294 @@
 #include "app/App.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLockFile>
+#include <QLoggingCategory>
 
-APP::APP() = default;
-APP::~APP() = default;
+#include "app/AppSettings.h"
+#include "app/ClassRegistry.h"
+#include "app/Globals.h"
+#include "app/MessageBox.h"
+#include "app/RegistrySettings.h"
+#include "app/RunningCopy.h"
+#include "app/RuntimeDefaults.h"
+#include "platform/settings/AppPaths.h"
+#include "stubs/ClinicalStubs.h"
+#include "stubs/GuiStubs.h"
+#include "stubs/LookupStubs.h"
+#include "stubs/MenuStubs.h"
+#include "stubs/ModelStubs.h"
+#include "stubs/PatientStubs.h"
+#include "stubs/PrintingStubs.h"
+#include "stubs/ShellStubs.h"
+#include "stubs/SqlStubs.h"
+#include "stubs/SupportStubs.h"
+#include "stubs/SystemStubs.h"
 
-void APP::INITIALIZE() {}
+Q_LOGGING_CATEGORY(lcStartup, "tolvarin.startup")
+
+namespace {
+
+// Each step is traced so a run (or a test) can see how far the start-up went.
+void step(const char* name)
+{
+    qCInfo(lcStartup, "start-up step: %s", name);
+}
+
+// The key held down for the developer console's Ctrl then F12.
+quint16 g_heldKey = 0;
+
+} // namespace
+
+APP::APP()
+{
+    installRegistryErrorMessage();
+}
+
+APP::~APP()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (AppShellWindow == m_shell.get())
+        AppShellWindow = nullptr;
+}
+
+void APP::INITIALIZE()
+{
+    m_splash = std::make_unique<SPLASHSCREEN>(this);
+    m_splash->Show();
+}
+
+void APP::APPSETTINGS()
+{
+    AppSettings.applicationId = 14;
+    AppRegistryKey = QStringLiteral("TolvarinikoSQL");
+    AppSettings.sqlStorage = true;
+    AppSettings.rowLocking = false;
+    AppSettings.dataSourceName = QStringLiteral("TOLVARIN");
+    AppEnglish = false;
+    AppSettings.tempFolderName = QStringLiteral("TolvarTmp");
+    RegistryValueList = {{QStringLiteral("StartUpDoctor"), 1}};
+}
+
+namespace {
+// The installation's customer settings. The data source and the SQL login name
+// may be given by the environment (second workstations, tests); the SQL login
+// password is never configured here: PostgreSQL reads ~/.pgpass or uses peer
+// authentication, SQLite needs none.
+void applyCustomerSettings()
+{
+    AppSettings.customerTitle = QStringLiteral("ΤΟΛΒΑΡΙΝΙΚΟ");
+    AppSettings.dataSourceName = qEnvironmentVariable("TOLVARIN_DSN", QStringLiteral("TOLVARIN"));
+    AppSettings.sqlLoginName = qEnvironmentVariable("TOLVARIN_SQL_USER");
+    AppSettings.sqlLoginPassword.clear();
+}
+} // namespace
+
+void APP::SETAPPNAMES()
+{
+    AppSettings.applicationName = QStringLiteral("Τολβαρινικό Vantis");
+    AppSettings.documentName = QStringLiteral("Tolvarin.Doc");
+    AppSettings.greekApplicationName = QStringLiteral("Τολβαρινικό");
+    AppSettings.applicationInfoText.clear();
+}
+
+void APP::APPLOADFROMREGISTRY()
+{
+    const int days = GETREGISTRYINT(QStringLiteral("SQLBackupDays"));
+    AppSettings.backupDays = days == 0 ? 3 : days;
+}
+
+void APP::PREPARECUSTOMDATA()
+{
+    if (VELTOSQLSELECTEXPRLONG(QStringLiteral("Select Count(*) From Doctor")) == 0)
+        VELTOSQLSTATEMENT(QStringLiteral("Insert Into Doctor ( BaName ) Values ( 'ΙΑΤΡΟΣ-1' )"));
+}
+
+void VERSIONINFO_TOLVARIN()
+{
+    AppSettings.programVersion = QStringLiteral("3.01.0115");
+    AppSettings.versionDate = parseAppDate(QStringLiteral("20-01-2016"));
+}
+
+void ___VERSIONINFO() {}
+
+bool APP::GETPREVIOUSINSTANCE()
+{
+    if (!m_runningCopy)
+        m_runningCopy = std::make_unique<RunningCopy>(AppSettings.applicationName);
+    return m_runningCopy->anotherCopyRuns();
+}
 
 int APP::START()
 {
+    QApplication::setQuitOnLastWindowClosed(false);
+    qApp->installEventFilter(this);
+    m_quitRequested = false;
+
+    step("DECLAREEXTERNALFUNCTIONS");
+    DECLAREEXTERNALFUNCTIONS();
+    step("APPSETTINGS");
+    APPSETTINGS();
+    applyCustomerSettings();
+    SETAPPNAMES();
+
+    step("VELTO_DEFAULTS");
+    if (!VELTO_DEFAULTS())
+        return 1; // the check has shown its message; no quit path
+    APPLOADFROMREGISTRY();
+
+    step("VELTOINHERITANCECHECKER");
+    if (VELTOINHERITANCECHECKER(QStringLiteral("SQLTABLE"), QStringLiteral("VELTOSQLTABLE"))) {
+        VELTOAPPLQUIT(this);
+        return 1;
+    }
+    AppSettings.fullAccess = true;
+
+    step("GETPREVIOUSINSTANCE");
+    if (GETPREVIOUSINSTANCE()) {
+        step("running copy found");
+        return 0; // the running copy comes to the front; nothing else here
+    }
+    VERSIONINFO_TOLVARIN();
+
+    step("VELTOSQLCONNECTATSTART");
+    if (!VELTOSQLCONNECTATSTART(this, QString()))
+        return 1;
+    step("PREPARECUSTOMDATA");
+    PREPARECUSTOMDATA();
+    FIXEDARRAYS();
+    SETVALUECONTROLINDEXES();
+    PREPAREVALIDVALUESARRAY();
+    step("VELTOSHOWOPENINGDIALOG");
+    VELTOSHOWOPENINGDIALOG();
+    LOADARRAYS();
+    LOADVALUESARRAY();
+
+    step("VELTOSTANDARDSHELLWINDOW");
+    m_shell = std::make_unique<VELTOSTANDARDSHELLWINDOW>(this);
+    m_shell->setWindowTitle(VELTOAPPLICATIONCAPTION());
+    m_shell->show();
+    AppShellWindow = m_shell.get();
+    m_toolbar = std::make_unique<TOLVARINIKOSHELLTOOLBAR>(m_shell.get(), m_shell->menuBar());
+    SHOWVERSIONCONTROL(false, QString(), true);
+
+    step("DLGSTARTUP");
+    DLGSTARTUP login(m_shell.get());
+    login.Show();
+    if (login.LPASSWORDOK) {
+        m_shell->UPDATESTATUSBARTEXT();
+        step("EXEC");
+        const int code = EXEC();
+        AppShellWindow = nullptr;
+        return code;
+    }
+    MSGBOX(QStringLiteral("No Access Allowed"), QStringLiteral("This Program Will Now Terminate!"),
+           QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    VELTOAPPLQUIT(this);
+    AppShellWindow = nullptr;
     return 0;
+}
+
+int APP::EXEC()
+{
+    if (m_quitRequested)
+        return 0;
+    return QApplication::exec();
+}
+
+void APP::QUIT()
+{
+    m_quitRequested = true;
+    QApplication::quit();
+}
+
+void VELTOAPPLQUIT(APP* app)
+{
+    VELTOUNLOADRESDLL();
+    AppVeltoLog.reset();
+    GOODBYESOUND();
+    if (app)
+        app->QUIT();
+}
+
+QVariant APP::GETDOCDIALOGINFOCATEG()
+{
+    return AppDocCategArray;
+}
+
+QVariant APP::GETDOCDIALOGINFOSECURITY()
+{
+    return QVariantList{false, false};
+}
+
+QVariant APP::GETDOCDIALOGINFOSUGGEST()
+{
+    return QVariantList{false};
+}
+
+QVariant APP::GETDOCDIALOGINFOUSER()
+{
+    return QVariantList{AppDoctorID, QVariant(AppDoctorsArray)};
+}
+
+QVariant APP::RUNGETASTHENNAME(const QVariant& patientCode)
+{
+    return GETASTHENNAME(patientCode);
+}
+
+QVariant APP::RUNSELECTASTHEN(QWidget* owner, const QString& name, const QVariant&,
+                              const QString& condition)
+{
+    return SELECTASTHEN(owner, name, condition);
+}
+
+int APP::SELECTUDP(QWidget* owner, const QVariant& extra)
+{
+    DLGSELECTUDP picker(owner, extra);
+    picker.Show();
+    return picker.NSELECTEDUDP;
+}
+
+bool APP::BEFOREDISPATCH(QObject*, QEvent* event)
+{
+    if (!AppDeveloperConsoleEnabled)
+        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Control)
+            g_heldKey = Qt::Key_Control & 0xFFFF;
+        if (g_heldKey == (Qt::Key_Control & 0xFFFF) && key == Qt::Key_F12) {
+            VELTODEBUGGER();
+            return false;
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        if ((static_cast<QKeyEvent*>(event)->key() & 0xFFFF) == g_heldKey)
+            g_heldKey = 0;
+    }
+    return true;
+}
+
+bool APP::eventFilter(QObject* watched, QEvent* event)
+{
+    return !BEFOREDISPATCH(watched, event);
+}
+
+bool APP::ALREADYRUNNING()
+{
+    static QLockFile* lock = nullptr;
+    if (lock)
+        return false;
+    const QString folder = AppPaths::tempDir();
+    AppPaths::ensurePrivateDir(folder);
+    auto candidate = std::make_unique<QLockFile>(
+        folder + QStringLiteral("/") + EXTRACTAPPID().toUtf8().toHex() + QStringLiteral(".mutex"));
+    candidate->setStaleLockTime(0);
+    if (candidate->tryLock(0)) {
+        lock = candidate.release(); // held for the rest of the process, like the mutex
+        return false;
+    }
+    VELTOWARNINGBOX(QStringLiteral("Η εφαρμογή ") + AppSettings.applicationName +
+                    QStringLiteral(" είναι ανοιχτή..."));
+    return true;
 }

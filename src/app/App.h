@@ -1,7 +1,17 @@
-// The application object: the start-up sequence and the program's life.
+// The application object: the start-up sequence, the application settings it
+// writes, the hook that sees every event before it is dispatched, and the one
+// quit path through which every orderly end of the program passes.
 #pragma once
 
 #include <QObject>
+#include <QVariant>
+#include <memory>
+
+class RunningCopy;
+class SPLASHSCREEN;
+class TOLVARINIKOSHELLTOOLBAR;
+class VELTOSTANDARDSHELLWINDOW;
+class QWidget;
 
 class APP : public QObject {
     Q_OBJECT
@@ -9,7 +19,57 @@ public:
     APP();
     ~APP() override;
 
+    // Shows the splash screen; called before START.
     void INITIALIZE();
+    void APPSETTINGS();
+    void PREPARECUSTOMDATA();
+    void DECLAREEXTERNALFUNCTIONS() {}
+    void SETAPPNAMES();
     // Runs the start-up and the message loop; returns the process exit code.
     int START();
+    void APPLOADFROMREGISTRY();
+
+    // Edition answers that the document dialog asks for by name.
+    Q_INVOKABLE QVariant GETDOCDIALOGINFOCATEG();
+    Q_INVOKABLE QVariant GETDOCDIALOGINFOSECURITY();
+    Q_INVOKABLE QVariant GETDOCDIALOGINFOSUGGEST();
+    Q_INVOKABLE QVariant GETDOCDIALOGINFOUSER();
+    Q_INVOKABLE QVariant RUNGETASTHENNAME(const QVariant& patientCode);
+    Q_INVOKABLE QVariant RUNSELECTASTHEN(QWidget* owner, const QString& name,
+                                         const QVariant& unused, const QString& condition);
+
+    // The user-defined printout picker; the printout chosen, 0 for none.
+    int SELECTUDP(QWidget* owner, const QVariant& extra);
+
+    // False swallows the event. With the developer console switched off (always)
+    // every event passes.
+    bool BEFOREDISPATCH(QObject* target, QEvent* event);
+    // The named-lock test for a running copy (warns when one runs).
+    bool ALREADYRUNNING();
+
+    // The message loop; returns at once when the quit path has already run.
+    int EXEC();
+    // Ends the message loop (or keeps it from starting).
+    void QUIT();
+    bool quitRequested() const { return m_quitRequested; }
+
+    // The running-copy test of the start-up: true when another copy runs (it has
+    // been asked to come to the front).
+    bool GETPREVIOUSINSTANCE();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<SPLASHSCREEN> m_splash;
+    std::unique_ptr<RunningCopy> m_runningCopy;
+    std::unique_ptr<VELTOSTANDARDSHELLWINDOW> m_shell;
+    // Declared after the window so it goes first when the application ends.
+    std::unique_ptr<TOLVARINIKOSHELLTOOLBAR> m_toolbar;
+    bool m_quitRequested = false;
 };
+
+// The common quit path: resources, activity log, goodbye sound, QUIT.
+void VELTOAPPLQUIT(APP* app);
+void VERSIONINFO_TOLVARIN();
+void ___VERSIONINFO();

@@ -104,6 +104,12 @@ TEST(MsgBox, OneArgumentIsAnInformationBox)
     EXPECT_EQ(seen.title, "Information");
     EXPECT_EQ(seen.text, "42");
     EXPECT_EQ(seen.icon, QMessageBox::Information);
+
+    // A lone text takes the same one-argument form, not the titled one.
+    expectModal(observe(seen, QMessageBox::Ok));
+    MSGBOX(QStringLiteral("κείμενο"));
+    EXPECT_EQ(seen.title, "Information");
+    EXPECT_EQ(seen.text, "κείμενο");
 }
 
 TEST(MsgBox, WarningBoxDefaultCaptionFollowsLanguageAndAlwaysSounds)

@@ -1,0 +1,40 @@
+// Finds a copy of the program that is already running for this user and asks
+// it to come to the front. The first copy holds a lock file in the per-user
+// temporary folder and listens on a local socket beside it; a later copy finds
+// the lock taken, sends a request over the socket and ends.
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+class QWidget;
+
+class RunningCopy : public QObject {
+    Q_OBJECT
+public:
+    explicit RunningCopy(const QString& applicationName, QObject* parent = nullptr);
+    ~RunningCopy() override;
+
+    // True when another copy holds the lock; that copy has been asked to come
+    // to the front. Otherwise this copy takes the lock and starts listening.
+    bool anotherCopyRuns();
+
+    QString lockFilePath() const { return m_lockPath; }
+
+    // Brings a window to the front: maximised when minimised, else raised and activated.
+    static void bringToFront(QWidget* window);
+
+Q_SIGNALS:
+    void frontRequested();
+
+private:
+    void listen();
+    bool askRunningCopy();
+    QString m_lockPath;
+    QString m_socketPath;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+};

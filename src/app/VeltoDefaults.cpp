@@ -1,0 +1,80 @@
+// The start-up defaults: run-time settings, environment checks and the
+// program-wide objects that live for the whole run. A failing check ends the
+// start-up after its own message, before anything else runs.
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include "app/AppSettings.h"
+#include "app/EnvironmentChecks.h"
+#include "app/Globals.h"
+#include "app/MessageBox.h"
+#include "app/RuntimeDefaults.h"
+#include "sms/SmsStatus.h"
+#include "stubs/GuiStubs.h"
+#include "stubs/ShellStubs.h"
+#include "stubs/SqlStubs.h"
+#include "stubs/SupportStubs.h"
+#include "stubs/SystemStubs.h"
+
+Q_LOGGING_CATEGORY(lcDefaults, "tolvarin.startup")
+
+namespace {
+// The welcome sound stays off.
+constexpr bool kWelcomeSound = false;
+
+void runComponentRegistration(bool first)
+{
+    VELTOACTIVEXREGISTRATOR registrator(nullptr, first);
+    registrator.CHECK();
+    registrator.DESTROY();
+}
+} // namespace
+
+bool VELTO_DEFAULTS()
+{
+    AppEnvironment.installerVersion = VELTOGETVERSIONINFO(GETPROGRAMNAME(), "ProductInstaller");
+    AppEnvironment.requiredAdoVersion = QStringLiteral("2.8");
+    AppEnvironment.smsTestNumber = QStringLiteral("6900000000");
+    qCInfo(lcDefaults, "start-up step: VELTOUSERACCESSCHECK");
+    if (!VELTOUSERACCESSCHECK())
+        return false;
+
+    applyRuntimeSettings();
+    WRITEBG(32);
+    if (!HASCORRECTINSTALLER(true))
+        return false;
+    AppResourceCheck = VELTOCANCHECKFORLOWRESOURCES();
+    if (AppEnvironment.applicationIcon.isNull())
+        AppEnvironment.applicationIcon = QIcon::fromTheme(QStringLiteral("applications-science"));
+    if (AppEnvironment.reportCreditLine.isEmpty())
+        AppEnvironment.reportCreditLine =
+            (AppEnglish || AppLanguage != LANGUAGE_GREEK)
+                ? QStringLiteral("Printed by Tolvarin")
+                : QStringLiteral("Εκτύπωση από το Tolvarin");
+    SETGREEKFORMAT();
+    VELTOCHECKVXDFILE();
+    SYSTEMCHECK();
+    // The DBF layer's default driver here is the CDX one.
+    AppEnvironment.ntxDriver = false;
+
+    AppActiveXRegistered = false;
+    runComponentRegistration(true);
+    runComponentRegistration(false);
+    if (kWelcomeSound)
+        WELCOMESOUND();
+    AppOpenWindowsRegistry.clear();
+    VELTOCLEARTEMPFILES();
+    REGBROWSERSETTINGS();
+    AppVeltoLog = std::make_shared<VELTOLOG>();
+
+    qCInfo(lcDefaults, "start-up step: VELTOODBCCHECK");
+    if (!VELTOODBCCHECK())
+        return false;
+    if (AppSettings.applicationId >= 0 && AppSettings.applicationId != 11 &&
+        AppSettings.applicationId != 13 && !VELTOCHECKREGISTRYSTRUCTURE())
+        return false;
+    LOADMSSTATUSARRAY();
+    SIGNER_LOAD_PARASTATIKA_DATA();
+    CHECKWINDOWSPOSITION();
+    return true;
+}

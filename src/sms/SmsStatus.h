@@ -1,0 +1,18 @@
+// The captions of the SMS delivery states, built once at start-up in the
+// language of that moment: {caption, code} pairs.
+#pragma once
+
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+using SmsStatusList = QVector<QPair<QString, int>>;
+
+// States as the provider reports them.
+inline SmsStatusList AppSmsProviderStatusList;
+// States of the program's own log.
+inline SmsStatusList AppSmsProgramStatusList;
+// Texts the send dialog shows after a delivery check, by program state.
+inline SmsStatusList AppSmsDeliveryMessageList;
+
+void LOADMSSTATUSARRAY();

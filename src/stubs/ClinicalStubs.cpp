@@ -1,0 +1,5 @@
+#include "stubs/ClinicalStubs.h"
+
+void SETVALUECONTROLINDEXES() {}
+void PREPAREVALIDVALUESARRAY() {}
+void LOADVALUESARRAY() {}

@@ -1,0 +1,6 @@
+// Stand-ins for the value ranges of the clinical pages.
+#pragma once
+
+void SETVALUECONTROLINDEXES();
+void PREPAREVALIDVALUESARRAY();
+void LOADVALUESARRAY();

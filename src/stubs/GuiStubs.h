@@ -1,0 +1,11 @@
+// Stand-ins for the GUI framework's application helpers.
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+// Open windows by class and key; the start-up creates it empty.
+inline QVariantList AppOpenWindowsRegistry;
+
+// The application name up to its first blank.
+QString EXTRACTAPPID();

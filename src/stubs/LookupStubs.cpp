@@ -1,0 +1,3 @@
+#include "stubs/LookupStubs.h"
+
+void LOADARRAYS() {}

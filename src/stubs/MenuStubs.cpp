@@ -1,0 +1,3 @@
+#include "stubs/MenuStubs.h"
+
+TOLVARINIKOSHELLTOOLBAR::TOLVARINIKOSHELLTOOLBAR(QMainWindow*, QMenuBar*) {}

@@ -1,0 +1,3 @@
+#include "stubs/ModelStubs.h"
+
+void FIXEDARRAYS() {}

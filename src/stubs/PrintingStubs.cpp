@@ -1,0 +1,5 @@
+#include "stubs/PrintingStubs.h"
+
+DLGSELECTUDP::DLGSELECTUDP(QWidget*, const QVariant&) {}
+
+void DLGSELECTUDP::Show() {}

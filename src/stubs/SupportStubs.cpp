@@ -1,0 +1,12 @@
+#include "stubs/SupportStubs.h"
+
+VELTOACTIVEXREGISTRATOR::VELTOACTIVEXREGISTRATOR(QWidget*, bool) {}
+
+bool VELTOACTIVEXREGISTRATOR::CHECK()
+{
+    return true;
+}
+
+void VELTOACTIVEXREGISTRATOR::DESTROY() {}
+
+void VELTODEBUGGER() {}

@@ -1,0 +1,296 @@
+// The start-up sequence, its environment checks, the class-tree check and the
+// event hook, run in-process on the stubbed later subsystems.
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QSettings>
+#include <QWidget>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "app/AppSettings.h"
+#include "app/ClassRegistry.h"
+#include "app/EnvironmentChecks.h"
+#include "app/Globals.h"
+#include "app/RegistrySettings.h"
+#include "app/RuntimeDefaults.h"
+#include "common/TestEnv.h"
+#include "platform/settings/AppPaths.h"
+#include "stubs/ShellStubs.h"
+
+namespace {
+
+using testenv::clickButton;
+using testenv::expectModal;
+
+// A folder path below a regular file: it cannot be created, not even by root.
+QString unusablePath(const QString& name)
+{
+    const QString blocker = testenv::root() + QStringLiteral("/blocker-") + name;
+    QFile file(blocker);
+    file.open(QIODevice::WriteOnly);
+    return blocker + QStringLiteral("/inside");
+}
+
+class StartupTest : public testing::Test {
+protected:
+    void TearDown() override { DLGSTARTUP::stubAccepts = true; }
+};
+
+TEST_F(StartupTest, RefusedLogInEndsThroughTheQuitPathAfterTheWholeSequence)
+{
+    DLGSTARTUP::stubAccepts = false;
+    // The harness's offscreen screen is 800 x 600: the resolution warning comes first.
+    expectModal(clickButton(QMessageBox::Ok));
+    expectModal(clickButton(QMessageBox::Ok));
+    APP app;
+    EXPECT_EQ(app.START(), 0);
+    EXPECT_TRUE(app.quitRequested());
+    ASSERT_EQ(testenv::shownModals().size(), 2);
+    EXPECT_TRUE(testenv::shownModals().at(0).startsWith(QStringLiteral("Προσοχή: Η ανάλυση")));
+    EXPECT_EQ(testenv::shownModals().at(1),
+              QStringLiteral("No Access Allowed: This Program Will Now Terminate!"));
+
+    EXPECT_EQ(AppSettings.applicationId, 14);
+    EXPECT_EQ(AppSettings.backupDays, 3);
+    EXPECT_TRUE(AppSettings.fullAccess);
+    EXPECT_EQ(AppSettings.programVersion, QStringLiteral("3.01.0115"));
+    EXPECT_EQ(AppSettings.versionDate, QDate(2016, 1, 20));
+    EXPECT_EQ(AppRuntime.decimalSeparator, QLatin1Char(','));
+    EXPECT_EQ(AppRuntime.thousandsSeparator, QLatin1Char('.'));
+    EXPECT_EQ(AppVeltoLog, nullptr) << "the quit path releases the activity log";
+
+    // The write test's traces and the stored resolution stay behind.
+    EXPECT_EQ(GETREGISTRYINT(QStringLiteral("Access")), 1);
+    EXPECT_EQ(REGISTRYLOCALMACHINE().GETINT(RegistryRootPath, QStringLiteral("Access")), 1);
+    EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QStringLiteral("Screen Resolution")),
+              VELTOGETSCREENRESOLUTIONSTRING());
+}
+
+TEST_F(StartupTest, UnwritableTempFolderAndSettingsGiveOneCombinedMessageAndNoQuitPath)
+{
+    qputenv("TOLVARIN_TMPDIR", unusablePath("tmp").toLocal8Bit());
+    qputenv("TOLVARIN_CONFIG_HOME", unusablePath("config").toLocal8Bit());
+    expectModal(clickButton(QMessageBox::Ok));
+    APP app;
+    EXPECT_EQ(app.START(), 1);
+    EXPECT_FALSE(app.quitRequested());
+
+    ASSERT_EQ(testenv::shownModals().size(), 1);
+    const QString shown = testenv::shownModals().first();
+    EXPECT_TRUE(shown.startsWith(
+        QStringLiteral("Προσοχή! Η εφαρμογή δεν επιτρέπεται να ξεκινήσει: Η εφαρμογή δεν "
+                       "επιτρέπεται να ξεκινήσει διότι ανιχνεύθηκαν")))
+        << shown.toStdString();
+    const qsizetype folder = shown.indexOf(QStringLiteral("στο folder \""));
+    const qsizetype registry = shown.indexOf(
+        QStringLiteral("Registry Key \"HKEY_LOCAL_MACHINE\\SOFTWARE\\VeltoSW\""));
+    EXPECT_GT(folder, 0);
+    EXPECT_GT(registry, folder);
+    EXPECT_FALSE(shown.contains(QStringLiteral("ADO")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("επανεκκινήσετε την εφαρμογή.")));
+}
+
+TEST_F(StartupTest, CombinedMessageInEnglishListsTheFailedChecksInOrder)
+{
+    AppEnglish = true;
+    AppEnvironment.tempFolder = QStringLiteral("/x/tmp/");
+    AppEnvironment.requiredAdoVersion = QStringLiteral("2.8");
+    AccessProblems problems;
+    problems.tempFolder = true;
+    problems.ado = true;
+    problems.adoVersionFound = QStringLiteral("2.10");
+    const auto [title, text] = userAccessMessage(problems);
+    EXPECT_EQ(title, QStringLiteral("Caution! The program is not allowed to start"));
+    EXPECT_TRUE(text.contains(QStringLiteral("on the folder \"/x/tmp\". But the \"/x/tmp\" either")));
+    EXPECT_LT(text.indexOf(QStringLiteral("/x/tmp")),
+              text.indexOf(QStringLiteral("The ADO Connection installed is version 2.10. ")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Registry Key")));
+}
+
+TEST_F(StartupTest, FileAccessCheckModes)
+{
+    const QString folder = testenv::root() + QStringLiteral("/tmp");
+    EXPECT_TRUE(VELTOFILEACCESSCHECK(folder, 0));
+    EXPECT_TRUE(VELTOFILEACCESSCHECK(folder + QStringLiteral("/"), 0));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Velto.Chk"))) << "the test file is erased";
+    EXPECT_FALSE(VELTOFILEACCESSCHECK(unusablePath("check"), 0));
+
+    const QString file = folder + QStringLiteral("/data.txt");
+    QFile(file).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(VELTOFILEACCESSCHECK(file, 1));
+    EXPECT_TRUE(VELTOFILEACCESSCHECK(file, 2));
+    EXPECT_TRUE(VELTOFILEACCESSCHECK(file, 3));
+    EXPECT_FALSE(VELTOFILEACCESSCHECK(file, 4));
+    EXPECT_FALSE(VELTOFILEACCESSCHECK(folder + QStringLiteral("/missing.txt"), 1));
+    // Mode 3 shows the system's reason in an information box.
+    expectModal(clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOFILEACCESSCHECK(folder + QStringLiteral("/missing.txt"), 3));
+    EXPECT_TRUE(testenv::shownModals().last().startsWith(QStringLiteral("Information: ")));
+}
+
+TEST_F(StartupTest, InstallerMismatchShowsTheInstallerMessage)
+{
+    AppEnvironment.installerVersion.clear();
+    EXPECT_TRUE(HASCORRECTINSTALLER(true)) << "no expected installer matches anything";
+
+    AppEnvironment.installerVersion = QStringLiteral("Install28-2831j");
+    expectModal(clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(HASCORRECTINSTALLER(true));
+    EXPECT_TRUE(testenv::shownModals().last().startsWith(
+        QStringLiteral("Προσοχή!: Η εφαρμογή απαιτεί τον installer Install28-2831j, ενώ "
+                       "εγκατεστημένος είναι ο ΑΓΝΩΣΤΟ.")));
+    EXPECT_FALSE(HASCORRECTINSTALLER(false));
+    AppEnvironment.installerVersion.clear();
+}
+
+TEST_F(StartupTest, ScreenResolutionWarningThresholds)
+{
+    EXPECT_TRUE(screenResolutionWarning(QSize(1024, 600)).first.isEmpty());
+    EXPECT_FALSE(screenResolutionWarning(QSize(1024, 599)).first.isEmpty());
+    AppEnglish = true;
+    const auto [title, text] = screenResolutionWarning(QSize(800, 1200));
+    EXPECT_EQ(title, QStringLiteral("Caution"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Your screen resolution is 800 x 1200\r")));
+}
+
+TEST_F(StartupTest, ChangedResolutionStoresTheNewOne)
+{
+    VELTOSETSTRREGISTRYVALUE(QStringLiteral("Screen Resolution"), QStringLiteral("1024 x 768"));
+    CHECKWINDOWSPOSITION();
+    EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QStringLiteral("Screen Resolution")),
+              VELTOGETSCREENRESOLUTIONSTRING());
+}
+
+TEST_F(StartupTest, BackupDaysFromTheRegistry)
+{
+    APP app;
+    app.APPLOADFROMREGISTRY();
+    EXPECT_EQ(AppSettings.backupDays, 3);
+    VELTOSETINTREGISTRYVALUE(QStringLiteral("SQLBackupDays"), 7);
+    app.APPLOADFROMREGISTRY();
+    EXPECT_EQ(AppSettings.backupDays, 7);
+}
+
+TEST_F(StartupTest, DatesAndNumbersFollowTheRuntimeDefaults)
+{
+    applyRuntimeSettings(QDate(2026, 6, 1));
+    EXPECT_EQ(AppRuntime.epoch, 1946);
+    EXPECT_EQ(parseAppDate(QStringLiteral("01-02-30")), QDate(2030, 2, 1));
+    EXPECT_EQ(parseAppDate(QStringLiteral("01-02-50")), QDate(1950, 2, 1));
+    EXPECT_EQ(parseAppDate(QStringLiteral("20-01-2016")), QDate(2016, 1, 20));
+    EXPECT_FALSE(parseAppDate(QStringLiteral("31-02-2016")).isValid());
+    EXPECT_EQ(formatAppDate(QDate(2016, 1, 5)), QStringLiteral("05-01-2016"));
+    EXPECT_EQ(formatAppDate(QDate()), QString());
+
+    AppRuntime.decimalSeparator = QLatin1Char(',');
+    AppRuntime.thousandsSeparator = QLatin1Char('.');
+    EXPECT_EQ(formatAppNumber(-1234567.5, 2), QStringLiteral("-1.234.567,50"));
+    EXPECT_EQ(formatAppNumber(12, 0), QStringLiteral("12"));
+}
+
+TEST_F(StartupTest, DocumentDialogAsksTheApplicationByName)
+{
+    APP app;
+    QVariant answer;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&app, "GETDOCDIALOGINFOSECURITY",
+                                          Q_RETURN_ARG(QVariant, answer)));
+    EXPECT_EQ(answer.toList(), (QVariantList{false, false}));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&app, "GETDOCDIALOGINFOSUGGEST",
+                                          Q_RETURN_ARG(QVariant, answer)));
+    EXPECT_EQ(answer.toList(), QVariantList{false});
+    AppDoctorID = 5;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&app, "GETDOCDIALOGINFOUSER",
+                                          Q_RETURN_ARG(QVariant, answer)));
+    EXPECT_EQ(answer.toList().value(0), QVariant(5));
+    AppDoctorID.clear();
+}
+
+// --- class tree -----------------------------------------------------------------
+
+class ProbeWindow : public QWidget {
+public:
+    explicit ProbeWindow(QWidget* owner) : QWidget(owner) {}
+};
+
+class ClassTreeTest : public testing::Test {
+protected:
+    void add(const char* name, const char* base)
+    {
+        ASSERT_TRUE(ClassRegistry::add(name, base));
+        m_added << name;
+    }
+    void TearDown() override
+    {
+        for (const QString& name : m_added)
+            ClassRegistry::remove(name);
+    }
+    QStringList m_added;
+};
+
+TEST_F(ClassTreeTest, NamesEveryTableClassThatSkipsTheBaseClass)
+{
+    add("SQLTABLE", "");
+    add("VELTOSQLTABLE", "SQLTABLE");
+    add("GOODTABLE", "VELTOSQLTABLE");
+    EXPECT_FALSE(VELTOINHERITANCECHECKER("SQLTABLE", "VELTOSQLTABLE"));
+
+    add("BADONE", "SQLTABLE");
+    expectModal(clickButton(QMessageBox::Ok));
+    EXPECT_TRUE(VELTOINHERITANCECHECKER("SQLTABLE", "VELTOSQLTABLE"));
+    add("BADTWO", "BADONE");
+    expectModal(clickButton(QMessageBox::Ok));
+    EXPECT_TRUE(VELTOINHERITANCECHECKER("SQLTABLE", "VELTOSQLTABLE"));
+    ASSERT_EQ(testenv::shownModals().size(), 2);
+    EXPECT_EQ(testenv::shownModals().at(0),
+              "Προσοχή: Η παρακάτω κλάση δεν είναι INHERIT FROM VELTOSQLTABLE : \n\nBADONE\n\n"
+              "Παρακαλούμε, επικοινωνήστε με την VELTO Α.Ε.");
+    EXPECT_TRUE(testenv::shownModals().at(1).contains("Οι παρακάτω κλάσεις δεν είναι"));
+    EXPECT_TRUE(testenv::shownModals().at(1).contains("\n\nBADONE, BADTWO\n\n"));
+
+    EXPECT_FALSE(VELTOINHERITANCECHECKER("SQLTABLE", "VELTOSQLTABLE", "badone,badtwo"));
+}
+
+TEST_F(ClassTreeTest, StartupStopsThroughTheQuitPathOnABadTableClass)
+{
+    add("SQLTABLE", "");
+    add("BADONE", "SQLTABLE");
+    expectModal(clickButton(QMessageBox::Ok)); // screen warning
+    expectModal(clickButton(QMessageBox::Ok)); // class tree
+    APP app;
+    EXPECT_EQ(app.START(), 1);
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_TRUE(testenv::shownModals().last().contains("BADONE"));
+}
+
+TOLVARIN_REGISTER_CLASS(ProbeWindow, QWidget, QWidget)
+
+TEST_F(ClassTreeTest, CreatesRegisteredClassesByNameOnly)
+{
+    QWidget owner;
+    QObject* made = ClassRegistry::create("probewindow", &owner);
+    ASSERT_NE(dynamic_cast<ProbeWindow*>(made), nullptr);
+    EXPECT_EQ(made->parent(), &owner);
+    EXPECT_EQ(ClassRegistry::create("NoSuchWindow", &owner), nullptr);
+    EXPECT_FALSE(ClassRegistry::add("ProbeWindow", "QWidget"));
+}
+
+// --- the event hook ----------------------------------------------------------------
+
+TEST(BeforeDispatch, CtrlF12ReachesTheWindowWhileTheConsoleIsOff)
+{
+    APP app;
+    qApp->installEventFilter(&app);
+    struct KeyCounter : QWidget {
+        int f12 = 0;
+        void keyPressEvent(QKeyEvent* e) override { f12 += e->key() == Qt::Key_F12; }
+    } window;
+    window.show();
+    QTest::keyPress(&window, Qt::Key_Control);
+    QTest::keyPress(&window, Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_EQ(window.f12, 1);
+    qApp->removeEventFilter(&app);
+}
+
+} // namespace
