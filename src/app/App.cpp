@@ -13,6 +13,7 @@
 #include "app/RunningCopy.h"
 #include "app/RuntimeDefaults.h"
 #include "platform/settings/AppPaths.h"
+#include "sql/SqlStartup.h"
 #include "stubs/ClinicalStubs.h"
 #include "stubs/GuiStubs.h"
 #include "stubs/LookupStubs.h"
