@@ -4,25 +4,16 @@
 #include "app/Globals.h"
 #include "app/MessageBox.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlStartup.h"
 
 namespace {
-
-odbc::Attributes login(const QString& user, const QString& password)
-{
-    odbc::Attributes attributes;
-    if (!user.isEmpty())
-        attributes << qMakePair(QStringLiteral("UID"), user);
-    if (!password.isEmpty())
-        attributes << qMakePair(QStringLiteral("PWD"), password);
-    return attributes;
-}
 
 // Opens a new connection; shows the failure. The new object is returned either way.
 std::unique_ptr<odbc::Connection> reopen(const QString& dataSource, const QString& user,
                                          const QString& password, bool* opened)
 {
     auto connection = std::make_unique<odbc::Connection>();
-    *opened = connection->open(dataSource, login(user, password));
+    *opened = connection->open(dataSource, sqlLoginAttributes(user, password));
     if (!*opened)
         MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
                (AppEnglish ? QStringLiteral("A problem occured in connection with database ")

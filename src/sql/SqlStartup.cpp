@@ -35,18 +35,6 @@ QString diagnosticLines(const odbc::Error& error)
     return CR + CR + error.state() + QStringLiteral(": ") + error.message();
 }
 
-odbc::Attributes loginAttributes()
-{
-    // Both values are quoted with {} by the connection; the password is never
-    // written anywhere else.
-    odbc::Attributes attributes;
-    if (!AppSettings.sqlLoginName.isEmpty())
-        attributes << qMakePair(QStringLiteral("UID"), AppSettings.sqlLoginName);
-    if (!AppSettings.sqlLoginPassword.isEmpty())
-        attributes << qMakePair(QStringLiteral("PWD"), AppSettings.sqlLoginPassword);
-    return attributes;
-}
-
 void quit(APP* app)
 {
     dropAppSqlConnection();
@@ -76,9 +64,21 @@ QString updatesWebPage()
                                     QStringLiteral("https://www.velto.gr/updates"));
 }
 
+odbc::Attributes sqlLoginAttributes(const QString& user, const QString& password)
+{
+    // Both values are quoted with {} by the connection; the password is never
+    // written anywhere else.
+    odbc::Attributes attributes;
+    if (!user.isEmpty())
+        attributes << qMakePair(QStringLiteral("UID"), user);
+    if (!password.isEmpty())
+        attributes << qMakePair(QStringLiteral("PWD"), password);
+    return attributes;
+}
+
 odbc::Attributes sqlLoginAttributes()
 {
-    return loginAttributes();
+    return sqlLoginAttributes(AppSettings.sqlLoginName, AppSettings.sqlLoginPassword);
 }
 
 bool VELTOSQLCORRECTUSERANDPASS()
@@ -234,7 +234,7 @@ bool VELTOSQLCONNECTATSTART(APP* app, const QString& programVersion)
     }
     // 2-4. The application connection.
     auto connection = std::make_unique<odbc::Connection>();
-    if (!connection->open(AppSettings.dataSourceName, loginAttributes())) {
+    if (!connection->open(AppSettings.dataSourceName, sqlLoginAttributes())) {
         VELTOWARNINGBOX(GLT({QStringLiteral("Η Σύνδεση Με Τη Βάση ") + AppSettings.dataSourceName +
                                  QStringLiteral(" Απέτυχε..."),
                              QStringLiteral("The Connection With The Database ") + AppSettings.dataSourceName +

@@ -46,5 +46,6 @@ QString VELTOSQLGETSERVERVERSIONNAME();
 
 // The SQL login of the settings as connection attributes (UID, PWD when set).
 odbc::Attributes sqlLoginAttributes();
+odbc::Attributes sqlLoginAttributes(const QString& user, const QString& password);
 // The address of the maker's updates web page named in the driver messages.
 QString updatesWebPage();
