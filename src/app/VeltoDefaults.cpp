@@ -13,7 +13,6 @@
 #include "sql/OdbcChecks.h"
 #include "stubs/GuiStubs.h"
 #include "stubs/ShellStubs.h"
-#include "stubs/SqlStubs.h"
 #include "stubs/SupportStubs.h"
 #include "stubs/SystemStubs.h"
 
