@@ -53,6 +53,11 @@ public:
     virtual bool keyReturnedByInsert() const = 0;
     virtual QString identityQuery() const = 0;
 
+    // A statement with one text parameter that makes other connections asking
+    // with the same text wait until this transaction ends (PostgreSQL: an
+    // advisory transaction lock); empty where writers are serialised anyway.
+    virtual QString serializeStatement() const = 0;
+
     // The server's version text (sqlite_version() / server_version).
     virtual QString serverVersionQuery() const = 0;
     // One parameter, the table name; gives one row when the table exists.
