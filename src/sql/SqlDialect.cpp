@@ -35,6 +35,7 @@ public:
     bool keyReturnedByInsert() const override { return false; }
     QString identityQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     QString serializeStatement() const override { return {}; }
+    QString likeIgnoringCase() const override { return QStringLiteral("Like"); }
 
     QString serverVersionQuery() const override { return QStringLiteral("SELECT sqlite_version()"); }
 
@@ -76,6 +77,7 @@ public:
     }
     bool keyReturnedByInsert() const override { return true; }
     QString identityQuery() const override { return {}; }
+    QString likeIgnoringCase() const override { return QStringLiteral("ILike"); }
     QString serializeStatement() const override
     {
         return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))");

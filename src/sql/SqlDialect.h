@@ -36,6 +36,8 @@ public:
     QString limitClause(int rows) const { return QStringLiteral(" LIMIT %1").arg(rows); }
     // The function that replaces NULL by a value (the servers' ISNULL).
     QString coalesceFunction() const { return QStringLiteral("COALESCE"); }
+    // The LIKE operator that ignores the case of ASCII letters ("LIKE" on SQLite, "ILIKE").
+    virtual QString likeIgnoringCase() const = 0;
     // Drops the owner prefix "dbo." and the [..] brackets around names, outside
     // string literals, so statements written for the old server run here.
     QString normalize(const QString& statement) const;
