@@ -17,6 +17,8 @@
 #include "sql/SqlBackupCheck.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
+#include "sql/SqlStructureCheck.h"
+#include "sql/SqlTable.h"
 
 namespace {
 
@@ -235,6 +237,8 @@ bool VELTOSQLCONNECTATSTART(APP* app, const QString& programVersion)
     }
     // A lost connection from here on ends the program through this object.
     setSqlApplicationObject(app);
+    // A missing column found by a table class offers the structure check.
+    setSqlCheckTablesFunction(VELTOSQLCHECKTABLES);
     // 2-4. The application connection.
     auto connection = std::make_unique<odbc::Connection>();
     if (!connection->open(AppSettings.dataSourceName, sqlLoginAttributes())) {

@@ -1,0 +1,139 @@
+#include "sql/SqlStructureCheck.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QUrl>
+
+#include "app/Glt.h"
+#include "app/MessageBox.h"
+#include "app/RuntimeDefaults.h"
+#include "platform/settings/AppPaths.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlQueries.h"
+#include "sql/SqlReadEnd.h"
+#include "sql/SqlTable.h"
+
+namespace {
+
+QHash<QString, SqlTableFactory>& factories()
+{
+    static QHash<QString, SqlTableFactory> map;
+    return map;
+}
+
+std::function<void(const QString&)>& opener()
+{
+    static std::function<void(const QString&)> open = [](const QString& path) {
+        // Our own report: a regular, non-executable file we have just written.
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return open;
+}
+
+DbfStructure programStructure(const VELTOSQLTABLE& table)
+{
+    DbfStructure structure;
+    for (const QVariantList& entry : table.VELTODBSTRUCT)
+    {
+        const QString type = entry.value(1).toString();
+        structure << DbfField{entry.value(0).toString(), type.isEmpty() ? QChar() : type.at(0),
+                              entry.value(2).toInt(), entry.value(3).toInt()};
+    }
+    return structure;
+}
+
+} // namespace
+
+bool registerSqlTableClass(const QString& name, SqlTableFactory factory)
+{
+    factories().insert(name.toUpper(), std::move(factory));
+    return ClassRegistry::add(name, QStringLiteral("VELTOSQLTABLE"));
+}
+
+void setSqlCheckReportOpener(std::function<void(const QString&)> open)
+{
+    opener() = std::move(open);
+}
+
+QString sqlCheckReportPath()
+{
+    QString folder = AppEnvironment.tempFolder.isEmpty() ? AppPaths::tempDir() : AppEnvironment.tempFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("SQLCheck.Txt");
+}
+
+bool VELTOSQLTABLEEXISTS(const QString& table)
+{
+    if (table.trimmed().isEmpty() || !appSqlConnection())
+        return false;
+    SQLSelect select(appSqlDialect().tableExistsQuery(), nullptr, {table.trimmed()});
+    const bool exists = select.VELTOSQLEXECUTE() && select.RecCount() == 1;
+    closeSqlRead(select);
+    return exists;
+}
+
+DbfStructure VELTOSQLGETTABLESTRUCTURE(const QString& table)
+{
+    DbfStructure structure;
+    odbc::Connection* connection = appSqlConnection();
+    if (!connection)
+        return structure;
+    for (const SqlColumnInfo& column : appSqlDialect().tableColumns(*connection, table))
+        structure << sqlCatalogueColumn(column.name, column.typeName, column.length, column.length,
+                                        column.decimals);
+    connection->finishImplicit(true);
+    return structure;
+}
+
+void VELTOSQLCHECKTABLES()
+{
+    QStringList missingTables;
+    QList<MissingColumn> missingColumns;
+    QList<StructureDifference> differences;
+    for (const QString& name : ClassRegistry::classNames()) {
+        // Direct subclasses only; a class without a factory cannot be examined.
+        if (ClassRegistry::baseOf(name).compare(QLatin1String("VELTOSQLTABLE"), Qt::CaseInsensitive) != 0 ||
+            !factories().contains(name.toUpper()))
+            continue;
+        if (!VELTOSQLTABLEEXISTS(name)) {
+            missingTables << name;
+            continue;
+        }
+        SQLColumnReportOn = false;
+        const std::unique_ptr<VELTOSQLTABLE> table = factories().value(name.toUpper())();
+        SQLColumnReportOn = true;
+        for (quint32 i = 1; i <= table->VELTOFCOUNT; ++i) {
+            const QString column = table->VELTOFIELDNAME(int(i));
+            if (!VELTOSQLCOLUMNEXISTS(name, column))
+                missingColumns << MissingColumn{name, column};
+        }
+        VELTOCOMPARESQLSTRUCTURES(name, programStructure(*table), VELTOSQLGETTABLESTRUCTURE(name), differences);
+        table->Close();
+    }
+    if (!missingTables.isEmpty() || !missingColumns.isEmpty() || !differences.isEmpty())
+        VELTOSQLDATABASECONDITION(missingTables, missingColumns, differences);
+}
+
+bool VELTOSQLDATABASECONDITION(const QStringList& missingTables, const QList<MissingColumn>& missingColumns,
+                               const QList<StructureDifference>& differences)
+{
+    const QString text = structureReportText(missingTables, missingColumns, differences);
+    if (text.isEmpty())
+        return true;
+    const QString path = sqlCheckReportPath();
+    AppPaths::ensurePrivateDir(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Dikkat")}),
+               GLT({QStringLiteral("Δεν ήταν δυνατή η εγγραφή του αρχείου "),
+                    QStringLiteral("The file could not be written: "),
+                    QStringLiteral("Dosya yazılamadı: ")}) +
+                   path,
+               QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    else
+        opener()(path);
+    return true;
+}

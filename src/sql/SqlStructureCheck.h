@@ -1,0 +1,40 @@
+// The table structure check: every table class (a direct subclass of
+// VELTOSQLTABLE registered with TOLVARIN_REGISTER_SQL_TABLE) against the
+// database's catalogue. What differs goes into the report "SQLCheck.Txt" in the
+// temporary folder, which is then opened. It changes nothing in the database.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "app/ClassRegistry.h"
+#include "platform/dbf/DbfTypes.h"
+#include "sql/SqlStructureReport.h"
+
+class VELTOSQLTABLE;
+
+using SqlTableFactory = std::function<std::unique_ptr<VELTOSQLTABLE>()>;
+// Registers a table class: its class-tree entry and how to create it.
+bool registerSqlTableClass(const QString& name, SqlTableFactory factory);
+
+// In the .cpp of a table class: TOLVARIN_REGISTER_SQL_TABLE(DOCTOR)
+#define TOLVARIN_REGISTER_SQL_TABLE(Class)                                                         \
+    namespace {                                                                                    \
+    const bool registeredSqlTable_##Class = registerSqlTableClass(                                 \
+        QStringLiteral(#Class), [] { return std::unique_ptr<VELTOSQLTABLE>(new Class()); });       \
+    }
+
+void VELTOSQLCHECKTABLES();
+// True when the database has a table of that name.
+bool VELTOSQLTABLEEXISTS(const QString& table);
+// The table's columns as the program types them; empty when there is no table.
+DbfStructure VELTOSQLGETTABLESTRUCTURE(const QString& table);
+// Writes the report and opens it when there is something to say; always true.
+bool VELTOSQLDATABASECONDITION(const QStringList& missingTables, const QList<MissingColumn>& missingColumns,
+                               const QList<StructureDifference>& differences);
+// The report file.
+QString sqlCheckReportPath();
+// How the report is opened (the desktop's program for text files by default).
+void setSqlCheckReportOpener(std::function<void(const QString& path)> opener);
