@@ -1,26 +1,24 @@
 #include <gtest/gtest.h>
 
-#include "common/SqlDataSources.h"
 #include "sql/SchemaRunner.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlFixture.h"
 #include "sql/SqlLookupArrays.h"
 #include "sql/SqlQueries.h"
 
 namespace {
 
-class LookupArraysTest : public testing::TestWithParam<std::string> {
+class LookupArraysTest : public SqlTest {
 protected:
     void SetUp() override
     {
-        TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
-        connection = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
-        ASSERT_TRUE(connection->isOpen());
-        ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
+        SqlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(upgradeSchema(db()).ok);
         for (const char* name : {"'A'", "''", "NULL"})
-            ASSERT_TRUE(VELTOSQLSTATEMENT(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (%1)").arg(QLatin1String(name))));
+            exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (%1)").arg(QLatin1String(name)));
     }
-    void TearDown() override { connection.reset(); }
-    std::unique_ptr<ScopedAppSqlConnection> connection;
 };
 
 QVariantList pair(const char* name, qint64 id)

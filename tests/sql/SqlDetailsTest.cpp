@@ -1,31 +1,30 @@
 #include <gtest/gtest.h>
 
-#include "common/SqlDataSources.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDetails.h"
+#include "sql/SqlFixture.h"
 #include "sql/SqlQueries.h"
 
 namespace {
 
-class SqlDetailsTest : public testing::TestWithParam<std::string> {
+class SqlDetailsTest : public SqlTest {
 protected:
     void SetUp() override
     {
-        TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
-        connection = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
-        ASSERT_TRUE(connection->isOpen());
+        SqlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         for (const char* sql : {"CREATE TABLE Cure (ACode INTEGER, Code2 VARCHAR(8), Note VARCHAR(10))",
                                 "CREATE TABLE Nefro (ACode INTEGER)",
                                 "INSERT INTO Cure VALUES (7, 'x7', 'a')", "INSERT INTO Cure VALUES (8, 'x8', 'b')",
                                 "INSERT INTO Nefro VALUES (7)"})
-            ASSERT_TRUE(VELTOSQLSTATEMENT(QString::fromLatin1(sql)));
+            exec(QString::fromLatin1(sql));
     }
     void TearDown() override
     {
         setSqlActivityLogger({});
-        connection.reset();
+        SqlTest::TearDown();
     }
-    std::unique_ptr<ScopedAppSqlConnection> connection;
 };
 
 const SqlDetail kCure{QStringLiteral("Cure"), QStringLiteral("ACode"), QString()};
