@@ -1,6 +1,9 @@
 #include <QFile>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
+#include "app/App.h"
+#include "sql/SqlExecute.h"
 #include "sql/SqlFixture.h"
 #include "sql/SqlStructureCheck.h"
 #include "sql/SqlTable.h"
@@ -76,6 +79,26 @@ TEST_P(SqlStructureCheckTest, MissingTablesColumnsAndDifferencesGoIntoTheReport)
     EXPECT_FALSE(report.contains(QStringLiteral("|BaId")));
     EXPECT_FALSE(report.contains(QStringLiteral("Extra"), Qt::CaseInsensitive));
     EXPECT_FALSE(report.contains(QStringLiteral("|S_SCode")));
+}
+
+TEST_P(SqlStructureCheckTest, AMissingColumnOffersTheCheckAndTheProgramEnds)
+{
+    exec(QStringLiteral("CREATE TABLE CheckDoctor (BaId INTEGER, BaName VARCHAR(15), S_Level NUMERIC(2, 0), "
+                        "Visit VARCHAR(23))"));
+    APP app;
+    setSqlApplicationObject(&app);
+    setSqlCheckTablesFunction(VELTOSQLCHECKTABLES);
+    QStringList opened;
+    setSqlCheckReportOpener([&](const QString& path) { opened << path; });
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    {
+        CHECKDOCTOR table;
+    }
+    EXPECT_TRUE(testenv::shownModals().value(0).contains(QStringLiteral("S_SCode")));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(app.quitRequested());
+    setSqlCheckTablesFunction({});
+    setSqlApplicationObject(nullptr);
 }
 
 TEST_P(SqlStructureCheckTest, TableExistenceAndCatalogueStructure)
