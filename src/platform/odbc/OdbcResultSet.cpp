@@ -243,6 +243,9 @@ QVariant ResultSet::GetData(int column) const
 bool ResultSet::Update()
 {
     m_error = Error();
+    // At end of file the buffer is a new row: the caller's INSERT writes it.
+    if (Eof())
+        return true;
     if (!Found()) {
         setFailure(Error::local(QStringLiteral("HY109"), QStringLiteral("No current row")), QString());
         return false;
