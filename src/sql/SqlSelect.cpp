@@ -57,8 +57,10 @@ bool SQLSelect::Execute()
     if (connection())
         setSelect(SqlDialect::forConnection(*connection()).normalize(selectText()), selectParams());
     const bool ok = ResultSet::Execute();
-    if (!ok && connection() && !connection()->isLost())
-        connection()->finishImplicit(false);
+    // Outside a transaction a read ends at once (the cursor stays usable), so no
+    // connection sits in an open transaction while a window shows its rows.
+    if (connection() && !connection()->isLost())
+        connection()->finishImplicit(ok);
     return ok;
 }
 

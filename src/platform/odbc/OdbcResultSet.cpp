@@ -243,6 +243,9 @@ QVariant ResultSet::GetData(int column) const
 bool ResultSet::Update()
 {
     m_error = Error();
+    // At end of file the buffer is a new row: the caller's INSERT writes it.
+    if (Eof())
+        return true;
     if (!Found()) {
         setFailure(Error::local(QStringLiteral("HY109"), QStringLiteral("No current row")), QString());
         return false;
@@ -340,7 +343,7 @@ void ResultSet::UnRegisterClient(int id)
 
 bool ResultSet::Notify(int code, const QVariant& description)
 {
-    if (m_suspended > 0)
+    if (m_suspended > 0 || m_clients.isEmpty())
         return true;
     bool answer = true;
     const auto clients = m_clients; // a client may unregister itself
