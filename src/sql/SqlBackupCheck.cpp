@@ -5,7 +5,7 @@
 #include "app/MessageBox.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
-#include "sql/SqlReadEnd.h"
+#include "sql/SqlSelect.h"
 
 namespace {
 const QString CR = QStringLiteral("\r");
@@ -16,7 +16,7 @@ bool VELTOSQLCHECKBACKUPFOLDER()
     SQLSelect select(QStringLiteral("Select BackupDir, BackupFile From Version"));
     select.VELTOSQLEXECUTE();
     const QString folder = select.GETSQLDATA(1, QString()).toString();
-    closeSqlRead(select);
+    select.Close();
     if (folder.isEmpty())
         MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
                AppEnglish ? QStringLiteral("The SQL Backup Folder needed for the upgrade opperation has not been "
@@ -40,7 +40,7 @@ QDate VELTOSQLGETLASTBACKUP(const QString& databaseName)
     QDate last;
     if (select.VELTOSQLEXECUTE() && select.RecCount() > 0)
         last = SQL2DATE(select.GETSQLDATA(1, QString()));
-    closeSqlRead(select);
+    select.Close();
     return last;
 }
 

@@ -2,7 +2,7 @@
 
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
-#include "sql/SqlReadEnd.h"
+#include "sql/SqlSelect.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ bool CHECKFORSQLDETAILS(const QVariant& key, const SqlDetails& details)
         SQLSelect select(QStringLiteral("SELECT COUNT(*) FROM ") + tableAndCondition(detail), nullptr, {key});
         const bool found = select.VELTOSQLEXECUTE() && select.RecCount() > 0 &&
                            select.GetData(1).toLongLong() > 0;
-        closeSqlRead(select);
+        select.Close();
         if (found)
             return true;
     }

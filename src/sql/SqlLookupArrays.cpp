@@ -1,6 +1,5 @@
 #include "sql/SqlLookupArrays.h"
 
-#include "sql/SqlReadEnd.h"
 #include "sql/SqlSelect.h"
 
 QVariantList FILLSQLBACUSTOM(const QString& table, const QString& idColumn, const QString& nameColumn,
@@ -12,7 +11,7 @@ QVariantList FILLSQLBACUSTOM(const QString& table, const QString& idColumn, cons
         statement += QStringLiteral(" WHERE ") + condition;
     SQLSelect select(statement);
     if (!select.VELTOSQLEXECUTE()) {
-        closeSqlRead(select);
+        select.Close();
         return {};
     }
     const QString blank = QStringLiteral(" ");
@@ -26,7 +25,7 @@ QVariantList FILLSQLBACUSTOM(const QString& table, const QString& idColumn, cons
         const QString text = name.toString().isEmpty() ? blank : name.toString();
         array << QVariant(namesOnly ? QVariantList{text} : QVariantList{text, id});
     }
-    closeSqlRead(select);
+    select.Close();
     return array;
 }
 

@@ -12,7 +12,7 @@
 #include "platform/settings/AppPaths.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlQueries.h"
-#include "sql/SqlReadEnd.h"
+#include "sql/SqlSelect.h"
 #include "sql/SqlTable.h"
 
 namespace {
@@ -71,7 +71,7 @@ bool VELTOSQLTABLEEXISTS(const QString& table)
         return false;
     SQLSelect select(appSqlDialect().tableExistsQuery(), nullptr, {table.trimmed()});
     const bool exists = select.VELTOSQLEXECUTE() && select.RecCount() == 1;
-    closeSqlRead(select);
+    select.Close();
     return exists;
 }
 
