@@ -17,23 +17,23 @@
 #include "sql/OdbcChecks.h"
 
 namespace {
-QString tr3(const char* greek, const char* english, const char* turkish)
-{
+QString tr3(const char* greek, const char* english, const char* turkish) {
     return GLT({QString::fromUtf8(greek), QString::fromUtf8(english), QString::fromUtf8(turkish)});
 }
 } // namespace
 
 DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, QWidget* owner)
-    : QDialog(owner), m_dataSource(dataSource)
-{
+    : QDialog(owner), m_dataSource(dataSource) {
     setObjectName(QStringLiteral("DDODBCCONNECT"));
-    setWindowTitle(tr3("Σύνδεση με τη βάση δεδομένων", "Database connection", "Veritabanı bağlantısı") +
-                   QStringLiteral(" (") + dataSource + QLatin1Char(')'));
+    setWindowTitle(
+        tr3("Σύνδεση με τη βάση δεδομένων", "Database connection", "Veritabanı bağlantısı") +
+        QStringLiteral(" (") + dataSource + QLatin1Char(')'));
 
-    m_embedded = new QRadioButton(
-        tr3("Βάση δεδομένων σε αυτόν τον υπολογιστή (ένας σταθμός εργασίας)",
-            "Database on this computer (one workstation)", "Bu bilgisayarda veritabanı (tek iş istasyonu)"),
-        this);
+    m_embedded =
+        new QRadioButton(tr3("Βάση δεδομένων σε αυτόν τον υπολογιστή (ένας σταθμός εργασίας)",
+                             "Database on this computer (one workstation)",
+                             "Bu bilgisayarda veritabanı (tek iş istasyonu)"),
+                         this);
     m_embedded->setObjectName(QStringLiteral("embedded"));
     auto* path = new QLabel(DataSourceSetup::embeddedDatabasePath(), this);
     path->setObjectName(QStringLiteral("embeddedPath"));
@@ -84,13 +84,11 @@ DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, QWidget* owner)
     updateEnabled();
 }
 
-void DDODBCCONNECT::updateEnabled()
-{
+void DDODBCCONNECT::updateEnabled() {
     m_serverFields->setEnabled(m_server->isChecked());
 }
 
-bool DDODBCCONNECT::createDataSource(QString* error)
-{
+bool DDODBCCONNECT::createDataSource(QString* error) {
     if (m_embedded->isChecked())
         return DataSourceSetup::createEmbedded(m_dataSource, error);
 
@@ -105,17 +103,18 @@ bool DDODBCCONNECT::createDataSource(QString* error)
     // Kept so this workstation can set the data source up again by itself.
     DataSourceSetup::writeSettingsFile(
         DataSourceSetup::settingsFilePath(),
-        {m_dataSource, server.database, server.host + QLatin1Char(':') + QString::number(server.port),
-         server.description});
+        {m_dataSource, server.database,
+         server.host + QLatin1Char(':') + QString::number(server.port), server.description});
     return true;
 }
 
-void DDODBCCONNECT::accept()
-{
-    if (m_server->isChecked() && (m_host->text().trimmed().isEmpty() || m_database->text().trimmed().isEmpty())) {
+void DDODBCCONNECT::accept() {
+    if (m_server->isChecked() &&
+        (m_host->text().trimmed().isEmpty() || m_database->text().trimmed().isEmpty())) {
         MSGBOX(tr3("Προσοχή", "Caution", "Dikkat"),
                tr3("Συμπληρώστε τον διακομιστή και τη βάση δεδομένων.",
-                   "Please fill in the server and the database.", "Lütfen sunucuyu ve veritabanını girin."),
+                   "Please fill in the server and the database.",
+                   "Lütfen sunucuyu ve veritabanını girin."),
                QStringLiteral("!"), QStringLiteral("O"));
         (m_host->text().trimmed().isEmpty() ? m_host : m_database)->setFocus();
         return;
@@ -123,7 +122,8 @@ void DDODBCCONNECT::accept()
     QString error;
     if (!createDataSource(&error)) {
         MSGBOX(tr3("Προσοχή", "Caution", "Dikkat"),
-               tr3("Η δημιουργία της σύνδεσης ODBC απέτυχε.", "The ODBC data source could not be created.",
+               tr3("Η δημιουργία της σύνδεσης ODBC απέτυχε.",
+                   "The ODBC data source could not be created.",
                    "ODBC veri kaynağı oluşturulamadı.") +
                    QStringLiteral("\r") + error,
                QStringLiteral("*"), QStringLiteral("O"));
@@ -133,21 +133,18 @@ void DDODBCCONNECT::accept()
     QDialog::accept();
 }
 
-void DDODBCCONNECT::Show()
-{
+void DDODBCCONNECT::Show() {
     LCONFIRMED = false;
     runModal(*this);
 }
 
-bool VELTOCREATEODBCFROMWINDOW()
-{
+bool VELTOCREATEODBCFROMWINDOW() {
     DDODBCCONNECT dialog(AppSettings.dataSourceName);
     dialog.Show();
     return dialog.LCONFIRMED;
 }
 
-bool OPENODBCADMINISTRATOR()
-{
+bool OPENODBCADMINISTRATOR() {
     VELTOCREATEODBCFROMWINDOW();
     return true;
 }

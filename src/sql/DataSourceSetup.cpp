@@ -11,25 +11,21 @@
 
 namespace DataSourceSetup {
 
-QString embeddedDatabasePath()
-{
+QString embeddedDatabasePath() {
     return AppPaths::dataDir() + QStringLiteral("/tolvarin.db");
 }
 
-QString greekUpperExtensionPath()
-{
+QString greekUpperExtensionPath() {
     const QFileInfo file(QCoreApplication::applicationDirPath() +
                          QStringLiteral("/tolvarin_greek_upper.so"));
     return file.isFile() ? file.absoluteFilePath() : QString();
 }
 
-QString embeddedBackupFolder()
-{
+QString embeddedBackupFolder() {
     return AppPaths::dataDir() + QStringLiteral("/backups");
 }
 
-bool createEmbedded(const QString& dataSource, QString* error)
-{
+bool createEmbedded(const QString& dataSource, QString* error) {
     if (!AppPaths::ensurePrivateDir(AppPaths::dataDir())) {
         if (error)
             *error = QStringLiteral("cannot create the data folder ") + AppPaths::dataDir();
@@ -48,8 +44,7 @@ bool createEmbedded(const QString& dataSource, QString* error)
                                               attributes, error);
 }
 
-bool createServer(const QString& dataSource, const ServerSettings& server, QString* error)
-{
+bool createServer(const QString& dataSource, const ServerSettings& server, QString* error) {
     if (server.host.trimmed().isEmpty() || server.database.trimmed().isEmpty()) {
         if (error)
             *error = QStringLiteral("server and database are required");
@@ -67,13 +62,11 @@ bool createServer(const QString& dataSource, const ServerSettings& server, QStri
                                               attributes, error);
 }
 
-QString settingsFilePath()
-{
+QString settingsFilePath() {
     return AppPaths::configDir() + QStringLiteral("/VeltoSW/VelOdbc.Ini");
 }
 
-std::optional<SettingsFile> readSettingsFile(const QString& path)
-{
+std::optional<SettingsFile> readSettingsFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -88,9 +81,9 @@ std::optional<SettingsFile> readSettingsFile(const QString& path)
     return SettingsFile{values[0], values[1], values[2], values[3]};
 }
 
-bool writeSettingsFile(const QString& path, const SettingsFile& values)
-{
-    for (const QString& value : {values.dataSource, values.database, values.server, values.description})
+bool writeSettingsFile(const QString& path, const SettingsFile& values) {
+    for (const QString& value :
+         {values.dataSource, values.database, values.server, values.description})
         if (value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('\n')))
             return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -103,8 +96,7 @@ bool writeSettingsFile(const QString& path, const SettingsFile& values)
     return file.commit();
 }
 
-ServerSettings serverFromText(const QString& server)
-{
+ServerSettings serverFromText(const QString& server) {
     ServerSettings settings;
     const QString text = server.trimmed();
     const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));

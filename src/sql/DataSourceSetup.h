@@ -29,7 +29,8 @@ struct ServerSettings {
     QString user; // empty: the login of the account the program runs under
     QString description;
 };
-bool createServer(const QString& dataSource, const ServerSettings& server, QString* error = nullptr);
+bool createServer(const QString& dataSource, const ServerSettings& server,
+                  QString* error = nullptr);
 
 // The ODBC settings file "VelOdbc.Ini" (in the settings folder): one line
 // "data source, database, server[:port], description".

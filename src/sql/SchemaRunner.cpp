@@ -10,13 +10,11 @@
 
 namespace {
 
-QString dialectFolder(odbc::Connection& connection)
-{
+QString dialectFolder(odbc::Connection& connection) {
     return SqlDialect::forConnection(connection).name().toLower();
 }
 
-bool hasVersionTable(odbc::Connection& connection)
-{
+bool hasVersionTable(odbc::Connection& connection) {
     odbc::Statement statement(connection);
     const bool found = statement.execute(SqlDialect::forConnection(connection).tableExistsQuery(),
                                          {QStringLiteral("Version")}) &&
@@ -28,8 +26,7 @@ bool hasVersionTable(odbc::Connection& connection)
 
 } // namespace
 
-int schemaLevel(odbc::Connection& connection)
-{
+int schemaLevel(odbc::Connection& connection) {
     if (!hasVersionTable(connection))
         return 0;
     odbc::Statement statement(connection);
@@ -41,13 +38,11 @@ int schemaLevel(odbc::Connection& connection)
     return level;
 }
 
-int programSchemaLevel(odbc::Connection& connection)
-{
+int programSchemaLevel(odbc::Connection& connection) {
     return SchemaScripts::latestLevel(dialectFolder(connection));
 }
 
-SchemaUpgrade upgradeSchema(odbc::Connection& connection)
-{
+SchemaUpgrade upgradeSchema(odbc::Connection& connection) {
     SchemaUpgrade result;
     result.fromLevel = result.toLevel = schemaLevel(connection);
     const QList<SchemaScript> scripts =

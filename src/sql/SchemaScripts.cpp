@@ -6,15 +6,13 @@
 
 namespace {
 
-QString textLiteral(const QString& text)
-{
+QString textLiteral(const QString& text) {
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-QString folderOf(const QString& dialectFolder)
-{
+QString folderOf(const QString& dialectFolder) {
     return QStringLiteral(":/schema/") + dialectFolder;
 }
 
@@ -22,8 +20,7 @@ QString folderOf(const QString& dialectFolder)
 
 namespace SchemaScripts {
 
-QStringList split(const QString& text)
-{
+QStringList split(const QString& text) {
     QStringList statements;
     QString current;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
@@ -43,8 +40,7 @@ QStringList split(const QString& text)
     return statements;
 }
 
-QList<SchemaScript> load(const QString& dialectFolder, const QString& backupDir)
-{
+QList<SchemaScript> load(const QString& dialectFolder, const QString& backupDir) {
     QList<SchemaScript> scripts;
     static const QRegularExpression name(QStringLiteral("^(\\d{4})\\.sql$"));
     const QStringList files = QDir(folderOf(dialectFolder)).entryList(QDir::Files, QDir::Name);
@@ -62,8 +58,7 @@ QList<SchemaScript> load(const QString& dialectFolder, const QString& backupDir)
     return scripts;
 }
 
-int latestLevel(const QString& dialectFolder)
-{
+int latestLevel(const QString& dialectFolder) {
     const QList<SchemaScript> scripts = load(dialectFolder);
     return scripts.isEmpty() ? 0 : scripts.last().level;
 }

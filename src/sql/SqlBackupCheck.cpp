@@ -11,25 +11,26 @@ namespace {
 const QString CR = QStringLiteral("\r");
 } // namespace
 
-bool VELTOSQLCHECKBACKUPFOLDER()
-{
+bool VELTOSQLCHECKBACKUPFOLDER() {
     SQLSelect select(QStringLiteral("Select BackupDir, BackupFile From Version"));
     select.VELTOSQLEXECUTE();
     const QString folder = select.GETSQLDATA(1, QString()).toString();
     select.Close();
     if (folder.isEmpty())
         MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
-               AppEnglish ? QStringLiteral("The SQL Backup Folder needed for the upgrade opperation has not been "
-                                           "defined, Please contact Velto for assistance")
-                          : QStringLiteral("Δεν έχει οριστεί SQL Backup Folder, που είναι απαραίτητο για την "
-                                           "διαδικασία αναβάθμισης του προγράμματος. Παρακαλώ επικοινωνήστε με "
-                                           "την Velto"),
+               AppEnglish
+                   ? QStringLiteral(
+                         "The SQL Backup Folder needed for the upgrade opperation has not been "
+                         "defined, Please contact Velto for assistance")
+                   : QStringLiteral(
+                         "Δεν έχει οριστεί SQL Backup Folder, που είναι απαραίτητο για την "
+                         "διαδικασία αναβάθμισης του προγράμματος. Παρακαλώ επικοινωνήστε με "
+                         "την Velto"),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
     return true;
 }
 
-QDate VELTOSQLGETLASTBACKUP(const QString& databaseName)
-{
+QDate VELTOSQLGETLASTBACKUP(const QString& databaseName) {
     if (!appSqlConnection())
         return {};
     SQLSelect select(QStringLiteral("SELECT BackupFinishDate FROM BackupSet "
@@ -44,8 +45,7 @@ QDate VELTOSQLGETLASTBACKUP(const QString& databaseName)
     return last;
 }
 
-bool VELTOSQLCHECKLASTBACKUP(const QString& databaseName)
-{
+bool VELTOSQLCHECKLASTBACKUP(const QString& databaseName) {
     const QDate last = VELTOSQLGETLASTBACKUP(databaseName);
     if (last.isNull() || AppSettings.backupDays <= 0)
         return true;
@@ -56,19 +56,23 @@ bool VELTOSQLCHECKLASTBACKUP(const QString& databaseName)
     QString caption = QStringLiteral("Caution");
     QString text;
     if (AppLanguage == LANGUAGE_ENGLISH || AppEnglish) {
-        text = QStringLiteral("The last ") + n + QStringLiteral(" days, no data backup has been performed ") +
+        text = QStringLiteral("The last ") + n +
+               QStringLiteral(" days, no data backup has been performed ") +
                QStringLiteral("on the ") + databaseName + QStringLiteral(" database.") + CR + CR +
                QStringLiteral("Please, contact your database administrator.");
     } else if (AppLanguage == LANGUAGE_GREEK) {
         caption = QStringLiteral("Προσοχή");
-        text = QStringLiteral("Τις τελευταίες ") + n + QStringLiteral(" ημέρες, δεν έχει γίνει ") +
-               QStringLiteral("backup των δεδομένων της βάσης ") + databaseName + QStringLiteral(". ") +
-               QStringLiteral("Υπενθυμίζουμε ότι αποκλειστική ευθύνη για την τακτή λήψη ") +
-               QStringLiteral("και διαθεσιμότητα backup έχει η εταιρία σας.") + CR + CR +
-               QStringLiteral("Παρακαλούμε, επικοινωνήστε άμεσα με τον υπεύθυνο της εταιρίας σας ") +
-               QStringLiteral("για την λήψη backup.");
+        text =
+            QStringLiteral("Τις τελευταίες ") + n + QStringLiteral(" ημέρες, δεν έχει γίνει ") +
+            QStringLiteral("backup των δεδομένων της βάσης ") + databaseName +
+            QStringLiteral(". ") +
+            QStringLiteral("Υπενθυμίζουμε ότι αποκλειστική ευθύνη για την τακτή λήψη ") +
+            QStringLiteral("και διαθεσιμότητα backup έχει η εταιρία σας.") + CR + CR +
+            QStringLiteral("Παρακαλούμε, επικοινωνήστε άμεσα με τον υπεύθυνο της εταιρίας σας ") +
+            QStringLiteral("για την λήψη backup.");
     } else {
-        text = QStringLiteral("The last ") + n + QStringLiteral(" days, no data backup has been performed ") +
+        text = QStringLiteral("The last ") + n +
+               QStringLiteral(" days, no data backup has been performed ") +
                QStringLiteral("on the ") + databaseName + QStringLiteral(" database. ") + CR + CR +
                QStringLiteral("Please, contact your database administrator");
     }

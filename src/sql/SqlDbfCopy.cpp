@@ -4,14 +4,12 @@
 #include "sql/SqlLiterals.h"
 #include "sql/SqlSelect.h"
 
-DbfStructure& VELTOSQL2DBFSTRUCTURE(DbfStructure& structure)
-{
+DbfStructure& VELTOSQL2DBFSTRUCTURE(DbfStructure& structure) {
     adjustSqlStructureForDbf(structure);
     return structure;
 }
 
-void VELTOSQL2DBFRECORDCOPY(const SQLSelect& select, DbfTable& dbf)
-{
+void VELTOSQL2DBFRECORDCOPY(const SQLSelect& select, DbfTable& dbf) {
     for (int column = 1; column <= select.FCount(); ++column) {
         const QChar type = dbf.field(column).type.toUpper();
         QVariant value;

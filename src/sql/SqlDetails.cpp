@@ -9,9 +9,9 @@ namespace {
 SqlActivityLogger g_logger;
 
 // "<table> WHERE <key> = ?[ AND <condition>]"; the key is bound as a value.
-QString tableAndCondition(const SqlDetail& detail)
-{
-    QString text = detail.table + QStringLiteral(" WHERE ") + detail.keyColumn + QStringLiteral(" = ?");
+QString tableAndCondition(const SqlDetail& detail) {
+    QString text =
+        detail.table + QStringLiteral(" WHERE ") + detail.keyColumn + QStringLiteral(" = ?");
     if (!detail.condition.isEmpty())
         text += QStringLiteral(" AND ") + detail.condition;
     return text;
@@ -19,17 +19,16 @@ QString tableAndCondition(const SqlDetail& detail)
 
 } // namespace
 
-void setSqlActivityLogger(SqlActivityLogger logger)
-{
+void setSqlActivityLogger(SqlActivityLogger logger) {
     g_logger = std::move(logger);
 }
 
-bool CHECKFORSQLDETAILS(const QVariant& key, const SqlDetails& details)
-{
+bool CHECKFORSQLDETAILS(const QVariant& key, const SqlDetails& details) {
     for (const SqlDetail& detail : details) {
-        SQLSelect select(QStringLiteral("SELECT COUNT(*) FROM ") + tableAndCondition(detail), nullptr, {key});
-        const bool found = select.VELTOSQLEXECUTE() && select.RecCount() > 0 &&
-                           select.GetData(1).toLongLong() > 0;
+        SQLSelect select(QStringLiteral("SELECT COUNT(*) FROM ") + tableAndCondition(detail),
+                         nullptr, {key});
+        const bool found =
+            select.VELTOSQLEXECUTE() && select.RecCount() > 0 && select.GetData(1).toLongLong() > 0;
         select.Close();
         if (found)
             return true;
@@ -37,14 +36,14 @@ bool CHECKFORSQLDETAILS(const QVariant& key, const SqlDetails& details)
     return false;
 }
 
-bool DELETESQLDETAILRECORDS(const QVariant& key, const SqlDetails& details)
-{
+bool DELETESQLDETAILRECORDS(const QVariant& key, const SqlDetails& details) {
     odbc::Connection* connection = appSqlConnection();
     if (!connection || details.isEmpty())
         return details.isEmpty();
     connection->beginTransaction();
     for (const SqlDetail& detail : details) {
-        SQLStatement statement(QStringLiteral("DELETE FROM ") + tableAndCondition(detail), connection, {key});
+        SQLStatement statement(QStringLiteral("DELETE FROM ") + tableAndCondition(detail),
+                               connection, {key});
         if (!statement.VELTOSQLEXECUTE()) {
             if (connection->isOpen() && !connection->isLost())
                 connection->rollback();

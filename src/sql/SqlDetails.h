@@ -24,6 +24,7 @@ bool DELETESQLDETAILRECORDS(const QVariant& key, const SqlDetails& details);
 
 // The activity log's entry for a change (action 6: detail rows deleted), set by
 // the activity log when it is switched on.
-using SqlActivityLogger = std::function<void(int action, const QString& table, qint64 key, const QString& text)>;
+using SqlActivityLogger =
+    std::function<void(int action, const QString& table, qint64 key, const QString& text)>;
 void setSqlActivityLogger(SqlActivityLogger logger);
 inline constexpr int SQL_LOG_DETAILS_DELETED = 6;

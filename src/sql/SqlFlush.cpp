@@ -10,8 +10,7 @@ namespace {
 
 // Opens a new connection; shows the failure. The new object is returned either way.
 std::unique_ptr<odbc::Connection> reopen(const QString& dataSource, const QString& user,
-                                         const QString& password, bool* opened)
-{
+                                         const QString& password, bool* opened) {
     auto connection = std::make_unique<odbc::Connection>();
     *opened = connection->open(dataSource, sqlLoginAttributes(user, password));
     if (!*opened)
@@ -26,13 +25,12 @@ std::unique_ptr<odbc::Connection> reopen(const QString& dataSource, const QStrin
 
 } // namespace
 
-bool FLUSHSQLDATA()
-{
-    return FLUSHSQLDATA(AppSettings.dataSourceName, AppSettings.sqlLoginName, AppSettings.sqlLoginPassword);
+bool FLUSHSQLDATA() {
+    return FLUSHSQLDATA(AppSettings.dataSourceName, AppSettings.sqlLoginName,
+                        AppSettings.sqlLoginPassword);
 }
 
-bool FLUSHSQLDATA(const QString& dataSource, const QString& user, const QString& password)
-{
+bool FLUSHSQLDATA(const QString& dataSource, const QString& user, const QString& password) {
     // Closing first: the old connection's open work ends before the new one starts.
     if (odbc::Connection* old = appSqlConnection())
         old->close();
@@ -42,8 +40,7 @@ bool FLUSHSQLDATA(const QString& dataSource, const QString& user, const QString&
 }
 
 bool FLUSHSQLDATAEXTCONN(const QString& dataSource, const QString& user, const QString& password,
-                         std::unique_ptr<odbc::Connection>& connection)
-{
+                         std::unique_ptr<odbc::Connection>& connection) {
     if (connection)
         connection->close();
     bool opened = false;
@@ -51,8 +48,7 @@ bool FLUSHSQLDATAEXTCONN(const QString& dataSource, const QString& user, const Q
     return opened;
 }
 
-QString VELTOSQLMEMOCLEARALL(const QString& text)
-{
+QString VELTOSQLMEMOCLEARALL(const QString& text) {
     QString out = text;
     for (QChar& c : out)
         if (c == QChar(0) || c == QLatin1Char('\r') || c == QLatin1Char('\n'))

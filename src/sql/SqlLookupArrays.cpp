@@ -2,9 +2,8 @@
 
 #include "sql/SqlSelect.h"
 
-QVariantList FILLSQLBACUSTOM(const QString& table, const QString& idColumn, const QString& nameColumn,
-                             bool namesOnly, const QString& condition)
-{
+QVariantList FILLSQLBACUSTOM(const QString& table, const QString& idColumn,
+                             const QString& nameColumn, bool namesOnly, const QString& condition) {
     QString statement = QStringLiteral("SELECT ") + idColumn + QStringLiteral(", ") + nameColumn +
                         QStringLiteral(" FROM ") + table;
     if (!condition.isEmpty())
@@ -29,13 +28,12 @@ QVariantList FILLSQLBACUSTOM(const QString& table, const QString& idColumn, cons
     return array;
 }
 
-QVariantList FILLSQLBA(const QString& table, bool namesOnly, const QString& condition)
-{
-    return FILLSQLBACUSTOM(table, QStringLiteral("BaID"), QStringLiteral("BANAME"), namesOnly, condition);
+QVariantList FILLSQLBA(const QString& table, bool namesOnly, const QString& condition) {
+    return FILLSQLBACUSTOM(table, QStringLiteral("BaID"), QStringLiteral("BANAME"), namesOnly,
+                           condition);
 }
 
-QString FINDSQLBANAME(const QVariant& id, const QVariantList& array)
-{
+QString FINDSQLBANAME(const QVariant& id, const QVariantList& array) {
     if (id.isNull())
         return {};
     for (const QVariant& element : array) {

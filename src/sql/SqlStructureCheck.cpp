@@ -17,14 +17,12 @@
 
 namespace {
 
-QHash<QString, SqlTableFactory>& factories()
-{
+QHash<QString, SqlTableFactory>& factories() {
     static QHash<QString, SqlTableFactory> map;
     return map;
 }
 
-std::function<void(const QString&)>& opener()
-{
+std::function<void(const QString&)>& opener() {
     static std::function<void(const QString&)> open = [](const QString& path) {
         // Our own report: a regular, non-executable file we have just written.
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -32,11 +30,9 @@ std::function<void(const QString&)>& opener()
     return open;
 }
 
-DbfStructure programStructure(const VELTOSQLTABLE& table)
-{
+DbfStructure programStructure(const VELTOSQLTABLE& table) {
     DbfStructure structure;
-    for (const QVariantList& entry : table.VELTODBSTRUCT)
-    {
+    for (const QVariantList& entry : table.VELTODBSTRUCT) {
         const QString type = entry.value(1).toString();
         structure << DbfField{entry.value(0).toString(), type.isEmpty() ? QChar() : type.at(0),
                               entry.value(2).toInt(), entry.value(3).toInt()};
@@ -46,27 +42,24 @@ DbfStructure programStructure(const VELTOSQLTABLE& table)
 
 } // namespace
 
-bool registerSqlTableClass(const QString& name, SqlTableFactory factory)
-{
+bool registerSqlTableClass(const QString& name, SqlTableFactory factory) {
     factories().insert(name.toUpper(), std::move(factory));
     return ClassRegistry::add(name, QStringLiteral("VELTOSQLTABLE"));
 }
 
-void setSqlCheckReportOpener(std::function<void(const QString&)> open)
-{
+void setSqlCheckReportOpener(std::function<void(const QString&)> open) {
     opener() = std::move(open);
 }
 
-QString sqlCheckReportPath()
-{
-    QString folder = AppEnvironment.tempFolder.isEmpty() ? AppPaths::tempDir() : AppEnvironment.tempFolder;
+QString sqlCheckReportPath() {
+    QString folder =
+        AppEnvironment.tempFolder.isEmpty() ? AppPaths::tempDir() : AppEnvironment.tempFolder;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder + QStringLiteral("SQLCheck.Txt");
 }
 
-bool VELTOSQLTABLEEXISTS(const QString& table)
-{
+bool VELTOSQLTABLEEXISTS(const QString& table) {
     if (table.trimmed().isEmpty() || !appSqlConnection())
         return false;
     SQLSelect select(appSqlDialect().tableExistsQuery(), nullptr, {table.trimmed()});
@@ -75,8 +68,7 @@ bool VELTOSQLTABLEEXISTS(const QString& table)
     return exists;
 }
 
-DbfStructure VELTOSQLGETTABLESTRUCTURE(const QString& table)
-{
+DbfStructure VELTOSQLGETTABLESTRUCTURE(const QString& table) {
     DbfStructure structure;
     odbc::Connection* connection = appSqlConnection();
     if (!connection)
@@ -88,14 +80,14 @@ DbfStructure VELTOSQLGETTABLESTRUCTURE(const QString& table)
     return structure;
 }
 
-void VELTOSQLCHECKTABLES()
-{
+void VELTOSQLCHECKTABLES() {
     QStringList missingTables;
     QList<MissingColumn> missingColumns;
     QList<StructureDifference> differences;
     for (const QString& name : ClassRegistry::classNames()) {
         // Direct subclasses only; a class without a factory cannot be examined.
-        if (ClassRegistry::baseOf(name).compare(QLatin1String("VELTOSQLTABLE"), Qt::CaseInsensitive) != 0 ||
+        if (ClassRegistry::baseOf(name).compare(QLatin1String("VELTOSQLTABLE"),
+                                                Qt::CaseInsensitive) != 0 ||
             !factories().contains(name.toUpper()))
             continue;
         if (!VELTOSQLTABLEEXISTS(name)) {
@@ -110,16 +102,17 @@ void VELTOSQLCHECKTABLES()
             if (!VELTOSQLCOLUMNEXISTS(name, column))
                 missingColumns << MissingColumn{name, column};
         }
-        VELTOCOMPARESQLSTRUCTURES(name, programStructure(*table), VELTOSQLGETTABLESTRUCTURE(name), differences);
+        VELTOCOMPARESQLSTRUCTURES(name, programStructure(*table), VELTOSQLGETTABLESTRUCTURE(name),
+                                  differences);
         table->Close();
     }
     if (!missingTables.isEmpty() || !missingColumns.isEmpty() || !differences.isEmpty())
         VELTOSQLDATABASECONDITION(missingTables, missingColumns, differences);
 }
 
-bool VELTOSQLDATABASECONDITION(const QStringList& missingTables, const QList<MissingColumn>& missingColumns,
-                               const QList<StructureDifference>& differences)
-{
+bool VELTOSQLDATABASECONDITION(const QStringList& missingTables,
+                               const QList<MissingColumn>& missingColumns,
+                               const QList<StructureDifference>& differences) {
     const QString text = structureReportText(missingTables, missingColumns, differences);
     if (text.isEmpty())
         return true;
@@ -127,12 +120,13 @@ bool VELTOSQLDATABASECONDITION(const QStringList& missingTables, const QList<Mis
     AppPaths::ensurePrivateDir(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Dikkat")}),
-               GLT({QStringLiteral("Δεν ήταν δυνατή η εγγραφή του αρχείου "),
-                    QStringLiteral("The file could not be written: "),
-                    QStringLiteral("Dosya yazılamadı: ")}) +
-                   path,
-               QStringLiteral("*"), QStringLiteral("O"), 1, true);
+        MSGBOX(
+            GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Dikkat")}),
+            GLT({QStringLiteral("Δεν ήταν δυνατή η εγγραφή του αρχείου "),
+                 QStringLiteral("The file could not be written: "),
+                 QStringLiteral("Dosya yazılamadı: ")}) +
+                path,
+            QStringLiteral("*"), QStringLiteral("O"), 1, true);
     else
         opener()(path);
     return true;

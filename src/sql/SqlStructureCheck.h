@@ -32,7 +32,8 @@ bool VELTOSQLTABLEEXISTS(const QString& table);
 // The table's columns as the program types them; empty when there is no table.
 DbfStructure VELTOSQLGETTABLESTRUCTURE(const QString& table);
 // Writes the report and opens it when there is something to say; always true.
-bool VELTOSQLDATABASECONDITION(const QStringList& missingTables, const QList<MissingColumn>& missingColumns,
+bool VELTOSQLDATABASECONDITION(const QStringList& missingTables,
+                               const QList<MissingColumn>& missingColumns,
                                const QList<StructureDifference>& differences);
 // The report file.
 QString sqlCheckReportPath();

@@ -8,27 +8,23 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
-QString padded(const QString& text, int width)
-{
+QString padded(const QString& text, int width) {
     return text.left(width).leftJustified(width, QLatin1Char(' '));
 }
 
-QString numberField(int value)
-{
+QString numberField(int value) {
     return QString::number(value).rightJustified(4, QLatin1Char(' '));
 }
 
-QString describe(const DbfField& field)
-{
-    return QString(field.type) + QStringLiteral(", ") + numberField(field.length) + QStringLiteral(", ") +
-           numberField(field.decimals);
+QString describe(const DbfField& field) {
+    return QString(field.type) + QStringLiteral(", ") + numberField(field.length) +
+           QStringLiteral(", ") + numberField(field.decimals);
 }
 
 } // namespace
 
 DbfField sqlCatalogueColumn(const QString& name, const QString& serverType, int length,
-                            int precision, int scale)
-{
+                            int precision, int scale) {
     // SQLite's catalogue gives the declared type text, "NUMERIC(11, 0)".
     static const QRegularExpression declared(
         QStringLiteral("^\\s*([A-Za-z ]+?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
@@ -66,8 +62,8 @@ DbfField sqlCatalogueColumn(const QString& name, const QString& serverType, int 
 }
 
 void VELTOCOMPARESQLSTRUCTURES(const QString& table, const DbfStructure& program,
-                               const DbfStructure& database, QList<StructureDifference>& differences)
-{
+                               const DbfStructure& database,
+                               QList<StructureDifference>& differences) {
     for (const DbfField& column : program) {
         const QString name = FULLGREEKUPPER(column.name);
         for (const DbfField& stored : database) {
@@ -81,9 +77,9 @@ void VELTOCOMPARESQLSTRUCTURES(const QString& table, const DbfStructure& program
     }
 }
 
-QString structureReportText(const QStringList& missingTables, const QList<MissingColumn>& missingColumns,
-                            const QList<StructureDifference>& differences)
-{
+QString structureReportText(const QStringList& missingTables,
+                            const QList<MissingColumn>& missingColumns,
+                            const QList<StructureDifference>& differences) {
     QString text;
     auto line = [&text](const QString& content) { text += content + kLineEnd; };
     if (!missingTables.isEmpty()) {
@@ -108,11 +104,13 @@ QString structureReportText(const QStringList& missingTables, const QList<Missin
         line(QString(14, QLatin1Char('-')));
         line(QStringLiteral("ΔΙΑΦΟΡΕΣ ΔΟΜΗΣ"));
         line(rule);
-        line(QStringLiteral("TABLE               |FIELD               |PROGRAM STRUCTURE |DATABASE STRUCTURE"));
+        line(QStringLiteral(
+            "TABLE               |FIELD               |PROGRAM STRUCTURE |DATABASE STRUCTURE"));
         line(rule);
         for (const StructureDifference& d : differences)
-            line(padded(d.table, 20) + QLatin1Char('|') + padded(d.program.name, 20) + QLatin1Char('|') +
-                 describe(d.program) + QStringLiteral("     |") + describe(d.database));
+            line(padded(d.table, 20) + QLatin1Char('|') + padded(d.program.name, 20) +
+                 QLatin1Char('|') + describe(d.program) + QStringLiteral("     |") +
+                 describe(d.database));
         line(rule);
     }
     return text;

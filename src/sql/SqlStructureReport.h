@@ -33,5 +33,6 @@ void VELTOCOMPARESQLSTRUCTURES(const QString& table, const DbfStructure& program
                                QList<StructureDifference>& differences);
 
 // The report text, lines ending in CR LF; empty when all three lists are.
-QString structureReportText(const QStringList& missingTables, const QList<MissingColumn>& missingColumns,
+QString structureReportText(const QStringList& missingTables,
+                            const QList<MissingColumn>& missingColumns,
                             const QList<StructureDifference>& differences);

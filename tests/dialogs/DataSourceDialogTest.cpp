@@ -13,19 +13,16 @@
 namespace {
 const QString kName = QStringLiteral("TOLVARIN_NEW");
 
-QString attr(const char* key)
-{
+QString attr(const char* key) {
     return OdbcInstaller::attribute(kName, QString::fromLatin1(key));
 }
 
-void clickOk(QDialog& dialog)
-{
+void clickOk(QDialog& dialog) {
     dialog.accept();
 }
 } // namespace
 
-TEST(DataSourceDialog, OkOnThePreselectedEmbeddedDatabaseCreatesTheUserDataSource)
-{
+TEST(DataSourceDialog, OkOnThePreselectedEmbeddedDatabaseCreatesTheUserDataSource) {
     bool embeddedPreselected = false;
     testenv::expectModal([&](QDialog& d) {
         auto& dialog = static_cast<DDODBCCONNECT&>(d);
@@ -46,8 +43,7 @@ TEST(DataSourceDialog, OkOnThePreselectedEmbeddedDatabaseCreatesTheUserDataSourc
     EXPECT_FALSE(QFile::exists(DataSourceSetup::settingsFilePath()));
 }
 
-TEST(DataSourceDialog, AServerNeedsHostAndDatabaseAndIsWrittenWithoutPassword)
-{
+TEST(DataSourceDialog, AServerNeedsHostAndDatabaseAndIsWrittenWithoutPassword) {
     testenv::expectModal([&](QDialog& d) {
         auto& dialog = static_cast<DDODBCCONNECT&>(d);
         QTest::mouseClick(dialog.serverChoice(), Qt::LeftButton);
@@ -82,8 +78,7 @@ TEST(DataSourceDialog, AServerNeedsHostAndDatabaseAndIsWrittenWithoutPassword)
     EXPECT_EQ(file->server, QStringLiteral("db.practice.lan:5433"));
 }
 
-TEST(DataSourceDialog, CancelCreatesNothing)
-{
+TEST(DataSourceDialog, CancelCreatesNothing) {
     testenv::expectModal(testenv::closeBox());
     DDODBCCONNECT dialog(kName);
     dialog.Show();

@@ -9,8 +9,7 @@
 namespace {
 
 // Opens the data source with the bare ODBC API and runs one statement.
-bool opensAndRuns(const QString& dsn, const char* statement)
-{
+bool opensAndRuns(const QString& dsn, const char* statement) {
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
@@ -33,20 +32,19 @@ bool opensAndRuns(const QString& dsn, const char* statement)
 
 } // namespace
 
-TEST(OdbcInstaller, SeesTheDataSourcesOfTheUsersIniIgnoringCase)
-{
+TEST(OdbcInstaller, SeesTheDataSourcesOfTheUsersIniIgnoringCase) {
     EXPECT_TRUE(OdbcInstaller::dataSourceExists(QStringLiteral("TOLVARIN")));
     EXPECT_TRUE(OdbcInstaller::dataSourceExists(QStringLiteral("Tolvarin")));
     EXPECT_FALSE(OdbcInstaller::dataSourceExists(QStringLiteral("TOLVARIN_NONE")));
     EXPECT_FALSE(OdbcInstaller::dataSourceExists(QString()));
     EXPECT_EQ(OdbcInstaller::attribute(QStringLiteral("TOLVARIN"), QStringLiteral("Driver")),
               QStringLiteral("SQLite3"));
-    EXPECT_TRUE(OdbcInstaller::attribute(QStringLiteral("TOLVARIN"), QStringLiteral("Regional")).isEmpty());
+    EXPECT_TRUE(
+        OdbcInstaller::attribute(QStringLiteral("TOLVARIN"), QStringLiteral("Regional")).isEmpty());
     EXPECT_TRUE(OdbcInstaller::installedDrivers().contains(QStringLiteral("SQLite3")));
 }
 
-TEST(OdbcInstaller, AMissingDataSourceIsWrittenIntoTheUsersIniAndOpens)
-{
+TEST(OdbcInstaller, AMissingDataSourceIsWrittenIntoTheUsersIniAndOpens) {
     const QString dsn = QStringLiteral("TOLVARIN_NEW");
     const QString db = testenv::root() + QStringLiteral("/data/new.db");
     QString error;
@@ -72,13 +70,13 @@ TEST(OdbcInstaller, AMissingDataSourceIsWrittenIntoTheUsersIniAndOpens)
     EXPECT_FALSE(OdbcInstaller::dataSourceExists(dsn));
 }
 
-TEST(OdbcInstaller, RefusesNamesAndValuesThatWouldBreakTheIniFile)
-{
+TEST(OdbcInstaller, RefusesNamesAndValuesThatWouldBreakTheIniFile) {
     const OdbcInstaller::Attributes plain{{QStringLiteral("Database"), QStringLiteral("x.db")}};
     for (const QString& name : {QStringLiteral("A]B"), QStringLiteral("A\nB"), QStringLiteral(" A"),
                                 QStringLiteral("")}) {
         QString error;
-        EXPECT_FALSE(OdbcInstaller::writeUserDataSource(name, QStringLiteral("SQLite3"), plain, &error))
+        EXPECT_FALSE(
+            OdbcInstaller::writeUserDataSource(name, QStringLiteral("SQLite3"), plain, &error))
             << name.toStdString();
         EXPECT_FALSE(error.isEmpty());
     }

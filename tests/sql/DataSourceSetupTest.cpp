@@ -5,8 +5,7 @@
 #include "sql/DataSourceSetup.h"
 
 namespace {
-std::optional<DataSourceSetup::SettingsFile> readText(const QByteArray& text)
-{
+std::optional<DataSourceSetup::SettingsFile> readText(const QByteArray& text) {
     const QString path = testenv::root() + QStringLiteral("/VelOdbc.Ini");
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -16,8 +15,7 @@ std::optional<DataSourceSetup::SettingsFile> readText(const QByteArray& text)
 }
 } // namespace
 
-TEST(OdbcSettingsFile, ValuesAreTrimmedAndIncompleteFilesRefused)
-{
+TEST(OdbcSettingsFile, ValuesAreTrimmedAndIncompleteFilesRefused) {
     const auto full = readText(" TOLVARIN , tolvarin,db.lan:5433 ,  Practice data \n");
     ASSERT_TRUE(full.has_value());
     EXPECT_EQ(full->dataSource, QStringLiteral("TOLVARIN"));
@@ -31,15 +29,15 @@ TEST(OdbcSettingsFile, ValuesAreTrimmedAndIncompleteFilesRefused)
     EXPECT_FALSE(DataSourceSetup::readSettingsFile(testenv::root() + "/none.ini").has_value());
 }
 
-TEST(OdbcSettingsFile, ServerTextGivesHostAndPort)
-{
+TEST(OdbcSettingsFile, ServerTextGivesHostAndPort) {
     struct Case {
         const char* text;
         const char* host;
         int port;
     };
-    for (const Case& c : {Case{"db.lan", "db.lan", 5432}, Case{"db.lan:5433", "db.lan", 5433},
-                          Case{" 10.0.0.5:6000 ", "10.0.0.5", 6000}, Case{"db.lan:abc", "db.lan:abc", 5432}}) {
+    for (const Case& c :
+         {Case{"db.lan", "db.lan", 5432}, Case{"db.lan:5433", "db.lan", 5433},
+          Case{" 10.0.0.5:6000 ", "10.0.0.5", 6000}, Case{"db.lan:abc", "db.lan:abc", 5432}}) {
         const auto server = DataSourceSetup::serverFromText(QString::fromLatin1(c.text));
         EXPECT_EQ(server.host, QString::fromLatin1(c.host)) << c.text;
         EXPECT_EQ(server.port, c.port) << c.text;

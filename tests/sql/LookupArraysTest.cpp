@@ -10,27 +10,26 @@ namespace {
 
 class LookupArraysTest : public SqlTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SqlTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(upgradeSchema(db()).ok);
         for (const char* name : {"'A'", "''", "NULL"})
-            exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (%1)").arg(QLatin1String(name)));
+            exec(
+                QStringLiteral("INSERT INTO Doctor (BaName) VALUES (%1)").arg(QLatin1String(name)));
     }
 };
 
-QVariantList pair(const char* name, qint64 id)
-{
+QVariantList pair(const char* name, qint64 id) {
     return {QString::fromUtf8(name), id};
 }
 
 } // namespace
 
-TEST_P(LookupArraysTest, RowsWithANullNameAreLeftOutAndAnEmptyNameIsOneBlank)
-{
-    const QVariantList pairs = FILLSQLBA(QStringLiteral("Doctor"), false, QStringLiteral("BaId > 0 ORDER BY BaId"));
+TEST_P(LookupArraysTest, RowsWithANullNameAreLeftOutAndAnEmptyNameIsOneBlank) {
+    const QVariantList pairs =
+        FILLSQLBA(QStringLiteral("Doctor"), false, QStringLiteral("BaId > 0 ORDER BY BaId"));
     ASSERT_EQ(pairs.size(), 3);
     EXPECT_EQ(pairs[0].toList(), pair(" ", 0));
     EXPECT_EQ(pairs[1].toList().value(0).toString(), QStringLiteral("A"));
@@ -50,13 +49,12 @@ TEST_P(LookupArraysTest, RowsWithANullNameAreLeftOutAndAnEmptyNameIsOneBlank)
     EXPECT_EQ(FINDSQLBANAME(0, QVariantList()), QString());
 
     const QVariantList custom =
-        FILLSQLBACUSTOM(QStringLiteral("Doctor"), QStringLiteral("BaId"), QStringLiteral("BaName"), false,
-                        QStringLiteral("BaName = 'A'"));
+        FILLSQLBACUSTOM(QStringLiteral("Doctor"), QStringLiteral("BaId"), QStringLiteral("BaName"),
+                        false, QStringLiteral("BaName = 'A'"));
     EXPECT_EQ(custom.size(), 2);
 }
 
-TEST_P(LookupArraysTest, AMissingTableGivesAnEmptyArrayAfterTheReport)
-{
+TEST_P(LookupArraysTest, AMissingTableGivesAnEmptyArrayAfterTheReport) {
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_TRUE(FILLSQLBA(QStringLiteral("NoSuchTable")).isEmpty());
     // Nothing stays open: a write on the same connection goes through.

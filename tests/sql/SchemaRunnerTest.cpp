@@ -9,15 +9,13 @@ namespace {
 
 class SchemaRunnerTest : public testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         ASSERT_TRUE(connection.open(QString::fromStdString(GetParam())))
             << connection.lastError().message().toStdString();
     }
 
-    qint64 count(const QString& sql)
-    {
+    qint64 count(const QString& sql) {
         odbc::Statement statement(connection);
         EXPECT_TRUE(statement.execute(sql)) << statement.lastError().message().toStdString();
         const qint64 n = statement.next() ? statement.getInt64(0) : -1;
@@ -31,8 +29,7 @@ protected:
 
 } // namespace
 
-TEST_P(SchemaRunnerTest, AnEmptyDatabaseGetsTheWholeSchemaOnce)
-{
+TEST_P(SchemaRunnerTest, AnEmptyDatabaseGetsTheWholeSchemaOnce) {
     EXPECT_EQ(schemaLevel(connection), 0);
     const SchemaUpgrade first = upgradeSchema(connection);
     ASSERT_TRUE(first.ok) << first.failedStatement.toStdString() << ": "
@@ -62,17 +59,18 @@ TEST_P(SchemaRunnerTest, AnEmptyDatabaseGetsTheWholeSchemaOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT S_Level FROM Doctor")), 0);
 }
 
-TEST_P(SchemaRunnerTest, GreekUpperFoldsCaseAndAccentsInSql)
-{
+TEST_P(SchemaRunnerTest, GreekUpperFoldsCaseAndAccentsInSql) {
     ASSERT_TRUE(upgradeSchema(connection).ok);
     struct Case {
         const char* in;
         const char* out;
     };
-    for (const Case& c : {Case{"καλός", "ΚΑΛΟΣ"}, Case{"Έλλη", "ΕΛΛΗ"}, Case{"ΰ-ϊϋ abc", "ΰ-ΙΥ ABC"},
-                          Case{"   ", ""}, Case{"Ώρα 12", "ΩΡΑ 12"}}) {
+    for (const Case& c :
+         {Case{"καλός", "ΚΑΛΟΣ"}, Case{"Έλλη", "ΕΛΛΗ"}, Case{"ΰ-ϊϋ abc", "ΰ-ΙΥ ABC"},
+          Case{"   ", ""}, Case{"Ώρα 12", "ΩΡΑ 12"}}) {
         odbc::Statement statement(connection);
-        ASSERT_TRUE(statement.execute(QStringLiteral("SELECT greek_upper(?)"), {QString::fromUtf8(c.in)}))
+        ASSERT_TRUE(
+            statement.execute(QStringLiteral("SELECT greek_upper(?)"), {QString::fromUtf8(c.in)}))
             << statement.lastError().message().toStdString();
         ASSERT_TRUE(statement.next());
         EXPECT_EQ(statement.getString(0), QString::fromUtf8(c.out)) << c.in;

@@ -2,14 +2,13 @@
 
 #include "sql/SchemaScripts.h"
 
-TEST(SchemaScripts, SplitsAtSemicolonsThatEndALineAndSkipsComments)
-{
-    const QString text = QStringLiteral(
-        "-- a comment; with a semicolon;\n"
-        "CREATE TABLE a (\n  x INTEGER -- note\n);\n\n"
-        "INSERT INTO a VALUES ('x;y');\n"
-        "CREATE FUNCTION f() RETURNS int AS $$ SELECT 1 $$ LANGUAGE sql;\n"
-        "SELECT 1");
+TEST(SchemaScripts, SplitsAtSemicolonsThatEndALineAndSkipsComments) {
+    const QString text =
+        QStringLiteral("-- a comment; with a semicolon;\n"
+                       "CREATE TABLE a (\n  x INTEGER -- note\n);\n\n"
+                       "INSERT INTO a VALUES ('x;y');\n"
+                       "CREATE FUNCTION f() RETURNS int AS $$ SELECT 1 $$ LANGUAGE sql;\n"
+                       "SELECT 1");
     const QStringList statements = SchemaScripts::split(text);
     ASSERT_EQ(statements.size(), 4);
     EXPECT_EQ(statements[0], QStringLiteral("CREATE TABLE a (\n  x INTEGER -- note\n)"));
@@ -18,8 +17,7 @@ TEST(SchemaScripts, SplitsAtSemicolonsThatEndALineAndSkipsComments)
     EXPECT_EQ(statements[3], QStringLiteral("SELECT 1"));
 }
 
-TEST(SchemaScripts, BothDialectsHaveTheSameLevelsInOrder)
-{
+TEST(SchemaScripts, BothDialectsHaveTheSameLevelsInOrder) {
     for (const char* dialect : {"sqlite", "postgresql"}) {
         const QList<SchemaScript> scripts = SchemaScripts::load(QString::fromLatin1(dialect));
         ASSERT_FALSE(scripts.isEmpty()) << dialect;
@@ -33,8 +31,7 @@ TEST(SchemaScripts, BothDialectsHaveTheSameLevelsInOrder)
               SchemaScripts::latestLevel(QStringLiteral("postgresql")));
 }
 
-TEST(SchemaScripts, TheBackupFolderGoesInAsAQuotedLiteral)
-{
+TEST(SchemaScripts, TheBackupFolderGoesInAsAQuotedLiteral) {
     const QList<SchemaScript> scripts =
         SchemaScripts::load(QStringLiteral("sqlite"), QStringLiteral("/home/o'neil/backups"));
     const QString all = scripts[0].statements.join(QLatin1Char('\n'));

@@ -9,19 +9,17 @@ namespace {
 
 class SqlDetailsTest : public SqlTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SqlTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* sql : {"CREATE TABLE Cure (ACode INTEGER, Code2 VARCHAR(8), Note VARCHAR(10))",
-                                "CREATE TABLE Nefro (ACode INTEGER)",
-                                "INSERT INTO Cure VALUES (7, 'x7', 'a')", "INSERT INTO Cure VALUES (8, 'x8', 'b')",
-                                "INSERT INTO Nefro VALUES (7)"})
+        for (const char* sql :
+             {"CREATE TABLE Cure (ACode INTEGER, Code2 VARCHAR(8), Note VARCHAR(10))",
+              "CREATE TABLE Nefro (ACode INTEGER)", "INSERT INTO Cure VALUES (7, 'x7', 'a')",
+              "INSERT INTO Cure VALUES (8, 'x8', 'b')", "INSERT INTO Nefro VALUES (7)"})
             exec(QString::fromLatin1(sql));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         setSqlActivityLogger({});
         SqlTest::TearDown();
     }
@@ -33,19 +31,20 @@ const SqlDetail kMissing{QStringLiteral("NoSuchTable"), QStringLiteral("ACode"),
 
 } // namespace
 
-TEST_P(SqlDetailsTest, TheCheckStopsAtTheFirstTableWithRows)
-{
+TEST_P(SqlDetailsTest, TheCheckStopsAtTheFirstTableWithRows) {
     EXPECT_FALSE(CHECKFORSQLDETAILS(7, {}));
     // The wrong table after a table with rows is never asked (no report).
     EXPECT_TRUE(CHECKFORSQLDETAILS(7, {kCure, kMissing}));
-    EXPECT_TRUE(CHECKFORSQLDETAILS(QStringLiteral("x8"), {{QStringLiteral("Cure"), QStringLiteral("Code2"), QString()}}));
-    EXPECT_FALSE(CHECKFORSQLDETAILS(7, {{QStringLiteral("Cure"), QStringLiteral("ACode"), QStringLiteral("Note = 'z'")}}));
-    EXPECT_FALSE(CHECKFORSQLDETAILS(QStringLiteral("x' OR '1'='1"),
-                                    {{QStringLiteral("Cure"), QStringLiteral("Code2"), QString()}}));
+    EXPECT_TRUE(CHECKFORSQLDETAILS(QStringLiteral("x8"),
+                                   {{QStringLiteral("Cure"), QStringLiteral("Code2"), QString()}}));
+    EXPECT_FALSE(CHECKFORSQLDETAILS(
+        7, {{QStringLiteral("Cure"), QStringLiteral("ACode"), QStringLiteral("Note = 'z'")}}));
+    EXPECT_FALSE(
+        CHECKFORSQLDETAILS(QStringLiteral("x' OR '1'='1"),
+                           {{QStringLiteral("Cure"), QStringLiteral("Code2"), QString()}}));
 }
 
-TEST_P(SqlDetailsTest, DeletesAllTablesInOneTransactionAndLogsEach)
-{
+TEST_P(SqlDetailsTest, DeletesAllTablesInOneTransactionAndLogsEach) {
     QStringList logged;
     setSqlActivityLogger([&](int action, const QString& table, qint64 key, const QString&) {
         EXPECT_EQ(action, SQL_LOG_DETAILS_DELETED);
@@ -54,7 +53,8 @@ TEST_P(SqlDetailsTest, DeletesAllTablesInOneTransactionAndLogsEach)
     // A failing table undoes the deletions before it and logs nothing.
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(DELETESQLDETAILRECORDS(7, {kCure, kMissing, kNefro}));
-    EXPECT_EQ(VELTOSQLSELECTEXPRLONG(QStringLiteral("SELECT COUNT(*) FROM Cure WHERE ACode = 7")), 1);
+    EXPECT_EQ(VELTOSQLSELECTEXPRLONG(QStringLiteral("SELECT COUNT(*) FROM Cure WHERE ACode = 7")),
+              1);
     EXPECT_TRUE(logged.isEmpty());
 
     EXPECT_TRUE(DELETESQLDETAILRECORDS(7, {kCure, kNefro}));

@@ -6,8 +6,7 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlFlush.h"
 
-TEST(SqlFlush, ReopensTheApplicationConnectionOnTheSettingsDataSource)
-{
+TEST(SqlFlush, ReopensTheApplicationConnectionOnTheSettingsDataSource) {
     AppSettings.dataSourceName = QStringLiteral("TOLVARIN");
     AppSettings.sqlLoginName.clear();
     AppSettings.sqlLoginPassword.clear();
@@ -32,8 +31,7 @@ TEST(SqlFlush, ReopensTheApplicationConnectionOnTheSettingsDataSource)
     EXPECT_TRUE(own && own->isOpen());
 }
 
-TEST(SqlFlush, MemoClearAllMakesOneLineOfTheSameLength)
-{
+TEST(SqlFlush, MemoClearAllMakesOneLineOfTheSameLength) {
     EXPECT_EQ(VELTOSQLMEMOCLEARALL(QStringLiteral("a\r\nb") + QChar(0) + QStringLiteral("c\n")),
               QStringLiteral("a  b c "));
     EXPECT_EQ(VELTOSQLMEMOCLEARALL(QString()), QString());

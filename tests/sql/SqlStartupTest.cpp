@@ -18,8 +18,7 @@
 
 namespace {
 
-void resetSettings(const QString& dataSource)
-{
+void resetSettings(const QString& dataSource) {
     AppSettings.sqlStorage = true;
     AppSettings.dataSourceName = dataSource;
     AppSettings.sqlLoginName.clear();
@@ -28,22 +27,19 @@ void resetSettings(const QString& dataSource)
     AppOnlineUpdate = false;
 }
 
-void dropConnections()
-{
+void dropConnections() {
     dropAppAdoConnection();
     dropAppSqlConnection();
 }
 
 // Runs a statement on the application connection and commits it.
-void run(const QString& sql, const QVariantList& params = {})
-{
+void run(const QString& sql, const QVariantList& params = {}) {
     odbc::Statement statement(*appSqlConnection());
     EXPECT_TRUE(statement.execute(sql, params)) << statement.lastError().message().toStdString();
     appSqlConnection()->finishImplicit(true);
 }
 
-qint64 count(const QString& sql)
-{
+qint64 count(const QString& sql) {
     odbc::Statement statement(*appSqlConnection());
     const qint64 n = statement.execute(sql) && statement.next() ? statement.getInt64(0) : -1;
     statement.closeCursor();
@@ -52,8 +48,7 @@ qint64 count(const QString& sql)
 }
 
 // The start-up's reminder when the data source has no backup folder (a server).
-bool expectFolderReminderOn(const std::string& dataSource)
-{
+bool expectFolderReminderOn(const std::string& dataSource) {
     if (dataSource != "TOLVARIN_PG")
         return false;
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
@@ -62,8 +57,7 @@ bool expectFolderReminderOn(const std::string& dataSource)
 
 class SqlStartupTest : public testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         resetSettings(QString::fromStdString(GetParam()));
     }
@@ -73,10 +67,10 @@ protected:
 
 } // namespace
 
-TEST_P(SqlStartupTest, FirstStartOnAnEmptyDataSourceCreatesTheSchemaOnce)
-{
+TEST_P(SqlStartupTest, FirstStartOnAnEmptyDataSourceCreatesTheSchemaOnce) {
     const bool reminder = expectFolderReminderOn(GetParam());
-    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()))
+        << testenv::shownModals().join("\n").toStdString();
     EXPECT_FALSE(app.quitRequested());
     ASSERT_NE(appSqlConnection(), nullptr);
     ASSERT_NE(appAdoConnection(), nullptr);
@@ -93,25 +87,25 @@ TEST_P(SqlStartupTest, FirstStartOnAnEmptyDataSourceCreatesTheSchemaOnce)
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Version")), 1);
-    EXPECT_TRUE(VELTOSQLGETSERVERVERSIONNAME().startsWith(appSqlDialect().name() + QLatin1Char(' ')));
+    EXPECT_TRUE(
+        VELTOSQLGETSERVERVERSIONNAME().startsWith(appSqlDialect().name() + QLatin1Char(' ')));
     EXPECT_TRUE(VELTOSQLIS2012ORLATER());
 }
 
-TEST_P(SqlStartupTest, AConnectionFailureIsReportedWithItsSqlStateAndEndsTheProgram)
-{
+TEST_P(SqlStartupTest, AConnectionFailureIsReportedWithItsSqlStateAndEndsTheProgram) {
     AppSettings.dataSourceName = QStringLiteral("TOLVARIN_NONE");
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
     ASSERT_EQ(testenv::shownModals().size(), 1);
     const QString box = testenv::shownModals().first();
-    EXPECT_TRUE(box.contains(QStringLiteral("Η Σύνδεση Με Τη Βάση TOLVARIN_NONE Απέτυχε..."))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("Η Σύνδεση Με Τη Βάση TOLVARIN_NONE Απέτυχε...")))
+        << box.toStdString();
     EXPECT_TRUE(box.contains(QStringLiteral("IM002"))) << box.toStdString();
     EXPECT_TRUE(app.quitRequested());
     EXPECT_EQ(appSqlConnection(), nullptr);
 }
 
-TEST_P(SqlStartupTest, ALoginWithASemicolonIsRefusedWithoutShowingThePassword)
-{
+TEST_P(SqlStartupTest, ALoginWithASemicolonIsRefusedWithoutShowingThePassword) {
     AppSettings.sqlLoginName = QStringLiteral("a;b");
     AppSettings.sqlLoginPassword = QStringLiteral("secret;1");
     AppEnglish = true;
@@ -124,12 +118,12 @@ TEST_P(SqlStartupTest, ALoginWithASemicolonIsRefusedWithoutShowingThePassword)
     EXPECT_TRUE(app.quitRequested());
 }
 
-TEST_P(SqlStartupTest, LastBackupReminderFollowsTheBackupDays)
-{
+TEST_P(SqlStartupTest, LastBackupReminderFollowsTheBackupDays) {
     expectFolderReminderOn(GetParam());
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
     const QString db = AppSqlDatabaseName;
-    const QString finish = QStringLiteral("INSERT INTO BackupSet (DatabaseName, BackupFinishDate) VALUES (?, ?)");
+    const QString finish =
+        QStringLiteral("INSERT INTO BackupSet (DatabaseName, BackupFinishDate) VALUES (?, ?)");
     auto daysAgo = [](int days) { return odbc::dateText(QDate::currentDate().addDays(-days)); };
 
     // No backup at all: nothing, whatever the setting.
@@ -145,22 +139,25 @@ TEST_P(SqlStartupTest, LastBackupReminderFollowsTheBackupDays)
     AppSettings.backupDays = 2;
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_TRUE(VELTOSQLCHECKLASTBACKUP(db));
-    EXPECT_TRUE(testenv::shownModals().last().startsWith(QStringLiteral("Προσοχή: Τις τελευταίες 2 ημέρες")))
+    EXPECT_TRUE(testenv::shownModals().last().startsWith(
+        QStringLiteral("Προσοχή: Τις τελευταίες 2 ημέρες")))
         << testenv::shownModals().last().toStdString();
 
     AppSettings.backupDays = -1;
     EXPECT_TRUE(VELTOSQLCHECKLASTBACKUP(db));
 }
 
-TEST_P(SqlStartupTest, TheSecondConnectionRunsItsOwnStatements)
-{
+TEST_P(SqlStartupTest, TheSecondConnectionRunsItsOwnStatements) {
     expectFolderReminderOn(GetParam());
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
     EXPECT_TRUE(VELTOSQLADOSTATEMENT(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('A')")));
-    EXPECT_FALSE(VELTOSQLADOSTATEMENT(QStringLiteral("UPDATE Doctor SET BaName = 'B' WHERE BaId = -5")));
+    EXPECT_FALSE(
+        VELTOSQLADOSTATEMENT(QStringLiteral("UPDATE Doctor SET BaName = 'B' WHERE BaId = -5")));
     EXPECT_EQ(VELTOSQLADOSELECTLONG(QStringLiteral("SELECT COUNT(*) FROM dbo.Doctor")), 1);
-    EXPECT_EQ(VELTOSQLADOSELECTSTRING(QStringLiteral("SELECT BaName FROM [Doctor]")), QStringLiteral("A"));
-    EXPECT_EQ(VELTOSQLADOSELECTSTRING(QStringLiteral("SELECT BaName FROM Doctor WHERE BaId = -5")), QString());
+    EXPECT_EQ(VELTOSQLADOSELECTSTRING(QStringLiteral("SELECT BaName FROM [Doctor]")),
+              QStringLiteral("A"));
+    EXPECT_EQ(VELTOSQLADOSELECTSTRING(QStringLiteral("SELECT BaName FROM Doctor WHERE BaId = -5")),
+              QString());
     // Committed: the application connection sees the row.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor")), 1);
 
@@ -172,8 +169,7 @@ TEST_P(SqlStartupTest, TheSecondConnectionRunsItsOwnStatements)
 INSTANTIATE_TEST_SUITE_P(Sql, SqlStartupTest, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
 
-TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened)
-{
+TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
     resetSettings(QStringLiteral("TOLVARIN_FRESH"));
     testenv::expectModal([](QDialog& dialog) {
         dialog.accept(); // the embedded database, preselected
@@ -184,13 +180,15 @@ TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened)
               QStringLiteral("SQLite3"));
 
     APP app;
-    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()))
+        << testenv::shownModals().join("\n").toStdString();
     EXPECT_EQ(AppSqlDatabaseName, DataSourceSetup::embeddedDatabasePath());
     EXPECT_TRUE(QFile::exists(DataSourceSetup::embeddedDatabasePath()));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Version WHERE BackupDir = '") +
                     DataSourceSetup::embeddedBackupFolder() + QStringLiteral("'")),
               1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor WHERE greek_upper('άλφα') = 'ΑΛΦΑ'")), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Doctor WHERE greek_upper('άλφα') = 'ΑΛΦΑ'")), 0);
     odbc::Statement mode(*appSqlConnection());
     ASSERT_TRUE(mode.execute(QStringLiteral("PRAGMA journal_mode")) && mode.next());
     EXPECT_EQ(mode.getString(0).toLower(), QStringLiteral("wal"));
@@ -200,12 +198,12 @@ TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened)
     EXPECT_TRUE(VELTOODBCCHECK());
 }
 
-TEST(OdbcCheck, AMissingDataSourceComesFromTheSettingsFileWithoutADialog)
-{
+TEST(OdbcCheck, AMissingDataSourceComesFromTheSettingsFileWithoutADialog) {
     resetSettings(QStringLiteral("TOLVARIN_FRESH"));
-    ASSERT_TRUE(DataSourceSetup::writeSettingsFile(DataSourceSetup::settingsFilePath(),
-                                                   {QStringLiteral("TOLVARIN_FRESH"), QStringLiteral("practice"),
-                                                    QStringLiteral("127.0.0.1:1"), QStringLiteral("Practice data")}));
+    ASSERT_TRUE(DataSourceSetup::writeSettingsFile(
+        DataSourceSetup::settingsFilePath(),
+        {QStringLiteral("TOLVARIN_FRESH"), QStringLiteral("practice"),
+         QStringLiteral("127.0.0.1:1"), QStringLiteral("Practice data")}));
     EXPECT_TRUE(VELTOODBCCHECK());
     auto attr = [](const char* key) {
         return OdbcInstaller::attribute(QStringLiteral("TOLVARIN_FRESH"), QString::fromLatin1(key));
@@ -217,8 +215,7 @@ TEST(OdbcCheck, AMissingDataSourceComesFromTheSettingsFileWithoutADialog)
     EXPECT_EQ(attr("Description"), QStringLiteral("Practice data"));
 }
 
-TEST(OdbcCheck, NoDataSourceAndNoDialogAnswerStopsTheStartUp)
-{
+TEST(OdbcCheck, NoDataSourceAndNoDialogAnswerStopsTheStartUp) {
     resetSettings(QStringLiteral("TOLVARIN_FRESH"));
     testenv::expectModal(testenv::closeBox());
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
@@ -229,8 +226,7 @@ TEST(OdbcCheck, NoDataSourceAndNoDialogAnswerStopsTheStartUp)
     EXPECT_TRUE(VELTOODBCCHECK());
 }
 
-TEST(OdbcCheck, RegionalSettingsYesIsRefused)
-{
+TEST(OdbcCheck, RegionalSettingsYesIsRefused) {
     resetSettings(QStringLiteral("TOLVARIN"));
     for (const char* value : {"No", "", " yes "}) {
         ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
@@ -243,21 +239,23 @@ TEST(OdbcCheck, RegionalSettingsYesIsRefused)
     }
 }
 
-TEST(OdbcCheck, DriverVersionsAfterTheRefusedOnePass)
-{
+TEST(OdbcCheck, DriverVersionsAfterTheRefusedOnePass) {
     struct Case {
         const char* version;
         const char* refused;
         bool accepted;
     };
-    for (const Case& c : {Case{"03.70.0623", "03.70.0000", false}, Case{"02.99.9999", "03.70.0000", false},
-                          Case{"03.71.0000", "03.70.0000", true}, Case{"06.01.7601", "03.70.0000", true},
-                          Case{"0.9998", "0.9990", true}, Case{"0.9990", "0.9990", false},
-                          Case{"13.02.0000", "09.06.0000", true}, Case{"", "0.9990", false}})
-        EXPECT_EQ(driverVersionAccepted(QString::fromLatin1(c.version), QString::fromLatin1(c.refused)),
-                  c.accepted)
+    for (const Case& c :
+         {Case{"03.70.0623", "03.70.0000", false}, Case{"02.99.9999", "03.70.0000", false},
+          Case{"03.71.0000", "03.70.0000", true}, Case{"06.01.7601", "03.70.0000", true},
+          Case{"0.9998", "0.9990", true}, Case{"0.9990", "0.9990", false},
+          Case{"13.02.0000", "09.06.0000", true}, Case{"", "0.9990", false}})
+        EXPECT_EQ(
+            driverVersionAccepted(QString::fromLatin1(c.version), QString::fromLatin1(c.refused)),
+            c.accepted)
             << c.version;
-    EXPECT_TRUE(driverVersionAccepted(QStringLiteral("0.9998"), refusedDriverVersion(QStringLiteral("SQLite"))));
-    EXPECT_TRUE(
-        driverVersionAccepted(QStringLiteral("13.02.0000"), refusedDriverVersion(QStringLiteral("PostgreSQL"))));
+    EXPECT_TRUE(driverVersionAccepted(QStringLiteral("0.9998"),
+                                      refusedDriverVersion(QStringLiteral("SQLite"))));
+    EXPECT_TRUE(driverVersionAccepted(QStringLiteral("13.02.0000"),
+                                      refusedDriverVersion(QStringLiteral("PostgreSQL"))));
 }

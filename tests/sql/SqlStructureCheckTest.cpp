@@ -10,16 +10,14 @@
 
 namespace {
 
-FIELDSPEC spec(char type, int length, int decimals = 0)
-{
+FIELDSPEC spec(char type, int length, int decimals = 0) {
     return FIELDSPEC(HyperLabel{}, QLatin1Char(type), length, decimals);
 }
 
 // The program expects: BaId N 11, BaName C 15, S_SCode C 8, S_Level N 2, Visit D 8.
 class CHECKDOCTOR : public VELTOSQLTABLE {
 public:
-    CHECKDOCTOR()
-    {
+    CHECKDOCTOR() {
         INIT("CheckDoctor", {"BaId", "BaName", "S_SCode", "S_Level", "Visit"});
         if (!Status()) {
             SETDATAFIELD(1, DataField("BaId", spec('N', 11)));
@@ -34,8 +32,7 @@ TOLVARIN_REGISTER_SQL_TABLE(CHECKDOCTOR)
 
 class CHECKABSENT : public VELTOSQLTABLE {
 public:
-    CHECKABSENT()
-    {
+    CHECKABSENT() {
         INIT("CheckAbsent", {"A"});
         if (!Status())
             SETDATAFIELD(1, DataField("A", spec('C', 5)));
@@ -45,8 +42,7 @@ TOLVARIN_REGISTER_SQL_TABLE(CHECKABSENT)
 
 class SqlStructureCheckTest : public SqlTest {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         setSqlCheckReportOpener({});
         SqlTest::TearDown();
     }
@@ -54,11 +50,11 @@ protected:
 
 } // namespace
 
-TEST_P(SqlStructureCheckTest, MissingTablesColumnsAndDifferencesGoIntoTheReport)
-{
+TEST_P(SqlStructureCheckTest, MissingTablesColumnsAndDifferencesGoIntoTheReport) {
     // S_SCode is missing; Visit is a stored date text (C 23) where the program says D.
-    exec(QStringLiteral("CREATE TABLE CheckDoctor (BaId INTEGER, BaName VARCHAR(15), S_Level NUMERIC(2, 0), "
-                        "Visit VARCHAR(23), Extra VARCHAR(3))"));
+    exec(QStringLiteral(
+        "CREATE TABLE CheckDoctor (BaId INTEGER, BaName VARCHAR(15), S_Level NUMERIC(2, 0), "
+        "Visit VARCHAR(23), Extra VARCHAR(3))"));
     QStringList opened;
     setSqlCheckReportOpener([&](const QString& path) { opened << path; });
     VELTOSQLCHECKTABLES();
@@ -70,10 +66,12 @@ TEST_P(SqlStructureCheckTest, MissingTablesColumnsAndDifferencesGoIntoTheReport)
     const QStringList lines = report.split(QStringLiteral("\r\n"));
     EXPECT_TRUE(lines.value(3).split(QStringLiteral(", ")).contains(QStringLiteral("CHECKABSENT")))
         << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("ΛΕΙΠΟΥΝ ΤΑ ΠΑΡΑΚΑΤΩ ΠΕΔΙΑ\r\n-------------------------\r\n"
-                                               "CHECKDOCTOR:S_SCode\r\n")))
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("ΛΕΙΠΟΥΝ ΤΑ ΠΑΡΑΚΑΤΩ ΠΕΔΙΑ\r\n-------------------------\r\n"
+                                       "CHECKDOCTOR:S_SCode\r\n")))
         << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("CHECKDOCTOR         |Visit               |D,    8,    0     |C,   23,    0")))
+    EXPECT_TRUE(report.contains(QStringLiteral(
+        "CHECKDOCTOR         |Visit               |D,    8,    0     |C,   23,    0")))
         << report.toStdString();
     // Matching columns and the database's own extra column are not listed.
     EXPECT_FALSE(report.contains(QStringLiteral("|BaId")));
@@ -81,19 +79,17 @@ TEST_P(SqlStructureCheckTest, MissingTablesColumnsAndDifferencesGoIntoTheReport)
     EXPECT_FALSE(report.contains(QStringLiteral("|S_SCode")));
 }
 
-TEST_P(SqlStructureCheckTest, AMissingColumnOffersTheCheckAndTheProgramEnds)
-{
-    exec(QStringLiteral("CREATE TABLE CheckDoctor (BaId INTEGER, BaName VARCHAR(15), S_Level NUMERIC(2, 0), "
-                        "Visit VARCHAR(23))"));
+TEST_P(SqlStructureCheckTest, AMissingColumnOffersTheCheckAndTheProgramEnds) {
+    exec(QStringLiteral(
+        "CREATE TABLE CheckDoctor (BaId INTEGER, BaName VARCHAR(15), S_Level NUMERIC(2, 0), "
+        "Visit VARCHAR(23))"));
     APP app;
     setSqlApplicationObject(&app);
     setSqlCheckTablesFunction(VELTOSQLCHECKTABLES);
     QStringList opened;
     setSqlCheckReportOpener([&](const QString& path) { opened << path; });
     testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
-    {
-        CHECKDOCTOR table;
-    }
+    { CHECKDOCTOR table; }
     EXPECT_TRUE(testenv::shownModals().value(0).contains(QStringLiteral("S_SCode")));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_TRUE(app.quitRequested());
@@ -101,15 +97,18 @@ TEST_P(SqlStructureCheckTest, AMissingColumnOffersTheCheckAndTheProgramEnds)
     setSqlApplicationObject(nullptr);
 }
 
-TEST_P(SqlStructureCheckTest, TableExistenceAndCatalogueStructure)
-{
-    exec(QStringLiteral("CREATE TABLE Tiny (Code NUMERIC(11, 0), Name VARCHAR(20), Memo TEXT, Flag SMALLINT)"));
+TEST_P(SqlStructureCheckTest, TableExistenceAndCatalogueStructure) {
+    exec(QStringLiteral(
+        "CREATE TABLE Tiny (Code NUMERIC(11, 0), Name VARCHAR(20), Memo TEXT, Flag SMALLINT)"));
     EXPECT_TRUE(VELTOSQLTABLEEXISTS(QStringLiteral("Tiny")));
     EXPECT_TRUE(VELTOSQLTABLEEXISTS(QStringLiteral("TINY")));
     EXPECT_FALSE(VELTOSQLTABLEEXISTS(QStringLiteral("Tiny2")));
     EXPECT_FALSE(VELTOSQLTABLEEXISTS(QString()));
     EXPECT_EQ(VELTOSQLGETTABLESTRUCTURE(QStringLiteral("Tiny")),
-              (DbfStructure{{"CODE", 'N', 11, 0}, {"NAME", 'C', 20, 0}, {"MEMO", 'M', 10, 0}, {"FLAG", 'L', 1, 0}}));
+              (DbfStructure{{"CODE", 'N', 11, 0},
+                            {"NAME", 'C', 20, 0},
+                            {"MEMO", 'M', 10, 0},
+                            {"FLAG", 'L', 1, 0}}));
     EXPECT_TRUE(VELTOSQLGETTABLESTRUCTURE(QStringLiteral("Tiny2")).isEmpty());
 }
 

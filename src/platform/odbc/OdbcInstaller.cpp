@@ -14,8 +14,7 @@ public:
     ConfigMode& operator=(const ConfigMode&) = delete;
 };
 
-QString installerError()
-{
+QString installerError() {
     QStringList messages;
     for (WORD i = 1; i <= 8; ++i) {
         DWORD code = 0;
@@ -29,20 +28,18 @@ QString installerError()
     return messages.join(QLatin1Char('\n'));
 }
 
-QString readProfile(const QString& section, const QString& key, const char* file)
-{
+QString readProfile(const QString& section, const QString& key, const char* file) {
     char buffer[4096] = {};
     const QByteArray s = section.toUtf8();
     const QByteArray k = key.toUtf8();
-    const int length = SQLGetPrivateProfileString(s.constData(), k.isEmpty() ? nullptr : k.constData(),
-                                                  "", buffer, sizeof buffer, file);
+    const int length = SQLGetPrivateProfileString(
+        s.constData(), k.isEmpty() ? nullptr : k.constData(), "", buffer, sizeof buffer, file);
     return length > 0 ? QString::fromUtf8(buffer, length) : QString();
 }
 
 // A data-source name goes into odbc.ini as a section name: no brackets, no
 // line breaks, nothing the ini syntax would read differently.
-bool validName(const QString& name)
-{
+bool validName(const QString& name) {
     if (name.trimmed().isEmpty() || name != name.trimmed())
         return false;
     for (const QChar c : name)
@@ -52,8 +49,7 @@ bool validName(const QString& name)
     return true;
 }
 
-bool validValue(const QString& value)
-{
+bool validValue(const QString& value) {
     for (const QChar c : value)
         if (c.unicode() < 0x20)
             return false;
@@ -64,34 +60,33 @@ bool validValue(const QString& value)
 
 namespace OdbcInstaller {
 
-bool dataSourceExists(const QString& name)
-{
+bool dataSourceExists(const QString& name) {
     if (!validName(name))
         return false;
     ConfigMode mode(ODBC_BOTH_DSN);
     // Sections of odbc.ini: a NULL key lists them, separated by NULs.
     char buffer[16384] = {};
-    const int length = SQLGetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "odbc.ini");
+    const int length =
+        SQLGetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "odbc.ini");
     if (length <= 0)
         return false;
     const QList<QByteArray> sections = QByteArray(buffer, length).split('\0');
     for (const QByteArray& section : sections)
-        if (!section.isEmpty() && QString::fromUtf8(section).compare(name, Qt::CaseInsensitive) == 0 &&
+        if (!section.isEmpty() &&
+            QString::fromUtf8(section).compare(name, Qt::CaseInsensitive) == 0 &&
             section != "ODBC Data Sources" && section != "ODBC")
             return true;
     return false;
 }
 
-QString attribute(const QString& dataSource, const QString& key)
-{
+QString attribute(const QString& dataSource, const QString& key) {
     if (!validName(dataSource) || key.isEmpty())
         return {};
     ConfigMode mode(ODBC_BOTH_DSN);
     return readProfile(dataSource, key, "odbc.ini");
 }
 
-QStringList installedDrivers()
-{
+QStringList installedDrivers() {
     char buffer[16384] = {};
     WORD length = 0;
     if (!SQLGetInstalledDrivers(buffer, sizeof buffer, &length))
@@ -106,8 +101,7 @@ QStringList installedDrivers()
 }
 
 bool writeUserDataSource(const QString& name, const QString& driver, const Attributes& attributes,
-                         QString* error)
-{
+                         QString* error) {
     auto fail = [error](const QString& message) {
         if (error)
             *error = message;
@@ -127,14 +121,14 @@ bool writeUserDataSource(const QString& name, const QString& driver, const Attri
     for (const auto& [key, value] : attributes) {
         const QByteArray k = key.toUtf8();
         const QByteArray v = value.toUtf8();
-        if (!SQLWritePrivateProfileString(dsn.constData(), k.constData(), v.constData(), "odbc.ini"))
+        if (!SQLWritePrivateProfileString(dsn.constData(), k.constData(), v.constData(),
+                                          "odbc.ini"))
             return fail(installerError());
     }
     return true;
 }
 
-bool removeUserDataSource(const QString& name)
-{
+bool removeUserDataSource(const QString& name) {
     if (!validName(name))
         return false;
     ConfigMode mode(ODBC_USER_DSN);

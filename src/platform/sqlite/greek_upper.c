@@ -7,8 +7,7 @@
 #include <stdlib.h>
 SQLITE_EXTENSION_INIT1
 
-static unsigned int upper_code(unsigned int c)
-{
+static unsigned int upper_code(unsigned int c) {
     if (c >= 'a' && c <= 'z')
         return c - 0x20;
     if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
@@ -16,20 +15,38 @@ static unsigned int upper_code(unsigned int c)
     if (c >= 0x03B1 && c <= 0x03C9) /* α..ω; ς (03C2) becomes Σ */
         return c == 0x03C2 ? 0x03A3 : c - 0x20;
     switch (c) {
-    case 0x03AC: case 0x0386: return 0x0391; /* ά Ά -> Α */
-    case 0x03AD: case 0x0388: return 0x0395; /* έ Έ -> Ε */
-    case 0x03AE: case 0x0389: return 0x0397; /* ή Ή -> Η */
-    case 0x03AF: case 0x038A: case 0x03CA: case 0x03AA: return 0x0399; /* ί Ί ϊ Ϊ -> Ι */
-    case 0x03CC: case 0x038C: return 0x039F; /* ό Ό -> Ο */
-    case 0x03CD: case 0x038E: case 0x03CB: case 0x03AB: return 0x03A5; /* ύ Ύ ϋ Ϋ -> Υ */
-    case 0x03CE: case 0x038F: return 0x03A9; /* ώ Ώ -> Ω */
-    default: return c;
+    case 0x03AC:
+    case 0x0386:
+        return 0x0391; /* ά Ά -> Α */
+    case 0x03AD:
+    case 0x0388:
+        return 0x0395; /* έ Έ -> Ε */
+    case 0x03AE:
+    case 0x0389:
+        return 0x0397; /* ή Ή -> Η */
+    case 0x03AF:
+    case 0x038A:
+    case 0x03CA:
+    case 0x03AA:
+        return 0x0399; /* ί Ί ϊ Ϊ -> Ι */
+    case 0x03CC:
+    case 0x038C:
+        return 0x039F; /* ό Ό -> Ο */
+    case 0x03CD:
+    case 0x038E:
+    case 0x03CB:
+    case 0x03AB:
+        return 0x03A5; /* ύ Ύ ϋ Ϋ -> Υ */
+    case 0x03CE:
+    case 0x038F:
+        return 0x03A9; /* ώ Ώ -> Ω */
+    default:
+        return c;
     }
 }
 
 /* Reads one UTF-8 sequence; a malformed byte is taken as it stands. */
-static unsigned int next_code(const unsigned char** p, const unsigned char* end)
-{
+static unsigned int next_code(const unsigned char** p, const unsigned char* end) {
     const unsigned char* s = *p;
     unsigned int c = *s++;
     int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
@@ -42,8 +59,7 @@ static unsigned int next_code(const unsigned char** p, const unsigned char* end)
     return c;
 }
 
-static unsigned char* put_code(unsigned char* out, unsigned int c)
-{
+static unsigned char* put_code(unsigned char* out, unsigned int c) {
     if (c < 0x80) {
         *out++ = (unsigned char)c;
     } else if (c < 0x800) {
@@ -62,8 +78,7 @@ static unsigned char* put_code(unsigned char* out, unsigned int c)
     return out;
 }
 
-static void greek_upper(sqlite3_context* context, int argc, sqlite3_value** argv)
-{
+static void greek_upper(sqlite3_context* context, int argc, sqlite3_value** argv) {
     (void)argc;
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
@@ -96,8 +111,7 @@ static void greek_upper(sqlite3_context* context, int argc, sqlite3_value** argv
 #ifdef _WIN32
 __declspec(dllexport)
 #endif
-int sqlite3_extension_init(sqlite3* db, char** error, const sqlite3_api_routines* api)
-{
+    int sqlite3_extension_init(sqlite3* db, char** error, const sqlite3_api_routines* api) {
     (void)error;
     SQLITE_EXTENSION_INIT2(api);
     return sqlite3_create_function(db, "greek_upper", 1,
