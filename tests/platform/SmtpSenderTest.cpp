@@ -5,19 +5,11 @@
 
 #include "common/TestEnv.h"
 #include "fixtures/FakeSmtpServer.h"
+#include "fixtures/TestFiles.h"
 #include "platform/mail/MimeMessage.h"
 #include "platform/mail/SmtpSender.h"
 
 namespace {
-
-QString writeFile(const QString& name, const QByteArray& content)
-{
-    const QString path = QDir(testenv::root()).filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(content);
-    return path;
-}
 
 MailMessage greekMessage()
 {
@@ -41,8 +33,8 @@ TEST(SmtpSender, RecipientsCopiesHiddenCopiesSubjectBodyAndAttachmentsArrive)
     QByteArray binary;
     for (int i = 0; i < 3000; ++i)
         binary += char(i % 256);
-    message.attachments = {writeFile(QStringLiteral("Εξετάσεις.pdf"), binary),
-                           writeFile(QStringLiteral("notes.txt"), "line one\n.\nend\n")};
+    message.attachments = {writeTestFile(QStringLiteral("Εξετάσεις.pdf"), binary),
+                           writeTestFile(QStringLiteral("notes.txt"), "line one\n.\nend\n")};
     SmtpSettings settings;
     settings.server = server.address();
     settings.timeoutMs = 10000;
