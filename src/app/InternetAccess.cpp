@@ -4,8 +4,7 @@
 #include "app/RegistrySettings.h"
 #include "platform/http/HttpClient.h"
 
-bool VELTOISINTERNETACCESSEXIST()
-{
+bool VELTOISINTERNETACCESSEXIST() {
     const QString address = VELTOGETSTRREGISTRYVALUE(QLatin1String(INTERNET_CHECK_ADDRESS_VALUE));
     if (address.trimmed().isEmpty())
         return false;

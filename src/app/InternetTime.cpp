@@ -13,8 +13,7 @@ const QByteArray kTimeAgent = "Velto Get Internet Time";
 
 // Greek local time. Without the time-zone database the European rule applies:
 // summer time from 01:00 GMT of March's last Sunday to 01:00 GMT of October's.
-QDateTime toGreekTime(const QDateTime& utc)
-{
+QDateTime toGreekTime(const QDateTime& utc) {
     static const QTimeZone athens("Europe/Athens");
     if (athens.isValid())
         return utc.toTimeZone(athens);
@@ -31,18 +30,15 @@ QDateTime toGreekTime(const QDateTime& utc)
 
 } // namespace
 
-int VELTOGETMONTHFROMNAME(const QString& name)
-{
+int VELTOGETMONTHFROMNAME(const QString& name) {
     static const QStringList months = {
-        QStringLiteral("JAN"), QStringLiteral("FEB"), QStringLiteral("MAR"),
-        QStringLiteral("APR"), QStringLiteral("MAY"), QStringLiteral("JUN"),
-        QStringLiteral("JUL"), QStringLiteral("AUG"), QStringLiteral("SEP"),
-        QStringLiteral("OCT"), QStringLiteral("NOV"), QStringLiteral("DEC")};
+        QStringLiteral("JAN"), QStringLiteral("FEB"), QStringLiteral("MAR"), QStringLiteral("APR"),
+        QStringLiteral("MAY"), QStringLiteral("JUN"), QStringLiteral("JUL"), QStringLiteral("AUG"),
+        QStringLiteral("SEP"), QStringLiteral("OCT"), QStringLiteral("NOV"), QStringLiteral("DEC")};
     return int(months.indexOf(FULLGREEKUPPER(name.trimmed()))) + 1;
 }
 
-bool internetTimeFromHeaders(const QByteArray& headerText, QDate& date, QString& time)
-{
+bool internetTimeFromHeaders(const QByteArray& headerText, QDate& date, QString& time) {
     date = QDate();
     time.clear();
     // IMF-fixdate: "Date: Tue, 15 Nov 1994 08:12:31 GMT"
@@ -65,8 +61,7 @@ bool internetTimeFromHeaders(const QByteArray& headerText, QDate& date, QString&
     return true;
 }
 
-bool VELTOGETINTERNETTIME(QDate& date, QString& time)
-{
+bool VELTOGETINTERNETTIME(QDate& date, QString& time) {
     date = QDate();
     time.clear();
     const QString address = VELTOGETSTRREGISTRYVALUE(QLatin1String(INTERNET_TIME_ADDRESS_VALUE));

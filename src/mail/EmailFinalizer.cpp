@@ -6,8 +6,7 @@
 #include "app/MessageBox.h"
 #include "app/TextFunctions.h"
 
-QString VELTOEMAILFINALIZER::FINALIZE(const QString& list, Counts* counts, bool removeDuplicates)
-{
+QString VELTOEMAILFINALIZER::FINALIZE(const QString& list, Counts* counts, bool removeDuplicates) {
     Counts local;
     Counts& n = counts ? *counts : local;
     n = Counts();
@@ -31,7 +30,8 @@ QString VELTOEMAILFINALIZER::FINALIZE(const QString& list, Counts* counts, bool 
             c = QLatin1Char(',');
     }
     QStringList kept;
-    for (QString token : text.split(QRegularExpression(QStringLiteral("[ ,]")), Qt::SkipEmptyParts)) {
+    for (QString token :
+         text.split(QRegularExpression(QStringLiteral("[ ,]")), Qt::SkipEmptyParts)) {
         token = token.trimmed().toLower();
         if (token.isEmpty() || !VERIFYEMAIL(token))
             continue;

@@ -15,20 +15,19 @@ namespace {
 constexpr int kMaxDirectRecipients = 100;
 constexpr int kMaxDirectAttachments = 100;
 
-void showSendFailure(const QString& reason)
-{
-    MSGBOX(GLT({QStringLiteral("Αποστολή e-mail"), QStringLiteral("Sending e-mail"),
-                QStringLiteral("E-posta gönderimi")}),
-           GLT({QStringLiteral("Το e-mail δεν στάλθηκε."), QStringLiteral("The e-mail was not sent."),
-                QStringLiteral("E-posta gönderilemedi.")}) +
-               QLatin1Char('\r') + reason,
-           QStringLiteral("!"));
+void showSendFailure(const QString& reason) {
+    MSGBOX(
+        GLT({QStringLiteral("Αποστολή e-mail"), QStringLiteral("Sending e-mail"),
+             QStringLiteral("E-posta gönderimi")}),
+        GLT({QStringLiteral("Το e-mail δεν στάλθηκε."), QStringLiteral("The e-mail was not sent."),
+             QStringLiteral("E-posta gönderilemedi.")}) +
+            QLatin1Char('\r') + reason,
+        QStringLiteral("!"));
 }
 
 // Sends through the configured route; missing attachment files are left out.
 bool deliver(const QString& subject, const QString& body, const QStringList& to,
-             const QStringList& cc, const QStringList& bcc, const QStringList& attachments)
-{
+             const QStringList& cc, const QStringList& bcc, const QStringList& attachments) {
     MailMessage message;
     message.subject = subject;
     message.body = body;
@@ -50,9 +49,9 @@ bool deliver(const QString& subject, const QString& body, const QStringList& to,
             return false;
         }
         if (to.isEmpty() && cc.isEmpty() && bcc.isEmpty()) {
-            showSendFailure(GLT({QStringLiteral("Δεν υπάρχει παραλήπτης."),
-                                 QStringLiteral("There is no recipient."),
-                                 QStringLiteral("Alıcı yok.")}));
+            showSendFailure(
+                GLT({QStringLiteral("Δεν υπάρχει παραλήπτης."),
+                     QStringLiteral("There is no recipient."), QStringLiteral("Alıcı yok.")}));
             return false;
         }
     }
@@ -64,8 +63,7 @@ bool deliver(const QString& subject, const QString& body, const QStringList& to,
 
 } // namespace
 
-SmtpSettings smtpSettingsFromRegistry()
-{
+SmtpSettings smtpSettingsFromRegistry() {
     SmtpSettings settings;
     settings.server = VELTOGETSTRREGISTRYVALUE(QLatin1String(SMTP_SERVER_VALUE)).trimmed();
     settings.user = VELTOGETSTRREGISTRYVALUE(QLatin1String(SMTP_USER_VALUE)).trimmed();
@@ -73,13 +71,11 @@ SmtpSettings smtpSettingsFromRegistry()
     return settings;
 }
 
-QString FINALIZEEMAILSTRING(const QString& addressList)
-{
+QString FINALIZEEMAILSTRING(const QString& addressList) {
     return VELTOEMAILFINALIZER().FINALIZE(addressList, nullptr, true);
 }
 
-QStringList FINALIZEEMAILSTRING2ARRAY(const QString& addressList)
-{
+QStringList FINALIZEEMAILSTRING2ARRAY(const QString& addressList) {
     QStringList addresses;
     for (const QString& address : FINALIZEEMAILSTRING(addressList).split(QLatin1Char(',')))
         if (!address.trimmed().isEmpty())
@@ -89,14 +85,12 @@ QStringList FINALIZEEMAILSTRING2ARRAY(const QString& addressList)
 
 bool VELTOSENDOUTLOOKEMAIL(const QString& subject, const QString& body, const QStringList& to,
                            const QStringList& cc, const QStringList& bcc,
-                           const QStringList& attachments)
-{
+                           const QStringList& attachments) {
     return deliver(subject, body, to, cc, bcc, attachments);
 }
 
 bool VELTOSENDMAPIEMAIL(const QString& subject, const QString& body, const QStringList& to,
-                        const QStringList& attachments)
-{
+                        const QStringList& attachments) {
     if (to.size() > kMaxDirectRecipients || attachments.size() > kMaxDirectAttachments) {
         showSendFailure(GLT({QStringLiteral("Το πολύ 100 παραλήπτες και 100 συνημμένα."),
                              QStringLiteral("At most 100 recipients and 100 attachments."),
@@ -107,8 +101,7 @@ bool VELTOSENDMAPIEMAIL(const QString& subject, const QString& body, const QStri
 }
 
 bool VELTOSENDEMAIL(bool showDialog, bool useDefaultTexts, QString subject, QString body,
-                    QString to, QString cc, QString bcc, const QStringList& attachments)
-{
+                    QString to, QString cc, QString bcc, const QStringList& attachments) {
     QStringList names;
     for (const QString& path : attachments)
         names << QFileInfo(path).fileName().trimmed();

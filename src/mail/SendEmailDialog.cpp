@@ -14,23 +14,20 @@
 
 namespace {
 
-QLineEdit* lineEdit(QWidget* parent, const char* name)
-{
+QLineEdit* lineEdit(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     return edit;
 }
 
-QString label(const char* greek, const char* english, const char* turkish)
-{
+QString label(const char* greek, const char* english, const char* turkish) {
     return GLT({QString::fromUtf8(greek), QString::fromUtf8(english), QString::fromUtf8(turkish)});
 }
 
 } // namespace
 
 VELTOSENDEMAILDIALOG::VELTOSENDEMAILDIALOG(QWidget* owner, bool useDefaultTexts)
-    : QDialog(owner), m_useDefaultTexts(useDefaultTexts)
-{
+    : QDialog(owner), m_useDefaultTexts(useDefaultTexts) {
     setWindowTitle(label("Αποστολή e-mail", "Send e-mail", "E-posta gönder"));
     m_to = lineEdit(this, "EMAIL_TO");
     m_cc = lineEdit(this, "EMAIL_CC");
@@ -51,12 +48,12 @@ VELTOSENDEMAILDIALOG::VELTOSENDEMAILDIALOG(QWidget* owner, bool useDefaultTexts)
     form->addRow(label("Συνημμένα:", "Attachments:", "Ekler:"), m_attachments);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(label("Αποστολή", "Send", "Gönder"),
-                                         QDialogButtonBox::AcceptRole);
+    QPushButton* ok =
+        buttons->addButton(label("Αποστολή", "Send", "Gönder"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("OKBUTTON"));
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(label("Άκυρο", "Cancel", "İptal"),
-                                             QDialogButtonBox::RejectRole);
+    QPushButton* cancel =
+        buttons->addButton(label("Άκυρο", "Cancel", "İptal"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("CANCELBUTTON"));
     QPushButton* save = buttons->addButton(
         label("Αποθήκευση θέματος και κειμένου", "Save subject and body", "Konu ve metni kaydet"),
@@ -72,24 +69,42 @@ VELTOSENDEMAILDIALOG::VELTOSENDEMAILDIALOG(QWidget* owner, bool useDefaultTexts)
     resize(560, 420);
 }
 
-QString VELTOSENDEMAILDIALOG::EMAIL_TO() const { return m_to->text(); }
-QString VELTOSENDEMAILDIALOG::EMAIL_CC() const { return m_cc->text(); }
-QString VELTOSENDEMAILDIALOG::EMAIL_BCC() const { return m_bcc->text(); }
-QString VELTOSENDEMAILDIALOG::EMAIL_SUBJECT() const { return m_subject->text(); }
-QString VELTOSENDEMAILDIALOG::EMAIL_BODY() const { return m_body->toPlainText(); }
-void VELTOSENDEMAILDIALOG::EMAIL_TO(const QString& value) { m_to->setText(value); }
-void VELTOSENDEMAILDIALOG::EMAIL_CC(const QString& value) { m_cc->setText(value); }
-void VELTOSENDEMAILDIALOG::EMAIL_BCC(const QString& value) { m_bcc->setText(value); }
-void VELTOSENDEMAILDIALOG::EMAIL_SUBJECT(const QString& value) { m_subject->setText(value); }
-void VELTOSENDEMAILDIALOG::EMAIL_BODY(const QString& value) { m_body->setPlainText(value); }
+QString VELTOSENDEMAILDIALOG::EMAIL_TO() const {
+    return m_to->text();
+}
+QString VELTOSENDEMAILDIALOG::EMAIL_CC() const {
+    return m_cc->text();
+}
+QString VELTOSENDEMAILDIALOG::EMAIL_BCC() const {
+    return m_bcc->text();
+}
+QString VELTOSENDEMAILDIALOG::EMAIL_SUBJECT() const {
+    return m_subject->text();
+}
+QString VELTOSENDEMAILDIALOG::EMAIL_BODY() const {
+    return m_body->toPlainText();
+}
+void VELTOSENDEMAILDIALOG::EMAIL_TO(const QString& value) {
+    m_to->setText(value);
+}
+void VELTOSENDEMAILDIALOG::EMAIL_CC(const QString& value) {
+    m_cc->setText(value);
+}
+void VELTOSENDEMAILDIALOG::EMAIL_BCC(const QString& value) {
+    m_bcc->setText(value);
+}
+void VELTOSENDEMAILDIALOG::EMAIL_SUBJECT(const QString& value) {
+    m_subject->setText(value);
+}
+void VELTOSENDEMAILDIALOG::EMAIL_BODY(const QString& value) {
+    m_body->setPlainText(value);
+}
 
-void VELTOSENDEMAILDIALOG::setAttachmentCaption(const QString& caption)
-{
+void VELTOSENDEMAILDIALOG::setAttachmentCaption(const QString& caption) {
     m_attachments->setText(caption);
 }
 
-void VELTOSENDEMAILDIALOG::LOADFROMREGISTRY()
-{
+void VELTOSENDEMAILDIALOG::LOADFROMREGISTRY() {
     if (!m_useDefaultTexts)
         return;
     if (EMAIL_SUBJECT().isEmpty())
@@ -98,14 +113,12 @@ void VELTOSENDEMAILDIALOG::LOADFROMREGISTRY()
         EMAIL_BODY(VELTOGETSTRREGISTRYVALUE(QLatin1String(EMAIL_BODY_VALUE)));
 }
 
-void VELTOSENDEMAILDIALOG::SHOW()
-{
+void VELTOSENDEMAILDIALOG::SHOW() {
     m_ok = false;
     runModal(*this);
 }
 
-void VELTOSENDEMAILDIALOG::OKBUTTON()
-{
+void VELTOSENDEMAILDIALOG::OKBUTTON() {
     m_ok = true;
     for (QLineEdit* edit : {m_to, m_cc, m_bcc, m_subject})
         edit->setText(edit->text().trimmed());
@@ -113,8 +126,7 @@ void VELTOSENDEMAILDIALOG::OKBUTTON()
     accept();
 }
 
-void VELTOSENDEMAILDIALOG::SAVETOREGISTRYBUTTON()
-{
+void VELTOSENDEMAILDIALOG::SAVETOREGISTRYBUTTON() {
     VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE), EMAIL_SUBJECT());
     VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_BODY_VALUE), EMAIL_BODY());
 }

@@ -23,12 +23,13 @@ protected:
 
 } // namespace
 
-TEST_F(InternetTimeTest, DateHeaderGivesGreekLocalTime)
-{
+TEST_F(InternetTimeTest, DateHeaderGivesGreekLocalTime) {
     const HeaderCase cases[] = {
         // winter time: two hours, summer time: three
-        {"HTTP/1.1 200 OK\r\nDate: Tue, 15 Nov 1994 08:12:31 GMT\r\n", QDate(1994, 11, 15), "10:12:31"},
-        {"HTTP/1.1 200 OK\r\nDate: Fri, 15 Jul 1994 08:12:31 GMT\r\n", QDate(1994, 7, 15), "11:12:31"},
+        {"HTTP/1.1 200 OK\r\nDate: Tue, 15 Nov 1994 08:12:31 GMT\r\n", QDate(1994, 11, 15),
+         "10:12:31"},
+        {"HTTP/1.1 200 OK\r\nDate: Fri, 15 Jul 1994 08:12:31 GMT\r\n", QDate(1994, 7, 15),
+         "11:12:31"},
         // any letter case of the header name and the month
         {"date: tue, 15 nov 1994 08:12:31 gmt\r\n", QDate(1994, 11, 15), "10:12:31"},
         // past local midnight the date moves on with the time
@@ -53,8 +54,7 @@ TEST_F(InternetTimeTest, DateHeaderGivesGreekLocalTime)
     }
 }
 
-TEST_F(InternetTimeTest, MonthNames)
-{
+TEST_F(InternetTimeTest, MonthNames) {
     EXPECT_EQ(VELTOGETMONTHFROMNAME(QStringLiteral("JAN")), 1);
     EXPECT_EQ(VELTOGETMONTHFROMNAME(QStringLiteral(" dec ")), 12);
     EXPECT_EQ(VELTOGETMONTHFROMNAME(QStringLiteral("Sep")), 9);
@@ -62,8 +62,7 @@ TEST_F(InternetTimeTest, MonthNames)
     EXPECT_EQ(VELTOGETMONTHFROMNAME(QString()), 0);
 }
 
-TEST_F(InternetTimeTest, ReadsTheTimePageThroughHttp)
-{
+TEST_F(InternetTimeTest, ReadsTheTimePageThroughHttp) {
     auto server = FakeHttpServer::answering({"Date: Tue, 15 Nov 1994 08:12:31 GMT"}, "<html/>");
     VELTOSETSTRREGISTRYVALUE(QLatin1String(INTERNET_TIME_ADDRESS_VALUE), server.url().toString());
     QDate date;
@@ -75,8 +74,7 @@ TEST_F(InternetTimeTest, ReadsTheTimePageThroughHttp)
     EXPECT_TRUE(server.requests().first().contains("User-Agent: Velto Get Internet Time"));
 }
 
-TEST_F(InternetTimeTest, NoAnswerNoAddressOrNoServerGiveEmptyValuesAndTrue)
-{
+TEST_F(InternetTimeTest, NoAnswerNoAddressOrNoServerGiveEmptyValuesAndTrue) {
     InternetRequestTimeoutMs = 300;
     auto silent = FakeHttpServer::silent();
     QUrl closedPort;
@@ -97,8 +95,7 @@ TEST_F(InternetTimeTest, NoAnswerNoAddressOrNoServerGiveEmptyValuesAndTrue)
     }
 }
 
-TEST_F(InternetTimeTest, ConnectivityTestNeedsAnAnsweringServerWithText)
-{
+TEST_F(InternetTimeTest, ConnectivityTestNeedsAnAnsweringServerWithText) {
     auto withText = FakeHttpServer::answering({}, "  OK\r\n");
     auto empty = FakeHttpServer::answering({}, " \r\n");
     auto silent = FakeHttpServer::silent();

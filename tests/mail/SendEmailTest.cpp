@@ -23,15 +23,12 @@ using testenv::expectModal;
 
 namespace {
 
-void useSmtpServer(const FakeSmtpServer& server)
-{
+void useSmtpServer(const FakeSmtpServer& server) {
     VELTOSETSTRREGISTRYVALUE(QLatin1String(SMTP_SERVER_VALUE), server.address());
     VELTOSETSTRREGISTRYVALUE(QLatin1String(SMTP_FROM_VALUE), QStringLiteral("iatreio@example.gr"));
 }
 
-template <typename W>
-W* child(QDialog& dialog, const char* name)
-{
+template <typename W> W* child(QDialog& dialog, const char* name) {
     W* widget = dialog.findChild<W*>(QLatin1String(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
@@ -39,8 +36,7 @@ W* child(QDialog& dialog, const char* name)
 
 } // namespace
 
-TEST(SendEmail, TheUserReviewsTheMessageAndEverythingArrives)
-{
+TEST(SendEmail, TheUserReviewsTheMessageAndEverythingArrives) {
     FakeSmtpServer server;
     useSmtpServer(server);
     VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE), QStringLiteral("Αποτελέσματα"));
@@ -50,7 +46,8 @@ TEST(SendEmail, TheUserReviewsTheMessageAndEverythingArrives)
 
     expectModal([](QDialog& dialog) {
         // The empty subject and body took the saved texts; the names of the files are shown.
-        EXPECT_EQ(child<QLineEdit>(dialog, "EMAIL_SUBJECT")->text(), QStringLiteral("Αποτελέσματα"));
+        EXPECT_EQ(child<QLineEdit>(dialog, "EMAIL_SUBJECT")->text(),
+                  QStringLiteral("Αποτελέσματα"));
         EXPECT_EQ(child<QPlainTextEdit>(dialog, "EMAIL_BODY")->toPlainText(),
                   QStringLiteral("Καλημέρα σας."));
         EXPECT_EQ(child<QLabel>(dialog, "ATTACHMENTS")->text(),
@@ -67,16 +64,17 @@ TEST(SendEmail, TheUserReviewsTheMessageAndEverythingArrives)
     });
     const bool sent = VELTOSENDEMAIL(
         true, true, QString(), QString(),
-        QStringLiteral("Γιάννης Παπάς <Asthenis@Example.GR>; second@example.com, asthenis@example.gr"),
+        QStringLiteral(
+            "Γιάννης Παπάς <Asthenis@Example.GR>; second@example.com, asthenis@example.gr"),
         QStringLiteral("copy@example.gr"), QStringLiteral("\"Hidden\" <hidden@example.gr>"),
         {report, missing});
 
     EXPECT_TRUE(sent);
     ASSERT_EQ(server.mails().size(), 1);
     const ReceivedMail& mail = server.mails().first();
-    EXPECT_EQ(mail.rcptTo, (QList<QByteArray>{"asthenis@example.gr", "second@example.com",
-                                              "third@example.com", "copy@example.gr",
-                                              "hidden@example.gr"}));
+    EXPECT_EQ(mail.rcptTo,
+              (QList<QByteArray>{"asthenis@example.gr", "second@example.com", "third@example.com",
+                                 "copy@example.gr", "hidden@example.gr"}));
     EXPECT_EQ(mime::header(mail.data, "To"),
               QStringLiteral("asthenis@example.gr, second@example.com, third@example.com"));
     EXPECT_EQ(mime::header(mail.data, "Cc"), QStringLiteral("copy@example.gr"));
@@ -90,8 +88,7 @@ TEST(SendEmail, TheUserReviewsTheMessageAndEverythingArrives)
     EXPECT_FALSE(EmailFinalizerSilent);
 }
 
-TEST(SendEmail, SavedTextsReplacePassedOnesOnlyWithoutTheDialog)
-{
+TEST(SendEmail, SavedTextsReplacePassedOnesOnlyWithoutTheDialog) {
     FakeSmtpServer server;
     useSmtpServer(server);
     VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE), QStringLiteral("Αποθηκευμένο"));
@@ -113,11 +110,11 @@ TEST(SendEmail, SavedTextsReplacePassedOnesOnlyWithoutTheDialog)
     EXPECT_EQ(mime::header(server.mails()[1].data, "Subject"), QStringLiteral("Passed"));
     EXPECT_EQ(QString::fromUtf8(mime::content(mime::parts(server.mails()[1].data)[0])),
               QStringLiteral("Σώμα"));
-    EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE)), QStringLiteral("Passed"));
+    EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE)),
+              QStringLiteral("Passed"));
 }
 
-TEST(SendEmail, CancelSendsNothingAndAFailureIsShownAndAnsweredFalse)
-{
+TEST(SendEmail, CancelSendsNothingAndAFailureIsShownAndAnsweredFalse) {
     FakeSmtpServer server;
     useSmtpServer(server);
     expectModal([](QDialog& dialog) {
@@ -150,8 +147,7 @@ TEST(SendEmail, CancelSendsNothingAndAFailureIsShownAndAnsweredFalse)
     EXPECT_EQ(server.mails().first().rcptTo.size(), 100);
 }
 
-TEST(SendEmail, WithoutAnSmtpServerTheDesktopClientGetsCopiesAndHiddenCopies)
-{
+TEST(SendEmail, WithoutAnSmtpServerTheDesktopClientGetsCopiesAndHiddenCopies) {
     const QString log = QDir(testenv::root()).filePath(QStringLiteral("arguments"));
     const QString script = writeTestFile(
         QStringLiteral("fake-xdg-email"),
@@ -173,8 +169,7 @@ TEST(SendEmail, WithoutAnSmtpServerTheDesktopClientGetsCopiesAndHiddenCopies)
                              "a@example.gr\n"));
 }
 
-TEST(EmailFinalizer, CleansListsIntoDistinctLowerCaseAddresses)
-{
+TEST(EmailFinalizer, CleansListsIntoDistinctLowerCaseAddresses) {
     const struct {
         const char* list;
         const char* cleaned;
@@ -200,8 +195,7 @@ TEST(EmailFinalizer, CleansListsIntoDistinctLowerCaseAddresses)
     EXPECT_EQ(counts.kept, 2);
 }
 
-TEST(EmailFinalizer, AnEmptyListSaysSoUnlessSilentAndClearsTheFlag)
-{
+TEST(EmailFinalizer, AnEmptyListSaysSoUnlessSilentAndClearsTheFlag) {
     expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_TRUE(FINALIZEEMAILSTRING(QString()).isEmpty());
     EXPECT_EQ(testenv::shownModals(), (QStringList{"Πληροφορία: Δεν υπάρχουν e-mails..."}));

@@ -10,23 +10,22 @@ namespace {
 
 // A stand-in for xdg-email that writes its arguments (NUL separated) to a file,
 // prints a complaint and ends with the given code.
-QString recorder(int exitCode)
-{
+QString recorder(int exitCode) {
     const QString path = QDir(testenv::root()).filePath(QStringLiteral("fake-xdg-email"));
     QFile script(path);
     script.open(QIODevice::WriteOnly);
-    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '%1'\n"
-                                "echo 'no mail client here' >&2\nexit %2\n")
-                     .arg(QDir(testenv::root()).filePath(QStringLiteral("arguments")))
-                     .arg(exitCode)
-                     .toUtf8());
+    script.write(
+        QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '%1'\n"
+                       "echo 'no mail client here' >&2\nexit %2\n")
+            .arg(QDir(testenv::root()).filePath(QStringLiteral("arguments")))
+            .arg(exitCode)
+            .toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
 
-QStringList recordedArguments()
-{
+QStringList recordedArguments() {
     QFile file(QDir(testenv::root()).filePath(QStringLiteral("arguments")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -42,8 +41,7 @@ struct ProgramGuard {
 
 } // namespace
 
-TEST(DesktopMailClient, EverythingReachesTheClientAsSeparateArguments)
-{
+TEST(DesktopMailClient, EverythingReachesTheClientAsSeparateArguments) {
     ProgramGuard guard;
     DesktopMailClient::setProgram(recorder(0));
     MailMessage m;
@@ -68,8 +66,7 @@ TEST(DesktopMailClient, EverythingReachesTheClientAsSeparateArguments)
     EXPECT_EQ(recordedArguments(), (QStringList{"--utf8", "a@example.gr"}));
 }
 
-TEST(DesktopMailClient, RefusalsAndMissingClientAreFailures)
-{
+TEST(DesktopMailClient, RefusalsAndMissingClientAreFailures) {
     ProgramGuard guard;
     MailMessage m;
     m.to = {QStringLiteral("a@example.gr")};
@@ -80,7 +77,8 @@ TEST(DesktopMailClient, RefusalsAndMissingClientAreFailures)
     EXPECT_TRUE(result.error.contains(QLatin1String("no mail client here")))
         << result.error.toStdString();
 
-    DesktopMailClient::setProgram(QDir(testenv::root()).filePath(QStringLiteral("no-such-program")));
+    DesktopMailClient::setProgram(
+        QDir(testenv::root()).filePath(QStringLiteral("no-such-program")));
     result = DesktopMailClient::open(m);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());

@@ -5,8 +5,7 @@
 #include "fixtures/FakeHttpServer.h"
 #include "platform/http/HttpClient.h"
 
-TEST(HttpClient, PostSendsHeadersAndBodyAndReadsTheAnswer)
-{
+TEST(HttpClient, PostSendsHeadersAndBodyAndReadsTheAnswer) {
     auto server = FakeHttpServer::answering({"X-Reply: yes"}, "answer text", "201 Created");
     HttpRequest request;
     request.url = server.url(QStringLiteral("/send?to=1"));
@@ -30,8 +29,7 @@ TEST(HttpClient, PostSendsHeadersAndBodyAndReadsTheAnswer)
     EXPECT_TRUE(received.endsWith("\r\n\r\n" + request.body));
 }
 
-TEST(HttpClient, ErrorStatusIsCompletedButNotOk)
-{
+TEST(HttpClient, ErrorStatusIsCompletedButNotOk) {
     auto server = FakeHttpServer::answering({}, "missing", "404 Not Found");
     HttpRequest request;
     request.url = server.url();
@@ -42,8 +40,7 @@ TEST(HttpClient, ErrorStatusIsCompletedButNotOk)
     EXPECT_TRUE(response.error.isEmpty());
 }
 
-TEST(HttpClient, SilentServerTimesOutWithTheCurlText)
-{
+TEST(HttpClient, SilentServerTimesOutWithTheCurlText) {
     auto server = FakeHttpServer::silent();
     HttpRequest request;
     request.url = server.url();
@@ -59,8 +56,7 @@ TEST(HttpClient, SilentServerTimesOutWithTheCurlText)
         << response.error.toStdString();
 }
 
-TEST(HttpClient, OnlyWebAndFtpAddressesAreFetchedAndLogsHideQueriesAndUsers)
-{
+TEST(HttpClient, OnlyWebAndFtpAddressesAreFetchedAndLogsHideQueriesAndUsers) {
     HttpRequest request;
     request.url = QUrl(QStringLiteral("file:///etc/passwd"));
     const HttpResponse response = HttpClient::perform(request);

@@ -11,8 +11,7 @@
 
 namespace {
 
-MailMessage greekMessage()
-{
+MailMessage greekMessage() {
     MailMessage m;
     m.from = QStringLiteral("iatreio@example.gr");
     m.to = {QStringLiteral("asthenis@example.gr"), QStringLiteral("second@example.com")};
@@ -26,8 +25,7 @@ MailMessage greekMessage()
 
 } // namespace
 
-TEST(SmtpSender, RecipientsCopiesHiddenCopiesSubjectBodyAndAttachmentsArrive)
-{
+TEST(SmtpSender, RecipientsCopiesHiddenCopiesSubjectBodyAndAttachmentsArrive) {
     FakeSmtpServer server;
     MailMessage message = greekMessage();
     QByteArray binary;
@@ -70,8 +68,7 @@ TEST(SmtpSender, RecipientsCopiesHiddenCopiesSubjectBodyAndAttachmentsArrive)
     EXPECT_EQ(mime::content(parts[2]), "line one\n.\nend\n");
 }
 
-TEST(SmtpSender, FailuresAreReportedWithTheReason)
-{
+TEST(SmtpSender, FailuresAreReportedWithTheReason) {
     FakeSmtpServer server;
     server.refuseRecipient("second@example.com");
     SmtpSettings settings;
@@ -101,14 +98,14 @@ TEST(SmtpSender, FailuresAreReportedWithTheReason)
     EXPECT_FALSE(SmtpSender::sendResponsive(greekMessage(), settings).ok);
 }
 
-TEST(SmtpSender, BareAddresses)
-{
+TEST(SmtpSender, BareAddresses) {
     const struct {
         const char* address;
         bool bare;
-    } cases[] = {{"a.b@example.gr", true},   {"a b@example.gr", false}, {"<a@example.gr>", false},
-                 {"a@example.gr\r\n", false}, {"a@b@c", false},          {"@example.gr", false},
-                 {"a,b@example.gr", false},   {"", false}};
+    } cases[] = {{"a.b@example.gr", true},  {"a b@example.gr", false},
+                 {"<a@example.gr>", false}, {"a@example.gr\r\n", false},
+                 {"a@b@c", false},          {"@example.gr", false},
+                 {"a,b@example.gr", false}, {"", false}};
     for (const auto& c : cases)
         EXPECT_EQ(isBareMailAddress(QString::fromLatin1(c.address)), c.bare) << c.address;
 }

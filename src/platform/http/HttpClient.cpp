@@ -8,24 +8,21 @@
 
 Q_LOGGING_CATEGORY(lcHttp, "tolvarin.http")
 
-void ensureCurlInitialised()
-{
+void ensureCurlInitialised() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 namespace {
 
-size_t appendTo(char* data, size_t size, size_t count, void* target)
-{
+size_t appendTo(char* data, size_t size, size_t count, void* target) {
     static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
     return size * count;
 }
 
 // Header lines arrive one by one; a new status line starts the headers of the
 // next response (after a redirect or a 100 Continue), so only the last set stays.
-size_t collectHeader(char* data, size_t size, size_t count, void* target)
-{
+size_t collectHeader(char* data, size_t size, size_t count, void* target) {
     auto* headers = static_cast<QByteArray*>(target);
     const QByteArray line(data, qsizetype(size * count));
     if (line.startsWith("HTTP/"))
@@ -37,13 +34,11 @@ size_t collectHeader(char* data, size_t size, size_t count, void* target)
 struct CurlHandle {
     CURL* handle = nullptr;
     curl_slist* headers = nullptr;
-    CurlHandle()
-    {
+    CurlHandle() {
         ensureCurlInitialised();
         handle = curl_easy_init();
     }
-    ~CurlHandle()
-    {
+    ~CurlHandle() {
         curl_slist_free_all(headers);
         if (handle)
             curl_easy_cleanup(handle);
@@ -52,8 +47,7 @@ struct CurlHandle {
 
 } // namespace
 
-QByteArray HttpResponse::header(const QByteArray& name) const
-{
+QByteArray HttpResponse::header(const QByteArray& name) const {
     const QByteArray wanted = name.toLower() + ':';
     for (const QByteArray& line : headerText.split('\n'))
         if (line.toLower().startsWith(wanted))
@@ -61,14 +55,11 @@ QByteArray HttpResponse::header(const QByteArray& name) const
     return {};
 }
 
-QString HttpClient::addressForLog(const QUrl& url)
-{
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
-        .toString();
+QString HttpClient::addressForLog(const QUrl& url) {
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
-HttpResponse HttpClient::perform(const HttpRequest& request)
-{
+HttpResponse HttpClient::perform(const HttpRequest& request) {
     HttpResponse response;
     CurlHandle curl;
     if (!curl.handle) {
@@ -120,13 +111,12 @@ HttpResponse HttpClient::perform(const HttpRequest& request)
     } else {
         response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
         response.error = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
-        qCWarning(lcHttp).noquote() << method << addressForLog(request.url) << "failed:"
-                                    << response.error;
+        qCWarning(lcHttp).noquote()
+            << method << addressForLog(request.url) << "failed:" << response.error;
     }
     return response;
 }
 
-HttpResponse HttpClient::performResponsive(const HttpRequest& request)
-{
+HttpResponse HttpClient::performResponsive(const HttpRequest& request) {
     return runWithResponsiveWait<HttpResponse>([request] { return perform(request); });
 }

@@ -11,9 +11,7 @@
 #include <functional>
 #include <optional>
 
-template <typename Result>
-Result runWithResponsiveWait(const std::function<Result()>& job)
-{
+template <typename Result> Result runWithResponsiveWait(const std::function<Result()>& job) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return job();

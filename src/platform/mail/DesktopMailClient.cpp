@@ -7,8 +7,7 @@
 
 namespace {
 
-QString& launcher()
-{
+QString& launcher() {
     static QString program = QStringLiteral("xdg-email");
     return program;
 }
@@ -19,18 +18,15 @@ constexpr int kHandOverMs = 5000;
 
 } // namespace
 
-void DesktopMailClient::setProgram(const QString& program)
-{
+void DesktopMailClient::setProgram(const QString& program) {
     launcher() = program;
 }
 
-QString DesktopMailClient::program()
-{
+QString DesktopMailClient::program() {
     return launcher();
 }
 
-MailResult DesktopMailClient::open(const MailMessage& message)
-{
+MailResult DesktopMailClient::open(const MailMessage& message) {
     MailResult result;
     for (const QStringList* list : {&message.to, &message.cc, &message.bcc})
         for (const QString& address : *list)
@@ -64,8 +60,8 @@ MailResult DesktopMailClient::open(const MailMessage& message)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
     if (process->error() == QProcess::FailedToStart) {
-        result.error = QStringLiteral("%1 could not be started: %2")
-                           .arg(launcher(), process->errorString());
+        result.error =
+            QStringLiteral("%1 could not be started: %2").arg(launcher(), process->errorString());
         delete process;
     } else if (process->state() != QProcess::NotRunning) {
         // Still running: the client holds the message. Let it run on.
@@ -76,10 +72,11 @@ MailResult DesktopMailClient::open(const MailMessage& message)
     } else {
         result.ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
         if (!result.ok)
-            result.error = QStringLiteral("%1 ended with code %2: %3")
-                               .arg(launcher())
-                               .arg(process->exitCode())
-                               .arg(QString::fromLocal8Bit(process->readAllStandardError()).trimmed());
+            result.error =
+                QStringLiteral("%1 ended with code %2: %3")
+                    .arg(launcher())
+                    .arg(process->exitCode())
+                    .arg(QString::fromLocal8Bit(process->readAllStandardError()).trimmed());
         delete process;
     }
     return result;

@@ -7,8 +7,7 @@
 #include <QTimeZone>
 #include <QUuid>
 
-bool isBareMailAddress(const QString& address)
-{
+bool isBareMailAddress(const QString& address) {
     if (address.isEmpty() || address.count(QLatin1Char('@')) != 1 || address.startsWith('@') ||
         address.endsWith('@'))
         return false;
@@ -19,8 +18,7 @@ bool isBareMailAddress(const QString& address)
     return true;
 }
 
-QByteArray encodedWords(const QString& text)
-{
+QByteArray encodedWords(const QString& text) {
     // 45 bytes of UTF-8 make 60 base64 characters: 72 with "=?UTF-8?B?" and "?=".
     QByteArray words;
     QByteArray chunk;
@@ -47,8 +45,7 @@ QByteArray encodedWords(const QString& text)
 
 namespace {
 
-QByteArray base64Lines(const QByteArray& data)
-{
+QByteArray base64Lines(const QByteArray& data) {
     const QByteArray encoded = data.toBase64();
     QByteArray lines;
     for (qsizetype i = 0; i < encoded.size(); i += 76)
@@ -56,16 +53,15 @@ QByteArray base64Lines(const QByteArray& data)
     return lines;
 }
 
-QByteArray addressHeader(const char* name, const QStringList& addresses)
-{
+QByteArray addressHeader(const char* name, const QStringList& addresses) {
     return QByteArray(name) + ": " + addresses.join(QStringLiteral(",\r\n ")).toUtf8() + "\r\n";
 }
 
-QByteArray attachmentPart(const QString& path, const QByteArray& content)
-{
+QByteArray attachmentPart(const QString& path, const QByteArray& content) {
     const QString fileName = QFileInfo(path).fileName();
     const QByteArray mimeType = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
-    QByteArray part = "Content-Type: " + (mimeType.isEmpty() ? "application/octet-stream" : mimeType);
+    QByteArray part =
+        "Content-Type: " + (mimeType.isEmpty() ? "application/octet-stream" : mimeType);
     const bool plainName = [&] {
         for (QChar c : fileName)
             if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == '"' || c == '\\')
@@ -74,7 +70,8 @@ QByteArray attachmentPart(const QString& path, const QByteArray& content)
     }();
     if (plainName) {
         const QByteArray name = fileName.toLatin1();
-        part += "; name=\"" + name + "\"\r\nContent-Disposition: attachment; filename=\"" + name + "\"";
+        part +=
+            "; name=\"" + name + "\"\r\nContent-Disposition: attachment; filename=\"" + name + "\"";
     } else {
         part += "; name=\"" + encodedWords(fileName).replace("\r\n ", "") +
                 "\"\r\nContent-Disposition: attachment; filename*=UTF-8''" +
@@ -85,8 +82,7 @@ QByteArray attachmentPart(const QString& path, const QByteArray& content)
 
 } // namespace
 
-bool buildMimeMessage(const MailMessage& message, QByteArray& text, QString& error)
-{
+bool buildMimeMessage(const MailMessage& message, QByteArray& text, QString& error) {
     text.clear();
     for (const QStringList* list : {&message.to, &message.cc, &message.bcc})
         for (const QString& address : *list)
@@ -118,7 +114,8 @@ bool buildMimeMessage(const MailMessage& message, QByteArray& text, QString& err
     out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
 
     QString body = message.body;
-    body.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    body.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     body.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     out += "--" + boundary + "\r\n";
     out += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";

@@ -17,8 +17,7 @@ struct Upload {
     qsizetype position = 0;
 };
 
-size_t readUpload(char* buffer, size_t size, size_t count, void* source)
-{
+size_t readUpload(char* buffer, size_t size, size_t count, void* source) {
     auto* upload = static_cast<Upload*>(source);
     const qsizetype n = qMin(qsizetype(size * count), upload->data->size() - upload->position);
     memcpy(buffer, upload->data->constData() + upload->position, size_t(n));
@@ -26,21 +25,18 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* source)
     return size_t(n);
 }
 
-size_t discard(char*, size_t size, size_t count, void*)
-{
+size_t discard(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
-QUrl serverUrl(const QString& server)
-{
+QUrl serverUrl(const QString& server) {
     const QString s = server.trimmed();
     return QUrl(s.contains(QLatin1String("://")) ? s : QStringLiteral("smtp://") + s);
 }
 
 } // namespace
 
-MailResult SmtpSender::send(const MailMessage& message, const SmtpSettings& settings)
-{
+MailResult SmtpSender::send(const MailMessage& message, const SmtpSettings& settings) {
     MailResult result;
     const QUrl url = serverUrl(settings.server);
     const QString scheme = url.scheme().toLower();
@@ -108,8 +104,7 @@ MailResult SmtpSender::send(const MailMessage& message, const SmtpSettings& sett
     return result;
 }
 
-MailResult SmtpSender::sendResponsive(const MailMessage& message, const SmtpSettings& settings)
-{
+MailResult SmtpSender::sendResponsive(const MailMessage& message, const SmtpSettings& settings) {
     return runWithResponsiveWait<MailResult>(
         [&message, &settings] { return send(message, settings); });
 }
