@@ -67,7 +67,6 @@ SmtpSettings smtpSettingsFromRegistry() {
     SmtpSettings settings;
     settings.server = VELTOGETSTRREGISTRYVALUE(QLatin1String(SMTP_SERVER_VALUE)).trimmed();
     settings.user = VELTOGETSTRREGISTRYVALUE(QLatin1String(SMTP_USER_VALUE)).trimmed();
-    settings.password = VELTOGETSTRREGISTRYVALUE(QLatin1String(SMTP_PASSWORD_VALUE));
     return settings;
 }
 

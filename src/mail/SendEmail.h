@@ -1,6 +1,7 @@
 // Sending documents by e-mail. The message goes to the SMTP server of the
-// settings when one is set up ("SmtpServer", "SmtpUser", "SmtpPassword",
-// "SmtpFrom"), otherwise to the desktop's mail client, which shows it for the
+// settings when one is set up ("SmtpServer", "SmtpUser", "SmtpFrom"; the
+// password is never kept in the settings: it comes from the user's ~/.netrc),
+// otherwise to the desktop's mail client, which shows it for the
 // user to send. To, Cc and Bcc are kept on both routes; a failure is shown in a
 // message and answered with false.
 #pragma once
@@ -12,7 +13,6 @@
 
 inline const char* const SMTP_SERVER_VALUE = "SmtpServer";
 inline const char* const SMTP_USER_VALUE = "SmtpUser";
-inline const char* const SMTP_PASSWORD_VALUE = "SmtpPassword";
 inline const char* const SMTP_FROM_VALUE = "SmtpFrom";
 
 // True when the message was passed on: with the dialog, only after its OK.

@@ -76,13 +76,17 @@ MailResult SmtpSender::send(const MailMessage& message, const SmtpSettings& sett
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Any log-in insists on TLS, so a password never travels in the clear.
     curl_easy_setopt(h, CURLOPT_USE_SSL,
-                     password.isEmpty() ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
+                     user.isEmpty() ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(qMax(1, settings.timeoutMs)));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, qMin(15000, settings.timeoutMs))));
     if (!user.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+        if (!password.isEmpty())
+            curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+        else // the user's own 0600 credentials file, never our settings
+            curl_easy_setopt(h, CURLOPT_NETRC, long(CURL_NETRC_OPTIONAL));
     }
     curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients);

@@ -1,7 +1,7 @@
 // Sends a message to an SMTP server through libcurl.
 //
 // server: "host", "host:port", "smtp://host[:port]" (TLS through STARTTLS when
-// the server offers it; required when a password is set, so a password never
+// the server offers it; required when a log-in is set, so a password never
 // travels in the clear) or "smtps://host[:port]" (TLS from the start).
 // Certificate and host checks are always on. The password is never logged.
 #pragma once
