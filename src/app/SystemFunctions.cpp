@@ -3,19 +3,21 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QSysInfo>
 #include <QTextEdit>
 #include <QWidget>
 
 #include "app/Glt.h"
 #include "app/MessageBox.h"
+#include "app/RegistrySettings.h"
 #include "app/RuntimeDefaults.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/process/ChildProcess.h"
+#include "platform/settings/AppPaths.h"
 
 void VELTOEXECWHILEEVENT()
 {
@@ -30,7 +32,7 @@ void SETGREEKFORMAT()
 
 QString VELTOGETCOMPUTERNAME()
 {
-    return QSysInfo::machineHostName().left(15);
+    return GETREGISTRYCOMPUTERNAME().left(15);
 }
 
 bool VELTOEXECWAIT(const QString& program, const QString& arguments, int mostWaits)
@@ -153,4 +155,30 @@ QString SETDISPLAYSTRING(const QList<QStringList>& items, const QVariant&, int w
             result += u',';
     }
     return result;
+}
+
+void VELTOOURFTPCONNECTIONINFO(QString& host, QString& user, QString& password, int& port,
+                               int& mode)
+{
+    host = VELTOGETSTRREGISTRYVALUE(QStringLiteral("UpdateServerHost"));
+    user = VELTOGETSTRREGISTRYVALUE(QStringLiteral("UpdateServerUser"));
+    password = updateServerPassword();
+    port = 21;
+    mode = 0;
+}
+
+QString updateServerPasswordFile()
+{
+    return AppPaths::configDir() + QStringLiteral("/VeltoSW/UpdateServer.secret");
+}
+
+QString updateServerPassword()
+{
+    // Kept out of the settings file, in a file only its owner may read.
+    QFile file(updateServerPasswordFile());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther;
+    if (!file.exists() || (file.permissions() & others) || !file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readLine()).trimmed();
 }

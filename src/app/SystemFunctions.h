@@ -54,3 +54,11 @@ bool VELTODBFCOLUMNEXISTS(const QString& dbfFile, const QString& fieldName);
 // item's text (all of it for a single item), "," between, "NOT:" in front when negated.
 QString SETDISPLAYSTRING(const QList<QStringList>& items, const QVariant& unused = QVariant(),
                          int width = 0, const QVariant& negated = QVariant());
+
+// The update server's account: host and user from the settings, the password
+// from an owner-only file beside them (never the settings file), port 21, mode 0.
+void VELTOOURFTPCONNECTIONINFO(QString& host, QString& user, QString& password, int& port,
+                               int& mode);
+QString updateServerPasswordFile();
+// Empty when the file is missing or others may read or write it.
+QString updateServerPassword();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Globals.h"
+#include "app/RegistrySettings.h"
 #include "app/ResourceChecks.h"
 #include "app/RuntimeDefaults.h"
 #include "app/SystemFunctions.h"
@@ -212,6 +213,35 @@ TEST_F(Resources, WarnsAtTheFirstKindBelowThirtyPercent)
 
     values = {30, 30, 30};
     EXPECT_FALSE(VELTORESOURCESARELOW()) << "30 is not below the threshold";
+}
+
+} // namespace
+
+namespace {
+
+TEST(SystemFunctions, UpdateServerAccountKeepsThePasswordOutOfTheSettings)
+{
+    VELTOSETSTRREGISTRYVALUE("UpdateServerHost", "updates.example.org");
+    VELTOSETSTRREGISTRYVALUE("UpdateServerUser", "practice@example.org");
+    QString host, user, password = "stale";
+    int port = 0, mode = -1;
+    VELTOOURFTPCONNECTIONINFO(host, user, password, port, mode);
+    EXPECT_EQ(host, "updates.example.org");
+    EXPECT_EQ(user, "practice@example.org");
+    EXPECT_EQ(password, "") << "no password file";
+    EXPECT_EQ(port, 21);
+    EXPECT_EQ(mode, 0);
+
+    QFile secret(updateServerPasswordFile());
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("s3cret\n");
+    secret.close();
+    secret.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    VELTOOURFTPCONNECTIONINFO(host, user, password, port, mode);
+    EXPECT_EQ(password, "s3cret");
+    secret.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    VELTOOURFTPCONNECTIONINFO(host, user, password, port, mode);
+    EXPECT_EQ(password, "") << "a file others can read is not trusted";
 }
 
 } // namespace
