@@ -2,8 +2,7 @@
 
 #include "app/AppSettings.h"
 
-QString VELTOGETGLOBALSETTINGSTABLENAME()
-{
+QString VELTOGETGLOBALSETTINGSTABLENAME() {
     switch (AppSettings.applicationId) {
     case edition::kPractice2:
         return QStringLiteral("CompDat");
@@ -20,8 +19,7 @@ QString VELTOGETGLOBALSETTINGSTABLENAME()
     }
 }
 
-QString VELTOGETGLOBALSETTINGSIDFIELDNAME()
-{
+QString VELTOGETGLOBALSETTINGSIDFIELDNAME() {
     switch (AppSettings.applicationId) {
     case edition::kPractice2:
         return QStringLiteral("CID");
@@ -33,8 +31,7 @@ QString VELTOGETGLOBALSETTINGSIDFIELDNAME()
     }
 }
 
-QString VELTOGETUSERSTABLENAME()
-{
+QString VELTOGETUSERSTABLENAME() {
     // No edition known to this code base lists a users table by this function.
     return {};
 }

@@ -1,5 +1,6 @@
 #include "app/FileFunctions.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSet>
+#include <QStyle>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,23 +28,19 @@
 
 namespace {
 
-bool isSeparator(QChar c)
-{
+bool isSeparator(QChar c) {
     return c == u'/' || c == u'\\';
 }
 
-int lastSeparator(const QString& path)
-{
+int lastSeparator(const QString& path) {
     return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
 }
 
-QString upperExtension(const QString& file)
-{
+QString upperExtension(const QString& file) {
     return VELTOGETFILEEXTENSION(file.trimmed()).toUpper();
 }
 
-bool extensionIn(const QString& file, std::initializer_list<const char*> group)
-{
+bool extensionIn(const QString& file, std::initializer_list<const char*> group) {
     if (file.trimmed().isEmpty())
         return false;
     const QString extension = upperExtension(file);
@@ -52,27 +50,23 @@ bool extensionIn(const QString& file, std::initializer_list<const char*> group)
     return false;
 }
 
-QString caution()
-{
+QString caution() {
     return GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")});
 }
 
-void cautionBox(const QString& greek, const QString& english)
-{
+void cautionBox(const QString& greek, const QString& english) {
     MSGBOX(caution(), GLT({greek, english, english}), QStringLiteral("!"), QStringLiteral("O"), 1,
            true);
 }
 
 // Files this run created through the unique-name function.
-QSet<QString>& ownFiles()
-{
+QSet<QString>& ownFiles() {
     static QSet<QString> files;
     return files;
 }
 
 // Creates the file only when no file or link of that name exists.
-int createExclusive(const QString& path)
-{
+int createExclusive(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
@@ -82,8 +76,7 @@ int createExclusive(const QString& path)
 }
 
 bool readWholeFile(const QString& file, QByteArray& bytes, ProgressSteps* progress,
-                   qint64 blockSize)
-{
+                   qint64 blockSize) {
     bytes.clear();
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -109,8 +102,7 @@ bool readWholeFile(const QString& file, QByteArray& bytes, ProgressSteps* progre
     return !(progress && !AppContinue);
 }
 
-bool writeWholeFile(const QString& file, const QByteArray& bytes)
-{
+bool writeWholeFile(const QString& file, const QByteArray& bytes) {
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         cautionBox(QStringLiteral("Το αρχείο ") + file + QStringLiteral(" δεν δημιουργήθηκε"),
@@ -121,14 +113,14 @@ bool writeWholeFile(const QString& file, const QByteArray& bytes)
     out.close();
     if (!complete || out.error() != QFileDevice::NoError) {
         cautionBox(QStringLiteral("Το αρχείο ") + file + QStringLiteral(" δεν γράφτηκε ολόκληρο"),
-                   QStringLiteral("The file ") + file + QStringLiteral(" was not written completely"));
+                   QStringLiteral("The file ") + file +
+                       QStringLiteral(" was not written completely"));
         return false;
     }
     return true;
 }
 
-DirectoryEntry entryOf(const QFileInfo& info)
-{
+DirectoryEntry entryOf(const QFileInfo& info) {
     DirectoryEntry entry;
     entry.name = info.fileName();
     entry.size = info.isDir() ? 0 : info.size();
@@ -146,59 +138,50 @@ DirectoryEntry entryOf(const QFileInfo& info)
 
 } // namespace
 
-QString programFolder()
-{
+QString programFolder() {
     return VELTOADDBACKSLASHTOPATHNAME(QCoreApplication::applicationDirPath());
 }
 
-QString VELTOEXTRACTFILENAME(const QString& path)
-{
+QString VELTOEXTRACTFILENAME(const QString& path) {
     const QString trimmed = path.trimmed();
     const int at = lastSeparator(trimmed);
     return at < 0 ? QString() : trimmed.mid(at + 1);
 }
 
-QString VELTOEXTRACTPATHNAME(const QString& path)
-{
+QString VELTOEXTRACTPATHNAME(const QString& path) {
     const QString trimmed = path.trimmed();
     const int at = lastSeparator(trimmed);
     return at < 0 ? QString() : trimmed.left(at);
 }
 
-QString VELTOGETFILEEXTENSION(const QString& fileName)
-{
+QString VELTOGETFILEEXTENSION(const QString& fileName) {
     const int dot = fileName.lastIndexOf(u'.');
     return dot < 0 ? QString() : fileName.mid(dot + 1);
 }
 
-QString VELTOEXTRACTFILENAMENOEXTENSION(const QString& path)
-{
+QString VELTOEXTRACTFILENAMENOEXTENSION(const QString& path) {
     QString name = lastSeparator(path) >= 0 ? VELTOEXTRACTFILENAME(path) : path;
     const int dot = name.lastIndexOf(u'.');
     return dot < 0 ? name : name.left(dot);
 }
 
-QString VELTOADDBACKSLASHTOPATHNAME(const QString& folder)
-{
+QString VELTOADDBACKSLASHTOPATHNAME(const QString& folder) {
     const QString trimmed = folder.trimmed();
     if (trimmed.isEmpty() || isSeparator(trimmed.back()))
         return trimmed;
     return trimmed + u'/';
 }
 
-bool VELTODIREXISTS(const QString& folder)
-{
+bool VELTODIREXISTS(const QString& folder) {
     const QFileInfo info(folder.trimmed());
     return info.isDir() && info.isExecutable();
 }
 
-bool VELTODIRCREATE(const QString& folder)
-{
+bool VELTODIRCREATE(const QString& folder) {
     return QDir().mkdir(folder.trimmed());
 }
 
-bool VELTOCANUSEFILE(const QString& file, int openMode)
-{
+bool VELTOCANUSEFILE(const QString& file, int openMode) {
     const bool write = openMode == 1 || openMode == 2;
     DbfFile handle;
     if (!handle.open(file, write))
@@ -210,28 +193,23 @@ bool VELTOCANUSEFILE(const QString& file, int openMode)
     return true;
 }
 
-bool VELTOISWORDDOCUMENT(const QString& file)
-{
+bool VELTOISWORDDOCUMENT(const QString& file) {
     return extensionIn(file, {"DOC", "DOCX"});
 }
 
-bool VELTOISEXCELDOCUMENT(const QString& file)
-{
+bool VELTOISEXCELDOCUMENT(const QString& file) {
     return extensionIn(file, {"XLS", "XLSX"});
 }
 
-bool VELTOISPOWERPOINTDOCUMENT(const QString& file)
-{
+bool VELTOISPOWERPOINTDOCUMENT(const QString& file) {
     return extensionIn(file, {"PPT"});
 }
 
-bool VELTOISPUBLISHERDOCUMENT(const QString& file)
-{
+bool VELTOISPUBLISHERDOCUMENT(const QString& file) {
     return extensionIn(file, {"PUB"});
 }
 
-bool VELTOISOUTLOOKMAILDOCUMENT(const QString& file)
-{
+bool VELTOISOUTLOOKMAILDOCUMENT(const QString& file) {
     return extensionIn(file, {"MSG"});
 }
 
@@ -242,8 +220,7 @@ struct IconRow {
     const char* theme; // freedesktop icon name
 };
 
-const std::initializer_list<IconRow>& iconRows()
-{
+const std::initializer_list<IconRow>& iconRows() {
     static const std::initializer_list<IconRow> rows = {
         {{"XLS", "XLSX"}, "ICON_EXCEL", "x-office-spreadsheet"},
         {{"DOC", "DOCX", "RTF"}, "ICON_WORD", "x-office-document"},
@@ -263,8 +240,7 @@ const std::initializer_list<IconRow>& iconRows()
     return rows;
 }
 
-const IconRow* iconRowOf(const QString& file)
-{
+const IconRow* iconRowOf(const QString& file) {
     const QString trimmed = file.trimmed();
     if (!trimmed.contains(u'.'))
         return nullptr;
@@ -277,8 +253,7 @@ const IconRow* iconRowOf(const QString& file)
 }
 } // namespace
 
-QString fileIconName(const QString& file)
-{
+QString fileIconName(const QString& file) {
     const QString trimmed = file.trimmed();
     if (trimmed.isEmpty())
         return {};
@@ -288,20 +263,21 @@ QString fileIconName(const QString& file)
     return row ? QLatin1String(row->name) : QString();
 }
 
-QIcon VELTOGETFILEICON(const QString& file)
-{
+QIcon VELTOGETFILEICON(const QString& file) {
     const QString name = fileIconName(file);
     if (name.isEmpty())
         return {};
     const IconRow* row = iconRowOf(file);
     const QString theme = row ? QLatin1String(row->theme) : QStringLiteral("folder");
-    const QIcon themed = QIcon::fromTheme(theme);
+    // The style's own file and folder pictures stand in when the theme lacks one.
+    const QIcon fallback =
+        QApplication::style()->standardIcon(row ? QStyle::SP_FileIcon : QStyle::SP_DirIcon);
+    const QIcon themed = QIcon::fromTheme(theme, fallback);
     return QIcon(themed.pixmap(16, 16));
 }
 
 QString VELTOGETUNIQUETEMPFILENAME(const QString& folder, const QString& name,
-                                   const QString& extension)
-{
+                                   const QString& extension) {
     QString dir = VELTOADDBACKSLASHTOPATHNAME(folder);
     if (dir.isEmpty()) {
         if (!AppPaths::ensurePrivateDir(AppPaths::tempDir()))
@@ -309,8 +285,8 @@ QString VELTOGETUNIQUETEMPFILENAME(const QString& folder, const QString& name,
         dir = VELTOADDBACKSLASHTOPATHNAME(AppPaths::tempDir());
     }
     for (int number = 0; number < 100000; ++number) {
-        const QString candidate = dir + name + (number ? QString::number(number) : QString()) +
-                                  u'.' + extension;
+        const QString candidate =
+            dir + name + (number ? QString::number(number) : QString()) + u'.' + extension;
         const QString key = QFileInfo(candidate).absoluteFilePath();
         const QFileInfo existing(candidate);
         if (ownFiles().contains(key) && existing.isFile() && !existing.isSymLink() &&
@@ -327,8 +303,7 @@ QString VELTOGETUNIQUETEMPFILENAME(const QString& folder, const QString& name,
     return {};
 }
 
-QString VELTOGETNEXTFILENAME(const QString& folder, const QString& name, const QString& lastFile)
-{
+QString VELTOGETNEXTFILENAME(const QString& folder, const QString& name, const QString& lastFile) {
     const QString fileName = VELTOEXTRACTFILENAME(lastFile);
     const QString extension = VELTOGETFILEEXTENSION(fileName);
     const int first = VELTOPATTERNALIZE(fileName, true).indexOf(u'9');
@@ -342,8 +317,7 @@ QString VELTOGETNEXTFILENAME(const QString& folder, const QString& name, const Q
     return folder + name + QString::number(number + 1) + u'.' + extension;
 }
 
-QString openFailureText(int code, const QString& file)
-{
+QString openFailureText(int code, const QString& file) {
     auto text = [](const QString& greek, const QString& english) {
         return GLT({greek, english, english});
     };
@@ -353,50 +327,61 @@ QString openFailureText(int code, const QString& file)
         return text(QStringLiteral("Δεν υπάρχει διαθέσιμη μνήμη"),
                     QStringLiteral("Not enough memory available"));
     case 2:
-        return text(QStringLiteral("Το συγκεκριμένο αρχείο ( ") + file + QStringLiteral(" ) δεν βρέθηκε"),
+        return text(QStringLiteral("Το συγκεκριμένο αρχείο ( ") + file +
+                        QStringLiteral(" ) δεν βρέθηκε"),
                     QStringLiteral("The file ( ") + file + QStringLiteral(" ) was not found"));
     case 3:
-        return text(QStringLiteral("Το συγκεκριμένο path δεν βρέθηκε"), QStringLiteral("Path not found"));
+        return text(QStringLiteral("Το συγκεκριμένο path δεν βρέθηκε"),
+                    QStringLiteral("Path not found"));
     case 5:
-        return text(QStringLiteral("Το λειτουργικό σύστημα αρνείται την πρόσβαση στο συγκεκριμένο αρχείο"),
-                    QStringLiteral("The operating system refuses access to this file"));
+        return text(
+            QStringLiteral("Το λειτουργικό σύστημα αρνείται την πρόσβαση στο συγκεκριμένο αρχείο"),
+            QStringLiteral("The operating system refuses access to this file"));
     case 8:
         return text(QStringLiteral("Δεν υπήρχε αρκετή μνήμη για να ολοκληρωθεί η διαδικασία"),
                     QStringLiteral("There was not enough memory to complete the operation"));
     case 11:
-        return text(QStringLiteral("Το .EXE αρχείο είναι μη επιτρεπτό (non-Win32 .EXE ή λάθος στο .EXE image)"),
-                    QStringLiteral("The .EXE file is not permissible (non-Win32 .EXE or error in .EXE image) "));
+        return text(
+            QStringLiteral(
+                "Το .EXE αρχείο είναι μη επιτρεπτό (non-Win32 .EXE ή λάθος στο .EXE image)"),
+            QStringLiteral(
+                "The .EXE file is not permissible (non-Win32 .EXE or error in .EXE image) "));
     case 26:
-        return text(QStringLiteral("Συνέβη sharing violation"), QStringLiteral("There was a sharing violation"));
+        return text(QStringLiteral("Συνέβη sharing violation"),
+                    QStringLiteral("There was a sharing violation"));
     case 27:
-        return text(QStringLiteral("Η συσχέτηση του ονόματος του αρχείου είναι ελλειπής ή μη επιτρεπτή"),
-                    QStringLiteral("The file name correlation is incomplete or not permissible"));
+        return text(
+            QStringLiteral("Η συσχέτηση του ονόματος του αρχείου είναι ελλειπής ή μη επιτρεπτή"),
+            QStringLiteral("The file name correlation is incomplete or not permissible"));
     case 28:
-        return text(QStringLiteral("Η συναλλαγή DDE δεν μπόρεσε να ολοκληρωθεί λόγω διακοπής της κλήσης"),
-                    QStringLiteral("The DDE connection failed due to call cancellation"));
+        return text(
+            QStringLiteral("Η συναλλαγή DDE δεν μπόρεσε να ολοκληρωθεί λόγω διακοπής της κλήσης"),
+            QStringLiteral("The DDE connection failed due to call cancellation"));
     case 29:
         return text(QStringLiteral("Η συναλλαγή απέτυχε"), QStringLiteral("The connection failed"));
     case 30:
-        return text(QStringLiteral("Η συναλλαγή DDE δεν μπόρεσε να ολοκληρωθεί επειδή ΑΛΛΗ συναλλαγή DDE "
-                                   "είναι σε επεξεργασία"),
-                    QStringLiteral("The DDE connection was not completed because ANOTHER DDE connection "
-                                   "is in process"));
+        return text(
+            QStringLiteral("Η συναλλαγή DDE δεν μπόρεσε να ολοκληρωθεί επειδή ΑΛΛΗ συναλλαγή DDE "
+                           "είναι σε επεξεργασία"),
+            QStringLiteral("The DDE connection was not completed because ANOTHER DDE connection "
+                           "is in process"));
     case 31:
-        return text(QStringLiteral("Δεν υπάρχει εφαρμογή σχετιζόμενη με τον τύπο ") + extension +
-                        QStringLiteral(" του συγκεκριμένου αρχείου\rΠαρακαλούμε, επιλέξτε εφαρμογή με "
-                                       "την επιλογή \"Open With\""),
-                    QStringLiteral("There is no application associated with the ") + extension +
-                        QStringLiteral(" filename extension\rPlease, select application with the "
-                                       "option \"Open With\""));
+        return text(
+            QStringLiteral("Δεν υπάρχει εφαρμογή σχετιζόμενη με τον τύπο ") + extension +
+                QStringLiteral(" του συγκεκριμένου αρχείου\rΠαρακαλούμε, επιλέξτε εφαρμογή με "
+                               "την επιλογή \"Open With\""),
+            QStringLiteral("There is no application associated with the ") + extension +
+                QStringLiteral(" filename extension\rPlease, select application with the "
+                               "option \"Open With\""));
     case 32:
-        return text(QStringLiteral("Η συγκεκριμένη DLL δεν βρέθηκε"), QStringLiteral("DLL not found"));
+        return text(QStringLiteral("Η συγκεκριμένη DLL δεν βρέθηκε"),
+                    QStringLiteral("DLL not found"));
     default:
         return {};
     }
 }
 
-bool VELTOOPENFILE(const QString& file, const QString& verb, bool showMessage)
-{
+bool VELTOOPENFILE(const QString& file, const QString& verb, bool showMessage) {
     const QString target = file.trimmed();
     if (target.isEmpty())
         return false;
@@ -409,8 +394,7 @@ bool VELTOOPENFILE(const QString& file, const QString& verb, bool showMessage)
     return false;
 }
 
-bool VELTOOPENWEB(const QString& address)
-{
+bool VELTOOPENWEB(const QString& address) {
     QString target = address.trimmed();
     if (target.isEmpty())
         target = QStringLiteral("Http://");
@@ -424,15 +408,13 @@ bool VELTOOPENWEB(const QString& address)
     return opened;
 }
 
-bool VELTOREADFROMTXTFILE(const QString& file, QString& text, ProgressSteps* progress)
-{
+bool VELTOREADFROMTXTFILE(const QString& file, QString& text, ProgressSteps* progress) {
     // One step per 4096 bytes: the reader no longer reads byte by byte.
     return VELTOREADFROMTXTFILEBLOCK(file, text, progress, 4096);
 }
 
 bool VELTOREADFROMTXTFILEBLOCK(const QString& file, QString& text, ProgressSteps* progress,
-                               qint64 blockSize)
-{
+                               qint64 blockSize) {
     text.clear();
     QByteArray bytes;
     const bool complete = readWholeFile(file, bytes, progress, std::max<qint64>(blockSize, 1));
@@ -440,34 +422,29 @@ bool VELTOREADFROMTXTFILEBLOCK(const QString& file, QString& text, ProgressSteps
     return complete;
 }
 
-bool VELTOWRITETOTEXTFILE(const QString& file, const QString& text)
-{
+bool VELTOWRITETOTEXTFILE(const QString& file, const QString& text) {
     return writeWholeFile(file, text.toUtf8());
 }
 
-bool OFC(const QString& file, const QString& text)
-{
+bool OFC(const QString& file, const QString& text) {
     return VELTOWRITETOTEXTFILE(file, text);
 }
 
-bool VELTOMARKTEXTFILEASUNICODE(const QString& file)
-{
+bool VELTOMARKTEXTFILEASUNICODE(const QString& file) {
     QByteArray bytes;
     if (!readWholeFile(file, bytes, nullptr, 65536))
         return false;
     return writeWholeFile(file, QByteArray("\xFF\xFE", 2) + bytes);
 }
 
-QString LOADRTFFILE(const QString& fileName)
-{
+QString LOADRTFFILE(const QString& fileName) {
     QString text;
     if (!VELTOREADFROMTXTFILEBLOCK(programFolder() + fileName, text, nullptr, 100000))
         return {};
     return text;
 }
 
-int VELTOCLEARTEMPFILES(const QDate& today)
-{
+int VELTOCLEARTEMPFILES(const QDate& today) {
     // Only the program's own per-user folder is cleared: it is private (0700)
     // and holds nothing but what this program wrote. Links and other users'
     // files are left alone.
@@ -487,10 +464,9 @@ int VELTOCLEARTEMPFILES(const QDate& today)
 }
 
 QString VELTOSELECTFILE(QWidget* owner, const QString& caption, const QString& initialFolder,
-                        int filterIndex, QStringList& patterns, QStringList& names)
-{
-    const QString allFiles =
-        GLT({QStringLiteral("Ολα Τα Αρχεία"), QStringLiteral("All Files"), QStringLiteral("All Files")});
+                        int filterIndex, QStringList& patterns, QStringList& names) {
+    const QString allFiles = GLT({QStringLiteral("Ολα Τα Αρχεία"), QStringLiteral("All Files"),
+                                  QStringLiteral("All Files")});
     if (patterns.isEmpty() || patterns.first().isEmpty()) {
         if (patterns.isEmpty())
             patterns.append(QString());
@@ -524,12 +500,12 @@ QString VELTOSELECTFILE(QWidget* owner, const QString& caption, const QString& i
     return dialog.selectedFiles().first();
 }
 
-QString VELTOSELECTDIR(QWidget* owner, const QString& title, const QString& startFolder)
-{
+QString VELTOSELECTDIR(QWidget* owner, const QString& title, const QString& startFolder) {
     const QString caption =
-        title.isEmpty() ? GLT({QStringLiteral("Επιλογή Directory"), QStringLiteral("Select Directory"),
-                               QStringLiteral("Select Directory")})
-                        : title;
+        title.isEmpty()
+            ? GLT({QStringLiteral("Επιλογή Directory"), QStringLiteral("Select Directory"),
+                   QStringLiteral("Select Directory")})
+            : title;
     const QString start = startFolder.isEmpty() ? programFolder() : startFolder;
     QFileDialog dialog(owner, caption, start);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -540,18 +516,18 @@ QString VELTOSELECTDIR(QWidget* owner, const QString& title, const QString& star
     return VELTOADDBACKSLASHTOPATHNAME(dialog.selectedFiles().first());
 }
 
-DirectoryEntries& VELTODIRECTORYSORT(DirectoryEntries& entries)
-{
+DirectoryEntries& VELTODIRECTORYSORT(DirectoryEntries& entries) {
     auto key = [](const DirectoryEntry& entry) {
         return entry.date.toString(QStringLiteral("yyyyMMdd")) + entry.time;
     };
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](const DirectoryEntry& a, const DirectoryEntry& b) { return key(a) > key(b); });
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [&](const DirectoryEntry& a, const DirectoryEntry& b) { return key(a) > key(b); });
     return entries;
 }
 
-DirectoryEntries VELTOFINDFILES(const QString& mask, const QString& folder, ProgressSteps* progress)
-{
+DirectoryEntries VELTOFINDFILES(const QString& mask, const QString& folder,
+                                ProgressSteps* progress) {
     QString base = folder.trimmed();
     if (base.isEmpty())
         base = QDir::currentPath();
@@ -590,8 +566,7 @@ DirectoryEntries VELTOFINDFILES(const QString& mask, const QString& folder, Prog
 }
 
 DirectoryEntries VELTODIRECTORYLOAD(const QString& folder, const QString& mask, bool sort,
-                                    ProgressSteps* progress)
-{
+                                    ProgressSteps* progress) {
     DirectoryEntries entries = VELTOFINDFILES(mask, folder, progress);
     if (AppContinue && sort)
         VELTODIRECTORYSORT(entries);

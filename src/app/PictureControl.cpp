@@ -7,13 +7,11 @@
 
 VELTOIMAGING::VELTOIMAGING(QWidget* owner, int controlId) : m_owner(owner), m_id(controlId) {}
 
-VELTOIMAGING::~VELTOIMAGING()
-{
+VELTOIMAGING::~VELTOIMAGING() {
     delete m_label.data();
 }
 
-bool VELTOIMAGING::VELTOIMAGEINIT(bool silent)
-{
+bool VELTOIMAGING::VELTOIMAGEINIT(bool silent) {
     if (!m_label) {
         m_label = new QLabel(m_owner);
         m_label->setObjectName(QStringLiteral("picture%1").arg(m_id));
@@ -21,14 +19,14 @@ bool VELTOIMAGING::VELTOIMAGEINIT(bool silent)
     }
     if (!m_label && !silent) {
         const QString english = QStringLiteral("A problem occured initializing the image control");
-        VELTOWARNINGBOX(GLT({QStringLiteral("Πρόβλημα με τη δημιουργία του control της φωτογραφίας"),
-                             english, english}));
+        VELTOWARNINGBOX(
+            GLT({QStringLiteral("Πρόβλημα με τη δημιουργία του control της φωτογραφίας"), english,
+                 english}));
     }
     return !m_label.isNull();
 }
 
-void VELTOIMAGING::setFILENAME(const QString& path)
-{
+void VELTOIMAGING::setFILENAME(const QString& path) {
     m_fileName = path;
     m_picture = QPixmap();
     if (!path.isEmpty())

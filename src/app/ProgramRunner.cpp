@@ -11,8 +11,7 @@ namespace {
 thread_local int lastStartError = 0;
 
 // A program named with a folder that does not exist is "path not found".
-int nearestCode(const QString& program, int errnum)
-{
+int nearestCode(const QString& program, int errnum) {
     if (errnum == ENOENT && program.contains(u'/') &&
         !QFileInfo(QFileInfo(program).absolutePath()).isDir())
         return 3;
@@ -23,8 +22,7 @@ int nearestCode(const QString& program, int errnum)
 RUNPROGRAM::RUNPROGRAM() = default;
 RUNPROGRAM::~RUNPROGRAM() = default;
 
-void RUNPROGRAM::setCOMMANDLINE(const QString& commandLine)
-{
+void RUNPROGRAM::setCOMMANDLINE(const QString& commandLine) {
     if (commandLine.isEmpty())
         return;
     // The case is kept: file names are case-sensitive here.
@@ -32,14 +30,12 @@ void RUNPROGRAM::setCOMMANDLINE(const QString& commandLine)
     m_taskName = commandLine;
 }
 
-void RUNPROGRAM::setTASKNAME(const QString& taskName)
-{
+void RUNPROGRAM::setTASKNAME(const QString& taskName) {
     if (!taskName.isEmpty())
         m_taskName = taskName;
 }
 
-bool RUNPROGRAM::launch(const QString& program, const QStringList& arguments, bool setCode)
-{
+bool RUNPROGRAM::launch(const QString& program, const QStringList& arguments, bool setCode) {
     auto process = std::make_unique<ChildProcess>();
     if (!process->start(program, arguments)) {
         lastStartError = process->startError();
@@ -53,8 +49,7 @@ bool RUNPROGRAM::launch(const QString& program, const QStringList& arguments, bo
     return true;
 }
 
-void RUNPROGRAM::LAUNCH()
-{
+void RUNPROGRAM::LAUNCH() {
     if (m_commandLine.isEmpty())
         return;
     QStringList words = QProcess::splitCommand(m_commandLine);
@@ -64,15 +59,13 @@ void RUNPROGRAM::LAUNCH()
     launch(program, words, true);
 }
 
-void RUNPROGRAM::LAUNCH1()
-{
+void RUNPROGRAM::LAUNCH1() {
     if (m_taskName.isEmpty())
         return;
     launch(m_taskName, {}, false);
 }
 
-bool RUNPROGRAM::ISTASK()
-{
+bool RUNPROGRAM::ISTASK() {
     if (!m_process)
         return false;
     const bool running = m_process->isRunning();
@@ -80,23 +73,19 @@ bool RUNPROGRAM::ISTASK()
     return running;
 }
 
-int RUNPROGRAM::RETURNCODE()
-{
+int RUNPROGRAM::RETURNCODE() {
     ISTASK();
     return m_returnCode;
 }
 
-qint64 RUNPROGRAM::TASKID() const
-{
+qint64 RUNPROGRAM::TASKID() const {
     return m_process ? m_process->pid() : 0;
 }
 
-QString LASTPROCERRORASTEXT()
-{
+QString LASTPROCERRORASTEXT() {
     return lastStartError ? processerrors::systemText(lastStartError) : QString();
 }
 
-int MAKELANGID(int primaryLanguage, int subLanguage)
-{
+int MAKELANGID(int primaryLanguage, int subLanguage) {
     return (subLanguage << 10) | primaryLanguage;
 }

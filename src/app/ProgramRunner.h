@@ -44,7 +44,7 @@ public:
     qint64 THREADID() const { return TASKID(); }
     qint64 HANDLE() const { return TASKID(); }
 
-    int NERROR = 0;  // Windows-style code of the last failed LAUNCH (2 file, 3 path, 5 access)
+    int NERROR = 0;   // Windows-style code of the last failed LAUNCH (2 file, 3 path, 5 access)
     QString PSZERROR; // the system's text for the last failed start
 
 private:

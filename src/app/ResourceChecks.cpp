@@ -5,8 +5,7 @@
 #include "app/RuntimeDefaults.h"
 
 namespace {
-std::function<int(int)>& meter()
-{
+std::function<int(int)>& meter() {
     static std::function<int(int)> current;
     return current;
 }
@@ -14,35 +13,32 @@ constexpr int kThreshold = 30;
 } // namespace
 
 namespace resourcechecks {
-void setMeter(std::function<int(int kind)> replacement)
-{
+void setMeter(std::function<int(int kind)> replacement) {
     meter() = std::move(replacement);
 }
 } // namespace resourcechecks
 
-bool VELTOLOADRESDLL()
-{
+bool VELTOLOADRESDLL() {
     return static_cast<bool>(meter());
 }
 
-bool VELTOCANCHECKFORLOWRESOURCES()
-{
+bool VELTOCANCHECKFORLOWRESOURCES() {
     return VELTOLOADRESDLL();
 }
 
-int VELTOGETSYSRES(int kind)
-{
+int VELTOGETSYSRES(int kind) {
     return meter() ? meter()(kind) : 100;
 }
 
-bool VELTORESOURCESARELOW()
-{
+bool VELTORESOURCESARELOW() {
     if (!AppResourceCheck)
         return false;
     for (int kind = 0; kind <= 2; ++kind) {
         if (VELTOGETSYSRES(kind) < kThreshold) {
-            const QString english = QStringLiteral("System low on resources !\rYou must close some windows...");
-            MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")}),
+            const QString english =
+                QStringLiteral("System low on resources !\rYou must close some windows...");
+            MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"),
+                        QStringLiteral("Caution")}),
                    GLT({QStringLiteral("Τα resources των windows είναι χαμηλα !\r"
                                        "Πρέπει να κλείσετε κάποια παράθυρα..."),
                         english, english}),
@@ -53,7 +49,6 @@ bool VELTORESOURCESARELOW()
     return false;
 }
 
-bool VELTOUNLOADRESDLL()
-{
+bool VELTOUNLOADRESDLL() {
     return true;
 }

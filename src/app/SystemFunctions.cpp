@@ -19,24 +19,20 @@
 #include "platform/process/ChildProcess.h"
 #include "platform/settings/AppPaths.h"
 
-void VELTOEXECWHILEEVENT()
-{
+void VELTOEXECWHILEEVENT() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void SETGREEKFORMAT()
-{
+void SETGREEKFORMAT() {
     AppRuntime.thousandsSeparator = QLatin1Char('.');
     AppRuntime.decimalSeparator = QLatin1Char(',');
 }
 
-QString VELTOGETCOMPUTERNAME()
-{
+QString VELTOGETCOMPUTERNAME() {
     return GETREGISTRYCOMPUTERNAME().left(15);
 }
 
-bool VELTOEXECWAIT(const QString& program, const QString& arguments, int mostWaits)
-{
+bool VELTOEXECWAIT(const QString& program, const QString& arguments, int mostWaits) {
     ChildProcess child;
     if (!child.start(program.trimmed(), QProcess::splitCommand(arguments)))
         return false;
@@ -44,8 +40,7 @@ bool VELTOEXECWAIT(const QString& program, const QString& arguments, int mostWai
 }
 
 qint64 VELTORUNEXEVIAPROCESS(const QString& application, const QString& commandLine,
-                             const QString& currentFolder)
-{
+                             const QString& currentFolder) {
     QStringList words = QProcess::splitCommand(commandLine);
     QString program = application.trimmed();
     if (program.isEmpty()) {
@@ -59,26 +54,22 @@ qint64 VELTORUNEXEVIAPROCESS(const QString& application, const QString& commandL
     return child.pid();
 }
 
-QString startParametersOf(const QStringList& arguments)
-{
+QString startParametersOf(const QStringList& arguments) {
     return arguments.mid(1).join(u' ').trimmed().toUpper();
 }
 
-QString VELTOGETSTARTPARAMETERS()
-{
+QString VELTOGETSTARTPARAMETERS() {
     return startParametersOf(QCoreApplication::arguments());
 }
 
-QVariant VELTOOLEGETSESSIONID()
-{
+QVariant VELTOOLEGETSESSIONID() {
     // The expansion of %SESSIONNAME%: the session's name where the environment
     // gives one, the unexpanded text otherwise.
     const QString named = qEnvironmentVariable("SESSIONNAME");
     return named.isEmpty() ? QStringLiteral("%SESSIONNAME%") : named;
 }
 
-void SETREADONLY(QWidget* control, bool readOnly, const QColor& colour)
-{
+void SETREADONLY(QWidget* control, bool readOnly, const QColor& colour) {
     if (!control)
         return;
     const QColor textColour =
@@ -104,32 +95,27 @@ void SETREADONLY(QWidget* control, bool readOnly, const QColor& colour)
     control->setPalette(palette);
 }
 
-bool ISVALIDWINDOW(const QPointer<QWidget>& window)
-{
+bool ISVALIDWINDOW(const QPointer<QWidget>& window) {
     return !window.isNull();
 }
 
-void SETZORDERLAST(QWidget* control)
-{
+void SETZORDERLAST(QWidget* control) {
     if (control)
         control->lower();
 }
 
-QList<QWidget*> GETALLCONTROLS(const QWidget* window, const QString& className)
-{
+QList<QWidget*> GETALLCONTROLS(const QWidget* window, const QString& className) {
     QList<QWidget*> found;
     if (!window)
         return found;
-    const QList<QWidget*> children =
-        window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> children = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children)
         if (QLatin1String(child->metaObject()->className()) == className)
             found.append(child);
     return found;
 }
 
-bool VELTODBFCOLUMNEXISTS(const QString& dbfFile, const QString& fieldName)
-{
+bool VELTODBFCOLUMNEXISTS(const QString& dbfFile, const QString& fieldName) {
     DbfTable table;
     if (!table.open(dbfFile, DbfTable::OpenMode::Shared))
         return false;
@@ -139,8 +125,7 @@ bool VELTODBFCOLUMNEXISTS(const QString& dbfFile, const QString& fieldName)
 }
 
 QString SETDISPLAYSTRING(const QList<QStringList>& items, const QVariant&, int width,
-                         const QVariant& negated)
-{
+                         const QVariant& negated) {
     QString result = (negated.typeId() == QMetaType::Bool && negated.toBool())
                          ? QStringLiteral("NOT:")
                          : QString();
@@ -158,8 +143,7 @@ QString SETDISPLAYSTRING(const QList<QStringList>& items, const QVariant&, int w
 }
 
 void VELTOOURFTPCONNECTIONINFO(QString& host, QString& user, QString& password, int& port,
-                               int& mode)
-{
+                               int& mode) {
     host = VELTOGETSTRREGISTRYVALUE(QStringLiteral("UpdateServerHost"));
     user = VELTOGETSTRREGISTRYVALUE(QStringLiteral("UpdateServerUser"));
     password = updateServerPassword();
@@ -167,13 +151,11 @@ void VELTOOURFTPCONNECTIONINFO(QString& host, QString& user, QString& password, 
     mode = 0;
 }
 
-QString updateServerPasswordFile()
-{
+QString updateServerPasswordFile() {
     return AppPaths::configDir() + QStringLiteral("/VeltoSW/UpdateServer.secret");
 }
 
-QString updateServerPassword()
-{
+QString updateServerPassword() {
     // Kept out of the settings file, in a file only its owner may read.
     QFile file(updateServerPasswordFile());
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |

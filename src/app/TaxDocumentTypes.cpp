@@ -3,8 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/EditionFunctions.h"
 
-bool SIGNER_LOAD_PARASTATIKA_DATA()
-{
+bool SIGNER_LOAD_PARASTATIKA_DATA() {
     SignerParastatika.clear();
     SignerParastatikaCodes.clear();
     SignerParastatikaNames.clear();

@@ -4,8 +4,7 @@
 
 #include "app/TextFunctions.h"
 
-QString VELTOCONVERTSTRINGTOUTF8(const QString& text)
-{
+QString VELTOCONVERTSTRINGTOUTF8(const QString& text) {
     const QString capitals = FULLGREEKUPPER(text).trimmed();
     return QString::fromLatin1(QUrl::toPercentEncoding(capitals));
 }

@@ -14,14 +14,12 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 constexpr int kClipboardLine = 60;
 
-std::function<double()>& installedClock()
-{
+std::function<double()>& installedClock() {
     static std::function<double()> clock;
     return clock;
 }
 
-double readClock()
-{
+double readClock() {
     if (installedClock())
         return installedClock()();
     static QElapsedTimer monotonic;
@@ -30,9 +28,7 @@ double readClock()
     return monotonic.nsecsElapsed() / 1e9;
 }
 
-template <typename Pass>
-void waitFor(double seconds, Pass pass)
-{
+template <typename Pass> void waitFor(double seconds, Pass pass) {
     const double start = readClock();
     while (waitclock::elapsedSeconds(start, readClock()) <= seconds)
         pass();
@@ -40,13 +36,11 @@ void waitFor(double seconds, Pass pass)
 } // namespace
 
 namespace waitclock {
-void setClock(std::function<double()> clock)
-{
+void setClock(std::function<double()> clock) {
     installedClock() = std::move(clock);
 }
 
-double elapsedSeconds(double start, double now)
-{
+double elapsedSeconds(double start, double now) {
     double elapsed = now - start;
     if (elapsed < 0)
         elapsed += kSecondsPerDay;
@@ -54,33 +48,27 @@ double elapsedSeconds(double start, double now)
 }
 } // namespace waitclock
 
-double VELTOSECONDS()
-{
+double VELTOSECONDS() {
     return (QTime::currentTime().msecsSinceStartOfDay() / 10) / 100.0;
 }
 
-void VELTODELAY(double seconds)
-{
+void VELTODELAY(double seconds) {
     waitFor(seconds, [] {});
 }
 
-void VELTODELAYEWE(double seconds)
-{
+void VELTODELAYEWE(double seconds) {
     waitFor(seconds, [] { VELTOEXECWHILEEVENT(); });
 }
 
-bool ISCONTROLDISABLED(const QWidget* control)
-{
+bool ISCONTROLDISABLED(const QWidget* control) {
     return control && control->testAttribute(Qt::WA_ForceDisabled);
 }
 
-QString VELTOCLIPBOARDGETTEXT()
-{
+QString VELTOCLIPBOARDGETTEXT() {
     return QGuiApplication::clipboard()->text();
 }
 
-bool VELTOCLIPBOARDCOPY(const QString& text, bool split)
-{
+bool VELTOCLIPBOARDCOPY(const QString& text, bool split) {
     QString content = text;
     if (split) {
         const QString trimmed = text.trimmed();
@@ -92,8 +80,7 @@ bool VELTOCLIPBOARDCOPY(const QString& text, bool split)
     return true;
 }
 
-bool VELTODBFISOEM(const QString& path)
-{
+bool VELTODBFISOEM(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(29))
         return true;
@@ -103,8 +90,7 @@ bool VELTODBFISOEM(const QString& path)
     return static_cast<unsigned char>(marker) != 0xCB;
 }
 
-QPixmap VELTOOLEIMAGE(QWidget* owner, const QString& path)
-{
+QPixmap VELTOOLEIMAGE(QWidget* owner, const QString& path) {
     VELTOIMAGING control(owner, 1000);
     if (!control.VELTOIMAGEINIT())
         return {};

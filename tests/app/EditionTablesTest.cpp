@@ -12,16 +12,14 @@ namespace {
 class EditionTables : public testing::Test {
 protected:
     int saved = AppSettings.applicationId;
-    void TearDown() override
-    {
+    void TearDown() override {
         AppSettings.applicationId = saved;
         AppSignerDeviceEdition = false;
         SIGNER_LOAD_PARASTATIKA_DATA();
     }
 };
 
-TEST_F(EditionTables, TaxDocumentListsByEdition)
-{
+TEST_F(EditionTables, TaxDocumentListsByEdition) {
     const QList<SignerPair> codes = {{"173", 11}, {"175", 13}, {"215", 4}};
     const QList<SignerPair> names = {{"ΑΠΟΔΕΙΞΗ ΛΙΑΝΙΚΩΝ ΣΥΝΑΛΛΑΓΩΝ", 11},
                                      {"ΑΠΟΔΕΙΞΗ ΕΠΙΣΤΡΟΦΗΣ ΛΙΑΝΙΚΩΝ ΣΥΝΑΛΛΑΓΩΝ", 13},
@@ -47,8 +45,7 @@ TEST_F(EditionTables, TaxDocumentListsByEdition)
     EXPECT_EQ(SignerParastatika[2].abbreviation, "ΕΙΔ.ΑΚ.ΣΤ.");
 }
 
-TEST_F(EditionTables, SettingsAndUsersTableNames)
-{
+TEST_F(EditionTables, SettingsAndUsersTableNames) {
     struct Case {
         int id;
         const char* table;
@@ -65,8 +62,7 @@ TEST_F(EditionTables, SettingsAndUsersTableNames)
     }
 }
 
-TEST(Utf8Conversion, EveryByteOfGreekAndEveryMeaningfulSignIsEscaped)
-{
+TEST(Utf8Conversion, EveryByteOfGreekAndEveryMeaningfulSignIsEscaped) {
     struct Case {
         const char* text;
         const char* escaped;

@@ -20,28 +20,24 @@
 
 namespace {
 
-QString work(const QString& name = QString())
-{
+QString work(const QString& name = QString()) {
     const QString dir = testenv::root() + QStringLiteral("/work/");
     QDir().mkpath(dir);
     return dir + name;
 }
 
-void touch(const QString& path, const QByteArray& bytes = "x")
-{
+void touch(const QString& path, const QByteArray& bytes = "x") {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-QByteArray contents(const QString& path)
-{
+QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-void setChanged(const QString& path, const QDateTime& when)
-{
+void setChanged(const QString& path, const QDateTime& when) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
@@ -50,15 +46,13 @@ void setChanged(const QString& path, const QDateTime& when)
 // Holds a file the way another program keeps it open: a write lock on all of it.
 struct Holder {
     DbfFile file;
-    explicit Holder(const QString& path)
-    {
+    explicit Holder(const QString& path) {
         EXPECT_TRUE(file.open(path, true));
         EXPECT_TRUE(file.tryLock(0, 0, DbfFile::Lock::Write));
     }
 };
 
-TEST(FileNames, PartsOfPathsAndNames)
-{
+TEST(FileNames, PartsOfPathsAndNames) {
     struct Case {
         const char* path;
         const char* fileName;
@@ -89,8 +83,7 @@ TEST(FileNames, PartsOfPathsAndNames)
     EXPECT_EQ(VELTOADDBACKSLASHTOPATHNAME("  "), "");
 }
 
-TEST(FileNames, DocumentTypesAndIcons)
-{
+TEST(FileNames, DocumentTypesAndIcons) {
     struct Case {
         const char* file;
         bool word, excel, powerPoint, publisher, outlook;
@@ -121,10 +114,10 @@ TEST(FileNames, DocumentTypesAndIcons)
         EXPECT_EQ(fileIconName(file), QString::fromUtf8(c.icon)) << c.file;
     }
     EXPECT_TRUE(VELTOGETFILEICON("A.CSV").isNull());
+    EXPECT_EQ(VELTOGETFILEICON("a.docx").availableSizes().value(0), QSize(16, 16));
 }
 
-TEST(FileNames, NextNumberedName)
-{
+TEST(FileNames, NextNumberedName) {
     EXPECT_EQ(VELTOGETNEXTFILENAME("/t/", "REPORT", "/t/REPORT.DOC"), "/t/REPORT1.DOC");
     EXPECT_EQ(VELTOGETNEXTFILENAME("/t/", "REPORT", "/t/REPORT1.DOC"), "/t/REPORT2.DOC");
     EXPECT_EQ(VELTOGETNEXTFILENAME("/t/", "SCAN2", "/t/SCAN2.PDF"), "/t/SCAN23.PDF");
@@ -135,8 +128,7 @@ protected:
     QString folder = work();
 };
 
-TEST_F(UniqueName, CreatesThePlainNameExclusivelyAndReusesItOnceFree)
-{
+TEST_F(UniqueName, CreatesThePlainNameExclusivelyAndReusesItOnceFree) {
     const QString first = VELTOGETUNIQUETEMPFILENAME(folder, "REPORT", "DOC");
     EXPECT_EQ(first, folder + "REPORT.DOC");
     ASSERT_TRUE(QFileInfo(first).isFile()) << "the name is taken by creating it";
@@ -146,8 +138,7 @@ TEST_F(UniqueName, CreatesThePlainNameExclusivelyAndReusesItOnceFree)
         << "a file this program made and nobody holds is reused";
 }
 
-TEST_F(UniqueName, SkipsNamesThatAreHeldOrNotOurs)
-{
+TEST_F(UniqueName, SkipsNamesThatAreHeldOrNotOurs) {
     touch(folder + "LIST.PDF", "another program's file");
     const QString own = VELTOGETUNIQUETEMPFILENAME(folder, "LIST", "PDF");
     EXPECT_EQ(own, folder + "LIST1.PDF") << "a file the program did not make is never handed out";
@@ -161,8 +152,7 @@ TEST_F(UniqueName, SkipsNamesThatAreHeldOrNotOurs)
     EXPECT_EQ(VELTOGETUNIQUETEMPFILENAME(folder, "LIST", "PDF"), own) << "free again";
 }
 
-TEST_F(UniqueName, NeverFollowsALinkPlantedUnderTheName)
-{
+TEST_F(UniqueName, NeverFollowsALinkPlantedUnderTheName) {
     const QString target = work("victim.txt");
     touch(target, "keep me");
     ASSERT_TRUE(QFile::link(target, folder + "OUT.TMP"));
@@ -170,15 +160,13 @@ TEST_F(UniqueName, NeverFollowsALinkPlantedUnderTheName)
     EXPECT_EQ(contents(target), "keep me");
 }
 
-TEST_F(UniqueName, EmptyFolderMeansThePrivateTemporaryFolder)
-{
+TEST_F(UniqueName, EmptyFolderMeansThePrivateTemporaryFolder) {
     const QString name = VELTOGETUNIQUETEMPFILENAME(QString(), "PRN", "TMP");
     EXPECT_EQ(QFileInfo(name).absolutePath(), QFileInfo(AppPaths::tempDir()).absoluteFilePath());
     EXPECT_EQ(QFileInfo(AppPaths::tempDir()).permissions() & 0x0077, 0);
 }
 
-TEST(FileUse, CanUseFileByModeAndLock)
-{
+TEST(FileUse, CanUseFileByModeAndLock) {
     const QString file = work("use.txt");
     EXPECT_FALSE(VELTOCANUSEFILE(file)) << "missing";
     touch(file);
@@ -201,15 +189,13 @@ public:
     int cancelAt = -1;
     void setTotalSteps(qint64 t) override { total = t; }
     void showBarAndCancel() override {}
-    void advance() override
-    {
+    void advance() override {
         if (++steps == cancelAt)
             AppContinue = false;
     }
 };
 
-TEST(TextFiles, ReadBackWhatWasWrittenWithBlanksAtBlockEdges)
-{
+TEST(TextFiles, ReadBackWhatWasWrittenWithBlanksAtBlockEdges) {
     const QString file = work("text.txt");
     const QString text = QStringLiteral("  Άλφα   \r\nβήτα    γ  ");
     ASSERT_TRUE(VELTOWRITETOTEXTFILE(file, text));
@@ -226,8 +212,7 @@ TEST(TextFiles, ReadBackWhatWasWrittenWithBlanksAtBlockEdges)
     EXPECT_EQ(whole, "short") << "an existing file is emptied first";
 }
 
-TEST(TextFiles, CancelGivesFalseAndWhatWasReadSoFar)
-{
+TEST(TextFiles, CancelGivesFalseAndWhatWasReadSoFar) {
     const QString file = work("long.txt");
     ASSERT_TRUE(VELTOWRITETOTEXTFILE(file, QString(10, u'a')));
     Progress progress;
@@ -239,8 +224,7 @@ TEST(TextFiles, CancelGivesFalseAndWhatWasReadSoFar)
     AppContinue = true;
 }
 
-TEST(TextFiles, FailuresAreShownAndReported)
-{
+TEST(TextFiles, FailuresAreShownAndReported) {
     QString read = "old";
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(VELTOREADFROMTXTFILE(work("missing.txt"), read));
@@ -259,17 +243,17 @@ TEST(TextFiles, FailuresAreShownAndReported)
     EXPECT_TRUE(shown[2].contains("/dev/full")) << shown[2].toStdString();
 }
 
-TEST(TextFiles, UnicodeMarkGoesInFrontEachTime)
-{
+TEST(TextFiles, UnicodeMarkGoesInFrontEachTime) {
     const QString file = work("mark.txt");
     touch(file, "ab");
     ASSERT_TRUE(VELTOMARKTEXTFILEASUNICODE(file));
     ASSERT_TRUE(VELTOMARKTEXTFILEASUNICODE(file));
-    EXPECT_EQ(contents(file), QByteArray("\xFF\xFE\xFF\xFE" "ab", 6));
+    EXPECT_EQ(contents(file), QByteArray("\xFF\xFE\xFF\xFE"
+                                         "ab",
+                                         6));
 }
 
-TEST(TempFiles, ClearsOnlyOldTmpFilesOfTheProgramsOwnFolder)
-{
+TEST(TempFiles, ClearsOnlyOldTmpFilesOfTheProgramsOwnFolder) {
     const QString temp = AppPaths::tempDir() + u'/';
     ASSERT_TRUE(AppPaths::ensurePrivateDir(AppPaths::tempDir()));
     const QDate today(2026, 12, 16);
@@ -298,11 +282,11 @@ protected:
     QStringList mimeAsked;
     QList<QUrl> opened;
     bool hasProgram = true;
-    void SetUp() override
-    {
+    void SetUp() override {
         desktopopen::setBackend({[this](const QString& mime) {
                                      mimeAsked << mime;
-                                     return hasProgram ? QStringLiteral("viewer.desktop") : QString();
+                                     return hasProgram ? QStringLiteral("viewer.desktop")
+                                                       : QString();
                                  },
                                  [this](const QUrl& url) {
                                      opened << url;
@@ -312,8 +296,7 @@ protected:
     void TearDown() override { desktopopen::setBackend({}); }
 };
 
-TEST_F(OpenFile, OpensDocumentsFoldersAndWebAddresses)
-{
+TEST_F(OpenFile, OpensDocumentsFoldersAndWebAddresses) {
     const QString pdf = work("letter.pdf");
     touch(pdf, "%PDF-1.4\n");
     EXPECT_TRUE(VELTOOPENFILE("  " + pdf + " "));
@@ -327,8 +310,7 @@ TEST_F(OpenFile, OpensDocumentsFoldersAndWebAddresses)
     EXPECT_TRUE(mimeAsked.contains("inode/directory"));
 }
 
-TEST_F(OpenFile, FailuresCarryTheNearestMeaning)
-{
+TEST_F(OpenFile, FailuresCarryTheNearestMeaning) {
     const QString script = work("run.sh");
     touch(script, "#!/bin/sh\n");
     QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -371,8 +353,7 @@ TEST_F(OpenFile, FailuresCarryTheNearestMeaning)
     EXPECT_EQ(testenv::shownModals().size(), before) << "no message when told so, none for empty";
 }
 
-TEST_F(OpenFile, WebAddressWithoutBrowserSaysSo)
-{
+TEST_F(OpenFile, WebAddressWithoutBrowserSaysSo) {
     hasProgram = false;
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(VELTOOPENWEB(""));
@@ -381,8 +362,7 @@ TEST_F(OpenFile, WebAddressWithoutBrowserSaysSo)
     EXPECT_TRUE(mimeAsked.contains("x-scheme-handler/http"));
 }
 
-TEST(FolderSearch, FindsFilesInTheTreeButNotInHiddenFolders)
-{
+TEST(FolderSearch, FindsFilesInTheTreeButNotInHiddenFolders) {
     const QString root = work("tree/");
     QDir().mkpath(root + "2023/Scans");
     QDir().mkpath(root + ".hidden");
@@ -402,8 +382,7 @@ TEST(FolderSearch, FindsFilesInTheTreeButNotInHiddenFolders)
     EXPECT_EQ(found[1].size, 1);
 }
 
-TEST(Pickers, FileAndFolderDialogs)
-{
+TEST(Pickers, FileAndFolderDialogs) {
     const QString file = work("pick.pdf");
     touch(file);
     QStringList patterns{"*.pdf"}, names{"PDF"};

@@ -12,11 +12,11 @@
 
 namespace {
 
-TEST(RunProgram, PropertiesKeepTheirValuesAndIgnoreEmptyOnes)
-{
+TEST(RunProgram, PropertiesKeepTheirValuesAndIgnoreEmptyOnes) {
     RUNPROGRAM runner;
     runner.setCOMMANDLINE("notepad.exe c:\\x.txt");
-    EXPECT_EQ(runner.COMMANDLINE(), "notepad.exe c:\\x.txt") << "case kept: names are case-sensitive";
+    EXPECT_EQ(runner.COMMANDLINE(), "notepad.exe c:\\x.txt")
+        << "case kept: names are case-sensitive";
     EXPECT_EQ(runner.TASKNAME(), "notepad.exe c:\\x.txt");
     runner.setCOMMANDLINE("");
     runner.setTASKNAME("");
@@ -30,14 +30,14 @@ TEST(RunProgram, PropertiesKeepTheirValuesAndIgnoreEmptyOnes)
     EXPECT_EQ(MAKELANGID(0, 1), 1024);
 }
 
-TEST(RunProgram, ReportsRunningThenTheExitCode)
-{
+TEST(RunProgram, ReportsRunningThenTheExitCode) {
     for (int code : {0, 3}) {
         const QString flag = testenv::root() + QStringLiteral("/go%1").arg(code);
         RUNPROGRAM runner;
-        runner.setCOMMANDLINE(QStringLiteral("sh -c \"while [ ! -e '%1' ]; do sleep 0.01; done; exit %2\"")
-                                  .arg(flag)
-                                  .arg(code));
+        runner.setCOMMANDLINE(
+            QStringLiteral("sh -c \"while [ ! -e '%1' ]; do sleep 0.01; done; exit %2\"")
+                .arg(flag)
+                .arg(code));
         runner.LAUNCH();
         ASSERT_EQ(runner.NERROR, 0) << runner.PSZERROR.toStdString();
         EXPECT_GT(runner.TASKID(), 0);
@@ -54,8 +54,7 @@ TEST(RunProgram, ReportsRunningThenTheExitCode)
     }
 }
 
-TEST(RunProgram, FailedStartsTellWhy)
-{
+TEST(RunProgram, FailedStartsTellWhy) {
     RUNPROGRAM runner;
     runner.setCOMMANDLINE("no-such-program-here --x");
     runner.LAUNCH();
@@ -77,8 +76,7 @@ TEST(RunProgram, FailedStartsTellWhy)
     EXPECT_FALSE(second.RUNNING());
 }
 
-TEST(ExecWait, WaitsAtMostTheGivenHalfSeconds)
-{
+TEST(ExecWait, WaitsAtMostTheGivenHalfSeconds) {
     EXPECT_TRUE(VELTOEXECWAIT("true", "", 0));
     EXPECT_FALSE(VELTOEXECWAIT("no-such-program-here", "", 5));
     QElapsedTimer timer;
@@ -94,8 +92,7 @@ TEST(ExecWait, WaitsAtMostTheGivenHalfSeconds)
     EXPECT_FALSE(QFileInfo::exists("x"));
 }
 
-TEST(ExecWait, StartsWithoutWaitingInTheGivenFolder)
-{
+TEST(ExecWait, StartsWithoutWaitingInTheGivenFolder) {
     const QString folder = testenv::root() + "/run";
     QDir().mkpath(folder);
     const qint64 pid = VELTORUNEXEVIAPROCESS("", "touch started.txt", folder);

@@ -22,20 +22,17 @@
 
 namespace {
 
-TEST(SystemFunctions, DisplayStringOfASelection)
-{
+TEST(SystemFunctions, DisplayStringOfASelection) {
     const QList<QStringList> two = {{" Surgery and more", "1"}, {"Cardiology", "2"}};
     EXPECT_EQ(SETDISPLAYSTRING(two, {}, 10, true), "NOT:Surgery a,Cardiology");
     EXPECT_EQ(SETDISPLAYSTRING(two, {}, 0), "Surgery and more,Cardiology");
-    EXPECT_EQ(SETDISPLAYSTRING({{"  A very long single item  "}}, {}, 3),
-              "A very long single item")
+    EXPECT_EQ(SETDISPLAYSTRING({{"  A very long single item  "}}, {}, 3), "A very long single item")
         << "a single item is shown whole";
     EXPECT_EQ(SETDISPLAYSTRING(two, {}, 3, 1), "Su,Car") << "only a logical true negates";
     EXPECT_EQ(SETDISPLAYSTRING({}, {}, 10, true), "NOT:");
 }
 
-TEST(SystemFunctions, StartParametersSeparatorsAndNames)
-{
+TEST(SystemFunctions, StartParametersSeparatorsAndNames) {
     EXPECT_EQ(startParametersOf({"/opt/tolvarin/tolvarin", "/update", "1", "2"}), "/UPDATE 1 2");
     EXPECT_EQ(startParametersOf({"/opt/tolvarin/tolvarin"}), "");
     SETGREEKFORMAT();
@@ -51,8 +48,7 @@ TEST(SystemFunctions, StartParametersSeparatorsAndNames)
     EXPECT_EQ(VELTOOLEGETSESSIONID().toString(), "%SESSIONNAME%");
 }
 
-TEST(SystemFunctions, ControlHelpers)
-{
+TEST(SystemFunctions, ControlHelpers) {
     QPointer<QWidget> window = new QWidget;
     auto* edit = new QLineEdit(window);
     auto* check = new QCheckBox(window);
@@ -87,8 +83,7 @@ TEST(SystemFunctions, ControlHelpers)
     EXPECT_FALSE(ISVALIDWINDOW(nullptr));
 }
 
-TEST(SystemFunctions, DbfColumnAndCodePage)
-{
+TEST(SystemFunctions, DbfColumnAndCodePage) {
     const QString greek = testenv::root() + "/GREEK.DBF";
     const QString oem = testenv::root() + "/OEM.DBF";
     const DbfStructure fields = {{"CODE", u'N', 6, 0}, {"NAME", u'C', 20, 0}};
@@ -109,8 +104,7 @@ TEST(SystemFunctions, DbfColumnAndCodePage)
     EXPECT_TRUE(VELTODBFISOEM(testenv::root() + "/NONE.DBF"));
 }
 
-TEST(Clipboard, CopiesWholeOrInLinesOfSixty)
-{
+TEST(Clipboard, CopiesWholeOrInLinesOfSixty) {
     const QString text = QString(130, u'α');
     ASSERT_TRUE(VELTOCLIPBOARDCOPY("  " + text + "  ", true));
     const QString split = VELTOCLIPBOARDGETTEXT();
@@ -126,8 +120,7 @@ protected:
     void TearDown() override { waitclock::setClock({}); }
 };
 
-TEST_F(Waits, AWaitThatCrossesMidnightEnds)
-{
+TEST_F(Waits, AWaitThatCrossesMidnightEnds) {
     // Seconds since midnight, a hundredth further on each read.
     double now = 86399.90;
     int reads = 0;
@@ -149,8 +142,7 @@ TEST_F(Waits, AWaitThatCrossesMidnightEnds)
     EXPECT_NEAR(waitclock::elapsedSeconds(86399.5, 0.25), 0.75, 1e-9);
 }
 
-TEST_F(Waits, EventsRunDuringTheWaitThatLetsThemThrough)
-{
+TEST_F(Waits, EventsRunDuringTheWaitThatLetsThemThrough) {
     bool fired = false;
     QTimer::singleShot(0, [&] { fired = true; });
     VELTODELAY(0.02);
@@ -163,8 +155,7 @@ TEST_F(Waits, EventsRunDuringTheWaitThatLetsThemThrough)
     EXPECT_DOUBLE_EQ(seconds, std::floor(seconds * 100 + 0.5) / 100);
 }
 
-TEST(Picture, LoadsAPictureFileOrGivesAnEmptyOne)
-{
+TEST(Picture, LoadsAPictureFileOrGivesAnEmptyOne) {
     const QString path = testenv::root() + "/icon.png";
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(Qt::green);
@@ -178,23 +169,20 @@ TEST(Picture, LoadsAPictureFileOrGivesAnEmptyOne)
 
 class Resources : public testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         resourcechecks::setMeter({});
         AppResourceCheck = false;
     }
 };
 
-TEST_F(Resources, OffOnThisSystemWithoutAMeter)
-{
+TEST_F(Resources, OffOnThisSystemWithoutAMeter) {
     EXPECT_FALSE(VELTOCANCHECKFORLOWRESOURCES());
     AppResourceCheck = false;
     EXPECT_FALSE(VELTORESOURCESARELOW());
     EXPECT_TRUE(VELTOUNLOADRESDLL());
 }
 
-TEST_F(Resources, WarnsAtTheFirstKindBelowThirtyPercent)
-{
+TEST_F(Resources, WarnsAtTheFirstKindBelowThirtyPercent) {
     QList<int> asked;
     QList<int> values = {45, 29, 80};
     resourcechecks::setMeter([&](int kind) {
@@ -219,8 +207,7 @@ TEST_F(Resources, WarnsAtTheFirstKindBelowThirtyPercent)
 
 namespace {
 
-TEST(SystemFunctions, UpdateServerAccountKeepsThePasswordOutOfTheSettings)
-{
+TEST(SystemFunctions, UpdateServerAccountKeepsThePasswordOutOfTheSettings) {
     VELTOSETSTRREGISTRYVALUE("UpdateServerHost", "updates.example.org");
     VELTOSETSTRREGISTRYVALUE("UpdateServerUser", "practice@example.org");
     QString host, user, password = "stale";
@@ -239,7 +226,8 @@ TEST(SystemFunctions, UpdateServerAccountKeepsThePasswordOutOfTheSettings)
     secret.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     VELTOOURFTPCONNECTIONINFO(host, user, password, port, mode);
     EXPECT_EQ(password, "s3cret");
-    secret.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    secret.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                          QFileDevice::ReadOther);
     VELTOOURFTPCONNECTIONINFO(host, user, password, port, mode);
     EXPECT_EQ(password, "") << "a file others can read is not trusted";
 }

@@ -11,15 +11,15 @@
 
 namespace {
 
-TEST(ChildProcess, TheProgramOutlivesTheObject)
-{
+TEST(ChildProcess, TheProgramOutlivesTheObject) {
     const QString flag = testenv::root() + "/flag";
     const QString done = testenv::root() + "/done";
     {
         ChildProcess child;
-        ASSERT_TRUE(child.start("sh", {"-c", QStringLiteral("while [ ! -e '%1' ]; do sleep 0.01; done; "
-                                                            "touch '%2'")
-                                                 .arg(flag, done)}));
+        ASSERT_TRUE(
+            child.start("sh", {"-c", QStringLiteral("while [ ! -e '%1' ]; do sleep 0.01; done; "
+                                                    "touch '%2'")
+                                         .arg(flag, done)}));
         EXPECT_TRUE(child.isRunning());
         EXPECT_FALSE(child.waitForEnd(20));
     }
@@ -31,8 +31,7 @@ TEST(ChildProcess, TheProgramOutlivesTheObject)
     EXPECT_TRUE(QFileInfo::exists(done));
 }
 
-TEST(ChildProcess, FailedStartsAndExitCodes)
-{
+TEST(ChildProcess, FailedStartsAndExitCodes) {
     ChildProcess child;
     EXPECT_FALSE(child.start("no-such-program-here", {}));
     EXPECT_EQ(processerrors::windowsCodeForErrno(child.startError()), 2);

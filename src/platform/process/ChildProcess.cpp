@@ -14,8 +14,7 @@
 
 extern char** environ;
 
-ChildProcess::~ChildProcess()
-{
+ChildProcess::~ChildProcess() {
     // The program keeps running; a thread collects its status when it ends so
     // it leaves no zombie behind.
     if (started() && !m_reaped) {
@@ -25,8 +24,7 @@ ChildProcess::~ChildProcess()
 }
 
 bool ChildProcess::start(const QString& program, const QStringList& arguments,
-                         const QString& workingFolder)
-{
+                         const QString& workingFolder) {
     m_startError = 0;
     if (program.isEmpty()) {
         m_startError = ENOENT;
@@ -66,8 +64,7 @@ bool ChildProcess::start(const QString& program, const QStringList& arguments,
     return true;
 }
 
-bool ChildProcess::isRunning()
-{
+bool ChildProcess::isRunning() {
     if (!started() || m_reaped)
         return false;
     int status = 0;
@@ -81,8 +78,7 @@ bool ChildProcess::isRunning()
     return false;
 }
 
-bool ChildProcess::waitForEnd(int msecs)
-{
+bool ChildProcess::waitForEnd(int msecs) {
     if (!started())
         return false;
     QElapsedTimer timer;
@@ -98,8 +94,7 @@ bool ChildProcess::waitForEnd(int msecs)
 
 namespace processerrors {
 
-int windowsCodeForErrno(int errnum)
-{
+int windowsCodeForErrno(int errnum) {
     switch (errnum) {
     case ENOENT:
         return 2;
@@ -119,8 +114,7 @@ int windowsCodeForErrno(int errnum)
     }
 }
 
-QString systemText(int errnum)
-{
+QString systemText(int errnum) {
     return QString::fromLocal8Bit(std::strerror(errnum));
 }
 

@@ -11,8 +11,7 @@ namespace {
 
 // xdg-mime answers from the desktop's association lists. Without it the
 // association cannot be told beforehand and the desktop's own answer counts.
-QString xdgDefaultProgram(const QString& mimeType)
-{
+QString xdgDefaultProgram(const QString& mimeType) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (tool.isEmpty())
         return QStringLiteral("?");
@@ -26,25 +25,21 @@ QString xdgDefaultProgram(const QString& mimeType)
     return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
 }
 
-Backend& backend()
-{
+Backend& backend() {
     static Backend current;
     return current;
 }
 
-QString defaultProgram(const QString& mimeType)
-{
+QString defaultProgram(const QString& mimeType) {
     return backend().defaultProgram ? backend().defaultProgram(mimeType)
                                     : xdgDefaultProgram(mimeType);
 }
 
-bool openUrl(const QUrl& url)
-{
+bool openUrl(const QUrl& url) {
     return backend().openUrl ? backend().openUrl(url) : QDesktopServices::openUrl(url);
 }
 
-bool isWebAddress(const QString& target)
-{
+bool isWebAddress(const QString& target) {
     static const QStringList prefixes = {QStringLiteral("http://"), QStringLiteral("https://"),
                                          QStringLiteral("mailto:")};
     for (const QString& prefix : prefixes)
@@ -53,8 +48,7 @@ bool isWebAddress(const QString& target)
     return false;
 }
 
-bool looksLikeUrl(const QString& target)
-{
+bool looksLikeUrl(const QString& target) {
     const int colon = target.indexOf(QLatin1Char(':'));
     if (colon < 2) // a drive letter "C:" is not a scheme
         return false;
@@ -66,8 +60,7 @@ bool looksLikeUrl(const QString& target)
     return true;
 }
 
-int openWebAddress(const QString& target, const QString& verb)
-{
+int openWebAddress(const QString& target, const QString& verb) {
     if (verb.compare(QStringLiteral("open"), Qt::CaseInsensitive) != 0)
         return kNoAssociation;
     const QUrl url(target, QUrl::TolerantMode);
@@ -82,8 +75,7 @@ int openWebAddress(const QString& target, const QString& verb)
     return openUrl(url) ? kOpened : kNoAssociation;
 }
 
-int openLocal(const QString& target, const QString& verb)
-{
+int openLocal(const QString& target, const QString& verb) {
     const QFileInfo info(target);
     if (!info.exists()) {
         const QFileInfo folder(info.absolutePath());
@@ -97,8 +89,8 @@ int openLocal(const QString& target, const QString& verb)
     const bool edit = verb.compare(QStringLiteral("edit"), Qt::CaseInsensitive) == 0;
     if (!(open || (explore && isFolder) || (edit && !isFolder)))
         return kNoAssociation;
-    const QString mimeType = isFolder ? QStringLiteral("inode/directory")
-                                      : QMimeDatabase().mimeTypeForFile(info).name();
+    const QString mimeType =
+        isFolder ? QStringLiteral("inode/directory") : QMimeDatabase().mimeTypeForFile(info).name();
     if (defaultProgram(mimeType).isEmpty())
         return kNoAssociation;
     return openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? kOpened : kNoAssociation;
@@ -106,8 +98,7 @@ int openLocal(const QString& target, const QString& verb)
 
 } // namespace
 
-int open(const QString& target, const QString& verb)
-{
+int open(const QString& target, const QString& verb) {
     const QString trimmed = target.trimmed();
     if (trimmed.isEmpty())
         return kFileNotFound;
@@ -118,8 +109,7 @@ int open(const QString& target, const QString& verb)
     return openLocal(trimmed, verb);
 }
 
-void setBackend(Backend replacement)
-{
+void setBackend(Backend replacement) {
     backend() = std::move(replacement);
 }
 
