@@ -34,7 +34,11 @@ QString VELTOGETCOMPUTERNAME() {
 
 bool VELTOEXECWAIT(const QString& program, const QString& arguments, int mostWaits) {
     ChildProcess child;
-    if (!child.start(program.trimmed(), QProcess::splitCommand(arguments)))
+    // Callers quote a program path that holds blanks.
+    QString name = program.trimmed();
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+        name = name.mid(1, name.size() - 2);
+    if (!child.start(name, QProcess::splitCommand(arguments)))
         return false;
     return child.waitForEnd((std::max(mostWaits, 0) + 1) * 500);
 }

@@ -77,7 +77,7 @@ TEST(RunProgram, FailedStartsTellWhy) {
 }
 
 TEST(ExecWait, WaitsAtMostTheGivenHalfSeconds) {
-    EXPECT_TRUE(VELTOEXECWAIT("true", "", 0));
+    EXPECT_TRUE(VELTOEXECWAIT("\"true\"", "", 0)) << "a quoted program name";
     EXPECT_FALSE(VELTOEXECWAIT("no-such-program-here", "", 5));
     QElapsedTimer timer;
     timer.start();
