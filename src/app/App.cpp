@@ -10,6 +10,7 @@
 #include "app/Globals.h"
 #include "app/MessageBox.h"
 #include "app/RegistrySettings.h"
+#include "app/ResourceChecks.h"
 #include "app/RunningCopy.h"
 #include "app/RuntimeDefaults.h"
 #include "platform/settings/AppPaths.h"
@@ -23,7 +24,6 @@
 #include "stubs/ShellStubs.h"
 #include "stubs/SqlStubs.h"
 #include "stubs/SupportStubs.h"
-#include "stubs/SystemStubs.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "tolvarin.startup")
 
