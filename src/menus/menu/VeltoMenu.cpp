@@ -11,6 +11,7 @@
 #include "menus/menu/CommandDispatch.h"
 #include "menus/menu/MenuIds.h"
 #include "menus/toolbar/VeltoToolbarBase.h"
+#include "menus/toolbar/ViewScheme.h"
 
 namespace {
 
@@ -71,7 +72,11 @@ QAction* findAction(QMenu* menu, int id, QMenu** holder = nullptr)
 
 } // namespace
 
-VELTOMENU::VELTOMENU(QObject* owner) : m_owner(owner), m_menu(std::make_unique<QMenu>()) {}
+VELTOMENU::VELTOMENU(QObject* owner) : m_owner(owner), m_menu(std::make_unique<QMenu>())
+{
+    // Every menu of the program looks alike: the shared scheme's colours.
+    m_menu->setStyleSheet(SEGETDEFAULTSCHEME().UPDATE().menuStyleSheet());
+}
 
 VELTOMENU::~VELTOMENU()
 {
