@@ -55,6 +55,7 @@ QAction* findAction(QMenu* menu, int id, QMenu** holder = nullptr)
 {
     if (!menu || id == 0)
         return nullptr;
+    // Pre-order: an item, then what hangs under it, then the next item.
     const auto actions = menu->actions();
     for (QAction* a : actions) {
         if (idOf(a) == id) {
@@ -62,8 +63,6 @@ QAction* findAction(QMenu* menu, int id, QMenu** holder = nullptr)
                 *holder = menu;
             return a;
         }
-    }
-    for (QAction* a : actions) {
         if (QAction* found = findAction(a->menu(), id, holder))
             return found;
     }
@@ -311,6 +310,35 @@ void VELTOMENU::DELETEITEM(const QVariant& item)
         holder->removeAction(a);
         delete a;
     }
+}
+
+QMenu* VELTOMENU::HANDLE(int id) const
+{
+    if (id == 0)
+        return m_menu.get();
+    QAction* a = findAction(m_menu.get(), id);
+    return a ? a->menu() : nullptr;
+}
+
+QMenu* VELTOMENU::SETSUBMENU(int id, QMenu* submenu)
+{
+    QAction* a = findAction(m_menu.get(), id);
+    if (!a)
+        return nullptr;
+    if (!submenu)
+        submenu = new QMenu(m_menu.get());
+    a->setMenu(submenu);
+    return submenu;
+}
+
+bool VELTOMENU::SETDEFAULTITEM(int id, bool isDefault)
+{
+    QMenu* holder = nullptr;
+    QAction* a = id > 0 ? findAction(m_menu.get(), id, &holder) : nullptr;
+    if (!a)
+        return false;
+    holder->setDefaultAction(isDefault ? a : nullptr);
+    return true;
 }
 
 void VELTOMENU::CHECKITEM(int id)
