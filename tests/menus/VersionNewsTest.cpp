@@ -1,5 +1,8 @@
 // The version-news dialog as the user sees and uses it.
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -49,6 +52,27 @@ TEST(VersionNews, ShowsANamedDocumentReadOnlyAndOkCloses)
     EXPECT_FALSE(seen.registryButtonShown);
     EXPECT_EQ(seen.printCaption, QStringLiteral("Εκτύπωση"));
     EXPECT_EQ(GETREGISTRYINT(QStringLiteral("ShowNewVersion")), 0);
+}
+
+TEST(VersionNews, PrintButtonPrintsTheDocument)
+{
+    const QString pdf = testenv::root() + QStringLiteral("/news.pdf");
+    expectModal([&pdf](QDialog& dialog) {
+        auto& news = dynamic_cast<DLGVERSIONNEWS&>(dialog);
+        // The print dialog comes next: print to a PDF file.
+        expectModal([&pdf](QDialog& printDialog) {
+            QPrinter* printer = dynamic_cast<QPrintDialog&>(printDialog).printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(news.OCCPRINTBUTTON, Qt::LeftButton);
+        QTest::mouseClick(news.OCCOKBUTTON, Qt::LeftButton);
+        return dialog.result();
+    });
+    DLGVERSIONNEWS dialog(nullptr, QStringLiteral("VelNew.Rtf"));
+    runModal(dialog);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
 TEST(VersionNews, DoNotShowAgainRecordsItAndCloses)
