@@ -145,8 +145,6 @@ int VELTOMENU::NEWITEM(const QVariant& before, const QString& text, const QStrin
     action->setProperty(kItemId, id);
     action->setStatusTip(desc);
     connect(action, &QAction::triggered, this, [this, id] { RUNCOMMAND(id); });
-    if (image != 0)
-        ADDIMAGE(id, image);
 
     QMenu* holder = nullptr;
     if (QAction* b = beforeId ? findAction(m_menu.get(), beforeId, &holder) : nullptr) {
@@ -154,6 +152,8 @@ int VELTOMENU::NEWITEM(const QVariant& before, const QString& text, const QStrin
     } else {
         m_menu->addAction(action);
     }
+    if (image != 0)
+        ADDIMAGE(id, image);
     m_methodIds.append({id, event});
     if (key != 0)
         m_keys.append({key, id, shift, ctrl, alt});
