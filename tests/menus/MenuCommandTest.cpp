@@ -13,6 +13,7 @@
 
 #include "app/Globals.h"
 #include "menus/MenuTestKit.h"
+#include "menus/menu/MenuIds.h"
 #include "menus/program/ProgramToolbars.h"
 #include "menus/program/ShellMenus.h"
 
@@ -135,6 +136,17 @@ TEST_F(ShellFixture, ChildWindowKeysWinWhileItHasTheFocus)
     EXPECT_EQ(shell.ran, (QStringList{"OPENAJENDA", "OPENAJENDA"}));
 }
 
+TEST_F(ShellFixture, NewRecordWindowGreysEditAndMovement)
+{
+    VELTOFINDWINDOW* child = openFindWindow();
+    childMenu->SETMENUOF(child);
+    child->setProperty("nUserAction", 1);
+    DISABLESTDMENUITEMS(child);
+    for (const char* event : {"NEWBUTTON", "EDITBUTTON", "DELETEBUTTON", "CHANGEINDEX", "GOTOP", "GOBOTTOM"})
+        EXPECT_FALSE(childMenu->ITEMACTION(QString::fromLatin1(event))->isEnabled()) << event;
+    EXPECT_TRUE(childMenu->ITEMACTION(QStringLiteral("CUT"))->isEnabled());
+}
+
 TEST_F(ShellFixture, CloseAllWindowsAndTheWindowList)
 {
     openFindWindow();
@@ -202,6 +214,23 @@ TEST(MenuIds, ItemsAndTablesTakeIdsFromOneCounterNeverReused)
     EXPECT_EQ(sub->QMENU()->defaultAction(), nullptr);
     EXPECT_FALSE(a.SETDEFAULTITEM(0));
     EXPECT_FALSE(a.SETDEFAULTITEM(-3));
+}
+
+TEST(MenuIds, KeysKeepWorkingPastSixteenBitIds)
+{
+    // A long run opens many windows, each building its menu with new ids.
+    while (VELTOGETNEXTMENUID() < 70000) {
+    }
+    CommandWindow window;
+    auto* menu = new CUSTOMEMPTYSHELLMENU();
+    menu->setParent(&window);
+    menu->SETMENUOF(&window);
+    ASSERT_GT(menu->GETITEMID(QStringLiteral("OPENASTHEN")), 65535);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(window.ran, QStringList{"OPENASTHEN"});
 }
 
 TEST(MenuIds, EnglishWindowsMenuListsTheChildWindows)

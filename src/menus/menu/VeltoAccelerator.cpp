@@ -51,7 +51,7 @@ VELTOACCELERATORKEYS::VELTOACCELERATORKEYS(const QVector<AcceleratorKey>& keys)
 void VELTOACCELERATORKEYS::ADDACCELERATOR(int key, int commandId, bool shift, bool ctrl, bool alt)
 {
     ACCEL record;
-    record.cmd = quint16(commandId);
+    record.cmd = quint32(commandId);
     record.key = quint16(key);
     record.fVirt = FVIRTKEY | (shift ? FSHIFT : 0) | (alt ? FALT : 0) | (ctrl ? FCONTROL : 0);
     m_records.append(record);
@@ -158,6 +158,6 @@ void VELTOACCELERATOR::bind(QWidget* target, std::function<void(int)> choose)
             m_shortcuts.removeAll(shortcut);
         });
         m_shortcuts.append(shortcut);
-        bindings().append({shortcut, target, record.cmd, choose});
+        bindings().append({shortcut, target, int(record.cmd), choose});
     }
 }
