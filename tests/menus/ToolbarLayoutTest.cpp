@@ -1,6 +1,8 @@
 // The saved toolbar layout: written at the first creation, read by the next,
 // changed by the settings popup, shared by a toolbar class, cleared by a reset.
 #include <QAction>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -161,3 +163,15 @@ TEST(ToolbarLayout, PopupCommandsGoToTheOwnerWindowFirst)
 }
 
 } // namespace
+
+TEST(ToolbarPlacement, PlainWindowShowsItsToolbarAboveItsControls)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Ονομα")));
+    auto* menu = new CUSTOMSTANDARDMENU(&window);
+    menu->setParent(&window);
+    ASSERT_NE(menu->TOOLBAR(), nullptr);
+    EXPECT_EQ(layout->itemAt(0)->widget(), menu->TOOLBAR()->toolBar());
+    EXPECT_EQ(menu->TOOLBAR()->className(), QStringLiteral("VELTOTOOLBARFIND"));
+}

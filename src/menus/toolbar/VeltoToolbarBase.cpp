@@ -1,6 +1,7 @@
 #include "menus/toolbar/VeltoToolbarBase.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
@@ -124,6 +125,8 @@ void VELTOTOOLBARBASE::CREATE()
     });
     if (window)
         window->addToolBar(m_bar);
+    else if (auto* box = m_owner ? qobject_cast<QBoxLayout*>(m_owner->layout()) : nullptr)
+        box->insertWidget(0, m_bar); // a plain window shows it above its controls
     POSTCREATE();
 }
 
