@@ -11,7 +11,7 @@
 #include "app/RuntimeDefaults.h"
 #include "sms/SmsStatus.h"
 #include "stubs/GuiStubs.h"
-#include "stubs/ShellStubs.h"
+#include "app/WindowGeometry.h"
 #include "stubs/SqlStubs.h"
 #include "stubs/SupportStubs.h"
 #include "stubs/SystemStubs.h"
