@@ -2,15 +2,23 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <sqlext.h>
 
 #include "app/ClassRegistry.h"
 #include "app/Globals.h"
 #include "app/ModalRunner.h"
 #include "app/RuntimeDefaults.h"
 #include "gui/DialogResource.h"
-#include "stubs/WindowStubs.h"
+#include "sql/SqlConnection.h"
 
 namespace {
+// The database the application connection works on, as its server names it.
+QString applicationDatabaseName()
+{
+    const odbc::Connection* connection = appSqlConnection();
+    return connection ? connection->infoText(SQL_DATABASE_NAME) : QString();
+}
+
 // A modal dialog of a class created by name; its verdict (accepted or not).
 bool runByName(const QString& className, QWidget* owner, const QVariantMap& properties = {})
 {

@@ -22,6 +22,7 @@
 #include "app/RuntimeDefaults.h"
 #include "app/WindowGeometry.h"
 #include "platform/keyboard/KeyboardState.h"
+#include "sql/SqlConnection.h"
 #include "stubs/LookupStubs.h"
 #include "stubs/WindowStubs.h"
 
@@ -99,7 +100,8 @@ void STANDARDSHELLWINDOW::closeEvent(QCloseEvent* event)
     m_closing = true;
     saveWindowGeometry(this, kShellClass);
     m_area->closeAllSubWindows();
-    releaseApplicationConnections();
+    // The second ("ADO") connection goes with it once it exists.
+    dropAppSqlConnection();
     event->accept();
     VELTOAPPLQUIT(m_app);
 }

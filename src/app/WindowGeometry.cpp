@@ -230,25 +230,21 @@ bool VELTOCHECKREGISTRYSTRUCTURE()
     return result;
 }
 
+// A top-level window's size and place are those of its client area (frames
+// differ between desktops and are not known before the window is shown).
 WindowMargins marginsOf(QWidget* window)
 {
     const QRect area = ownerArea(window);
-    const QRect frame = window->frameGeometry();
-    return {frame.height(), frame.width(), frame.left() - area.left(),
-            area.bottom() - frame.bottom()};
+    const QRect rect = window->geometry();
+    return {rect.height(), rect.width(), rect.left() - area.left(), area.bottom() - rect.bottom()};
 }
 
 void applyMargins(QWidget* window, const WindowMargins& m)
 {
     const QRect area = ownerArea(window);
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    // The frame (title bar, borders) is kept out of the client size.
-    const int extraW = frame.width() - inner.width();
-    const int extraH = frame.height() - inner.height();
     const int top = area.bottom() - m.bottomMargin - m.height + 1;
-    window->resize(std::max(1, m.width - extraW), std::max(1, m.height - extraH));
-    window->move(area.left() + m.leftMargin, top);
+    window->setGeometry(area.left() + m.leftMargin, top, std::max(1, m.width),
+                        std::max(1, m.height));
 }
 
 void saveWindowGeometry(QWidget* window, const QString& className)

@@ -57,11 +57,4 @@ const bool g_registered = [] {
 
 void installShellMenu(QMainWindow*) {}
 
-void releaseApplicationConnections() {}
-
 void showVersionNews(QWidget*, const QString&) {}
-
-QString applicationDatabaseName()
-{
-    return {};
-}

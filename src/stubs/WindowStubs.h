@@ -16,9 +16,5 @@ class QWidget;
 
 // The menu bar the main window shows with no child active (menus).
 void installShellMenu(QMainWindow* window);
-// Drops the application connection and its second connection (SQL layer).
-void releaseApplicationConnections();
 // The version news dialog: the document, read-only, with a print button (menus).
 void showVersionNews(QWidget* owner, const QString& file);
-// The database name the application connection reports (SQL layer).
-QString applicationDatabaseName();
