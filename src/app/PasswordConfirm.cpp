@@ -11,6 +11,7 @@
 #include "app/Globals.h"
 #include "app/MessageBox.h"
 #include "app/ModalRunner.h"
+#include "app/RegistrySettings.h"
 #include "app/RuntimeDefaults.h"
 #include "gui/DialogResource.h"
 
@@ -172,4 +173,39 @@ bool VELTONOTADMINISTRATORMESSAGE(int task)
                QStringLiteral("Θέλετε παρόλα αυτά να συνεχίσετε με την εκτέλεση της εφαρμογής;");
     }
     return MSGBOX(title, text, QStringLiteral("!"), QStringLiteral("YN"), 2, true).toBool();
+}
+
+DLGVELTOPASSWORD::DLGVELTOPASSWORD(QWidget* owner, const QVariant&) : QDialog(owner)
+{
+    DialogResource::build(this, QStringLiteral("DLGVeltoPassword"));
+    using DialogResource::control;
+    passwordEdit = control<QLineEdit>(this, QStringLiteral("VELTOPASSWORD"));
+    okButton = control<QPushButton>(this, QStringLiteral("OKBUTTON"));
+    cancelButton = control<QPushButton>(this, QStringLiteral("CANCELBUTTON"));
+    if (auto* warning = control<QLabel>(this, QStringLiteral("FIXEDTEXT2"))) {
+        QFont font = DialogResource::fontFor(QStringLiteral("MS Sans Serif"), 10);
+        font.setBold(true);
+        warning->setFont(font);
+        QPalette palette = warning->palette();
+        palette.setColor(QPalette::WindowText, QColor(128, 0, 0));
+        warning->setPalette(palette);
+    }
+    connect(okButton, &QPushButton::clicked, this, &DLGVELTOPASSWORD::OKBUTTON);
+    connect(cancelButton, &QPushButton::clicked, this, &DLGVELTOPASSWORD::CANCELBUTTON);
+}
+
+void DLGVELTOPASSWORD::OKBUTTON()
+{
+    const QString stored =
+        REGISTRYLOCALMACHINE().GETSTRING(applicationRegistryKeyPath(), QStringLiteral("StaffAccessCode"));
+    LPASSWORDOK = DoctorLogin::matchesHash(stored, passwordEdit->text().trimmed());
+    if (!LPASSWORDOK)
+        MSGBOX(QStringLiteral("Προσοχή"), QStringLiteral("Δώσατε ΛΑΘΟΣ κωδικό..."),
+               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    done(LPASSWORDOK ? Accepted : Rejected);
+}
+
+void DLGVELTOPASSWORD::CANCELBUTTON()
+{
+    reject();
 }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariant>
 
 class QGroupBox;
 class QLabel;
@@ -48,3 +49,18 @@ QString VELTOGETMESSAGEADMINNOPASSWORD();
 bool VELTOISUSERADMINISTRATOR();
 // Asks whether to go on without administrator rights; true on Yes.
 bool VELTONOTADMINISTRATORMESSAGE(int task);
+
+// The access code for tasks of the maker's staff. The code is a setting of the
+// installation, kept only as its hash (registry value "StaffAccessCode"); with
+// no code set up nothing is accepted. Nothing in this edition opens it.
+class DLGVELTOPASSWORD : public QDialog {
+    Q_OBJECT
+public:
+    explicit DLGVELTOPASSWORD(QWidget* owner, const QVariant& extra = {});
+    void OKBUTTON();
+    void CANCELBUTTON();
+    bool LPASSWORDOK = false;
+    QLineEdit* passwordEdit = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+};

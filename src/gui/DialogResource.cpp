@@ -79,6 +79,7 @@ QWidget* makeControl(const DialogControlSpec& spec, QWidget* dialog)
         auto* label = fromClass<QLabel>(spec, dialog);
         label->setText(spec.text);
         label->setAlignment(alignmentFor(x.value(QStringLiteral("align")).toString()));
+        label->setWordWrap(x.value(QStringLiteral("wrap")).toBool());
         return label;
     }
     if (kind == QLatin1String("link")) {

@@ -9,7 +9,9 @@
 
 #include "app/DoctorLogin.h"
 #include "app/Globals.h"
+#include "app/ModalRunner.h"
 #include "app/PasswordConfirm.h"
+#include "app/RegistrySettings.h"
 #include "common/TestEnv.h"
 
 namespace {
@@ -104,6 +106,32 @@ TEST(PasswordConfirm, NotAdministratorQuestionDefaultsToNo)
     EXPECT_TRUE(VELTONOTADMINISTRATORMESSAGE(1));
     AppEnglish = true;
     EXPECT_TRUE(VELTOGETMESSAGEADMINNOPASSWORD().startsWith(QStringLiteral("In spite of")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(StaffPassword, OnlyTheHashOfTheInstallationsCodeIsKeptAndNoCodeRefusesAll)
+{
+    auto attempt = [](const QString& code) {
+        DLGVELTOPASSWORD dialog(nullptr);
+        expectModal([&](QDialog&) {
+            QTest::keyClicks(dialog.passwordEdit, code);
+            QTest::mouseClick(dialog.okButton, Qt::LeftButton);
+            return dialog.result();
+        });
+        if (code != QStringLiteral("S3cret "))
+            expectModal(clickButton(QMessageBox::Ok)); // the wrong-code message
+        runModal(dialog);
+        return dialog.LPASSWORDOK;
+    };
+    EXPECT_FALSE(attempt(QString())) << "no code set up";
+    VELTOSETSTRREGISTRYVALUE(QStringLiteral("StaffAccessCode"),
+                             DoctorLogin::hashCode(QStringLiteral("S3cret"), 1000));
+    EXPECT_TRUE(attempt(QStringLiteral("S3cret ")));
+    EXPECT_FALSE(attempt(QStringLiteral("s3cret")));
+    EXPECT_EQ(testenv::shownModals().last(), QStringLiteral("Προσοχή: Δώσατε ΛΑΘΟΣ κωδικό..."));
 }
 
 } // namespace
