@@ -21,10 +21,10 @@
 #include "app/ModalRunner.h"
 #include "app/RuntimeDefaults.h"
 #include "app/WindowGeometry.h"
+#include "menus/program/ShellMenus.h"
 #include "platform/keyboard/KeyboardState.h"
 #include "sql/SqlConnection.h"
 #include "stubs/LookupStubs.h"
-#include "stubs/WindowStubs.h"
 
 namespace {
 const QString kShellClass = QStringLiteral("VELTOSTANDARDSHELLWINDOW");
@@ -67,7 +67,10 @@ void STANDARDSHELLWINDOW::CREATEMENUANDSTATUSBAR()
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, &STANDARDSHELLWINDOW::refreshStatusFields);
     m_clock->start();
-    installShellMenu(this);
+    // The main window's own menu (no owner: its commands come to this window).
+    auto* menu = new CUSTOMEMPTYSHELLMENU();
+    menu->setParent(this);
+    menu->SETMENUOF(this);
 }
 
 void STANDARDSHELLWINDOW::refreshStatusFields()

@@ -17,7 +17,7 @@
 #include "app/ModalRunner.h"
 #include "app/RegistrySettings.h"
 #include "gui/DialogResource.h"
-#include "stubs/WindowStubs.h"
+#include "menus/dialogs/DlgVersionNews.h"
 
 namespace {
 
@@ -57,17 +57,6 @@ void colourLabel(QLabel* label, const QColor& text, const QColor& background)
     label->setAutoFillBackground(true);
 }
 
-QString programFolder()
-{
-    return (AppNewsFolder.isEmpty() ? QCoreApplication::applicationDirPath() : AppNewsFolder) +
-           QLatin1Char('/');
-}
-
-// The file's date as yyyymmdd.
-QString fileDate(const QString& path)
-{
-    return QFileInfo(path).lastModified().date().toString(QStringLiteral("yyyyMMdd"));
-}
 
 void giveNewVersionNotice()
 {
@@ -219,27 +208,27 @@ QString VELTOAPPLICATIONCAPTION()
            QStringLiteral("Copyright (c) Tolvarin") + QStringLiteral(" ");
 }
 
-QString versionNewsFile()
+QString versionNewsDocument()
 {
-    return programFolder() + (AppEnglish ? QStringLiteral("VelNewUK.html")
-                                         : QStringLiteral("VelNew.html"));
+    return AppEnglish ? QStringLiteral("VelNewUK.Rtf") : QStringLiteral("VelNew.Rtf");
 }
 
 bool SHOWVERSIONCONTROL(bool showFile, const QString& fileName, bool)
 {
     if (showFile) {
-        const QString file = fileName.isEmpty() ? versionNewsFile() : fileName;
-        if (QFileInfo(file).isFile()) {
-            showVersionNews(AppShellWindow, file);
+        const QString document = fileName.isEmpty() ? versionNewsDocument() : fileName;
+        if (!DLGVERSIONNEWS::documentResource(document).isEmpty()) {
+            DLGVERSIONNEWS dialog(AppShellWindow, document, false);
+            runModal(dialog);
             VELTOSETINTREGISTRYVALUE(QStringLiteral("ShowNewVersion"), 1);
         }
         return true;
     }
-    const QString document = versionNewsFile();
     const int shown = VELTOGETINTREGISTRYVALUE(QStringLiteral("ShowNewVersion"), 0);
-    if (!QFileInfo(document).isFile())
+    if (DLGVERSIONNEWS::documentResource(versionNewsDocument()).isEmpty())
         return true;
-    const QString date = fileDate(document);
+    // The document ships with the program: a new version brings a newer one.
+    const QString date = AppSettings.versionDate.toString(QStringLiteral("yyyyMMdd"));
     if (shown == 0) {
         VELTOSETINTREGISTRYVALUE(QStringLiteral("ShowNewVersion"), 2);
         VELTOSETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate"), date);

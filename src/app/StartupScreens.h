@@ -11,9 +11,6 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-// Folder of the news documents; empty: the program's folder.
-inline QString AppNewsFolder;
-
 // True only while the second stage of the online update runs.
 inline bool AppOnlineUpdateRunning = false;
 
@@ -57,5 +54,6 @@ QString VELTOAPPLICATIONCAPTION();
 bool SHOWVERSIONCONTROL(bool showFile, const QString& fileName, bool unused = false);
 // The product name of an edition.
 QString VELTOGETAPPLICATIONNAME(int applicationId);
-// The news document of the language: the program folder's VelNew.html / VelNewUK.html.
-QString versionNewsFile();
+// The news document of this version in the language ("VelNew.Rtf" / "VelNewUK.Rtf",
+// shipped as HTML among the program's resources); its date is the version date.
+QString versionNewsDocument();

@@ -54,7 +54,3 @@ const bool g_registered = [] {
 }();
 
 } // namespace
-
-void installShellMenu(QMainWindow*) {}
-
-void showVersionNews(QWidget*, const QString&) {}

@@ -9,12 +9,3 @@
 //   HELPABOUT                                                         support tools
 //   VELTOSQLREINDEX, DDUPDATESECURITY                                 maintenance
 #pragma once
-
-class QMainWindow;
-#include <QString>
-class QWidget;
-
-// The menu bar the main window shows with no child active (menus).
-void installShellMenu(QMainWindow* window);
-// The version news dialog: the document, read-only, with a print button (menus).
-void showVersionNews(QWidget* owner, const QString& file);

@@ -120,6 +120,7 @@ TEST_P(LoginDatabase, StartUpLogsInAndShowsTheMainWindow)
 {
     expectModal(clickButton(QMessageBox::Ok)); // the offscreen screen is small
     expectModal(pressOpeningButton);
+    expectModal(clickButton(QMessageBox::Ok)); // the new-version notice of a first start
     expectModal([](QDialog& dialog) {
         // The main window is up behind the log-in, doctor field still empty.
         auto* shell = qobject_cast<VELTOSTANDARDSHELLWINDOW*>(AppShellWindow);
@@ -152,6 +153,7 @@ TEST_P(LoginDatabase, ThreeWrongCodesEndTheStartUpThroughTheQuitPath)
     run(QStringLiteral("UPDATE Doctor SET S_SCode = ? WHERE BaId = 1"), {QStringLiteral("abc")});
     expectModal(clickButton(QMessageBox::Ok));
     expectModal(pressOpeningButton);
+    expectModal(clickButton(QMessageBox::Ok)); // the new-version notice of a first start
     expectModal(logInWith({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
     expectModal(clickButton(QMessageBox::Ok));
     APP app;

@@ -5,10 +5,13 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -23,6 +26,8 @@
 #include "app/StartupScreens.h"
 #include "app/WindowGeometry.h"
 #include "common/TestEnv.h"
+#include "menus/dialogs/DlgVersionNews.h"
+#include "menus/program/ProgramToolbars.h"
 #include "platform/keyboard/KeyboardState.h"
 
 namespace {
@@ -226,19 +231,7 @@ TEST_F(ShellFixture, CaptionAndNewVersionNoticeOncePerDocumentDate)
         QStringLiteral("Τολβαρινικό Vantis, Version 3.01.0115 - ")));
     EXPECT_TRUE(VELTOAPPLICATIONCAPTION().endsWith(QLatin1Char(' ')));
 
-    AppNewsFolder = testenv::root();
-    // No document: no notice.
-    EXPECT_TRUE(SHOWVERSIONCONTROL(false, QString()));
-    EXPECT_EQ(GETREGISTRYINT(QStringLiteral("ShowNewVersion")), 0);
-
-    QFile document(testenv::root() + QStringLiteral("/VelNew.html"));
-    ASSERT_TRUE(document.open(QIODevice::WriteOnly));
-    document.write("<p>news</p>");
-    document.close();
-    document.open(QIODevice::ReadWrite);
-    document.setFileTime(QDateTime(QDate(2016, 1, 20), QTime(10, 0)),
-                         QFileDevice::FileModificationTime);
-    document.close();
+    AppSettings.versionDate = QDate(2016, 1, 20);
     expectModal(clickButton(QMessageBox::Ok));
     SHOWVERSIONCONTROL(false, QString());
     EXPECT_TRUE(testenv::shownModals().last().startsWith(
@@ -246,22 +239,29 @@ TEST_F(ShellFixture, CaptionAndNewVersionNoticeOncePerDocumentDate)
     EXPECT_EQ(GETREGISTRYINT(QStringLiteral("ShowNewVersion")), 1);
     EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate")),
               QStringLiteral("20160120"));
-    SHOWVERSIONCONTROL(false, QString()); // same date: nothing
+    SHOWVERSIONCONTROL(false, QString()); // same version: nothing
 
-    document.open(QIODevice::ReadWrite);
-    document.setFileTime(QDateTime(QDate(2016, 3, 1), QTime(10, 0)),
-                         QFileDevice::FileModificationTime);
-    document.close();
+    AppSettings.versionDate = QDate(2016, 3, 1);
     expectModal(clickButton(QMessageBox::Ok));
     SHOWVERSIONCONTROL(false, QString());
     EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate")),
               QStringLiteral("20160301"));
+    AppSettings.versionDate = QDate(2015, 3, 1);
+    SHOWVERSIONCONTROL(false, QString()); // an older one: nothing
 
     // A start that stopped between the two writes never gives it again.
     VELTOSETINTREGISTRYVALUE(QStringLiteral("ShowNewVersion"), 2);
     VELTOSETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate"), QStringLiteral("20000101"));
     SHOWVERSIONCONTROL(false, QString());
-    AppNewsFolder.clear();
+
+    // The help command shows the document itself.
+    expectModal([](QDialog& dialog) {
+        EXPECT_NE(qobject_cast<DLGVERSIONNEWS*>(&dialog), nullptr);
+        return int(QDialog::Accepted);
+    });
+    SHOWVERSIONCONTROL(true, QString());
+    EXPECT_EQ(GETREGISTRYINT(QStringLiteral("ShowNewVersion")), 1);
+    SHOWVERSIONCONTROL(true, QStringLiteral("NoSuchDocument.Rtf")); // nothing shown
 }
 
 TEST_F(ShellFixture, OpeningDialogShowsTheNamesAndIsSkippedDuringTheUpdate)
@@ -308,6 +308,38 @@ TEST_F(ShellFixture, GeneralSettingsOpensMaintenanceOnlyAfterTheLoginIsConfirmed
     });
     dialog.REINDEXCLICK();
     EXPECT_TRUE(dialog.linkVisited());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellFixture, MenuKeysAndToolbarOpenTheWorkingWindowsOnce)
+{
+    auto shell = makeShell();
+    TOLVARINIKOSHELLTOOLBAR toolbar(shell.get(), shell->menuBar());
+    QStringList menus;
+    for (QAction* action : shell->menuBar()->actions())
+        menus << action->text();
+    EXPECT_EQ(menus, QStringList({QStringLiteral("Αρχεία"), QStringLiteral("Εκτυπώσεις"),
+                                  QStringLiteral("Διάφορα"), QStringLiteral("Βοήθεια")}));
+    shell->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+    QTest::keyClick(shell.get(), Qt::Key_R, Qt::AltModifier);
+    QTest::keyClick(shell.get(), Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(VAVIZUZEZEZITOLVARIN_Handle);
+    EXPECT_EQ(shell->mdiArea()->subWindowList().size(), 1);
+
+    QToolButton* patients = nullptr;
+    for (QToolButton* button : toolbar.toolBar()->findChildren<QToolButton*>())
+        if (button->defaultAction() &&
+            button->defaultAction()->text().startsWith(QStringLiteral("Ασθενείς")))
+            patients = button;
+    ASSERT_NE(patients, nullptr);
+    QTest::mouseClick(patients, Qt::LeftButton);
+    QTest::keyClick(shell.get(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(DWFINDASTHEN_Handle);
+    EXPECT_EQ(shell->mdiArea()->subWindowList().size(), 2);
 }
 
 } // namespace

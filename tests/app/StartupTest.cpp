@@ -52,6 +52,7 @@ TEST_F(StartupTest, RefusedLogInEndsThroughTheQuitPathAfterTheWholeSequence)
     // The harness's offscreen screen is 800 x 600: the resolution warning comes first.
     expectModal(clickButton(QMessageBox::Ok));
     expectModal(dismissOpeningDialog);
+    expectModal(clickButton(QMessageBox::Ok)); // the new-version notice of a first start
     expectModal([](QDialog& dialog) {
         auto* login = qobject_cast<DLGSTARTUP*>(&dialog);
         EXPECT_NE(login, nullptr);
@@ -63,10 +64,10 @@ TEST_F(StartupTest, RefusedLogInEndsThroughTheQuitPathAfterTheWholeSequence)
     APP app;
     EXPECT_EQ(app.START(), 0);
     EXPECT_TRUE(app.quitRequested());
-    ASSERT_EQ(testenv::shownModals().size(), 4);
+    ASSERT_EQ(testenv::shownModals().size(), 5);
     EXPECT_TRUE(testenv::shownModals().at(0).startsWith(QStringLiteral("Προσοχή: Η ανάλυση")));
-    EXPECT_EQ(testenv::shownModals().at(2), QStringLiteral("Ελεγχος Πρόσβασης"));
-    EXPECT_EQ(testenv::shownModals().at(3),
+    EXPECT_EQ(testenv::shownModals().at(3), QStringLiteral("Ελεγχος Πρόσβασης"));
+    EXPECT_EQ(testenv::shownModals().at(4),
               QStringLiteral("No Access Allowed: This Program Will Now Terminate!"));
 
     EXPECT_EQ(AppSettings.applicationId, 14);
