@@ -148,8 +148,12 @@ QMdiSubWindow* STANDARDSHELLWINDOW::openChild(const QString& className)
     }
     QMdiSubWindow* child = qobject_cast<QMdiSubWindow*>(widget);
     if (!child) {
+        // The window keeps the size it was made with; the frame comes on top.
+        const QSize made = widget->size();
         widget->setParent(nullptr);
         child = m_area->addSubWindow(widget);
+        const QSize frame = child->sizeHint() - widget->sizeHint();
+        child->resize(child->sizeHint().expandedTo(made + frame));
     } else {
         m_area->addSubWindow(child);
     }

@@ -126,7 +126,7 @@ VELTOOPENINGDIALOG::VELTOOPENINGDIALOG(QWidget* owner) : QDialog(owner)
     TXTAPPLICATION_INFO = control<QLabel>(this, QStringLiteral("TXTAPPLICATION_INFO"));
     TXTCUSTOMER_NAME = control<QLabel>(this, QStringLiteral("TXTCUSTOMER_NAME"));
     if (auto* picture = control<QLabel>(this, QStringLiteral("FIXEDBITMAP_INTRO")))
-        picture->setPixmap(banner(picture->size(), QColor(7, 9, 10), QColor(20, 40, 60), {}));
+        picture->setPixmap(banner(picture->size(), QColor(7, 9, 10), QColor(7, 9, 10), {}));
 
     QFont buttonFont = DialogResource::fontFor(QStringLiteral("Microsoft Sans Serif"), 8);
     buttonFont.setBold(true);

@@ -233,7 +233,15 @@ bool build(QWidget* dialog, const DialogResourceSpec& spec)
             continue;
         widget->setObjectName(control.name);
         widget->setProperty("controlId", control.id);
-        widget->setGeometry(toPixels(control.units, font));
+        QRect rect = toPixels(control.units, font);
+        // A drop-down list's height in a resource is that of its open list; the
+        // closed box is one line high.
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            rect.setHeight(combo->sizeHint().height());
+            combo->setMaxVisibleItems(std::max(
+                1, toPixels(control.units, font).height() / std::max(1, rect.height()) - 1));
+        }
+        widget->setGeometry(rect);
         if (control.kind == QLatin1String("bitmap") || control.kind == QLatin1String("icon")) {
             auto* label = static_cast<QLabel*>(widget);
             label->setPixmap(imageFor(control.extra.value(QStringLiteral("image")).toString(),
