@@ -343,3 +343,22 @@ TEST_F(ShellFixture, MenuKeysAndToolbarOpenTheWorkingWindowsOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SplashScreen, ShowsOnTopAndItsTimerClosesIt)
+{
+    SPLASHSCREEN::holdMs = 0;
+    SPLASHSCREEN::lifetimeMs = 10;
+    SPLASHSCREEN splash(nullptr);
+    splash.Show();
+    EXPECT_TRUE(splash.window()->isVisible());
+    EXPECT_TRUE(splash.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(splash.SPLASHTEXT()->text().isEmpty());
+    EXPECT_TRUE(splash.SPLASHTEXT()->font().bold());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.window()->isVisible(); }));
+    SPLASHSCREEN::holdMs = 1000;
+    SPLASHSCREEN::lifetimeMs = 3000;
+}
+
+} // namespace
