@@ -2,23 +2,15 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <sqlext.h>
 
 #include "app/ClassRegistry.h"
 #include "app/Globals.h"
 #include "app/ModalRunner.h"
 #include "app/RuntimeDefaults.h"
 #include "gui/DialogResource.h"
-#include "sql/SqlConnection.h"
+#include "sql/SqlStartup.h"
 
 namespace {
-// The database the application connection works on, as its server names it.
-QString applicationDatabaseName()
-{
-    const odbc::Connection* connection = appSqlConnection();
-    return connection ? connection->infoText(SQL_DATABASE_NAME) : QString();
-}
-
 // A modal dialog of a class created by name; its verdict (accepted or not).
 bool runByName(const QString& className, QWidget* owner, const QVariantMap& properties = {})
 {
@@ -67,7 +59,7 @@ void DLGGENERALSETTINGS::REINDEXCLICK()
     if (!CHECKSECURITY())
         return;
     runByName(QStringLiteral("VELTOSQLREINDEX"), this,
-              {{QStringLiteral("CDATABASE"), applicationDatabaseName()}});
+              {{QStringLiteral("CDATABASE"), AppSqlDatabaseName}});
     m_visited = true;
     REINDEX->setText(QStringLiteral("<a href=\"#\" style=\"color:#800080\">%1</a>")
                          .arg(QStringLiteral("Εργαλεία διαχείρισης Βάσης Δεδομένων")));

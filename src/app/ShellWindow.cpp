@@ -23,6 +23,7 @@
 #include "app/WindowGeometry.h"
 #include "menus/program/ShellMenus.h"
 #include "platform/keyboard/KeyboardState.h"
+#include "sql/SqlAdo.h"
 #include "sql/SqlConnection.h"
 #include "stubs/LookupStubs.h"
 
@@ -103,8 +104,8 @@ void STANDARDSHELLWINDOW::closeEvent(QCloseEvent* event)
     m_closing = true;
     saveWindowGeometry(this, kShellClass);
     m_area->closeAllSubWindows();
-    // The second ("ADO") connection goes with it once it exists.
     dropAppSqlConnection();
+    dropAppAdoConnection();
     event->accept();
     VELTOAPPLQUIT(m_app);
 }

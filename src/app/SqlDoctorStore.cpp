@@ -1,8 +1,8 @@
 // The Doctor table on the application connection as the log-in's store.
 #include "app/DoctorLogin.h"
-#include "app/MessageBox.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlExecute.h"
 
 namespace {
 
@@ -53,14 +53,9 @@ private:
         ok = ok && statement.lastError().isEmpty();
         statement.closeCursor();
         statement.connection().finishImplicit(ok);
-        if (!ok) {
-            const odbc::Error& error = statement.lastError();
-            MSGBOX(QStringLiteral("SQL Error"),
-                   QStringLiteral("SQL State: ") + error.state() + QStringLiteral("\rNative Error: ") +
-                       QString::number(error.nativeError()) + QStringLiteral("\r") +
-                       error.message(),
-                   QStringLiteral("*"));
-        }
+        if (!ok)
+            reportSqlFailure(statement.lastError(), statement.lastStatement(),
+                             statement.lastStatement().startsWith(QLatin1String("SELECT")));
         return ok;
     }
 };

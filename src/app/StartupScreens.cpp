@@ -18,6 +18,7 @@
 #include "app/RegistrySettings.h"
 #include "gui/DialogResource.h"
 #include "menus/dialogs/DlgVersionNews.h"
+#include "sql/SqlStartup.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ void VELTOOPENINGDIALOG::OKBUTTON()
 
 void VELTOSHOWOPENINGDIALOG()
 {
-    if (AppOnlineUpdateRunning)
+    if (AppOnlineUpdate)
         return;
     VELTOOPENINGDIALOG dialog;
     runModal(dialog);

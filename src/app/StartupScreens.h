@@ -11,9 +11,6 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-// True only while the second stage of the online update runs.
-inline bool AppOnlineUpdateRunning = false;
-
 class SPLASHSCREEN {
 public:
     explicit SPLASHSCREEN(APP* owner);

@@ -10,9 +10,10 @@
 #include "app/MessageBox.h"
 #include "app/RuntimeDefaults.h"
 #include "sms/SmsStatus.h"
+#include "sql/OdbcChecks.h"
 #include "stubs/GuiStubs.h"
 #include "app/WindowGeometry.h"
-#include "stubs/SqlStubs.h"
+#include "sql/OdbcChecks.h"
 #include "stubs/SupportStubs.h"
 #include "stubs/SystemStubs.h"
 

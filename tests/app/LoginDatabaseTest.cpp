@@ -32,16 +32,21 @@ protected:
     void SetUp() override
     {
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
+        // The start-up connects to the same data source.
+        qputenv("TOLVARIN_DSN", QByteArray::fromStdString(GetParam()));
         connection = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(connection->isOpen()) << connection->error().message().toStdString();
         const SchemaUpgrade upgrade = upgradeSchema(*appSqlConnection());
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
         run(QStringLiteral("INSERT INTO Doctor ( BaName ) VALUES ( 'ΙΑΤΡΟΣ-1' )"));
+        // A backup folder is set up, so the start-up has nothing to remind of.
+        run(QStringLiteral("UPDATE Version SET BackupDir = ?"), {testenv::root()});
     }
     void TearDown() override
     {
         DoctorLogin::logOut();
         connection.reset();
+        qunsetenv("TOLVARIN_DSN");
     }
 
     void run(const QString& sql, const QVariantList& params = {})

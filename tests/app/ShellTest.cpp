@@ -29,6 +29,7 @@
 #include "menus/dialogs/DlgVersionNews.h"
 #include "menus/program/ProgramToolbars.h"
 #include "platform/keyboard/KeyboardState.h"
+#include "sql/SqlStartup.h"
 
 namespace {
 
@@ -281,9 +282,9 @@ TEST_F(ShellFixture, OpeningDialogShowsTheNamesAndIsSkippedDuringTheUpdate)
         return dialog.result();
     });
     VELTOSHOWOPENINGDIALOG();
-    AppOnlineUpdateRunning = true;
+    AppOnlineUpdate = true;
     VELTOSHOWOPENINGDIALOG(); // no dialog expected
-    AppOnlineUpdateRunning = false;
+    AppOnlineUpdate = false;
 }
 
 TEST_F(ShellFixture, GeneralSettingsOpensMaintenanceOnlyAfterTheLoginIsConfirmed)
