@@ -3,6 +3,7 @@
 // does nothing.
 #include <QAction>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "app/Globals.h"
 #include "menus/MenuTestKit.h"
 #include "menus/program/ProgramToolbars.h"
 #include "menus/program/ShellMenus.h"
@@ -185,6 +187,39 @@ TEST(MenuIds, ItemsAndTablesTakeIdsFromOneCounterNeverReused)
     EXPECT_EQ(a.ACCELERATORKEYS().last().key, 115);
     VELTOMENU empty;
     EXPECT_TRUE(empty.ACTIVATEACCELERATORKEYS()->isNull());
+
+    // Items anywhere in the tree: sub-menu by id, default item.
+    const int before = a.GETITEMID(QStringLiteral("BEFORE"));
+    EXPECT_EQ(a.HANDLE(), a.QMENU());
+    EXPECT_EQ(a.HANDLE(before), nullptr);
+    QMenu* hung = a.SETSUBMENU(before);
+    ASSERT_NE(hung, nullptr);
+    EXPECT_EQ(a.HANDLE(before), hung);
+    EXPECT_EQ(a.SETSUBMENU(424242), nullptr);
+    EXPECT_TRUE(a.SETDEFAULTITEM(before));
+    EXPECT_EQ(sub->QMENU()->defaultAction(), a.ITEMACTION(before));
+    EXPECT_TRUE(a.SETDEFAULTITEM(before, false));
+    EXPECT_EQ(sub->QMENU()->defaultAction(), nullptr);
+    EXPECT_FALSE(a.SETDEFAULTITEM(0));
+    EXPECT_FALSE(a.SETDEFAULTITEM(-3));
+}
+
+TEST(MenuIds, EnglishWindowsMenuListsTheChildWindows)
+{
+    AppLanguage = LANGUAGE_ENGLISH;
+    QMainWindow shell;
+    auto* area = new QMdiArea;
+    shell.setCentralWidget(area);
+    auto* menu = new CUSTOMSTANDARDMENU(&shell);
+    menu->setParent(&shell);
+    menu->SETMENUOF(&shell);
+    area->addSubWindow(new QWidget)->setWindowTitle(QStringLiteral("Ασθενείς"));
+    VELTOMENU* windows = menu->submenus().at(3);
+    ASSERT_TRUE(windows->carriesWindowList());
+    Q_EMIT windows->QMENU()->aboutToShow();
+    EXPECT_EQ(windows->QMENU()->actions().last()->text(), QStringLiteral("&1 Ασθενείς"));
+    Q_EMIT windows->QMENU()->aboutToShow(); // listed once, not twice
+    EXPECT_EQ(windows->QMENU()->actions().size(), 5);
 }
 
 } // namespace

@@ -33,7 +33,8 @@ void dumpEntries(const VELTOMENU& top, const QMenu* menu, const QString& indent,
                         keySequenceOf(k.key, k.shift, k.ctrl, k.alt).toString(QKeySequence::PortableText) +
                         QLatin1Char('}');
         if (const MenuItemEntry* e = top.registeredItem(id); e && e->image)
-            line += QStringLiteral(" #") + QString::number(e->image);
+            line += QStringLiteral(" #") + QString::number(e->image) +
+                    (a->icon().isNull() ? QStringLiteral("(no picture)") : QString());
         if (!a->isEnabled())
             line += QStringLiteral(" (off)");
         out << line;

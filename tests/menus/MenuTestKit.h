@@ -40,6 +40,16 @@ public:
     using VELTOFINDWINDOW::VELTOFINDWINDOW;
 };
 
+// A find window that carries out the toolbar's show-text command itself.
+class TextSwitchingFindWindow : public VELTOFINDWINDOW {
+    Q_OBJECT
+public:
+    using VELTOFINDWINDOW::VELTOFINDWINDOW;
+
+public Q_SLOTS:
+    void CHILD_TEXTBELLOWICONS() { ran << QStringLiteral("CHILD_TEXTBELLOWICONS"); }
+};
+
 class VELTOMAINWINDOW : public QMainWindow {
     Q_OBJECT
 public:

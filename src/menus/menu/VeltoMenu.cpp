@@ -11,6 +11,7 @@
 #include "menus/menu/CommandDispatch.h"
 #include "menus/menu/MenuIds.h"
 #include "menus/toolbar/VeltoToolbarBase.h"
+#include "menus/toolbar/ViewScheme.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ QAction* findAction(QMenu* menu, int id, QMenu** holder = nullptr)
 {
     if (!menu || id == 0)
         return nullptr;
+    // Pre-order: an item, then what hangs under it, then the next item.
     const auto actions = menu->actions();
     for (QAction* a : actions) {
         if (idOf(a) == id) {
@@ -61,8 +63,6 @@ QAction* findAction(QMenu* menu, int id, QMenu** holder = nullptr)
                 *holder = menu;
             return a;
         }
-    }
-    for (QAction* a : actions) {
         if (QAction* found = findAction(a->menu(), id, holder))
             return found;
     }
@@ -71,7 +71,11 @@ QAction* findAction(QMenu* menu, int id, QMenu** holder = nullptr)
 
 } // namespace
 
-VELTOMENU::VELTOMENU(QObject* owner) : m_owner(owner), m_menu(std::make_unique<QMenu>()) {}
+VELTOMENU::VELTOMENU(QObject* owner) : m_owner(owner), m_menu(std::make_unique<QMenu>())
+{
+    // Every menu of the program looks alike: the shared scheme's colours.
+    m_menu->setStyleSheet(SEGETDEFAULTSCHEME().UPDATE().menuStyleSheet());
+}
 
 VELTOMENU::~VELTOMENU()
 {
@@ -141,8 +145,6 @@ int VELTOMENU::NEWITEM(const QVariant& before, const QString& text, const QStrin
     action->setProperty(kItemId, id);
     action->setStatusTip(desc);
     connect(action, &QAction::triggered, this, [this, id] { RUNCOMMAND(id); });
-    if (image != 0)
-        ADDIMAGE(id, image);
 
     QMenu* holder = nullptr;
     if (QAction* b = beforeId ? findAction(m_menu.get(), beforeId, &holder) : nullptr) {
@@ -150,6 +152,8 @@ int VELTOMENU::NEWITEM(const QVariant& before, const QString& text, const QStrin
     } else {
         m_menu->addAction(action);
     }
+    if (image != 0)
+        ADDIMAGE(id, image);
     m_methodIds.append({id, event});
     if (key != 0)
         m_keys.append({key, id, shift, ctrl, alt});
@@ -306,6 +310,35 @@ void VELTOMENU::DELETEITEM(const QVariant& item)
         holder->removeAction(a);
         delete a;
     }
+}
+
+QMenu* VELTOMENU::HANDLE(int id) const
+{
+    if (id == 0)
+        return m_menu.get();
+    QAction* a = findAction(m_menu.get(), id);
+    return a ? a->menu() : nullptr;
+}
+
+QMenu* VELTOMENU::SETSUBMENU(int id, QMenu* submenu)
+{
+    QAction* a = findAction(m_menu.get(), id);
+    if (!a)
+        return nullptr;
+    if (!submenu)
+        submenu = new QMenu(m_menu.get());
+    a->setMenu(submenu);
+    return submenu;
+}
+
+bool VELTOMENU::SETDEFAULTITEM(int id, bool isDefault)
+{
+    QMenu* holder = nullptr;
+    QAction* a = id > 0 ? findAction(m_menu.get(), id, &holder) : nullptr;
+    if (!a)
+        return false;
+    holder->setDefaultAction(isDefault ? a : nullptr);
+    return true;
 }
 
 void VELTOMENU::CHECKITEM(int id)

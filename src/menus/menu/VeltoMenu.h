@@ -70,6 +70,14 @@ public:
     void DISABLEITEM(const QVariant& item, std::optional<bool> hide = std::nullopt);
     void ENABLEITEM(const QVariant& item, std::optional<bool> show = std::nullopt);
     void DELETEITEM(const QVariant& item);
+    // The menu itself (id 0) or the sub-menu hanging under the item of an id.
+    QMenu* HANDLE(int id = 0) const;
+    // Hangs a sub-menu (a new empty one when none is given) under the item of
+    // an id anywhere in the tree; null when there is no such item.
+    QMenu* SETSUBMENU(int id, QMenu* submenu = nullptr);
+    // Makes the item the default (bold) item of the menu holding it, or with
+    // false leaves that menu without one; false for an unknown id.
+    bool SETDEFAULTITEM(int id, bool isDefault = true);
     void CHECKITEM(int id);
     void UNCHECKITEM(int id);
 

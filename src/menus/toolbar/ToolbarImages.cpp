@@ -1,6 +1,8 @@
 #include "menus/toolbar/ToolbarImages.h"
 
 #include <QPixmap>
+#include <QStandardPaths>
+#include <QStringList>
 #include <array>
 
 namespace {
@@ -20,12 +22,12 @@ constexpr std::array<const char*, STANDARD_PICTURE_COUNT> kIconNames = {
     "contact-new",              // 11 identity card
     "system-users",             // 12 two persons
     "x-office-address-book",    // 13 persons on a note
-    "help-contents",            // 14 help book
+    "help-browser",             // 14 help book
     "help-browser",             // 15 question mark
     "go-home",                  // 16 house
     "go-home",                  // 17 house
     "go-home",                  // 18 house
-    "mail-unread",              // 19 envelope
+    "mail-message-new",         // 19 envelope
     "mail-forward",             // 20 envelope with arrow
     "mail-reply-all",           // 21 two envelopes
     "task-due",                 // 22 clipboard with tick
@@ -64,7 +66,7 @@ constexpr std::array<const char*, STANDARD_PICTURE_COUNT> kIconNames = {
     "system-search",            // 55 book with magnifier
     "appointment-soon",         // 56 stopwatch
     "appointment-new",          // 57 clock on a page
-    "dialog-password",          // 58 key
+    "system-lock-screen",       // 58 key
     "system-lock-screen",       // 59 keys with person
     "window-new",               // 60 cascaded windows
     "folder-open",              // 61 open folder
@@ -93,7 +95,7 @@ constexpr std::array<const char*, STANDARD_PICTURE_COUNT> kIconNames = {
     "applications-utilities",   // 84 toolbox
     "applications-utilities",   // 85 toolbox
     "starred",                  // 86 star
-    "window-close",             // 87 thin cross
+    "process-stop",             // 87 thin cross
     "document-edit",            // 88 hand writing
     "x-office-document",        // 89 newspaper
     "contact-new",              // 90 person card
@@ -103,7 +105,7 @@ constexpr std::array<const char*, STANDARD_PICTURE_COUNT> kIconNames = {
     "x-office-calendar",        // 94 calendar sheet 15
     "x-office-calendar",        // 95 calendar sheet 30
     "x-office-calendar",        // 96 calendar sheet 60
-    "mail-send",                // 97 envelope with arrow
+    "mail-send-receive",        // 97 envelope with arrow
     "mail-mark-junk",           // 98 envelope with cross
     "document-open-recent",     // 99 folder with clock
     "web-browser",              // 100 globe
@@ -136,13 +138,22 @@ constexpr std::array<const char*, STANDARD_PICTURE_COUNT> kIconNames = {
     "system-users",             // 127 two persons
 };
 
-// The desktop's theme, else the icon theme the program installs.
+// The desktop's theme, else the picture theme the program installs (its
+// pictures are plain images of every size the toolbars use).
 QIcon themeIcon(const QString& name)
 {
     static const bool prepared = [] {
+        // Platforms without a desktop theme look only in the resources.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+            const QString icons = dir + QStringLiteral("/icons");
+            if (!paths.contains(icons))
+                paths << icons;
+        }
+        QIcon::setThemeSearchPaths(paths);
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-            QIcon::setThemeName(QStringLiteral("Adwaita"));
-        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+            QIcon::setThemeName(QStringLiteral("Tango"));
+        QIcon::setFallbackThemeName(QStringLiteral("Tango"));
         return true;
     }();
     Q_UNUSED(prepared);

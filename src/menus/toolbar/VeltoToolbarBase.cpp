@@ -10,6 +10,7 @@
 #include "app/RegistrySettings.h"
 #include "menus/menu/CommandDispatch.h"
 #include "menus/menu/VeltoMenu.h"
+#include "menus/toolbar/ViewScheme.h"
 
 namespace {
 
@@ -141,6 +142,8 @@ void VELTOTOOLBARBASE::POSTCREATE(std::optional<int> width)
     SMETHOD_TEXTRIGHTICONS = prefix + QStringLiteral("TEXTRIGHTICONS");
 
     m_bar->setIconSize(QSize(16, 16));
+    // Flat buttons drawn with the shared scheme, padding 6 x 6.
+    m_bar->setStyleSheet(SEGETDEFAULTSCHEME().UPDATE().toolbarStyleSheet(6));
     m_config = std::make_unique<VELTOTOOLBARCONFIG>(m_linkedMenu, NBUTTONWIDTH);
 
     bool large, text, right;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
+#include <typeinfo>
 
 #include "app/Globals.h"
 #include "menus/program/WindowKinds.h"
@@ -116,12 +117,11 @@ const char* const kCaptions[][3] = {
 // them takes no part unless it is one of the program's named control classes.
 bool takesPart(const QWidget* w)
 {
-    const QMetaObject* m = w->metaObject();
-    if (m == &QLabel::staticMetaObject || m == &QCheckBox::staticMetaObject ||
-        m == &QPushButton::staticMetaObject || m == &QRadioButton::staticMetaObject ||
-        m == &QGroupBox::staticMetaObject)
+    const std::type_info& type = typeid(*w);
+    if (type == typeid(QLabel) || type == typeid(QCheckBox) || type == typeid(QPushButton) ||
+        type == typeid(QRadioButton) || type == typeid(QGroupBox))
         return true;
-    QString name = QString::fromLatin1(m->className());
+    QString name = QString::fromLatin1(w->metaObject()->className());
     name = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
     static const QStringList named = {
         QStringLiteral("FIXEDTEXT"),   QStringLiteral("CHECKBOX"),       QStringLiteral("ESCCHECKBOX"),
