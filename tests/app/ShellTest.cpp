@@ -231,6 +231,8 @@ TEST_F(ShellFixture, CaptionAndNewVersionNoticeOncePerDocumentDate)
     EXPECT_TRUE(VELTOAPPLICATIONCAPTION().startsWith(
         QStringLiteral("Τολβαρινικό Vantis, Version 3.01.0115 - ")));
     EXPECT_TRUE(VELTOAPPLICATIONCAPTION().endsWith(QLatin1Char(' ')));
+    EXPECT_EQ(VELTOGETAPPLICATIONNAME(14), QStringLiteral("Τολβαρινικό Vantis"));
+    EXPECT_EQ(VELTOGETAPPLICATIONNAME(99), QStringLiteral("ΕΦΑΡΜΟΓΗ VELTO"));
 
     AppSettings.versionDate = QDate(2016, 1, 20);
     expectModal(clickButton(QMessageBox::Ok));
