@@ -9,11 +9,10 @@
 #include "app/Globals.h"
 #include "app/MessageBox.h"
 #include "app/RuntimeDefaults.h"
+#include "app/WindowGeometry.h"
 #include "sms/SmsStatus.h"
 #include "sql/OdbcChecks.h"
 #include "stubs/GuiStubs.h"
-#include "app/WindowGeometry.h"
-#include "sql/OdbcChecks.h"
 #include "stubs/SupportStubs.h"
 #include "stubs/SystemStubs.h"
 

@@ -10,7 +10,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlStartup.h"
-#include "sql/StatementReport.h"
+#include "sql/SqlExecute.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ QVariant firstValue(const QString& select)
     odbc::Statement statement(*g_ado);
     QVariant value;
     if (!statement.execute(select))
-        reportStatementFailure(statement);
+        reportSqlFailure(statement.lastError(), select, true);
     else if (statement.next())
         value = statement.value(0);
     statement.closeCursor();
@@ -113,7 +113,7 @@ bool VELTOSQLADOSTATEMENT(const QString& text)
     const bool ok = statement.execute(appSqlDialect().normalize(text));
     const qint64 rows = ok ? statement.rowsAffected() : 0;
     if (!ok)
-        reportStatementFailure(statement);
+        reportSqlFailure(statement.lastError(), statement.lastStatement(), false);
     return g_ado->finishImplicit(ok) && rows > 0;
 }
 

@@ -3,26 +3,20 @@
 #include "app/AppSettings.h"
 #include "app/Globals.h"
 #include "app/MessageBox.h"
-#include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
-#include "sql/StatementReport.h"
+#include "sql/SqlLiterals.h"
+#include "sql/SqlReadEnd.h"
 
 namespace {
 const QString CR = QStringLiteral("\r");
-}
+} // namespace
 
 bool VELTOSQLCHECKBACKUPFOLDER()
 {
-    QString folder;
-    if (odbc::Connection* connection = appSqlConnection()) {
-        odbc::Statement select(*connection);
-        if (!select.execute(QStringLiteral("Select BackupDir, BackupFile From Version")))
-            reportStatementFailure(select);
-        else if (select.next())
-            folder = select.getString(0);
-        select.closeCursor();
-        connection->finishImplicit(true);
-    }
+    SQLSelect select(QStringLiteral("Select BackupDir, BackupFile From Version"));
+    select.VELTOSQLEXECUTE();
+    const QString folder = select.GETSQLDATA(1, QString()).toString();
+    closeSqlRead(select);
     if (folder.isEmpty())
         MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
                AppEnglish ? QStringLiteral("The SQL Backup Folder needed for the upgrade opperation has not been "
@@ -36,21 +30,17 @@ bool VELTOSQLCHECKBACKUPFOLDER()
 
 QDate VELTOSQLGETLASTBACKUP(const QString& databaseName)
 {
-    odbc::Connection* connection = appSqlConnection();
-    if (!connection)
+    if (!appSqlConnection())
         return {};
-    odbc::Statement select(*connection);
+    SQLSelect select(QStringLiteral("SELECT BackupFinishDate FROM BackupSet "
+                                    "WHERE DatabaseName = ? AND BackupFinishDate > '' "
+                                    "ORDER BY BackupFinishDate DESC") +
+                         appSqlDialect().limitClause(1),
+                     nullptr, {databaseName});
     QDate last;
-    if (!select.execute(QStringLiteral("SELECT BackupFinishDate FROM BackupSet "
-                                       "WHERE DatabaseName = ? AND BackupFinishDate > '' "
-                                       "ORDER BY BackupFinishDate DESC") +
-                            appSqlDialect().limitClause(1),
-                        {databaseName}))
-        reportStatementFailure(select);
-    else if (select.next())
-        last = odbc::dateFromText(select.getString(0));
-    select.closeCursor();
-    connection->finishImplicit(true);
+    if (select.VELTOSQLEXECUTE() && select.RecCount() > 0)
+        last = SQL2DATE(select.GETSQLDATA(1, QString()));
+    closeSqlRead(select);
     return last;
 }
 

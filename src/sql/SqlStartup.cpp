@@ -16,6 +16,7 @@
 #include "sql/SqlAdo.h"
 #include "sql/SqlBackupCheck.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlExecute.h"
 
 namespace {
 
@@ -232,6 +233,8 @@ bool VELTOSQLCONNECTATSTART(APP* app, const QString& programVersion)
         quit(app);
         return false;
     }
+    // A lost connection from here on ends the program through this object.
+    setSqlApplicationObject(app);
     // 2-4. The application connection.
     auto connection = std::make_unique<odbc::Connection>();
     if (!connection->open(AppSettings.dataSourceName, sqlLoginAttributes())) {

@@ -191,6 +191,10 @@ TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened)
                     DataSourceSetup::embeddedBackupFolder() + QStringLiteral("'")),
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor WHERE greek_upper('άλφα') = 'ΑΛΦΑ'")), 0);
+    odbc::Statement mode(*appSqlConnection());
+    ASSERT_TRUE(mode.execute(QStringLiteral("PRAGMA journal_mode")) && mode.next());
+    EXPECT_EQ(mode.getString(0).toLower(), QStringLiteral("wal"));
+    mode.closeCursor();
     dropConnections();
     // The next start asks nothing.
     EXPECT_TRUE(VELTOODBCCHECK());
