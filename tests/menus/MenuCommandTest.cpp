@@ -3,8 +3,8 @@
 // does nothing.
 #include <QAction>
 #include <QMdiArea>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +13,7 @@
 
 #include "app/Globals.h"
 #include "menus/MenuTestKit.h"
+#include "menus/menu/MenuIds.h"
 #include "menus/program/ProgramToolbars.h"
 #include "menus/program/ShellMenus.h"
 
@@ -22,8 +23,7 @@ namespace {
 
 class ShellFixture : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         shell.setCentralWidget(area);
         menu = new CUSTOMEMPTYSHELLMENU();
         menu->setParent(&shell);
@@ -35,16 +35,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&shell));
     }
 
-    void clickButton(const char* event)
-    {
+    void clickButton(const char* event) {
         QAction* a = toolbar->buttonAction(menu->GETITEMID(QString::fromLatin1(event)));
         ASSERT_NE(a, nullptr);
         QTest::mouseClick(toolbar->toolBar()->widgetForAction(a), Qt::LeftButton);
     }
 
     // A find window inside the shell with its own menu, keys bound to it.
-    VELTOFINDWINDOW* openFindWindow()
-    {
+    VELTOFINDWINDOW* openFindWindow() {
         auto* child = new VELTOFINDWINDOW;
         auto* edit = new QPushButton(QStringLiteral("x"), child);
         child->setCentralWidget(edit);
@@ -65,22 +63,21 @@ protected:
     std::unique_ptr<TOLVARINIKOSHELLTOOLBAR> toolbar;
 };
 
-TEST_F(ShellFixture, MenuKeyAndButtonRunTheSameCommand)
-{
+TEST_F(ShellFixture, MenuKeyAndButtonRunTheSameCommand) {
     menu->ITEMACTION(QStringLiteral("OPENASTHEN"))->trigger();
     QTest::keyClick(&shell, Qt::Key_R, Qt::AltModifier);
     QTest::keyClick(&shell, Qt::Key_A, Qt::AltModifier);
     clickButton("OPENAJENDA");
     clickButton("OPENASTHEN");
-    EXPECT_EQ(shell.ran, (QStringList{"OPENASTHEN", "OPENAJENDA", "OPENASTHEN", "OPENAJENDA", "OPENASTHEN"}));
+    EXPECT_EQ(shell.ran,
+              (QStringList{"OPENASTHEN", "OPENAJENDA", "OPENASTHEN", "OPENAJENDA", "OPENASTHEN"}));
     // A command no window carries out does nothing (and does not fail).
     menu->ITEMACTION(QStringLiteral("QUICKHELP"))->trigger();
     QTest::keyClick(&shell, Qt::Key_F1, Qt::AltModifier);
     EXPECT_EQ(shell.ran.size(), 5);
 }
 
-TEST_F(ShellFixture, DisabledItemGreysItsButtonAndItsKeyDoesNothing)
-{
+TEST_F(ShellFixture, DisabledItemGreysItsButtonAndItsKeyDoesNothing) {
     menu->DISABLEITEM(QStringLiteral("openajenda"), true);
     QAction* button = toolbar->buttonAction(menu->GETITEMID(QStringLiteral("OPENAJENDA")));
     ASSERT_NE(button, nullptr);
@@ -101,8 +98,7 @@ TEST_F(ShellFixture, DisabledItemGreysItsButtonAndItsKeyDoesNothing)
     EXPECT_TRUE(toolbar->ADISABLEDITEMS.isEmpty());
 }
 
-TEST_F(ShellFixture, ChildWindowKeysWinWhileItHasTheFocus)
-{
+TEST_F(ShellFixture, ChildWindowKeysWinWhileItHasTheFocus) {
     VELTOFINDWINDOW* child = openFindWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&shell));
     QWidget* focus = QApplication::focusWidget();
@@ -118,8 +114,10 @@ TEST_F(ShellFixture, ChildWindowKeysWinWhileItHasTheFocus)
     // same key does not stand in for the child's disabled one.
     childMenu->DISABLEEDITITEMS();
     VELTOTOOLBARBASE* childBar = childMenu->TOOLBAR();
-    for (const char* event : {"CHANGEINDEX", "SEARCHBUTTON", "NEWBUTTON", "EDITBUTTON", "DELETEBUTTON"})
-        EXPECT_FALSE(childBar->buttonAction(childMenu->GETITEMID(QString::fromLatin1(event)))->isEnabled())
+    for (const char* event :
+         {"CHANGEINDEX", "SEARCHBUTTON", "NEWBUTTON", "EDITBUTTON", "DELETEBUTTON"})
+        EXPECT_FALSE(
+            childBar->buttonAction(childMenu->GETITEMID(QString::fromLatin1(event)))->isEnabled())
             << event;
     EXPECT_TRUE(childBar->buttonAction(childMenu->GETITEMID(QStringLiteral("GOTOP")))->isEnabled());
     QTest::keyClick(focus, Qt::Key_N, Qt::ControlModifier);
@@ -135,8 +133,18 @@ TEST_F(ShellFixture, ChildWindowKeysWinWhileItHasTheFocus)
     EXPECT_EQ(shell.ran, (QStringList{"OPENAJENDA", "OPENAJENDA"}));
 }
 
-TEST_F(ShellFixture, CloseAllWindowsAndTheWindowList)
-{
+TEST_F(ShellFixture, NewRecordWindowGreysEditAndMovement) {
+    VELTOFINDWINDOW* child = openFindWindow();
+    childMenu->SETMENUOF(child);
+    child->setProperty("nUserAction", 1);
+    DISABLESTDMENUITEMS(child);
+    for (const char* event :
+         {"NEWBUTTON", "EDITBUTTON", "DELETEBUTTON", "CHANGEINDEX", "GOTOP", "GOBOTTOM"})
+        EXPECT_FALSE(childMenu->ITEMACTION(QString::fromLatin1(event))->isEnabled()) << event;
+    EXPECT_TRUE(childMenu->ITEMACTION(QStringLiteral("CUT"))->isEnabled());
+}
+
+TEST_F(ShellFixture, CloseAllWindowsAndTheWindowList) {
     openFindWindow();
     openFindWindow();
     ASSERT_EQ(area->subWindowList().size(), 2);
@@ -147,11 +155,10 @@ TEST_F(ShellFixture, CloseAllWindowsAndTheWindowList)
     QTRY_COMPARE(area->subWindowList().size(), 0);
 }
 
-TEST(MenuIds, ItemsAndTablesTakeIdsFromOneCounterNeverReused)
-{
+TEST(MenuIds, ItemsAndTablesTakeIdsFromOneCounterNeverReused) {
     VELTOMENU a;
-    const int first = a.ADDITEM(QStringLiteral("Νέα Εγγραφή\tCtrl+N"), QStringLiteral("NEWBUTTON"), {}, 'N',
-                                false, true, false, 6);
+    const int first = a.ADDITEM(QStringLiteral("Νέα Εγγραφή\tCtrl+N"), QStringLiteral("NEWBUTTON"),
+                                {}, 'N', false, true, false, 6);
     const int second = a.ADDITEM(QStringLiteral("&Δεύτερο"), QStringLiteral("SECOND"));
     const int third = a.ADDITEM(QStringLiteral("Τρίτο"), QStringLiteral("NEWBUTTON"));
     a.ACTIVATEACCELERATORKEYS();
@@ -204,8 +211,23 @@ TEST(MenuIds, ItemsAndTablesTakeIdsFromOneCounterNeverReused)
     EXPECT_FALSE(a.SETDEFAULTITEM(-3));
 }
 
-TEST(MenuIds, EnglishWindowsMenuListsTheChildWindows)
-{
+TEST(MenuIds, KeysKeepWorkingPastSixteenBitIds) {
+    // A long run opens many windows, each building its menu with new ids.
+    while (VELTOGETNEXTMENUID() < 70000) {
+    }
+    CommandWindow window;
+    auto* menu = new CUSTOMEMPTYSHELLMENU();
+    menu->setParent(&window);
+    menu->SETMENUOF(&window);
+    ASSERT_GT(menu->GETITEMID(QStringLiteral("OPENASTHEN")), 65535);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(window.ran, QStringList{"OPENASTHEN"});
+}
+
+TEST(MenuIds, EnglishWindowsMenuListsTheChildWindows) {
     AppLanguage = LANGUAGE_ENGLISH;
     QMainWindow shell;
     auto* area = new QMdiArea;

@@ -18,11 +18,12 @@ struct Line {
     const char* en;
     const char* tr;
 };
-Line S(const char* all) { return {all, all, all}; }
+Line S(const char* all) {
+    return {all, all, all};
+}
 using Block = std::vector<Line>;
 
-Block operator+(Block a, const Block& b)
-{
+Block operator+(Block a, const Block& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -75,7 +76,8 @@ const Block kVarious = {
 
 const Block kHelp = {
     {"Βοήθεια", "Help", "Help"},
-    {"  Γρήγορη Βοήθεια\tAlt+F1 [QUICKHELP] {Alt+F1} #15", "  Quick Help\tAlt+F1 [QUICKHELP] {Alt+F1} #15",
+    {"  Γρήγορη Βοήθεια\tAlt+F1 [QUICKHELP] {Alt+F1} #15",
+     "  Quick Help\tAlt+F1 [QUICKHELP] {Alt+F1} #15",
      "  Hızlı Yardım\tAlt+F1 [QUICKHELP] {Alt+F1} #15"},
     {"  Τι Νέο υπάρχει [OPENVERSIONCONTROL]", "  What's New [OPENVERSIONCONTROL]",
      "  Yeni ne var [OPENVERSIONCONTROL]"},
@@ -94,12 +96,14 @@ const Block kWindows = {
 
 const Block kEditHead = {{"Επεξεργασία", "Edit", "İşlem"}};
 const Block kLastUpdate = {
-    {"  Τελευταία Ενημέρωση [SHOWLASTUPDATEINFO] #99", "  Last Update Information [SHOWLASTUPDATEINFO] #99",
+    {"  Τελευταία Ενημέρωση [SHOWLASTUPDATEINFO] #99",
+     "  Last Update Information [SHOWLASTUPDATEINFO] #99",
      "  Last Update Information [SHOWLASTUPDATEINFO] #99"},
     S("  -"),
 };
 const Block kClipboard = {
-    {"  Κοπή\tCtrl+X [CUT] {Ctrl+X} #36", "  Cut\tCtrl+X [CUT] {Ctrl+X} #36", "  Kesim\tCtrl+X [CUT] {Ctrl+X} #36"},
+    {"  Κοπή\tCtrl+X [CUT] {Ctrl+X} #36", "  Cut\tCtrl+X [CUT] {Ctrl+X} #36",
+     "  Kesim\tCtrl+X [CUT] {Ctrl+X} #36"},
     {"  Αντιγραφή\tCtrl+C [COPY] {Ctrl+C} #24", "  Copy\tCtrl+C [COPY] {Ctrl+C} #24",
      "  Kopya etme\tCtrl+C [COPY] {Ctrl+C} #24"},
     {"  Επικόλληση\tCtrl+V [PASTE] {Ctrl+V} #51", "  Paste\tCtrl+V [PASTE] {Ctrl+V} #51",
@@ -107,16 +111,20 @@ const Block kClipboard = {
     S("  -"),
 };
 const Block kSortRefresh = {
-    {"  Αλλαγή Ταξινόμησης\tCtrl+T [CHANGEINDEX] {Ctrl+T} #40", "  Sort Change\tCtrl+T [CHANGEINDEX] {Ctrl+T} #40",
+    {"  Αλλαγή Ταξινόμησης\tCtrl+T [CHANGEINDEX] {Ctrl+T} #40",
+     "  Sort Change\tCtrl+T [CHANGEINDEX] {Ctrl+T} #40",
      "  Tasnif değişmesi\tCtrl+T [CHANGEINDEX] {Ctrl+T} #40"},
     S("  Refresh [SEARCHBUTTON] #53"),
 };
-const Block kMaxMin = {S("  -"), S("  Max [MAXIMIZEBUTTON] #120"), S("  Min [MINIMIZEBUTTON] #121")};
+const Block kMaxMin = {S("  -"), S("  Max [MAXIMIZEBUTTON] #120"),
+                       S("  Min [MINIMIZEBUTTON] #121")};
 const Block kSep = {S("  -")};
 const Block kRecordEdit = {
-    {"  Νέα Εγγραφή\tCtrl+N [NEWBUTTON] {Ctrl+N} #6", "  New Record\tCtrl+N [NEWBUTTON] {Ctrl+N} #6",
+    {"  Νέα Εγγραφή\tCtrl+N [NEWBUTTON] {Ctrl+N} #6",
+     "  New Record\tCtrl+N [NEWBUTTON] {Ctrl+N} #6",
      "  Yeni Kayıt\tCtrl+N [NEWBUTTON] {Ctrl+N} #6"},
-    {"  Μεταβολή Εγγραφής\tCtrl+O [EDITBUTTON] {Ctrl+O} #7", "  Edit Record\tCtrl+O [EDITBUTTON] {Ctrl+O} #7",
+    {"  Μεταβολή Εγγραφής\tCtrl+O [EDITBUTTON] {Ctrl+O} #7",
+     "  Edit Record\tCtrl+O [EDITBUTTON] {Ctrl+O} #7",
      "  Kayıt Değişmesi\tCtrl+O [EDITBUTTON] {Ctrl+O} #7"},
     {"  Διαγραφή Εγγραφής [DELETEBUTTON] #8", "  Delete Record [DELETEBUTTON] #8",
      "  Kayıt İptalı [DELETEBUTTON] #8"},
@@ -126,8 +134,10 @@ const Block kMove = {
     {"  Αρχή Αρχείου [GOTOP] #26", "  Top of File [GOTOP] #26", "  Arşiv başı [GOTOP] #26"},
     {"  Προηγούμενη Εγγραφή [SKIPPREVIOUS] #27", "  Previous Record [SKIPPREVIOUS] #27",
      "  Önceki kayıt [SKIPPREVIOUS] #27"},
-    {"  Επόμενη Εγγραφή [SKIPNEXT] #28", "  Next Record [SKIPNEXT] #28", "  Sonraki kayıt [SKIPNEXT] #28"},
-    {"  Τέλος Αρχείου [GOBOTTOM] #29", "  End of File [GOBOTTOM] #29", "  Arşiv sonu [GOBOTTOM] #29"},
+    {"  Επόμενη Εγγραφή [SKIPNEXT] #28", "  Next Record [SKIPNEXT] #28",
+     "  Sonraki kayıt [SKIPNEXT] #28"},
+    {"  Τέλος Αρχείου [GOBOTTOM] #29", "  End of File [GOBOTTOM] #29",
+     "  Arşiv sonu [GOBOTTOM] #29"},
 };
 
 // Toolbars.
@@ -136,53 +146,68 @@ const Block kShellButtons = {
     S("Ασθενείς (Alt+A) | Διαχείριση Ασθενών | OPENASTHEN | under"),
 };
 const Block kMoveButtons = {
-    {"Αρχή | Αρχή Αρχείου | GOTOP | icon", "Top | Top of File | GOTOP | icon", "Top | Top of File | GOTOP | icon"},
-    {"Προηγούμενη | Προηγούμενη Εγγραφή | SKIPPREVIOUS | icon", "Previous | Previous Record | SKIPPREVIOUS | icon",
+    {"Αρχή | Αρχή Αρχείου | GOTOP | icon", "Top | Top of File | GOTOP | icon",
+     "Top | Top of File | GOTOP | icon"},
+    {"Προηγούμενη | Προηγούμενη Εγγραφή | SKIPPREVIOUS | icon",
+     "Previous | Previous Record | SKIPPREVIOUS | icon",
      "Previous | Previous Record | SKIPPREVIOUS | icon"},
     {"Επόμενη | Επόμενη Εγγραφή | SKIPNEXT | icon", "Next | Next Record | SKIPNEXT | icon",
      "Next | Next Record | SKIPNEXT | icon"},
     {"Τέλος | Τέλος του Αρχείου | GOBOTTOM | icon", "End | End of File | GOBOTTOM | icon",
      "End | End of File | GOBOTTOM | icon"},
 };
-const Block kFindButtons = Block{
-    {"Νέο | Νέα Εγγραφή | NEWBUTTON | icon", "New | New Record | NEWBUTTON | icon",
-     "Yeni kayıt | Yeni kayıt | NEWBUTTON | icon"},
-    {"Μεταβολή | Μεταβολή Εγγραφής | EDITBUTTON | icon", "Edit | Edit Record | EDITBUTTON | icon",
-     "Kayıt değişme | Kayıt değişme | EDITBUTTON | icon"},
-    {"Διαγραφή | Διαγραφή Εγγραφής | DELETEBUTTON | icon", "Delete | Delete Record | DELETEBUTTON | icon",
-     "Kayıt iptalı | Kayıt iptalı | DELETEBUTTON | icon"},
-    S("-"),
-} + kMoveButtons + Block{
-    S("-"),
-    {"Τρόποι Αναζήτησης (Ctrl+T) | Εναλλαγή Τρόπων Αναζήτησης | CHANGEINDEX | beside",
-     "Search By (Ctrl+T) | Search By | CHANGEINDEX | beside", "Search By (Ctrl+T) | Search By | CHANGEINDEX | beside"},
-    S("-"),
-    S("Refresh | Refresh | SEARCHBUTTON | beside"),
-};
+const Block kFindButtons =
+    Block{
+        {"Νέο | Νέα Εγγραφή | NEWBUTTON | icon", "New | New Record | NEWBUTTON | icon",
+         "Yeni kayıt | Yeni kayıt | NEWBUTTON | icon"},
+        {"Μεταβολή | Μεταβολή Εγγραφής | EDITBUTTON | icon",
+         "Edit | Edit Record | EDITBUTTON | icon",
+         "Kayıt değişme | Kayıt değişme | EDITBUTTON | icon"},
+        {"Διαγραφή | Διαγραφή Εγγραφής | DELETEBUTTON | icon",
+         "Delete | Delete Record | DELETEBUTTON | icon",
+         "Kayıt iptalı | Kayıt iptalı | DELETEBUTTON | icon"},
+        S("-"),
+    } +
+    kMoveButtons +
+    Block{
+        S("-"),
+        {"Τρόποι Αναζήτησης (Ctrl+T) | Εναλλαγή Τρόπων Αναζήτησης | CHANGEINDEX | beside",
+         "Search By (Ctrl+T) | Search By | CHANGEINDEX | beside",
+         "Search By (Ctrl+T) | Search By | CHANGEINDEX | beside"},
+        S("-"),
+        S("Refresh | Refresh | SEARCHBUTTON | beside"),
+    };
 const Block kWindowSizeButtons = {
     S("-"),
     S("Max | Maximize Window | MAXIMIZEBUTTON | beside"),
     S("Min | Minimize Window | MINIMIZEBUTTON | beside"),
 };
-const Block kRecordButtons = Block{
-    {"Ιστορικό Τελευταίας Ενημέρωσης | Πληροφορίες Τελευταίας Ενημέρωσης | SHOWLASTUPDATEINFO | icon",
-     "Last Update History | Last Update Information | SHOWLASTUPDATEINFO | icon",
-     "Last Update Hitory | Last Update Information | SHOWLASTUPDATEINFO | icon"},
-    S("-"),
-    {"Κοπή | Κοπή και αντιγραφή στο Clipboard | CUT | icon", "Cut | Cut and Copy to Clipboard | CUT | icon",
-     "Cut | Clipboard'da kesim ve kopya etme | CUT | icon"},
-    {"Αντιγραφή | Αντιγραφή στο Clipboard | COPY | icon", "Copy | Copy to Clipboard | COPY | icon",
-     "Copy | Clipboard'da kopya etme | COPY | icon"},
-    {"Επικόλληση | Επικόλληση από το Clipboard | PASTE | icon", "Paste | Paste from Clipboard | PASTE | icon",
-     "Paste | Clipboard'dan üstüne yapıştırma | PASTE | icon"},
-    S("-"),
-} + kMoveButtons + Block{
-    S("-"),
-    S("Media Viewer | Media Viewer | MEDIAVIEWERBUTTON | beside (off)"),
-    S("-"),
-    {"Εκτύπωση | Εκτύπωση | PRINTBUTTON | beside (off)", "Print | Print | PRINTBUTTON | beside (off)",
-     "Basım | Basım | PRINTBUTTON | beside (off)"},
-};
+const Block kRecordButtons =
+    Block{
+        {"Ιστορικό Τελευταίας Ενημέρωσης | Πληροφορίες Τελευταίας Ενημέρωσης | SHOWLASTUPDATEINFO "
+         "| icon",
+         "Last Update History | Last Update Information | SHOWLASTUPDATEINFO | icon",
+         "Last Update Hitory | Last Update Information | SHOWLASTUPDATEINFO | icon"},
+        S("-"),
+        {"Κοπή | Κοπή και αντιγραφή στο Clipboard | CUT | icon",
+         "Cut | Cut and Copy to Clipboard | CUT | icon",
+         "Cut | Clipboard'da kesim ve kopya etme | CUT | icon"},
+        {"Αντιγραφή | Αντιγραφή στο Clipboard | COPY | icon",
+         "Copy | Copy to Clipboard | COPY | icon", "Copy | Clipboard'da kopya etme | COPY | icon"},
+        {"Επικόλληση | Επικόλληση από το Clipboard | PASTE | icon",
+         "Paste | Paste from Clipboard | PASTE | icon",
+         "Paste | Clipboard'dan üstüne yapıştırma | PASTE | icon"},
+        S("-"),
+    } +
+    kMoveButtons +
+    Block{
+        S("-"),
+        S("Media Viewer | Media Viewer | MEDIAVIEWERBUTTON | beside (off)"),
+        S("-"),
+        {"Εκτύπωση | Εκτύπωση | PRINTBUTTON | beside (off)",
+         "Print | Print | PRINTBUTTON | beside (off)",
+         "Basım | Basım | PRINTBUTTON | beside (off)"},
+    };
 
 enum class Owner { Shell, Find, CodeTable, Record };
 
@@ -192,16 +217,16 @@ struct LayoutCase {
     Owner owner;
 };
 
-QStringList expand(const Block& block, int language)
-{
+QStringList expand(const Block& block, int language) {
     QStringList out;
     for (const Line& l : block)
-        out << QString::fromUtf8(language == LANGUAGE_GREEK ? l.gr : language == LANGUAGE_ENGLISH ? l.en : l.tr);
+        out << QString::fromUtf8(language == LANGUAGE_GREEK     ? l.gr
+                                 : language == LANGUAGE_ENGLISH ? l.en
+                                                                : l.tr);
     return out;
 }
 
-Block expectedMenu(Owner owner)
-{
+Block expectedMenu(Owner owner) {
     if (owner == Owner::Shell)
         return kFiles + kReports + kVarious + kHelp;
     Block edit = kEditHead;
@@ -214,39 +239,52 @@ Block expectedMenu(Owner owner)
     return kFiles + kReports + edit + kWindows + kVarious + kHelp;
 }
 
-Block expectedToolbar(Owner owner)
-{
+Block expectedToolbar(Owner owner) {
     switch (owner) {
-    case Owner::Shell: return kShellButtons;
-    case Owner::Find: return kFindButtons + kWindowSizeButtons;
-    case Owner::CodeTable: return kFindButtons;
-    case Owner::Record: return kRecordButtons;
+    case Owner::Shell:
+        return kShellButtons;
+    case Owner::Find:
+        return kFindButtons + kWindowSizeButtons;
+    case Owner::CodeTable:
+        return kFindButtons;
+    case Owner::Record:
+        return kRecordButtons;
     }
     return {};
 }
 
-QString expectedKeys(Owner owner)
-{
+QString expectedKeys(Owner owner) {
     switch (owner) {
-    case Owner::Shell: return QStringLiteral("Alt+F4 Alt+R Alt+A Alt+F1");
-    case Owner::Record: return QStringLiteral("Alt+F4 Alt+R Alt+A Ctrl+X Ctrl+C Ctrl+V Ctrl+N Ctrl+O Alt+F1");
-    default: return QStringLiteral("Alt+F4 Alt+R Alt+A Ctrl+X Ctrl+C Ctrl+V Ctrl+N Ctrl+O Ctrl+T Alt+F1");
+    case Owner::Shell:
+        return QStringLiteral("Alt+F4 Alt+R Alt+A Alt+F1");
+    case Owner::Record:
+        return QStringLiteral("Alt+F4 Alt+R Alt+A Ctrl+X Ctrl+C Ctrl+V Ctrl+N Ctrl+O Alt+F1");
+    default:
+        return QStringLiteral(
+            "Alt+F4 Alt+R Alt+A Ctrl+X Ctrl+C Ctrl+V Ctrl+N Ctrl+O Ctrl+T Alt+F1");
     }
 }
 
 class MenuAndToolbarLayout : public testing::TestWithParam<LayoutCase> {};
 
-TEST_P(MenuAndToolbarLayout, EntriesAsTheUserSeesThem)
-{
+TEST_P(MenuAndToolbarLayout, EntriesAsTheUserSeesThem) {
     const LayoutCase& c = GetParam();
     AppLanguage = c.language;
 
     std::unique_ptr<QMainWindow> window;
     switch (c.owner) {
-    case Owner::Shell: window = std::make_unique<CommandWindow>(); break;
-    case Owner::Find: window = std::make_unique<VELTOFINDWINDOW>(); break;
-    case Owner::CodeTable: window = std::make_unique<VELTOFINDHELPFILES>(); break;
-    case Owner::Record: window = std::make_unique<VELTOMAINWINDOW>(); break;
+    case Owner::Shell:
+        window = std::make_unique<CommandWindow>();
+        break;
+    case Owner::Find:
+        window = std::make_unique<VELTOFINDWINDOW>();
+        break;
+    case Owner::CodeTable:
+        window = std::make_unique<VELTOFINDHELPFILES>();
+        break;
+    case Owner::Record:
+        window = std::make_unique<VELTOMAINWINDOW>();
+        break;
     }
     VELTOMENU* menu = nullptr;
     VELTOTOOLBARBASE* toolbar = nullptr;
@@ -285,8 +323,7 @@ TEST_P(MenuAndToolbarLayout, EntriesAsTheUserSeesThem)
     EXPECT_EQ(bar, tops);
 }
 
-std::vector<LayoutCase> allCases()
-{
+std::vector<LayoutCase> allCases() {
     std::vector<LayoutCase> cases;
     const std::pair<int, const char*> languages[] = {
         {LANGUAGE_GREEK, "Greek"}, {LANGUAGE_ENGLISH, "English"}, {LANGUAGE_TURKISH, "Turkish"}};
@@ -305,6 +342,8 @@ std::vector<LayoutCase> allCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MenuAndToolbarLayout, testing::ValuesIn(allCases()),
-                         [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -12,8 +12,7 @@ namespace menustest {
 
 namespace {
 
-void dumpEntries(const VELTOMENU& top, const QMenu* menu, const QString& indent, QStringList& out)
-{
+void dumpEntries(const VELTOMENU& top, const QMenu* menu, const QString& indent, QStringList& out) {
     const auto actions = menu->actions();
     for (const QAction* a : actions) {
         if (a->isSeparator()) {
@@ -26,11 +25,13 @@ void dumpEntries(const VELTOMENU& top, const QMenu* menu, const QString& indent,
             continue;
         }
         const int id = VELTOMENU::itemIdOf(a);
-        QString line = indent + a->text() + QStringLiteral(" [") + top.GETMETHODBYID(id) + QLatin1Char(']');
+        QString line =
+            indent + a->text() + QStringLiteral(" [") + top.GETMETHODBYID(id) + QLatin1Char(']');
         for (const AcceleratorKey& k : top.ACCELERATORKEYS())
             if (k.id == id)
                 line += QStringLiteral(" {") +
-                        keySequenceOf(k.key, k.shift, k.ctrl, k.alt).toString(QKeySequence::PortableText) +
+                        keySequenceOf(k.key, k.shift, k.ctrl, k.alt)
+                            .toString(QKeySequence::PortableText) +
                         QLatin1Char('}');
         if (const MenuItemEntry* e = top.registeredItem(id); e && e->image)
             line += QStringLiteral(" #") + QString::number(e->image) +
@@ -43,15 +44,13 @@ void dumpEntries(const VELTOMENU& top, const QMenu* menu, const QString& indent,
 
 } // namespace
 
-QStringList dumpMenu(const VELTOMENU& menu)
-{
+QStringList dumpMenu(const VELTOMENU& menu) {
     QStringList out;
     dumpEntries(menu, menu.QMENU(), QString(), out);
     return out;
 }
 
-QStringList dumpToolbar(const VELTOTOOLBARBASE& toolbar)
-{
+QStringList dumpToolbar(const VELTOTOOLBARBASE& toolbar) {
     QStringList out;
     const auto actions = toolbar.toolBar()->actions();
     for (QAction* a : actions) {
@@ -62,10 +61,18 @@ QStringList dumpToolbar(const VELTOTOOLBARBASE& toolbar)
         QString look;
         if (auto* b = qobject_cast<QToolButton*>(toolbar.toolBar()->widgetForAction(a))) {
             switch (b->toolButtonStyle()) {
-            case Qt::ToolButtonIconOnly: look = QStringLiteral("icon"); break;
-            case Qt::ToolButtonTextBesideIcon: look = QStringLiteral("beside"); break;
-            case Qt::ToolButtonTextUnderIcon: look = QStringLiteral("under"); break;
-            default: look = QStringLiteral("text"); break;
+            case Qt::ToolButtonIconOnly:
+                look = QStringLiteral("icon");
+                break;
+            case Qt::ToolButtonTextBesideIcon:
+                look = QStringLiteral("beside");
+                break;
+            case Qt::ToolButtonTextUnderIcon:
+                look = QStringLiteral("under");
+                break;
+            default:
+                look = QStringLiteral("text");
+                break;
             }
         }
         const int id = a->property("veltoCommandId").toInt();

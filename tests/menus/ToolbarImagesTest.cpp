@@ -4,8 +4,7 @@
 
 #include "menus/toolbar/ToolbarImages.h"
 
-TEST(ToolbarImages, StripsByFlagsAndPicturesOfTheMainToolbar)
-{
+TEST(ToolbarImages, StripsByFlagsAndPicturesOfTheMainToolbar) {
     EXPECT_EQ(SETBIMGLIST().resourceName(), QStringLiteral("VELTO16"));
     EXPECT_EQ(SETBIMGLIST(true, true).resourceName(), QStringLiteral("VELTO24D"));
     EXPECT_EQ(SETBIMGLIST(false, true).imageSize(), QSize(24, 24));

@@ -1,8 +1,10 @@
 // The saved toolbar layout: written at the first creation, read by the next,
 // changed by the settings popup, shared by a toolbar class, cleared by a reset.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "app/RegistrySettings.h"
@@ -14,31 +16,27 @@ using namespace menustest;
 
 namespace {
 
-QString storedDefinition(const QString& toolbarClass)
-{
+QString storedDefinition(const QString& toolbarClass) {
     REGISTRYLOCALMACHINE registry;
     return registry.GETSTRING(VELTOTOOLBARBASE::layoutsKey() + QLatin1Char('\\') + toolbarClass,
                               QStringLiteral("ToolBarDefinition"));
 }
 
-void storeDefinition(const QString& toolbarClass, const QString& definition)
-{
+void storeDefinition(const QString& toolbarClass, const QString& definition) {
     REGISTRYLOCALMACHINE registry;
     registry.WRITESTRING(VELTOTOOLBARBASE::layoutsKey() + QLatin1Char('\\') + toolbarClass,
                          QStringLiteral("ToolBarDefinition"), definition);
 }
 
 // The popup items as "caption" or "caption (checked)".
-QStringList popupItems(const VELTOTOOLBARBASE& toolbar)
-{
+QStringList popupItems(const VELTOTOOLBARBASE& toolbar) {
     QStringList out;
     for (const QAction* a : toolbar.OCONTEXT()->submenus().first()->QMENU()->actions())
         out << a->text() + (a->isChecked() ? QStringLiteral(" (checked)") : QString());
     return out;
 }
 
-QAction* popupItem(const VELTOTOOLBARBASE& toolbar, const QString& event)
-{
+QAction* popupItem(const VELTOTOOLBARBASE& toolbar, const QString& event) {
     return toolbar.OCONTEXT()->ITEMACTION(event);
 }
 
@@ -54,16 +52,14 @@ struct ShellWithToolbar {
     CommandWindow window;
     CUSTOMEMPTYSHELLMENU* menu = new CUSTOMEMPTYSHELLMENU();
     std::unique_ptr<TOLVARINIKOSHELLTOOLBAR> toolbar;
-    ShellWithToolbar()
-    {
+    ShellWithToolbar() {
         menu->setParent(&window);
         menu->SETMENUOF(&window);
         toolbar = std::make_unique<TOLVARINIKOSHELLTOOLBAR>(&window, window.menuBar());
     }
 };
 
-TEST(ToolbarLayout, FindToolbarWritesItsDefaultsOnceAndReadsThemBack)
-{
+TEST(ToolbarLayout, FindToolbarWritesItsDefaultsOnceAndReadsThemBack) {
     {
         FindWindowWithMenu first;
         EXPECT_EQ(storedDefinition(QStringLiteral("VELTOTOOLBARFIND")), QStringLiteral("FT"));
@@ -72,7 +68,8 @@ TEST(ToolbarLayout, FindToolbarWritesItsDefaultsOnceAndReadsThemBack)
                   QStringLiteral("VELTOTOOLBARFIND"));
         EXPECT_EQ(first.toolbar().toolBar()->iconSize(), QSize(16, 16));
         EXPECT_EQ(popupItems(first.toolbar()),
-                  (QStringList{"Εμφάνιση Κειμένου (checked)", "Κείμενο Δεξιά Από Τα Εικονίδια (checked)"}));
+                  (QStringList{"Εμφάνιση Κειμένου (checked)",
+                               "Κείμενο Δεξιά Από Τα Εικονίδια (checked)"}));
     }
     FindWindowWithMenu second;
     EXPECT_EQ(popupItems(second.toolbar()), QStringList{"Εμφάνιση Κειμένου (checked)"});
@@ -81,14 +78,14 @@ TEST(ToolbarLayout, FindToolbarWritesItsDefaultsOnceAndReadsThemBack)
     // Hiding the text from the popup is saved at once and read by the next window.
     popupItem(second.toolbar(), QStringLiteral("CHILD_TEXTBELLOWICONS"))->trigger();
     EXPECT_EQ(storedDefinition(QStringLiteral("VELTOTOOLBARFIND")), QStringLiteral("FF"));
-    EXPECT_EQ(dumpToolbar(second.toolbar()).first(), QStringLiteral("Νέο | Νέα Εγγραφή | NEWBUTTON | icon"));
+    EXPECT_EQ(dumpToolbar(second.toolbar()).first(),
+              QStringLiteral("Νέο | Νέα Εγγραφή | NEWBUTTON | icon"));
     FindWindowWithMenu third;
     EXPECT_EQ(third.toolbar().OCONFIG()->BUTTONSTYLE(), 1);
     EXPECT_TRUE(dumpToolbar(third.toolbar()).filter(QStringLiteral("beside")).isEmpty());
 }
 
-TEST(ToolbarLayout, StoredLettersOfAChildToolbarNeverGiveLargeIcons)
-{
+TEST(ToolbarLayout, StoredLettersOfAChildToolbarNeverGiveLargeIcons) {
     const struct {
         const char* stored;
         bool large;
@@ -102,11 +99,11 @@ TEST(ToolbarLayout, StoredLettersOfAChildToolbarNeverGiveLargeIcons)
     }
 }
 
-TEST(ToolbarLayout, ShellLargeIconsAreSavedRestoredAndClearedByTheReset)
-{
+TEST(ToolbarLayout, ShellLargeIconsAreSavedRestoredAndClearedByTheReset) {
     {
         ShellWithToolbar shell;
-        EXPECT_EQ(storedDefinition(QStringLiteral("TOLVARINIKOSHELLTOOLBAR")), QStringLiteral("TT"));
+        EXPECT_EQ(storedDefinition(QStringLiteral("TOLVARINIKOSHELLTOOLBAR")),
+                  QStringLiteral("TT"));
         EXPECT_EQ(shell.toolbar->toolBar()->iconSize(), QSize(24, 24));
         EXPECT_EQ(popupItems(*shell.toolbar),
                   (QStringList{"Μεγάλα Εικονίδια (checked)", "Εμφάνιση Κειμένου (checked)"}));
@@ -115,10 +112,14 @@ TEST(ToolbarLayout, ShellLargeIconsAreSavedRestoredAndClearedByTheReset)
         shell.menu->DISABLEITEM(QStringLiteral("OPENASTHEN"));
         popupItem(*shell.toolbar, QStringLiteral("SHELL_LARGEICONS"))->trigger();
         EXPECT_EQ(shell.toolbar->toolBar()->iconSize(), QSize(16, 16));
-        EXPECT_FALSE(shell.toolbar->buttonAction(shell.menu->GETITEMID(QStringLiteral("OPENASTHEN")))->isEnabled());
-        EXPECT_TRUE(shell.toolbar->buttonAction(shell.menu->GETITEMID(QStringLiteral("OPENAJENDA")))->isEnabled());
+        EXPECT_FALSE(
+            shell.toolbar->buttonAction(shell.menu->GETITEMID(QStringLiteral("OPENASTHEN")))
+                ->isEnabled());
+        EXPECT_TRUE(shell.toolbar->buttonAction(shell.menu->GETITEMID(QStringLiteral("OPENAJENDA")))
+                        ->isEnabled());
         EXPECT_EQ(popupItems(*shell.toolbar).first(), QStringLiteral("Μεγάλα Εικονίδια"));
-        EXPECT_EQ(storedDefinition(QStringLiteral("TOLVARINIKOSHELLTOOLBAR")), QStringLiteral("FT"));
+        EXPECT_EQ(storedDefinition(QStringLiteral("TOLVARINIKOSHELLTOOLBAR")),
+                  QStringLiteral("FT"));
     }
     {
         // The next start reads the small icons back.
@@ -137,8 +138,7 @@ TEST(ToolbarLayout, ShellLargeIconsAreSavedRestoredAndClearedByTheReset)
     EXPECT_EQ(storedDefinition(QStringLiteral("TOLVARINIKOSHELLTOOLBAR")), QStringLiteral("TT"));
 }
 
-TEST(ToolbarLayout, PopupCommandsGoToTheOwnerWindowFirst)
-{
+TEST(ToolbarLayout, PopupCommandsGoToTheOwnerWindowFirst) {
     TextSwitchingFindWindow owner;
     auto* menu = new CUSTOMSTANDARDMENU(&owner);
     menu->setParent(&owner);
@@ -161,3 +161,14 @@ TEST(ToolbarLayout, PopupCommandsGoToTheOwnerWindowFirst)
 }
 
 } // namespace
+
+TEST(ToolbarPlacement, PlainWindowShowsItsToolbarAboveItsControls) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Ονομα")));
+    auto* menu = new CUSTOMSTANDARDMENU(&window);
+    menu->setParent(&window);
+    ASSERT_NE(menu->TOOLBAR(), nullptr);
+    EXPECT_EQ(layout->itemAt(0)->widget(), menu->TOOLBAR()->toolBar());
+    EXPECT_EQ(menu->TOOLBAR()->className(), QStringLiteral("VELTOTOOLBARFIND"));
+}

@@ -29,8 +29,7 @@ struct TranslatorCase {
 
 class CaptionTranslation : public testing::TestWithParam<TranslatorCase> {};
 
-TEST_P(CaptionTranslation, PushButtonCaption)
-{
+TEST_P(CaptionTranslation, PushButtonCaption) {
     const TranslatorCase& c = GetParam();
     AppLanguage = c.language;
     AppEnglish = c.english;
@@ -49,8 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         TranslatorCase{"GreekStays", LANGUAGE_GREEK, false, "Αναζήτηση", "Αναζήτηση"},
         TranslatorCase{"English", LANGUAGE_ENGLISH, false, "Αναζήτηση", "Search"},
         TranslatorCase{"Turkish", LANGUAGE_TURKISH, false, "Αναζήτηση", "Arama"},
-        TranslatorCase{"ForcedEnglishWinsOverTurkish", LANGUAGE_TURKISH, true, "Αναζήτηση", "Search"},
-        TranslatorCase{"SpacesAroundAreDropped", LANGUAGE_ENGLISH, false, "  Αναζήτηση  ", "Search"},
+        TranslatorCase{"ForcedEnglishWinsOverTurkish", LANGUAGE_TURKISH, true, "Αναζήτηση",
+                       "Search"},
+        TranslatorCase{"SpacesAroundAreDropped", LANGUAGE_ENGLISH, false, "  Αναζήτηση  ",
+                       "Search"},
         TranslatorCase{"MnemonicIsNotMatched", LANGUAGE_ENGLISH, false, "&Αναζήτηση", "&Αναζήτηση"},
         TranslatorCase{"CapitalsAreNotMatched", LANGUAGE_ENGLISH, false, "ΑΝΑΖΗΤΗΣΗ", "ΑΝΑΖΗΤΗΣΗ"},
         TranslatorCase{"ColonIsNotMatched", LANGUAGE_ENGLISH, false, "Αναζήτηση:", "Αναζήτηση:"},
@@ -59,10 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         TranslatorCase{"ExitIsCancel", LANGUAGE_ENGLISH, false, "Εξοδος", "Cancel"},
         TranslatorCase{"ExitTurkish", LANGUAGE_TURKISH, false, "Εξοδος", "İptal"},
         TranslatorCase{"MixedScriptOk", LANGUAGE_ENGLISH, false, "ΟK", "OK"}),
-    [](const testing::TestParamInfo<TranslatorCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TranslatorCase>& info) {
+        return std::string(info.param.name);
+    });
 
-TEST(CaptionTranslator, TranslatesTheCommonControlsOnly)
-{
+TEST(CaptionTranslator, TranslatesTheCommonControlsOnly) {
     AppLanguage = LANGUAGE_ENGLISH;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -73,8 +75,9 @@ TEST(CaptionTranslator, TranslatesTheCommonControlsOnly)
     auto* edit = new QLineEdit(QStringLiteral("Αναζήτηση"));
     auto* blinking = new BlinkingLabel(QStringLiteral("Ημερομηνία"));
     auto* blank = new QPushButton(QStringLiteral("   "));
-    for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(group), static_cast<QWidget*>(check),
-                       static_cast<QWidget*>(edit), static_cast<QWidget*>(blinking), static_cast<QWidget*>(blank)})
+    for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(group),
+                       static_cast<QWidget*>(check), static_cast<QWidget*>(edit),
+                       static_cast<QWidget*>(blinking), static_cast<QWidget*>(blank)})
         layout->addWidget(w);
     VELTOTRANSLATOR translator(&window);
     EXPECT_EQ(translator.ADICTIONARY().size(), 95);

@@ -27,8 +27,7 @@ struct Seen {
 };
 
 // Looks at the dialog, then presses the named button.
-std::function<int(QDialog&)> lookAndPress(Seen& seen, const char* button)
-{
+std::function<int(QDialog&)> lookAndPress(Seen& seen, const char* button) {
     return [&seen, button](QDialog& dialog) {
         auto& news = dynamic_cast<DLGVERSIONNEWS&>(dialog);
         seen.text = news.ODCRTFVERSION->toPlainText();
@@ -36,13 +35,13 @@ std::function<int(QDialog&)> lookAndPress(Seen& seen, const char* button)
         seen.registryButtonShown = news.OCCREGISTRYBUTTON->isVisibleTo(&news);
         seen.printCaption = news.OCCPRINTBUTTON->text();
         seen.registryCaption = news.OCCREGISTRYBUTTON->text();
-        QTest::mouseClick(news.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        QTest::mouseClick(news.findChild<QPushButton*>(QString::fromLatin1(button)),
+                          Qt::LeftButton);
         return dialog.result();
     };
 }
 
-TEST(VersionNews, ShowsANamedDocumentReadOnlyAndOkCloses)
-{
+TEST(VersionNews, ShowsANamedDocumentReadOnlyAndOkCloses) {
     Seen seen;
     expectModal(lookAndPress(seen, "OCCOKBUTTON"));
     DLGVERSIONNEWS dialog(nullptr, QStringLiteral("SMS.Rtf"), false);
@@ -54,8 +53,7 @@ TEST(VersionNews, ShowsANamedDocumentReadOnlyAndOkCloses)
     EXPECT_EQ(GETREGISTRYINT(QStringLiteral("ShowNewVersion")), 0);
 }
 
-TEST(VersionNews, PrintButtonPrintsTheDocument)
-{
+TEST(VersionNews, PrintButtonPrintsTheDocument) {
     const QString pdf = testenv::root() + QStringLiteral("/news.pdf");
     expectModal([&pdf](QDialog& dialog) {
         auto& news = dynamic_cast<DLGVERSIONNEWS&>(dialog);
@@ -75,8 +73,7 @@ TEST(VersionNews, PrintButtonPrintsTheDocument)
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
-TEST(VersionNews, DoNotShowAgainRecordsItAndCloses)
-{
+TEST(VersionNews, DoNotShowAgainRecordsItAndCloses) {
     Seen seen;
     expectModal(lookAndPress(seen, "OCCREGISTRYBUTTON"));
     DLGVERSIONNEWS dialog(nullptr, {}, true);
@@ -86,8 +83,7 @@ TEST(VersionNews, DoNotShowAgainRecordsItAndCloses)
     EXPECT_EQ(GETREGISTRYINT(QStringLiteral("ShowNewVersion")), 1);
 }
 
-TEST(VersionNews, EnglishNewsAndEnglishButtonsWhenNotGreek)
-{
+TEST(VersionNews, EnglishNewsAndEnglishButtonsWhenNotGreek) {
     AppEnglish = true;
     Seen seen;
     expectModal(lookAndPress(seen, "OCCOKBUTTON"));
@@ -106,8 +102,7 @@ TEST(VersionNews, EnglishNewsAndEnglishButtonsWhenNotGreek)
     EXPECT_TRUE(seen.text.contains(QStringLiteral("Google")));
 }
 
-TEST(VersionNews, MissingOrOutsideDocumentIsReportedAndShowsNothing)
-{
+TEST(VersionNews, MissingOrOutsideDocumentIsReportedAndShowsNothing) {
     int reported = 0;
     for (const char* name : {"Missing.Rtf", "../../etc/passwd"}) {
         expectModal(testenv::clickButton(QMessageBox::Ok));
@@ -116,7 +111,9 @@ TEST(VersionNews, MissingOrOutsideDocumentIsReportedAndShowsNothing)
         DLGVERSIONNEWS dialog(nullptr, QString::fromLatin1(name));
         runModal(dialog);
         EXPECT_TRUE(seen.text.isEmpty()) << name;
-        EXPECT_EQ(testenv::shownModals().join(QLatin1Char('\n')).count(QStringLiteral("δεν άνοιξε")), ++reported)
+        EXPECT_EQ(
+            testenv::shownModals().join(QLatin1Char('\n')).count(QStringLiteral("δεν άνοιξε")),
+            ++reported)
             << name;
     }
 }

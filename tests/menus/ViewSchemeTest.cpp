@@ -3,8 +3,7 @@
 
 #include "menus/toolbar/ViewScheme.h"
 
-TEST(ViewScheme, PalettesBandAndColourNames)
-{
+TEST(ViewScheme, PalettesBandAndColourNames) {
     const SEVIEWSCHEME normal(false, 32);
     EXPECT_FALSE(normal.ISLOWCOLOR());
     EXPECT_TRUE(normal.HASBAND());

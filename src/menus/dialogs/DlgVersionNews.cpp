@@ -20,8 +20,7 @@ namespace {
 constexpr int kTextLimit = 0xFFF7;
 } // namespace
 
-QString DLGVERSIONNEWS::documentResource(const QString& documentName)
-{
+QString DLGVERSIONNEWS::documentResource(const QString& documentName) {
     // Only the base name counts: a document is one of the program's own.
     const QString base = QFileInfo(documentName).completeBaseName();
     if (base.isEmpty())
@@ -30,23 +29,22 @@ QString DLGVERSIONNEWS::documentResource(const QString& documentName)
     return QFile::exists(path) ? path : QString();
 }
 
-QString DLGVERSIONNEWS::LOADDOCUMENT(const QString& documentName)
-{
+QString DLGVERSIONNEWS::LOADDOCUMENT(const QString& documentName) {
     QFile file(documentResource(documentName));
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")}),
-               GLT({QStringLiteral("Το αρχείο ") + documentName + QStringLiteral(" δεν άνοιξε"),
-                    QStringLiteral("Cannot open file ") + documentName,
-                    QStringLiteral("Cannot open file ") + documentName}),
-               QStringLiteral("!"), QStringLiteral("O"));
+        MSGBOX(
+            GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")}),
+            GLT({QStringLiteral("Το αρχείο ") + documentName + QStringLiteral(" δεν άνοιξε"),
+                 QStringLiteral("Cannot open file ") + documentName,
+                 QStringLiteral("Cannot open file ") + documentName}),
+            QStringLiteral("!"), QStringLiteral("O"));
         return {};
     }
     return QString::fromUtf8(file.readAll());
 }
 
 DLGVERSIONNEWS::DLGVERSIONNEWS(QWidget* owner, const QString& documentName, bool showRegistryButton)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
-{
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("DLGVersionNews"));
     setWindowTitle(QStringLiteral("Dialog Caption"));
     setModal(true);
@@ -61,11 +59,13 @@ DLGVERSIONNEWS::DLGVERSIONNEWS(QWidget* owner, const QString& documentName, bool
     font.setPointSize(8);
     font.setBold(true);
     ODCRTFVERSION->setFont(font);
-    ODCRTFVERSION->setStyleSheet(QStringLiteral("QTextBrowser { background: rgb(255, 255, 226); }"));
+    ODCRTFVERSION->setStyleSheet(
+        QStringLiteral("QTextBrowser { background: rgb(255, 255, 226); }"));
 
     OCCPRINTBUTTON = new QPushButton(QStringLiteral("Εκτύπωση"), this);
     OCCPRINTBUTTON->setObjectName(QStringLiteral("OCCPRINTBUTTON"));
-    OCCREGISTRYBUTTON = new QPushButton(QStringLiteral("Ενημερώθηκα, να μήν εμφανιστεί ξανά"), this);
+    OCCREGISTRYBUTTON =
+        new QPushButton(QStringLiteral("Ενημερώθηκα, να μήν εμφανιστεί ξανά"), this);
     OCCREGISTRYBUTTON->setObjectName(QStringLiteral("OCCREGISTRYBUTTON"));
     OCCOKBUTTON = new QPushButton(QStringLiteral("OK"), this);
     OCCOKBUTTON->setObjectName(QStringLiteral("OCCOKBUTTON"));
@@ -87,43 +87,38 @@ DLGVERSIONNEWS::DLGVERSIONNEWS(QWidget* owner, const QString& documentName, bool
     const QFontMetrics fm(font);
     resize(fm.averageCharWidth() * 648 / 4, fm.height() * 360 / 8);
 
-    const QString name = documentName.isEmpty()
-                             ? (AppEnglish ? QStringLiteral("VelNewUK.Rtf") : QStringLiteral("VelNew.Rtf"))
-                             : documentName;
+    const QString name = documentName.isEmpty() ? (AppEnglish ? QStringLiteral("VelNewUK.Rtf")
+                                                              : QStringLiteral("VelNew.Rtf"))
+                                                : documentName;
     LREGISTRYFUNCS = showRegistryButton;
     ODCRTFVERSION->setHtml(LOADDOCUMENT(name).left(kTextLimit));
     OCCREGISTRYBUTTON->setVisible(LREGISTRYFUNCS);
     VELTOTRANSLATE();
 }
 
-void DLGVERSIONNEWS::VELTOTRANSLATE()
-{
+void DLGVERSIONNEWS::VELTOTRANSLATE() {
     if (AppEnglish || AppLanguage == LANGUAGE_ENGLISH || AppLanguage == LANGUAGE_TURKISH) {
         OCCREGISTRYBUTTON->setText(QStringLiteral("Notified, do not show again"));
         OCCPRINTBUTTON->setText(QStringLiteral("Print"));
     }
 }
 
-void DLGVERSIONNEWS::OKBUTTON()
-{
+void DLGVERSIONNEWS::OKBUTTON() {
     accept();
 }
 
-void DLGVERSIONNEWS::REGISTRYBUTTON()
-{
+void DLGVERSIONNEWS::REGISTRYBUTTON() {
     VELTOSETINTREGISTRYVALUE(QStringLiteral("ShowNewVersion"), 1);
     accept();
 }
 
-void DLGVERSIONNEWS::PRINTBUTTON()
-{
+void DLGVERSIONNEWS::PRINTBUTTON() {
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     if (runModal(dialog) == QDialog::Accepted)
         ODCRTFVERSION->document()->print(&printer);
 }
 
-void DLGVERSIONNEWS::COPY()
-{
+void DLGVERSIONNEWS::COPY() {
     ODCRTFVERSION->copy();
 }

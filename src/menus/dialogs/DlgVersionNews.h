@@ -16,7 +16,8 @@ class DLGVERSIONNEWS : public QDialog {
 public:
     // An empty name means the news of this version ("VelNewUK.Rtf" when English
     // is forced, else "VelNew.Rtf").
-    DLGVERSIONNEWS(QWidget* owner, const QString& documentName = {}, bool showRegistryButton = false);
+    DLGVERSIONNEWS(QWidget* owner, const QString& documentName = {},
+                   bool showRegistryButton = false);
 
     // The resource that holds a document name; empty when the program has none.
     static QString documentResource(const QString& documentName);

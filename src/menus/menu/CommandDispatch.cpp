@@ -5,18 +5,17 @@
 #include <QMetaObject>
 #include <QObject>
 
-bool hasOperation(const QObject* object, const QString& name)
-{
+bool hasOperation(const QObject* object, const QString& name) {
     if (!object || name.isEmpty())
         return false;
-    const QByteArray signature = QMetaObject::normalizedSignature((name + QStringLiteral("()")).toLatin1());
+    const QByteArray signature =
+        QMetaObject::normalizedSignature((name + QStringLiteral("()")).toLatin1());
     return object->metaObject()->indexOfMethod(signature.constData()) >= 0;
 }
 
 namespace {
 
-QMdiArea* mdiAreaOf(QObject* object)
-{
+QMdiArea* mdiAreaOf(QObject* object) {
     for (QObject* o = object; o; o = o->parent()) {
         if (auto* window = qobject_cast<QMainWindow*>(o))
             if (auto* area = qobject_cast<QMdiArea*>(window->centralWidget()))
@@ -27,14 +26,14 @@ QMdiArea* mdiAreaOf(QObject* object)
 
 } // namespace
 
-bool dispatchEventName(const QString& event, std::initializer_list<QObject*> starts)
-{
+bool dispatchEventName(const QString& event, std::initializer_list<QObject*> starts) {
     if (event.isEmpty())
         return false;
     for (QObject* start : starts) {
         for (QObject* o = start; o; o = o->parent()) {
             if (hasOperation(o, event))
-                return QMetaObject::invokeMethod(o, event.toLatin1().constData(), Qt::DirectConnection);
+                return QMetaObject::invokeMethod(o, event.toLatin1().constData(),
+                                                 Qt::DirectConnection);
         }
     }
     // The shell's own operation of the window library.

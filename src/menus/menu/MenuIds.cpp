@@ -4,7 +4,6 @@ namespace {
 int g_lastMenuId = 5000;
 }
 
-int VELTOGETNEXTMENUID()
-{
+int VELTOGETNEXTMENUID() {
     return ++g_lastMenuId;
 }

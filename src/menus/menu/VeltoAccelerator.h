@@ -17,7 +17,7 @@ class QWidget;
 struct ACCEL {
     quint16 fVirt = 0; // FVIRTKEY 1 | FSHIFT 4 | FCONTROL 8 | FALT 16
     quint16 key = 0;   // virtual-key code
-    quint16 cmd = 0;   // command id
+    quint32 cmd = 0;   // command id (32 bits: ids keep counting past 65535 in a long run)
 };
 
 inline constexpr quint16 FVIRTKEY = 1;

@@ -19,29 +19,26 @@ const char* const kItemId = "veltoItemId";
 const char* const kWindowListEntry = "veltoWindowListEntry";
 
 // Which menu a window or menu bar was given.
-QHash<const QWidget*, QPointer<VELTOMENU>>& menusOfWidgets()
-{
+QHash<const QWidget*, QPointer<VELTOMENU>>& menusOfWidgets() {
     static QHash<const QWidget*, QPointer<VELTOMENU>> map;
     return map;
 }
 
-void rememberMenu(QWidget* widget, VELTOMENU* menu)
-{
+void rememberMenu(QWidget* widget, VELTOMENU* menu) {
     auto& map = menusOfWidgets();
     if (!map.contains(widget))
-        QObject::connect(widget, &QObject::destroyed, [widget] { menusOfWidgets().remove(widget); });
+        QObject::connect(widget, &QObject::destroyed,
+                         [widget] { menusOfWidgets().remove(widget); });
     map.insert(widget, menu);
 }
 
-int idOf(const QAction* action)
-{
+int idOf(const QAction* action) {
     const QVariant v = action->property(kItemId);
     return v.isValid() ? v.toInt() : 0;
 }
 
 // The description a caption gives: no "&", nothing from the first tab on.
-QString descriptionFromText(const QString& text)
-{
+QString descriptionFromText(const QString& text) {
     QString d = text;
     d.remove(QLatin1Char('&'));
     const int tab = d.indexOf(QLatin1Char('\t'));
@@ -51,8 +48,7 @@ QString descriptionFromText(const QString& text)
 }
 
 // The action of an id in a menu or below it, and the menu that holds it.
-QAction* findAction(QMenu* menu, int id, QMenu** holder = nullptr)
-{
+QAction* findAction(QMenu* menu, int id, QMenu** holder = nullptr) {
     if (!menu || id == 0)
         return nullptr;
     // Pre-order: an item, then what hangs under it, then the next item.
@@ -71,70 +67,58 @@ QAction* findAction(QMenu* menu, int id, QMenu** holder = nullptr)
 
 } // namespace
 
-VELTOMENU::VELTOMENU(QObject* owner) : m_owner(owner), m_menu(std::make_unique<QMenu>())
-{
+VELTOMENU::VELTOMENU(QObject* owner) : m_owner(owner), m_menu(std::make_unique<QMenu>()) {
     // Every menu of the program looks alike: the shared scheme's colours.
     m_menu->setStyleSheet(SEGETDEFAULTSCHEME().UPDATE().menuStyleSheet());
 }
 
-VELTOMENU::~VELTOMENU()
-{
+VELTOMENU::~VELTOMENU() {
     m_accelerator.reset();
     // Sub-menus are children of this object; their QMenus go with them.
 }
 
-VELTOTOOLBARBASE* VELTOMENU::TOOLBAR() const
-{
+VELTOTOOLBARBASE* VELTOMENU::TOOLBAR() const {
     return m_toolbar;
 }
 
-void VELTOMENU::setTOOLBAR(VELTOTOOLBARBASE* toolbar)
-{
+void VELTOMENU::setTOOLBAR(VELTOTOOLBARBASE* toolbar) {
     m_toolbar = toolbar;
 }
 
 int VELTOMENU::ADDITEM(const QString& text, const QString& event, const QString& description,
-                       int key, bool shift, bool ctrl, bool alt, int image)
-{
+                       int key, bool shift, bool ctrl, bool alt, int image) {
     return NEWITEM(0, text, event, description, key, shift, ctrl, alt, image);
 }
 
 int VELTOMENU::INSERTITEM(const QVariant& before, const QString& text, const QString& event,
                           const QString& description, int key, bool shift, bool ctrl, bool alt,
-                          int image)
-{
+                          int image) {
     return NEWITEM(before, text, event, description, key, shift, ctrl, alt, image);
 }
 
-void VELTOMENU::ADDSEPARATOR()
-{
+void VELTOMENU::ADDSEPARATOR() {
     NEWMENU(0, QString(), nullptr);
 }
 
-void VELTOMENU::INSERTSEPARATOR(const QVariant& before)
-{
+void VELTOMENU::INSERTSEPARATOR(const QVariant& before) {
     NEWMENU(before, QString(), nullptr);
 }
 
-void VELTOMENU::ADDMENU(const QString& caption, VELTOMENU* submenu)
-{
+void VELTOMENU::ADDMENU(const QString& caption, VELTOMENU* submenu) {
     NEWMENU(0, caption, submenu);
 }
 
-void VELTOMENU::INSERTMENU(const QVariant& before, const QString& caption, VELTOMENU* submenu)
-{
+void VELTOMENU::INSERTMENU(const QVariant& before, const QString& caption, VELTOMENU* submenu) {
     NEWMENU(before, caption, submenu);
 }
 
-QAction* VELTOMENU::beforeAction(int beforeId) const
-{
+QAction* VELTOMENU::beforeAction(int beforeId) const {
     return findAction(m_menu.get(), beforeId);
 }
 
 int VELTOMENU::NEWITEM(const QVariant& before, const QString& text, const QString& eventName,
                        const QString& description, int key, bool shift, bool ctrl, bool alt,
-                       int image)
-{
+                       int image) {
     const QString event = eventName.toUpper();
     const QString desc = description.isEmpty() ? descriptionFromText(text) : description;
     const int id = VELTOGETNEXTMENUID();
@@ -160,8 +144,7 @@ int VELTOMENU::NEWITEM(const QVariant& before, const QString& text, const QStrin
     return id;
 }
 
-void VELTOMENU::NEWMENU(const QVariant& before, const QString& caption, VELTOMENU* submenu)
-{
+void VELTOMENU::NEWMENU(const QVariant& before, const QString& caption, VELTOMENU* submenu) {
     if (submenu) {
         submenu->setParent(this);
         submenu->m_parentMenu = this;
@@ -193,16 +176,14 @@ void VELTOMENU::NEWMENU(const QVariant& before, const QString& caption, VELTOMEN
         m_menu->addAction(entry);
 }
 
-MenuItemEntry* VELTOMENU::findEntry(int id)
-{
+MenuItemEntry* VELTOMENU::findEntry(int id) {
     for (MenuItemEntry& e : m_items)
         if (e.id == id)
             return &e;
     return nullptr;
 }
 
-const MenuItemEntry* VELTOMENU::registeredItem(int id) const
-{
+const MenuItemEntry* VELTOMENU::registeredItem(int id) const {
     for (const MenuItemEntry& e : m_items)
         if (e.id == id)
             return &e;
@@ -213,8 +194,7 @@ const MenuItemEntry* VELTOMENU::registeredItem(int id) const
     return nullptr;
 }
 
-void VELTOMENU::ADDIMAGE(int id, int image)
-{
+void VELTOMENU::ADDIMAGE(int id, int image) {
     if (MenuItemEntry* e = findEntry(id)) {
         e->image = image;
         if (QAction* a = findAction(m_menu.get(), id))
@@ -226,8 +206,7 @@ void VELTOMENU::ADDIMAGE(int id, int image)
             sub->ADDIMAGE(id, image);
 }
 
-int VELTOMENU::GETITEMID(const QVariant& item) const
-{
+int VELTOMENU::GETITEMID(const QVariant& item) const {
     switch (item.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -242,16 +221,14 @@ int VELTOMENU::GETITEMID(const QVariant& item) const
     }
 }
 
-QString VELTOMENU::GETMETHODBYID(int id) const
-{
+QString VELTOMENU::GETMETHODBYID(int id) const {
     for (const auto& [entryId, event] : m_methodIds)
         if (entryId == id)
             return event;
     return {};
 }
 
-int VELTOMENU::GETIDBYMETHOD(const QString& event) const
-{
+int VELTOMENU::GETIDBYMETHOD(const QString& event) const {
     if (event.isEmpty())
         return 0;
     for (const auto& [id, name] : m_methodIds)
@@ -260,13 +237,11 @@ int VELTOMENU::GETIDBYMETHOD(const QString& event) const
     return 0;
 }
 
-QAction* VELTOMENU::ITEMACTION(const QVariant& item) const
-{
+QAction* VELTOMENU::ITEMACTION(const QVariant& item) const {
     return findAction(m_menu.get(), GETITEMID(item));
 }
 
-QList<VELTOMENU*> VELTOMENU::submenus() const
-{
+QList<VELTOMENU*> VELTOMENU::submenus() const {
     QList<VELTOMENU*> list;
     for (const auto& sub : m_submenus)
         if (sub)
@@ -274,8 +249,7 @@ QList<VELTOMENU*> VELTOMENU::submenus() const
     return list;
 }
 
-void VELTOMENU::DISABLEITEM(const QVariant& item, std::optional<bool> hide)
-{
+void VELTOMENU::DISABLEITEM(const QVariant& item, std::optional<bool> hide) {
     const int id = GETITEMID(item);
     if (id == 0)
         return;
@@ -288,8 +262,7 @@ void VELTOMENU::DISABLEITEM(const QVariant& item, std::optional<bool> hide)
     }
 }
 
-void VELTOMENU::ENABLEITEM(const QVariant& item, std::optional<bool> show)
-{
+void VELTOMENU::ENABLEITEM(const QVariant& item, std::optional<bool> show) {
     const int id = GETITEMID(item);
     if (id == 0)
         return;
@@ -302,8 +275,7 @@ void VELTOMENU::ENABLEITEM(const QVariant& item, std::optional<bool> show)
     }
 }
 
-void VELTOMENU::DELETEITEM(const QVariant& item)
-{
+void VELTOMENU::DELETEITEM(const QVariant& item) {
     const int id = GETITEMID(item);
     QMenu* holder = nullptr;
     if (QAction* a = findAction(m_menu.get(), id, &holder)) {
@@ -312,16 +284,14 @@ void VELTOMENU::DELETEITEM(const QVariant& item)
     }
 }
 
-QMenu* VELTOMENU::HANDLE(int id) const
-{
+QMenu* VELTOMENU::HANDLE(int id) const {
     if (id == 0)
         return m_menu.get();
     QAction* a = findAction(m_menu.get(), id);
     return a ? a->menu() : nullptr;
 }
 
-QMenu* VELTOMENU::SETSUBMENU(int id, QMenu* submenu)
-{
+QMenu* VELTOMENU::SETSUBMENU(int id, QMenu* submenu) {
     QAction* a = findAction(m_menu.get(), id);
     if (!a)
         return nullptr;
@@ -331,8 +301,7 @@ QMenu* VELTOMENU::SETSUBMENU(int id, QMenu* submenu)
     return submenu;
 }
 
-bool VELTOMENU::SETDEFAULTITEM(int id, bool isDefault)
-{
+bool VELTOMENU::SETDEFAULTITEM(int id, bool isDefault) {
     QMenu* holder = nullptr;
     QAction* a = id > 0 ? findAction(m_menu.get(), id, &holder) : nullptr;
     if (!a)
@@ -341,22 +310,19 @@ bool VELTOMENU::SETDEFAULTITEM(int id, bool isDefault)
     return true;
 }
 
-void VELTOMENU::CHECKITEM(int id)
-{
+void VELTOMENU::CHECKITEM(int id) {
     if (QAction* a = findAction(m_menu.get(), id)) {
         a->setCheckable(true);
         a->setChecked(true);
     }
 }
 
-void VELTOMENU::UNCHECKITEM(int id)
-{
+void VELTOMENU::UNCHECKITEM(int id) {
     if (QAction* a = findAction(m_menu.get(), id))
         a->setChecked(false);
 }
 
-VELTOACCELERATOR* VELTOMENU::ACTIVATEACCELERATORKEYS(QWidget* target)
-{
+VELTOACCELERATOR* VELTOMENU::ACTIVATEACCELERATORKEYS(QWidget* target) {
     const VELTOACCELERATORKEYS keys(m_keys);
     const int number = VELTOGETNEXTMENUID();
     m_accelerator = std::make_unique<VELTOACCELERATOR>(number, keys.records());
@@ -365,42 +331,36 @@ VELTOACCELERATOR* VELTOMENU::ACTIVATEACCELERATORKEYS(QWidget* target)
     return m_accelerator.get();
 }
 
-void VELTOMENU::BINDKEYS(QWidget* target)
-{
+void VELTOMENU::BINDKEYS(QWidget* target) {
     if (!m_accelerator)
         ACTIVATEACCELERATORKEYS();
     m_accelerator->bind(target, [this](int id) { keyChosen(id); });
 }
 
-void VELTOMENU::keyChosen(int id)
-{
+void VELTOMENU::keyChosen(int id) {
     QAction* a = findAction(m_menu.get(), id);
     // A disabled item's key does nothing, as the menu item itself would.
     if (a && a->isEnabled())
         a->trigger();
 }
 
-const VELTOMENU* VELTOMENU::topMenu() const
-{
+const VELTOMENU* VELTOMENU::topMenu() const {
     const VELTOMENU* m = this;
     while (m->m_parentMenu)
         m = m->m_parentMenu;
     return m;
 }
 
-QWidget* VELTOMENU::HOSTWINDOW() const
-{
+QWidget* VELTOMENU::HOSTWINDOW() const {
     return topMenu()->m_host;
 }
 
-bool VELTOMENU::RUNCOMMAND(int id)
-{
+bool VELTOMENU::RUNCOMMAND(int id) {
     const QString event = GETMETHODBYID(id);
     return dispatchEventName(event, {m_owner.data(), HOSTWINDOW()});
 }
 
-void VELTOMENU::SHOWIN(QMenuBar* bar)
-{
+void VELTOMENU::SHOWIN(QMenuBar* bar) {
     if (!bar)
         return;
     bar->clear();
@@ -408,8 +368,7 @@ void VELTOMENU::SHOWIN(QMenuBar* bar)
     rememberMenu(bar, this);
 }
 
-void VELTOMENU::SETMENUOF(QMainWindow* window)
-{
+void VELTOMENU::SETMENUOF(QMainWindow* window) {
     if (!window)
         return;
     m_host = window;
@@ -420,23 +379,19 @@ void VELTOMENU::SETMENUOF(QMainWindow* window)
         m_toolbar->showOn(window);
 }
 
-VELTOMENU* VELTOMENU::menuOf(const QWidget* window)
-{
+VELTOMENU* VELTOMENU::menuOf(const QWidget* window) {
     return menusOfWidgets().value(window);
 }
 
-int VELTOMENU::itemIdOf(const QAction* action)
-{
+int VELTOMENU::itemIdOf(const QAction* action) {
     return action ? idOf(action) : 0;
 }
 
-VELTOMENU* VELTOMENU::menuOfBar(const QMenuBar* bar)
-{
+VELTOMENU* VELTOMENU::menuOfBar(const QMenuBar* bar) {
     return menusOfWidgets().value(bar);
 }
 
-void VELTOMENU::refreshWindowList()
-{
+void VELTOMENU::refreshWindowList() {
     const auto actions = m_menu->actions();
     for (QAction* a : actions)
         if (a->property(kWindowListEntry).toBool()) {

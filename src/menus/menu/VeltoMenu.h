@@ -46,7 +46,8 @@ public:
     const SETBIMGLIST& IMAGELIST() const { return m_imageList; }
 
     int ADDITEM(const QString& text, const QString& event = {}, const QString& description = {},
-                int key = 0, bool shift = false, bool ctrl = false, bool alt = false, int image = 0);
+                int key = 0, bool shift = false, bool ctrl = false, bool alt = false,
+                int image = 0);
     int INSERTITEM(const QVariant& before, const QString& text, const QString& event = {},
                    const QString& description = {}, int key = 0, bool shift = false,
                    bool ctrl = false, bool alt = false, int image = 0);

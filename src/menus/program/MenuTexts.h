@@ -8,18 +8,15 @@
 
 namespace menutexts {
 
-inline QString tri(const char* greek, const char* english, const char* turkish)
-{
+inline QString tri(const char* greek, const char* english, const char* turkish) {
     return GLT({QString::fromUtf8(greek), QString::fromUtf8(english), QString::fromUtf8(turkish)});
 }
 
-inline QString two(const char* greek, const char* english)
-{
+inline QString two(const char* greek, const char* english) {
     return greekOrEnglish(QString::fromUtf8(greek), QString::fromUtf8(english));
 }
 
-inline QString one(const char* text)
-{
+inline QString one(const char* text) {
     return QString::fromUtf8(text);
 }
 

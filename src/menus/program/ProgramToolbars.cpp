@@ -10,10 +10,8 @@ using namespace menutexts;
 
 namespace {
 
-
 // The record-movement buttons, shared by the find and record toolbars.
-void addMoveButtons(VELTOTOOLBARCONFIG* c)
-{
+void addMoveButtons(VELTOTOOLBARCONFIG* c) {
     c->ADDBUTTON(26, QStringLiteral("GOTOP"), tri("Αρχή", "Top", "Top"),
                  tri("Αρχή Αρχείου", "Top of File", "Top of File"));
     c->ADDBUTTON(27, QStringLiteral("SKIPPREVIOUS"), tri("Προηγούμενη", "Previous", "Previous"),
@@ -27,13 +25,11 @@ void addMoveButtons(VELTOTOOLBARCONFIG* c)
 } // namespace
 
 VELTOTOOLBARFIND::VELTOTOOLBARFIND(QWidget* owner, VELTOMENU* linkedMenu)
-    : VELTOTOOLBARBASE(owner, linkedMenu)
-{
+    : VELTOTOOLBARBASE(owner, linkedMenu) {
     CREATE();
 }
 
-void VELTOTOOLBARFIND::POSTCREATE(std::optional<int> width)
-{
+void VELTOTOOLBARFIND::POSTCREATE(std::optional<int> width) {
     STOOLBARNAME = QStringLiteral("TOOLBARFIND");
     const bool codeTable = isCodeTableWindow(OOWNERWINDOW());
     VELTOTOOLBARBASE::POSTCREATE(width);
@@ -50,14 +46,17 @@ void VELTOTOOLBARFIND::POSTCREATE(std::optional<int> width)
                  tri("Εναλλαγή Τρόπων Αναζήτησης", "Search By", "Search By"), BTNS_SHOWTEXT);
     c->ADDBUTTON(53, QStringLiteral("SEARCHBUTTON"), one("Refresh"), one("Refresh"), BTNS_SHOWTEXT);
     if (!codeTable) {
-        c->ADDBUTTON(120, QStringLiteral("MAXIMIZEBUTTON"), one("Max"), one("Maximize Window"), BTNS_SHOWTEXT);
-        c->ADDBUTTON(121, QStringLiteral("MINIMIZEBUTTON"), one("Min"), one("Minimize Window"), BTNS_SHOWTEXT);
+        c->ADDBUTTON(120, QStringLiteral("MAXIMIZEBUTTON"), one("Max"), one("Maximize Window"),
+                     BTNS_SHOWTEXT);
+        c->ADDBUTTON(121, QStringLiteral("MINIMIZEBUTTON"), one("Min"), one("Minimize Window"),
+                     BTNS_SHOWTEXT);
     }
-    c->ADDBUTTON(52, QStringLiteral("PRINTBUTTON"), two("Εκτύπωση", "Print"), two("Εκτύπωση", "Print"),
-                 BTNS_SHOWTEXT);
+    c->ADDBUTTON(52, QStringLiteral("PRINTBUTTON"), two("Εκτύπωση", "Print"),
+                 two("Εκτύπωση", "Print"), BTNS_SHOWTEXT);
     c->ADDBUTTON(37, QStringLiteral("GOBACK"), two("Προηγούμενη (F7)", "Previous (F7)"),
                  two("Προηγούμενη Ημερομηνία", "Previous Date"));
-    c->ADDBUTTON(39, QStringLiteral("GOTODAY"), two("Σήμερα", "Today"), two("Εργασίες Ημέρας", "Today"));
+    c->ADDBUTTON(39, QStringLiteral("GOTODAY"), two("Σήμερα", "Today"),
+                 two("Εργασίες Ημέρας", "Today"));
     c->ADDBUTTON(38, QStringLiteral("GONEXT"), two("Επόμενη (F8)", "Next (F8)"),
                  two("Επόμενη Ημερομηνία", "Next Date"));
     QVector<int> definition{6, 7, 8, 0, 26, 27, 28, 29, 0, 40, 0, 53};
@@ -69,13 +68,11 @@ void VELTOTOOLBARFIND::POSTCREATE(std::optional<int> width)
 }
 
 VELTOTOOLBARMAIN::VELTOTOOLBARMAIN(QWidget* owner, VELTOMENU* linkedMenu)
-    : VELTOTOOLBARBASE(owner, linkedMenu)
-{
+    : VELTOTOOLBARBASE(owner, linkedMenu) {
     CREATE();
 }
 
-void VELTOTOOLBARMAIN::POSTCREATE(std::optional<int> width)
-{
+void VELTOTOOLBARMAIN::POSTCREATE(std::optional<int> width) {
     STOOLBARNAME = QStringLiteral("TOOLBARMAIN");
     VELTOTOOLBARBASE::POSTCREATE(width);
     VELTOTOOLBARCONFIG* c = OCONFIG();
@@ -106,35 +103,27 @@ void VELTOTOOLBARMAIN::POSTCREATE(std::optional<int> width)
 }
 
 VELTOTOOLBARSHELL::VELTOTOOLBARSHELL(QWidget* owner, VELTOMENU* linkedMenu)
-    : VELTOTOOLBARBASE(owner, linkedMenu)
-{
+    : VELTOTOOLBARBASE(owner, linkedMenu) {
     CREATE();
 }
 
 VELTOTOOLBARSHELL::VELTOTOOLBARSHELL(QWidget* owner, VELTOMENU* linkedMenu, Deferred)
-    : VELTOTOOLBARBASE(owner, linkedMenu)
-{
-}
+    : VELTOTOOLBARBASE(owner, linkedMenu) {}
 
-void VELTOTOOLBARSHELL::POSTCREATE(std::optional<int> width)
-{
+void VELTOTOOLBARSHELL::POSTCREATE(std::optional<int> width) {
     STOOLBARNAME = QStringLiteral("TOOLBARSHELL");
     VELTOTOOLBARBASE::POSTCREATE(width);
 }
 
 TOLVARINIKOSHELLTOOLBAR::TOLVARINIKOSHELLTOOLBAR(QMainWindow* window, VELTOMENU* menu)
-    : VELTOTOOLBARSHELL(window, menu, Deferred{})
-{
+    : VELTOTOOLBARSHELL(window, menu, Deferred{}) {
     CREATE();
 }
 
 TOLVARINIKOSHELLTOOLBAR::TOLVARINIKOSHELLTOOLBAR(QMainWindow* window, QMenuBar* menu)
-    : TOLVARINIKOSHELLTOOLBAR(window, menu ? VELTOMENU::menuOfBar(menu) : nullptr)
-{
-}
+    : TOLVARINIKOSHELLTOOLBAR(window, menu ? VELTOMENU::menuOfBar(menu) : nullptr) {}
 
-void TOLVARINIKOSHELLTOOLBAR::POSTCREATE(std::optional<int>)
-{
+void TOLVARINIKOSHELLTOOLBAR::POSTCREATE(std::optional<int>) {
     VELTOTOOLBARSHELL::POSTCREATE();
     VELTOTOOLBARCONFIG* c = OCONFIG();
     c->ADDBUTTON(2, QStringLiteral("OPENAJENDA"), QStringLiteral("Ραντεβού (Alt+R)"),

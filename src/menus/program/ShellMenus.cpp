@@ -10,8 +10,7 @@ using namespace menutexts;
 
 namespace {
 
-QString withKey(const QString& caption, const char* key)
-{
+QString withKey(const QString& caption, const char* key) {
     return caption + QLatin1Char('\t') + QLatin1String(key);
 }
 
@@ -20,15 +19,15 @@ constexpr int VK_F4 = 115;
 
 } // namespace
 
-VELTOMENUFILES::VELTOMENUFILES(QObject* owner) : VELTOMENU(owner)
-{
+VELTOMENUFILES::VELTOMENUFILES(QObject* owner) : VELTOMENU(owner) {
     const QString exitCaption = withKey(tri("Εξοδος", "Exit", "Çıkış"), "Alt+F4");
     ADDITEM(tri("Ρυθμίσεις Εκτυπωτή", "Printer Settings", "Prınter Ayarları"),
             QStringLiteral("FILEPRINTERSETUP"));
     ADDITEM(tri("Εκτύπωση", "Print", "Basım"), QStringLiteral("PRINTBUTTON"), {}, 0, false, false,
             false, 52);
     ADDSEPARATOR();
-    ADDITEM(one("Media Viewer"), QStringLiteral("MEDIAVIEWERBUTTON"), {}, 0, false, false, false, 5);
+    ADDITEM(one("Media Viewer"), QStringLiteral("MEDIAVIEWERBUTTON"), {}, 0, false, false, false,
+            5);
     ADDSEPARATOR();
     ADDITEM(exitCaption, QStringLiteral("FILEEXIT"), {}, VK_F4, false, false, true);
     DISABLEITEM(QStringLiteral("PRINTBUTTON"));
@@ -38,8 +37,7 @@ VELTOMENUFILES::VELTOMENUFILES(QObject* owner) : VELTOMENU(owner)
     ACTIVATEACCELERATORKEYS();
 }
 
-void VELTOMENUFILES::POSTINIT()
-{
+void VELTOMENUFILES::POSTINIT() {
     const QString before = QStringLiteral("FILEPRINTERSETUP");
     INSERTITEM(before, withKey(one("Ραντεβού"), "Alt+R"), QStringLiteral("OPENAJENDA"), {}, 'R',
                false, false, true, 2);
@@ -50,8 +48,7 @@ void VELTOMENUFILES::POSTINIT()
     INSERTSEPARATOR(before);
 }
 
-MENUHELPFILES::MENUHELPFILES(QObject* owner) : VELTOMENU(owner)
-{
+MENUHELPFILES::MENUHELPFILES(QObject* owner) : VELTOMENU(owner) {
     static const char* const items[][2] = {
         {"Ace", "OPEN_HF_ACE"},
         {"Αλλα Φάρμακα", "OPEN_HF_FARMALL"},
@@ -72,14 +69,12 @@ MENUHELPFILES::MENUHELPFILES(QObject* owner) : VELTOMENU(owner)
     ADDITEM(one("Κατηγορίες Εγγράφων"), QStringLiteral("OPEN_HF_DOCCATEG"));
 }
 
-VELTOMENUREPORTS::VELTOMENUREPORTS(QObject* owner) : VELTOMENU(owner)
-{
+VELTOMENUREPORTS::VELTOMENUREPORTS(QObject* owner) : VELTOMENU(owner) {
     ADDITEM(one("Εκτυπώσεις Ασθενών"), QStringLiteral("OPENPRINTASTHEN"));
     ADDITEM(one("Εκτυπώσεις Ραντεβού"), QStringLiteral("OPENPRINTAJENDA"));
 }
 
-VELTOMENUEDIT::VELTOMENUEDIT(QObject* owner) : VELTOMENU(owner)
-{
+VELTOMENUEDIT::VELTOMENUEDIT(QObject* owner) : VELTOMENU(owner) {
     const QString lastUpdate =
         tri("Τελευταία Ενημέρωση", "Last Update Information", "Last Update Information");
     if (isRecordWindow(owner) ||
@@ -98,25 +93,28 @@ VELTOMENUEDIT::VELTOMENUEDIT(QObject* owner) : VELTOMENU(owner)
             QStringLiteral("NEWBUTTON"), {}, 'N', false, true, false, 6);
     ADDITEM(withKey(tri("Μεταβολή Εγγραφής", "Edit Record", "Kayıt Değişmesi"), "Ctrl+O"),
             QStringLiteral("EDITBUTTON"), {}, 'O', false, true, false, 7);
-    ADDITEM(tri("Διαγραφή Εγγραφής", "Delete Record", "Kayıt İptalı"), QStringLiteral("DELETEBUTTON"),
-            {}, 0, false, false, false, 8);
+    ADDITEM(tri("Διαγραφή Εγγραφής", "Delete Record", "Kayıt İptalı"),
+            QStringLiteral("DELETEBUTTON"), {}, 0, false, false, false, 8);
     ADDSEPARATOR();
     POSTINIT();
     ACTIVATEACCELERATORKEYS();
 }
 
-void VELTOMENUEDIT::POSTINIT()
-{
+void VELTOMENUEDIT::POSTINIT() {
     QObject* owner = OWNER();
     if (!isRecordWindow(owner)) {
         const QString before = QStringLiteral("NEWBUTTON");
-        INSERTITEM(before, withKey(tri("Αλλαγή Ταξινόμησης", "Sort Change", "Tasnif değişmesi"), "Ctrl+T"),
+        INSERTITEM(before,
+                   withKey(tri("Αλλαγή Ταξινόμησης", "Sort Change", "Tasnif değişmesi"), "Ctrl+T"),
                    QStringLiteral("CHANGEINDEX"), {}, 'T', false, true, false, 40);
-        INSERTITEM(before, one("Refresh"), QStringLiteral("SEARCHBUTTON"), {}, 0, false, false, false, 53);
+        INSERTITEM(before, one("Refresh"), QStringLiteral("SEARCHBUTTON"), {}, 0, false, false,
+                   false, 53);
         if (!isCodeTableWindow(owner)) {
             INSERTSEPARATOR(before);
-            INSERTITEM(before, one("Max"), QStringLiteral("MAXIMIZEBUTTON"), {}, 0, false, false, false, 120);
-            INSERTITEM(before, one("Min"), QStringLiteral("MINIMIZEBUTTON"), {}, 0, false, false, false, 121);
+            INSERTITEM(before, one("Max"), QStringLiteral("MAXIMIZEBUTTON"), {}, 0, false, false,
+                       false, 120);
+            INSERTITEM(before, one("Min"), QStringLiteral("MINIMIZEBUTTON"), {}, 0, false, false,
+                       false, 121);
         }
         INSERTSEPARATOR(before);
     }
@@ -130,45 +128,40 @@ void VELTOMENUEDIT::POSTINIT()
             false, false, false, 29);
 }
 
-VELTOMENUWINDOWS::VELTOMENUWINDOWS(QObject* owner) : VELTOMENU(owner)
-{
+VELTOMENUWINDOWS::VELTOMENUWINDOWS(QObject* owner) : VELTOMENU(owner) {
     ADDITEM(tri("Σε Σειρά", "Cascade Windows", "Sırada"), QStringLiteral("WINDOWCASCADE"));
     ADDITEM(tri("Σε Παράθεση", "Tile Windows", "Sıralamada"), QStringLiteral("WINDOWTILE"));
     ADDITEM(tri("Κλείσιμο Παραθύρων", "Close All Windows", "Pencere kapatması"),
             QStringLiteral("CLOSEALLCHILDREN"));
 }
 
-VELTOMENUVARIOUS::VELTOMENUVARIOUS(QObject* owner) : VELTOMENU(owner)
-{
+VELTOMENUVARIOUS::VELTOMENUVARIOUS(QObject* owner) : VELTOMENU(owner) {
     ADDITEM(tri("Σχετικά με την εφαρμογή", "About the application", "Uygulama hakkında"),
             QStringLiteral("HELPABOUTDIALOG"));
     POSTINIT();
     ACTIVATEACCELERATORKEYS();
 }
 
-void VELTOMENUVARIOUS::POSTINIT()
-{
+void VELTOMENUVARIOUS::POSTINIT() {
     INSERTITEM(QStringLiteral("HELPABOUTDIALOG"), one("General Settings"),
                QStringLiteral("OPENGENERALSETTINGS"));
     INSERTSEPARATOR(QStringLiteral("HELPABOUTDIALOG"));
 }
 
 VELTOMENUHELPENTITIES::VELTOMENUHELPENTITIES(QObject* owner, const HelpEntities& entities)
-    : VELTOMENU(owner)
-{
+    : VELTOMENU(owner) {
     for (const auto& [text, event] : entities)
         ADDITEM(text, event);
 }
 
-VELTOMENUONLINESUPPORT::VELTOMENUONLINESUPPORT(QObject* owner) : VELTOMENU(owner)
-{
+VELTOMENUONLINESUPPORT::VELTOMENUONLINESUPPORT(QObject* owner) : VELTOMENU(owner) {
     ADDITEM(one("Online Support V3.00"), QStringLiteral("OPENONLINESUPPORT3"));
     ADDITEM(one("Online Support V2.00"), QStringLiteral("OPENONLINESUPPORT2"));
 }
 
-VELTOMENUHELP::VELTOMENUHELP(QObject* owner, const HelpEntities& entities) : VELTOMENU(owner)
-{
-    const QString quickHelp = withKey(tri("Γρήγορη Βοήθεια", "Quick Help", "Hızlı Yardım"), "Alt+F1");
+VELTOMENUHELP::VELTOMENUHELP(QObject* owner, const HelpEntities& entities) : VELTOMENU(owner) {
+    const QString quickHelp =
+        withKey(tri("Γρήγορη Βοήθεια", "Quick Help", "Hızlı Yardım"), "Alt+F1");
     const QString whatsNew = tri("Τι Νέο υπάρχει", "What's New", "Yeni ne var");
     ADDITEM(quickHelp, QStringLiteral("QUICKHELP"), {}, VK_F1, false, false, true, 15);
     if (!entities.isEmpty())
@@ -182,14 +175,21 @@ VELTOMENUHELP::VELTOMENUHELP(QObject* owner, const HelpEntities& entities) : VEL
 }
 
 namespace {
-QString filesCaption() { return tri("Αρχεία", "Files", "Arşivlar"); }
-QString reportsCaption() { return tri("Εκτυπώσεις", "Reports", "Basımlar"); }
-QString variousCaption() { return tri("Διάφορα", "Various", "Farklı"); }
-QString helpCaption() { return tri("Βοήθεια", "Help", "Help"); }
+QString filesCaption() {
+    return tri("Αρχεία", "Files", "Arşivlar");
+}
+QString reportsCaption() {
+    return tri("Εκτυπώσεις", "Reports", "Basımlar");
+}
+QString variousCaption() {
+    return tri("Διάφορα", "Various", "Farklı");
+}
+QString helpCaption() {
+    return tri("Βοήθεια", "Help", "Help");
+}
 } // namespace
 
-VELTOEMPTYSHELLMENU::VELTOEMPTYSHELLMENU(QObject* owner) : VELTOMENU(nullptr)
-{
+VELTOEMPTYSHELLMENU::VELTOEMPTYSHELLMENU(QObject* owner) : VELTOMENU(nullptr) {
     ADDMENU(filesCaption(), new VELTOMENUFILES(owner));
     ADDMENU(reportsCaption(), new VELTOMENUREPORTS(owner));
     ADDMENU(variousCaption(), new VELTOMENUVARIOUS(owner));
@@ -198,8 +198,7 @@ VELTOEMPTYSHELLMENU::VELTOEMPTYSHELLMENU(QObject* owner) : VELTOMENU(nullptr)
 }
 
 VELTOSTANDARDSHELLMENU::VELTOSTANDARDSHELLMENU(QObject* owner, bool createToolbar)
-    : VELTOMENU(nullptr)
-{
+    : VELTOMENU(nullptr) {
     ADDMENU(filesCaption(), new VELTOMENUFILES(owner));
     ADDMENU(reportsCaption(), new VELTOMENUREPORTS(owner));
     ADDMENU(tri("Επεξεργασία", "Edit", "İşlem"), new VELTOMENUEDIT(owner));
@@ -222,29 +221,27 @@ VELTOSTANDARDSHELLMENU::VELTOSTANDARDSHELLMENU(QObject* owner, bool createToolba
     ACTIVATEACCELERATORKEYS();
 }
 
-void CUSTOMSTANDARDMENU::DISABLEEDITITEMONLY()
-{
+void CUSTOMSTANDARDMENU::DISABLEEDITITEMONLY() {
     DISABLEITEM(QStringLiteral("EDITBUTTON"));
 }
 
-void CUSTOMSTANDARDMENU::DISABLEEDITITEMS()
-{
-    for (const char* event : {"CHANGEINDEX", "SEARCHBUTTON", "NEWBUTTON", "EDITBUTTON", "DELETEBUTTON"})
+void CUSTOMSTANDARDMENU::DISABLEEDITITEMS() {
+    for (const char* event :
+         {"CHANGEINDEX", "SEARCHBUTTON", "NEWBUTTON", "EDITBUTTON", "DELETEBUTTON"})
         DISABLEITEM(QString::fromLatin1(event));
 }
 
-void CUSTOMSTANDARDMENU::DISABLEMOVEITEMS()
-{
+void CUSTOMSTANDARDMENU::DISABLEMOVEITEMS() {
     for (const char* event : {"GOTOP", "SKIPPREVIOUS", "SKIPNEXT", "GOBOTTOM"})
         DISABLEITEM(QString::fromLatin1(event));
 }
 
-void DISABLESTDMENUITEMS(QWidget* window)
-{
+void DISABLESTDMENUITEMS(QWidget* window) {
     VELTOMENU* menu = VELTOMENU::menuOf(window);
     if (!menu)
         return;
-    for (const char* event : {"CHANGEINDEX", "SEARCHBUTTON", "NEWBUTTON", "EDITBUTTON", "DELETEBUTTON"})
+    for (const char* event :
+         {"CHANGEINDEX", "SEARCHBUTTON", "NEWBUTTON", "EDITBUTTON", "DELETEBUTTON"})
         menu->DISABLEITEM(QString::fromLatin1(event));
     if (window->property("nUserAction").toInt() == 1)
         for (const char* event : {"GOTOP", "SKIPPREVIOUS", "SKIPNEXT", "GOBOTTOM"})

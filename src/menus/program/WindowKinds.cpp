@@ -4,8 +4,7 @@
 #include <QObject>
 #include <QVariant>
 
-bool isWindowOfClass(const QObject* object, const char* className)
-{
+bool isWindowOfClass(const QObject* object, const char* className) {
     if (!object)
         return false;
     const QString wanted = QString::fromLatin1(className);
@@ -18,27 +17,24 @@ bool isWindowOfClass(const QObject* object, const char* className)
     return false;
 }
 
-bool isFindWindow(const QObject* owner)
-{
-    return isWindowOfClass(owner, "VELTOFINDWINDOW") || isWindowOfClass(owner, "VELTOSQLFINDWINDOW");
+bool isFindWindow(const QObject* owner) {
+    return isWindowOfClass(owner, "VELTOFINDWINDOW") ||
+           isWindowOfClass(owner, "VELTOSQLFINDWINDOW");
 }
 
-bool isRecordWindow(const QObject* owner)
-{
-    return isWindowOfClass(owner, "VELTOMAINWINDOW") || isWindowOfClass(owner, "VELTOSQLMAINWINDOW");
+bool isRecordWindow(const QObject* owner) {
+    return isWindowOfClass(owner, "VELTOMAINWINDOW") ||
+           isWindowOfClass(owner, "VELTOSQLMAINWINDOW");
 }
 
-bool isCodeTableWindow(const QObject* owner)
-{
+bool isCodeTableWindow(const QObject* owner) {
     return isWindowOfClass(owner, "VELTOFINDHELPFILES");
 }
 
-bool isDataWindow(const QObject* owner)
-{
+bool isDataWindow(const QObject* owner) {
     return isWindowOfClass(owner, "VELTOWINDOW");
 }
 
-bool windowSwitch(const QObject* owner, const char* name)
-{
+bool windowSwitch(const QObject* owner, const char* name) {
     return owner && owner->property(name).toBool();
 }

@@ -140,12 +140,12 @@ constexpr std::array<const char*, STANDARD_PICTURE_COUNT> kIconNames = {
 
 // The desktop's theme, else the picture theme the program installs (its
 // pictures are plain images of every size the toolbars use).
-QIcon themeIcon(const QString& name)
-{
+QIcon themeIcon(const QString& name) {
     static const bool prepared = [] {
         // Platforms without a desktop theme look only in the resources.
         QStringList paths = QIcon::themeSearchPaths();
-        for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        for (const QString& dir :
+             QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
             const QString icons = dir + QStringLiteral("/icons");
             if (!paths.contains(icons))
                 paths << icons;
@@ -165,8 +165,7 @@ QIcon themeIcon(const QString& name)
 
 } // namespace
 
-QString standardPictureIconName(int number)
-{
+QString standardPictureIconName(int number) {
     if (number < 1 || number > STANDARD_PICTURE_COUNT)
         return {};
     return QString::fromLatin1(kIconNames[std::size_t(number - 1)]);
@@ -174,20 +173,17 @@ QString standardPictureIconName(int number)
 
 SETBIMGLIST::SETBIMGLIST(bool disabled, bool large) : m_disabled(disabled), m_large(large) {}
 
-QString SETBIMGLIST::resourceName() const
-{
+QString SETBIMGLIST::resourceName() const {
     return QStringLiteral("VELTO") + (m_large ? QStringLiteral("24") : QStringLiteral("16")) +
            (m_disabled ? QStringLiteral("D") : QString());
 }
 
-QIcon SETBIMGLIST::icon(int number) const
-{
+QIcon SETBIMGLIST::icon(int number) const {
     const QString name = standardPictureIconName(number);
     return name.isEmpty() ? QIcon() : themeIcon(name);
 }
 
-QPixmap SETBIMGLIST::pixmap(int number) const
-{
+QPixmap SETBIMGLIST::pixmap(int number) const {
     const QIcon i = icon(number);
     if (i.isNull())
         return {};

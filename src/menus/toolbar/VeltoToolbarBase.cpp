@@ -1,6 +1,7 @@
 #include "menus/toolbar/VeltoToolbarBase.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
@@ -33,8 +34,7 @@ struct KindDefaults {
     bool right;
 };
 
-KindDefaults defaultsOf(const QString& kind)
-{
+KindDefaults defaultsOf(const QString& kind) {
     if (kind == QLatin1String("TOOLBARSHELL"))
         return {true, true, false};
     if (kind == QLatin1String("TOOLBARAGENDA") || kind == QLatin1String("TOOLBARMAIN") ||
@@ -49,9 +49,9 @@ KindDefaults defaultsOf(const QString& kind)
 // to the toolbar itself when the window has no operation of that name.
 class ToolbarPopupItems : public VELTOMENU {
 public:
-    explicit ToolbarPopupItems(VELTOTOOLBARBASE* toolbar) : VELTOMENU(toolbar), m_toolbar(toolbar) {}
-    bool RUNCOMMAND(int id) override
-    {
+    explicit ToolbarPopupItems(VELTOTOOLBARBASE* toolbar)
+        : VELTOMENU(toolbar), m_toolbar(toolbar) {}
+    bool RUNCOMMAND(int id) override {
         m_toolbar->runPopupCommand(GETMETHODBYID(id));
         return true;
     }
@@ -61,42 +61,35 @@ private:
 };
 
 VELTOTOOLBARBASE::VELTOTOOLBARBASE(QWidget* owner, VELTOMENU* linkedMenu)
-    : m_owner(owner), m_linkedMenu(linkedMenu)
-{
+    : m_owner(owner), m_linkedMenu(linkedMenu) {
     // The window takes the toolbar over together with its menu.
     if (linkedMenu && !linkedMenu->TOOLBAR())
         linkedMenu->setTOOLBAR(this);
 }
 
-VELTOTOOLBARBASE::~VELTOTOOLBARBASE()
-{
+VELTOTOOLBARBASE::~VELTOTOOLBARBASE() {
     delete m_bar.data();
 }
 
-VELTOMENU* VELTOTOOLBARBASE::OLINKEDMENU() const
-{
+VELTOMENU* VELTOTOOLBARBASE::OLINKEDMENU() const {
     return m_linkedMenu;
 }
 
-QString VELTOTOOLBARBASE::className() const
-{
+QString VELTOTOOLBARBASE::className() const {
     QString name = QString::fromLatin1(metaObject()->className()).trimmed();
     const int scope = name.lastIndexOf(QLatin1String("::"));
     return scope >= 0 ? name.mid(scope + 2) : name;
 }
 
-QString VELTOTOOLBARBASE::layoutsKey()
-{
+QString VELTOTOOLBARBASE::layoutsKey() {
     return applicationRegistryKeyPath() + QStringLiteral("\\VeltoToolBars");
 }
 
-QString VELTOTOOLBARBASE::registryKey() const
-{
+QString VELTOTOOLBARBASE::registryKey() const {
     return layoutsKey() + QLatin1Char('\\') + className();
 }
 
-bool VELTOTOOLBARBASE::DELETESAVEDLAYOUTS()
-{
+bool VELTOTOOLBARBASE::DELETESAVEDLAYOUTS() {
     REGISTRYLOCALMACHINE registry;
     const QStringList keys = registry.GET_SUBKEY_VALUENAMES(layoutsKey());
     bool allGone = true;
@@ -107,13 +100,11 @@ bool VELTOTOOLBARBASE::DELETESAVEDLAYOUTS()
     return allGone;
 }
 
-bool VELTOTOOLBARBASE::isShellKind() const
-{
+bool VELTOTOOLBARBASE::isShellKind() const {
     return STOOLBARNAME == QLatin1String("TOOLBARSHELL");
 }
 
-void VELTOTOOLBARBASE::CREATE()
-{
+void VELTOTOOLBARBASE::CREATE() {
     auto* window = qobject_cast<QMainWindow*>(m_owner.data());
     m_bar = new QToolBar(m_owner);
     m_bar->setObjectName(className());
@@ -124,17 +115,17 @@ void VELTOTOOLBARBASE::CREATE()
     });
     if (window)
         window->addToolBar(m_bar);
+    else if (auto* box = m_owner ? qobject_cast<QBoxLayout*>(m_owner->layout()) : nullptr)
+        box->insertWidget(0, m_bar); // a plain window shows it above its controls
     POSTCREATE();
 }
 
-void VELTOTOOLBARBASE::showOn(QMainWindow* window)
-{
+void VELTOTOOLBARBASE::showOn(QMainWindow* window) {
     if (m_bar && window && m_bar->parentWidget() != window)
         window->addToolBar(m_bar);
 }
 
-void VELTOTOOLBARBASE::POSTCREATE(std::optional<int> width)
-{
+void VELTOTOOLBARBASE::POSTCREATE(std::optional<int> width) {
     NBUTTONWIDTH = width.value_or(120);
     const QString prefix = isShellKind() ? QStringLiteral("SHELL_") : QStringLiteral("CHILD_");
     SMETHOD_LARGEICONS = prefix + QStringLiteral("LARGEICONS");
@@ -167,8 +158,9 @@ void VELTOTOOLBARBASE::POSTCREATE(std::optional<int> width)
     m_context->setParent(this);
     auto* items = new ToolbarPopupItems(this);
     if (inherits("VELTOTOOLBARSHELL"))
-        items->ADDITEM(greekOrEnglish(QStringLiteral("Μεγάλα Εικονίδια"), QStringLiteral("Large Icons")),
-                       SMETHOD_LARGEICONS);
+        items->ADDITEM(
+            greekOrEnglish(QStringLiteral("Μεγάλα Εικονίδια"), QStringLiteral("Large Icons")),
+            SMETHOD_LARGEICONS);
     items->ADDITEM(greekOrEnglish(QStringLiteral("Εμφάνιση Κειμένου"), QStringLiteral("Show Text")),
                    SMETHOD_TEXTBELLOWICONS);
     if (right)
@@ -182,8 +174,7 @@ void VELTOTOOLBARBASE::POSTCREATE(std::optional<int> width)
     CHECKUNCHECKPOPUPITEM(SMETHOD_TEXTRIGHTICONS, right);
 }
 
-bool VELTOTOOLBARBASE::LOADCONFIGFROMREGISTRY()
-{
+bool VELTOTOOLBARBASE::LOADCONFIGFROMREGISTRY() {
     QuietRegistry quiet;
     REGISTRYLOCALMACHINE registry;
     const QString s = registry.GETSTRING(registryKey(), QStringLiteral("ToolBarDefinition"));
@@ -196,8 +187,7 @@ bool VELTOTOOLBARBASE::LOADCONFIGFROMREGISTRY()
     return true;
 }
 
-void VELTOTOOLBARBASE::SAVECONFIGTOREGISTRY()
-{
+void VELTOTOOLBARBASE::SAVECONFIGTOREGISTRY() {
     QuietRegistry quiet;
     REGISTRYLOCALMACHINE registry;
     const QString d = QString(m_config->LARGEICONS() ? QLatin1Char('T') : QLatin1Char('F')) +
@@ -206,8 +196,7 @@ void VELTOTOOLBARBASE::SAVECONFIGTOREGISTRY()
     registry.WRITESTRING(registryKey(), QStringLiteral("ToolBarDefinition"), d);
 }
 
-void VELTOTOOLBARBASE::CHECKUNCHECKPOPUPITEM(const QString& event, bool check)
-{
+void VELTOTOOLBARBASE::CHECKUNCHECKPOPUPITEM(const QString& event, bool check) {
     if (!m_context)
         return;
     const int id = m_context->GETITEMID(event);
@@ -219,8 +208,7 @@ void VELTOTOOLBARBASE::CHECKUNCHECKPOPUPITEM(const QString& event, bool check)
         m_context->UNCHECKITEM(id);
 }
 
-QAction* VELTOTOOLBARBASE::buttonAction(int commandId) const
-{
+QAction* VELTOTOOLBARBASE::buttonAction(int commandId) const {
     if (commandId == 0)
         return nullptr;
     for (QAction* a : m_buttonActions)
@@ -230,14 +218,12 @@ QAction* VELTOTOOLBARBASE::buttonAction(int commandId) const
 }
 
 namespace {
-int resolveItem(VELTOMENU* menu, const QVariant& item)
-{
+int resolveItem(VELTOMENU* menu, const QVariant& item) {
     return menu ? menu->GETITEMID(item) : 0;
 }
 } // namespace
 
-void VELTOTOOLBARBASE::DELETEITEM(const QVariant& item)
-{
+void VELTOTOOLBARBASE::DELETEITEM(const QVariant& item) {
     if (QAction* a = buttonAction(resolveItem(m_linkedMenu, item))) {
         m_buttonActions.removeAll(a);
         m_bar->removeAction(a);
@@ -245,8 +231,7 @@ void VELTOTOOLBARBASE::DELETEITEM(const QVariant& item)
     }
 }
 
-void VELTOTOOLBARBASE::DISABLEITEM(const QVariant& item)
-{
+void VELTOTOOLBARBASE::DISABLEITEM(const QVariant& item) {
     const int id = resolveItem(m_linkedMenu, item);
     if (id == 0)
         return;
@@ -256,8 +241,7 @@ void VELTOTOOLBARBASE::DISABLEITEM(const QVariant& item)
         ADISABLEDITEMS.append(id);
 }
 
-void VELTOTOOLBARBASE::ENABLEITEM(const QVariant& item)
-{
+void VELTOTOOLBARBASE::ENABLEITEM(const QVariant& item) {
     const int id = resolveItem(m_linkedMenu, item);
     if (id == 0)
         return;
@@ -267,34 +251,29 @@ void VELTOTOOLBARBASE::ENABLEITEM(const QVariant& item)
         ADISABLEDITEMS.removeAll(id);
 }
 
-void VELTOTOOLBARBASE::HIDEITEM(const QVariant& item)
-{
+void VELTOTOOLBARBASE::HIDEITEM(const QVariant& item) {
     if (QAction* a = buttonAction(resolveItem(m_linkedMenu, item)))
         a->setVisible(false);
 }
 
-void VELTOTOOLBARBASE::SHOWITEM(const QVariant& item)
-{
+void VELTOTOOLBARBASE::SHOWITEM(const QVariant& item) {
     if (QAction* a = buttonAction(resolveItem(m_linkedMenu, item)))
         a->setVisible(true);
 }
 
-void VELTOTOOLBARBASE::REFRESH()
-{
+void VELTOTOOLBARBASE::REFRESH() {
     // One rebuild with the settings unchanged.
     m_config->setLARGEICONS(!m_config->LARGEICONS());
     m_config->setLARGEICONS(!m_config->LARGEICONS());
 }
 
-void VELTOTOOLBARBASE::SETTEXTTORIGHT()
-{
+void VELTOTOOLBARBASE::SETTEXTTORIGHT() {
     m_config->TEXTTORIGHT = true;
     CHECKUNCHECKPOPUPITEM(SMETHOD_TEXTRIGHTICONS, true);
     REFRESH();
 }
 
-void VELTOTOOLBARBASE::DISABLEDREFRESH()
-{
+void VELTOTOOLBARBASE::DISABLEDREFRESH() {
     if (!LTREATDISABLED)
         return;
     const QVector<int> ids = ADISABLEDITEMS;
@@ -302,8 +281,7 @@ void VELTOTOOLBARBASE::DISABLEDREFRESH()
         DISABLEITEM(id);
 }
 
-void VELTOTOOLBARBASE::SETCHECK(const QString& event, bool check)
-{
+void VELTOTOOLBARBASE::SETCHECK(const QString& event, bool check) {
     if (!m_linkedMenu)
         return;
     if (QAction* a = buttonAction(m_linkedMenu->GETIDBYMETHOD(event))) {
@@ -313,21 +291,18 @@ void VELTOTOOLBARBASE::SETCHECK(const QString& event, bool check)
     }
 }
 
-void VELTOTOOLBARBASE::ONTOOLBARCHANGE()
-{
+void VELTOTOOLBARBASE::ONTOOLBARCHANGE() {
     if (m_owner && m_owner->metaObject()->indexOfMethod("ONTOOLBARCHANGE(QString)") >= 0)
         QMetaObject::invokeMethod(m_owner, "ONTOOLBARCHANGE", Qt::DirectConnection,
                                   Q_ARG(QString, STOOLBARNAME));
 }
 
-void VELTOTOOLBARBASE::SETCONFIGURATION(const QString&, VELTOTOOLBARCONFIG* config)
-{
+void VELTOTOOLBARBASE::SETCONFIGURATION(const QString&, VELTOTOOLBARCONFIG* config) {
     if (config)
         config->INITIALIZE(this);
 }
 
-void VELTOTOOLBARBASE::LARGEICONSCOMMAND()
-{
+void VELTOTOOLBARBASE::LARGEICONSCOMMAND() {
     m_config->setLARGEICONS(!m_config->LARGEICONS());
     DISABLEDREFRESH();
     CHECKUNCHECKPOPUPITEM(SMETHOD_LARGEICONS, m_config->LARGEICONS());
@@ -335,16 +310,14 @@ void VELTOTOOLBARBASE::LARGEICONSCOMMAND()
     ONTOOLBARCHANGE();
 }
 
-void VELTOTOOLBARBASE::TEXTBELLOWICONSCOMMAND()
-{
+void VELTOTOOLBARBASE::TEXTBELLOWICONSCOMMAND() {
     m_config->setBUTTONSTYLE(m_config->BUTTONSTYLE() == 2 ? 1 : 2);
     CHECKUNCHECKPOPUPITEM(SMETHOD_TEXTBELLOWICONS, m_config->BUTTONSTYLE() == 2);
     SAVECONFIGTOREGISTRY();
     ONTOOLBARCHANGE();
 }
 
-void VELTOTOOLBARBASE::TEXTRIGHTICONSCOMMAND()
-{
+void VELTOTOOLBARBASE::TEXTRIGHTICONSCOMMAND() {
     const bool right = !m_config->TEXTTORIGHT;
     m_config->TEXTTORIGHT = right;
     CHECKUNCHECKPOPUPITEM(SMETHOD_TEXTRIGHTICONS, right);
@@ -353,8 +326,7 @@ void VELTOTOOLBARBASE::TEXTRIGHTICONSCOMMAND()
     ONTOOLBARCHANGE();
 }
 
-void VELTOTOOLBARBASE::runPopupCommand(const QString& event)
-{
+void VELTOTOOLBARBASE::runPopupCommand(const QString& event) {
     if (dispatchEventName(event, {m_owner.data()}))
         return;
     if (event == SMETHOD_LARGEICONS)
@@ -365,16 +337,14 @@ void VELTOTOOLBARBASE::runPopupCommand(const QString& event)
         TEXTRIGHTICONSCOMMAND();
 }
 
-void VELTOTOOLBARBASE::runButton(int commandId)
-{
+void VELTOTOOLBARBASE::runButton(int commandId) {
     if (commandId == 0 || !m_linkedMenu)
         return;
     const QString event = m_linkedMenu->GETMETHODBYID(commandId);
     dispatchEventName(event, {m_owner.data(), m_linkedMenu->HOSTWINDOW()});
 }
 
-void VELTOTOOLBARBASE::fillBand(const QVector<int>& definition)
-{
+void VELTOTOOLBARBASE::fillBand(const QVector<int>& definition) {
     if (!m_bar || !m_config)
         return;
     m_bar->clear();
@@ -402,8 +372,7 @@ void VELTOTOOLBARBASE::fillBand(const QVector<int>& definition)
     applyButtonLook();
 }
 
-void VELTOTOOLBARBASE::applyButtonLook()
-{
+void VELTOTOOLBARBASE::applyButtonLook() {
     if (!m_bar || !m_config)
         return;
     const int style = m_config->BUTTONSTYLE();
@@ -418,7 +387,8 @@ void VELTOTOOLBARBASE::applyButtonLook()
         else if (style == 0)
             look = Qt::ToolButtonTextOnly;
         else if (m_config->TEXTTORIGHT)
-            look = b && (b->style & BTNS_SHOWTEXT) ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+            look = b && (b->style & BTNS_SHOWTEXT) ? Qt::ToolButtonTextBesideIcon
+                                                   : Qt::ToolButtonIconOnly;
         button->setToolButtonStyle(look);
         button->setMaximumWidth(look == Qt::ToolButtonIconOnly ? QWIDGETSIZE_MAX : NBUTTONWIDTH);
     }

@@ -11,30 +11,30 @@ struct DesktopColours {
     QColor buttonShadow, buttonFace, darkShadow, highlight, highlightText, menuText;
 };
 
-DesktopColours desktopColours()
-{
+DesktopColours desktopColours() {
     const QPalette p = QGuiApplication::palette();
-    return {p.color(QPalette::Dark),      p.color(QPalette::Button),         p.color(QPalette::Shadow),
-            p.color(QPalette::Highlight), p.color(QPalette::HighlightedText), p.color(QPalette::WindowText)};
+    return {p.color(QPalette::Dark),
+            p.color(QPalette::Button),
+            p.color(QPalette::Shadow),
+            p.color(QPalette::Highlight),
+            p.color(QPalette::HighlightedText),
+            p.color(QPalette::WindowText)};
 }
 
 } // namespace
 
-int SEGETMAXCOLORDEPTH()
-{
+int SEGETMAXCOLORDEPTH() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->depth() : 24;
 }
 
-SEVIEWSCHEME& SEGETDEFAULTSCHEME()
-{
+SEVIEWSCHEME& SEGETDEFAULTSCHEME() {
     static SEVIEWSCHEME* shared = new SEVIEWSCHEME(); // never destroyed before the end
     return *shared;
 }
 
 SEVIEWSCHEME::SEVIEWSCHEME(bool withoutBand, std::optional<int> colorDepth)
-    : m_depth(colorDepth.value_or(SEGETMAXCOLORDEPTH()))
-{
+    : m_depth(colorDepth.value_or(SEGETMAXCOLORDEPTH())) {
     LEFTMARGIN = withoutBand ? 0 : 7;
     if (ISLOWCOLOR())
         SETLOWCOLORVALUES();
@@ -42,8 +42,7 @@ SEVIEWSCHEME::SEVIEWSCHEME(bool withoutBand, std::optional<int> colorDepth)
         setNormalValues(withoutBand);
 }
 
-void SEVIEWSCHEME::setNormalValues(bool withoutBand)
-{
+void SEVIEWSCHEME::setNormalValues(bool withoutBand) {
     const DesktopColours sys = desktopColours();
     COLORIMAGESHADOW = sys.buttonShadow;
     COLORSEPARATOR = sys.buttonShadow;
@@ -63,8 +62,7 @@ void SEVIEWSCHEME::setNormalValues(bool withoutBand)
     COLORBARBACKGROUND = sys.buttonFace;
 }
 
-SEVIEWSCHEME& SEVIEWSCHEME::SETLOWCOLORVALUES()
-{
+SEVIEWSCHEME& SEVIEWSCHEME::SETLOWCOLORVALUES() {
     const DesktopColours sys = desktopColours();
     COLORIMAGESHADOW = sys.buttonShadow;
     COLORSEPARATOR = sys.buttonShadow;
@@ -85,13 +83,11 @@ SEVIEWSCHEME& SEVIEWSCHEME::SETLOWCOLORVALUES()
     return *this;
 }
 
-bool SEVIEWSCHEME::HASBAND() const
-{
+bool SEVIEWSCHEME::HASBAND() const {
     return !(COLORBANDLEFT == COLORBACKGROUND && COLORBANDRIGHT == COLORBACKGROUND);
 }
 
-QColor* SEVIEWSCHEME::colourField(const QString& name)
-{
+QColor* SEVIEWSCHEME::colourField(const QString& name) {
     const QString n = name.toUpper();
     if (!n.startsWith(QLatin1String("COLOR")))
         return nullptr;
@@ -123,14 +119,12 @@ QColor* SEVIEWSCHEME::colourField(const QString& name)
     return nullptr;
 }
 
-QColor SEVIEWSCHEME::GETCOLORVALUE(const QString& name) const
-{
+QColor SEVIEWSCHEME::GETCOLORVALUE(const QString& name) const {
     const QColor* field = const_cast<SEVIEWSCHEME*>(this)->colourField(name);
     return field ? *field : QColor();
 }
 
-SEVIEWSCHEME& SEVIEWSCHEME::SETCOLORVALUE(const QVariant& colour, const QString& name)
-{
+SEVIEWSCHEME& SEVIEWSCHEME::SETCOLORVALUE(const QVariant& colour, const QString& name) {
     QColor value;
     if (colour.typeId() == QMetaType::QColor) {
         value = colour.value<QColor>();
@@ -146,8 +140,8 @@ SEVIEWSCHEME& SEVIEWSCHEME::SETCOLORVALUE(const QVariant& colour, const QString&
     return *this;
 }
 
-SEVIEWSCHEME& SEVIEWSCHEME::SETFONT(const std::optional<QFont>& normal, const std::optional<QFont>& bold)
-{
+SEVIEWSCHEME& SEVIEWSCHEME::SETFONT(const std::optional<QFont>& normal,
+                                    const std::optional<QFont>& bold) {
     if (normal)
         m_normal = normal;
     if (bold)
@@ -155,25 +149,26 @@ SEVIEWSCHEME& SEVIEWSCHEME::SETFONT(const std::optional<QFont>& normal, const st
     return *this;
 }
 
-QString SEVIEWSCHEME::menuStyleSheet() const
-{
-    return QStringLiteral("QMenu { background: %1; color: %2; }"
-                          "QMenu::item:selected { background: %3; color: %4; border: 1px solid %5; }"
-                          "QMenu::item:disabled { color: %6; }"
-                          "QMenu::separator { height: 1px; background: %7; margin: %8px %9px; }")
-        .arg(COLORBACKGROUND.name(), COLORTEXT.name(), COLORBUTTONHOT.name(), COLORTEXTSELECT.name(),
-             COLORBUTTONFRAME.name(), COLORSEPARATOR.name())
+QString SEVIEWSCHEME::menuStyleSheet() const {
+    return QStringLiteral(
+               "QMenu { background: %1; color: %2; }"
+               "QMenu::item:selected { background: %3; color: %4; border: 1px solid %5; }"
+               "QMenu::item:disabled { color: %6; }"
+               "QMenu::separator { height: 1px; background: %7; margin: %8px %9px; }")
+        .arg(COLORBACKGROUND.name(), COLORTEXT.name(), COLORBUTTONHOT.name(),
+             COLORTEXTSELECT.name(), COLORBUTTONFRAME.name(), COLORSEPARATOR.name())
         .arg(COLORSEPARATOR.name())
         .arg((SEPARATORHEIGHT > 1 ? SEPARATORHEIGHT - 1 : 0) / 2)
         .arg(LEFTMARGIN);
 }
 
-QString SEVIEWSCHEME::toolbarStyleSheet(int padding) const
-{
+QString SEVIEWSCHEME::toolbarStyleSheet(int padding) const {
     return QStringLiteral("QToolButton { padding: %1px; color: %2; border: 1px solid transparent; }"
-                          "QToolButton:hover, QToolButton:checked { background: %3; border: 1px solid %4; color: %5; }"
-                          "QToolButton:pressed, QToolButton:checked:hover { background: %6; border: 1px solid %4; }")
+                          "QToolButton:hover, QToolButton:checked { background: %3; border: 1px "
+                          "solid %4; color: %5; }"
+                          "QToolButton:pressed, QToolButton:checked:hover { background: %6; "
+                          "border: 1px solid %4; }")
         .arg(padding / 2)
-        .arg(COLORTEXT.name(), COLORBUTTONHOT.name(), COLORBUTTONFRAME.name(), COLORTEXTSELECT.name(),
-             COLORBUTTONSELECT.name());
+        .arg(COLORTEXT.name(), COLORBUTTONHOT.name(), COLORBUTTONFRAME.name(),
+             COLORTEXTSELECT.name(), COLORBUTTONSELECT.name());
 }

@@ -38,7 +38,8 @@ public:
     // A QColor or a number (colour reference 0x00BBGGRR); anything else is ignored.
     SEVIEWSCHEME& SETCOLORVALUE(const QVariant& colour, const QString& name);
     // Unset arguments leave that font as it is.
-    SEVIEWSCHEME& SETFONT(const std::optional<QFont>& normal, const std::optional<QFont>& bold = std::nullopt);
+    SEVIEWSCHEME& SETFONT(const std::optional<QFont>& normal,
+                          const std::optional<QFont>& bold = std::nullopt);
     std::optional<QFont> GETFONT(bool bold) const { return bold ? m_bold : m_normal; }
 
     // The look of a popup menu drawn with this scheme.

@@ -16,9 +16,9 @@ namespace {
 
 // {Greek, English, Turkish}; an empty Turkish text leaves the caption Greek.
 const char* const kCaptions[][3] = {
-    {"ΟΚ", "OK", "OK"},   // Greek omicron and kappa
-    {"ΟK", "OK", "OK"},   // Greek omicron, Latin K
-    {"OΚ", "OK", "OK"},   // Latin O, Greek kappa
+    {"ΟΚ", "OK", "OK"}, // Greek omicron and kappa
+    {"ΟK", "OK", "OK"}, // Greek omicron, Latin K
+    {"OΚ", "OK", "OK"}, // Latin O, Greek kappa
     {"Εξοδος", "Cancel", "İptal"},
     {"Εκτύπωση", "Print", "Yazma"},
     {"Συνέχεια", "Continue", "Devam"},
@@ -115,8 +115,7 @@ const char* const kCaptions[][3] = {
 
 // The plain Qt controls stand for the library's control classes; a subclass of
 // them takes no part unless it is one of the program's named control classes.
-bool takesPart(const QWidget* w)
-{
+bool takesPart(const QWidget* w) {
     const std::type_info& type = typeid(*w);
     if (type == typeid(QLabel) || type == typeid(QCheckBox) || type == typeid(QPushButton) ||
         type == typeid(QRadioButton) || type == typeid(QGroupBox))
@@ -124,15 +123,16 @@ bool takesPart(const QWidget* w)
     QString name = QString::fromLatin1(w->metaObject()->className());
     name = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
     static const QStringList named = {
-        QStringLiteral("FIXEDTEXT"),   QStringLiteral("CHECKBOX"),       QStringLiteral("ESCCHECKBOX"),
-        QStringLiteral("PUSHBUTTON"),  QStringLiteral("ESCPUSHBUTTON"),  QStringLiteral("RADIOBUTTON"),
-        QStringLiteral("ESCRADIOBUTTON"), QStringLiteral("GROUPBOX"),    QStringLiteral("RADIOBUTTONGROUP")};
+        QStringLiteral("FIXEDTEXT"),       QStringLiteral("CHECKBOX"),
+        QStringLiteral("ESCCHECKBOX"),     QStringLiteral("PUSHBUTTON"),
+        QStringLiteral("ESCPUSHBUTTON"),   QStringLiteral("RADIOBUTTON"),
+        QStringLiteral("ESCRADIOBUTTON"),  QStringLiteral("GROUPBOX"),
+        QStringLiteral("RADIOBUTTONGROUP")};
     return named.contains(name) || isWindowOfClass(w, "VELTOBUTTON") ||
            isWindowOfClass(w, "ESCVELTOBUTTON");
 }
 
-QString captionOf(const QWidget* w)
-{
+QString captionOf(const QWidget* w) {
     if (auto* label = qobject_cast<const QLabel*>(w))
         return label->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(w))
@@ -142,8 +142,7 @@ QString captionOf(const QWidget* w)
     return {};
 }
 
-void setCaption(QWidget* w, const QString& text)
-{
+void setCaption(QWidget* w, const QString& text) {
     if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
@@ -154,8 +153,7 @@ void setCaption(QWidget* w, const QString& text)
 
 // The controls of the window's own surface; other windows and data windows
 // (tab pages) inside it translate themselves.
-void collectControls(QWidget* parent, QList<QWidget*>& out)
-{
+void collectControls(QWidget* parent, QList<QWidget*>& out) {
     const auto children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
         if (child->isWindow() || isDataWindow(child))
@@ -167,18 +165,15 @@ void collectControls(QWidget* parent, QList<QWidget*>& out)
 
 } // namespace
 
-bool translatorWanted()
-{
+bool translatorWanted() {
     return AppEnglish || AppLanguage > LANGUAGE_GREEK;
 }
 
-VELTOTRANSLATOR::VELTOTRANSLATOR(QWidget* window) : m_window(window)
-{
+VELTOTRANSLATOR::VELTOTRANSLATOR(QWidget* window) : m_window(window) {
     SETUP();
 }
 
-void VELTOTRANSLATOR::SETUP()
-{
+void VELTOTRANSLATOR::SETUP() {
     LOADDICTIONARY();
     NSOURCELANGINDEX = GREEK_COLUMN;
     if (AppEnglish || AppLanguage == LANGUAGE_ENGLISH)
@@ -187,15 +182,14 @@ void VELTOTRANSLATOR::SETUP()
         NTARGETLANGINDEX = TURKISH_COLUMN;
 }
 
-void VELTOTRANSLATOR::LOADDICTIONARY()
-{
+void VELTOTRANSLATOR::LOADDICTIONARY() {
     m_dictionary.clear();
     for (const auto& row : kCaptions)
-        m_dictionary.append({QString::fromUtf8(row[0]), QString::fromUtf8(row[1]), QString::fromUtf8(row[2])});
+        m_dictionary.append(
+            {QString::fromUtf8(row[0]), QString::fromUtf8(row[1]), QString::fromUtf8(row[2])});
 }
 
-QString VELTOTRANSLATOR::SCANDICTIONARY(const QString& caption) const
-{
+QString VELTOTRANSLATOR::SCANDICTIONARY(const QString& caption) const {
     if (NTARGETLANGINDEX < 1 || NTARGETLANGINDEX > 3)
         return {};
     for (const QStringList& row : m_dictionary)
@@ -204,8 +198,7 @@ QString VELTOTRANSLATOR::SCANDICTIONARY(const QString& caption) const
     return {};
 }
 
-void VELTOTRANSLATOR::REPLACECAPTIONS()
-{
+void VELTOTRANSLATOR::REPLACECAPTIONS() {
     if (!m_window)
         return;
     QList<QWidget*> controls;
