@@ -13,10 +13,10 @@
 #include "app/RuntimeDefaults.h"
 #include "app/SystemFunctions.h"
 #include "app/TaxDocumentTypes.h"
+#include "app/WindowGeometry.h"
 #include "sms/SmsStatus.h"
+#include "sql/OdbcChecks.h"
 #include "stubs/GuiStubs.h"
-#include "stubs/ShellStubs.h"
-#include "stubs/SqlStubs.h"
 #include "stubs/SupportStubs.h"
 
 Q_LOGGING_CATEGORY(lcDefaults, "tolvarin.startup")

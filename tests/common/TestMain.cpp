@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <deque>
 #include <gtest/gtest.h>
+#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <unistd.h>
@@ -74,7 +75,9 @@ void writeOdbcIni(const QString& path, const QString& dataDir)
         return;
     QTextStream out(&file);
     out << "[TOLVARIN]\nDriver=SQLite3\nDescription=Tolvarin test database\nDatabase="
-        << dataDir << "/tolvarin.db\nTimeout=5000\n\n";
+        << dataDir << "/tolvarin.db\nTimeout=5000\n"
+        // greek_upper() comes from the extension built beside the test programs.
+        << "LoadExt=" << QCoreApplication::applicationDirPath() << "/tolvarin_greek_upper.so\n\n";
     if (testenv::postgresAvailable()) {
         out << "[TOLVARIN_PG]\nDriver=PostgreSQL Unicode\nDescription=Tolvarin test server\n"
             << "Servername=" << qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", "127.0.0.1") << "\n"
@@ -102,6 +105,10 @@ public:
         qputenv("HOME", root.toLocal8Bit());
         g_pgSchema = QStringLiteral("t%1_%2").arg(getpid()).arg(++g_testCounter);
         writeOdbcIni(root + "/odbc.ini", root + "/data");
+        // unixODBC caches what it read of odbc.ini for 20 seconds, keyed by the
+        // short file name: a write through the installer API empties that cache,
+        // so this test's data sources are read from its own file.
+        SQLWritePrivateProfileString("TOLVARIN", "Description", "Tolvarin test database", "odbc.ini");
         if (testenv::postgresAvailable() && !runOnPostgres("CREATE SCHEMA " + g_pgSchema))
             ADD_FAILURE() << "could not create the test schema on the throwaway PostgreSQL";
 
