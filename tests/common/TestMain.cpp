@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <deque>
 #include <gtest/gtest.h>
+#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <unistd.h>
@@ -102,6 +103,10 @@ public:
         qputenv("HOME", root.toLocal8Bit());
         g_pgSchema = QStringLiteral("t%1_%2").arg(getpid()).arg(++g_testCounter);
         writeOdbcIni(root + "/odbc.ini", root + "/data");
+        // unixODBC caches what it read of odbc.ini for 20 seconds, keyed by the
+        // short file name: a write through the installer API empties that cache,
+        // so this test's data sources are read from its own file.
+        SQLWritePrivateProfileString("TOLVARIN", "Description", "Tolvarin test database", "odbc.ini");
         if (testenv::postgresAvailable() && !runOnPostgres("CREATE SCHEMA " + g_pgSchema))
             ADD_FAILURE() << "could not create the test schema on the throwaway PostgreSQL";
 

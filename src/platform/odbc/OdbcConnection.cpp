@@ -1,0 +1,163 @@
+#include "platform/odbc/OdbcConnection.h"
+
+#include <QRegularExpression>
+#include <sqlext.h>
+
+namespace odbc {
+
+namespace {
+
+const SQLWCHAR* wide(const QString& text)
+{
+    return reinterpret_cast<const SQLWCHAR*>(text.utf16());
+}
+
+// A value that could end the attribute or open another goes in braces, its
+// closing braces doubled. Plain values stay bare: not every driver takes braces.
+QString quoted(const QString& value)
+{
+    static const QRegularExpression special(QStringLiteral(R"([;{}=]|^\s|\s$)"));
+    if (!value.contains(special))
+        return value;
+    QString inner = value;
+    inner.replace(QLatin1String("}"), QLatin1String("}}"));
+    return QLatin1Char('{') + inner + QLatin1Char('}');
+}
+
+} // namespace
+
+SQLHENV environment()
+{
+    static SQLHENV env = [] {
+        SQLHENV handle = SQL_NULL_HENV;
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handle);
+        SQLSetEnvAttr(handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        return handle;
+    }();
+    return env;
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    close();
+}
+
+QString Connection::connectionString(const QString& dataSource, const Attributes& attributes)
+{
+    QStringList parts;
+    // A data source name cannot hold []{}(),;?*=!@ (ODBC forbids them), and
+    // not every driver takes a braced name, so it goes in as it stands.
+    parts << QStringLiteral("DSN=") + dataSource;
+    for (const auto& [key, value] : attributes)
+        parts << key + QLatin1Char('=') + quoted(value);
+    return parts.join(QLatin1Char(';'));
+}
+
+bool Connection::open(const QString& dataSource, const Attributes& attributes)
+{
+    close();
+    m_lastError = Error();
+    m_lost = false;
+    static const QRegularExpression forbidden(QStringLiteral(R"([\[\]{}(),;?*=!@])"));
+    if (dataSource.trimmed().isEmpty() || dataSource.contains(forbidden)) {
+        m_lastError = Error::local(QStringLiteral("IM002"), QStringLiteral("Invalid data source name"));
+        return false;
+    }
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, environment(), &dbc);
+    if (!SQL_SUCCEEDED(rc)) {
+        m_lastError = Error::fromHandle(SQL_HANDLE_ENV, environment(), rc);
+        return false;
+    }
+    const QString text = connectionString(dataSource, attributes);
+    rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS, nullptr, 0,
+                           nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        m_lastError = Error::fromHandle(SQL_HANDLE_DBC, dbc, rc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        return false;
+    }
+    rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
+                           SQL_IS_UINTEGER);
+    if (!SQL_SUCCEEDED(rc)) {
+        m_lastError = Error::fromHandle(SQL_HANDLE_DBC, dbc, rc);
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        return false;
+    }
+    m_dbc = dbc;
+    m_dataSource = dataSource;
+    m_transactionDepth = 0;
+    m_dbmsName = infoText(SQL_DBMS_NAME);
+    return true;
+}
+
+void Connection::close()
+{
+    if (m_dbc == SQL_NULL_HDBC)
+        return;
+    if (!m_lost)
+        SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+    SQLDisconnect(m_dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+    m_dbc = SQL_NULL_HDBC;
+    m_transactionDepth = 0;
+}
+
+bool Connection::endTransaction(SQLSMALLINT completion)
+{
+    if (m_dbc == SQL_NULL_HDBC) {
+        m_lastError = Error::local(QStringLiteral("08003"), QStringLiteral("Connection not open"));
+        return false;
+    }
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, completion);
+    if (!SQL_SUCCEEDED(rc)) {
+        noteError(Error::fromHandle(SQL_HANDLE_DBC, m_dbc, rc));
+        return false;
+    }
+    return true;
+}
+
+bool Connection::commit()
+{
+    if (m_transactionDepth > 0)
+        --m_transactionDepth;
+    return endTransaction(SQL_COMMIT);
+}
+
+bool Connection::rollback()
+{
+    if (m_transactionDepth > 0)
+        --m_transactionDepth;
+    return endTransaction(SQL_ROLLBACK);
+}
+
+bool Connection::finishImplicit(bool succeeded)
+{
+    if (m_transactionDepth > 0 || m_dbc == SQL_NULL_HDBC)
+        return succeeded;
+    return endTransaction(succeeded ? SQL_COMMIT : SQL_ROLLBACK) && succeeded;
+}
+
+QString Connection::infoText(SQLUSMALLINT item) const
+{
+    if (m_dbc == SQL_NULL_HDBC)
+        return {};
+    SQLWCHAR buffer[512] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(m_dbc, item, buffer, sizeof buffer, &length)))
+        return {};
+    const int chars = qMin<int>(length / int(sizeof(SQLWCHAR)), int(std::size(buffer)) - 1);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), chars);
+}
+
+void Connection::noteError(const Error& error)
+{
+    m_lastError = error;
+    if (error.isConnectionLost())
+        m_lost = true;
+}
+
+} // namespace odbc

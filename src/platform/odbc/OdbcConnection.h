@@ -1,0 +1,73 @@
+// One ODBC connection over unixODBC, opened by data source name.
+//
+// Autocommit is switched off when the connection opens: work is committed or
+// rolled back with SQLEndTran. A caller that runs single statements outside an
+// explicit transaction ends each with finishImplicit(ok); between
+// beginTransaction() and commit()/rollback() nothing is ended implicitly.
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <sql.h>
+
+#include "platform/odbc/OdbcError.h"
+
+namespace odbc {
+
+// Connection-string attributes in order, e.g. {{"UID", "doctor"}}.
+using Attributes = QList<QPair<QString, QString>>;
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Connects to the data source; a value with ; { } = or edge blanks is quoted
+    // with {} in the connection string. False with lastError() on failure.
+    bool open(const QString& dataSource, const Attributes& attributes = {});
+    void close();
+    bool isOpen() const { return m_dbc != SQL_NULL_HDBC; }
+    QString dataSourceName() const { return m_dataSource; }
+
+    // Transactions (SQLEndTran).
+    void beginTransaction() { ++m_transactionDepth; }
+    bool inTransaction() const { return m_transactionDepth > 0; }
+    int transactionDepth() const { return m_transactionDepth; }
+    bool commit();
+    bool rollback();
+    // Ends the work of one statement run outside a transaction: commit when it
+    // succeeded, rollback when it failed. Inside a transaction it does nothing.
+    bool finishImplicit(bool succeeded);
+
+    // SQLGetInfo text items (SQL_DBMS_NAME, SQL_DBMS_VER, SQL_DATABASE_NAME, ...).
+    QString infoText(SQLUSMALLINT item) const;
+    QString dbmsName() const { return m_dbmsName; }
+
+    // Set once any call on this connection reported a lost connection.
+    bool isLost() const { return m_lost; }
+    void noteError(const Error& error);
+    const Error& lastError() const { return m_lastError; }
+
+    SQLHDBC handle() const { return m_dbc; }
+
+    // Connection string text for the data source and attributes ({}-quoted).
+    static QString connectionString(const QString& dataSource, const Attributes& attributes);
+
+private:
+    bool endTransaction(SQLSMALLINT completion);
+
+    SQLHDBC m_dbc = SQL_NULL_HDBC;
+    QString m_dataSource;
+    QString m_dbmsName;
+    int m_transactionDepth = 0;
+    bool m_lost = false;
+    Error m_lastError;
+};
+
+// The process's one ODBC environment (ODBC 3 behaviour), allocated on first use.
+SQLHENV environment();
+
+} // namespace odbc

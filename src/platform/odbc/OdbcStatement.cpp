@@ -1,0 +1,454 @@
+#include "platform/odbc/OdbcStatement.h"
+
+#include <sqlext.h>
+
+namespace odbc {
+
+namespace {
+
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+
+bool isIntegerType(SQLSMALLINT type)
+{
+    switch (type) {
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_BIT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatingType(SQLSMALLINT type)
+{
+    switch (type) {
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_FLOAT:
+    case SQL_REAL:
+    case SQL_DOUBLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+SQLWCHAR* wideText(const QString& text)
+{
+    return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16()));
+}
+
+bool isBinaryType(SQLSMALLINT type)
+{
+    return type == SQL_BINARY || type == SQL_VARBINARY || type == SQL_LONGVARBINARY;
+}
+
+} // namespace
+
+QString dateText(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000")
+                          : QString();
+}
+
+QString dateTimeText(const QDateTime& dateTime)
+{
+    return dateTime.isValid() ? dateTime.toString(kDateTimeFormat) : QString();
+}
+
+QDateTime dateTimeFromText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() < 10)
+        return {};
+    const QDate date = QDate::fromString(trimmed.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        return {};
+    QTime time(0, 0);
+    if (trimmed.size() >= 19) {
+        const QTime parsed = QTime::fromString(trimmed.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        if (parsed.isValid())
+            time = parsed;
+        if (trimmed.size() >= 23 && trimmed.at(19) == QLatin1Char('.'))
+            time = time.addMSecs(trimmed.mid(20, 3).toInt());
+    }
+    return QDateTime(date, time);
+}
+
+QDate dateFromText(const QString& text)
+{
+    return dateTimeFromText(text).date();
+}
+
+Statement::Statement(Connection& connection) : m_connection(connection) {}
+
+Statement::~Statement()
+{
+    if (m_stmt != SQL_NULL_HSTMT)
+        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+}
+
+bool Statement::allocate()
+{
+    if (m_stmt != SQL_NULL_HSTMT) {
+        closeCursor();
+        SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+        return true;
+    }
+    if (!m_connection.isOpen()) {
+        m_lastError = Error::local(QStringLiteral("08003"), QStringLiteral("Connection not open"));
+        return false;
+    }
+    const SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_connection.handle(), &m_stmt);
+    if (!SQL_SUCCEEDED(rc)) {
+        m_stmt = SQL_NULL_HSTMT;
+        m_lastError = Error::fromHandle(SQL_HANDLE_DBC, m_connection.handle(), rc);
+        m_connection.noteError(m_lastError);
+        return false;
+    }
+    return true;
+}
+
+bool Statement::fail(SQLRETURN rc)
+{
+    m_lastError = Error::fromHandle(SQL_HANDLE_STMT, m_stmt, rc);
+    if (m_lastError.isEmpty())
+        m_lastError = Error::local(QStringLiteral("HY000"), QStringLiteral("ODBC call failed"));
+    m_connection.noteError(m_lastError);
+    m_atEnd = true;
+    return false;
+}
+
+bool Statement::start(const QString& sql)
+{
+    m_sql = sql;
+    m_lastError = Error();
+    m_columns.clear();
+    m_row.clear();
+    return allocate();
+}
+
+bool Statement::prepare(const QString& sql)
+{
+    if (!start(sql))
+        return false;
+    const SQLRETURN rc = SQLPrepareW(m_stmt, wideText(sql), SQL_NTS);
+    return SQL_SUCCEEDED(rc) || fail(rc);
+}
+
+void Statement::bindValue(int index, const QVariant& value)
+{
+    if (index < 0)
+        return;
+    if (index >= m_params.size())
+        m_params.resize(index + 1);
+    m_params[index] = Param();
+    m_params[index].value = value;
+}
+
+void Statement::addBindValue(const QVariant& value)
+{
+    Param param;
+    param.value = value;
+    m_params.append(param);
+}
+
+bool Statement::bindParameters()
+{
+    SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+    for (int i = 0; i < m_params.size(); ++i) {
+        Param& p = m_params[i];
+        const SQLUSMALLINT number = SQLUSMALLINT(i + 1);
+        SQLRETURN rc = SQL_SUCCESS;
+        const QMetaType::Type type = QMetaType::Type(p.value.typeId());
+        if (p.value.isNull() && type != QMetaType::QString) {
+            p.indicator = SQL_NULL_DATA;
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0,
+                                  nullptr, 0, &p.indicator);
+        } else if (type == QMetaType::Bool) {
+            p.smallint = p.value.toBool() ? 1 : 0;
+            p.indicator = 0;
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, 0,
+                                  &p.smallint, 0, &p.indicator);
+        } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
+                   type == QMetaType::Short || type == QMetaType::Long || type == QMetaType::ULongLong) {
+            p.integer = p.value.toLongLong();
+            p.indicator = 0;
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                  &p.integer, 0, &p.indicator);
+        } else if (type == QMetaType::Double || type == QMetaType::Float) {
+            p.number = p.value.toDouble();
+            p.indicator = 0;
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
+                                  &p.number, 0, &p.indicator);
+        } else if (type == QMetaType::QByteArray) {
+            p.text.clear();
+            const QByteArray& bytes = *static_cast<const QByteArray*>(p.value.constData());
+            p.indicator = bytes.size();
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY,
+                                  qMax<SQLULEN>(1, bytes.size()), 0,
+                                  const_cast<char*>(bytes.constData()), bytes.size(), &p.indicator);
+        } else {
+            if (type == QMetaType::QDate)
+                p.text = dateText(p.value.toDate());
+            else if (type == QMetaType::QDateTime)
+                p.text = dateTimeText(p.value.toDateTime());
+            else
+                p.text = p.value.toString();
+            // An embedded NUL would cut the text short in the driver.
+            p.text.remove(QChar(0));
+            const SQLLEN bytes = SQLLEN(p.text.size()) * SQLLEN(sizeof(SQLWCHAR));
+            p.indicator = bytes;
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+                                  qMax<SQLULEN>(1, p.text.size()), 0,
+                                  p.text.data(), bytes, &p.indicator);
+        }
+        if (!SQL_SUCCEEDED(rc))
+            return fail(rc);
+    }
+    return true;
+}
+
+bool Statement::execute()
+{
+    m_lastError = Error();
+    if (m_stmt == SQL_NULL_HSTMT) {
+        m_lastError = Error::local(QStringLiteral("HY010"), QStringLiteral("Statement not prepared"));
+        return false;
+    }
+    closeCursor();
+    if (!bindParameters())
+        return false;
+    return afterExecute(SQLExecute(m_stmt));
+}
+
+bool Statement::execute(const QString& sql, const QVariantList& params)
+{
+    if (!start(sql))
+        return false;
+    m_params.clear();
+    for (const QVariant& value : params)
+        addBindValue(value);
+    if (!bindParameters())
+        return false;
+    return afterExecute(SQLExecDirectW(m_stmt, wideText(sql), SQL_NTS));
+}
+
+bool Statement::afterExecute(SQLRETURN rc)
+{
+    m_row.clear();
+    // SQL_NO_DATA: a searched UPDATE or DELETE that touched no row.
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        return fail(rc);
+    m_cursorOpen = true;
+    return describeColumns();
+}
+
+bool Statement::describeColumns()
+{
+    m_columns.clear();
+    SQLSMALLINT count = 0;
+    SQLRETURN rc = SQLNumResultCols(m_stmt, &count);
+    if (!SQL_SUCCEEDED(rc))
+        return fail(rc);
+    m_atEnd = count == 0;
+    for (SQLSMALLINT i = 1; i <= count; ++i) {
+        SQLWCHAR name[256] = {};
+        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        rc = SQLDescribeColW(m_stmt, SQLUSMALLINT(i), name, SQLSMALLINT(std::size(name)), &nameLength,
+                             &type, &size, &digits, &nullable);
+        if (!SQL_SUCCEEDED(rc))
+            return fail(rc);
+        Column column;
+        column.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
+                                         qMin<int>(nameLength, int(std::size(name)) - 1));
+        column.upperName = column.name.toUpper();
+        column.sqlType = type;
+        m_columns << column;
+    }
+    return true;
+}
+
+bool Statement::next()
+{
+    m_row.clear();
+    if (m_stmt == SQL_NULL_HSTMT || m_columns.isEmpty() || !m_cursorOpen) {
+        m_atEnd = true;
+        return false;
+    }
+    const SQLRETURN rc = SQLFetch(m_stmt);
+    if (rc == SQL_NO_DATA) {
+        m_atEnd = true;
+        return false;
+    }
+    if (!SQL_SUCCEEDED(rc))
+        return fail(rc);
+    m_atEnd = false;
+    return readRow();
+}
+
+bool Statement::readRow()
+{
+    m_row.resize(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const SQLUSMALLINT number = SQLUSMALLINT(i + 1);
+        const SQLSMALLINT type = m_columns[i].sqlType;
+        SQLLEN indicator = 0;
+        SQLRETURN rc;
+        if (isIntegerType(type)) {
+            qint64 v = 0;
+            rc = SQLGetData(m_stmt, number, SQL_C_SBIGINT, &v, sizeof v, &indicator);
+            if (!SQL_SUCCEEDED(rc))
+                return fail(rc);
+            m_row[i] = indicator == SQL_NULL_DATA ? QVariant() : QVariant(v);
+        } else if (isFloatingType(type)) {
+            double v = 0;
+            rc = SQLGetData(m_stmt, number, SQL_C_DOUBLE, &v, sizeof v, &indicator);
+            if (!SQL_SUCCEEDED(rc))
+                return fail(rc);
+            m_row[i] = indicator == SQL_NULL_DATA ? QVariant() : QVariant(v);
+        } else if (isBinaryType(type)) {
+            QByteArray bytes;
+            char buffer[4096];
+            for (;;) {
+                rc = SQLGetData(m_stmt, number, SQL_C_BINARY, buffer, sizeof buffer, &indicator);
+                if (rc == SQL_NO_DATA)
+                    break;
+                if (!SQL_SUCCEEDED(rc))
+                    return fail(rc);
+                if (indicator == SQL_NULL_DATA)
+                    break;
+                const SQLLEN got = (indicator == SQL_NO_TOTAL || indicator > SQLLEN(sizeof buffer))
+                                       ? SQLLEN(sizeof buffer)
+                                       : indicator;
+                bytes.append(buffer, got);
+                if (rc == SQL_SUCCESS)
+                    break;
+            }
+            m_row[i] = indicator == SQL_NULL_DATA ? QVariant() : QVariant(bytes);
+        } else {
+            QString text;
+            SQLWCHAR buffer[1024];
+            bool isNull = false;
+            for (;;) {
+                rc = SQLGetData(m_stmt, number, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+                if (rc == SQL_NO_DATA)
+                    break;
+                if (!SQL_SUCCEEDED(rc))
+                    return fail(rc);
+                if (indicator == SQL_NULL_DATA) {
+                    isNull = true;
+                    break;
+                }
+                const SQLLEN room = SQLLEN(sizeof buffer) - SQLLEN(sizeof(SQLWCHAR));
+                const SQLLEN got = (indicator == SQL_NO_TOTAL || indicator > room) ? room : indicator;
+                text.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer),
+                                               int(got / SQLLEN(sizeof(SQLWCHAR)))));
+                if (rc == SQL_SUCCESS)
+                    break;
+            }
+            m_row[i] = isNull ? QVariant() : QVariant(text);
+        }
+    }
+    return true;
+}
+
+void Statement::closeCursor()
+{
+    if (m_stmt != SQL_NULL_HSTMT && m_cursorOpen)
+        SQLFreeStmt(m_stmt, SQL_CLOSE);
+    m_cursorOpen = false;
+    m_atEnd = true;
+}
+
+QString Statement::columnName(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].name : QString();
+}
+
+QStringList Statement::columnNames() const
+{
+    QStringList names;
+    for (const Column& column : m_columns)
+        names << column.name;
+    return names;
+}
+
+int Statement::columnIndex(const QString& name) const
+{
+    const QString upper = name.trimmed().toUpper();
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].upperName == upper)
+            return i;
+    return -1;
+}
+
+SQLSMALLINT Statement::columnSqlType(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].sqlType : SQLSMALLINT(0);
+}
+
+QVariant Statement::value(int column) const
+{
+    return column >= 0 && column < m_row.size() ? m_row[column] : QVariant();
+}
+
+QVariant Statement::value(const QString& name) const
+{
+    return value(columnIndex(name));
+}
+
+QString Statement::getString(int column) const
+{
+    const QVariant v = value(column);
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+qint64 Statement::getInt64(int column) const
+{
+    const QVariant v = value(column);
+    if (v.typeId() == QMetaType::Double)
+        return qRound64(v.toDouble());
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        return ok ? n : qRound64(v.toString().trimmed().toDouble());
+    }
+    return v.toLongLong();
+}
+
+double Statement::getDouble(int column) const
+{
+    const QVariant v = value(column);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().trimmed().toDouble();
+    return v.toDouble();
+}
+
+QDate Statement::getDate(int column) const
+{
+    return dateFromText(value(column).toString());
+}
+
+QDateTime Statement::getDateTime(int column) const
+{
+    return dateTimeFromText(value(column).toString());
+}
+
+qint64 Statement::rowsAffected() const
+{
+    if (m_stmt == SQL_NULL_HSTMT)
+        return -1;
+    SQLLEN count = -1;
+    if (!SQL_SUCCEEDED(SQLRowCount(m_stmt, &count)))
+        return -1;
+    return count;
+}
+
+} // namespace odbc

@@ -1,0 +1,117 @@
+// A statement and its result set on one ODBC connection.
+//
+//   odbc::Statement st(connection);
+//   st.execute("SELECT id, name FROM Doctor WHERE name LIKE ? ESCAPE '!'", {pattern});
+//   while (st.next()) { qint64 id = st.getInt64("ID"); QString n = st.getString("name"); }
+//
+// Values are bound as parameters (SQLBindParameter): QString as wide text,
+// integers as BIGINT, doubles as DOUBLE, bool as SMALLINT 1/0, QDate and
+// QDateTime as the 23-character date text, a null QVariant as NULL. Each
+// fetched row is read whole; columns are found by name ignoring case.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <sql.h>
+
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcError.h"
+
+namespace odbc {
+
+class Statement {
+public:
+    explicit Statement(Connection& connection);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Prepares a statement with ? markers; bind values, then execute().
+    bool prepare(const QString& sql);
+    void bindValue(int index, const QVariant& value); // 0-based marker number
+    void addBindValue(const QVariant& value);
+    void clearBindings() { m_params.clear(); }
+    bool execute();
+    // Runs a statement at once with the given parameter values.
+    bool execute(const QString& sql, const QVariantList& params = {});
+
+    // Moves to the next row; false at the end or on an error (see lastError()).
+    bool next();
+    bool atEnd() const { return m_atEnd; }
+    // Closes the cursor so the statement can run again.
+    void closeCursor();
+
+    int columnCount() const { return int(m_columns.size()); }
+    QString columnName(int column) const;
+    QStringList columnNames() const;
+    int columnIndex(const QString& name) const; // -1 when there is no such column
+    SQLSMALLINT columnSqlType(int column) const;
+
+    QVariant value(int column) const;
+    QVariant value(const QString& name) const;
+    bool isNull(int column) const { return value(column).isNull(); }
+    QString getString(int column) const;
+    QString getString(const QString& name) const { return getString(columnIndex(name)); }
+    qint64 getInt64(int column) const;
+    qint64 getInt64(const QString& name) const { return getInt64(columnIndex(name)); }
+    double getDouble(int column) const;
+    double getDouble(const QString& name) const { return getDouble(columnIndex(name)); }
+    // A date column holds "yyyy-mm-dd hh:mm:ss.mmm"; NULL and "" give a null QDate.
+    QDate getDate(int column) const;
+    QDate getDate(const QString& name) const { return getDate(columnIndex(name)); }
+    QDateTime getDateTime(int column) const;
+    const QVector<QVariant>& row() const { return m_row; }
+
+    // Rows changed by the last INSERT, UPDATE or DELETE (-1 when unknown).
+    qint64 rowsAffected() const;
+
+    const Error& lastError() const { return m_lastError; }
+    QString lastStatement() const { return m_sql; }
+    Connection& connection() const { return m_connection; }
+
+private:
+    struct Column {
+        QString name;
+        QString upperName;
+        SQLSMALLINT sqlType = 0;
+    };
+    struct Param {
+        QVariant value;
+        QString text;
+        qint64 integer = 0;
+        double number = 0;
+        SQLSMALLINT smallint = 0;
+        SQLLEN indicator = 0;
+    };
+
+    bool start(const QString& sql);
+    bool allocate();
+    bool fail(SQLRETURN rc);
+    bool bindParameters();
+    bool afterExecute(SQLRETURN rc);
+    bool describeColumns();
+    bool readRow();
+
+    Connection& m_connection;
+    SQLHSTMT m_stmt = SQL_NULL_HSTMT;
+    QString m_sql;
+    QVector<Param> m_params;
+    QVector<Column> m_columns;
+    QVector<QVariant> m_row;
+    bool m_atEnd = true;
+    bool m_cursorOpen = false;
+    Error m_lastError;
+};
+
+// The stored form of dates: "yyyy-mm-dd hh:mm:ss.mmm" (23 characters), a date
+// without time at "00:00:00.000"; the empty date is the empty text.
+QString dateText(const QDate& date);
+QString dateTimeText(const QDateTime& dateTime);
+// Reads the stored form (or its first 10 or 19 characters); anything else is the empty date.
+QDate dateFromText(const QString& text);
+QDateTime dateTimeFromText(const QString& text);
+
+} // namespace odbc

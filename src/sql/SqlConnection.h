@@ -1,0 +1,30 @@
+// The application connection: the one ODBC connection, opened at start-up and
+// kept for the run, on which the statement functions and table classes work.
+#pragma once
+
+#include <memory>
+
+#include "platform/odbc/OdbcConnection.h"
+#include "sql/SqlDialect.h"
+
+// The application connection, or null when none is open.
+odbc::Connection* appSqlConnection();
+// Makes `connection` the application connection (an earlier one is closed).
+void setAppSqlConnection(std::unique_ptr<odbc::Connection> connection);
+// Closes and forgets the application connection.
+void dropAppSqlConnection();
+// The dialect of the application connection (SQLite's when none is open).
+const SqlDialect& appSqlDialect();
+
+// Opens a data source and makes it the application connection for the life of
+// the object, restoring none afterwards (tests, tools).
+class ScopedAppSqlConnection {
+public:
+    explicit ScopedAppSqlConnection(const QString& dataSource, const odbc::Attributes& attributes = {});
+    ~ScopedAppSqlConnection();
+    bool isOpen() const { return appSqlConnection() && appSqlConnection()->isOpen(); }
+    odbc::Error error() const { return m_error; }
+
+private:
+    odbc::Error m_error;
+};

@@ -1,0 +1,196 @@
+#include "sql/SqlDialect.h"
+
+#include <QRegularExpression>
+#include <sqlext.h>
+
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
+
+namespace {
+
+// Splits "NUMERIC(10, 2)" into its name and numbers.
+SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*([A-Za-z ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)"));
+    SqlColumnInfo info;
+    info.name = name;
+    const auto match = pattern.match(declared);
+    if (!match.hasMatch()) {
+        info.typeName = declared.trimmed().toUpper();
+        return info;
+    }
+    info.typeName = match.captured(1).toUpper();
+    info.length = match.captured(2).toInt();
+    info.decimals = match.captured(3).toInt();
+    return info;
+}
+
+class SqliteDialect final : public SqlDialect {
+public:
+    Kind kind() const override { return Kind::SQLite; }
+    QString name() const override { return QStringLiteral("SQLite"); }
+
+    qint64 insertReturningKey(odbc::Connection& connection, const QString& insert,
+                              const QVariantList& params, const QString&,
+                              QString* failedStatement) const override
+    {
+        odbc::Statement statement(connection);
+        if (!statement.execute(insert, params)) {
+            if (failedStatement)
+                *failedStatement = insert;
+            return -1;
+        }
+        const QString query = QStringLiteral("SELECT last_insert_rowid()");
+        odbc::Statement key(connection);
+        if (!key.execute(query) || !key.next()) {
+            if (failedStatement)
+                *failedStatement = query;
+            return -1;
+        }
+        return key.getInt64(0);
+    }
+
+    QString serverVersionQuery() const override { return QStringLiteral("SELECT sqlite_version()"); }
+
+    QString tableExistsQuery() const override
+    {
+        return QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)");
+    }
+
+    QList<SqlColumnInfo> tableColumns(odbc::Connection& connection, const QString& table) const override
+    {
+        QList<SqlColumnInfo> columns;
+        odbc::Statement statement(connection);
+        if (!statement.execute(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"),
+                               {table}))
+            return columns;
+        while (statement.next())
+            columns << parseDeclaredType(statement.getString(0), statement.getString(1));
+        return columns;
+    }
+
+    bool isUniqueViolation(const QString& state, int nativeError, const QString& message) const override
+    {
+        // SQLITE_CONSTRAINT is 19; the driver reports it with a general state.
+        return state == QLatin1String("23000") ||
+               (nativeError == 19 && message.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)) ||
+               message.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
+    }
+};
+
+class PostgresDialect final : public SqlDialect {
+public:
+    Kind kind() const override { return Kind::PostgreSQL; }
+    QString name() const override { return QStringLiteral("PostgreSQL"); }
+
+    qint64 insertReturningKey(odbc::Connection& connection, const QString& insert,
+                              const QVariantList& params, const QString& keyColumn,
+                              QString* failedStatement) const override
+    {
+        const QString text = insert + QStringLiteral(" RETURNING ") + keyColumn;
+        odbc::Statement statement(connection);
+        if (!statement.execute(text, params) || !statement.next()) {
+            if (failedStatement)
+                *failedStatement = text;
+            return -1;
+        }
+        return statement.getInt64(0);
+    }
+
+    QString serverVersionQuery() const override
+    {
+        return QStringLiteral("SELECT current_setting('server_version')");
+    }
+
+    QString tableExistsQuery() const override
+    {
+        return QStringLiteral("SELECT table_name FROM information_schema.tables "
+                              "WHERE table_schema = current_schema() AND table_name = lower(?)");
+    }
+
+    QList<SqlColumnInfo> tableColumns(odbc::Connection& connection, const QString& table) const override
+    {
+        QList<SqlColumnInfo> columns;
+        odbc::Statement statement(connection);
+        if (!statement.execute(
+                QStringLiteral("SELECT column_name, upper(data_type), "
+                               "COALESCE(character_maximum_length, numeric_precision, 0), "
+                               "COALESCE(numeric_scale, 0) FROM information_schema.columns "
+                               "WHERE table_schema = current_schema() AND table_name = lower(?) "
+                               "ORDER BY ordinal_position"),
+                {table}))
+            return columns;
+        while (statement.next()) {
+            SqlColumnInfo info;
+            info.name = statement.getString(0);
+            info.typeName = statement.getString(1);
+            if (info.typeName == QLatin1String("CHARACTER VARYING"))
+                info.typeName = QStringLiteral("VARCHAR");
+            info.length = int(statement.getInt64(2));
+            info.decimals = int(statement.getInt64(3));
+            columns << info;
+        }
+        return columns;
+    }
+
+    bool isUniqueViolation(const QString& state, int, const QString&) const override
+    {
+        return state == QLatin1String("23505");
+    }
+};
+
+} // namespace
+
+const SqlDialect& SqlDialect::forDbmsName(const QString& dbmsName)
+{
+    static const SqliteDialect sqlite;
+    static const PostgresDialect postgres;
+    if (dbmsName.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
+        return postgres;
+    return sqlite;
+}
+
+const SqlDialect& SqlDialect::forConnection(const odbc::Connection& connection)
+{
+    return forDbmsName(connection.dbmsName());
+}
+
+namespace {
+
+// Applies `edit` to every stretch of the statement outside '...' literals.
+QString outsideLiterals(const QString& statement, const std::function<QString(const QString&)>& edit)
+{
+    QString out;
+    QString stretch;
+    bool inLiteral = false;
+    for (const QChar c : statement) {
+        if (c == QLatin1Char('\'')) {
+            if (!inLiteral) {
+                out += edit(stretch);
+                stretch.clear();
+            }
+            inLiteral = !inLiteral; // a doubled quote toggles twice
+            out += c;
+        } else if (inLiteral) {
+            out += c;
+        } else {
+            stretch += c;
+        }
+    }
+    return out + (inLiteral ? stretch : edit(stretch));
+}
+
+} // namespace
+
+QString SqlDialect::normalize(const QString& statement) const
+{
+    static const QRegularExpression owner(QStringLiteral(R"(\bdbo\.)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return outsideLiterals(statement, [](const QString& text) {
+        QString plain = text;
+        plain.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        return plain.remove(owner);
+    });
+}

@@ -1,0 +1,61 @@
+// What differs between the database servers the program runs on, in one class
+// per server, chosen once per connection from SQLGetInfo(SQL_DBMS_NAME).
+// Statement texts never test the server themselves; they ask the dialect.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace odbc {
+class Connection;
+}
+
+// One column of a table as the server's catalogue describes it.
+struct SqlColumnInfo {
+    QString name;     // as stored (PostgreSQL: lower case)
+    QString typeName; // upper case, without length: "VARCHAR", "NUMERIC", "INTEGER", ...
+    int length = 0;   // characters or digits; 0 when the type has none
+    int decimals = 0;
+};
+
+class SqlDialect {
+public:
+    enum class Kind { SQLite, PostgreSQL };
+    virtual ~SqlDialect() = default;
+
+    // The dialect of a server name as SQL_DBMS_NAME reports it ("SQLite",
+    // "PostgreSQL"); an unknown name gets the SQLite dialect.
+    static const SqlDialect& forDbmsName(const QString& dbmsName);
+    static const SqlDialect& forConnection(const odbc::Connection& connection);
+
+    virtual Kind kind() const = 0;
+    virtual QString name() const = 0;
+
+    // " LIMIT n", to end a SELECT that wants at most n rows (the servers' TOP n).
+    QString limitClause(int rows) const { return QStringLiteral(" LIMIT %1").arg(rows); }
+    // The function that replaces NULL by a value (the servers' ISNULL).
+    QString coalesceFunction() const { return QStringLiteral("COALESCE"); }
+    // Drops the owner prefix "dbo." and the [..] brackets around names, outside
+    // string literals, so statements written for the old server run here.
+    QString normalize(const QString& statement) const;
+
+    // Runs an INSERT and gives the key the server gave the new row, read back
+    // on the same connection; -1 on failure (the connection's lastError() holds
+    // the diagnostics, `failedStatement` the text). Does not end the transaction.
+    virtual qint64 insertReturningKey(odbc::Connection& connection, const QString& insert,
+                                      const QVariantList& params, const QString& keyColumn,
+                                      QString* failedStatement = nullptr) const = 0;
+
+    // The server's version text (sqlite_version() / server_version).
+    virtual QString serverVersionQuery() const = 0;
+    // One parameter, the table name; gives one row when the table exists.
+    virtual QString tableExistsQuery() const = 0;
+    // The columns of a table from the catalogue, in their order; empty when the
+    // table does not exist or the query failed.
+    virtual QList<SqlColumnInfo> tableColumns(odbc::Connection& connection,
+                                              const QString& table) const = 0;
+    // A unique-key violation (the retry signal of running numbers).
+    virtual bool isUniqueViolation(const QString& state, int nativeError,
+                                   const QString& message) const = 0;
+};
