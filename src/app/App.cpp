@@ -17,7 +17,7 @@
 #include "stubs/GuiStubs.h"
 #include "stubs/LookupStubs.h"
 #include "stubs/MenuStubs.h"
-#include "stubs/ModelStubs.h"
+#include "model/FixedArrays.h"
 #include "stubs/PatientStubs.h"
 #include "stubs/PrintingStubs.h"
 #include "stubs/ShellStubs.h"
