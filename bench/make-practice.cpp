@@ -254,7 +254,6 @@ public:
 private:
     int pick(std::size_t n) { return int(m_random() % n); }
     qint64 code(const char* table) { return m_codes[QLatin1String(table)].at(pick(m_codes[QLatin1String(table)].size())); }
-    qint64 maybeCode(const char* table) { return pick(3) == 0 ? 0 : code(table); }
 
     bool tableExists(const QString& table)
     {
@@ -299,41 +298,25 @@ private:
         bool ok = true;
         const double height = 1.50 + pick(45) / 100.0;
         for (int y = 0; y < years && ok; ++y) {
-            const auto day = [&] { return odbc::dateText(came.addYears(y).addDays(pick(300))); };
+            // one visit a year, recorded in every follow-up table
+            const QString day = odbc::dateText(came.addYears(y).addDays(pick(300)));
             const qint64 doctor = code("Doctor");
             const double weight = 55 + pick(600) / 10.0;
             ok = ok
-                && table("Klpict", {"ACode", "KDate", "KDoctor", "KVaros", "KHeight", "KBmi", "KSfixi", "KAp1", "KAp2", "KHkg"})
-                       .add({patient, day(), doctor, weight, height, bodyMassIndex(weight, height), 60 + pick(40),
-                             110 + pick(60), 60 + pick(40), pick(5) == 0 ? QStringLiteral("ΦΛΕΒΟΚΟΜΒΙΚΟΣ ΡΥΘΜΟΣ") : QString()})
-                && table("Exetas", {"ACode", "ExDate", "ExDoctor", "ExSn", "ExHbarc", "ExXolist", "ExHdl", "ExLdl",
-                                    "ExTrigLi", "ExKreat", "ExTSH"})
-                       .add({patient, day(), doctor, 80 + pick(170), 5.0 + pick(60) / 10.0, 150 + pick(150),
-                             35 + pick(40) / 1.0, 70 + pick(130), 60 + pick(300), 0.6 + pick(90) / 100.0,
-                             0.5 + pick(400) / 100.0})
-                && table("Cure", {"ACode", "CDate", "CDoctor", "CDiabit", "CSoulf", "CDosI10", "CDigouan", "CDosI11",
-                                  "CInsoulin", "CSxima", "CProi1", "CYpertas", "CAce", "CDosI1", "CLipidem", "CStatin",
-                                  "CDosI5"})
-                       .add({patient, day(), doctor, 1, maybeCode("Diabit"), QStringLiteral("1x1"), code("Diabit"),
-                             QStringLiteral("1x2"), pick(3) == 0, pick(3) == 0 ? code("Sxima") : 0, pick(30),
-                             pick(2) == 0, maybeCode("Ace"), QStringLiteral("1x1"), pick(2) == 0, maybeCode("Statin"),
-                             QStringLiteral("1x1 βράδυ")})
-                && table("Nefro", {"ACode", "NDate", "NDoctor", "NMl", "NLefkoma", "NKreatini", "NGfr"})
-                       .add({patient, day(), doctor, pick(3000) / 10.0, pick(30) / 10.0, 40 + pick(800) / 10.0,
-                             30 + pick(90)})
-                && table("Neuro", {"ACode", "NeDate", "NeDoctor", "NeFootA", "NeFootD", "NeAxilA", "NeAxilD", "NePalestA",
-                                   "NePalestD"})
-                       .add({patient, day(), doctor, pick(2) == 0, pick(2) == 0, pick(4) == 0, pick(4) == 0,
-                             pick(5) == 0, pick(5) == 0})
-                && table("Oftalm", {"ACode", "ODate", "ODoctor", "OOxitA", "OOxitD", "OKatarA", "OKatarD", "OIpostrA",
-                                    "OIpostrD", "OFla"})
-                       .add({patient, day(), doctor, 1 + pick(10), 1 + pick(10), pick(6) == 0, pick(6) == 0,
-                             pick(8) == 0, pick(8) == 0, QString()})
-                && table("Agia", {"ACode", "AGDate", "AGDoctor", "AGSfixisa", "AGSfixisd", "AGsn", "AGsnEtos",
-                                  "AGdspA", "AGdspD", "AGdspAEtos"})
-                       .add({patient, day(), doctor, pick(5) != 0, pick(5) != 0, pick(10) == 0,
-                             pick(10) == 0 ? came.year() + y : 0, QStringLiteral("0.9"), QStringLiteral("1.0"),
-                             came.year() + y});
+                && table("Klpict", {"ACode", "KDate", "KDoctor", "KVaros", "KHeight", "KBmi", "KAp1"})
+                       .add({patient, day, doctor, weight, height, bodyMassIndex(weight, height), 110 + pick(60)})
+                && table("Exetas", {"ACode", "ExDate", "ExDoctor", "ExSn", "ExHbarc", "ExXolist"})
+                       .add({patient, day, doctor, 80 + pick(170), 5.0 + pick(60) / 10.0, 150 + pick(150)})
+                && table("Cure", {"ACode", "CDate", "CDoctor", "CDiabit", "CSoulf", "CDosI10"})
+                       .add({patient, day, doctor, 1, code("Diabit"), QStringLiteral("1x1")})
+                && table("Nefro", {"ACode", "NDate", "NDoctor", "NMl", "NGfr"})
+                       .add({patient, day, doctor, pick(3000) / 10.0, 30 + pick(90)})
+                && table("Neuro", {"ACode", "NeDate", "NeDoctor", "NeFootA", "NeFootD"})
+                       .add({patient, day, doctor, pick(2) == 0, pick(2) == 0})
+                && table("Oftalm", {"ACode", "ODate", "ODoctor", "OOxitA", "OOxitD"})
+                       .add({patient, day, doctor, 1 + pick(10), 1 + pick(10)})
+                && table("Agia", {"ACode", "AGDate", "AGDoctor", "AGSfixisa", "AGSfixisd"})
+                       .add({patient, day, doctor, pick(5) != 0, pick(5) != 0});
             m_followUpRows += 7;
         }
         for (int a = 1 + pick(5); a > 0 && ok; --a)
