@@ -31,25 +31,9 @@ public:
     Kind kind() const override { return Kind::SQLite; }
     QString name() const override { return QStringLiteral("SQLite"); }
 
-    qint64 insertReturningKey(odbc::Connection& connection, const QString& insert,
-                              const QVariantList& params, const QString&,
-                              QString* failedStatement) const override
-    {
-        odbc::Statement statement(connection);
-        if (!statement.execute(insert, params)) {
-            if (failedStatement)
-                *failedStatement = insert;
-            return -1;
-        }
-        const QString query = QStringLiteral("SELECT last_insert_rowid()");
-        odbc::Statement key(connection);
-        if (!key.execute(query) || !key.next()) {
-            if (failedStatement)
-                *failedStatement = query;
-            return -1;
-        }
-        return key.getInt64(0);
-    }
+    QString insertKeyStatement(const QString& insert, const QString&) const override { return insert; }
+    bool keyReturnedByInsert() const override { return false; }
+    QString identityQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
 
     QString serverVersionQuery() const override { return QStringLiteral("SELECT sqlite_version()"); }
 
@@ -85,19 +69,12 @@ public:
     Kind kind() const override { return Kind::PostgreSQL; }
     QString name() const override { return QStringLiteral("PostgreSQL"); }
 
-    qint64 insertReturningKey(odbc::Connection& connection, const QString& insert,
-                              const QVariantList& params, const QString& keyColumn,
-                              QString* failedStatement) const override
+    QString insertKeyStatement(const QString& insert, const QString& keyColumn) const override
     {
-        const QString text = insert + QStringLiteral(" RETURNING ") + keyColumn;
-        odbc::Statement statement(connection);
-        if (!statement.execute(text, params) || !statement.next()) {
-            if (failedStatement)
-                *failedStatement = text;
-            return -1;
-        }
-        return statement.getInt64(0);
+        return insert + QStringLiteral(" RETURNING ") + keyColumn;
     }
+    bool keyReturnedByInsert() const override { return true; }
+    QString identityQuery() const override { return {}; }
 
     QString serverVersionQuery() const override
     {
@@ -142,6 +119,28 @@ public:
 };
 
 } // namespace
+
+qint64 SqlDialect::insertReturningKey(odbc::Connection& connection, const QString& insert,
+                                     const QVariantList& params, const QString& keyColumn,
+                                     QString* failedStatement) const
+{
+    const QString text = insertKeyStatement(insert, keyColumn);
+    odbc::Statement statement(connection);
+    if (!statement.execute(text, params) || (keyReturnedByInsert() && !statement.next())) {
+        if (failedStatement)
+            *failedStatement = text;
+        return -1;
+    }
+    if (keyReturnedByInsert())
+        return statement.getInt64(0);
+    odbc::Statement key(connection);
+    if (!key.execute(identityQuery()) || !key.next()) {
+        if (failedStatement)
+            *failedStatement = identityQuery();
+        return -1;
+    }
+    return key.getInt64(0);
+}
 
 const SqlDialect& SqlDialect::forDbmsName(const QString& dbmsName)
 {

@@ -43,9 +43,15 @@ public:
     // Runs an INSERT and gives the key the server gave the new row, read back
     // on the same connection; -1 on failure (the connection's lastError() holds
     // the diagnostics, `failedStatement` the text). Does not end the transaction.
-    virtual qint64 insertReturningKey(odbc::Connection& connection, const QString& insert,
-                                      const QVariantList& params, const QString& keyColumn,
-                                      QString* failedStatement = nullptr) const = 0;
+    qint64 insertReturningKey(odbc::Connection& connection, const QString& insert, const QVariantList& params,
+                              const QString& keyColumn, QString* failedStatement = nullptr) const;
+
+    // The INSERT as it must run to give the new key (PostgreSQL: RETURNING key).
+    virtual QString insertKeyStatement(const QString& insert, const QString& keyColumn) const = 0;
+    // True when that statement itself returns the key as a row; otherwise
+    // identityQuery() reads it on the same connection right after the insert.
+    virtual bool keyReturnedByInsert() const = 0;
+    virtual QString identityQuery() const = 0;
 
     // The server's version text (sqlite_version() / server_version).
     virtual QString serverVersionQuery() const = 0;

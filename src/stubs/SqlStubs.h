@@ -4,13 +4,11 @@
 
 #include <QString>
 
+#include "sql/SqlQueries.h"
+
 class APP;
 
 // Opens and checks the database at start-up; false ends the start-up.
 bool VELTOSQLCONNECTATSTART(APP* app, const QString& extra);
-// The single number a query gives (0 here: an empty table).
-qint64 VELTOSQLSELECTEXPRLONG(const QString& statement);
-// Runs one statement; true on success.
-bool VELTOSQLSTATEMENT(const QString& statement);
 // Checks (and creates) the ODBC data source; false ends the start-up.
 bool VELTOODBCCHECK();

@@ -218,6 +218,9 @@ class ClassTreeTest : public testing::Test {
 protected:
     void add(const char* name, const char* base)
     {
+        // The real table base classes register themselves.
+        if (ClassRegistry::contains(name))
+            return;
         ASSERT_TRUE(ClassRegistry::add(name, base));
         m_added << name;
     }

@@ -8,7 +8,14 @@ namespace {
 
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
-bool isIntegerType(SQLSMALLINT type)
+SQLWCHAR* wideText(const QString& text)
+{
+    return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16()));
+}
+
+} // namespace
+
+ValueKind valueKindOf(SQLSMALLINT type)
 {
     switch (type) {
     case SQL_TINYINT:
@@ -16,37 +23,21 @@ bool isIntegerType(SQLSMALLINT type)
     case SQL_INTEGER:
     case SQL_BIGINT:
     case SQL_BIT:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFloatingType(SQLSMALLINT type)
-{
-    switch (type) {
+        return ValueKind::Integer;
     case SQL_NUMERIC:
     case SQL_DECIMAL:
     case SQL_FLOAT:
     case SQL_REAL:
     case SQL_DOUBLE:
-        return true;
+        return ValueKind::Floating;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
+        return ValueKind::Binary;
     default:
-        return false;
+        return ValueKind::Text;
     }
 }
-
-SQLWCHAR* wideText(const QString& text)
-{
-    return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16()));
-}
-
-bool isBinaryType(SQLSMALLINT type)
-{
-    return type == SQL_BINARY || type == SQL_VARBINARY || type == SQL_LONGVARBINARY;
-}
-
-} // namespace
 
 QString dateText(const QDate& date)
 {
@@ -299,19 +290,20 @@ bool Statement::readRow()
         const SQLSMALLINT type = m_columns[i].sqlType;
         SQLLEN indicator = 0;
         SQLRETURN rc;
-        if (isIntegerType(type)) {
+        const ValueKind kind = valueKindOf(type);
+        if (kind == ValueKind::Integer) {
             qint64 v = 0;
             rc = SQLGetData(m_stmt, number, SQL_C_SBIGINT, &v, sizeof v, &indicator);
             if (!SQL_SUCCEEDED(rc))
                 return fail(rc);
             m_row[i] = indicator == SQL_NULL_DATA ? QVariant() : QVariant(v);
-        } else if (isFloatingType(type)) {
+        } else if (kind == ValueKind::Floating) {
             double v = 0;
             rc = SQLGetData(m_stmt, number, SQL_C_DOUBLE, &v, sizeof v, &indicator);
             if (!SQL_SUCCEEDED(rc))
                 return fail(rc);
             m_row[i] = indicator == SQL_NULL_DATA ? QVariant() : QVariant(v);
-        } else if (isBinaryType(type)) {
+        } else if (kind == ValueKind::Binary) {
             QByteArray bytes;
             char buffer[4096];
             for (;;) {

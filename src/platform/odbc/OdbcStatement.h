@@ -106,6 +106,10 @@ private:
     Error m_lastError;
 };
 
+// How a column's values are read: by its SQL type.
+enum class ValueKind { Text = 0, Integer = 1, Floating = 2, Binary = 3 };
+ValueKind valueKindOf(SQLSMALLINT sqlType);
+
 // The stored form of dates: "yyyy-mm-dd hh:mm:ss.mmm" (23 characters), a date
 // without time at "00:00:00.000"; the empty date is the empty text.
 QString dateText(const QDate& date);

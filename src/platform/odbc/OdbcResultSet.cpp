@@ -1,0 +1,353 @@
+#include "platform/odbc/OdbcResultSet.h"
+
+#include <sqlext.h>
+
+#include "platform/odbc/OdbcStatement.h"
+
+namespace odbc {
+
+namespace {
+
+enum Kind { KindText = int(ValueKind::Text), KindInteger = int(ValueKind::Integer),
+            KindFloating = int(ValueKind::Floating), KindBinary = int(ValueKind::Binary) };
+
+int kindOf(SQLSMALLINT type)
+{
+    return int(valueKindOf(type));
+}
+
+} // namespace
+
+ResultSet::ResultSet(Connection* connection) : m_connection(connection) {}
+
+ResultSet::~ResultSet() = default;
+
+void ResultSet::setSelect(const QString& sql, const QVariantList& params)
+{
+    m_sql = sql;
+    m_params = params;
+}
+
+void ResultSet::setTable(const QString& table, int keyColumn)
+{
+    m_table = table;
+    m_keyColumn = keyColumn;
+}
+
+void ResultSet::setFailure(const Error& error, const QString& statement)
+{
+    m_error = error;
+    m_lastStatement = statement;
+    ResultStatus status;
+    status.Caption = error.state();
+    status.Description = error.message();
+    status.nativeError = error.nativeError();
+    m_status = status;
+}
+
+bool ResultSet::Execute()
+{
+    m_error = Error();
+    m_status.reset();
+    m_rows.clear();
+    m_names.clear();
+    m_kinds.clear();
+    m_current = 0;
+    m_open = false;
+    m_bof = false;
+    m_lastStatement = m_sql;
+    if (!m_connection) {
+        setFailure(Error::local(QStringLiteral("08003"), QStringLiteral("Connection not open")), m_sql);
+        return false;
+    }
+    m_statement = std::make_unique<Statement>(*m_connection);
+    if (!m_statement->execute(m_sql, m_params)) {
+        setFailure(m_statement->lastError(), m_sql);
+        m_allFetched = true;
+        loadBuffer();
+        return false;
+    }
+    m_names = m_statement->columnNames();
+    for (int i = 0; i < m_names.size(); ++i)
+        m_kinds << kindOf(m_statement->columnSqlType(i));
+    m_allFetched = false;
+    m_open = true;
+    fetchUpTo(0);
+    loadBuffer();
+    return ErrInfo().isEmpty();
+}
+
+void ResultSet::Close()
+{
+    m_statement.reset();
+    m_rows.clear();
+    m_buffer.clear();
+    m_dirty.clear();
+    m_current = 0;
+    m_allFetched = true;
+    m_open = false;
+}
+
+bool ResultSet::fetchUpTo(qint64 index)
+{
+    while (!m_allFetched && m_rows.size() <= index) {
+        if (!m_statement->next()) {
+            m_allFetched = true;
+            if (!m_statement->lastError().isEmpty())
+                setFailure(m_statement->lastError(), m_sql);
+            // Every row is here: the cursor is no longer needed.
+            m_statement->closeCursor();
+            break;
+        }
+        m_rows.append(m_statement->row());
+    }
+    return index < m_rows.size();
+}
+
+QVariant ResultSet::blankValue(int column) const
+{
+    switch (m_kinds.value(column - 1, KindText)) {
+    case KindInteger:
+        return QVariant(qint64(0));
+    case KindFloating:
+        return QVariant(0.0);
+    case KindBinary:
+        return QVariant(QByteArray());
+    default:
+        return QVariant(QString());
+    }
+}
+
+void ResultSet::loadBuffer()
+{
+    m_dirty.fill(false, m_names.size());
+    if (m_current < m_rows.size()) {
+        m_buffer = m_rows[m_current];
+        if (m_nullAsBlank)
+            for (int i = 0; i < m_buffer.size(); ++i)
+                if (m_buffer[i].isNull())
+                    m_buffer[i] = blankValue(i + 1);
+    } else {
+        // At end of file the buffer holds blanks, as a fresh row would.
+        m_buffer.resize(m_names.size());
+        for (int i = 0; i < m_buffer.size(); ++i)
+            m_buffer[i] = blankValue(i + 1);
+    }
+}
+
+bool ResultSet::GoTop()
+{
+    if (!m_open || !Notify(NOTIFYINTENTTOMOVE))
+        return false;
+    m_current = 0;
+    fetchUpTo(0);
+    m_bof = m_rows.isEmpty();
+    loadBuffer();
+    Notify(NOTIFYRECORDCHANGE, 0);
+    return Found();
+}
+
+bool ResultSet::GoBottom()
+{
+    if (!m_open || !Notify(NOTIFYINTENTTOMOVE))
+        return false;
+    fetchUpTo(std::numeric_limits<qint64>::max() - 1);
+    m_current = qMax<qint64>(0, m_rows.size() - 1);
+    m_bof = m_rows.isEmpty();
+    loadBuffer();
+    Notify(NOTIFYRECORDCHANGE, 0);
+    return Found();
+}
+
+bool ResultSet::GoTo(qint64 recno)
+{
+    if (!m_open || recno < 1 || !Notify(NOTIFYINTENTTOMOVE))
+        return false;
+    if (!fetchUpTo(recno - 1))
+        return false;
+    m_current = recno - 1;
+    m_bof = false;
+    loadBuffer();
+    Notify(NOTIFYRECORDCHANGE, 0);
+    return true;
+}
+
+bool ResultSet::Skip(qint64 rows)
+{
+    if (!m_open || !Notify(NOTIFYINTENTTOMOVE))
+        return false;
+    qint64 target = m_current + rows;
+    bool moved = true;
+    m_bof = false;
+    if (target < 0) {
+        target = 0;
+        m_bof = true;
+        moved = false;
+    } else if (!fetchUpTo(target)) {
+        target = m_rows.size(); // end of file
+        moved = false;
+    }
+    m_current = target;
+    loadBuffer();
+    Notify(NOTIFYRECORDCHANGE, rows);
+    return moved;
+}
+
+qint64 ResultSet::LastRec()
+{
+    if (!m_open)
+        return 0;
+    fetchUpTo(std::numeric_limits<qint64>::max() - 1);
+    return m_rows.size();
+}
+
+QString ResultSet::FieldName(int column) const
+{
+    return m_names.value(column - 1);
+}
+
+int ResultSet::FieldPos(const QString& name) const
+{
+    const QString wanted = name.trimmed();
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names[i].compare(wanted, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
+
+QVariant ResultSet::FieldGet(int column) const
+{
+    return m_buffer.value(column - 1);
+}
+
+bool ResultSet::FieldPut(int column, const QVariant& value)
+{
+    if (column < 1 || column > m_buffer.size())
+        return false;
+    m_buffer[column - 1] = value;
+    m_dirty[column - 1] = true;
+    Notify(NOTIFYFIELDCHANGE, column);
+    return true;
+}
+
+QVariant ResultSet::GetData(int column) const
+{
+    if (column < 1 || column > m_names.size() || m_current >= m_rows.size())
+        return {};
+    const QVariant& value = m_rows[m_current][column - 1];
+    if (value.isNull() && m_nullAsBlank)
+        return blankValue(column);
+    return value;
+}
+
+bool ResultSet::Update()
+{
+    m_error = Error();
+    if (!Found()) {
+        setFailure(Error::local(QStringLiteral("HY109"), QStringLiteral("No current row")), QString());
+        return false;
+    }
+    if (m_table.isEmpty() || m_keyColumn < 1 || m_keyColumn > m_names.size()) {
+        setFailure(Error::local(QStringLiteral("HY000"), QStringLiteral("No table or key column to update")),
+                   QString());
+        return false;
+    }
+    QStringList assignments;
+    QVariantList params;
+    for (int i = 0; i < m_names.size(); ++i) {
+        if (!m_dirty[i])
+            continue;
+        assignments << m_names[i] + QStringLiteral(" = ?");
+        params << m_buffer[i];
+    }
+    if (assignments.isEmpty())
+        return true;
+    const QString sql = QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") +
+                        assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                        m_names[m_keyColumn - 1] + QStringLiteral(" = ?");
+    params << m_rows[m_current][m_keyColumn - 1];
+    if (!runOnCurrentRow(sql, params))
+        return false;
+    QVector<QVariant>& row = m_rows[m_current];
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_dirty[i])
+            row[i] = m_buffer[i];
+    m_dirty.fill(false);
+    return true;
+}
+
+bool ResultSet::runOnCurrentRow(const QString& sql, const QVariantList& params)
+{
+    m_lastStatement = sql;
+    Statement statement(*m_connection);
+    if (!statement.execute(sql, params)) {
+        setFailure(statement.lastError(), sql);
+        return false;
+    }
+    if (statement.rowsAffected() == 0) {
+        // Another workstation deleted the row or changed its key.
+        setFailure(Error::local(QStringLiteral("01001"), QStringLiteral("The row no longer exists")), sql);
+        return false;
+    }
+    m_status.reset();
+    return true;
+}
+
+bool ResultSet::Delete()
+{
+    m_error = Error();
+    if (!Found() || m_table.isEmpty() || m_keyColumn < 1 || m_keyColumn > m_names.size()) {
+        setFailure(Error::local(QStringLiteral("HY109"), QStringLiteral("No current row")), QString());
+        return false;
+    }
+    const QString sql = QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ") +
+                        m_names[m_keyColumn - 1] + QStringLiteral(" = ?");
+    if (!runOnCurrentRow(sql, {m_rows[m_current][m_keyColumn - 1]}))
+        return false;
+    m_rows.remove(m_current);
+    fetchUpTo(m_current);
+    loadBuffer();
+    Notify(NOTIFYDELETE);
+    return true;
+}
+
+bool ResultSet::Commit()
+{
+    if (!m_connection)
+        return false;
+    if (!m_connection->finishImplicit(true)) {
+        setFailure(m_connection->lastError(), QStringLiteral("COMMIT"));
+        return false;
+    }
+    return true;
+}
+
+int ResultSet::RegisterClient(Client client)
+{
+    const int id = m_nextClientId++;
+    m_clients.append({id, std::move(client)});
+    return id;
+}
+
+void ResultSet::UnRegisterClient(int id)
+{
+    for (int i = 0; i < m_clients.size(); ++i)
+        if (m_clients[i].first == id) {
+            m_clients.remove(i);
+            return;
+        }
+}
+
+bool ResultSet::Notify(int code, const QVariant& description)
+{
+    if (m_suspended > 0)
+        return true;
+    bool answer = true;
+    const auto clients = m_clients; // a client may unregister itself
+    for (const auto& [id, client] : clients)
+        if (!client(code, description))
+            answer = false;
+    return answer;
+}
+
+} // namespace odbc

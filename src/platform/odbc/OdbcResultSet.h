@@ -1,0 +1,157 @@
+// An updatable result set over one ODBC statement: the rows of a SELECT with a
+// current row, a row buffer, movement, write-back and delete by key, a status
+// and notifications to clients (windows, grids).
+//
+// Rows are fetched from the server as the result set moves forward and kept,
+// so moving back, GoBottom and RecCount work on any driver; a result set is as
+// large as its selection, which callers keep to what they show.
+//
+//   odbc::ResultSet rs(connection);
+//   rs.setSelect("SELECT BaId, BaName FROM Doctor", {});
+//   rs.setTable("Doctor", 1);              // write-back and delete by column 1
+//   if (rs.Execute()) for (; !rs.Eof(); rs.Skip()) { rs.FieldPut("BaName", ...); rs.Update(); }
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcError.h"
+
+namespace odbc {
+
+class Statement;
+
+// Notification codes sent to clients.
+enum NotifyCode {
+    NOTIFYFIELDCHANGE = 1,  // a buffer value was changed (description: column number)
+    NOTIFYINTENTTOMOVE = 2, // may the current row be left? a client answers false to refuse
+    NOTIFYRECORDCHANGE = 3, // the current row changed (description: rows moved)
+    NOTIFYFILECHANGE = 4,   // the selection was run again
+    NOTIFYDELETE = 5,       // the current row was deleted
+};
+
+// The state of the last failed operation: SQL state and its description.
+struct ResultStatus {
+    QString Caption;     // SQL state
+    QString Description; // message, with the native error
+    int nativeError = 0;
+};
+
+class ResultSet {
+public:
+    using Client = std::function<bool(int code, const QVariant& description)>;
+
+    explicit ResultSet(Connection* connection = nullptr);
+    virtual ~ResultSet();
+    ResultSet(const ResultSet&) = delete;
+    ResultSet& operator=(const ResultSet&) = delete;
+
+    void setConnection(Connection* connection) { m_connection = connection; }
+    Connection* connection() const { return m_connection; }
+    void setSelect(const QString& sql, const QVariantList& params = {});
+    QString selectText() const { return m_sql; }
+    QVariantList selectParams() const { return m_params; }
+    // The table that Update and Delete write to and the key column (1-based).
+    void setTable(const QString& table, int keyColumn = 1);
+    void SetPrimaryKey(int column) { m_keyColumn = column; }
+    int primaryKey() const { return m_keyColumn; }
+    QString Name() const { return m_table; }
+    // NULL values read as the blank of the column's kind (text "", number 0).
+    void setNullAsBlank(bool on) { m_nullAsBlank = on; }
+
+    // Runs the SELECT and stands on the first row; false with ErrInfo() set.
+    virtual bool Execute();
+    void Close();
+    bool isOpen() const { return m_open; }
+
+    // Movement. Skip and GoTop/GoBottom ask clients (NOTIFYINTENTTOMOVE) first.
+    bool GoTop();
+    bool GoBottom();
+    bool GoTo(qint64 recno);
+    virtual bool Skip(qint64 rows = 1);
+    bool Eof() const { return m_open && m_current >= m_rows.size() && m_allFetched; }
+    bool BOF() const { return m_bof; }
+    // 1-based number of the current row; LastRec()+1 at end of file.
+    virtual qint64 RecNo() const { return m_current + 1; }
+    qint64 LastRec();
+    qint64 RecCount() { return LastRec(); }
+    // True when the result set stands on a row.
+    bool Found() const { return m_open && m_current < m_rows.size(); }
+
+    // Columns (1-based; 0 when no such column).
+    int FCount() const { return int(m_names.size()); }
+    QString FieldName(int column) const;
+    int FieldPos(const QString& name) const;
+    // The buffer of the current row (changed by FieldPut) and the fetched value.
+    virtual QVariant FieldGet(int column) const;
+    QVariant FieldGet(const QString& name) const { return FieldGet(FieldPos(name)); }
+    virtual bool FieldPut(int column, const QVariant& value);
+    bool FieldPut(const QString& name, const QVariant& value) { return FieldPut(FieldPos(name), value); }
+    QVariant GetData(int column) const;
+    QVariant GetData(const QString& name) const { return GetData(FieldPos(name)); }
+    bool isModified() const { return !m_dirty.isEmpty() && m_dirty.contains(true); }
+
+    // Writes the changed buffer values of the current row by its key
+    // (UPDATE table SET ... WHERE key = ?). Does not commit.
+    bool Update();
+    // Deletes the current row by its key; the next row becomes current.
+    bool Delete();
+    // Ends the connection's implicit transaction (commit), unless a named one is open.
+    bool Commit();
+
+    const std::optional<ResultStatus>& Status() const { return m_status; }
+    void clearStatus() { m_status.reset(); }
+    const Error& ErrInfo() const { return m_error; }
+    bool ErrorFlag() const { return !m_error.isEmpty(); }
+    // The text and the values of the last statement run (select, update or delete).
+    QString lastStatement() const { return m_lastStatement; }
+
+    // Notifications.
+    int RegisterClient(Client client);
+    void UnRegisterClient(int id);
+    bool Notify(int code, const QVariant& description = QVariant());
+    void SuspendNotification() { ++m_suspended; }
+    void ResetNotification() { m_suspended = qMax(0, m_suspended - 1); }
+
+protected:
+    // The blank value of a column, used for NULL when NullAsBlank is on.
+    virtual QVariant blankValue(int column) const;
+    void setFailure(const Error& error, const QString& statement);
+    bool fetchUpTo(qint64 index);
+    bool runOnCurrentRow(const QString& sql, const QVariantList& params); // true when row `index` (0-based) exists
+    void loadBuffer();
+
+private:
+    Connection* m_connection = nullptr;
+    std::unique_ptr<Statement> m_statement;
+    QString m_sql;
+    QVariantList m_params;
+    QString m_table;
+    int m_keyColumn = 1;
+    bool m_nullAsBlank = false;
+
+    QStringList m_names;
+    QVector<int> m_kinds; // 0 text, 1 integer, 2 floating, 3 binary
+    QVector<QVector<QVariant>> m_rows;
+    QVector<QVariant> m_buffer;
+    QVector<bool> m_dirty;
+    qint64 m_current = 0;
+    bool m_allFetched = true;
+    bool m_open = false;
+    bool m_bof = false;
+
+    std::optional<ResultStatus> m_status;
+    Error m_error;
+    QString m_lastStatement;
+    QVector<QPair<int, Client>> m_clients;
+    int m_nextClientId = 1;
+    int m_suspended = 0;
+};
+
+} // namespace odbc

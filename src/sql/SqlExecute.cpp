@@ -1,0 +1,157 @@
+#include "sql/SqlExecute.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "app/App.h"
+#include "app/Globals.h"
+#include "app/Glt.h"
+#include "app/MessageBox.h"
+#include "sql/SqlConnection.h"
+
+namespace {
+
+QPointer<APP> g_app;
+
+const QString CR = QStringLiteral("\r");
+
+QString cautionTitle()
+{
+    return GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")});
+}
+
+QString statementKind(const QString& statement)
+{
+    const QString upper = statement.toUpper();
+    if (upper.contains(QLatin1String("UPDATE ")))
+        return GLT({QStringLiteral("Η Ενημέρωση "), QStringLiteral("The Update "), QStringLiteral("The Update ")});
+    if (upper.contains(QLatin1String("DELETE ")))
+        return GLT({QStringLiteral("Η Διαγραφή "), QStringLiteral("The Delete "), QStringLiteral("The Delete ")});
+    if (upper.contains(QLatin1String("INSERT ")))
+        return GLT({QStringLiteral("Η Εισαγωγή "), QStringLiteral("The Insert "), QStringLiteral("The Insert ")});
+    return GLT({QStringLiteral("Το Παρακάτω Statement "), QStringLiteral("The Following Statement "),
+                QStringLiteral("The Following Statement ")});
+}
+
+} // namespace
+
+void setSqlApplicationObject(APP* app)
+{
+    g_app = app;
+}
+
+void sqlQuitProgram()
+{
+    VELTOAPPLQUIT(g_app.data());
+}
+
+QString VELTOSQLGETCONNLOSTTEXTMESSAGE()
+{
+    if (AppEnglish || AppLanguage != LANGUAGE_GREEK)
+        return QStringLiteral("The communication between the program and the Database and/or the SQL Server has "
+                              "been interrupted. Please choose O\u039a TO terminate The program, and try TO run it "
+                              "again.") +
+               CR + CR +
+               QStringLiteral("If the problem persists, please contact your system administrator or technician "
+                              "to check for problems with your network connection to the SQL Server.");
+    return QStringLiteral("Διακόπηκε η επικοινωνία του προγράμματος με την Βάση Δεδομένων ή με τον SQL Server. "
+                          "Παρακαλώ επιλέξτε ΟΚ για να τερματίσετε την λειτουργία του, και δοκιμάστε "
+                          "επανεκκίνηση του προγράμματος.") +
+           CR + CR +
+           QStringLiteral("Εφόσον το πρόβλημα παραμένει επικοινωνήστε με την τεχνική υποστήριξη του δικτύου σας "
+                          "για να διερευνήσει πιθανά προβλήματα επικοινωνίας του Η/Υ σας με τον SQL Server.");
+}
+
+bool sqlConnectionLost(const odbc::Error& error)
+{
+    if (error.isConnectionLost())
+        return true;
+    const QString text = error.message();
+    return text.contains(QLatin1String("ConnectionRead")) || text.contains(QLatin1String("ConnectionWrite")) ||
+           text.contains(QLatin1String("Communication link failure"));
+}
+
+bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool select)
+{
+    const QString title = cautionTitle();
+    if (sqlConnectionLost(error)) {
+        if (AppShellWindow && AppShellWindow->metaObject()->indexOfMethod("CLOSEMESSAGETIMER()") >= 0)
+            QMetaObject::invokeMethod(AppShellWindow, "CLOSEMESSAGETIMER");
+        MSGBOX(title, VELTOSQLGETCONNLOSTTEXTMESSAGE(), QStringLiteral("*"), QStringLiteral("O"), 1, true);
+        sqlQuitProgram();
+        return false;
+    }
+    const QString failed = GLT({QStringLiteral("Απέτυχε..."), QStringLiteral("Failed..."), QStringLiteral("Failed...")});
+    const QString head = select ? GLT({QStringLiteral("Το Παρακάτω SELECT Statement "),
+                                       QStringLiteral("The Following SELECT Statement "),
+                                       QStringLiteral("The Following SELECT Statement ")})
+                                : statementKind(statement);
+    QString text = head + failed + CR + error.message();
+    if (!error.state().isEmpty())
+        text += CR + QStringLiteral("SQLState : ") + error.state() + QStringLiteral("   NativeError : ") +
+                QString::number(error.nativeError());
+    text += CR + CR + statement;
+    MSGBOX(title, text, QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    return false;
+}
+
+SQLStatement::SQLStatement(const QString& sql, odbc::Connection* connection, const QVariantList& params)
+    : m_sql(sql), m_params(params), m_connection(connection ? connection : appSqlConnection())
+{
+}
+
+SQLStatement::~SQLStatement() = default;
+
+QString SQLStatement::NativeSQL() const
+{
+    return m_connection ? SqlDialect::forConnection(*m_connection).normalize(m_sql) : m_sql;
+}
+
+bool SQLStatement::Execute()
+{
+    m_rows = 0;
+    m_error = odbc::Error();
+    if (!m_connection || !m_connection->isOpen()) {
+        m_error = odbc::Error::local(QStringLiteral("08003"), QStringLiteral("Connection not open"));
+        return false;
+    }
+    if (!m_statement)
+        m_statement = std::make_unique<odbc::Statement>(*m_connection);
+    bool ok = m_statement->execute(NativeSQL(), m_params);
+    if (ok) {
+        m_rows = qMax<qint64>(0, m_statement->rowsAffected());
+    } else {
+        m_error = m_statement->lastError();
+    }
+    m_statement->closeCursor();
+    if (!m_connection->isLost() && !m_connection->finishImplicit(ok) && ok) {
+        m_error = m_connection->lastError();
+        ok = false;
+    }
+    return ok;
+}
+
+bool SQLStatement::VELTOSQLEXECUTE()
+{
+    // Without any application connection (before the start-up opened it, or
+    // after the quit path dropped it) there is nothing to report.
+    return Execute() || (m_connection && reportSqlFailure(m_error, NativeSQL(), false));
+}
+
+bool SQLStatement::executeAllowingUniqueViolation(bool* uniqueViolation)
+{
+    *uniqueViolation = false;
+    if (Execute())
+        return true;
+    if (m_connection && SqlDialect::forConnection(*m_connection)
+                            .isUniqueViolation(m_error.state(), m_error.nativeError(), m_error.message())) {
+        *uniqueViolation = true;
+        return false;
+    }
+    return reportSqlFailure(m_error, NativeSQL(), false);
+}
+
+void SQLStatement::FreeStmt(int)
+{
+    m_statement.reset();
+}

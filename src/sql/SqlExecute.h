@@ -1,0 +1,64 @@
+// Statement execution with the program's one error report.
+//
+// VELTOSQLEXECUTE runs a statement (SQLStatement) or a SELECT (SQLSelect,
+// SqlSelect.h). On failure it shows the statement kind, the server's message,
+// the SQL state and native error and the statement in a message box; when the
+// connection is lost (SQL state class 08 or 57P01) it tells the user and ends
+// the program through the common quit path. Callers only test the result.
+// Outside a transaction each statement's work is committed (or rolled back
+// when it failed) at once.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
+
+class APP;
+
+// The application object whose quit path a lost connection runs (set at start-up).
+void setSqlApplicationObject(APP* app);
+
+// Ends the program through the common quit path of that application object.
+void sqlQuitProgram();
+
+QString VELTOSQLGETCONNLOSTTEXTMESSAGE();
+// True for a lost connection: SQL state class 08 or 57P01, or the old server's
+// texts "ConnectionRead", "ConnectionWrite", "Communication link failure".
+bool sqlConnectionLost(const odbc::Error& error);
+// Reports a failed statement once (or runs the lost-connection path); gives false.
+bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool select);
+
+// A statement that returns no rows, on a connection (the application connection
+// by default). Values may be bound as ? parameters.
+class SQLStatement {
+public:
+    explicit SQLStatement(const QString& sql, odbc::Connection* connection = nullptr,
+                          const QVariantList& params = {});
+    ~SQLStatement();
+
+    // Runs the statement without any report.
+    bool Execute();
+    // Runs the statement; a failure is reported (or ends the program).
+    bool VELTOSQLEXECUTE();
+    // Same, but a unique-key violation is returned quietly (the caller retries).
+    bool executeAllowingUniqueViolation(bool* uniqueViolation);
+    bool VELTOSQLEXECUTENOTRUNCATE_IDLE() { return false; }
+
+    qint64 NumSuccessfulRows() const { return m_rows; }
+    void FreeStmt(int option = 0);
+    const odbc::Error& ErrInfo() const { return m_error; }
+    QString SQLString() const { return m_sql; }
+    QString NativeSQL() const;
+    odbc::Connection* connection() const { return m_connection; }
+
+private:
+    QString m_sql;
+    QVariantList m_params;
+    odbc::Connection* m_connection;
+    std::unique_ptr<odbc::Statement> m_statement;
+    odbc::Error m_error;
+    qint64 m_rows = 0;
+};

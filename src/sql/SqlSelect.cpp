@@ -1,0 +1,169 @@
+#include "sql/SqlSelect.h"
+
+#include "app/Globals.h"
+#include "app/Glt.h"
+#include "app/MessageBox.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlExecute.h"
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+bool isNumeric(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isStateS1000(const QString& state)
+{
+    return state == QLatin1String("S1000") || state == QLatin1String("HY000");
+}
+
+} // namespace
+
+bool sqlValuesEqual(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (isNumeric(a) && isNumeric(b))
+        return a.toDouble() == b.toDouble();
+    if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate)
+        return a.toDate() == b.toDate();
+    return a.toString() == b.toString();
+}
+
+SQLSelect::SQLSelect(const QString& sql, odbc::Connection* connection, const QVariantList& params)
+    : odbc::ResultSet(connection ? connection : appSqlConnection())
+{
+    setSelect(sql, params);
+}
+
+bool SQLSelect::Execute()
+{
+    if (connection())
+        setSelect(SqlDialect::forConnection(*connection()).normalize(selectText()), selectParams());
+    const bool ok = ResultSet::Execute();
+    if (!ok && connection() && !connection()->isLost())
+        connection()->finishImplicit(false);
+    return ok;
+}
+
+bool SQLSelect::VELTOSQLEXECUTE()
+{
+    // Without any connection there is nothing to report (see SQLStatement).
+    return Execute() || (connection() && reportSqlFailure(ErrInfo(), selectText(), true));
+}
+
+QVariant SQLSelect::GETSQLDATA(int column, const QVariant& defaultValue) const
+{
+    const QVariant value = GetData(column);
+    return value.isNull() ? defaultValue : value;
+}
+
+QVariant SQLSelect::GETSQLDATA(const QString& column, const QVariant& defaultValue) const
+{
+    return GETSQLDATA(FieldPos(column), defaultValue);
+}
+
+bool SQLSelect::GOKEY(const QVariant& column, const QVariant& value)
+{
+    const int pos = column.typeId() == QMetaType::QString ? FieldPos(column.toString()) : column.toInt();
+    SuspendNotification();
+    GoTop();
+    bool found = false;
+    while (!Eof()) {
+        if (sqlValuesEqual(GetData(pos), value)) {
+            found = true;
+            break;
+        }
+        Skip(1);
+    }
+    ResetNotification();
+    if (found)
+        Notify(odbc::NOTIFYRECORDCHANGE);
+    return found;
+}
+
+namespace {
+
+void showErrorInformation(const odbc::Error& error, const QString& separator)
+{
+    VELTOWARNINGBOX(QStringLiteral("Error Informations : ") + CR + CR + QStringLiteral("ErrorMessage") + separator +
+                    error.message() + CR + QStringLiteral("ReturnCode") + separator +
+                    QString::number(error.returnCode) + CR + QStringLiteral("SQLState") + separator +
+                    error.state() + CR + QStringLiteral("NativeError") + separator +
+                    QString::number(error.nativeError()));
+}
+
+} // namespace
+
+bool SQLSelect::VELTOSQLUPDATE(const QVariant&)
+{
+    // The row buffer survives the write-back whole (memo values included), so
+    // the key check that guarded restoring memo values has nothing to do here.
+    clearStatus();
+    bool result = Update();
+    if (result && connection() && connection()->isLost())
+        result = false;
+    if (!result) {
+        if (sqlConnectionLost(ErrInfo()))
+            return reportSqlFailure(ErrInfo(), lastStatement(), false);
+        if (connection())
+            connection()->finishImplicit(false);
+        VELTOWARNINGBOX(GLT({QStringLiteral("Aποτυχία του UPDATE στην VeltoSQLUpdate() "),
+                             QStringLiteral("UPDATE failed on VeltoSQLUpdate() "),
+                             QStringLiteral("UPDATE failed on VeltoSQLUpdate() ")}) +
+                        Name());
+        if (ErrorFlag())
+            showErrorInformation(ErrInfo(), QStringLiteral(" : "));
+        return false;
+    }
+    result = Commit();
+    if (!result)
+        showErrorInformation(ErrInfo(), QStringLiteral(" : "));
+    return result;
+}
+
+bool SQLSelect::VELTOSQLDELETE(const QVariant&)
+{
+    bool result = Delete();
+    const QString state = Status() ? Status()->Caption.trimmed().toUpper() : QString();
+    if (!result && sqlConnectionLost(ErrInfo()))
+        return reportSqlFailure(ErrInfo(), lastStatement(), false);
+    if (result) {
+        result = Commit();
+        if (!result)
+            showErrorInformation(ErrInfo(), QStringLiteral(":"));
+        return result;
+    }
+    if (connection())
+        connection()->finishImplicit(false);
+    if (!isStateS1000(state))
+        VELTOWARNINGBOX(GLT({QStringLiteral("Aποτυχία του DELETE στην VELTOSQLDELETE "),
+                             QStringLiteral("DELETE failure on VELTOSQLDELETE "),
+                             QStringLiteral("DELETE failure on VELTOSQLDELETE ")}) +
+                        Name());
+    if (Status()) {
+        if (isStateS1000(state))
+            VELTOWARNINGBOX(QStringLiteral("Η διαγραφή δεν έγινε δυνατό να πραγματοποιηθεί."));
+        else
+            VELTOWARNINGBOX(QStringLiteral("STATUS = ") + Status()->Caption + CR + Status()->Description);
+    }
+    if (ErrorFlag() && !isStateS1000(state))
+        showErrorInformation(ErrInfo(), QStringLiteral(":"));
+    return false;
+}
