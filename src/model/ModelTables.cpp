@@ -19,7 +19,7 @@ void initModelTable(VELTOSQLTABLE& table, const TableDef& def, const QString& ta
     table.SetPrimaryKey(1);
     for (int position = 1; position <= def.columns.size(); ++position)
         table.SETDATAFIELD(position, DataField(QLatin1String(def.columns.at(position - 1).name),
-                                               std::make_shared<ModelColumnSpec>(def.className, position)));
+                                               std::make_shared<ModelColumnSpec>(def, position)));
 }
 
 HyperLabel tableHyperLabel(const TableDef& def)

@@ -32,7 +32,11 @@ HyperLabel tableHyperLabel(const TableDef& def);
         {                                                                                          \
             initModelTable(*this, definition(), tableName, connection);                            \
         }                                                                                          \
-        static const TableDef& definition() { return *findModelTable(QStringLiteral(#Class)); }    \
+        static const TableDef& definition()                                                        \
+        {                                                                                          \
+            static const TableDef& def = *findModelTable(QStringLiteral(#Class));                  \
+            return def;                                                                            \
+        }                                                                                          \
         static HyperLabel HYPERLABEL() { return tableHyperLabel(definition()); }                   \
         QString className() const override { return QStringLiteral(#Class); }                      \
         Columns(MODEL_COLUMN_ACCESSORS)                                                            \

@@ -60,24 +60,16 @@ HyperLabel columnLabel(const TableDef& table, int position)
             QLatin1String(table.sqlName) + u'_' + name};
 }
 
-namespace {
-
-const TableDef& tableOf(const char* className)
+ModelColumnSpec::ModelColumnSpec(const char* className, int position)
+    : ModelColumnSpec(*findModelTable(QLatin1String(className)), position)
 {
-    const TableDef* table = findModelTable(QLatin1String(className));
-    Q_ASSERT(table);
-    return *table;
 }
 
-} // namespace
-
-ModelColumnSpec::ModelColumnSpec(const char* className, int position)
-    : FIELDSPEC(columnLabel(tableOf(className), position),
-                QChar::fromLatin1(tableOf(className).columns.at(position - 1).type),
-                tableOf(className).columns.at(position - 1).length,
-                tableOf(className).columns.at(position - 1).decimals)
+ModelColumnSpec::ModelColumnSpec(const TableDef& table, int position)
+    : FIELDSPEC(columnLabel(table, position), QChar::fromLatin1(table.columns.at(position - 1).type),
+                table.columns.at(position - 1).length, table.columns.at(position - 1).decimals)
 {
-    if (tableOf(className).columns.at(position - 1).required)
+    if (table.columns.at(position - 1).required)
         SETREQUIRED(true);
 }
 
@@ -89,5 +81,5 @@ std::unique_ptr<FIELDSPEC> createColumnSpec(const QString& className, const QStr
     const int position = table->position(column);
     if (position == 0)
         return nullptr;
-    return std::make_unique<ModelColumnSpec>(table->className, position);
+    return std::make_unique<ModelColumnSpec>(*table, position);
 }

@@ -47,6 +47,7 @@ HyperLabel columnLabel(const TableDef& table, int position);
 class ModelColumnSpec : public FIELDSPEC {
 public:
     ModelColumnSpec(const char* className, int position);
+    ModelColumnSpec(const TableDef& table, int position);
 };
 
 // A new column field spec by table class and column (case ignored); nullptr if none.
