@@ -34,6 +34,8 @@ public:
     QString insertKeyStatement(const QString& insert, const QString&) const override { return insert; }
     bool keyReturnedByInsert() const override { return false; }
     QString identityQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
+    QString serializeStatement() const override { return {}; }
+    QString likeIgnoringCase() const override { return QStringLiteral("Like"); }
 
     QString serverVersionQuery() const override { return QStringLiteral("SELECT sqlite_version()"); }
 
@@ -75,6 +77,11 @@ public:
     }
     bool keyReturnedByInsert() const override { return true; }
     QString identityQuery() const override { return {}; }
+    QString likeIgnoringCase() const override { return QStringLiteral("ILike"); }
+    QString serializeStatement() const override
+    {
+        return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))");
+    }
 
     QString serverVersionQuery() const override
     {

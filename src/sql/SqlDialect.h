@@ -36,6 +36,8 @@ public:
     QString limitClause(int rows) const { return QStringLiteral(" LIMIT %1").arg(rows); }
     // The function that replaces NULL by a value (the servers' ISNULL).
     QString coalesceFunction() const { return QStringLiteral("COALESCE"); }
+    // The LIKE operator that ignores the case of ASCII letters ("LIKE" on SQLite, "ILIKE").
+    virtual QString likeIgnoringCase() const = 0;
     // Drops the owner prefix "dbo." and the [..] brackets around names, outside
     // string literals, so statements written for the old server run here.
     QString normalize(const QString& statement) const;
@@ -52,6 +54,11 @@ public:
     // identityQuery() reads it on the same connection right after the insert.
     virtual bool keyReturnedByInsert() const = 0;
     virtual QString identityQuery() const = 0;
+
+    // A statement with one text parameter that makes other connections asking
+    // with the same text wait until this transaction ends (PostgreSQL: an
+    // advisory transaction lock); empty where writers are serialised anyway.
+    virtual QString serializeStatement() const = 0;
 
     // The server's version text (sqlite_version() / server_version).
     virtual QString serverVersionQuery() const = 0;
