@@ -13,6 +13,8 @@
 #include "app/RunningCopy.h"
 #include "app/RuntimeDefaults.h"
 #include "platform/settings/AppPaths.h"
+#include "sql/SqlQueries.h"
+#include "sql/SqlStartup.h"
 #include "stubs/ClinicalStubs.h"
 #include "stubs/GuiStubs.h"
 #include "stubs/LookupStubs.h"
@@ -21,7 +23,6 @@
 #include "stubs/PatientStubs.h"
 #include "stubs/PrintingStubs.h"
 #include "stubs/ShellStubs.h"
-#include "stubs/SqlStubs.h"
 #include "stubs/SupportStubs.h"
 #include "stubs/SystemStubs.h"
 

@@ -10,9 +10,9 @@
 #include "app/MessageBox.h"
 #include "app/RuntimeDefaults.h"
 #include "sms/SmsStatus.h"
+#include "sql/OdbcChecks.h"
 #include "stubs/GuiStubs.h"
 #include "stubs/ShellStubs.h"
-#include "stubs/SqlStubs.h"
 #include "stubs/SupportStubs.h"
 #include "stubs/SystemStubs.h"
 

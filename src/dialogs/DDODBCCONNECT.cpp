@@ -14,6 +14,7 @@
 #include "app/MessageBox.h"
 #include "app/ModalRunner.h"
 #include "sql/DataSourceSetup.h"
+#include "sql/OdbcChecks.h"
 
 namespace {
 QString tr3(const char* greek, const char* english, const char* turkish)
@@ -143,4 +144,10 @@ bool VELTOCREATEODBCFROMWINDOW()
     DDODBCCONNECT dialog(AppSettings.dataSourceName);
     dialog.Show();
     return dialog.LCONFIRMED;
+}
+
+bool OPENODBCADMINISTRATOR()
+{
+    VELTOCREATEODBCFROMWINDOW();
+    return true;
 }

@@ -47,6 +47,3 @@ private:
     QLineEdit* m_user = nullptr;
     QWidget* m_serverFields = nullptr;
 };
-
-// Shows the dialog for the program's data source; true when it created it.
-bool VELTOCREATEODBCFROMWINDOW();
