@@ -20,7 +20,7 @@
 #include "model/TableDefs.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaScripts.h"
+#include "sql/SchemaRunner.h"
 #include "sql/SqlDialect.h"
 
 namespace {
@@ -145,26 +145,10 @@ public:
 
     bool ensureSchema()
     {
-        const SqlDialect& dialect = SqlDialect::forConnection(m_db);
-        const QString folder = dialect.kind() == SqlDialect::Kind::PostgreSQL ? QStringLiteral("postgresql")
-                                                                              : QStringLiteral("sqlite");
-        const int have = tableExists(QStringLiteral("Asthen")) ? 2 : tableExists(QStringLiteral("Version")) ? 1 : 0;
-        for (const SchemaScript& script : SchemaScripts::load(folder)) {
-            if (script.level <= have)
-                continue;
-            for (const QString& text : script.statements) {
-                odbc::Statement st(m_db);
-                if (!st.execute(text)) {
-                    std::fprintf(stderr, "make-practice: schema level %d: %s\n", script.level,
-                                 qPrintable(st.lastError().message()));
-                    m_db.rollback();
-                    return false;
-                }
-            }
-        }
-        odbc::Statement level(m_db);
-        level.execute(QStringLiteral("UPDATE Version SET Build = ?"), {SchemaScripts::latestLevel(folder)});
-        return m_db.commit();
+        const SchemaUpgrade upgrade = upgradeSchema(m_db);
+        if (!upgrade.ok)
+            std::fprintf(stderr, "make-practice: schema: %s\n", qPrintable(upgrade.error.message()));
+        return upgrade.ok;
     }
 
     bool makeLookups()
@@ -254,12 +238,6 @@ public:
 private:
     int pick(std::size_t n) { return int(m_random() % n); }
     qint64 code(const char* table) { return m_codes[QLatin1String(table)].at(pick(m_codes[QLatin1String(table)].size())); }
-
-    bool tableExists(const QString& table)
-    {
-        odbc::Statement st(m_db);
-        return st.execute(SqlDialect::forConnection(m_db).tableExistsQuery(), {table}) && st.next();
-    }
 
     QList<qint64> keysOf(const QString& table)
     {

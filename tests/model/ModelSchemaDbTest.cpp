@@ -4,6 +4,8 @@
 #include "common/SqlDataSources.h"
 #include "model/ModelSchema.h"
 #include "model/ModelTestSupport.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlDialect.h"
 #include "sql/SqlStructureReport.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include "common/SqlDataSources.h"
 #include "model/FollowUpRows.h"
 #include "model/ModelTestSupport.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlDialect.h"
 
 namespace {
 

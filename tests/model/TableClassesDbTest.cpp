@@ -7,6 +7,8 @@
 #include "common/SqlDataSources.h"
 #include "model/ModelTables.h"
 #include "model/ModelTestSupport.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlDialect.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
 
