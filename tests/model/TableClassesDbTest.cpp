@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "common/SqlDataSources.h"
+#include "model/ClinicalRules.h"
 #include "model/ModelTables.h"
 #include "model/ModelTestSupport.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -147,6 +148,42 @@ TEST_P(TableClasses, PatientDatesAreTheStoredTextAndAnEmptyDateStaysEmpty)
               QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΕΩΡΓΙΟΣ"));
     ASTHEN fresh;
     EXPECT_TRUE(fresh.Eof()) << "a new patient table reads no row before its condition";
+}
+
+TEST_P(TableClasses, ABodyMassIndexThatWouldOverflowItsColumnIsSavedEmpty)
+{
+    const qint64 patient = newPatient();
+    const qint64 row = appSqlDialect().insertReturningKey(db(), QStringLiteral("INSERT INTO Klpict (ACode) VALUES (?)"),
+                                                          {patient}, QStringLiteral("Id"));
+    ASSERT_TRUE(db().commit());
+    KLPICT picture;
+    picture.Where(QStringLiteral("Id = ") + ASSQLSTRING(row));
+    ASSERT_TRUE(picture.Refresh());
+    picture.KVAROS(100.0);
+    picture.KHEIGHT(0.05); // a mistyped height: the index would be 40000
+    picture.KBMI(bodyMassIndex(picture.KVAROS().toDouble(), picture.KHEIGHT().toDouble()));
+    ASSERT_TRUE(picture.Update()) << picture.ErrInfo().message().toStdString();
+    ASSERT_TRUE(picture.Commit());
+    picture.Refresh();
+    EXPECT_EQ(picture.KBMI().toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(picture.KVAROS().toDouble(), 100.0);
+    picture.KHEIGHT(1.80);
+    picture.KVAROS(80.0);
+    picture.KBMI(bodyMassIndex(80.0, 1.80));
+    ASSERT_TRUE(picture.Update());
+    ASSERT_TRUE(picture.Commit());
+    EXPECT_DOUBLE_EQ(single(QStringLiteral("SELECT KBmi FROM Klpict WHERE Id = ?"), {row}).toDouble(), 24.7);
+}
+
+TEST_P(TableClasses, AConnectionHandedToATableIsClosedAndNeverUsed)
+{
+    odbc::Connection own;
+    ASSERT_TRUE(own.open(QString::fromStdString(GetParam())));
+    run(QStringLiteral("INSERT INTO DocCateg (BaName) VALUES ('ΓΝΩΜΑΤΕΥΣΕΙΣ ΙΑΤΡΩΝ')"));
+    DOCCATEG categories(QString(), &own);
+    EXPECT_FALSE(own.isOpen());
+    ASSERT_FALSE(categories.Eof());
+    EXPECT_EQ(categories.BANAME().toString(), QStringLiteral("ΓΝΩΜΑΤΕΥΣΕΙΣ ΙΑΤΡΩΝ")); // 20 characters whole
 }
 
 TEST_P(TableClasses, AnEmptyPracticeGetsExactlyOneFirstDoctor)
