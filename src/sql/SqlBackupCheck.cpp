@@ -5,19 +5,10 @@
 #include "app/MessageBox.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
-#include "sql/SqlSelect.h"
+#include "sql/SqlReadEnd.h"
 
 namespace {
 const QString CR = QStringLiteral("\r");
-
-// Closes a select and ends its read, so the connection holds no snapshot or
-// shared lock while the program runs.
-void closeRead(SQLSelect& select)
-{
-    select.Close();
-    if (select.connection())
-        select.connection()->finishImplicit(true);
-}
 } // namespace
 
 bool VELTOSQLCHECKBACKUPFOLDER()
@@ -25,7 +16,7 @@ bool VELTOSQLCHECKBACKUPFOLDER()
     SQLSelect select(QStringLiteral("Select BackupDir, BackupFile From Version"));
     select.VELTOSQLEXECUTE();
     const QString folder = select.GETSQLDATA(1, QString()).toString();
-    closeRead(select);
+    closeSqlRead(select);
     if (folder.isEmpty())
         MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
                AppEnglish ? QStringLiteral("The SQL Backup Folder needed for the upgrade opperation has not been "
@@ -49,7 +40,7 @@ QDate VELTOSQLGETLASTBACKUP(const QString& databaseName)
     QDate last;
     if (select.VELTOSQLEXECUTE() && select.RecCount() > 0)
         last = SQL2DATE(select.GETSQLDATA(1, QString()));
-    closeRead(select);
+    closeSqlRead(select);
     return last;
 }
 
