@@ -7,6 +7,7 @@
 #include "fieldspecs/ENABLECLOSEBOX.h"
 #include "fieldspecs/GRANULARITYDATABROWSER.h"
 #include "fieldspecs/VELTOFILTERBLOCK.h"
+#include "common/TestEnv.h"
 
 namespace {
 
@@ -26,6 +27,23 @@ TEST(FilterBlock, EvaluatesTheBlockOnTheBoundTableUntilDestroyed)
     filter.DESTROY();
     EXPECT_EQ(filter.dataServer(), nullptr);
     EXPECT_FALSE(filter.EVAL());
+}
+
+TEST(FilterBlock, TheDbfLayerKeepsTheRowsTheBlockAccepts)
+{
+    const QString path = testenv::root() + QStringLiteral("/smslog.dbf");
+    ASSERT_TRUE(DbfTable::create(path, {{QStringLiteral("MOBILE"), QLatin1Char('C'), 10, 0},
+                                        {QStringLiteral("STATUS"), QLatin1Char('N'), 2, 0}}));
+    DBSERVER log;
+    ASSERT_TRUE(log.open(path, DbfTable::OpenMode::Exclusive));
+    for (int i = 1; i <= 6; ++i)
+        ASSERT_TRUE(log.appendRow({QStringLiteral("69%1").arg(i), i % 3}));
+    log.setFilter(VELTOFILTERBLOCK(&log, [](const DBSERVER& row) { return row.fieldGet(2).toInt() == 1; }));
+    QStringList kept;
+    for (log.goTop(); !log.eof(); log.skip())
+        kept << log.fieldGet(1).toString().trimmed();
+    EXPECT_EQ(kept, QStringList({"691", "694"}));
+    log.close();
 }
 
 BrowserRowSource countingSource(int total, QList<int>* asked)
