@@ -24,7 +24,7 @@
 #include "stubs/ClinicalStubs.h"
 #include "stubs/GuiStubs.h"
 #include "stubs/LookupStubs.h"
-#include "stubs/ModelStubs.h"
+#include "model/FixedArrays.h"
 #include "stubs/PatientStubs.h"
 #include "stubs/PrintingStubs.h"
 #include "stubs/SupportStubs.h"

@@ -153,7 +153,11 @@ QVariant SQLTable::FieldGet(int column) const
         return value;
     switch (field->FieldSpec().type().unicode()) {
     case 'L':
-        return value.typeId() == QMetaType::Bool ? value : QVariant(value.toString().trimmed().toInt() != 0);
+        if (value.typeId() == QMetaType::Bool)
+            return value;
+        if (value.typeId() == QMetaType::QString)
+            return QVariant(value.toString().trimmed().toInt() != 0);
+        return QVariant(value.toLongLong() != 0);
     case 'N':
         return value.typeId() == QMetaType::QString ? roundedNumber(value, field->FieldSpec().decimals()) : value;
     case 'C':

@@ -340,7 +340,7 @@ void ResultSet::UnRegisterClient(int id)
 
 bool ResultSet::Notify(int code, const QVariant& description)
 {
-    if (m_suspended > 0)
+    if (m_suspended > 0 || m_clients.isEmpty())
         return true;
     bool answer = true;
     const auto clients = m_clients; // a client may unregister itself
