@@ -18,9 +18,11 @@
 #include "app/ShellWindow.h"
 #include "app/StartupScreens.h"
 #include "menus/program/ProgramToolbars.h"
+#include "model/ModelTables.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/SqlQueries.h"
 #include "sql/SqlStartup.h"
+#include "sql/SqlStructureCheck.h"
 #include "stubs/ClinicalStubs.h"
 #include "stubs/GuiStubs.h"
 #include "stubs/LookupStubs.h"
@@ -157,6 +159,7 @@ int APP::START()
     VERSIONINFO_TOLVARIN();
 
     step("VELTOSQLCONNECTATSTART");
+    setSqlTableClassFactory(createTableClass);
     if (!VELTOSQLCONNECTATSTART(this, QString()))
         return 1;
     step("PREPARECUSTOMDATA");

@@ -59,7 +59,7 @@
 #define DOCTOR_COLUMNS(X) \
     X(DOCTOR, BAID, "BaId", 'N', 11, 0, true) \
     X(DOCTOR, BANAME, "BaName", 'C', 15, 0, false) \
-    X(DOCTOR, S_SCODE, "S_SCode", 'C', 8, 0, false) \
+    X(DOCTOR, S_SCODE, "S_SCode", 'C', 200, 0, false) /* a salted PBKDF2 hash */ \
     X(DOCTOR, S_LEVEL, "S_Level", 'N', 2, 0, true)
 
 #define FARMALL_COLUMNS(X) \

@@ -2,10 +2,10 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 #include <QUrl>
 
+#include "app/ClassRegistry.h"
 #include "app/Glt.h"
 #include "app/MessageBox.h"
 #include "app/RuntimeDefaults.h"
@@ -17,9 +17,10 @@
 
 namespace {
 
-QHash<QString, SqlTableFactory>& factories() {
-    static QHash<QString, SqlTableFactory> map;
-    return map;
+SqlTableFactory& factory()
+{
+    static SqlTableFactory create;
+    return create;
 }
 
 std::function<void(const QString&)>& opener() {
@@ -42,9 +43,9 @@ DbfStructure programStructure(const VELTOSQLTABLE& table) {
 
 } // namespace
 
-bool registerSqlTableClass(const QString& name, SqlTableFactory factory) {
-    factories().insert(name.toUpper(), std::move(factory));
-    return ClassRegistry::add(name, QStringLiteral("VELTOSQLTABLE"));
+void setSqlTableClassFactory(SqlTableFactory create)
+{
+    factory() = std::move(create);
 }
 
 void setSqlCheckReportOpener(std::function<void(const QString&)> open) {
@@ -85,18 +86,21 @@ void VELTOSQLCHECKTABLES() {
     QList<MissingColumn> missingColumns;
     QList<StructureDifference> differences;
     for (const QString& name : ClassRegistry::classNames()) {
-        // Direct subclasses only; a class without a factory cannot be examined.
+        // Direct subclasses only.
         if (ClassRegistry::baseOf(name).compare(QLatin1String("VELTOSQLTABLE"),
-                                                Qt::CaseInsensitive) != 0 ||
-            !factories().contains(name.toUpper()))
+                                                Qt::CaseInsensitive) != 0)
             continue;
         if (!VELTOSQLTABLEEXISTS(name)) {
             missingTables << name;
             continue;
         }
         SQLColumnReportOn = false;
-        const std::unique_ptr<VELTOSQLTABLE> table = factories().value(name.toUpper())();
+        const std::unique_ptr<VELTOSQLTABLE> table = factory() ? factory()(name) : nullptr;
         SQLColumnReportOn = true;
+        if (!table)
+            continue; // a class the factory cannot create is not examined
+        if (!table)
+            continue;
         for (quint32 i = 1; i <= table->VELTOFCOUNT; ++i) {
             const QString column = table->VELTOFIELDNAME(int(i));
             if (!VELTOSQLCOLUMNEXISTS(name, column))

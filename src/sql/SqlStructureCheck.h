@@ -1,6 +1,5 @@
 // The table structure check: every table class (a direct subclass of
-// VELTOSQLTABLE registered with TOLVARIN_REGISTER_SQL_TABLE) against the
-// database's catalogue. What differs goes into the report "SQLCheck.Txt" in the
+// VELTOSQLTABLE in the class registry) against the database's catalogue. What differs goes into the report "SQLCheck.Txt" in the
 // temporary folder, which is then opened. It changes nothing in the database.
 #pragma once
 
@@ -9,22 +8,15 @@
 #include <functional>
 #include <memory>
 
-#include "app/ClassRegistry.h"
 #include "platform/dbf/DbfTypes.h"
 #include "sql/SqlStructureReport.h"
 
 class VELTOSQLTABLE;
 
-using SqlTableFactory = std::function<std::unique_ptr<VELTOSQLTABLE>()>;
-// Registers a table class: its class-tree entry and how to create it.
-bool registerSqlTableClass(const QString& name, SqlTableFactory factory);
-
-// In the .cpp of a table class: TOLVARIN_REGISTER_SQL_TABLE(DOCTOR)
-#define TOLVARIN_REGISTER_SQL_TABLE(Class)                                                         \
-    namespace {                                                                                    \
-    const bool registeredSqlTable_##Class = registerSqlTableClass(                                 \
-        QStringLiteral(#Class), [] { return std::unique_ptr<VELTOSQLTABLE>(new Class()); });       \
-    }
+// How the check creates a table class by name (nullptr: not a table class it
+// can create); the start-up installs the model's factory.
+using SqlTableFactory = std::function<std::unique_ptr<VELTOSQLTABLE>(const QString& className)>;
+void setSqlTableClassFactory(SqlTableFactory factory);
 
 void VELTOSQLCHECKTABLES();
 // True when the database has a table of that name.

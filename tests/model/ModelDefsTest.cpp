@@ -87,7 +87,7 @@ TEST(ModelDefs, ColumnFieldSpecsCarryTheirLabelTypeAndRequiredFlag)
         {std::make_unique<DOCCATEG_BAID>(), "BaID", "Baid", "DocCateg_BaID", 'N', 11, 0, true},
         {std::make_unique<DOCCATEG_BANAME>(), "BaName", "Baname", "DocCateg_BaName", 'C', 20, 0, false},
         {std::make_unique<ACE_BANAME>(), "BaName", "Baname", "Ace_BaName", 'C', 15, 0, false},
-        {std::make_unique<DOCTOR_S_SCODE>(), "S_SCode", "S Scode", "Doctor_S_SCode", 'C', 8, 0, false},
+        {std::make_unique<DOCTOR_S_SCODE>(), "S_SCode", "S Scode", "Doctor_S_SCode", 'C', 200, 0, false},
         {std::make_unique<CURE_CMES2>(), "Cmes2", "Cmes2", "Cure_Cmes2", 'N', 2, 0, true},
         {std::make_unique<CURE_CDOSI13>(), "CDosI13", "Cdosi13", "Cure_CDosI13", 'C', 27, 0, false},
         {std::make_unique<KLPICT_KPERSFIXA>(), "KPersFixa", "Kpersfixa", "Klpict_KPersFixa", 'L', 1, 0, true},

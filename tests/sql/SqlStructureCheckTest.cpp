@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "app/ClassRegistry.h"
+#include "model/ModelTables.h"
+#include "sql/SchemaRunner.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlFixture.h"
 #include "sql/SqlStructureCheck.h"
@@ -28,7 +31,7 @@ public:
         }
     }
 };
-TOLVARIN_REGISTER_SQL_TABLE(CHECKDOCTOR)
+TOLVARIN_REGISTER_ABSTRACT_CLASS(CHECKDOCTOR, VELTOSQLTABLE)
 
 class CHECKABSENT : public VELTOSQLTABLE {
 public:
@@ -38,12 +41,25 @@ public:
             SETDATAFIELD(1, DataField("A", spec('C', 5)));
     }
 };
-TOLVARIN_REGISTER_SQL_TABLE(CHECKABSENT)
+TOLVARIN_REGISTER_ABSTRACT_CLASS(CHECKABSENT, VELTOSQLTABLE)
+
+std::unique_ptr<VELTOSQLTABLE> createTestTable(const QString& name) {
+    if (name == QLatin1String("CHECKDOCTOR"))
+        return std::make_unique<CHECKDOCTOR>();
+    if (name == QLatin1String("CHECKABSENT"))
+        return std::make_unique<CHECKABSENT>();
+    return nullptr;
+}
 
 class SqlStructureCheckTest : public SqlTest {
 protected:
+    void SetUp() override {
+        SqlTest::SetUp();
+        setSqlTableClassFactory(createTestTable);
+    }
     void TearDown() override {
         setSqlCheckReportOpener({});
+        setSqlTableClassFactory({});
         SqlTest::TearDown();
     }
 };
@@ -95,6 +111,24 @@ TEST_P(SqlStructureCheckTest, AMissingColumnOffersTheCheckAndTheProgramEnds) {
     EXPECT_TRUE(app.quitRequested());
     setSqlCheckTablesFunction({});
     setSqlApplicationObject(nullptr);
+}
+
+TEST_P(SqlStructureCheckTest, TheProgramsOwnSchemaMatchesItsTableClasses)
+{
+    ASSERT_TRUE(upgradeSchema(db()).ok);
+    // The test's own classes exist as tables and are left out of the comparison.
+    exec(QStringLiteral("CREATE TABLE CheckDoctor (BaId INTEGER)"));
+    exec(QStringLiteral("CREATE TABLE CheckAbsent (A VARCHAR(5))"));
+    setSqlTableClassFactory([](const QString& name) -> std::unique_ptr<VELTOSQLTABLE> {
+        return name.startsWith(QLatin1String("CHECK")) ? nullptr : createTableClass(name);
+    });
+    QStringList opened;
+    setSqlCheckReportOpener([&](const QString& path) { opened << path; });
+    VELTOSQLCHECKTABLES();
+    EXPECT_TRUE(opened.isEmpty());
+    QFile report(sqlCheckReportPath());
+    if (report.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << report.readAll().toStdString();
 }
 
 TEST_P(SqlStructureCheckTest, TableExistenceAndCatalogueStructure) {
