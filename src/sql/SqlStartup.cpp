@@ -1,6 +1,5 @@
 #include "sql/SqlStartup.h"
 
-#include <QRegularExpression>
 #include <sqlext.h>
 
 #include "app/App.h"
