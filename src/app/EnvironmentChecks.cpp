@@ -18,7 +18,7 @@
 #include "app/RuntimeDefaults.h"
 #include "app/TextFunctions.h"
 #include "platform/settings/AppPaths.h"
-#include "stubs/ShellStubs.h"
+#include "app/WindowGeometry.h"
 
 namespace {
 

@@ -39,22 +39,6 @@ bool insideTempDir(const QString& path) {
     return !temp.isEmpty() && (folder == temp || folder.startsWith(temp + u'/'));
 }
 
-// A character column that holds an SQL date text: its name contains DATE and
-// its length is 23 (date and time) or 48.
-bool isSqlDateText(const DbfField& field) {
-    return field.type.toUpper() == u'C' && (field.length == 23 || field.length == 48) &&
-           field.name.contains(QStringLiteral("DATE"), Qt::CaseInsensitive);
-}
-
-void adjustStructure(DbfStructure& structure) {
-    for (DbfField& field : structure) {
-        if (field.type.toUpper() == u'N' && field.length > 19)
-            field.length = 19;
-        else if (isSqlDateText(field))
-            field = {field.name, u'D', 8, 0};
-    }
-}
-
 // Restores the layer's ANSI mode however the creation ends.
 class AnsiModeOff {
 public:
@@ -103,7 +87,7 @@ bool createTempDbf(const QString& file, DbfStructure& structure, const QStringLi
             QFile::remove(old);
     }
     VELTOCHECKTEMPSPACE(!silent);
-    adjustStructure(structure);
+    adjustSqlStructureForDbf(structure);
 
     bool created = false;
     if (allowed && DbfTable::create(tablePath, structure, format, dbfsettings::currentCodePage())) {
@@ -142,6 +126,22 @@ bool VELTOCREATETEMPDBF(const QString& file, DbfStructure& structure, const QStr
 bool VELTOCREATETEMPDBF(const QString& file, DbfStructure& structure, const QStringList& indexKeys,
                         bool, bool, int driver, bool silent) {
     return createTempDbf(file, structure, indexKeys, driver, silent);
+}
+
+// A character column that holds an SQL date text: its name contains DATE and
+// its length is 23 (date and time) or 48.
+static bool isSqlDateText(const DbfField& field) {
+    return field.type.toUpper() == u'C' && (field.length == 23 || field.length == 48) &&
+           field.name.contains(QStringLiteral("DATE"), Qt::CaseInsensitive);
+}
+
+void adjustSqlStructureForDbf(DbfStructure& structure) {
+    for (DbfField& field : structure) {
+        if (field.type.toUpper() == u'N' && field.length > 19)
+            field.length = 19;
+        else if (isSqlDateText(field))
+            field = {field.name, u'D', 8, 0};
+    }
 }
 
 namespace tempdbf {

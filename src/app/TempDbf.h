@@ -25,6 +25,10 @@ bool VELTOCREATETEMPDBF(const QString& file, DbfStructure& structure,
 bool VELTOCREATETEMPDBF(const QString& file, DbfStructure& structure, const QStringList& indexKeys,
                         bool reserved1, bool reserved2, int driver, bool silent);
 
+// What a DBF can hold of an SQL result's columns: numbers cut to 19 digits, SQL
+// date texts (a C 23 or 48 column named ...DATE...) become D 8 dates.
+void adjustSqlStructureForDbf(DbfStructure& structure);
+
 namespace tempdbf {
 
 struct OrderDefinition {

@@ -6,15 +6,18 @@
 
 #include "app/AppSettings.h"
 #include "app/EnvironmentChecks.h"
+#include "app/FileFunctions.h"
 #include "app/Globals.h"
 #include "app/MessageBox.h"
+#include "app/ResourceChecks.h"
 #include "app/RuntimeDefaults.h"
+#include "app/SystemFunctions.h"
+#include "app/TaxDocumentTypes.h"
+#include "app/WindowGeometry.h"
 #include "sms/SmsStatus.h"
+#include "sql/OdbcChecks.h"
 #include "stubs/GuiStubs.h"
-#include "stubs/ShellStubs.h"
-#include "stubs/SqlStubs.h"
 #include "stubs/SupportStubs.h"
-#include "stubs/SystemStubs.h"
 
 Q_LOGGING_CATEGORY(lcDefaults, "tolvarin.startup")
 

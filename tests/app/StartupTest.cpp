@@ -17,7 +17,9 @@
 #include "app/RuntimeDefaults.h"
 #include "common/TestEnv.h"
 #include "platform/settings/AppPaths.h"
-#include "stubs/ShellStubs.h"
+#include "app/DoctorLogin.h"
+#include "app/LoginDialog.h"
+#include "app/StartupScreens.h"
 
 namespace {
 
@@ -33,23 +35,39 @@ QString unusablePath(const QString& name)
     return blocker + QStringLiteral("/inside");
 }
 
-class StartupTest : public testing::Test {
-protected:
-    void TearDown() override { DLGSTARTUP::stubAccepts = true; }
-};
+class StartupTest : public testing::Test {};
+
+// Presses the opening dialog's button.
+int dismissOpeningDialog(QDialog& dialog)
+{
+    auto* opening = qobject_cast<VELTOOPENINGDIALOG*>(&dialog);
+    EXPECT_NE(opening, nullptr) << "expected the opening dialog";
+    if (opening)
+        QTest::mouseClick(opening->okButton, Qt::LeftButton);
+    return dialog.result();
+}
 
 TEST_F(StartupTest, RefusedLogInEndsThroughTheQuitPathAfterTheWholeSequence)
 {
-    DLGSTARTUP::stubAccepts = false;
     // The harness's offscreen screen is 800 x 600: the resolution warning comes first.
     expectModal(clickButton(QMessageBox::Ok));
+    expectModal(dismissOpeningDialog);
+    expectModal(clickButton(QMessageBox::Ok)); // the new-version notice of a first start
+    expectModal([](QDialog& dialog) {
+        auto* login = qobject_cast<DLGSTARTUP*>(&dialog);
+        EXPECT_NE(login, nullptr);
+        if (login)
+            QTest::mouseClick(login->OCCCANCELBUTTON, Qt::LeftButton);
+        return dialog.result();
+    });
     expectModal(clickButton(QMessageBox::Ok));
     APP app;
     EXPECT_EQ(app.START(), 0);
     EXPECT_TRUE(app.quitRequested());
-    ASSERT_EQ(testenv::shownModals().size(), 2);
+    ASSERT_EQ(testenv::shownModals().size(), 5);
     EXPECT_TRUE(testenv::shownModals().at(0).startsWith(QStringLiteral("Προσοχή: Η ανάλυση")));
-    EXPECT_EQ(testenv::shownModals().at(1),
+    EXPECT_EQ(testenv::shownModals().at(3), QStringLiteral("Ελεγχος Πρόσβασης"));
+    EXPECT_EQ(testenv::shownModals().at(4),
               QStringLiteral("No Access Allowed: This Program Will Now Terminate!"));
 
     EXPECT_EQ(AppSettings.applicationId, 14);
@@ -200,11 +218,9 @@ TEST_F(StartupTest, DocumentDialogAsksTheApplicationByName)
     ASSERT_TRUE(QMetaObject::invokeMethod(&app, "GETDOCDIALOGINFOSUGGEST",
                                           Q_RETURN_ARG(QVariant, answer)));
     EXPECT_EQ(answer.toList(), QVariantList{false});
-    AppDoctorID = 5;
     ASSERT_TRUE(QMetaObject::invokeMethod(&app, "GETDOCDIALOGINFOUSER",
                                           Q_RETURN_ARG(QVariant, answer)));
-    EXPECT_EQ(answer.toList().value(0), QVariant(5));
-    AppDoctorID.clear();
+    EXPECT_FALSE(answer.toList().value(0).isValid()) << "nobody has logged in";
 }
 
 // --- class tree -----------------------------------------------------------------

@@ -75,7 +75,9 @@ void writeOdbcIni(const QString& path, const QString& dataDir)
         return;
     QTextStream out(&file);
     out << "[TOLVARIN]\nDriver=SQLite3\nDescription=Tolvarin test database\nDatabase="
-        << dataDir << "/tolvarin.db\nTimeout=5000\n\n";
+        << dataDir << "/tolvarin.db\nTimeout=5000\n"
+        // greek_upper() comes from the extension built beside the test programs.
+        << "LoadExt=" << QCoreApplication::applicationDirPath() << "/tolvarin_greek_upper.so\n\n";
     if (testenv::postgresAvailable()) {
         out << "[TOLVARIN_PG]\nDriver=PostgreSQL Unicode\nDescription=Tolvarin test server\n"
             << "Servername=" << qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", "127.0.0.1") << "\n"

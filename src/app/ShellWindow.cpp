@@ -1,0 +1,246 @@
+#include "app/ShellWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTimeZone>
+#include <QTimer>
+
+#include "app/App.h"
+#include "app/AppSettings.h"
+#include "app/ClassRegistry.h"
+#include "app/DoctorLogin.h"
+#include "app/GeneralSettingsDialog.h"
+#include "app/Globals.h"
+#include "app/MessageBox.h"
+#include "app/ModalRunner.h"
+#include "app/RuntimeDefaults.h"
+#include "app/WindowGeometry.h"
+#include "menus/program/ShellMenus.h"
+#include "platform/keyboard/KeyboardState.h"
+#include "sql/SqlAdo.h"
+#include "sql/SqlConnection.h"
+#include "stubs/LookupStubs.h"
+
+namespace {
+const QString kShellClass = QStringLiteral("VELTOSTANDARDSHELLWINDOW");
+} // namespace
+
+STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(APP* owner) : m_app(owner), m_area(new QMdiArea(this))
+{
+    setObjectName(kShellClass);
+    m_area->setObjectName(QStringLiteral("MDIAREA"));
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_area);
+    resize(1000, 700);
+    CREATEMENUANDSTATUSBAR();
+    if (!AppEnvironment.applicationIcon.isNull())
+        setWindowIcon(AppEnvironment.applicationIcon);
+    restoreWindowGeometry(this, kShellClass);
+}
+
+STANDARDSHELLWINDOW::~STANDARDSHELLWINDOW() = default;
+
+void STANDARDSHELLWINDOW::CREATEMENUANDSTATUSBAR()
+{
+    QStatusBar* bar = new QStatusBar(this);
+    setStatusBar(bar);
+    m_doctor = new QLabel(bar);
+    m_doctor->setObjectName(QStringLiteral("SBIDOCTOR"));
+    m_doctor->setMinimumWidth(120);
+    bar->addWidget(m_doctor);
+    m_time = new QLabel(bar);
+    m_time->setObjectName(QStringLiteral("SBITIME"));
+    bar->addPermanentWidget(m_time);
+    m_keyboard = new QLabel(bar);
+    m_keyboard->setObjectName(QStringLiteral("SBIKEYBOARD"));
+    m_keyboard->setMinimumWidth(m_keyboard->fontMetrics().horizontalAdvance(
+        QStringLiteral("CAPS NUM SCRL ")));
+    bar->addPermanentWidget(m_keyboard);
+    refreshStatusFields();
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &STANDARDSHELLWINDOW::refreshStatusFields);
+    m_clock->start();
+    // The main window's own menu (no owner: its commands come to this window).
+    auto* menu = new CUSTOMEMPTYSHELLMENU();
+    menu->setParent(this);
+    menu->SETMENUOF(this);
+}
+
+void STANDARDSHELLWINDOW::refreshStatusFields()
+{
+    const QDateTime now = QDateTime::currentDateTime().toTimeZone(
+        QTimeZone(QByteArrayLiteral("Europe/Athens")));
+    m_time->setText(now.toString(QStringLiteral("HH:mm")));
+    m_keyboard->setText(keyboardLocksText(currentKeyboardLocks()));
+}
+
+void STANDARDSHELLWINDOW::UPDATESTATUSBARTEXT()
+{
+    QString name;
+    for (const QVariant& entry : AppDoctorsArray) {
+        const QVariantList pair = entry.toList();
+        if (pair.size() >= 2 && AppDoctorID.isSet() && pair.at(1).toLongLong() == AppDoctorID.id())
+            name = pair.at(0).toString();
+    }
+    if (name.isEmpty())
+        name = AppDoctorID.name();
+    m_doctor->setText(name.trimmed());
+}
+
+void STANDARDSHELLWINDOW::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    m_closing = true;
+    saveWindowGeometry(this, kShellClass);
+    m_area->closeAllSubWindows();
+    dropAppSqlConnection();
+    dropAppAdoConnection();
+    event->accept();
+    VELTOAPPLQUIT(m_app);
+}
+
+void STANDARDSHELLWINDOW::FILEEXIT()
+{
+    close();
+}
+
+void STANDARDSHELLWINDOW::WINDOWCASCADE()
+{
+    m_area->cascadeSubWindows();
+}
+
+void STANDARDSHELLWINDOW::WINDOWTILE()
+{
+    m_area->tileSubWindows();
+}
+
+void STANDARDSHELLWINDOW::WINDOWICON()
+{
+    // Minimised children line up along the bottom of the area.
+    for (QMdiSubWindow* child : m_area->subWindowList())
+        if (child->isMinimized())
+            child->showMinimized();
+}
+
+void STANDARDSHELLWINDOW::CLOSEALLCHILDREN()
+{
+    m_area->closeAllSubWindows();
+}
+
+QMdiSubWindow* STANDARDSHELLWINDOW::openChild(const QString& className)
+{
+    QObject* made = ClassRegistry::create(className, this);
+    auto* widget = qobject_cast<QWidget*>(made);
+    if (!widget) {
+        delete made;
+        SERVICENOTAVAILIABLE();
+        return nullptr;
+    }
+    QMdiSubWindow* child = qobject_cast<QMdiSubWindow*>(widget);
+    if (!child) {
+        // The window keeps the size it was made with; the frame comes on top.
+        const QSize made = widget->size();
+        widget->setParent(nullptr);
+        child = m_area->addSubWindow(widget);
+        const QSize frame = child->sizeHint() - widget->sizeHint();
+        child->resize(child->sizeHint().expandedTo(made + frame));
+    } else {
+        m_area->addSubWindow(child);
+    }
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->setObjectName(className);
+    child->show();
+    return child;
+}
+
+void STANDARDSHELLWINDOW::openSingle(const QString& className, QPointer<QMdiSubWindow>& handle,
+                                     bool busyPointer)
+{
+    if (!handle) {
+        if (busyPointer)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        handle = openChild(className);
+        if (busyPointer)
+            QApplication::restoreOverrideCursor();
+        return;
+    }
+    if (handle->isMinimized())
+        handle->showNormal();
+    m_area->setActiveSubWindow(handle);
+    handle->raise();
+}
+
+void STANDARDSHELLWINDOW::openCodeTable(const QString& className)
+{
+    if (!AppSettings.fullAccess) {
+        NOACCESSMESSAGE();
+        return;
+    }
+    openChild(className);
+}
+
+void STANDARDSHELLWINDOW::OPENASTHEN()
+{
+    openSingle(QStringLiteral("DWFINDASTHEN"), DWFINDASTHEN_Handle, true);
+}
+
+void STANDARDSHELLWINDOW::OPENAJENDA()
+{
+    openSingle(QStringLiteral("VAVIZUZEZEZITOLVARIN"), VAVIZUZEZEZITOLVARIN_Handle, true);
+}
+
+void STANDARDSHELLWINDOW::OPENPRINTASTHEN()
+{
+    openSingle(QStringLiteral("DWPRINTASTHEN"), DWPRINTASTHEN_Handle, true);
+}
+
+void STANDARDSHELLWINDOW::OPENPRINTAJENDA()
+{
+    openSingle(QStringLiteral("DWPRINTAJENDA"), DWPRINTAJENDA_Handle, true);
+}
+
+void STANDARDSHELLWINDOW::OPENVALUES()
+{
+    openSingle(QStringLiteral("DWFINDVALUES"), DWFINDVALUES_Handle, false);
+}
+
+void STANDARDSHELLWINDOW::OPEN_HF_ACE() { openCodeTable(QStringLiteral("HF_ACE")); }
+void STANDARDSHELLWINDOW::OPEN_HF_FARMALL() { openCodeTable(QStringLiteral("HF_FARMALL")); }
+void STANDARDSHELLWINDOW::OPEN_HF_CA() { openCodeTable(QStringLiteral("HF_CA")); }
+void STANDARDSHELLWINDOW::OPEN_HF_DIABIT() { openCodeTable(QStringLiteral("HF_DIABIT")); }
+void STANDARDSHELLWINDOW::OPEN_HF_BANAST() { openCodeTable(QStringLiteral("HF_BANAST")); }
+void STANDARDSHELLWINDOW::OPEN_HF_DIOURIT() { openCodeTable(QStringLiteral("HF_DIOURIT")); }
+void STANDARDSHELLWINDOW::OPEN_HF_DOCTOR() { openCodeTable(QStringLiteral("HF_DOCTOR")); }
+void STANDARDSHELLWINDOW::OPEN_HF_STATIN() { openCodeTable(QStringLiteral("HF_STATIN")); }
+void STANDARDSHELLWINDOW::OPEN_HF_SXIMA() { openCodeTable(QStringLiteral("HF_SXIMA")); }
+void STANDARDSHELLWINDOW::OPEN_HF_FIMPRAT() { openCodeTable(QStringLiteral("HF_FIMPRAT")); }
+void STANDARDSHELLWINDOW::OPEN_HF_XOLIST() { openCodeTable(QStringLiteral("HF_XOLIST")); }
+void STANDARDSHELLWINDOW::OPEN_HF_DOCCATEG() { openCodeTable(QStringLiteral("HF_DOCCATEG")); }
+
+void STANDARDSHELLWINDOW::OPENGENERALSETTINGS()
+{
+    DLGGENERALSETTINGS dialog(this);
+    dialog.Show();
+}
+
+void STANDARDSHELLWINDOW::HELPABOUTDIALOG()
+{
+    std::unique_ptr<QObject> made(ClassRegistry::create(QStringLiteral("HELPABOUT"), this));
+    if (auto* dialog = qobject_cast<QDialog*>(made.get()))
+        runModal(*dialog);
+    else
+        SERVICENOTAVAILIABLE();
+}
+
+VELTOSTANDARDSHELLWINDOW::VELTOSTANDARDSHELLWINDOW(APP* owner) : STANDARDSHELLWINDOW(owner) {}

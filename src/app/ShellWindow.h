@@ -1,0 +1,93 @@
+// The main window: the program's one MDI frame, with the menu shown while no
+// child window is active, the status bar (doctor, time, keyboard state) and the
+// commands that open the working windows. Closing it ends the program.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+class APP;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+
+// The open single-instance windows (empty while the window is not open).
+inline QPointer<QMdiSubWindow> DWFINDASTHEN_Handle;
+inline QPointer<QMdiSubWindow> VAVIZUZEZEZITOLVARIN_Handle;
+inline QPointer<QMdiSubWindow> DWPRINTASTHEN_Handle;
+inline QPointer<QMdiSubWindow> DWPRINTAJENDA_Handle;
+inline QPointer<QMdiSubWindow> DWFINDVALUES_Handle;
+
+class STANDARDSHELLWINDOW : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit STANDARDSHELLWINDOW(APP* owner);
+    ~STANDARDSHELLWINDOW() override;
+
+    QMdiArea* mdiArea() const { return m_area; }
+    APP* owner() const { return m_app; }
+
+    void CREATEMENUANDSTATUSBAR();
+    // Shows the logged-in doctor's name in the status bar item SBIDOCTOR.
+    void UPDATESTATUSBARTEXT();
+    // The printing device of the window; none is ever assigned.
+    QObject* Printer() const { return nullptr; }
+
+    // The status bar fields (for the window's own updates and for tests).
+    QLabel* doctorField() const { return m_doctor; }
+    QLabel* timeField() const { return m_time; }
+    QLabel* keyboardField() const { return m_keyboard; }
+    // Refreshes the time and keyboard-state fields (a timer calls it every second).
+    void refreshStatusFields();
+
+public Q_SLOTS:
+    // Commands sent by the menus and the toolbar by their event names.
+    void FILEEXIT();
+    void WINDOWCASCADE();
+    void WINDOWTILE();
+    void WINDOWICON();
+    void CLOSEALLCHILDREN();
+    void OPENASTHEN();
+    void OPENAJENDA();
+    void OPENPRINTASTHEN();
+    void OPENPRINTAJENDA();
+    void OPENVALUES();
+    void OPEN_HF_ACE();
+    void OPEN_HF_FARMALL();
+    void OPEN_HF_CA();
+    void OPEN_HF_DIABIT();
+    void OPEN_HF_BANAST();
+    void OPEN_HF_DIOURIT();
+    void OPEN_HF_DOCTOR();
+    void OPEN_HF_STATIN();
+    void OPEN_HF_SXIMA();
+    void OPEN_HF_FIMPRAT();
+    void OPEN_HF_XOLIST();
+    void OPEN_HF_DOCCATEG();
+    void OPENGENERALSETTINGS();
+    void HELPABOUTDIALOG();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Opens the window of that class once; a second call restores or raises it.
+    void openSingle(const QString& className, QPointer<QMdiSubWindow>& handle, bool busyPointer);
+    QMdiSubWindow* openChild(const QString& className);
+    void openCodeTable(const QString& className);
+
+    APP* m_app;
+    QMdiArea* m_area;
+    QLabel* m_doctor = nullptr;
+    QLabel* m_time = nullptr;
+    QLabel* m_keyboard = nullptr;
+    QTimer* m_clock = nullptr;
+    bool m_closing = false;
+};
+
+class VELTOSTANDARDSHELLWINDOW : public STANDARDSHELLWINDOW {
+    Q_OBJECT
+public:
+    explicit VELTOSTANDARDSHELLWINDOW(APP* owner);
+};

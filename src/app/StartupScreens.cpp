@@ -1,0 +1,262 @@
+#include "app/StartupScreens.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTimer>
+
+#include "app/AppSettings.h"
+#include "app/EnvironmentChecks.h"
+#include "app/Globals.h"
+#include "app/MessageBox.h"
+#include "app/ModalRunner.h"
+#include "app/RegistrySettings.h"
+#include "gui/DialogResource.h"
+#include "menus/dialogs/DlgVersionNews.h"
+#include "sql/SqlStartup.h"
+
+namespace {
+
+// The program's own pictures: a plain banner with the product name.
+QPixmap banner(const QSize& size, const QColor& from, const QColor& to, const QString& title)
+{
+    QPixmap pixmap(size.isEmpty() ? QSize(1, 1) : size);
+    QPainter painter(&pixmap);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    painter.fillRect(pixmap.rect(), gradient);
+    if (!title.isEmpty()) {
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(std::max(12, size.height() / 5));
+        painter.setFont(font);
+        painter.setPen(QColor(255, 255, 255));
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, title);
+    }
+    return pixmap;
+}
+
+void setLabelFont(QLabel* label, const QString& family, int pointSize, bool bold)
+{
+    QFont font = DialogResource::fontFor(family, pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+}
+
+void colourLabel(QLabel* label, const QColor& text, const QColor& background)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Window, background);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+}
+
+
+void giveNewVersionNotice()
+{
+    MSGBOX(QStringLiteral("Ενημέρωση για νέες δυνατότητες"),
+           QStringLiteral("Στα πλαίσια της διαρκούς υποστήριξής σας, η VELTO A.E. ασχολείται "
+                          "καθημερινά με την βελτίωση των προιόντων της ενσωματώνοντας νέα "
+                          "χρήσιμα χαρακτηριστικά. ") +
+               QStringLiteral("\r\r") +
+               QStringLiteral("Στην έκδοση αυτή, υπάρχουν νέες δυνατότητες ή λειτουργικές "
+                              "βελτιώσεις ") +
+               QStringLiteral("που θα σας φανούν ιδιαίτερα χρήσιμες και θα επιταχύνουν την "
+                              "εργασία σας. ") +
+               QStringLiteral("Μπορείτε να τις δείτε επιλέγοντας από το κεντρικό μενού "
+                              "ΒΟΗΘΕΙΑ -> ΤΙ ΝΕΟ ΥΠΑΡΧΕΙ"),
+           QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    VELTOSETINTREGISTRYVALUE(QStringLiteral("ShowNewVersion"), 1);
+}
+
+} // namespace
+
+// --- splash screen ---------------------------------------------------------------
+
+SPLASHSCREEN::SPLASHSCREEN(APP*) : m_window(std::make_unique<QDialog>())
+{
+    m_window->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint |
+                             Qt::WindowStaysOnTopHint);
+    DialogResource::build(m_window.get(), QStringLiteral("SplashScreen"));
+    m_text = DialogResource::control<QLabel>(m_window.get(), QStringLiteral("SPLASHTEXT"));
+    setLabelFont(m_text, QStringLiteral("MS Sans Serif"), 10, true);
+    m_text->setText(QStringLiteral("Φόρτωση της εφαρμογής..."));
+    if (auto* picture =
+            DialogResource::control<QLabel>(m_window.get(), QStringLiteral("SPLASHBITMAP")))
+        picture->setPixmap(banner(picture->size(), QColor(7, 9, 10), QColor(6, 172, 213),
+                                  QStringLiteral("Τολβαρινικό")));
+}
+
+SPLASHSCREEN::~SPLASHSCREEN() = default;
+
+void SPLASHSCREEN::Show()
+{
+    m_window->show();
+    m_window->raise();
+    QTimer::singleShot(lifetimeMs, m_window.get(), [this] { TIMER(); });
+    QCoreApplication::processEvents();
+    if (holdMs > 0) {
+        QEventLoop hold;
+        QTimer::singleShot(holdMs, &hold, &QEventLoop::quit);
+        hold.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void SPLASHSCREEN::TIMER()
+{
+    if (m_window)
+        m_window->close();
+}
+
+// --- opening dialog ----------------------------------------------------------------
+
+VELTOOPENINGDIALOG::VELTOOPENINGDIALOG(QWidget* owner) : QDialog(owner)
+{
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    DialogResource::build(this, QStringLiteral("VeltoOpeningDialog"));
+    using DialogResource::control;
+    okButton = control<QPushButton>(this, QStringLiteral("OKBUTTON"));
+    TXTAPPLICATION_NAME = control<QLabel>(this, QStringLiteral("TXTAPPLICATION_NAME"));
+    TXTAPPLICATION_INFO = control<QLabel>(this, QStringLiteral("TXTAPPLICATION_INFO"));
+    TXTCUSTOMER_NAME = control<QLabel>(this, QStringLiteral("TXTCUSTOMER_NAME"));
+    if (auto* picture = control<QLabel>(this, QStringLiteral("FIXEDBITMAP_INTRO")))
+        picture->setPixmap(banner(picture->size(), QColor(7, 9, 10), QColor(7, 9, 10), {}));
+
+    QFont buttonFont = DialogResource::fontFor(QStringLiteral("Microsoft Sans Serif"), 8);
+    buttonFont.setBold(true);
+    okButton->setFont(buttonFont);
+    const QColor background(7, 9, 10);
+    setLabelFont(TXTAPPLICATION_NAME, QStringLiteral("Arial Rounded MT Bold"), 20, true);
+    colourLabel(TXTAPPLICATION_NAME, QColor(6, 172, 213), background);
+    setLabelFont(TXTAPPLICATION_INFO, QStringLiteral("Arial Rounded MT Bold"), 8, true);
+    colourLabel(TXTAPPLICATION_INFO, QColor(6, 172, 213), background);
+    setLabelFont(TXTCUSTOMER_NAME, QStringLiteral("Calibri"), 8, false);
+    colourLabel(TXTCUSTOMER_NAME, QColor(255, 128, 0), background);
+    connect(okButton, &QPushButton::clicked, this, &VELTOOPENINGDIALOG::OKBUTTON);
+    setWindowTitle(QString());
+    POSTINIT();
+}
+
+void VELTOOPENINGDIALOG::CHECKSETGREEKCOMPATIBLEFONT(bool& nameFont, bool& infoFont,
+                                                     bool& smaller)
+{
+    nameFont = infoFont = smaller = false;
+    switch (AppSettings.applicationId) {
+    case 10:
+        nameFont = infoFont = true;
+        break;
+    case 7:
+    case 5:
+    case 14:
+        nameFont = smaller = true;
+        break;
+    case 3:
+        nameFont = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void VELTOOPENINGDIALOG::POSTINIT()
+{
+    bool nameFont = false, infoFont = false, smaller = false;
+    CHECKSETGREEKCOMPATIBLEFONT(nameFont, infoFont, smaller);
+    if (nameFont)
+        setLabelFont(TXTAPPLICATION_NAME, QStringLiteral("Calibri"), smaller ? 22 : 24, true);
+    if (infoFont)
+        setLabelFont(TXTAPPLICATION_INFO, QStringLiteral("Calibri"), 10, true);
+    TXTAPPLICATION_NAME->setText(AppSettings.greekApplicationName);
+    if (AppSettings.applicationInfoText.isEmpty()) {
+        TXTAPPLICATION_INFO->hide();
+    } else {
+        setLabelFont(TXTAPPLICATION_INFO, QStringLiteral("Calibri"), 10, true);
+        TXTAPPLICATION_INFO->setText(AppSettings.applicationInfoText);
+    }
+    TXTCUSTOMER_NAME->setText(AppSettings.customerTitle);
+}
+
+void VELTOOPENINGDIALOG::OKBUTTON()
+{
+    accept();
+}
+
+void VELTOSHOWOPENINGDIALOG()
+{
+    if (AppOnlineUpdate)
+        return;
+    VELTOOPENINGDIALOG dialog;
+    runModal(dialog);
+}
+
+// --- caption and version news ---------------------------------------------------------
+
+QString VELTOAPPLICATIONCAPTION()
+{
+    if (ISRUNFROMIDE())
+        return QStringLiteral("TESTING") +
+               (AppSettings.sqlStorage ? QStringLiteral(" - SQL") : QStringLiteral(" - DBF")) +
+               QStringLiteral(" Version");
+    return AppSettings.applicationName + QStringLiteral(", Version ") +
+           AppSettings.programVersion + QStringLiteral(" - ") +
+           QStringLiteral("Copyright (c) Tolvarin") + QStringLiteral(" ");
+}
+
+QString versionNewsDocument()
+{
+    return AppEnglish ? QStringLiteral("VelNewUK.Rtf") : QStringLiteral("VelNew.Rtf");
+}
+
+bool SHOWVERSIONCONTROL(bool showFile, const QString& fileName, bool)
+{
+    if (showFile) {
+        const QString document = fileName.isEmpty() ? versionNewsDocument() : fileName;
+        if (!DLGVERSIONNEWS::documentResource(document).isEmpty()) {
+            DLGVERSIONNEWS dialog(AppShellWindow, document, false);
+            runModal(dialog);
+            VELTOSETINTREGISTRYVALUE(QStringLiteral("ShowNewVersion"), 1);
+        }
+        return true;
+    }
+    const int shown = VELTOGETINTREGISTRYVALUE(QStringLiteral("ShowNewVersion"), 0);
+    if (DLGVERSIONNEWS::documentResource(versionNewsDocument()).isEmpty())
+        return true;
+    // The document ships with the program: a new version brings a newer one.
+    const QString date = AppSettings.versionDate.toString(QStringLiteral("yyyyMMdd"));
+    if (shown == 0) {
+        VELTOSETINTREGISTRYVALUE(QStringLiteral("ShowNewVersion"), 2);
+        VELTOSETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate"), date);
+        giveNewVersionNotice();
+    } else if (shown == 1) {
+        const QString previous = VELTOGETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate"));
+        if (previous.isEmpty() || previous < date) {
+            VELTOSETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate"), date);
+            giveNewVersionNotice();
+        }
+    }
+    return true;
+}
+
+QString VELTOGETAPPLICATIONNAME(int applicationId)
+{
+    static const QVector<QPair<int, QString>> names = {
+        {1, QStringLiteral("VELTO Ιατρείο")},          {2, QStringLiteral("VELTO Οδοντιατρείο")},
+        {3, QStringLiteral("VELTO Φυσικοθεραπεία")},   {4, QStringLiteral("VELTO Διαγνωστικό")},
+        {5, QStringLiteral("VELTO Καρδιολογικό")},     {6, QStringLiteral("VELTO Οφθαλμιατρείο")},
+        {7, QStringLiteral("VELTO Γυναικολογικό")},    {8, QStringLiteral("VELTO Παιδιατρικό")},
+        {9, QStringLiteral("VELTO Ορθοπαιδικό")},      {10, QStringLiteral("VELTO Δερματολογικό")},
+        {11, QStringLiteral("VELTO Εργαστήριο")},      {13, QStringLiteral("VELTO Λογιστήριο")},
+        {14, QStringLiteral("Τολβαρινικό Vantis")},
+    };
+    for (const auto& [id, name] : names)
+        if (id == applicationId)
+            return name;
+    return QStringLiteral("ΕΦΑΡΜΟΓΗ VELTO");
+}

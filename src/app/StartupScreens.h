@@ -1,0 +1,56 @@
+// What the user sees while the program starts: the splash screen, the opening
+// dialog, the main window's caption and the one-time notice of a new version.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class APP;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class SPLASHSCREEN {
+public:
+    explicit SPLASHSCREEN(APP* owner);
+    ~SPLASHSCREEN();
+    // Shows the window on top, lets it paint and holds the start-up for a moment;
+    // a three-second timer closes it once the message loop runs again.
+    void Show();
+    void TIMER();
+    QDialog* window() const { return m_window.get(); }
+    QLabel* SPLASHTEXT() const { return m_text; }
+
+    // How long Show() holds the start-up (ms).
+    static inline int holdMs = 1000;
+    static inline int lifetimeMs = 3000;
+
+private:
+    std::unique_ptr<QDialog> m_window;
+    QLabel* m_text = nullptr;
+};
+
+class VELTOOPENINGDIALOG : public QDialog {
+    Q_OBJECT
+public:
+    explicit VELTOOPENINGDIALOG(QWidget* owner = nullptr);
+    void POSTINIT();
+    void OKBUTTON();
+    static void CHECKSETGREEKCOMPATIBLEFONT(bool& nameFont, bool& infoFont, bool& smaller);
+
+    QPushButton* okButton = nullptr;
+    QLabel* TXTAPPLICATION_NAME = nullptr;
+    QLabel* TXTAPPLICATION_INFO = nullptr;
+    QLabel* TXTCUSTOMER_NAME = nullptr;
+};
+
+void VELTOSHOWOPENINGDIALOG();
+QString VELTOAPPLICATIONCAPTION();
+// The news document of this version (showFile), or the one-time notice of it.
+bool SHOWVERSIONCONTROL(bool showFile, const QString& fileName, bool unused = false);
+// The product name of an edition.
+QString VELTOGETAPPLICATIONNAME(int applicationId);
+// The news document of this version in the language ("VelNew.Rtf" / "VelNewUK.Rtf",
+// shipped as HTML among the program's resources); its date is the version date.
+QString versionNewsDocument();

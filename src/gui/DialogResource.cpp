@@ -1,0 +1,261 @@
+#include "gui/DialogResource.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QIcon>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cmath>
+
+#include "app/ClassRegistry.h"
+
+Q_LOGGING_CATEGORY(lcDialogResource, "tolvarin.dialogs")
+
+namespace DialogResource {
+
+namespace {
+
+QRect rectFrom(const QJsonObject& object)
+{
+    const QJsonArray pos = object.value(QLatin1String("pos")).toArray();
+    const QJsonArray size = object.value(QLatin1String("size")).toArray();
+    return QRect(pos.at(0).toInt(), pos.at(1).toInt(), size.at(0).toInt(), size.at(1).toInt());
+}
+
+// Average width of the Latin letters, as the dialog-unit base of the system is measured.
+double averageCharWidth(const QFontMetrics& metrics)
+{
+    static const QString letters =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return double((metrics.horizontalAdvance(letters) / 26 + 1) / 2);
+}
+
+Qt::Alignment alignmentFor(const QString& align)
+{
+    if (align == QLatin1String("right"))
+        return Qt::AlignRight | Qt::AlignVCenter;
+    if (align == QLatin1String("center"))
+        return Qt::AlignCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QPixmap imageFor(const QString& image, const QSize& size)
+{
+    if (image.startsWith(QLatin1Char(':')) || image.startsWith(QLatin1Char('/')))
+        return QPixmap(image).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QIcon::fromTheme(image).pixmap(size);
+}
+
+// A widget of the registered class, when the control names one of the right type.
+template <class T> T* fromClass(const DialogControlSpec& spec, QWidget* parent)
+{
+    const QString className = spec.extra.value(QStringLiteral("class")).toString();
+    if (className.isEmpty())
+        return new T(parent);
+    QObject* made = ClassRegistry::create(className, parent);
+    if (auto* widget = qobject_cast<T*>(made))
+        return widget;
+    qCWarning(lcDialogResource, "control %s: class %s is not a %s", qPrintable(spec.name),
+              qPrintable(className), T::staticMetaObject.className());
+    delete made;
+    return new T(parent);
+}
+
+QWidget* makeControl(const DialogControlSpec& spec, QWidget* dialog)
+{
+    const QString& kind = spec.kind;
+    const QVariantMap& x = spec.extra;
+    if (kind == QLatin1String("text")) {
+        auto* label = fromClass<QLabel>(spec, dialog);
+        label->setText(spec.text);
+        label->setAlignment(alignmentFor(x.value(QStringLiteral("align")).toString()));
+        label->setWordWrap(x.value(QStringLiteral("wrap")).toBool());
+        return label;
+    }
+    if (kind == QLatin1String("link")) {
+        auto* label = fromClass<QLabel>(spec, dialog);
+        label->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(spec.text.toHtmlEscaped()));
+        label->setTextFormat(Qt::RichText);
+        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                       Qt::LinksAccessibleByKeyboard);
+        label->setFocusPolicy(Qt::StrongFocus);
+        return label;
+    }
+    if (kind == QLatin1String("button")) {
+        auto* button = fromClass<QPushButton>(spec, dialog);
+        button->setText(spec.text);
+        button->setDefault(x.value(QStringLiteral("default")).toBool());
+        button->setAutoDefault(false);
+        return button;
+    }
+    if (kind == QLatin1String("edit")) {
+        auto* edit = fromClass<QLineEdit>(spec, dialog);
+        edit->setText(spec.text);
+        if (x.value(QStringLiteral("password")).toBool())
+            edit->setEchoMode(QLineEdit::Password);
+        if (const int max = x.value(QStringLiteral("maxLength")).toInt(); max > 0)
+            edit->setMaxLength(max);
+        return edit;
+    }
+    if (kind == QLatin1String("multiline")) {
+        auto* edit = fromClass<QPlainTextEdit>(spec, dialog);
+        edit->setPlainText(spec.text);
+        return edit;
+    }
+    if (kind == QLatin1String("combo")) {
+        auto* combo = fromClass<QComboBox>(spec, dialog);
+        combo->setEditable(x.value(QStringLiteral("editable")).toBool());
+        combo->setProperty("sorted", x.value(QStringLiteral("sorted")).toBool());
+        return combo;
+    }
+    if (kind == QLatin1String("group")) {
+        auto* group = fromClass<QGroupBox>(spec, dialog);
+        group->setTitle(spec.text);
+        return group;
+    }
+    if (kind == QLatin1String("check")) {
+        auto* check = fromClass<QCheckBox>(spec, dialog);
+        check->setText(spec.text);
+        return check;
+    }
+    if (kind == QLatin1String("bitmap") || kind == QLatin1String("icon")) {
+        auto* label = fromClass<QLabel>(spec, dialog);
+        label->setProperty("image", x.value(QStringLiteral("image")));
+        return label;
+    }
+    qCWarning(lcDialogResource, "control %s: unknown kind %s", qPrintable(spec.name),
+              qPrintable(kind));
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<DialogResourceSpec> parse(const QByteArray& json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject root = document.object();
+    DialogResourceSpec spec;
+    spec.name = root.value(QLatin1String("name")).toString();
+    spec.caption = root.value(QLatin1String("caption")).toString();
+    const QJsonArray size = root.value(QLatin1String("size")).toArray();
+    spec.units = QSize(size.at(0).toInt(), size.at(1).toInt());
+    const QJsonObject font = root.value(QLatin1String("font")).toObject();
+    spec.fontFamily = font.value(QLatin1String("family")).toString();
+    spec.fontPointSize = font.value(QLatin1String("size")).toInt(8);
+    for (const QJsonValue& value : root.value(QLatin1String("controls")).toArray()) {
+        QJsonObject object = value.toObject();
+        DialogControlSpec control;
+        control.id = object.take(QLatin1String("id")).toInt();
+        control.kind = object.take(QLatin1String("kind")).toString();
+        control.name = object.take(QLatin1String("name")).toString();
+        control.text = object.take(QLatin1String("text")).toString();
+        control.units = rectFrom(object);
+        object.remove(QLatin1String("pos"));
+        object.remove(QLatin1String("size"));
+        control.extra = object.toVariantMap();
+        spec.controls.append(control);
+    }
+    if (spec.units.isEmpty())
+        return std::nullopt;
+    return spec;
+}
+
+std::optional<DialogResourceSpec> load(const QString& name)
+{
+    QFile file(QStringLiteral(":/dialogs/") + name + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcDialogResource, "no dialog resource %s", qPrintable(name));
+        return std::nullopt;
+    }
+    auto spec = parse(file.readAll());
+    if (!spec)
+        qCWarning(lcDialogResource, "dialog resource %s is not valid", qPrintable(name));
+    return spec;
+}
+
+QFont fontFor(const QString& family, int pointSize)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    static const QStringList windowsDialogFonts = {
+        QStringLiteral("MS Shell Dlg"), QStringLiteral("MS Shell Dlg 2"),
+        QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")};
+    if (!family.isEmpty() && !windowsDialogFonts.contains(family, Qt::CaseInsensitive))
+        font.setFamilies({family, font.family()});
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    return font;
+}
+
+QRect toPixels(const QRect& units, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const double cx = averageCharWidth(metrics);
+    const double cy = metrics.height();
+    auto x = [cx](int u) { return int(std::lround(u * cx / 4.0)); };
+    auto y = [cy](int u) { return int(std::lround(u * cy / 8.0)); };
+    return QRect(x(units.x()), y(units.y()), x(units.width()), y(units.height()));
+}
+
+QSize toPixels(const QSize& units, const QFont& font)
+{
+    return toPixels(QRect(QPoint(0, 0), units), font).size();
+}
+
+bool build(QWidget* dialog, const QString& name)
+{
+    const auto spec = load(name);
+    return spec && build(dialog, *spec);
+}
+
+bool build(QWidget* dialog, const DialogResourceSpec& spec)
+{
+    const QFont font = fontFor(spec.fontFamily, spec.fontPointSize);
+    dialog->setFont(font);
+    dialog->setWindowTitle(spec.caption);
+    dialog->setFixedSize(toPixels(spec.units, font));
+    QWidget* previous = nullptr;
+    for (const DialogControlSpec& control : spec.controls) {
+        QWidget* widget = makeControl(control, dialog);
+        if (!widget)
+            continue;
+        widget->setObjectName(control.name);
+        widget->setProperty("controlId", control.id);
+        QRect rect = toPixels(control.units, font);
+        // A drop-down list's height in a resource is that of its open list; the
+        // closed box is one line high.
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            rect.setHeight(combo->sizeHint().height());
+            combo->setMaxVisibleItems(std::max(
+                1, toPixels(control.units, font).height() / std::max(1, rect.height()) - 1));
+        }
+        widget->setGeometry(rect);
+        if (control.kind == QLatin1String("bitmap") || control.kind == QLatin1String("icon")) {
+            auto* label = static_cast<QLabel*>(widget);
+            label->setPixmap(imageFor(control.extra.value(QStringLiteral("image")).toString(),
+                                      widget->size()));
+            label->setAlignment(Qt::AlignCenter);
+        }
+        // The tab order is the resource's order, as on the system the layouts come from.
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            if (previous)
+                QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
+    return true;
+}
+
+} // namespace DialogResource

@@ -1,0 +1,72 @@
+// Dialog resources: the layout of a dialog (size, font, caption and controls in
+// dialog units) kept as resources/dialogs/<RESOURCE>.json, and the one builder
+// that turns it into Qt widgets.
+//
+// Dialog units follow the dialog font's own metrics, as on the system the
+// layouts were designed for: x = average character width * units / 4,
+// y = character height * units / 8. Controls are named after the resource's
+// control names, so a window binds to them with control<T>(dialog, "NAME").
+//
+// Control kinds: "text" (QLabel; "align": left/right/center), "button"
+// (QPushButton; "default": true), "edit" (QLineEdit; "password", "maxLength"),
+// "multiline" (QPlainTextEdit), "combo" (QComboBox; "sorted"), "group"
+// (QGroupBox), "check" (QCheckBox), "link" (QLabel showing a link),
+// "bitmap" and "icon" (QLabel showing "image", a resource path or a theme
+// icon name). "class" names a registered widget class (ClassRegistry) to use
+// instead of the kind's standard widget; it must derive from that widget.
+#pragma once
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QVariantMap>
+#include <QVector>
+#include <optional>
+
+class QWidget;
+
+struct DialogControlSpec {
+    int id = 0;
+    QString kind;
+    QString name;
+    QString text;
+    QRect units; // position and size in dialog units
+    QVariantMap extra;
+};
+
+struct DialogResourceSpec {
+    QString name;
+    QString caption;
+    QSize units;
+    QString fontFamily;
+    int fontPointSize = 8;
+    QVector<DialogControlSpec> controls;
+};
+
+namespace DialogResource {
+
+// Reads ":/dialogs/<name>.json" (case as given); nothing when missing or invalid.
+std::optional<DialogResourceSpec> load(const QString& name);
+std::optional<DialogResourceSpec> parse(const QByteArray& json);
+
+// The font a resource asks for; the Windows dialog fonts map to the desktop's UI font.
+QFont fontFor(const QString& family, int pointSize);
+// Dialog units of a font to pixels.
+QRect toPixels(const QRect& units, const QFont& font);
+QSize toPixels(const QSize& units, const QFont& font);
+
+// Builds the resource's controls on `dialog` (font, fixed client size, caption,
+// children named after the controls). False (and nothing built) when the
+// resource does not exist.
+bool build(QWidget* dialog, const QString& name);
+bool build(QWidget* dialog, const DialogResourceSpec& spec);
+
+// The built control of that name (nullptr when missing or of another type).
+template <class T> T* control(QWidget* dialog, const QString& name)
+{
+    return dialog->findChild<T*>(name, Qt::FindDirectChildrenOnly);
+}
+
+} // namespace DialogResource

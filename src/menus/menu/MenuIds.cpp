@@ -1,0 +1,9 @@
+#include "menus/menu/MenuIds.h"
+
+namespace {
+int g_lastMenuId = 5000;
+}
+
+int VELTOGETNEXTMENUID() {
+    return ++g_lastMenuId;
+}

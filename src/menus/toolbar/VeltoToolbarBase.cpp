@@ -1,0 +1,395 @@
+#include "menus/toolbar/VeltoToolbarBase.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/Glt.h"
+#include "app/RegistrySettings.h"
+#include "menus/menu/CommandDispatch.h"
+#include "menus/menu/VeltoMenu.h"
+#include "menus/toolbar/ViewScheme.h"
+
+namespace {
+
+const char* const kCommandId = "veltoCommandId";
+const char* const kButtonNumber = "veltoButtonNumber";
+
+// Quiet registry access for the length of one load or save.
+class QuietRegistry {
+public:
+    QuietRegistry() : m_previous(RegistryErrorsSilent) { RegistryErrorsSilent = true; }
+    ~QuietRegistry() { RegistryErrorsSilent = m_previous; }
+
+private:
+    bool m_previous;
+};
+
+struct KindDefaults {
+    bool large;
+    bool text;
+    bool right;
+};
+
+KindDefaults defaultsOf(const QString& kind) {
+    if (kind == QLatin1String("TOOLBARSHELL"))
+        return {true, true, false};
+    if (kind == QLatin1String("TOOLBARAGENDA") || kind == QLatin1String("TOOLBARMAIN") ||
+        kind == QLatin1String("TOOLBARFIND"))
+        return {false, true, true};
+    return {false, false, false};
+}
+
+} // namespace
+
+// The items of the settings popup: their commands go to the owner window, or
+// to the toolbar itself when the window has no operation of that name.
+class ToolbarPopupItems : public VELTOMENU {
+public:
+    explicit ToolbarPopupItems(VELTOTOOLBARBASE* toolbar)
+        : VELTOMENU(toolbar), m_toolbar(toolbar) {}
+    bool RUNCOMMAND(int id) override {
+        m_toolbar->runPopupCommand(GETMETHODBYID(id));
+        return true;
+    }
+
+private:
+    VELTOTOOLBARBASE* m_toolbar;
+};
+
+VELTOTOOLBARBASE::VELTOTOOLBARBASE(QWidget* owner, VELTOMENU* linkedMenu)
+    : m_owner(owner), m_linkedMenu(linkedMenu) {
+    // The window takes the toolbar over together with its menu.
+    if (linkedMenu && !linkedMenu->TOOLBAR())
+        linkedMenu->setTOOLBAR(this);
+}
+
+VELTOTOOLBARBASE::~VELTOTOOLBARBASE() {
+    delete m_bar.data();
+}
+
+VELTOMENU* VELTOTOOLBARBASE::OLINKEDMENU() const {
+    return m_linkedMenu;
+}
+
+QString VELTOTOOLBARBASE::className() const {
+    QString name = QString::fromLatin1(metaObject()->className()).trimmed();
+    const int scope = name.lastIndexOf(QLatin1String("::"));
+    return scope >= 0 ? name.mid(scope + 2) : name;
+}
+
+QString VELTOTOOLBARBASE::layoutsKey() {
+    return applicationRegistryKeyPath() + QStringLiteral("\\VeltoToolBars");
+}
+
+QString VELTOTOOLBARBASE::registryKey() const {
+    return layoutsKey() + QLatin1Char('\\') + className();
+}
+
+bool VELTOTOOLBARBASE::DELETESAVEDLAYOUTS() {
+    REGISTRYLOCALMACHINE registry;
+    const QStringList keys = registry.GET_SUBKEY_VALUENAMES(layoutsKey());
+    bool allGone = true;
+    for (const QString& key : keys) {
+        if (registry.DELETESUBKEY(layoutsKey() + QLatin1Char('\\') + key) != REGISTRY_SUCCESS)
+            allGone = false;
+    }
+    return allGone;
+}
+
+bool VELTOTOOLBARBASE::isShellKind() const {
+    return STOOLBARNAME == QLatin1String("TOOLBARSHELL");
+}
+
+void VELTOTOOLBARBASE::CREATE() {
+    auto* window = qobject_cast<QMainWindow*>(m_owner.data());
+    m_bar = new QToolBar(m_owner);
+    m_bar->setObjectName(className());
+    m_bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_bar, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (m_context && !m_context->submenus().isEmpty())
+            m_context->submenus().first()->QMENU()->popup(m_bar->mapToGlobal(pos));
+    });
+    if (window)
+        window->addToolBar(m_bar);
+    else if (auto* box = m_owner ? qobject_cast<QBoxLayout*>(m_owner->layout()) : nullptr)
+        box->insertWidget(0, m_bar); // a plain window shows it above its controls
+    POSTCREATE();
+}
+
+void VELTOTOOLBARBASE::showOn(QMainWindow* window) {
+    if (m_bar && window && m_bar->parentWidget() != window)
+        window->addToolBar(m_bar);
+}
+
+void VELTOTOOLBARBASE::POSTCREATE(std::optional<int> width) {
+    NBUTTONWIDTH = width.value_or(120);
+    const QString prefix = isShellKind() ? QStringLiteral("SHELL_") : QStringLiteral("CHILD_");
+    SMETHOD_LARGEICONS = prefix + QStringLiteral("LARGEICONS");
+    SMETHOD_TEXTBELLOWICONS = prefix + QStringLiteral("TEXTBELLOWICONS");
+    SMETHOD_TEXTRIGHTICONS = prefix + QStringLiteral("TEXTRIGHTICONS");
+
+    m_bar->setIconSize(QSize(16, 16));
+    // Flat buttons drawn with the shared scheme, padding 6 x 6.
+    m_bar->setStyleSheet(SEGETDEFAULTSCHEME().UPDATE().toolbarStyleSheet(6));
+    m_config = std::make_unique<VELTOTOOLBARCONFIG>(m_linkedMenu, NBUTTONWIDTH);
+
+    bool large, text, right;
+    if (LOADCONFIGFROMREGISTRY()) {
+        large = isShellKind() && m_config->LARGEICONS();
+        text = m_config->BUTTONSTYLE() == 2;
+        right = false;
+    } else {
+        const KindDefaults d = defaultsOf(STOOLBARNAME);
+        large = d.large;
+        text = d.text;
+        right = d.right;
+    }
+    m_config->setLARGEICONS(large);
+    m_config->TEXTTORIGHT = right;
+    m_config->setBUTTONSTYLE(text ? 2 : 1);
+    SAVECONFIGTOREGISTRY();
+
+    // The settings popup: one sub-menu holding the items.
+    m_context = new VELTOMENU(this);
+    m_context->setParent(this);
+    auto* items = new ToolbarPopupItems(this);
+    if (inherits("VELTOTOOLBARSHELL"))
+        items->ADDITEM(
+            greekOrEnglish(QStringLiteral("Μεγάλα Εικονίδια"), QStringLiteral("Large Icons")),
+            SMETHOD_LARGEICONS);
+    items->ADDITEM(greekOrEnglish(QStringLiteral("Εμφάνιση Κειμένου"), QStringLiteral("Show Text")),
+                   SMETHOD_TEXTBELLOWICONS);
+    if (right)
+        items->ADDITEM(greekOrEnglish(QStringLiteral("Κείμενο Δεξιά Από Τα Εικονίδια"),
+                                      QStringLiteral("Text On The Right Of The Icons")),
+                       SMETHOD_TEXTRIGHTICONS);
+    m_context->ADDMENU(QStringLiteral("Dummy"), items);
+
+    CHECKUNCHECKPOPUPITEM(SMETHOD_LARGEICONS, large);
+    CHECKUNCHECKPOPUPITEM(SMETHOD_TEXTBELLOWICONS, text);
+    CHECKUNCHECKPOPUPITEM(SMETHOD_TEXTRIGHTICONS, right);
+}
+
+bool VELTOTOOLBARBASE::LOADCONFIGFROMREGISTRY() {
+    QuietRegistry quiet;
+    REGISTRYLOCALMACHINE registry;
+    const QString s = registry.GETSTRING(registryKey(), QStringLiteral("ToolBarDefinition"));
+    if (s.isEmpty()) {
+        m_config->RESET();
+        return false;
+    }
+    m_config->setLARGEICONS(s.at(0) == QLatin1Char('T'));
+    m_config->setBUTTONSTYLE(s.size() > 1 && s.at(1) == QLatin1Char('T') ? 2 : 1);
+    return true;
+}
+
+void VELTOTOOLBARBASE::SAVECONFIGTOREGISTRY() {
+    QuietRegistry quiet;
+    REGISTRYLOCALMACHINE registry;
+    const QString d = QString(m_config->LARGEICONS() ? QLatin1Char('T') : QLatin1Char('F')) +
+                      (m_config->BUTTONSTYLE() == 2 ? QLatin1Char('T') : QLatin1Char('F'));
+    registry.WRITESTRING(registryKey(), QStringLiteral("ToolBarName"), className().toUpper());
+    registry.WRITESTRING(registryKey(), QStringLiteral("ToolBarDefinition"), d);
+}
+
+void VELTOTOOLBARBASE::CHECKUNCHECKPOPUPITEM(const QString& event, bool check) {
+    if (!m_context)
+        return;
+    const int id = m_context->GETITEMID(event);
+    if (id <= 0)
+        return;
+    if (check)
+        m_context->CHECKITEM(id);
+    else
+        m_context->UNCHECKITEM(id);
+}
+
+QAction* VELTOTOOLBARBASE::buttonAction(int commandId) const {
+    if (commandId == 0)
+        return nullptr;
+    for (QAction* a : m_buttonActions)
+        if (a->property(kCommandId).toInt() == commandId)
+            return a;
+    return nullptr;
+}
+
+namespace {
+int resolveItem(VELTOMENU* menu, const QVariant& item) {
+    return menu ? menu->GETITEMID(item) : 0;
+}
+} // namespace
+
+void VELTOTOOLBARBASE::DELETEITEM(const QVariant& item) {
+    if (QAction* a = buttonAction(resolveItem(m_linkedMenu, item))) {
+        m_buttonActions.removeAll(a);
+        m_bar->removeAction(a);
+        delete a;
+    }
+}
+
+void VELTOTOOLBARBASE::DISABLEITEM(const QVariant& item) {
+    const int id = resolveItem(m_linkedMenu, item);
+    if (id == 0)
+        return;
+    if (QAction* a = buttonAction(id))
+        a->setEnabled(false);
+    if (LTREATDISABLED && !ADISABLEDITEMS.contains(id))
+        ADISABLEDITEMS.append(id);
+}
+
+void VELTOTOOLBARBASE::ENABLEITEM(const QVariant& item) {
+    const int id = resolveItem(m_linkedMenu, item);
+    if (id == 0)
+        return;
+    if (QAction* a = buttonAction(id))
+        a->setEnabled(true);
+    if (LTREATDISABLED)
+        ADISABLEDITEMS.removeAll(id);
+}
+
+void VELTOTOOLBARBASE::HIDEITEM(const QVariant& item) {
+    if (QAction* a = buttonAction(resolveItem(m_linkedMenu, item)))
+        a->setVisible(false);
+}
+
+void VELTOTOOLBARBASE::SHOWITEM(const QVariant& item) {
+    if (QAction* a = buttonAction(resolveItem(m_linkedMenu, item)))
+        a->setVisible(true);
+}
+
+void VELTOTOOLBARBASE::REFRESH() {
+    // One rebuild with the settings unchanged.
+    m_config->setLARGEICONS(!m_config->LARGEICONS());
+    m_config->setLARGEICONS(!m_config->LARGEICONS());
+}
+
+void VELTOTOOLBARBASE::SETTEXTTORIGHT() {
+    m_config->TEXTTORIGHT = true;
+    CHECKUNCHECKPOPUPITEM(SMETHOD_TEXTRIGHTICONS, true);
+    REFRESH();
+}
+
+void VELTOTOOLBARBASE::DISABLEDREFRESH() {
+    if (!LTREATDISABLED)
+        return;
+    const QVector<int> ids = ADISABLEDITEMS;
+    for (int id : ids)
+        DISABLEITEM(id);
+}
+
+void VELTOTOOLBARBASE::SETCHECK(const QString& event, bool check) {
+    if (!m_linkedMenu)
+        return;
+    if (QAction* a = buttonAction(m_linkedMenu->GETIDBYMETHOD(event))) {
+        a->setCheckable(true);
+        a->setChecked(check);
+        a->setEnabled(true);
+    }
+}
+
+void VELTOTOOLBARBASE::ONTOOLBARCHANGE() {
+    if (m_owner && m_owner->metaObject()->indexOfMethod("ONTOOLBARCHANGE(QString)") >= 0)
+        QMetaObject::invokeMethod(m_owner, "ONTOOLBARCHANGE", Qt::DirectConnection,
+                                  Q_ARG(QString, STOOLBARNAME));
+}
+
+void VELTOTOOLBARBASE::SETCONFIGURATION(const QString&, VELTOTOOLBARCONFIG* config) {
+    if (config)
+        config->INITIALIZE(this);
+}
+
+void VELTOTOOLBARBASE::LARGEICONSCOMMAND() {
+    m_config->setLARGEICONS(!m_config->LARGEICONS());
+    DISABLEDREFRESH();
+    CHECKUNCHECKPOPUPITEM(SMETHOD_LARGEICONS, m_config->LARGEICONS());
+    SAVECONFIGTOREGISTRY();
+    ONTOOLBARCHANGE();
+}
+
+void VELTOTOOLBARBASE::TEXTBELLOWICONSCOMMAND() {
+    m_config->setBUTTONSTYLE(m_config->BUTTONSTYLE() == 2 ? 1 : 2);
+    CHECKUNCHECKPOPUPITEM(SMETHOD_TEXTBELLOWICONS, m_config->BUTTONSTYLE() == 2);
+    SAVECONFIGTOREGISTRY();
+    ONTOOLBARCHANGE();
+}
+
+void VELTOTOOLBARBASE::TEXTRIGHTICONSCOMMAND() {
+    const bool right = !m_config->TEXTTORIGHT;
+    m_config->TEXTTORIGHT = right;
+    CHECKUNCHECKPOPUPITEM(SMETHOD_TEXTRIGHTICONS, right);
+    SAVECONFIGTOREGISTRY();
+    REFRESH();
+    ONTOOLBARCHANGE();
+}
+
+void VELTOTOOLBARBASE::runPopupCommand(const QString& event) {
+    if (dispatchEventName(event, {m_owner.data()}))
+        return;
+    if (event == SMETHOD_LARGEICONS)
+        LARGEICONSCOMMAND();
+    else if (event == SMETHOD_TEXTBELLOWICONS)
+        TEXTBELLOWICONSCOMMAND();
+    else if (event == SMETHOD_TEXTRIGHTICONS)
+        TEXTRIGHTICONSCOMMAND();
+}
+
+void VELTOTOOLBARBASE::runButton(int commandId) {
+    if (commandId == 0 || !m_linkedMenu)
+        return;
+    const QString event = m_linkedMenu->GETMETHODBYID(commandId);
+    dispatchEventName(event, {m_owner.data(), m_linkedMenu->HOSTWINDOW()});
+}
+
+void VELTOTOOLBARBASE::fillBand(const QVector<int>& definition) {
+    if (!m_bar || !m_config)
+        return;
+    m_bar->clear();
+    qDeleteAll(m_buttonActions);
+    m_buttonActions.clear();
+    const SETBIMGLIST images(false, m_config->LARGEICONS());
+    m_bar->setIconSize(images.imageSize());
+    for (int number : definition) {
+        if (number == 0) {
+            m_bar->addSeparator();
+            continue;
+        }
+        const ToolbarButton* b = m_config->buttonByNumber(number);
+        if (!b)
+            continue;
+        auto* a = new QAction(images.icon(b->number), b->caption, m_bar);
+        a->setToolTip(b->tooltip);
+        a->setProperty(kCommandId, b->commandId);
+        a->setProperty(kButtonNumber, b->number);
+        const int id = b->commandId;
+        connect(a, &QAction::triggered, this, [this, id] { runButton(id); });
+        m_bar->addAction(a);
+        m_buttonActions.append(a);
+    }
+    applyButtonLook();
+}
+
+void VELTOTOOLBARBASE::applyButtonLook() {
+    if (!m_bar || !m_config)
+        return;
+    const int style = m_config->BUTTONSTYLE();
+    for (QAction* a : std::as_const(m_buttonActions)) {
+        auto* button = qobject_cast<QToolButton*>(m_bar->widgetForAction(a));
+        if (!button)
+            continue;
+        const ToolbarButton* b = m_config->buttonByNumber(a->property(kButtonNumber).toInt());
+        Qt::ToolButtonStyle look = Qt::ToolButtonTextUnderIcon;
+        if (style == 1)
+            look = Qt::ToolButtonIconOnly;
+        else if (style == 0)
+            look = Qt::ToolButtonTextOnly;
+        else if (m_config->TEXTTORIGHT)
+            look = b && (b->style & BTNS_SHOWTEXT) ? Qt::ToolButtonTextBesideIcon
+                                                   : Qt::ToolButtonIconOnly;
+        button->setToolButtonStyle(look);
+        button->setMaximumWidth(look == Qt::ToolButtonIconOnly ? QWIDGETSIZE_MAX : NBUTTONWIDTH);
+    }
+}

@@ -1,0 +1,51 @@
+#include "model/ModelTables.h"
+
+#include <functional>
+
+#include "app/ClassRegistry.h"
+
+void initModelTable(VELTOSQLTABLE& table, const TableDef& def, const QString& tableName,
+                    odbc::Connection* connection)
+{
+    QStringList columns;
+    for (const ColumnDef& column : def.columns)
+        columns << QStringLiteral("\"%1\"").arg(QLatin1String(column.name));
+    // The restriction is set before the first read, so a table of the
+    // patient's rows starts empty however many rows the table holds.
+    table.Where(QLatin1String(def.restriction));
+    table.INIT(tableName.isEmpty() ? def.defaultTableName() : tableName, columns, connection);
+    if (table.Status())
+        return;
+    table.SetPrimaryKey(1);
+    for (int position = 1; position <= def.columns.size(); ++position)
+        table.SETDATAFIELD(position, DataField(QLatin1String(def.columns.at(position - 1).name),
+                                               std::make_shared<ModelColumnSpec>(def, position)));
+}
+
+HyperLabel tableHyperLabel(const TableDef& def)
+{
+    const QString display = QLatin1String(def.displayName);
+    return {display, display, QString(), display};
+}
+
+// Every table class belongs to the class tree under VELTOSQLTABLE.
+#define MODEL_TABLE_REGISTER(Class, Sql, Display, Restriction, Columns)                           \
+    TOLVARIN_REGISTER_ABSTRACT_CLASS(Class, VELTOSQLTABLE)
+MODEL_TABLES(MODEL_TABLE_REGISTER)
+#undef MODEL_TABLE_REGISTER
+
+std::unique_ptr<VELTOSQLTABLE> createTableClass(const QString& className)
+{
+    const QString wanted = className.trimmed();
+    if (!ClassRegistry::contains(wanted) || !ClassRegistry::derivesFrom(wanted, QStringLiteral("VELTOSQLTABLE")))
+        return nullptr;
+    using Factory = std::function<std::unique_ptr<VELTOSQLTABLE>()>;
+#define MODEL_TABLE_FACTORY(Class, Sql, Display, Restriction, Columns)                            \
+    {QStringLiteral(#Class), [] { return std::unique_ptr<VELTOSQLTABLE>(new Class()); }},
+    static const QList<QPair<QString, Factory>> factories = {MODEL_TABLES(MODEL_TABLE_FACTORY)};
+#undef MODEL_TABLE_FACTORY
+    for (const auto& [name, factory] : factories)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return factory();
+    return nullptr;
+}

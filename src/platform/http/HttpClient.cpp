@@ -1,0 +1,122 @@
+#include "platform/http/HttpClient.h"
+
+#include <QLoggingCategory>
+#include <curl/curl.h>
+#include <mutex>
+
+#include "platform/http/ResponsiveWait.h"
+
+Q_LOGGING_CATEGORY(lcHttp, "tolvarin.http")
+
+void ensureCurlInitialised() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+namespace {
+
+size_t appendTo(char* data, size_t size, size_t count, void* target) {
+    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+// Header lines arrive one by one; a new status line starts the headers of the
+// next response (after a redirect or a 100 Continue), so only the last set stays.
+size_t collectHeader(char* data, size_t size, size_t count, void* target) {
+    auto* headers = static_cast<QByteArray*>(target);
+    const QByteArray line(data, qsizetype(size * count));
+    if (line.startsWith("HTTP/"))
+        headers->clear();
+    headers->append(line);
+    return size * count;
+}
+
+struct CurlHandle {
+    CURL* handle = nullptr;
+    curl_slist* headers = nullptr;
+    CurlHandle() {
+        ensureCurlInitialised();
+        handle = curl_easy_init();
+    }
+    ~CurlHandle() {
+        curl_slist_free_all(headers);
+        if (handle)
+            curl_easy_cleanup(handle);
+    }
+};
+
+} // namespace
+
+QByteArray HttpResponse::header(const QByteArray& name) const {
+    const QByteArray wanted = name.toLower() + ':';
+    for (const QByteArray& line : headerText.split('\n'))
+        if (line.toLower().startsWith(wanted))
+            return line.mid(wanted.size()).trimmed();
+    return {};
+}
+
+QString HttpClient::addressForLog(const QUrl& url) {
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
+HttpResponse HttpClient::perform(const HttpRequest& request) {
+    HttpResponse response;
+    CurlHandle curl;
+    if (!curl.handle) {
+        response.error = QStringLiteral("libcurl could not be initialised");
+        return response;
+    }
+    CURL* h = curl.handle;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const QByteArray url = request.url.toEncoded();
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(qMax(1, request.timeoutMs)));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                     long(qMax(1, qMin(request.connectTimeoutMs, request.timeoutMs))));
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    if (!request.userAgent.isEmpty())
+        curl_easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.constData());
+
+    const QByteArray method = request.method.toUpper();
+    if (method == "HEAD") {
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    } else if (method != "GET" || !request.body.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.constData());
+        if (method != "POST")
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.constData());
+    }
+    for (const auto& [name, value] : request.headers)
+        curl.headers = curl_slist_append(curl.headers, (name + ": " + value).constData());
+    if (curl.headers)
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, curl.headers);
+
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendTo);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, collectHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.headerText);
+
+    const CURLcode code = curl_easy_perform(h);
+    response.curlCode = int(code);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+    if (code == CURLE_OK) {
+        response.completed = true;
+    } else {
+        response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+        response.error = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        qCWarning(lcHttp).noquote()
+            << method << addressForLog(request.url) << "failed:" << response.error;
+    }
+    return response;
+}
+
+HttpResponse HttpClient::performResponsive(const HttpRequest& request) {
+    return runWithResponsiveWait<HttpResponse>([request] { return perform(request); });
+}

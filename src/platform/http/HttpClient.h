@@ -1,0 +1,60 @@
+// The one HTTP (and FTP) client of the program, a thin layer over libcurl.
+//
+// Every call has a time-out; TLS certificate and host checks are always on.
+// Request and response headers and bodies are never logged: they may carry
+// tokens or passwords. A failure is logged with the address's host and path only.
+//
+// perform() blocks the calling thread and may run on any thread.
+// performResponsive() is for the GUI thread: the request runs on a worker thread
+// while the window keeps painting (see ResponsiveWait.h).
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+struct HttpRequest {
+    QUrl url;
+    // "GET", "POST", "PUT", "HEAD" or any other method text.
+    QByteArray method = "GET";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    QByteArray userAgent;
+    // The whole transfer, and the connection alone.
+    int timeoutMs = 30000;
+    int connectTimeoutMs = 10000;
+    bool followRedirects = false;
+};
+
+struct HttpResponse {
+    // The transfer completed (whatever the HTTP status).
+    bool completed = false;
+    // The HTTP status of the last response, 0 when none arrived.
+    long status = 0;
+    // The raw header lines of the last response, CR LF separated.
+    QByteArray headerText;
+    QByteArray body;
+    // libcurl's result code and its text; 0 and empty on success.
+    int curlCode = 0;
+    QString error;
+    bool timedOut = false;
+
+    // A 2xx status over a completed transfer.
+    bool ok() const { return completed && status >= 200 && status < 300; }
+    // The value of the first header of that name (name compared without case), trimmed.
+    QByteArray header(const QByteArray& name) const;
+};
+
+class HttpClient {
+public:
+    static HttpResponse perform(const HttpRequest& request);
+    static HttpResponse performResponsive(const HttpRequest& request);
+
+    // Address for log lines: scheme, host, port and path, never the query or user info.
+    static QString addressForLog(const QUrl& url);
+};
+
+// libcurl's global set-up, once per process, before the first handle on any thread.
+void ensureCurlInitialised();

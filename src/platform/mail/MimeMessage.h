@@ -1,0 +1,15 @@
+// Builds the RFC 5322 / MIME text of a message: UTF-8 throughout, the subject
+// as encoded words, the body and each attachment base64 encoded, CR LF line ends.
+// Bcc addresses never appear in the text.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/mail/MailMessage.h"
+
+// False with error set when an address is not bare or an attachment cannot be read.
+bool buildMimeMessage(const MailMessage& message, QByteArray& text, QString& error);
+
+// "=?UTF-8?B?...?=" words of at most 75 characters, folded with CR LF and a blank.
+QByteArray encodedWords(const QString& text);

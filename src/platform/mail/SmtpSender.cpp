@@ -1,0 +1,114 @@
+#include "platform/mail/SmtpSender.h"
+
+#include <QLoggingCategory>
+#include <QUrl>
+#include <curl/curl.h>
+
+#include "platform/http/HttpClient.h"
+#include "platform/http/ResponsiveWait.h"
+#include "platform/mail/MimeMessage.h"
+
+Q_LOGGING_CATEGORY(lcSmtp, "tolvarin.smtp")
+
+namespace {
+
+struct Upload {
+    const QByteArray* data;
+    qsizetype position = 0;
+};
+
+size_t readUpload(char* buffer, size_t size, size_t count, void* source) {
+    auto* upload = static_cast<Upload*>(source);
+    const qsizetype n = qMin(qsizetype(size * count), upload->data->size() - upload->position);
+    memcpy(buffer, upload->data->constData() + upload->position, size_t(n));
+    upload->position += n;
+    return size_t(n);
+}
+
+size_t discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+QUrl serverUrl(const QString& server) {
+    const QString s = server.trimmed();
+    return QUrl(s.contains(QLatin1String("://")) ? s : QStringLiteral("smtp://") + s);
+}
+
+} // namespace
+
+MailResult SmtpSender::send(const MailMessage& message, const SmtpSettings& settings) {
+    MailResult result;
+    const QUrl url = serverUrl(settings.server);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("smtp") && scheme != QLatin1String("smtps"))) {
+        result.error = QStringLiteral("not an SMTP server address: %1").arg(settings.server);
+        return result;
+    }
+    if (message.to.isEmpty() && message.cc.isEmpty() && message.bcc.isEmpty()) {
+        result.error = QStringLiteral("the message has no recipient");
+        return result;
+    }
+    QByteArray text;
+    if (!buildMimeMessage(message, text, result.error))
+        return result;
+
+    ensureCurlInitialised();
+    CURL* h = curl_easy_init();
+    if (!h) {
+        result.error = QStringLiteral("libcurl could not be initialised");
+        return result;
+    }
+    curl_slist* recipients = nullptr;
+    for (const QStringList* list : {&message.to, &message.cc, &message.bcc})
+        for (const QString& address : *list)
+            recipients = curl_slist_append(recipients, ('<' + address.toUtf8() + '>').constData());
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const QByteArray urlText = url.adjusted(QUrl::RemoveUserInfo).toEncoded();
+    const QByteArray from = '<' + message.from.toUtf8() + '>';
+    const QByteArray user = settings.user.toUtf8();
+    const QByteArray password = settings.password.toUtf8();
+    Upload upload{&text};
+    curl_easy_setopt(h, CURLOPT_URL, urlText.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Any log-in insists on TLS, so a password never travels in the clear.
+    curl_easy_setopt(h, CURLOPT_USE_SSL,
+                     user.isEmpty() ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(qMax(1, settings.timeoutMs)));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, qMin(15000, settings.timeoutMs))));
+    if (!user.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+        if (!password.isEmpty())
+            curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+        else // the user's own 0600 credentials file, never our settings
+            curl_easy_setopt(h, CURLOPT_NETRC, long(CURL_NETRC_OPTIONAL));
+    }
+    curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
+    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(text.size()));
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(h, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discard);
+
+    const CURLcode code = curl_easy_perform(h);
+    if (code == CURLE_OK) {
+        result.ok = true;
+    } else {
+        result.error = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        qCWarning(lcSmtp).noquote() << "sending through" << url.host() << "failed:" << result.error;
+    }
+    curl_slist_free_all(recipients);
+    curl_easy_cleanup(h);
+    return result;
+}
+
+MailResult SmtpSender::sendResponsive(const MailMessage& message, const SmtpSettings& settings) {
+    return runWithResponsiveWait<MailResult>(
+        [&message, &settings] { return send(message, settings); });
+}

@@ -1,0 +1,145 @@
+#include "platform/odbc/OdbcInstaller.h"
+
+#include <odbcinst.h>
+
+namespace {
+
+// Restores the installer's configuration mode when a call is done, so reads
+// elsewhere keep seeing user and system data sources alike.
+class ConfigMode {
+public:
+    explicit ConfigMode(UWORD mode) { SQLSetConfigMode(mode); }
+    ~ConfigMode() { SQLSetConfigMode(ODBC_BOTH_DSN); }
+    ConfigMode(const ConfigMode&) = delete;
+    ConfigMode& operator=(const ConfigMode&) = delete;
+};
+
+QString installerError()
+{
+    QStringList messages;
+    for (WORD i = 1; i <= 8; ++i) {
+        DWORD code = 0;
+        char text[SQL_MAX_MESSAGE_LENGTH] = {};
+        WORD length = 0;
+        const SQLRETURN rc = SQLInstallerError(i, &code, text, sizeof text, &length);
+        if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc))
+            break;
+        messages << QString::fromUtf8(text);
+    }
+    return messages.join(QLatin1Char('\n'));
+}
+
+QString readProfile(const QString& section, const QString& key, const char* file)
+{
+    char buffer[4096] = {};
+    const QByteArray s = section.toUtf8();
+    const QByteArray k = key.toUtf8();
+    const int length = SQLGetPrivateProfileString(s.constData(), k.isEmpty() ? nullptr : k.constData(),
+                                                  "", buffer, sizeof buffer, file);
+    return length > 0 ? QString::fromUtf8(buffer, length) : QString();
+}
+
+// A data-source name goes into odbc.ini as a section name: no brackets, no
+// line breaks, nothing the ini syntax would read differently.
+bool validName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name != name.trimmed())
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('=') ||
+            c == QLatin1Char(';') || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+bool validValue(const QString& value)
+{
+    for (const QChar c : value)
+        if (c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+} // namespace
+
+namespace OdbcInstaller {
+
+bool dataSourceExists(const QString& name)
+{
+    if (!validName(name))
+        return false;
+    ConfigMode mode(ODBC_BOTH_DSN);
+    // Sections of odbc.ini: a NULL key lists them, separated by NULs.
+    char buffer[16384] = {};
+    const int length = SQLGetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "odbc.ini");
+    if (length <= 0)
+        return false;
+    const QList<QByteArray> sections = QByteArray(buffer, length).split('\0');
+    for (const QByteArray& section : sections)
+        if (!section.isEmpty() && QString::fromUtf8(section).compare(name, Qt::CaseInsensitive) == 0 &&
+            section != "ODBC Data Sources" && section != "ODBC")
+            return true;
+    return false;
+}
+
+QString attribute(const QString& dataSource, const QString& key)
+{
+    if (!validName(dataSource) || key.isEmpty())
+        return {};
+    ConfigMode mode(ODBC_BOTH_DSN);
+    return readProfile(dataSource, key, "odbc.ini");
+}
+
+QStringList installedDrivers()
+{
+    char buffer[16384] = {};
+    WORD length = 0;
+    if (!SQLGetInstalledDrivers(buffer, sizeof buffer, &length))
+        return {};
+    QStringList drivers;
+    for (const QByteArray& name : QByteArray(buffer, sizeof buffer).split('\0')) {
+        if (name.isEmpty())
+            break;
+        drivers << QString::fromUtf8(name);
+    }
+    return drivers;
+}
+
+bool writeUserDataSource(const QString& name, const QString& driver, const Attributes& attributes,
+                         QString* error)
+{
+    auto fail = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (!validName(name))
+        return fail(QStringLiteral("invalid data source name"));
+    for (const auto& [key, value] : attributes)
+        if (!validName(key) || !validValue(value))
+            return fail(QStringLiteral("invalid data source attribute %1").arg(key));
+
+    ConfigMode mode(ODBC_USER_DSN);
+    const QByteArray dsn = name.toUtf8();
+    const QByteArray drv = driver.toUtf8();
+    if (!SQLWriteDSNToIni(dsn.constData(), drv.constData()))
+        return fail(installerError());
+    for (const auto& [key, value] : attributes) {
+        const QByteArray k = key.toUtf8();
+        const QByteArray v = value.toUtf8();
+        if (!SQLWritePrivateProfileString(dsn.constData(), k.constData(), v.constData(), "odbc.ini"))
+            return fail(installerError());
+    }
+    return true;
+}
+
+bool removeUserDataSource(const QString& name)
+{
+    if (!validName(name))
+        return false;
+    ConfigMode mode(ODBC_USER_DSN);
+    const QByteArray dsn = name.toUtf8();
+    return SQLRemoveDSNFromIni(dsn.constData());
+}
+
+} // namespace OdbcInstaller

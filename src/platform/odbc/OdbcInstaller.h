@@ -1,0 +1,30 @@
+// The data sources of the user, through unixODBC's installer API.
+//
+// Data sources are always written as user data sources (the user's odbc.ini,
+// the file ODBCINI names when it is set); a system data source needs root.
+// Reading looks at both, the user's first, as the driver manager does.
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace OdbcInstaller {
+
+using Attributes = QList<QPair<QString, QString>>;
+
+// True when a user or system data source of that name exists.
+bool dataSourceExists(const QString& name);
+// One attribute of a data source ("Driver", "Database", ...); empty when missing.
+QString attribute(const QString& dataSource, const QString& key);
+// The drivers named in odbcinst.ini.
+QStringList installedDrivers();
+// Writes (or rewrites) the user data source with the driver and the attributes,
+// in their order. False with the installer's message in `error`.
+bool writeUserDataSource(const QString& name, const QString& driver, const Attributes& attributes,
+                         QString* error = nullptr);
+// Removes the user data source; false when it could not be removed.
+bool removeUserDataSource(const QString& name);
+
+} // namespace OdbcInstaller

@@ -1,0 +1,50 @@
+// Creating the program's data source: the embedded SQLite database (a file in
+// the data folder, greek_upper() loaded through LoadExt) or a PostgreSQL
+// server through the "PostgreSQL Unicode" driver. Always a user data source;
+// no password is ever written (PostgreSQL: ~/.pgpass or peer authentication).
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace DataSourceSetup {
+
+inline constexpr const char* kSqliteDriver = "SQLite3";
+inline constexpr const char* kPostgresDriver = "PostgreSQL Unicode";
+inline constexpr int kPostgresDefaultPort = 5432;
+
+// The embedded database file: "tolvarin.db" in the data folder.
+QString embeddedDatabasePath();
+// The greek_upper() extension beside the program; empty when it is not there.
+QString greekUpperExtensionPath();
+// The default backup folder of the embedded database.
+QString embeddedBackupFolder();
+
+bool createEmbedded(const QString& dataSource, QString* error = nullptr);
+
+struct ServerSettings {
+    QString host;
+    int port = kPostgresDefaultPort;
+    QString database;
+    QString user; // empty: the login of the account the program runs under
+    QString description;
+};
+bool createServer(const QString& dataSource, const ServerSettings& server, QString* error = nullptr);
+
+// The ODBC settings file "VelOdbc.Ini" (in the settings folder): one line
+// "data source, database, server[:port], description".
+struct SettingsFile {
+    QString dataSource;
+    QString database;
+    QString server;
+    QString description;
+};
+QString settingsFilePath();
+// The file's values; nothing when the file is missing, blank or has fewer
+// than four values.
+std::optional<SettingsFile> readSettingsFile(const QString& path);
+bool writeSettingsFile(const QString& path, const SettingsFile& values);
+// "host" or "host:port" into the server settings.
+ServerSettings serverFromText(const QString& server);
+
+} // namespace DataSourceSetup

@@ -1,0 +1,142 @@
+#include "sql/OdbcChecks.h"
+
+#include <QFile>
+#include <sqlext.h>
+
+#include "app/App.h"
+#include "app/AppSettings.h"
+#include "app/Globals.h"
+#include "app/MessageBox.h"
+#include "platform/odbc/OdbcInstaller.h"
+#include "sql/DataSourceSetup.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlStartup.h"
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+int leadingNumber(const QString& field)
+{
+    int digits = 0;
+    while (digits < field.size() && field.at(digits).isDigit())
+        ++digits;
+    return field.left(digits).toInt();
+}
+
+bool createFromFileOrWindow()
+{
+    return QFile::exists(DataSourceSetup::settingsFilePath()) ? VELTOCREATEODBCFROMFILE()
+                                                               : VELTOCREATEODBCFROMWINDOW();
+}
+
+} // namespace
+
+QString refusedDriverVersion(const QString& serverName)
+{
+    // SQLite ODBC driver 0.9998 is the one of this platform; the PostgreSQL
+    // driver before 10 lacks what the Unicode connection relies on.
+    if (serverName == QLatin1String("PostgreSQL"))
+        return QStringLiteral("09.06.0000");
+    return QStringLiteral("0.9990");
+}
+
+bool driverVersionAccepted(const QString& version, const QString& refused)
+{
+    const QStringList have = version.trimmed().split(QLatin1Char('.'));
+    const QStringList limit = refused.split(QLatin1Char('.'));
+    const int major = leadingNumber(have.value(0));
+    const int limitMajor = leadingNumber(limit.value(0));
+    if (major != limitMajor)
+        return major > limitMajor;
+    return leadingNumber(have.value(1)) > leadingNumber(limit.value(1));
+}
+
+bool ISODBCCONNECTIONEXISTS(const QString& dataSource)
+{
+    return OdbcInstaller::dataSourceExists(dataSource);
+}
+
+bool VELTOCREATEODBCFROMFILE()
+{
+    const auto file = DataSourceSetup::readSettingsFile(DataSourceSetup::settingsFilePath());
+    if (!file)
+        return false;
+    DataSourceSetup::ServerSettings server = DataSourceSetup::serverFromText(file->server);
+    server.database = file->database;
+    server.description = file->description;
+    server.user = AppSettings.sqlLoginName;
+    return DataSourceSetup::createServer(file->dataSource, server);
+}
+
+bool VELTOODBCCHECK()
+{
+    if (!AppSettings.sqlStorage)
+        return true;
+    bool result = true;
+    odbc::Error trialError;
+    if (!ISODBCCONNECTIONEXISTS(AppSettings.dataSourceName)) {
+        result = createFromFileOrWindow();
+    } else {
+        odbc::Connection trial;
+        const bool connected = trial.open(AppSettings.dataSourceName, sqlLoginAttributes());
+        trialError = trial.lastError();
+        trial.close();
+        if (!connected)
+            result = createFromFileOrWindow();
+    }
+    if (!result) {
+        QString text = AppEnglish ? QStringLiteral("The connection with the database cannot be established")
+                                  : QStringLiteral("Η σύνδεση με τη βάση δεν μπορεί να επιτευχθεί");
+        if (!trialError.isEmpty())
+            text += CR + CR + trialError.state() + QStringLiteral(": ") + trialError.message();
+        MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"), text, QStringLiteral("*"),
+               QStringLiteral("O"), 1, true);
+    }
+    return result;
+}
+
+bool VELTOCHECKODBCSQLDRIVERVERSION(APP* app)
+{
+    odbc::Connection* connection = appSqlConnection();
+    const QString version = connection ? connection->infoText(SQL_DRIVER_VER) : QString();
+    if (driverVersionAccepted(version, refusedDriverVersion(appSqlDialect().name())))
+        return true;
+    const QString page = updatesWebPage();
+    const QString text =
+        AppEnglish
+            ? QStringLiteral("The ODBC driver version by MS Windows in your workstation") + CR +
+                  QStringLiteral("is ") + version + QStringLiteral(" and needs an immediate update from") + CR +
+                  QStringLiteral("the appropriate Microsοft web page, otherwise the program will") + CR +
+                  QStringLiteral("not FUNCTION correctly. A newer ODBC driver version can also be") + CR +
+                  QStringLiteral("obtained from our updates web page (") + page + QStringLiteral(")")
+            : QStringLiteral("Η έκδοση του ODBC driver των Windows στον σταθμό εργασίας σας") + CR +
+                  QStringLiteral("είναι η ") + version + QStringLiteral(" και χρειάζεται άμεσα αναβάθμιση") + CR +
+                  QStringLiteral("για τη σωστή λειτουργία του προγράμματος. ") + CR + CR +
+                  QStringLiteral("Νεότερη έκδοση του ODBC driver μπορείτε να βρείτε στο site της ") + CR +
+                  QStringLiteral("Microsoft ή και στην σελίδα αναβαθμίσεων της εταιρίας μας") + CR +
+                  QStringLiteral("(") + page + QStringLiteral(").");
+    MSGBOX(AppEnglish ? QStringLiteral("Warning!") : QStringLiteral("Προσοχή!"), text, QStringLiteral("*"));
+    dropAppSqlConnection();
+    VELTOAPPLQUIT(app);
+    return false;
+}
+
+bool VELTOISODBCPARAMETERSVALID()
+{
+    const QString regional =
+        OdbcInstaller::attribute(AppSettings.dataSourceName, QStringLiteral("Regional"));
+    if (regional.trimmed().toUpper() != QLatin1String("YES"))
+        return true;
+    MSGBOX(AppEnglish ? QStringLiteral("Attention! The program will be terminated.")
+                      : QStringLiteral("Προσοχή: Η λειτουργία του προγράμματος θα τερματιστεί!"),
+           AppEnglish ? QStringLiteral("Some settings of your ODBC connection are not correct.") + CR +
+                            QStringLiteral("Please contact your system administrator. ")
+                      : QStringLiteral("Οι ρυθμίσεις της ODBC  σύνδεσης με  την SQL Server Database είναι "
+                                       "εσφαλμένες. ") +
+                            CR +
+                            QStringLiteral("Παρακαλώ επικοινωνήστε με τον τεχνικό των συστημάτων Η/Υ της "
+                                           "εταιρίας σας."),
+           QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    return false;
+}

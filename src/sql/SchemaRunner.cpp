@@ -1,0 +1,90 @@
+#include "sql/SchemaRunner.h"
+
+#include <QDateTime>
+
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/DataSourceSetup.h"
+#include "sql/SchemaScripts.h"
+#include "sql/SqlDialect.h"
+
+namespace {
+
+QString dialectFolder(odbc::Connection& connection)
+{
+    return SqlDialect::forConnection(connection).name().toLower();
+}
+
+bool hasVersionTable(odbc::Connection& connection)
+{
+    odbc::Statement statement(connection);
+    const bool found = statement.execute(SqlDialect::forConnection(connection).tableExistsQuery(),
+                                         {QStringLiteral("Version")}) &&
+                       statement.next();
+    statement.closeCursor();
+    connection.finishImplicit(true);
+    return found;
+}
+
+} // namespace
+
+int schemaLevel(odbc::Connection& connection)
+{
+    if (!hasVersionTable(connection))
+        return 0;
+    odbc::Statement statement(connection);
+    int level = 0;
+    if (statement.execute(QStringLiteral("SELECT MAX(Build) FROM Version")) && statement.next())
+        level = int(statement.getInt64(0));
+    statement.closeCursor();
+    connection.finishImplicit(true);
+    return level;
+}
+
+int programSchemaLevel(odbc::Connection& connection)
+{
+    return SchemaScripts::latestLevel(dialectFolder(connection));
+}
+
+SchemaUpgrade upgradeSchema(odbc::Connection& connection)
+{
+    SchemaUpgrade result;
+    result.fromLevel = result.toLevel = schemaLevel(connection);
+    const QList<SchemaScript> scripts =
+        SchemaScripts::load(dialectFolder(connection), DataSourceSetup::embeddedBackupFolder());
+    for (const SchemaScript& script : scripts) {
+        if (script.level <= result.toLevel)
+            continue;
+        connection.beginTransaction();
+        QStringList statements = script.statements;
+        statements << QStringLiteral("UPDATE Version SET Build = %1, LastUpdate = '%2'")
+                          .arg(script.level)
+                          .arg(odbc::dateTimeText(QDateTime::currentDateTime()));
+        for (const QString& text : statements) {
+            odbc::Statement statement(connection);
+            if (!statement.execute(text)) {
+                result.failedStatement = text;
+                result.error = statement.lastError();
+                break;
+            }
+        }
+        if (result.failedStatement.isEmpty() && connection.commit()) {
+            result.toLevel = script.level;
+            continue;
+        }
+        if (result.failedStatement.isEmpty())
+            result.error = connection.lastError();
+        connection.rollback();
+        // Another workstation may have brought the database up meanwhile.
+        const int now = schemaLevel(connection);
+        if (now >= script.level) {
+            result.failedStatement.clear();
+            result.error = {};
+            result.toLevel = now;
+            continue;
+        }
+        return result;
+    }
+    result.ok = true;
+    return result;
+}

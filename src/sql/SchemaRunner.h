@@ -1,0 +1,29 @@
+// Brings a database to the program's schema level with the versioned scripts
+// of its dialect (resources/schema/<dialect>/NNNN.sql). Each missing level
+// runs in its own transaction and ends by recording its number in the
+// `Version` table's Build, so a failed level leaves the one before it intact.
+#pragma once
+
+#include <QString>
+
+#include "platform/odbc/OdbcError.h"
+
+namespace odbc {
+class Connection;
+}
+
+struct SchemaUpgrade {
+    bool ok = false;
+    int fromLevel = 0;
+    int toLevel = 0;
+    QString failedStatement; // empty when nothing failed
+    odbc::Error error;
+};
+
+// The level recorded in the database; 0 for a database without `Version`.
+int schemaLevel(odbc::Connection& connection);
+// The level this program's scripts reach on the connection's server.
+int programSchemaLevel(odbc::Connection& connection);
+// Runs every script above the database's level. A database at a level above the
+// program's is left alone (a newer program upgraded it) and counts as ok.
+SchemaUpgrade upgradeSchema(odbc::Connection& connection);

@@ -1,0 +1,25 @@
+// The versioned schema scripts: resources/schema/<dialect>/NNNN.sql, one per
+// schema level. A script's statements end with a semicolon at the end of a
+// line; lines starting with "--" are comments. "{BACKUP_DIR}" in a script is
+// replaced by the default backup folder as an SQL literal.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct SchemaScript {
+    int level = 0;
+    QStringList statements;
+};
+
+namespace SchemaScripts {
+
+// The scripts of a dialect folder ("sqlite", "postgresql") in level order.
+QList<SchemaScript> load(const QString& dialectFolder, const QString& backupDir = QString());
+// The highest level the program's scripts reach for that dialect.
+int latestLevel(const QString& dialectFolder);
+// Splits a script text into its statements.
+QStringList split(const QString& text);
+
+} // namespace SchemaScripts

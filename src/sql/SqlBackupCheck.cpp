@@ -1,0 +1,77 @@
+#include "sql/SqlBackupCheck.h"
+
+#include "app/AppSettings.h"
+#include "app/Globals.h"
+#include "app/MessageBox.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlLiterals.h"
+#include "sql/SqlReadEnd.h"
+
+namespace {
+const QString CR = QStringLiteral("\r");
+} // namespace
+
+bool VELTOSQLCHECKBACKUPFOLDER()
+{
+    SQLSelect select(QStringLiteral("Select BackupDir, BackupFile From Version"));
+    select.VELTOSQLEXECUTE();
+    const QString folder = select.GETSQLDATA(1, QString()).toString();
+    closeSqlRead(select);
+    if (folder.isEmpty())
+        MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+               AppEnglish ? QStringLiteral("The SQL Backup Folder needed for the upgrade opperation has not been "
+                                           "defined, Please contact Velto for assistance")
+                          : QStringLiteral("Δεν έχει οριστεί SQL Backup Folder, που είναι απαραίτητο για την "
+                                           "διαδικασία αναβάθμισης του προγράμματος. Παρακαλώ επικοινωνήστε με "
+                                           "την Velto"),
+               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    return true;
+}
+
+QDate VELTOSQLGETLASTBACKUP(const QString& databaseName)
+{
+    if (!appSqlConnection())
+        return {};
+    SQLSelect select(QStringLiteral("SELECT BackupFinishDate FROM BackupSet "
+                                    "WHERE DatabaseName = ? AND BackupFinishDate > '' "
+                                    "ORDER BY BackupFinishDate DESC") +
+                         appSqlDialect().limitClause(1),
+                     nullptr, {databaseName});
+    QDate last;
+    if (select.VELTOSQLEXECUTE() && select.RecCount() > 0)
+        last = SQL2DATE(select.GETSQLDATA(1, QString()));
+    closeSqlRead(select);
+    return last;
+}
+
+bool VELTOSQLCHECKLASTBACKUP(const QString& databaseName)
+{
+    const QDate last = VELTOSQLGETLASTBACKUP(databaseName);
+    if (last.isNull() || AppSettings.backupDays <= 0)
+        return true;
+    const qint64 days = last.daysTo(QDate::currentDate());
+    if (days < AppSettings.backupDays)
+        return true;
+    const QString n = QString::number(days);
+    QString caption = QStringLiteral("Caution");
+    QString text;
+    if (AppLanguage == LANGUAGE_ENGLISH || AppEnglish) {
+        text = QStringLiteral("The last ") + n + QStringLiteral(" days, no data backup has been performed ") +
+               QStringLiteral("on the ") + databaseName + QStringLiteral(" database.") + CR + CR +
+               QStringLiteral("Please, contact your database administrator.");
+    } else if (AppLanguage == LANGUAGE_GREEK) {
+        caption = QStringLiteral("Προσοχή");
+        text = QStringLiteral("Τις τελευταίες ") + n + QStringLiteral(" ημέρες, δεν έχει γίνει ") +
+               QStringLiteral("backup των δεδομένων της βάσης ") + databaseName + QStringLiteral(". ") +
+               QStringLiteral("Υπενθυμίζουμε ότι αποκλειστική ευθύνη για την τακτή λήψη ") +
+               QStringLiteral("και διαθεσιμότητα backup έχει η εταιρία σας.") + CR + CR +
+               QStringLiteral("Παρακαλούμε, επικοινωνήστε άμεσα με τον υπεύθυνο της εταιρίας σας ") +
+               QStringLiteral("για την λήψη backup.");
+    } else {
+        text = QStringLiteral("The last ") + n + QStringLiteral(" days, no data backup has been performed ") +
+               QStringLiteral("on the ") + databaseName + QStringLiteral(" database. ") + CR + CR +
+               QStringLiteral("Please, contact your database administrator");
+    }
+    MSGBOX(caption, text, QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    return true;
+}

@@ -1,0 +1,285 @@
+#include "sql/SqlStartup.h"
+
+#include <QRegularExpression>
+#include <sqlext.h>
+
+#include "app/App.h"
+#include "app/AppSettings.h"
+#include "app/Glt.h"
+#include "app/Globals.h"
+#include "app/MessageBox.h"
+#include "app/RegistrySettings.h"
+#include "platform/odbc/OdbcInstaller.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/OdbcChecks.h"
+#include "sql/SchemaRunner.h"
+#include "sql/SqlAdo.h"
+#include "sql/SqlBackupCheck.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlExecute.h"
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+QString caution()
+{
+    return AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή");
+}
+
+// The SQL state and the server's message of a failure, for the boxes that
+// say why the database could not be used.
+QString diagnosticLines(const odbc::Error& error)
+{
+    if (error.isEmpty())
+        return {};
+    return CR + CR + error.state() + QStringLiteral(": ") + error.message();
+}
+
+void quit(APP* app)
+{
+    dropAppSqlConnection();
+    VELTOAPPLQUIT(app);
+}
+
+// The first column of the first row of a query on the application connection.
+QString firstValue(const QString& query)
+{
+    odbc::Connection* connection = appSqlConnection();
+    if (!connection)
+        return {};
+    odbc::Statement statement(*connection);
+    QString value;
+    if (statement.execute(query) && statement.next())
+        value = statement.getString(0).trimmed();
+    statement.closeCursor();
+    connection->finishImplicit(true);
+    return value;
+}
+
+} // namespace
+
+QString updatesWebPage()
+{
+    return VELTOGETSTRREGISTRYVALUE(QStringLiteral("UpdatesWebPage"),
+                                    QStringLiteral("https://www.velto.gr/updates"));
+}
+
+odbc::Attributes sqlLoginAttributes(const QString& user, const QString& password)
+{
+    // Both values are quoted with {} by the connection; the password is never
+    // written anywhere else.
+    odbc::Attributes attributes;
+    if (!user.isEmpty())
+        attributes << qMakePair(QStringLiteral("UID"), user);
+    if (!password.isEmpty())
+        attributes << qMakePair(QStringLiteral("PWD"), password);
+    return attributes;
+}
+
+odbc::Attributes sqlLoginAttributes()
+{
+    return sqlLoginAttributes(AppSettings.sqlLoginName, AppSettings.sqlLoginPassword);
+}
+
+bool VELTOSQLCORRECTUSERANDPASS()
+{
+    QString lines;
+    bool result = true;
+    const QString invalid = AppEnglish ? QStringLiteral("has an invalid character")
+                                       : QStringLiteral("έχει μη επιτρεπτό χαρακτήρα");
+    const QString the = AppEnglish ? QStringLiteral("The") : QStringLiteral("Το");
+    if (AppSettings.sqlLoginName.contains(QLatin1Char(';'))) {
+        lines += the + QStringLiteral(" SQL User Name, ") + invalid + CR;
+        result = false;
+    }
+    if (AppSettings.sqlLoginPassword.contains(QLatin1Char(';'))) {
+        lines += the + QStringLiteral(" SQL Password, ") + invalid + CR;
+        result = false;
+    }
+    if (!result) {
+        const QString text =
+            AppEnglish ? QStringLiteral("Errors concerning the SQL connection detected :") + CR + CR + lines +
+                             CR + QStringLiteral("The application cannnot start.") + CR +
+                             QStringLiteral("Please, contact VELTO.")
+                       : QStringLiteral("Εντοπίστηκαν λάθη σχετικά με την SQL σύνδεση :") + CR + CR + lines +
+                             CR + QStringLiteral("Η εφαρμογή δεν μπορεί να ξεκινήσει.") + CR +
+                             QStringLiteral("Παρακαλούμε, επικοινωνήστε με την VELTO.");
+        MSGBOX(caution(), text, QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    }
+    return result;
+}
+
+void VELTOSQLGETCONNECTIONINFO()
+{
+    odbc::Connection* connection = appSqlConnection();
+    AppSqlDatabaseName = connection ? connection->infoText(SQL_DATABASE_NAME) : QString();
+    AppSqlServerName = connection ? connection->infoText(SQL_SERVER_NAME) : QString();
+}
+
+bool VELTOSQLCORRECTDATABASE()
+{
+    // The data source must have reached the database it names. A data source
+    // that names none (the driver's default) cannot be compared and passes.
+    const QString configured =
+        OdbcInstaller::attribute(AppSettings.dataSourceName, QStringLiteral("Database"));
+    if (configured.trimmed().isEmpty() ||
+        configured.trimmed().toUpper() == AppSqlDatabaseName.trimmed().toUpper())
+        return true;
+    const QString text =
+        AppEnglish ? QStringLiteral("The ODBC ( ") + AppSettings.dataSourceName + QStringLiteral(" ) ") +
+                         QStringLiteral("is connected with a wrong SQL data base ") + QStringLiteral("( ") +
+                         AppSqlDatabaseName + QStringLiteral(" ). ") +
+                         QStringLiteral("The application cannnot start. ") +
+                         QStringLiteral("Please, correct the ODBC setting, ") + QStringLiteral("or contact VELTO.")
+                   : QStringLiteral("Το ODBC ( ") + AppSettings.dataSourceName + QStringLiteral(" ) ") +
+                         QStringLiteral("είναι συνδεδεμένο με λάθος SQL βάση δεδομένων ") + QStringLiteral("( ") +
+                         AppSqlDatabaseName + QStringLiteral(" ). ") +
+                         QStringLiteral("Η εφαρμογή δεν μπορεί να ξεκινήσει. ") +
+                         QStringLiteral("Παρακαλούμε, διορθώστε την ρύθμιση στο ODBC, ") +
+                         QStringLiteral("ή επικοινωνήστε με την VELTO.");
+    MSGBOX(caution(), text, QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    return false;
+}
+
+bool VELTOSQLLOCKUNLOCKDATABASE(bool)
+{
+    return true;
+}
+
+bool VELTOSQLUNLOCKDATABASE()
+{
+    return VELTOSQLLOCKUNLOCKDATABASE(false);
+}
+
+bool VELTOSQLCHECKIDJUMBING()
+{
+    return false;
+}
+
+bool VELTOSQLLOGINISSYSADMIN()
+{
+    // Can this login change the schema? Create a table inside a transaction
+    // and roll it back: any failure refuses the login.
+    bool role = false;
+    if (odbc::Connection* connection = appSqlConnection()) {
+        connection->beginTransaction();
+        odbc::Statement statement(*connection);
+        role = statement.execute(QStringLiteral("CREATE TABLE Tolvarin_RoleCheck (Id INTEGER)"));
+        statement.closeCursor();
+        connection->rollback();
+    }
+    if (!role) {
+        const QString title = AppEnglish ? QStringLiteral("Attention! The program will be terminated.")
+                                         : QStringLiteral("Προσοχή: Η λειτουργία του προγράμματος θα τερματιστεί!");
+        const QString text =
+            AppEnglish
+                ? QStringLiteral("The SQL Login specified does not have Sysadmin rights on The SQL Server.") + CR +
+                      QStringLiteral("Please contact your system administrator. (System Administrators) ")
+                : QStringLiteral("Ο χρήστης του SQL Server που έχει οριστεί για την διαχείριση της Database  δεν "
+                                 "έχει δικαιώματα Sysadmin (System Administrators) στον SQL Server. ") +
+                      CR +
+                      QStringLiteral("Παρακαλώ επικοινωνήστε με τον τεχνικό των συστημάτων Η/Υ της εταιρίας σας.");
+        MSGBOX(title, text, QStringLiteral("!"), QStringLiteral("O"), 1);
+    }
+    return role;
+}
+
+bool VELTOSQLCHECKAUTOUPDATE(APP* app, const QString&)
+{
+    odbc::Connection* connection = appSqlConnection();
+    const SchemaUpgrade upgrade = connection ? upgradeSchema(*connection) : SchemaUpgrade{};
+    if (upgrade.ok)
+        return true;
+    const QString text =
+        GLT({QStringLiteral("Η αναβάθμιση της βάσης δεδομένων στην έκδοση του προγράμματος απέτυχε."),
+             QStringLiteral("The upgrade of the database to the program's version failed."),
+             QStringLiteral("Veritabanının program sürümüne yükseltilmesi başarısız oldu.")}) +
+        CR + CR + upgrade.failedStatement + diagnosticLines(upgrade.error);
+    MSGBOX(caution(), text, QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    quit(app);
+    return false;
+}
+
+QString VELTOSQLGETSERVERVERSION()
+{
+    // "15.5 (Debian 15.5-0+deb12u1)" gives "15.5".
+    const QString text = firstValue(appSqlDialect().serverVersionQuery());
+    return text.section(QLatin1Char(' '), 0, 0);
+}
+
+bool VELTOSQLIS2012ORLATER()
+{
+    return VELTOSQLGETSERVERVERSION().contains(QLatin1Char('.'));
+}
+
+void VELTOSQLSETSERVERVERSION()
+{
+    AppSqlOldServer = false;
+}
+
+QString VELTOSQLGETSERVERVERSIONNAME()
+{
+    const QString version = VELTOSQLGETSERVERVERSION();
+    if (!version.contains(QLatin1Char('.')))
+        return QStringLiteral("Unknown SQL Server Version");
+    return appSqlDialect().name() + QLatin1Char(' ') + version;
+}
+
+bool VELTOSQLCONNECTATSTART(APP* app, const QString& programVersion)
+{
+    // 1. The login name and password.
+    if (!VELTOSQLCORRECTUSERANDPASS()) {
+        quit(app);
+        return false;
+    }
+    // A lost connection from here on ends the program through this object.
+    setSqlApplicationObject(app);
+    // 2-4. The application connection.
+    auto connection = std::make_unique<odbc::Connection>();
+    if (!connection->open(AppSettings.dataSourceName, sqlLoginAttributes())) {
+        VELTOWARNINGBOX(GLT({QStringLiteral("Η Σύνδεση Με Τη Βάση ") + AppSettings.dataSourceName +
+                                 QStringLiteral(" Απέτυχε..."),
+                             QStringLiteral("The Connection With The Database ") + AppSettings.dataSourceName +
+                                 QStringLiteral(" Failed..."),
+                             QStringLiteral("The Connection With The Database ") + AppSettings.dataSourceName +
+                                 QStringLiteral(" Failed...")}) +
+                        diagnosticLines(connection->lastError()));
+        quit(app);
+        return false;
+    }
+    // 5. Statements outside a transaction are committed one by one by the
+    // connection layer (finishImplicit), the meaning of auto-commit here.
+    setAppSqlConnection(std::move(connection));
+    // 6-7. What the data source reached.
+    VELTOSQLGETCONNECTIONINFO();
+    if (!VELTOSQLCORRECTDATABASE())
+        return false;
+    // The schema comes up to the program's level before anything reads it; an
+    // empty data source gets the whole schema here.
+    if (!VELTOSQLCHECKAUTOUPDATE(app, programVersion))
+        return false;
+    // 8-9.
+    VELTOSQLUNLOCKDATABASE();
+    VELTOSQLSETSERVERVERSION();
+    // 10-11. The driver.
+    if (!VELTOCHECKODBCSQLDRIVERVERSION(app))
+        return false;
+    if (!VELTOISODBCPARAMETERSVALID())
+        return false;
+    // 12-14. The second connection.
+    if (!VELTOSQLADOCONNECT(app))
+        return false;
+    VELTOSQLCHECKIDJUMBING();
+    if (!VELTOSQLADOCHECKVERSION(app))
+        return false;
+    // 15. The login's rights.
+    if (!VELTOSQLLOGINISSYSADMIN())
+        return false;
+    // 16-18. Reminders.
+    if (!AppOnlineUpdate) {
+        VELTOSQLCHECKBACKUPFOLDER();
+        VELTOSQLCHECKLASTBACKUP(AppSqlDatabaseName);
+    }
+    return true;
+}

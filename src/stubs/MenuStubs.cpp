@@ -1,3 +1,0 @@
-#include "stubs/MenuStubs.h"
-
-TOLVARINIKOSHELLTOOLBAR::TOLVARINIKOSHELLTOOLBAR(QMainWindow*, QMenuBar*) {}

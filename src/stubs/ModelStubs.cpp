@@ -1,3 +1,0 @@
-#include "stubs/ModelStubs.h"
-
-void FIXEDARRAYS() {}

@@ -1,4 +1,0 @@
-// Stand-in for the fixed choice lists of the patient record.
-#pragma once
-
-void FIXEDARRAYS();

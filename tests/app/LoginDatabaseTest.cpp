@@ -1,0 +1,177 @@
+// The log-in and the whole start-up against a real Doctor table, on SQLite and
+// PostgreSQL.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "app/DoctorLogin.h"
+#include "app/Globals.h"
+#include "app/LoginDialog.h"
+#include "app/RegistrySettings.h"
+#include "app/ShellWindow.h"
+#include "app/StartupScreens.h"
+#include "common/SqlDataSources.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SchemaRunner.h"
+#include "sql/SqlConnection.h"
+
+namespace {
+
+using testenv::clickButton;
+using testenv::expectModal;
+
+class LoginDatabase : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
+        // The start-up connects to the same data source.
+        qputenv("TOLVARIN_DSN", QByteArray::fromStdString(GetParam()));
+        connection = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
+        ASSERT_TRUE(connection->isOpen()) << connection->error().message().toStdString();
+        const SchemaUpgrade upgrade = upgradeSchema(*appSqlConnection());
+        ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
+        run(QStringLiteral("INSERT INTO Doctor ( BaName ) VALUES ( 'ΙΑΤΡΟΣ-1' )"));
+        // A backup folder is set up, so the start-up has nothing to remind of.
+        run(QStringLiteral("UPDATE Version SET BackupDir = ?"), {testenv::root()});
+    }
+    void TearDown() override
+    {
+        DoctorLogin::logOut();
+        connection.reset();
+        qunsetenv("TOLVARIN_DSN");
+    }
+
+    void run(const QString& sql, const QVariantList& params = {})
+    {
+        odbc::Statement statement(*appSqlConnection());
+        const bool ok = statement.execute(sql, params);
+        EXPECT_TRUE(ok) << statement.lastError().message().toStdString();
+        appSqlConnection()->finishImplicit(ok);
+    }
+
+    QString storedCode(qint64 id)
+    {
+        odbc::Statement statement(*appSqlConnection());
+        EXPECT_TRUE(statement.execute(QStringLiteral("SELECT S_SCode FROM Doctor WHERE BaId = ?"),
+                                      {id}));
+        const QString code = statement.next() ? statement.getString(0) : QStringLiteral("<none>");
+        statement.closeCursor();
+        appSqlConnection()->finishImplicit(true);
+        return code;
+    }
+
+    std::unique_ptr<ScopedAppSqlConnection> connection;
+};
+
+// Types and presses OK in the log-in dialog, once per code.
+std::function<int(QDialog&)> logInWith(QStringList codes)
+{
+    return [codes](QDialog& dialog) {
+        auto* login = qobject_cast<DLGSTARTUP*>(&dialog);
+        EXPECT_NE(login, nullptr) << "expected the log-in";
+        if (!login)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(login->ODCDOCTORID->currentText(), QStringLiteral("ΙΑΤΡΟΣ-1"));
+        for (const QString& code : codes) {
+            login->ODCPASSWORD->clear();
+            QTest::keyClicks(login->ODCPASSWORD, code);
+            QTest::mouseClick(login->OCCOKBUTTON, Qt::LeftButton);
+        }
+        return dialog.result();
+    };
+}
+
+int pressOpeningButton(QDialog& dialog)
+{
+    if (auto* opening = qobject_cast<VELTOOPENINGDIALOG*>(&dialog))
+        QTest::mouseClick(opening->okButton, Qt::LeftButton);
+    return dialog.result();
+}
+
+TEST_P(LoginDatabase, ClearCodeInTheTableBecomesAHashAtTheFirstLogIn)
+{
+    run(QStringLiteral("UPDATE Doctor SET S_SCode = ? WHERE BaId = 1"), {QStringLiteral("abc")});
+    run(QStringLiteral("INSERT INTO Doctor ( BaName, S_SCode ) VALUES ( ?, ? )"),
+        {QStringLiteral("ΑΛΛΟΣ"), QStringLiteral("zzz")});
+    {
+        DLGSTARTUP dialog(nullptr);
+        EXPECT_EQ(dialog.ODCDOCTORID->count(), 3);
+        expectModal(logInWith({QStringLiteral("zzz"), QStringLiteral("abc ")}));
+        dialog.Show();
+        EXPECT_TRUE(dialog.LPASSWORDOK);
+    }
+    EXPECT_EQ(AppDoctorID.id(), 1);
+    const QString stored = storedCode(1);
+    EXPECT_TRUE(DoctorLogin::isHash(stored)) << stored.toStdString();
+    EXPECT_EQ(storedCode(2), QStringLiteral("zzz")) << "the other doctor is untouched";
+
+    DoctorLogin::logOut();
+    DLGSTARTUP again(nullptr);
+    expectModal(logInWith({QStringLiteral("abc")}));
+    again.Show();
+    EXPECT_TRUE(again.LPASSWORDOK);
+    EXPECT_EQ(storedCode(1), stored);
+}
+
+TEST_P(LoginDatabase, StartUpLogsInAndShowsTheMainWindow)
+{
+    expectModal(clickButton(QMessageBox::Ok)); // the offscreen screen is small
+    expectModal(pressOpeningButton);
+    expectModal(clickButton(QMessageBox::Ok)); // the new-version notice of a first start
+    expectModal([](QDialog& dialog) {
+        // The main window is up behind the log-in, doctor field still empty.
+        auto* shell = qobject_cast<VELTOSTANDARDSHELLWINDOW*>(AppShellWindow);
+        EXPECT_NE(shell, nullptr);
+        if (shell) {
+            EXPECT_TRUE(shell->isVisible());
+            EXPECT_TRUE(shell->windowTitle().startsWith(
+                QStringLiteral("Τολβαρινικό Vantis, Version 3.01.0115")));
+            EXPECT_TRUE(shell->doctorField()->text().isEmpty());
+        }
+        return logInWith({QString()})(dialog);
+    });
+    QString doctorShown;
+    QTimer::singleShot(0, [&doctorShown] {
+        auto* shell = qobject_cast<VELTOSTANDARDSHELLWINDOW*>(AppShellWindow);
+        doctorShown = shell ? shell->doctorField()->text() : QString();
+        if (shell)
+            shell->FILEEXIT();
+    });
+    APP app;
+    EXPECT_EQ(app.START(), 0);
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_EQ(doctorShown, QStringLiteral("ΙΑΤΡΟΣ-1"));
+    EXPECT_EQ(GETREGISTRYINT(QStringLiteral("StartUpDoctor")), 1);
+    EXPECT_EQ(appSqlConnection(), nullptr) << "closing the main window drops the connection";
+}
+
+TEST_P(LoginDatabase, ThreeWrongCodesEndTheStartUpThroughTheQuitPath)
+{
+    run(QStringLiteral("UPDATE Doctor SET S_SCode = ? WHERE BaId = 1"), {QStringLiteral("abc")});
+    expectModal(clickButton(QMessageBox::Ok));
+    expectModal(pressOpeningButton);
+    expectModal(clickButton(QMessageBox::Ok)); // the new-version notice of a first start
+    expectModal(logInWith({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
+    expectModal(clickButton(QMessageBox::Ok));
+    APP app;
+    EXPECT_EQ(app.START(), 0);
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_EQ(testenv::shownModals().last(),
+              QStringLiteral("No Access Allowed: This Program Will Now Terminate!"));
+    EXPECT_FALSE(AppDoctorID.isSet());
+    EXPECT_EQ(storedCode(1), QStringLiteral("abc"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSources, LoginDatabase,
+                         testing::ValuesIn(testenv::sqlDataSources()),
+                         testenv::dataSourceTestName);
+
+} // namespace

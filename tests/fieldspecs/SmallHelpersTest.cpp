@@ -1,0 +1,128 @@
+// Filter block, granularity data browser and close-box switch.
+#include <QAbstractItemModelTester>
+#include <QDialog>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include "fieldspecs/ENABLECLOSEBOX.h"
+#include "fieldspecs/GRANULARITYDATABROWSER.h"
+#include "fieldspecs/VELTOFILTERBLOCK.h"
+#include "common/TestEnv.h"
+
+namespace {
+
+TEST(FilterBlock, EvaluatesTheBlockOnTheBoundTableUntilDestroyed)
+{
+    DBSERVER bound;
+    DBSERVER other;
+    const DBSERVER* seen = nullptr;
+    VELTOFILTERBLOCK filter(&bound, [&seen](const DBSERVER& server) {
+        seen = &server;
+        return true;
+    });
+    EXPECT_TRUE(filter(other)); // the layer's argument is not the one used
+    EXPECT_EQ(seen, &bound);
+    EXPECT_TRUE(VELTOFILTERBLOCK(&bound, {}).EVAL()); // an empty filter keeps every row
+    EXPECT_FALSE(VELTOFILTERBLOCK(&bound, [](const DBSERVER&) { return false; }).EVAL());
+    filter.DESTROY();
+    EXPECT_EQ(filter.dataServer(), nullptr);
+    EXPECT_FALSE(filter.EVAL());
+}
+
+TEST(FilterBlock, TheDbfLayerKeepsTheRowsTheBlockAccepts)
+{
+    const QString path = testenv::root() + QStringLiteral("/smslog.dbf");
+    ASSERT_TRUE(DbfTable::create(path, {{QStringLiteral("MOBILE"), QLatin1Char('C'), 10, 0},
+                                        {QStringLiteral("STATUS"), QLatin1Char('N'), 2, 0}}));
+    DBSERVER log;
+    ASSERT_TRUE(log.open(path, DbfTable::OpenMode::Exclusive));
+    for (int i = 1; i <= 6; ++i)
+        ASSERT_TRUE(log.appendRow({QStringLiteral("69%1").arg(i), i % 3}));
+    log.setFilter(VELTOFILTERBLOCK(&log, [](const DBSERVER& row) { return row.fieldGet(2).toInt() == 1; }));
+    QStringList kept;
+    for (log.goTop(); !log.eof(); log.skip())
+        kept << log.fieldGet(1).toString().trimmed();
+    EXPECT_EQ(kept, QStringList({"691", "694"}));
+    log.close();
+}
+
+BrowserRowSource countingSource(int total, QList<int>* asked)
+{
+    return {{QStringLiteral("Κωδικός"), QStringLiteral("Ονομα")},
+            [total, asked](int first, int count) {
+                asked->append(first);
+                QList<QVariantList> rows;
+                for (int r = first; r < qMin(total, first + count); ++r)
+                    rows.append({r, QStringLiteral("row %1").arg(r)});
+                return rows;
+            }};
+}
+
+TEST(GranularityDataBrowser, StartsWithTwentyAndHundredSixtyAndFetchesInSteps)
+{
+    GRANULARITYDATABROWSER browser;
+    QAbstractItemModelTester tester(&browser, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(browser.IVELTOBUFFERGRANULARITY(), 20);
+    EXPECT_EQ(browser.IVELTOBUFFERMAXIMUM(), 160);
+    browser.IVELTOBUFFERMAXIMUM(QStringLiteral("96")); // the tab pages' values
+    browser.IVELTOBUFFERGRANULARITY(12.0);
+    EXPECT_EQ(browser.IVELTOBUFFERMAXIMUM(), 96);
+    EXPECT_EQ(browser.IVELTOBUFFERGRANULARITY(), 12);
+
+    QList<int> asked;
+    browser.setRowSource(countingSource(1000, &asked));
+    EXPECT_EQ(browser.rowCount(), 0);
+    ASSERT_TRUE(browser.canFetchMore({}));
+    browser.fetchMore({});
+    EXPECT_EQ(browser.rowCount(), 12);
+    EXPECT_EQ(asked, QList<int>({0}));
+    while (browser.rowCount() < 300)
+        browser.fetchMore({});
+    EXPECT_LE(browser.bufferedRows(), 96) << "the buffer holds no more than its maximum";
+    // a row dropped from the buffer is read again, in its step
+    asked.clear();
+    EXPECT_EQ(browser.data(browser.index(5, 1)).toString(), QStringLiteral("row 5"));
+    EXPECT_EQ(asked, QList<int>({0}));
+    EXPECT_LE(browser.bufferedRows(), 96);
+}
+
+TEST(GranularityDataBrowser, StopsAtTheEndOfTheSource)
+{
+    GRANULARITYDATABROWSER browser;
+    QList<int> asked;
+    browser.setRowSource(countingSource(45, &asked));
+    QTableView view;
+    view.setModel(&browser);
+    while (browser.canFetchMore({}))
+        browser.fetchMore({});
+    EXPECT_EQ(browser.rowCount(), 45);
+    EXPECT_EQ(browser.data(browser.index(44, 0)).toInt(), 44);
+    EXPECT_EQ(browser.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Ονομα"));
+}
+
+TEST(CloseBox, SwitchesTheFrameCloseButtonWithoutCounting)
+{
+    EXPECT_TRUE(ENABLECLOSEBOX(nullptr, false));
+    QDialog notShown;
+    EXPECT_TRUE(ENABLECLOSEBOX(&notShown, false)); // not on screen yet: left alone
+    EXPECT_TRUE(closeBoxEnabled(&notShown));
+
+    QDialog dialog;
+    dialog.show();
+    EXPECT_TRUE(ENABLECLOSEBOX(&dialog, false));
+    EXPECT_TRUE(ENABLECLOSEBOX(&dialog, false));
+    EXPECT_FALSE(closeBoxEnabled(&dialog));
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(ENABLECLOSEBOX(&dialog, true));
+    EXPECT_TRUE(closeBoxEnabled(&dialog));
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    ENABLECLOSEBOX(&dialog, true);
+    EXPECT_TRUE(closeBoxEnabled(&dialog));
+    // the program may still close its own window
+    ENABLECLOSEBOX(&dialog, false);
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+} // namespace

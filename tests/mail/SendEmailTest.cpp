@@ -1,0 +1,207 @@
+// Sending e-mail as a user does: the compose dialog, the address cleaning and
+// the delivery to a fake SMTP server on 127.0.0.1 (or to the desktop client).
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/Globals.h"
+#include "app/RegistrySettings.h"
+#include "common/TestEnv.h"
+#include "fixtures/FakeSmtpServer.h"
+#include "fixtures/TestFiles.h"
+#include "mail/EmailFinalizer.h"
+#include "mail/SendEmail.h"
+#include "mail/SendEmailDialog.h"
+#include "platform/mail/DesktopMailClient.h"
+
+using testenv::expectModal;
+
+namespace {
+
+void useSmtpServer(const FakeSmtpServer& server) {
+    VELTOSETSTRREGISTRYVALUE(QLatin1String(SMTP_SERVER_VALUE), server.address());
+    VELTOSETSTRREGISTRYVALUE(QLatin1String(SMTP_FROM_VALUE), QStringLiteral("iatreio@example.gr"));
+}
+
+template <typename W> W* child(QDialog& dialog, const char* name) {
+    W* widget = dialog.findChild<W*>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+} // namespace
+
+TEST(SendEmail, TheUserReviewsTheMessageAndEverythingArrives) {
+    FakeSmtpServer server;
+    useSmtpServer(server);
+    VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE), QStringLiteral("Αποτελέσματα"));
+    VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_BODY_VALUE), QStringLiteral("Καλημέρα σας."));
+    const QString report = writeTestFile(QStringLiteral("Γνωμάτευση.pdf"), "%PDF-1.4 Ελληνικά");
+    const QString missing = QDir(testenv::root()).filePath(QStringLiteral("missing.pdf"));
+
+    expectModal([](QDialog& dialog) {
+        // The empty subject and body took the saved texts; the names of the files are shown.
+        EXPECT_EQ(child<QLineEdit>(dialog, "EMAIL_SUBJECT")->text(),
+                  QStringLiteral("Αποτελέσματα"));
+        EXPECT_EQ(child<QPlainTextEdit>(dialog, "EMAIL_BODY")->toPlainText(),
+                  QStringLiteral("Καλημέρα σας."));
+        EXPECT_EQ(child<QLabel>(dialog, "ATTACHMENTS")->text(),
+                  QStringLiteral("Γνωμάτευση.pdf; missing.pdf"));
+        QLineEdit* to = child<QLineEdit>(dialog, "EMAIL_TO");
+        to->setFocus();
+        to->end(false);
+        QTest::keyClicks(to, QStringLiteral("; third@example.com"));
+        QPlainTextEdit* body = child<QPlainTextEdit>(dialog, "EMAIL_BODY");
+        body->moveCursor(QTextCursor::End);
+        QTest::keyClicks(body, QStringLiteral(" Thank you.  "));
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBUTTON"), Qt::LeftButton);
+        return dialog.result();
+    });
+    const bool sent = VELTOSENDEMAIL(
+        true, true, QString(), QString(),
+        QStringLiteral(
+            "Γιάννης Παπάς <Asthenis@Example.GR>; second@example.com, asthenis@example.gr"),
+        QStringLiteral("copy@example.gr"), QStringLiteral("\"Hidden\" <hidden@example.gr>"),
+        {report, missing});
+
+    EXPECT_TRUE(sent);
+    ASSERT_EQ(server.mails().size(), 1);
+    const ReceivedMail& mail = server.mails().first();
+    EXPECT_EQ(mail.rcptTo,
+              (QList<QByteArray>{"asthenis@example.gr", "second@example.com", "third@example.com",
+                                 "copy@example.gr", "hidden@example.gr"}));
+    EXPECT_EQ(mime::header(mail.data, "To"),
+              QStringLiteral("asthenis@example.gr, second@example.com, third@example.com"));
+    EXPECT_EQ(mime::header(mail.data, "Cc"), QStringLiteral("copy@example.gr"));
+    EXPECT_FALSE(mail.data.contains("hidden@example.gr"));
+    EXPECT_EQ(mime::header(mail.data, "Subject"), QStringLiteral("Αποτελέσματα"));
+    const QList<QByteArray> parts = mime::parts(mail.data);
+    ASSERT_EQ(parts.size(), 2); // the body and the one file that exists
+    EXPECT_EQ(QString::fromUtf8(mime::content(parts[0])),
+              QStringLiteral("Καλημέρα σας. Thank you."));
+    EXPECT_EQ(mime::content(parts[1]), QByteArray("%PDF-1.4 Ελληνικά"));
+    EXPECT_FALSE(EmailFinalizerSilent);
+}
+
+TEST(SendEmail, SavedTextsReplacePassedOnesOnlyWithoutTheDialog) {
+    FakeSmtpServer server;
+    useSmtpServer(server);
+    VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE), QStringLiteral("Αποθηκευμένο"));
+    VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_BODY_VALUE), QStringLiteral("Σώμα"));
+
+    EXPECT_TRUE(VELTOSENDEMAIL(false, true, QStringLiteral("Passed"), QStringLiteral("Body"),
+                               QStringLiteral("a@example.gr"), {}, {}, {}));
+    expectModal([](QDialog& dialog) {
+        // The passed subject stays; the user stores new default texts, then sends.
+        EXPECT_EQ(child<QLineEdit>(dialog, "EMAIL_SUBJECT")->text(), QStringLiteral("Passed"));
+        QTest::mouseClick(child<QPushButton>(dialog, "SAVETOREGISTRYBUTTON"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBUTTON"), Qt::LeftButton);
+        return dialog.result();
+    });
+    EXPECT_TRUE(VELTOSENDEMAIL(true, true, QStringLiteral("Passed"), QString(),
+                               QStringLiteral("a@example.gr"), {}, {}, {}));
+    ASSERT_EQ(server.mails().size(), 2);
+    EXPECT_EQ(mime::header(server.mails()[0].data, "Subject"), QStringLiteral("Αποθηκευμένο"));
+    EXPECT_EQ(mime::header(server.mails()[1].data, "Subject"), QStringLiteral("Passed"));
+    EXPECT_EQ(QString::fromUtf8(mime::content(mime::parts(server.mails()[1].data)[0])),
+              QStringLiteral("Σώμα"));
+    EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE)),
+              QStringLiteral("Passed"));
+}
+
+TEST(SendEmail, CancelSendsNothingAndAFailureIsShownAndAnsweredFalse) {
+    FakeSmtpServer server;
+    useSmtpServer(server);
+    expectModal([](QDialog& dialog) {
+        QTest::mouseClick(child<QPushButton>(dialog, "CANCELBUTTON"), Qt::LeftButton);
+        return dialog.result();
+    });
+    EXPECT_FALSE(VELTOSENDEMAIL(true, false, QStringLiteral("S"), QStringLiteral("B"),
+                                QStringLiteral("a@example.gr"), {}, {}, {}));
+    EXPECT_TRUE(server.mails().isEmpty());
+
+    server.refuseRecipient("b@example.gr");
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOSENDEMAIL(false, false, QStringLiteral("S"), QStringLiteral("B"),
+                                QStringLiteral("a@example.gr, b@example.gr"), {}, {}, {}));
+    EXPECT_TRUE(server.mails().isEmpty());
+    ASSERT_EQ(testenv::shownModals().size(), 2);
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Το e-mail δεν στάλθηκε.")))
+        << testenv::shownModals().last().toStdString();
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("550")));
+
+    // The direct route takes at most 100 recipients.
+    QStringList many;
+    for (int i = 0; i < 101; ++i)
+        many << QStringLiteral("p%1@example.gr").arg(i);
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOSENDMAPIEMAIL(QStringLiteral("S"), QStringLiteral("B"), many, {}));
+    many.removeLast();
+    EXPECT_TRUE(VELTOSENDMAPIEMAIL(QStringLiteral("S"), QStringLiteral("B"), many, {}));
+    ASSERT_EQ(server.mails().size(), 1);
+    EXPECT_EQ(server.mails().first().rcptTo.size(), 100);
+}
+
+TEST(SendEmail, WithoutAnSmtpServerTheDesktopClientGetsCopiesAndHiddenCopies) {
+    const QString log = QDir(testenv::root()).filePath(QStringLiteral("arguments"));
+    const QString script = writeTestFile(
+        QStringLiteral("fake-xdg-email"),
+        QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n")
+            .arg(log)
+            .toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString saved = DesktopMailClient::program();
+    DesktopMailClient::setProgram(script);
+
+    EXPECT_TRUE(VELTOSENDEMAIL(false, false, QStringLiteral("Θέμα"), QString(),
+                               QStringLiteral("A@example.gr"), QStringLiteral("c@example.gr"),
+                               QStringLiteral("d@example.gr"), {}));
+    DesktopMailClient::setProgram(saved);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              QStringLiteral("--utf8\n--cc\nc@example.gr\n--bcc\nd@example.gr\n--subject\nΘέμα\n"
+                             "a@example.gr\n"));
+}
+
+TEST(EmailFinalizer, CleansListsIntoDistinctLowerCaseAddresses) {
+    const struct {
+        const char* list;
+        const char* cleaned;
+    } cases[] = {
+        {"Γιάννης Παπάς <Asthenis@Example.GR>; second@example.com",
+         "asthenis@example.gr, second@example.com"},
+        {"a@example.gr\r\nb@example.gr\tA@EXAMPLE.GR", "a@example.gr, b@example.gr"},
+        {"{x@example.gr}:\"y@example.gr\"", "x@example.gr, y@example.gr"},
+        // a distinct address that holds an earlier one is not a duplicate
+        {"ab@example.gr, b@example.gr", "ab@example.gr, b@example.gr"},
+        {"not-an-address, =x@example.gr, nodot@host", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FINALIZEEMAILSTRING(QString::fromUtf8(c.list)), QString::fromUtf8(c.cleaned))
+            << c.list;
+    EXPECT_EQ(FINALIZEEMAILSTRING2ARRAY(QStringLiteral("B@x.gr; a@x.gr")),
+              (QStringList{"b@x.gr", "a@x.gr"}));
+
+    VELTOEMAILFINALIZER::Counts counts;
+    VELTOEMAILFINALIZER().FINALIZE(QStringLiteral("a@x.gr a@x.gr bad b@x.gr"), &counts, true);
+    EXPECT_EQ(counts.valid, 3);
+    EXPECT_EQ(counts.duplicates, 1);
+    EXPECT_EQ(counts.kept, 2);
+}
+
+TEST(EmailFinalizer, AnEmptyListSaysSoUnlessSilentAndClearsTheFlag) {
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_TRUE(FINALIZEEMAILSTRING(QString()).isEmpty());
+    EXPECT_EQ(testenv::shownModals(), (QStringList{"Πληροφορία: Δεν υπάρχουν e-mails..."}));
+
+    EmailFinalizerSilent = true;
+    EXPECT_TRUE(FINALIZEEMAILSTRING(QString()).isEmpty());
+    EXPECT_FALSE(EmailFinalizerSilent);
+    EXPECT_EQ(testenv::shownModals().size(), 1);
+}

@@ -1,0 +1,68 @@
+// Every table class's columns against what the server reports, on both servers.
+#include <gtest/gtest.h>
+
+#include "common/SqlDataSources.h"
+#include "model/ModelSchema.h"
+#include "model/ModelTestSupport.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlDialect.h"
+#include "sql/SqlStructureReport.h"
+
+namespace {
+
+class ModelSchemaOnServer : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
+        ASSERT_TRUE(db.open(QString::fromStdString(GetParam()))) << db.lastError().message().toStdString();
+        ASSERT_TRUE(modeltest::applySchema(db));
+    }
+    odbc::Connection db;
+};
+
+TEST_P(ModelSchemaOnServer, EveryColumnHasTheNameTypeLengthAndDecimalsOfItsDefinition)
+{
+    const SqlDialect& dialect = SqlDialect::forConnection(db);
+    for (const TableDef& table : modelTables()) {
+        const QList<SqlColumnInfo> server = dialect.tableColumns(db, QLatin1String(table.sqlName));
+        ASSERT_EQ(server.size(), table.columns.size()) << table.sqlName;
+        for (int i = 0; i < server.size(); ++i) {
+            const ColumnDef& column = table.columns.at(i);
+            const DbfField stored = sqlCatalogueColumn(server[i].name, server[i].typeName, server[i].length,
+                                                       server[i].length, server[i].decimals);
+            const std::string where = std::string(table.sqlName) + "." + column.name;
+            EXPECT_EQ(server[i].name.compare(QLatin1String(column.name), Qt::CaseInsensitive), 0) << where;
+            EXPECT_EQ(stored.type, QChar::fromLatin1(column.type)) << where;
+            EXPECT_EQ(stored.length, storedLength(table, column)) << where;
+            EXPECT_EQ(stored.decimals, column.decimals) << where;
+        }
+    }
+}
+
+TEST_P(ModelSchemaOnServer, RowsGoInWithDefaultValuesOrThePatientCodeAlone)
+{
+    const SqlDialect& dialect = SqlDialect::forConnection(db);
+    const qint64 patient = dialect.insertReturningKey(db, QStringLiteral("INSERT INTO Asthen DEFAULT VALUES"), {},
+                                                      QStringLiteral("ACode"));
+    ASSERT_GT(patient, 0) << db.lastError().message().toStdString();
+    for (const char* table : {"Ajenda", "Documents", "Cure", "Exetas", "Klpict", "Nefro", "Neuro", "Oftalm", "Agia"}) {
+        const qint64 id = dialect.insertReturningKey(
+            db, QStringLiteral("INSERT INTO %1 ( ACode ) VALUES( ? )").arg(QLatin1String(table)), {patient},
+            QStringLiteral("Id"));
+        EXPECT_GT(id, 0) << table << ": " << db.lastError().message().toStdString();
+    }
+    // numbers and logicals start at 0, texts empty
+    odbc::Statement st(db);
+    ASSERT_TRUE(st.execute(QStringLiteral("SELECT AFilo, AClassic, AOnEpon FROM Asthen WHERE ACode = ?"), {patient}));
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.getInt64(0), 0);
+    EXPECT_EQ(st.getInt64(1), 0);
+    EXPECT_TRUE(st.isNull(2));
+    EXPECT_TRUE(db.commit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ModelSchemaOnServer, testing::ValuesIn(testenv::sqlDataSources()),
+                         testenv::dataSourceTestName);
+
+} // namespace

@@ -1,0 +1,89 @@
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include "common/TestEnv.h"
+#include "platform/odbc/OdbcInstaller.h"
+
+namespace {
+
+// Opens the data source with the bare ODBC API and runs one statement.
+bool opensAndRuns(const QString& dsn, const char* statement)
+{
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    const QByteArray text = "DSN=" + dsn.toUtf8();
+    bool ok = false;
+    if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)text.constData(), SQL_NTS, nullptr,
+                                       0, nullptr, SQL_DRIVER_NOPROMPT))) {
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+        ok = SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)statement, SQL_NTS));
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        SQLDisconnect(dbc);
+    }
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return ok;
+}
+
+} // namespace
+
+TEST(OdbcInstaller, SeesTheDataSourcesOfTheUsersIniIgnoringCase)
+{
+    EXPECT_TRUE(OdbcInstaller::dataSourceExists(QStringLiteral("TOLVARIN")));
+    EXPECT_TRUE(OdbcInstaller::dataSourceExists(QStringLiteral("Tolvarin")));
+    EXPECT_FALSE(OdbcInstaller::dataSourceExists(QStringLiteral("TOLVARIN_NONE")));
+    EXPECT_FALSE(OdbcInstaller::dataSourceExists(QString()));
+    EXPECT_EQ(OdbcInstaller::attribute(QStringLiteral("TOLVARIN"), QStringLiteral("Driver")),
+              QStringLiteral("SQLite3"));
+    EXPECT_TRUE(OdbcInstaller::attribute(QStringLiteral("TOLVARIN"), QStringLiteral("Regional")).isEmpty());
+    EXPECT_TRUE(OdbcInstaller::installedDrivers().contains(QStringLiteral("SQLite3")));
+}
+
+TEST(OdbcInstaller, AMissingDataSourceIsWrittenIntoTheUsersIniAndOpens)
+{
+    const QString dsn = QStringLiteral("TOLVARIN_NEW");
+    const QString db = testenv::root() + QStringLiteral("/data/new.db");
+    QString error;
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
+        dsn, QStringLiteral("SQLite3"),
+        {{QStringLiteral("Description"), QStringLiteral("Practice data")},
+         {QStringLiteral("Database"), db}},
+        &error))
+        << error.toStdString();
+
+    EXPECT_TRUE(OdbcInstaller::dataSourceExists(dsn));
+    EXPECT_EQ(OdbcInstaller::attribute(dsn, QStringLiteral("Database")), db);
+    QFile ini(qEnvironmentVariable("ODBCINI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    EXPECT_TRUE(text.contains("[TOLVARIN_NEW]")) << text.constData();
+    EXPECT_TRUE(text.contains("[TOLVARIN]")) << "the other data sources stay";
+
+    EXPECT_TRUE(opensAndRuns(dsn, "CREATE TABLE t (a INTEGER)"));
+    EXPECT_TRUE(QFile::exists(db));
+
+    EXPECT_TRUE(OdbcInstaller::removeUserDataSource(dsn));
+    EXPECT_FALSE(OdbcInstaller::dataSourceExists(dsn));
+}
+
+TEST(OdbcInstaller, RefusesNamesAndValuesThatWouldBreakTheIniFile)
+{
+    const OdbcInstaller::Attributes plain{{QStringLiteral("Database"), QStringLiteral("x.db")}};
+    for (const QString& name : {QStringLiteral("A]B"), QStringLiteral("A\nB"), QStringLiteral(" A"),
+                                QStringLiteral("")}) {
+        QString error;
+        EXPECT_FALSE(OdbcInstaller::writeUserDataSource(name, QStringLiteral("SQLite3"), plain, &error))
+            << name.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_FALSE(OdbcInstaller::writeUserDataSource(
+        QStringLiteral("OK"), QStringLiteral("SQLite3"),
+        {{QStringLiteral("Database"), QStringLiteral("x.db\n[Evil]")}}));
+    EXPECT_FALSE(OdbcInstaller::dataSourceExists(QStringLiteral("OK")));
+}

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "sql/SchemaScripts.h"
+
+TEST(SchemaScripts, SplitsAtSemicolonsThatEndALineAndSkipsComments)
+{
+    const QString text = QStringLiteral(
+        "-- a comment; with a semicolon;\n"
+        "CREATE TABLE a (\n  x INTEGER -- note\n);\n\n"
+        "INSERT INTO a VALUES ('x;y');\n"
+        "CREATE FUNCTION f() RETURNS int AS $$ SELECT 1 $$ LANGUAGE sql;\n"
+        "SELECT 1");
+    const QStringList statements = SchemaScripts::split(text);
+    ASSERT_EQ(statements.size(), 4);
+    EXPECT_EQ(statements[0], QStringLiteral("CREATE TABLE a (\n  x INTEGER -- note\n)"));
+    EXPECT_EQ(statements[1], QStringLiteral("INSERT INTO a VALUES ('x;y')"));
+    EXPECT_TRUE(statements[2].endsWith(QStringLiteral("LANGUAGE sql")));
+    EXPECT_EQ(statements[3], QStringLiteral("SELECT 1"));
+}
+
+TEST(SchemaScripts, BothDialectsHaveTheSameLevelsInOrder)
+{
+    for (const char* dialect : {"sqlite", "postgresql"}) {
+        const QList<SchemaScript> scripts = SchemaScripts::load(QString::fromLatin1(dialect));
+        ASSERT_FALSE(scripts.isEmpty()) << dialect;
+        for (int i = 0; i < scripts.size(); ++i) {
+            EXPECT_EQ(scripts[i].level, i + 1) << dialect;
+            EXPECT_FALSE(scripts[i].statements.isEmpty()) << dialect;
+        }
+        EXPECT_TRUE(scripts[0].statements[0].startsWith(QStringLiteral("CREATE TABLE Version")));
+    }
+    EXPECT_EQ(SchemaScripts::latestLevel(QStringLiteral("sqlite")),
+              SchemaScripts::latestLevel(QStringLiteral("postgresql")));
+}
+
+TEST(SchemaScripts, TheBackupFolderGoesInAsAQuotedLiteral)
+{
+    const QList<SchemaScript> scripts =
+        SchemaScripts::load(QStringLiteral("sqlite"), QStringLiteral("/home/o'neil/backups"));
+    const QString all = scripts[0].statements.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("'/home/o''neil/backups'"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("{BACKUP_DIR}")));
+}

@@ -1,0 +1,263 @@
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "app/AppSettings.h"
+#include "app/Globals.h"
+#include "common/SqlDataSources.h"
+#include "dialogs/DDODBCCONNECT.h"
+#include "platform/odbc/OdbcInstaller.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/DataSourceSetup.h"
+#include "sql/OdbcChecks.h"
+#include "sql/SchemaRunner.h"
+#include "sql/SqlAdo.h"
+#include "sql/SqlBackupCheck.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlStartup.h"
+
+namespace {
+
+void resetSettings(const QString& dataSource)
+{
+    AppSettings.sqlStorage = true;
+    AppSettings.dataSourceName = dataSource;
+    AppSettings.sqlLoginName.clear();
+    AppSettings.sqlLoginPassword.clear();
+    AppSettings.backupDays = 3;
+    AppOnlineUpdate = false;
+}
+
+void dropConnections()
+{
+    dropAppAdoConnection();
+    dropAppSqlConnection();
+}
+
+// Runs a statement on the application connection and commits it.
+void run(const QString& sql, const QVariantList& params = {})
+{
+    odbc::Statement statement(*appSqlConnection());
+    EXPECT_TRUE(statement.execute(sql, params)) << statement.lastError().message().toStdString();
+    appSqlConnection()->finishImplicit(true);
+}
+
+qint64 count(const QString& sql)
+{
+    odbc::Statement statement(*appSqlConnection());
+    const qint64 n = statement.execute(sql) && statement.next() ? statement.getInt64(0) : -1;
+    statement.closeCursor();
+    appSqlConnection()->finishImplicit(true);
+    return n;
+}
+
+// The start-up's reminder when the data source has no backup folder (a server).
+bool expectFolderReminderOn(const std::string& dataSource)
+{
+    if (dataSource != "TOLVARIN_PG")
+        return false;
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    return true;
+}
+
+class SqlStartupTest : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
+        resetSettings(QString::fromStdString(GetParam()));
+    }
+    void TearDown() override { dropConnections(); }
+    APP app;
+};
+
+} // namespace
+
+TEST_P(SqlStartupTest, FirstStartOnAnEmptyDataSourceCreatesTheSchemaOnce)
+{
+    const bool reminder = expectFolderReminderOn(GetParam());
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
+    EXPECT_FALSE(app.quitRequested());
+    ASSERT_NE(appSqlConnection(), nullptr);
+    ASSERT_NE(appAdoConnection(), nullptr);
+    EXPECT_FALSE(AppSqlDatabaseName.isEmpty());
+    EXPECT_EQ(schemaLevel(*appSqlConnection()), programSchemaLevel(*appSqlConnection()));
+    if (reminder) {
+        EXPECT_TRUE(testenv::shownModals().value(0).contains(QStringLiteral("Backup Folder")));
+    }
+    run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΙΑΤΡΟΣ-1')"));
+    dropConnections();
+
+    // The second start keeps what the first one made.
+    expectFolderReminderOn(GetParam());
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Version")), 1);
+    EXPECT_TRUE(VELTOSQLGETSERVERVERSIONNAME().startsWith(appSqlDialect().name() + QLatin1Char(' ')));
+    EXPECT_TRUE(VELTOSQLIS2012ORLATER());
+}
+
+TEST_P(SqlStartupTest, AConnectionFailureIsReportedWithItsSqlStateAndEndsTheProgram)
+{
+    AppSettings.dataSourceName = QStringLiteral("TOLVARIN_NONE");
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+    ASSERT_EQ(testenv::shownModals().size(), 1);
+    const QString box = testenv::shownModals().first();
+    EXPECT_TRUE(box.contains(QStringLiteral("Η Σύνδεση Με Τη Βάση TOLVARIN_NONE Απέτυχε..."))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("IM002"))) << box.toStdString();
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_EQ(appSqlConnection(), nullptr);
+}
+
+TEST_P(SqlStartupTest, ALoginWithASemicolonIsRefusedWithoutShowingThePassword)
+{
+    AppSettings.sqlLoginName = QStringLiteral("a;b");
+    AppSettings.sqlLoginPassword = QStringLiteral("secret;1");
+    AppEnglish = true;
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+    const QString box = testenv::shownModals().value(0);
+    EXPECT_LT(box.indexOf(QStringLiteral("The SQL User Name, has an invalid character")),
+              box.indexOf(QStringLiteral("The SQL Password, has an invalid character")));
+    EXPECT_FALSE(box.contains(QStringLiteral("secret")));
+    EXPECT_TRUE(app.quitRequested());
+}
+
+TEST_P(SqlStartupTest, LastBackupReminderFollowsTheBackupDays)
+{
+    expectFolderReminderOn(GetParam());
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    const QString db = AppSqlDatabaseName;
+    const QString finish = QStringLiteral("INSERT INTO BackupSet (DatabaseName, BackupFinishDate) VALUES (?, ?)");
+    auto daysAgo = [](int days) { return odbc::dateText(QDate::currentDate().addDays(-days)); };
+
+    // No backup at all: nothing, whatever the setting.
+    EXPECT_TRUE(VELTOSQLCHECKLASTBACKUP(db));
+    // Another database's backups do not count; two days ago is not yet due.
+    run(finish, {QStringLiteral("OTHER"), daysAgo(30)});
+    run(finish, {db, daysAgo(5)});
+    run(finish, {db, daysAgo(2)});
+    EXPECT_EQ(VELTOSQLGETLASTBACKUP(db), QDate::currentDate().addDays(-2));
+    EXPECT_TRUE(VELTOSQLCHECKLASTBACKUP(db));
+    EXPECT_TRUE(testenv::shownModals().filter(QStringLiteral("backup")).isEmpty());
+
+    AppSettings.backupDays = 2;
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_TRUE(VELTOSQLCHECKLASTBACKUP(db));
+    EXPECT_TRUE(testenv::shownModals().last().startsWith(QStringLiteral("Προσοχή: Τις τελευταίες 2 ημέρες")))
+        << testenv::shownModals().last().toStdString();
+
+    AppSettings.backupDays = -1;
+    EXPECT_TRUE(VELTOSQLCHECKLASTBACKUP(db));
+}
+
+TEST_P(SqlStartupTest, TheSecondConnectionRunsItsOwnStatements)
+{
+    expectFolderReminderOn(GetParam());
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    EXPECT_TRUE(VELTOSQLADOSTATEMENT(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('A')")));
+    EXPECT_FALSE(VELTOSQLADOSTATEMENT(QStringLiteral("UPDATE Doctor SET BaName = 'B' WHERE BaId = -5")));
+    EXPECT_EQ(VELTOSQLADOSELECTLONG(QStringLiteral("SELECT COUNT(*) FROM dbo.Doctor")), 1);
+    EXPECT_EQ(VELTOSQLADOSELECTSTRING(QStringLiteral("SELECT BaName FROM [Doctor]")), QStringLiteral("A"));
+    EXPECT_EQ(VELTOSQLADOSELECTSTRING(QStringLiteral("SELECT BaName FROM Doctor WHERE BaId = -5")), QString());
+    // Committed: the application connection sees the row.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor")), 1);
+
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_EQ(VELTOSQLADOSELECTLONG(QStringLiteral("SELECT COUNT(*) FROM NoSuchTable")), 0);
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("NoSuchTable")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sql, SqlStartupTest, testing::ValuesIn(testenv::sqlDataSources()),
+                         testenv::dataSourceTestName);
+
+TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened)
+{
+    resetSettings(QStringLiteral("TOLVARIN_FRESH"));
+    testenv::expectModal([](QDialog& dialog) {
+        dialog.accept(); // the embedded database, preselected
+        return dialog.result();
+    });
+    EXPECT_TRUE(VELTOODBCCHECK());
+    EXPECT_EQ(OdbcInstaller::attribute(QStringLiteral("TOLVARIN_FRESH"), QStringLiteral("Driver")),
+              QStringLiteral("SQLite3"));
+
+    APP app;
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
+    EXPECT_EQ(AppSqlDatabaseName, DataSourceSetup::embeddedDatabasePath());
+    EXPECT_TRUE(QFile::exists(DataSourceSetup::embeddedDatabasePath()));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Version WHERE BackupDir = '") +
+                    DataSourceSetup::embeddedBackupFolder() + QStringLiteral("'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor WHERE greek_upper('άλφα') = 'ΑΛΦΑ'")), 0);
+    odbc::Statement mode(*appSqlConnection());
+    ASSERT_TRUE(mode.execute(QStringLiteral("PRAGMA journal_mode")) && mode.next());
+    EXPECT_EQ(mode.getString(0).toLower(), QStringLiteral("wal"));
+    mode.closeCursor();
+    dropConnections();
+    // The next start asks nothing.
+    EXPECT_TRUE(VELTOODBCCHECK());
+}
+
+TEST(OdbcCheck, AMissingDataSourceComesFromTheSettingsFileWithoutADialog)
+{
+    resetSettings(QStringLiteral("TOLVARIN_FRESH"));
+    ASSERT_TRUE(DataSourceSetup::writeSettingsFile(DataSourceSetup::settingsFilePath(),
+                                                   {QStringLiteral("TOLVARIN_FRESH"), QStringLiteral("practice"),
+                                                    QStringLiteral("127.0.0.1:1"), QStringLiteral("Practice data")}));
+    EXPECT_TRUE(VELTOODBCCHECK());
+    auto attr = [](const char* key) {
+        return OdbcInstaller::attribute(QStringLiteral("TOLVARIN_FRESH"), QString::fromLatin1(key));
+    };
+    EXPECT_EQ(attr("Driver"), QStringLiteral("PostgreSQL Unicode"));
+    EXPECT_EQ(attr("Servername"), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(attr("Port"), QStringLiteral("1"));
+    EXPECT_EQ(attr("Database"), QStringLiteral("practice"));
+    EXPECT_EQ(attr("Description"), QStringLiteral("Practice data"));
+}
+
+TEST(OdbcCheck, NoDataSourceAndNoDialogAnswerStopsTheStartUp)
+{
+    resetSettings(QStringLiteral("TOLVARIN_FRESH"));
+    testenv::expectModal(testenv::closeBox());
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOODBCCHECK());
+    EXPECT_EQ(testenv::shownModals().last(),
+              QStringLiteral("Προσοχή: Η σύνδεση με τη βάση δεν μπορεί να επιτευχθεί"));
+    AppSettings.sqlStorage = false;
+    EXPECT_TRUE(VELTOODBCCHECK());
+}
+
+TEST(OdbcCheck, RegionalSettingsYesIsRefused)
+{
+    resetSettings(QStringLiteral("TOLVARIN"));
+    for (const char* value : {"No", "", " yes "}) {
+        ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
+            QStringLiteral("TOLVARIN"), QStringLiteral("SQLite3"),
+            {{QStringLiteral("Regional"), QString::fromLatin1(value)}}));
+        const bool refused = QByteArray(value).trimmed().toUpper() == "YES";
+        if (refused)
+            testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        EXPECT_EQ(VELTOISODBCPARAMETERSVALID(), !refused) << value;
+    }
+}
+
+TEST(OdbcCheck, DriverVersionsAfterTheRefusedOnePass)
+{
+    struct Case {
+        const char* version;
+        const char* refused;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"03.70.0623", "03.70.0000", false}, Case{"02.99.9999", "03.70.0000", false},
+                          Case{"03.71.0000", "03.70.0000", true}, Case{"06.01.7601", "03.70.0000", true},
+                          Case{"0.9998", "0.9990", true}, Case{"0.9990", "0.9990", false},
+                          Case{"13.02.0000", "09.06.0000", true}, Case{"", "0.9990", false}})
+        EXPECT_EQ(driverVersionAccepted(QString::fromLatin1(c.version), QString::fromLatin1(c.refused)),
+                  c.accepted)
+            << c.version;
+    EXPECT_TRUE(driverVersionAccepted(QStringLiteral("0.9998"), refusedDriverVersion(QStringLiteral("SQLite"))));
+    EXPECT_TRUE(
+        driverVersionAccepted(QStringLiteral("13.02.0000"), refusedDriverVersion(QStringLiteral("PostgreSQL"))));
+}
