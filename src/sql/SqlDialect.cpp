@@ -49,7 +49,9 @@ public:
     {
         QList<SqlColumnInfo> columns;
         odbc::Statement statement(connection);
-        if (!statement.execute(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"),
+        if (!statement.execute(QStringLiteral("SELECT p.name, p.type FROM sqlite_master AS m "
+                                              "JOIN pragma_table_info(m.name) AS p "
+                                              "WHERE m.type = 'table' AND lower(m.name) = lower(?) ORDER BY p.cid"),
                                {table}))
             return columns;
         while (statement.next())
@@ -103,6 +105,8 @@ public:
                                "COALESCE(character_maximum_length, numeric_precision, 0), "
                                "COALESCE(numeric_scale, 0) FROM information_schema.columns "
                                "WHERE table_schema = current_schema() AND table_name = lower(?) "
+                               "AND table_name IN (SELECT table_name FROM information_schema.tables "
+                               "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE') "
                                "ORDER BY ordinal_position"),
                 {table}))
             return columns;

@@ -64,8 +64,8 @@ public:
     virtual QString serverVersionQuery() const = 0;
     // One parameter, the table name; gives one row when the table exists.
     virtual QString tableExistsQuery() const = 0;
-    // The columns of a table from the catalogue, in their order; empty when the
-    // table does not exist or the query failed.
+    // The columns of a table (not a view) from the catalogue, in their order;
+    // empty when there is no such table or the query failed.
     virtual QList<SqlColumnInfo> tableColumns(odbc::Connection& connection,
                                               const QString& table) const = 0;
     // A unique-key violation (the retry signal of running numbers).

@@ -178,6 +178,18 @@ TEST_P(OdbcLayer, UniqueViolationIsRecognised)
     db.rollback();
 }
 
+TEST_P(OdbcLayer, StatementMayOutliveItsConnection)
+{
+    auto other = std::make_unique<odbc::Connection>();
+    ASSERT_TRUE(other->open(QString::fromStdString(GetParam())));
+    odbc::Statement st(*other);
+    ASSERT_TRUE(st.execute("SELECT 1"));
+    other->close();
+    EXPECT_FALSE(st.execute("SELECT 1"));
+    EXPECT_EQ(st.lastError().state(), "08003");
+    other.reset(); // the statement is destroyed after its connection
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, OdbcLayer, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
 

@@ -80,6 +80,8 @@ TEST_P(SqlExecute, SingleValueFunctionsFollowTheirRowRules)
     EXPECT_TRUE(VELTOSQLCOLUMNEXISTS("V", "s"));
     EXPECT_FALSE(VELTOSQLCOLUMNEXISTS("V", "Nope"));
     EXPECT_FALSE(VELTOSQLCOLUMNEXISTS("dbo.V", "S"));
+    exec("CREATE VIEW VView AS SELECT N, S FROM V");
+    EXPECT_FALSE(VELTOSQLCOLUMNEXISTS("VView", "S"));
 }
 
 TEST_P(SqlExecute, InsertRowGivesTheNewIdentityOrShowsWhyNot)

@@ -1,4 +1,5 @@
 #include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
 
 #include <QRegularExpression>
 #include <sqlext.h>
@@ -94,8 +95,22 @@ bool Connection::open(const QString& dataSource, const Attributes& attributes)
     return true;
 }
 
+void Connection::attach(Statement* statement)
+{
+    m_statements.append(statement);
+}
+
+void Connection::detach(Statement* statement)
+{
+    m_statements.removeOne(statement);
+}
+
 void Connection::close()
 {
+    const QList<Statement*> statements = m_statements;
+    m_statements.clear();
+    for (Statement* statement : statements)
+        statement->releaseHandle();
     if (m_dbc == SQL_NULL_HDBC)
         return;
     if (!m_lost)

@@ -15,6 +15,8 @@
 
 namespace odbc {
 
+class Statement;
+
 // Connection-string attributes in order, e.g. {{"UID", "doctor"}}.
 using Attributes = QList<QPair<QString, QString>>;
 
@@ -57,7 +59,14 @@ public:
     static QString connectionString(const QString& dataSource, const Attributes& attributes);
 
 private:
+    friend class Statement;
+    // Statements with a handle on this connection; close() frees their handles
+    // first, so a statement may outlive the connection's close or destruction.
+    void attach(Statement* statement);
+    void detach(Statement* statement);
     bool endTransaction(SQLSMALLINT completion);
+
+    QList<Statement*> m_statements;
 
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     QString m_dataSource;

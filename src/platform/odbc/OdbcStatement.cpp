@@ -78,8 +78,19 @@ Statement::Statement(Connection& connection) : m_connection(connection) {}
 
 Statement::~Statement()
 {
+    if (m_stmt != SQL_NULL_HSTMT) {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+        m_connection.detach(this);
+    }
+}
+
+void Statement::releaseHandle()
+{
     if (m_stmt != SQL_NULL_HSTMT)
         SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+    m_stmt = SQL_NULL_HSTMT;
+    m_cursorOpen = false;
+    m_atEnd = true;
 }
 
 bool Statement::allocate()
@@ -100,6 +111,7 @@ bool Statement::allocate()
         m_connection.noteError(m_lastError);
         return false;
     }
+    m_connection.attach(this);
     return true;
 }
 

@@ -73,6 +73,10 @@ public:
     Connection& connection() const { return m_connection; }
 
 private:
+    friend class Connection;
+    // Frees the handle when the connection closes under the statement.
+    void releaseHandle();
+
     struct Column {
         QString name;
         QString upperName;
