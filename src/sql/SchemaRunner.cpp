@@ -51,6 +51,19 @@ SchemaUpgrade upgradeSchema(odbc::Connection& connection) {
         if (script.level <= result.toLevel)
             continue;
         connection.beginTransaction();
+        // Workstations starting together take turns; the one that waited finds
+        // the level already there.
+        const QString serialize = SqlDialect::forConnection(connection).serializeStatement();
+        if (!serialize.isEmpty()) {
+            odbc::Statement turn(connection);
+            turn.execute(serialize, {QStringLiteral("tolvarin-schema")});
+            turn.closeCursor();
+        }
+        if (const int now = schemaLevel(connection); now >= script.level) {
+            connection.commit();
+            result.toLevel = now;
+            continue;
+        }
         QStringList statements = script.statements;
         statements << QStringLiteral("UPDATE Version SET Build = %1, LastUpdate = '%2'")
                           .arg(script.level)

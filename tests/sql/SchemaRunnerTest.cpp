@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "common/SqlDataSources.h"
 #include "platform/odbc/OdbcConnection.h"
@@ -77,6 +78,24 @@ TEST_P(SchemaRunnerTest, GreekUpperFoldsCaseAndAccentsInSql) {
         statement.closeCursor();
     }
     connection.finishImplicit(true);
+}
+
+TEST_P(SchemaRunnerTest, TwoWorkstationsStartingTogetherCreateTheSchemaOnce) {
+    odbc::Connection other;
+    ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+    SchemaUpgrade first, second;
+    std::thread a([&] { first = upgradeSchema(connection); });
+    std::thread b([&] { second = upgradeSchema(other); });
+    a.join();
+    b.join();
+    EXPECT_TRUE(first.ok) << first.failedStatement.toStdString()
+                          << first.error.message().toStdString();
+    EXPECT_TRUE(second.ok) << second.failedStatement.toStdString()
+                           << second.error.message().toStdString();
+    EXPECT_EQ(first.toLevel, programSchemaLevel(connection));
+    EXPECT_EQ(second.toLevel, programSchemaLevel(connection));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Version")), 1);
+    other.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sql, SchemaRunnerTest, testing::ValuesIn(testenv::sqlDataSources()),
