@@ -12,6 +12,7 @@
 #include "app/MessageBox.h"
 #include "app/ModalRunner.h"
 #include "app/RegistrySettings.h"
+#include "app/SystemFunctions.h"
 #include "app/RuntimeDefaults.h"
 #include "gui/DialogResource.h"
 
@@ -116,6 +117,11 @@ QString VELTOGETMESSAGEADMINNOPASSWORD()
         "λειτουργία του προγράμματος. Συνιστούμε να υλοποιήσετε πολιτική security ορίζοντας "
         "passwords στους χρήστες σας για αποφυγή μη εξουσιοδοτημένης πρόσβασης σε κρίσιμες "
         "ενέργειες.");
+}
+
+QString VELTOGETSESSIONINFOTEXT(const QString& session)
+{
+    return (session.isEmpty() ? VELTOOLEGETSESSIONID().toString() : session).trimmed();
 }
 
 bool VELTOISUSERADMINISTRATOR()

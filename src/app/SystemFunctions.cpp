@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include "app/AppSettings.h"
 #include "app/Glt.h"
 #include "app/MessageBox.h"
 #include "app/RegistrySettings.h"
@@ -18,6 +19,7 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/process/ChildProcess.h"
 #include "platform/settings/AppPaths.h"
+#include "sql/SqlQueries.h"
 
 void VELTOEXECWHILEEVENT() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -126,6 +128,11 @@ bool VELTODBFCOLUMNEXISTS(const QString& dbfFile, const QString& fieldName) {
     const bool exists = table.fieldPos(fieldName) > 0;
     table.close();
     return exists;
+}
+
+bool VELTOISCOLUMNEXISTS(const QString& table, const QString& column) {
+    return AppSettings.sqlStorage ? VELTOSQLCOLUMNEXISTS(table, column)
+                                  : VELTODBFCOLUMNEXISTS(table, column);
 }
 
 QString SETDISPLAYSTRING(const QList<QStringList>& items, const QVariant&, int width,

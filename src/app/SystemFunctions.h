@@ -49,6 +49,9 @@ QList<QWidget*> GETALLCONTROLS(const QWidget* window, const QString& className);
 
 // True when the DBF file opens (shared) and has the field.
 bool VELTODBFCOLUMNEXISTS(const QString& dbfFile, const QString& fieldName);
+// The column test of the storage in use: the SQL table's column in SQL mode,
+// the DBF file's field otherwise.
+bool VELTOISCOLUMNEXISTS(const QString& table, const QString& column);
 
 // One line for a multiple selection: the first `width` characters of each
 // item's text (all of it for a single item), "," between, "NOT:" in front when negated.

@@ -15,6 +15,8 @@
 #include "app/RegistrySettings.h"
 #include "app/ResourceChecks.h"
 #include "app/RuntimeDefaults.h"
+#include "app/AppSettings.h"
+#include "app/PasswordConfirm.h"
 #include "app/SystemFunctions.h"
 #include "app/WaitFunctions.h"
 #include "common/TestEnv.h"
@@ -42,8 +44,10 @@ TEST(SystemFunctions, StartParametersSeparatorsAndNames) {
     EXPECT_FALSE(computer.isEmpty());
     EXPECT_LE(computer.size(), 15);
 
-    qputenv("SESSIONNAME", "RDP-Tcp#3");
-    EXPECT_EQ(VELTOOLEGETSESSIONID().toString(), "RDP-Tcp#3");
+    qputenv("SESSIONNAME", "RDP-Tcp#3 ");
+    EXPECT_EQ(VELTOOLEGETSESSIONID().toString(), "RDP-Tcp#3 ");
+    EXPECT_EQ(VELTOGETSESSIONINFOTEXT(), "RDP-Tcp#3");
+    EXPECT_EQ(VELTOGETSESSIONINFOTEXT("  Console "), "Console");
     qunsetenv("SESSIONNAME");
     EXPECT_EQ(VELTOOLEGETSESSIONID().toString(), "%SESSIONNAME%");
 }
@@ -92,6 +96,12 @@ TEST(SystemFunctions, DbfColumnAndCodePage) {
     EXPECT_TRUE(VELTODBFCOLUMNEXISTS(greek, "name"));
     EXPECT_FALSE(VELTODBFCOLUMNEXISTS(greek, "AGE"));
     EXPECT_FALSE(VELTODBFCOLUMNEXISTS(testenv::root() + "/NONE.DBF", "NAME"));
+    // Outside SQL storage the storage-neutral test asks the DBF file.
+    const bool sqlStorage = AppSettings.sqlStorage;
+    AppSettings.sqlStorage = false;
+    EXPECT_TRUE(VELTOISCOLUMNEXISTS(greek, "NAME"));
+    EXPECT_FALSE(VELTOISCOLUMNEXISTS(greek, "AGE"));
+    AppSettings.sqlStorage = sqlStorage;
 
     EXPECT_FALSE(VELTODBFISOEM(greek));
     EXPECT_TRUE(VELTODBFISOEM(oem));
