@@ -12,8 +12,14 @@ QString textLiteral(const QString& text) {
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+QString& scriptRoot() {
+    static QString root;
+    return root;
+}
+
 QString folderOf(const QString& dialectFolder) {
-    return QStringLiteral(":/schema/") + dialectFolder;
+    const QString root = scriptRoot().isEmpty() ? QStringLiteral(":/schema") : scriptRoot();
+    return root + QLatin1Char('/') + dialectFolder;
 }
 
 } // namespace
@@ -56,6 +62,10 @@ QList<SchemaScript> load(const QString& dialectFolder, const QString& backupDir)
         scripts << SchemaScript{match.captured(1).toInt(), split(text)};
     }
     return scripts;
+}
+
+void setRoot(const QString& root) {
+    scriptRoot() = root;
 }
 
 int latestLevel(const QString& dialectFolder) {

@@ -21,5 +21,8 @@ QList<SchemaScript> load(const QString& dialectFolder, const QString& backupDir 
 int latestLevel(const QString& dialectFolder);
 // Splits a script text into its statements.
 QStringList split(const QString& text);
+// Reads the dialect folders from `root` instead of the program's own
+// resources (":/schema"); an empty text restores them. For tests of upgrades.
+void setRoot(const QString& root);
 
 } // namespace SchemaScripts

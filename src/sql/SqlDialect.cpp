@@ -4,9 +4,23 @@
 #include <sqlext.h>
 
 #include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "platform/process/PgDump.h"
+#include "sql/SqlLiterals.h"
 
 namespace {
+
+// The first column of a one-row query, outside a transaction afterwards.
+QString firstText(odbc::Connection& connection, const QString& query) {
+    odbc::Statement statement(connection);
+    QString value;
+    if (statement.execute(query) && statement.next())
+        value = statement.getString(0);
+    statement.closeCursor();
+    connection.finishImplicit(true);
+    return value;
+}
 
 // Splits "NUMERIC(10, 2)" into its name and numbers.
 SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared)
@@ -36,6 +50,28 @@ public:
     QString identityQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     QString serializeStatement() const override { return {}; }
     QString likeIgnoringCase() const override { return QStringLiteral("Like"); }
+
+    QString backupSuffix() const override { return QStringLiteral("db"); }
+    bool backupDatabase(odbc::Connection& connection, const QString& file, int,
+                        QString* reason) const override
+    {
+        // A consistent copy of the whole file, WAL included, written by the
+        // database itself into the empty file the caller made. VACUUM refuses
+        // to run inside a transaction, so it runs on a second connection
+        // whose driver opens none (NoTXN).
+        connection.finishImplicit(true);
+        odbc::Connection copier;
+        bool ok = copier.open(connection.dataSourceName(), {{QStringLiteral("NoTXN"), QStringLiteral("1")}});
+        odbc::Error error = copier.lastError();
+        if (ok) {
+            odbc::Statement statement(copier);
+            ok = statement.execute(QStringLiteral("VACUUM INTO ") + ASSQLSTRING(file));
+            error = statement.lastError();
+        }
+        if (!ok && reason)
+            *reason = error.state() + QStringLiteral(": ") + error.message();
+        return ok;
+    }
 
     QString serverVersionQuery() const override { return QStringLiteral("SELECT sqlite_version()"); }
 
@@ -80,6 +116,29 @@ public:
     bool keyReturnedByInsert() const override { return true; }
     QString identityQuery() const override { return {}; }
     QString likeIgnoringCase() const override { return QStringLiteral("ILike"); }
+
+    QString backupSuffix() const override { return QStringLiteral("dump"); }
+    bool backupDatabase(odbc::Connection& connection, const QString& file, int timeoutMs,
+                        QString* reason) const override
+    {
+        // The server the data source names, the login the connection uses and
+        // the schema the program's tables live in.
+        const QString dataSource = connection.dataSourceName();
+        PgDumpTarget target;
+        target.host = OdbcInstaller::attribute(dataSource, QStringLiteral("Servername")).trimmed();
+        target.port = OdbcInstaller::attribute(dataSource, QStringLiteral("Port")).trimmed();
+        target.database = OdbcInstaller::attribute(dataSource, QStringLiteral("Database")).trimmed();
+        if (target.database.isEmpty())
+            target.database = connection.infoText(SQL_DATABASE_NAME);
+        target.user = connection.infoText(SQL_USER_NAME).trimmed();
+        if (target.user.isEmpty())
+            target.user = OdbcInstaller::attribute(dataSource, QStringLiteral("Username")).trimmed();
+        target.schema = firstText(connection, QStringLiteral("SELECT current_schema()"));
+        const QString error = runPgDump(target, file, timeoutMs);
+        if (!error.isEmpty() && reason)
+            *reason = error;
+        return error.isEmpty();
+    }
     QString serializeStatement() const override
     {
         return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))");

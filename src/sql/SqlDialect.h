@@ -68,6 +68,16 @@ public:
     // empty when there is no such table or the query failed.
     virtual QList<SqlColumnInfo> tableColumns(odbc::Connection& connection,
                                               const QString& table) const = 0;
+    // Copies the whole database into `file`, a new empty file the caller made
+    // (SQLite: VACUUM INTO; PostgreSQL: pg_dump of the connection's schema in
+    // its custom format). Waits at most `timeoutMs`, keeping windows painted.
+    // False with the reason in `reason`; the connection is left outside a
+    // transaction either way.
+    virtual bool backupDatabase(odbc::Connection& connection, const QString& file, int timeoutMs,
+                                QString* reason) const = 0;
+    // The ending of such a backup's file name ("db", "dump").
+    virtual QString backupSuffix() const = 0;
+
     // A unique-key violation (the retry signal of running numbers).
     virtual bool isUniqueViolation(const QString& state, int nativeError,
                                    const QString& message) const = 0;

@@ -11,6 +11,7 @@
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/OdbcChecks.h"
+#include "sql/SchemaBackup.h"
 #include "sql/SchemaRunner.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlBackupCheck.h"
@@ -184,6 +185,22 @@ bool VELTOSQLLOGINISSYSADMIN() {
 
 bool VELTOSQLCHECKAUTOUPDATE(APP* app, const QString&) {
     odbc::Connection* connection = appSqlConnection();
+    // A database with data is copied before any script changes it; without
+    // that copy it is not upgraded.
+    if (const SchemaBackup backup = connection ? backupBeforeUpgrade(*connection) : SchemaBackup{};
+        connection && !backup.ok) {
+        const QString text =
+            GLT({QStringLiteral("Η βάση δεδομένων δεν αναβαθμίστηκε, γιατί δεν ήταν δυνατή η λήψη "
+                                "αντιγράφου ασφαλείας πριν από την αναβάθμιση."),
+                 QStringLiteral("The database was not upgraded, because the backup before the "
+                                "upgrade could not be taken."),
+                 QStringLiteral("Yükseltmeden önce yedek alınamadığı için veritabanı "
+                                "yükseltilmedi.")}) +
+            CR + CR + backup.reason;
+        MSGBOX(caution(), text, QStringLiteral("*"), QStringLiteral("O"), 1, true);
+        quit(app);
+        return false;
+    }
     const SchemaUpgrade upgrade = connection ? upgradeSchema(*connection) : SchemaUpgrade{};
     if (upgrade.ok)
         return true;

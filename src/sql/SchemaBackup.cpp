@@ -1,0 +1,115 @@
+#include "sql/SchemaBackup.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <sqlext.h>
+
+#include "app/Glt.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "platform/settings/AppPaths.h"
+#include "sql/DataSourceSetup.h"
+#include "sql/SchemaRunner.h"
+#include "sql/SqlDialect.h"
+
+namespace {
+
+QString backupFolder(odbc::Connection& connection) {
+    odbc::Statement statement(connection);
+    QString folder;
+    if (statement.execute(QStringLiteral("SELECT BackupDir FROM Version")) && statement.next())
+        folder = statement.getString(0).trimmed();
+    statement.closeCursor();
+    connection.finishImplicit(true);
+    return folder.isEmpty() ? DataSourceSetup::embeddedBackupFolder() : folder;
+}
+
+} // namespace
+
+QString claimBackupFile(const QString& folder, int level, const QString& suffix, QString* error) {
+    if (!QDir(folder).exists() && !AppPaths::ensurePrivateDir(folder)) {
+        *error = GLT({QStringLiteral("Ο φάκελος των αντιγράφων ασφαλείας δεν δημιουργήθηκε: "),
+                      QStringLiteral("The backup folder could not be created: "),
+                      QStringLiteral("Yedekleme klasörü oluşturulamadı: ")}) +
+                 folder;
+        return {};
+    }
+    const QString stem =
+        QStringLiteral("tolvarin-%1-level%2")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+            .arg(level);
+    for (int n = 1; n < 1000; ++n) {
+        const QString name =
+            stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QLatin1Char('.') + suffix;
+        QFile file(QDir(folder).filePath(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return file.fileName();
+        if (file.exists())
+            continue;
+        *error = GLT({QStringLiteral("Το αρχείο του αντιγράφου ασφαλείας δεν δημιουργήθηκε: "),
+                      QStringLiteral("The backup file could not be created: "),
+                      QStringLiteral("Yedek dosyası oluşturulamadı: ")}) +
+                 file.fileName() + QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+        return {};
+    }
+    *error = GLT({QStringLiteral("Δεν βρέθηκε ελεύθερο όνομα αρχείου στον φάκελο "),
+                  QStringLiteral("No free file name in the folder "),
+                  QStringLiteral("Klasörde boş dosya adı yok: ")}) +
+             folder;
+    return {};
+}
+
+SchemaBackup backupBeforeUpgrade(odbc::Connection& connection, int timeoutMs) {
+    SchemaBackup result;
+    const int level = schemaLevel(connection);
+    if (level == 0 || level >= programSchemaLevel(connection)) {
+        result.ok = true;
+        return result;
+    }
+    const SqlDialect& dialect = SqlDialect::forConnection(connection);
+    result.file =
+        claimBackupFile(backupFolder(connection), level, dialect.backupSuffix(), &result.reason);
+    if (result.file.isEmpty())
+        return result;
+
+    const QDateTime start = QDateTime::currentDateTime();
+    QString why;
+    if (!dialect.backupDatabase(connection, result.file, timeoutMs, &why)) {
+        // The file is ours and holds nothing usable.
+        QFile::remove(result.file);
+        result.file.clear();
+        result.reason = GLT({QStringLiteral("Η λήψη του αντιγράφου ασφαλείας απέτυχε: "),
+                             QStringLiteral("The backup failed: "),
+                             QStringLiteral("Yedekleme başarısız oldu: ")}) +
+                        why;
+        return result;
+    }
+    result.taken = true;
+
+    odbc::Statement record(connection);
+    bool recorded = record.execute(
+        QStringLiteral("INSERT INTO BackupSet (DatabaseName, BackupFile, BackupStartDate, "
+                       "BackupFinishDate) VALUES (?, ?, ?, ?)"),
+        {connection.infoText(SQL_DATABASE_NAME), result.file, odbc::dateTimeText(start),
+         odbc::dateTimeText(QDateTime::currentDateTime())});
+    QString recordError = record.lastError().message();
+    record.closeCursor();
+    if (!recorded) {
+        connection.finishImplicit(false);
+    } else if (!connection.finishImplicit(true)) {
+        recorded = false;
+        recordError = connection.lastError().message();
+    }
+    if (!recorded) {
+        // The copy itself is good and stays where it is.
+        result.reason = GLT({QStringLiteral("Το αντίγραφο ασφαλείας δεν καταχωρήθηκε: "),
+                             QStringLiteral("The backup could not be recorded: "),
+                             QStringLiteral("Yedek kaydedilemedi: ")}) +
+                        result.file + QStringLiteral(" (") + recordError + QLatin1Char(')');
+        return result;
+    }
+    result.ok = true;
+    return result;
+}

@@ -1,0 +1,31 @@
+// The backup taken before a schema upgrade: a database that holds the
+// program's tables at a level below the program's is copied into a new file
+// of the backup folder (Version's BackupDir, else the default backup folder)
+// and the copy is recorded in BackupSet, before any upgrade script runs. A
+// brand-new database (no `Version` table yet) needs none.
+#pragma once
+
+#include <QString>
+
+namespace odbc {
+class Connection;
+}
+
+// How long a backup may take before it counts as failed.
+inline constexpr int kSchemaBackupTimeoutMs = 60 * 60 * 1000;
+
+struct SchemaBackup {
+    bool ok = false;    // nothing stands in the upgrade's way
+    bool taken = false; // a backup file was written and recorded
+    QString file;       // the backup file, when one was made
+    QString reason;     // why the backup failed, in the user's language
+};
+
+// Makes a new, empty, owner-only file "tolvarin-<yyyyMMdd-HHmmss>-level<N>.<suffix>"
+// in the folder (created when missing) with an exclusive create; on a clash the
+// next number ("-2", "-3", ...) is tried, so two workstations never write into
+// one file. Empty with `error` set on failure.
+QString claimBackupFile(const QString& folder, int level, const QString& suffix, QString* error);
+
+SchemaBackup backupBeforeUpgrade(odbc::Connection& connection,
+                                 int timeoutMs = kSchemaBackupTimeoutMs);
