@@ -1,5 +1,5 @@
 // VELLOG: the table class of the small DBF log of users logging in and out
-// ("vellog.dbf": date, time, user, mark), with a field spec per field.
+// ("vellog.dbf": date, time, user, mark), with a field descriptor per field.
 #pragma once
 
 #include <QDate>
@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "fieldspecs/FIELDSPEC.h"
+#include "fields/FieldBase.h"
 #include "platform/dbf/DbfTable.h"
 
 class VELLOG_LOGDATE : public FIELDSPEC {
@@ -30,7 +30,7 @@ public:
 
 class VELLOG : public DbfTable {
 public:
-    // One entry of FIELDDESC: field symbol, field name, its field spec.
+    // One entry of FIELDDESC: field symbol, field name, its field descriptor.
     struct FieldDesc {
         QString symbol;
         QString name;
@@ -56,7 +56,7 @@ public:
 
     QList<FieldDesc> FIELDDESC() const;
     QStringList INDEXLIST() const { return {}; }
-    // The field spec bound to a field position after INIT; null when unbound.
+    // The field descriptor bound to a field position after INIT; null when unbound.
     const FIELDSPEC* fieldSpec(int pos) const;
 
     QVariant LOGDATE() const { return fieldGet(QStringLiteral("LOGDATE")); }

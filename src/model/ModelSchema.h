@@ -13,7 +13,7 @@ inline constexpr int MODEL_SCHEMA_LEVEL = 2;
 
 // The script text for a dialect. Doctor is created by level 1 and left out.
 QString modelSchemaScript(SqlDialect::Kind dialect);
-// The column's width on the server: the field spec's length, except where the
+// The column's width on the server: the field descriptor's length, except where the
 // stored value is wider than what is typed (Doctor's log-in code holds a hash).
 int storedLength(const TableDef& table, const ColumnDef& column);
 // The type of a column in a CREATE TABLE of the dialect.

@@ -3,7 +3,7 @@
 // of TableColumns.h. Each class:
 //   - is created with no arguments (or another table name), opens on the
 //     application connection, under its restriction ("ID = -1", "ACode = -1")
-//     when it has one, binds every column with its column field spec, key = column 1;
+//     when it has one, binds every column with its column field descriptor, key = column 1;
 //   - has one get and one set operation per column, named like the column in
 //     upper case (CURE::CMES2() reads position 18, CURE::CMES2(v) writes it).
 #pragma once

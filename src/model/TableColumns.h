@@ -1,6 +1,6 @@
 // The column definitions of every table of the practice database: one list
 // per table class (upper-case identifier, column name as spelled, type letter,
-// length, decimals, required). The table classes, their column field specs,
+// length, decimals, required). The table classes, their column field descriptors,
 // the schema scripts and the table-driven tests all come from these lists.
 // Dates are "C" columns of 23 characters; logicals "L" 1; memos "M" 10.
 #pragma once

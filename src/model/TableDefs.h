@@ -1,12 +1,12 @@
 // The table and column definitions as data (built from TableColumns.h), the
-// caption rule of column labels, and the column field spec classes
+// caption rule of column labels, and the column field descriptor classes
 // (ASTHEN_ACODE, CURE_CMES2, ...), one per column.
 #pragma once
 
 #include <QList>
 #include <QString>
 
-#include "fieldspecs/FIELDSPEC.h"
+#include "fields/FieldBase.h"
 #include "model/TableColumns.h"
 
 struct ColumnDef {
@@ -43,14 +43,14 @@ QString columnCaption(const QString& columnName);
 // The hyper-label of column `position` (1-based) of a table.
 HyperLabel columnLabel(const TableDef& table, int position);
 
-// Base of the column field spec classes: everything from the column's row.
+// Base of the column field descriptor classes: everything from the column's row.
 class ModelColumnSpec : public FIELDSPEC {
 public:
     ModelColumnSpec(const char* className, int position);
     ModelColumnSpec(const TableDef& table, int position);
 };
 
-// A new column field spec by table class and column (case ignored); nullptr if none.
+// A new column field descriptor by table class and column (case ignored); nullptr if none.
 std::unique_ptr<FIELDSPEC> createColumnSpec(const QString& className, const QString& column);
 
 #define MODEL_COLUMN_POSITIONS(Class, Upper, Name, Type, Length, Decimals, Required) Class##_POS_##Upper,

@@ -25,10 +25,10 @@
 #include <memory>
 #include <optional>
 
-#include "fieldspecs/FIELDSPEC.h"
+#include "fields/FieldBase.h"
 #include "sql/SqlSelect.h"
 
-// A column binding: the column's name and its field spec.
+// A column binding: the column's name and its field descriptor.
 class DataField {
 public:
     DataField(const QString& name, const FIELDSPEC& spec)

@@ -1,4 +1,4 @@
-// The column definitions, the caption rule, the column field specs and the
+// The column definitions, the caption rule, the column field descriptors and the
 // checked-in schema scripts that come from them.
 #include <QFile>
 #include <gtest/gtest.h>

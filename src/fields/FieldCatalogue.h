@@ -1,4 +1,4 @@
-// The program-wide catalogue of field specs (VELTO_FS_...): one class
+// The program-wide catalogue of field descriptors (VELTO_FS_...): one class
 // per entry, all built from the one table below. Windows create them by name
 // (createVeltoFieldSpec) or directly; every instance is new and owned by its user.
 #pragma once
@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "fieldspecs/FIELDSPEC.h"
+#include "fields/FieldBase.h"
 
 // name, type letter, length, decimals, picture (nullptr: no picture)
 #define VELTO_FS_CATALOGUE(X) \

@@ -4,9 +4,9 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-#include "fieldspecs/ENABLECLOSEBOX.h"
-#include "fieldspecs/GRANULARITYDATABROWSER.h"
-#include "fieldspecs/VELTOFILTERBLOCK.h"
+#include "fields/ENABLECLOSEBOX.h"
+#include "fields/GRANULARITYDATABROWSER.h"
+#include "fields/VELTOFILTERBLOCK.h"
 #include "common/TestEnv.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/RuntimeDefaults.h"
-#include "fieldspecs/Picture.h"
-#include "fieldspecs/VeltoFieldSpecs.h"
+#include "fields/Picture.h"
+#include "fields/FieldCatalogue.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fieldspecs/SplitText.h"
+#include "fields/SplitText.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-// Field spec: the label (name, caption, help context), the type,
+// Field descriptor: the label (name, caption, help context), the type,
 // length and decimals, and the optional picture, minimum length, range,
 // validation and required check that edit controls and grid columns follow.
 #pragma once

@@ -1,4 +1,4 @@
-#include "fieldspecs/GRANULARITYDATABROWSER.h"
+#include "fields/GRANULARITYDATABROWSER.h"
 
 #include <QScopedValueRollback>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "fieldspecs/FIELDSPEC.h"
+#include "fields/FieldBase.h"
 
-#include "fieldspecs/Picture.h"
+#include "fields/Picture.h"
 
 void FIELDSPEC::SETMINLENGTH(int minLength, std::optional<HyperLabel> message)
 {

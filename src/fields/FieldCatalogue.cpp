@@ -1,4 +1,4 @@
-#include "fieldspecs/VeltoFieldSpecs.h"
+#include "fields/FieldCatalogue.h"
 
 #include <optional>
 

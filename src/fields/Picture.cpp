@@ -1,4 +1,4 @@
-#include "fieldspecs/Picture.h"
+#include "fields/Picture.h"
 
 #include <QDate>
 #include <QDateTime>

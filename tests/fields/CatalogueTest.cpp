@@ -1,7 +1,7 @@
-// The field spec catalogue: every class carries its own settings and name.
+// The field descriptor catalogue: every class carries its own settings and name.
 #include <gtest/gtest.h>
 
-#include "fieldspecs/VeltoFieldSpecs.h"
+#include "fields/FieldCatalogue.h"
 
 namespace {
 

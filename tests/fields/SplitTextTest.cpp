@@ -1,7 +1,7 @@
 // Splitting lists into arrays, as tables of cases.
 #include <gtest/gtest.h>
 
-#include "fieldspecs/SplitText.h"
+#include "fields/SplitText.h"
 
 namespace {
 

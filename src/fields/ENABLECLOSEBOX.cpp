@@ -1,4 +1,4 @@
-#include "fieldspecs/ENABLECLOSEBOX.h"
+#include "fields/ENABLECLOSEBOX.h"
 
 #include <QCloseEvent>
 #include <QEvent>
