@@ -34,6 +34,21 @@ bool pickPatients()
     return !g_patients.isEmpty();
 }
 
+// Relates the table to the patient and reads every column of its rows; the row count.
+qint64 readPatientRows(VELTOSQLTABLE& table, qint64 patient)
+{
+    table.Where(QStringLiteral("ACode = ") + ASSQLSTRING(patient));
+    table.Refresh();
+    const int columns = table.FCount();
+    qint64 rows = 0;
+    for (; !table.Eof(); table.Skip()) {
+        for (int c = 1; c <= columns; ++c)
+            benchmark::DoNotOptimize(table.FieldGet(c));
+        ++rows;
+    }
+    return rows;
+}
+
 void readThroughTableClasses(benchmark::State& state)
 {
     qint64 rows = 0;
@@ -43,14 +58,7 @@ void readThroughTableClasses(benchmark::State& state)
         for (const char* name : kFollowUpClasses) {
             // a page creates its table object, then relates it to the patient
             std::unique_ptr<VELTOSQLTABLE> table = createTableClass(QLatin1String(name));
-            table->Where(QStringLiteral("ACode = ") + ASSQLSTRING(patient));
-            table->Refresh();
-            const int columns = table->FCount();
-            for (; !table->Eof(); table->Skip()) {
-                for (int c = 1; c <= columns; ++c)
-                    benchmark::DoNotOptimize(table->FieldGet(c));
-                ++rows;
-            }
+            rows += readPatientRows(*table, patient);
         }
     }
     state.counters["rows/patient"] = benchmark::Counter(double(rows) / double(state.iterations()));
@@ -66,16 +74,8 @@ void readThroughOpenTableClasses(benchmark::State& state)
     int next = 0;
     for (auto _ : state) {
         const qint64 patient = g_patients.at(next++ % g_patients.size());
-        for (const auto& table : tables) {
-            table->Where(QStringLiteral("ACode = ") + ASSQLSTRING(patient));
-            table->Refresh();
-            const int columns = table->FCount();
-            for (; !table->Eof(); table->Skip()) {
-                for (int c = 1; c <= columns; ++c)
-                    benchmark::DoNotOptimize(table->FieldGet(c));
-                ++rows;
-            }
-        }
+        for (const auto& table : tables)
+            rows += readPatientRows(*table, patient);
     }
     state.counters["rows/patient"] = benchmark::Counter(double(rows) / double(state.iterations()));
 }
