@@ -69,6 +69,12 @@ bool DoctorLogin::matchesHash(const QString& stored, const QString& typed)
     return parsed && equalConstantTime(derive(typed, parsed->salt, parsed->rounds), parsed->hash);
 }
 
+bool DoctorLogin::matchesStored(const QString& stored, const QString& typed)
+{
+    return isHash(stored) ? matchesHash(stored, typed)
+                          : equalConstantTime(stored.toUtf8(), typed.toUtf8());
+}
+
 bool DoctorLogin::equalConstantTime(const QByteArray& a, const QByteArray& b)
 {
     // Every byte of the longer text is visited; a length difference alone fails.
@@ -92,17 +98,11 @@ DoctorLogin::Verdict DoctorLogin::check(qint64 doctorId, const QString& typedCod
     const QString stored = codes->first().trimmed();
     const QString typed = typedCode.trimmed();
 
-    bool accepted = false;
-    if (isHash(stored)) {
-        accepted = matchesHash(stored, typed);
-    } else {
-        // A code typed into the table in the clear: accepted once, then hashed.
-        accepted = equalConstantTime(stored.toUtf8(), typed.toUtf8());
-        if (accepted && !m_store.replaceCode(doctorId, hashCode(typed)))
-            return Verdict::Failed;
-    }
-    if (!accepted)
+    if (!matchesStored(stored, typed))
         return Verdict::WrongCode;
+    // A code typed into the table in the clear: accepted once, then hashed.
+    if (!isHash(stored) && !m_store.replaceCode(doctorId, hashCode(typed)))
+        return Verdict::Failed;
 
     AppDoctorID.m_id = doctorId;
     AppDoctorID.m_name.clear();

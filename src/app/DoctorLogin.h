@@ -71,6 +71,9 @@ public:
     static bool isHash(const QString& stored);
     // True when the typed code matches the stored hash.
     static bool matchesHash(const QString& stored, const QString& typed);
+    // True when the typed code matches the stored code: a hash by deriving, a
+    // code in the clear compared in constant time.
+    static bool matchesStored(const QString& stored, const QString& typed);
     // Equality in time independent of where the texts differ.
     static bool equalConstantTime(const QByteArray& a, const QByteArray& b);
 

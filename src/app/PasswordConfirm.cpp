@@ -61,9 +61,7 @@ void VELTOPASSWORDCONFIRMDIALOG::PASSWORD(const QString& value)
 void VELTOPASSWORDCONFIRMDIALOG::VALIDATEPASSWORD()
 {
     const QString typed = passwordEdit->text().trimmed();
-    LACTIONVERIFIED = DoctorLogin::isHash(CPASSWORD)
-                          ? DoctorLogin::matchesHash(CPASSWORD, typed)
-                          : DoctorLogin::equalConstantTime(typed.toUtf8(), CPASSWORD.toUtf8());
+    LACTIONVERIFIED = DoctorLogin::matchesStored(CPASSWORD, typed);
     if (!LACTIONVERIFIED && LSHOWNOACCESSMESSAGE)
         NOACCESSMESSAGE();
 }
