@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include "app/Globals.h"
 #include "app/MessageBox.h"
 #include "app/RegistrySettings.h"
+#include "menus/toolbar/VeltoToolbarBase.h"
 
 namespace {
 
@@ -19,12 +21,6 @@ QString applicationSubkey(const QString& name)
 {
     return applicationRegistryKeyPath() + QLatin1Char('\\') + name;
 }
-
-// Keeps RegistryErrorsSilent set for the lifetime of the guard.
-struct SilentRegistry {
-    SilentRegistry() { RegistryErrorsSilent = true; }
-    ~SilentRegistry() { RegistryErrorsSilent = false; }
-};
 
 QString cautionTitle()
 {
@@ -97,7 +93,7 @@ bool ISWINDOWINREGISTRY(const QString& className)
 bool LOADWINDOWPOSITIONANDDIMENSION(const QString& className, int& height, int& width,
                                     int& leftMargin, int& bottomMargin, bool current)
 {
-    SilentRegistry silent;
+    const QScopedValueRollback silent(RegistryErrorsSilent, true);
     REGISTRYLOCALMACHINE registry;
     const QString key = windowClassKey(className);
     const QString set = current ? QStringLiteral("Current") : QStringLiteral("Default");
@@ -111,7 +107,7 @@ bool LOADWINDOWPOSITIONANDDIMENSION(const QString& className, int& height, int& 
 bool SAVEWINDOWPOSITIONANDDIMENSION(const QString& className, int height, int width,
                                     int leftMargin, int bottomMargin, bool current)
 {
-    SilentRegistry silent;
+    const QScopedValueRollback silent(RegistryErrorsSilent, true);
     REGISTRYLOCALMACHINE registry;
     const QString key = windowClassKey(className);
     const QString set = current ? QStringLiteral("Current") : QStringLiteral("Default");
@@ -131,7 +127,7 @@ bool RESETWINDOWSPOSITIONANDDIMENSION(bool silent)
                              : QStringLiteral("Ολα τα παράθυρα θα αποκτήσουν τις αρχικές τους "
                                               "ρυθμίσεις\rΘέλετε σίγουρα να συνεχίσετε ;")))
         return false;
-    SilentRegistry quiet;
+    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
     if (!silent && !closeChildrenFirst(kCloseAllGreek)) {
         tell(AppEnglish ? QStringLiteral("The procedure was not completed")
                         : QStringLiteral("Η διαδικασία δεν ολοκληρώθηκε."));
@@ -153,13 +149,13 @@ bool RESETTOOLBARSANDBROWSERSPOSITIONANDDIMENSION()
                       : QStringLiteral("Ολες οι toolbars και οι browsers θα αποκτήσουν τις "
                                        "αρχικές τους ρυθμίσεις.\rΘέλετε σίγουρα να συνεχίσετε ;")))
         return false;
-    SilentRegistry quiet;
+    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
     const bool goOn = closeChildrenFirst(
         AppEnglish ? QStringLiteral("All opened windows will be closed\rDo you wish to continue ?")
                    : kCloseAllGreek);
     if (goOn) {
         REGISTRYLOCALMACHINE registry;
-        deleteSubkeysOf(registry, applicationSubkey(QStringLiteral("VeltoToolBars")));
+        VELTOTOOLBARBASE::DELETESAVEDLAYOUTS();
         deleteSubkeysOf(registry, applicationSubkey(QStringLiteral("BrowsersData")));
         tell(AppEnglish ? QStringLiteral("The procedure was completed")
                         : QStringLiteral("Η διαδικασία ολοκληρώθηκε"));
@@ -196,7 +192,7 @@ bool VELTOCHECKREGISTRYSTRUCTURE()
     GETALLVELTOCLASSESKEYS();
     bool result = true;
     {
-        SilentRegistry quiet;
+        const QScopedValueRollback quiet(RegistryErrorsSilent, true);
         REGISTRYLOCALMACHINE registry;
         const QString appKey = applicationRegistryKeyPath();
         const QString description = registry.GETSTRING(appKey, QStringLiteral("Description"));

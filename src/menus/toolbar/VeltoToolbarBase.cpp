@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -18,15 +19,6 @@ namespace {
 const char* const kCommandId = "veltoCommandId";
 const char* const kButtonNumber = "veltoButtonNumber";
 
-// Quiet registry access for the length of one load or save.
-class QuietRegistry {
-public:
-    QuietRegistry() : m_previous(RegistryErrorsSilent) { RegistryErrorsSilent = true; }
-    ~QuietRegistry() { RegistryErrorsSilent = m_previous; }
-
-private:
-    bool m_previous;
-};
 
 struct KindDefaults {
     bool large;
@@ -175,7 +167,7 @@ void VELTOTOOLBARBASE::POSTCREATE(std::optional<int> width) {
 }
 
 bool VELTOTOOLBARBASE::LOADCONFIGFROMREGISTRY() {
-    QuietRegistry quiet;
+    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
     REGISTRYLOCALMACHINE registry;
     const QString s = registry.GETSTRING(registryKey(), QStringLiteral("ToolBarDefinition"));
     if (s.isEmpty()) {
@@ -188,7 +180,7 @@ bool VELTOTOOLBARBASE::LOADCONFIGFROMREGISTRY() {
 }
 
 void VELTOTOOLBARBASE::SAVECONFIGTOREGISTRY() {
-    QuietRegistry quiet;
+    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
     REGISTRYLOCALMACHINE registry;
     const QString d = QString(m_config->LARGEICONS() ? QLatin1Char('T') : QLatin1Char('F')) +
                       (m_config->BUTTONSTYLE() == 2 ? QLatin1Char('T') : QLatin1Char('F'));
