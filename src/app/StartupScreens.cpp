@@ -209,15 +209,10 @@ QString VELTOAPPLICATIONCAPTION()
            QStringLiteral("Copyright (c) Tolvarin") + QStringLiteral(" ");
 }
 
-QString versionNewsDocument()
-{
-    return AppEnglish ? QStringLiteral("VelNewUK.Rtf") : QStringLiteral("VelNew.Rtf");
-}
-
 bool SHOWVERSIONCONTROL(bool showFile, const QString& fileName, bool)
 {
     if (showFile) {
-        const QString document = fileName.isEmpty() ? versionNewsDocument() : fileName;
+        const QString document = fileName.isEmpty() ? DLGVERSIONNEWS::versionDocument() : fileName;
         if (!DLGVERSIONNEWS::documentResource(document).isEmpty()) {
             DLGVERSIONNEWS dialog(AppShellWindow, document, false);
             runModal(dialog);
@@ -226,7 +221,7 @@ bool SHOWVERSIONCONTROL(bool showFile, const QString& fileName, bool)
         return true;
     }
     const int shown = VELTOGETINTREGISTRYVALUE(QStringLiteral("ShowNewVersion"), 0);
-    if (DLGVERSIONNEWS::documentResource(versionNewsDocument()).isEmpty())
+    if (DLGVERSIONNEWS::documentResource(DLGVERSIONNEWS::versionDocument()).isEmpty())
         return true;
     // The document ships with the program: a new version brings a newer one.
     const QString date = AppSettings.versionDate.toString(QStringLiteral("yyyyMMdd"));

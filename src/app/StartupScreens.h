@@ -51,6 +51,3 @@ QString VELTOAPPLICATIONCAPTION();
 bool SHOWVERSIONCONTROL(bool showFile, const QString& fileName, bool unused = false);
 // The product name of an edition.
 QString VELTOGETAPPLICATIONNAME(int applicationId);
-// The news document of this version in the language ("VelNew.Rtf" / "VelNewUK.Rtf",
-// shipped as HTML among the program's resources); its date is the version date.
-QString versionNewsDocument();

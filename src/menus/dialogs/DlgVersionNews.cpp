@@ -20,6 +20,10 @@ namespace {
 constexpr int kTextLimit = 0xFFF7;
 } // namespace
 
+QString DLGVERSIONNEWS::versionDocument() {
+    return AppEnglish ? QStringLiteral("VelNewUK.Rtf") : QStringLiteral("VelNew.Rtf");
+}
+
 QString DLGVERSIONNEWS::documentResource(const QString& documentName) {
     // Only the base name counts: a document is one of the program's own.
     const QString base = QFileInfo(documentName).completeBaseName();
@@ -87,9 +91,7 @@ DLGVERSIONNEWS::DLGVERSIONNEWS(QWidget* owner, const QString& documentName, bool
     const QFontMetrics fm(font);
     resize(fm.averageCharWidth() * 648 / 4, fm.height() * 360 / 8);
 
-    const QString name = documentName.isEmpty() ? (AppEnglish ? QStringLiteral("VelNewUK.Rtf")
-                                                              : QStringLiteral("VelNew.Rtf"))
-                                                : documentName;
+    const QString name = documentName.isEmpty() ? versionDocument() : documentName;
     LREGISTRYFUNCS = showRegistryButton;
     ODCRTFVERSION->setHtml(LOADDOCUMENT(name).left(kTextLimit));
     OCCREGISTRYBUTTON->setVisible(LREGISTRYFUNCS);

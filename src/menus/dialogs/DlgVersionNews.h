@@ -14,11 +14,13 @@ class QTextBrowser;
 class DLGVERSIONNEWS : public QDialog {
     Q_OBJECT
 public:
-    // An empty name means the news of this version ("VelNewUK.Rtf" when English
-    // is forced, else "VelNew.Rtf").
+    // An empty name means the news of this version (versionDocument()).
     DLGVERSIONNEWS(QWidget* owner, const QString& documentName = {},
                    bool showRegistryButton = false);
 
+    // The news document of this version: "VelNewUK.Rtf" when English is
+    // forced, else "VelNew.Rtf".
+    static QString versionDocument();
     // The resource that holds a document name; empty when the program has none.
     static QString documentResource(const QString& documentName);
     // The document's text; a message and an empty text when it is missing.

@@ -13,8 +13,6 @@ bool hasOperation(const QObject* object, const QString& name) {
     return object->metaObject()->indexOfMethod(signature.constData()) >= 0;
 }
 
-namespace {
-
 QMdiArea* mdiAreaOf(QObject* object) {
     for (QObject* o = object; o; o = o->parent()) {
         if (auto* window = qobject_cast<QMainWindow*>(o))
@@ -23,8 +21,6 @@ QMdiArea* mdiAreaOf(QObject* object) {
     }
     return nullptr;
 }
-
-} // namespace
 
 bool dispatchEventName(const QString& event, std::initializer_list<QObject*> starts) {
     if (event.isEmpty())

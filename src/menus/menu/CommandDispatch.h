@@ -7,10 +7,15 @@
 #include <QString>
 #include <initializer_list>
 
+class QMdiArea;
 class QObject;
 
 // True when the object declares a slot or Q_INVOKABLE method `name()`.
 bool hasOperation(const QObject* object, const QString& name);
+
+// The MDI area that is the central widget of the first main window at or
+// above the object; null when there is none.
+QMdiArea* mdiAreaOf(QObject* object);
 
 // Walks each start object and its parents, in the order given, and calls the
 // first operation of that name; true when one ran. CLOSEALLCHILDREN, when no

@@ -398,10 +398,7 @@ void VELTOMENU::refreshWindowList() {
             m_menu->removeAction(a);
             a->deleteLater();
         }
-    QMdiArea* area = nullptr;
-    for (QObject* o = HOSTWINDOW(); o && !area; o = o->parent())
-        if (auto* w = qobject_cast<QMainWindow*>(o))
-            area = qobject_cast<QMdiArea*>(w->centralWidget());
+    QMdiArea* area = mdiAreaOf(HOSTWINDOW());
     if (!area)
         return;
     const auto windows = area->subWindowList();

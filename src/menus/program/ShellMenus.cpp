@@ -17,6 +17,16 @@ QString withKey(const QString& caption, const char* key) {
 constexpr int VK_F1 = 112;
 constexpr int VK_F4 = 115;
 
+// The edit commands and the record movement, greyed out as groups.
+constexpr const char* kEditEvents[] = {"CHANGEINDEX", "SEARCHBUTTON", "NEWBUTTON", "EDITBUTTON",
+                                       "DELETEBUTTON"};
+constexpr const char* kMoveEvents[] = {"GOTOP", "SKIPPREVIOUS", "SKIPNEXT", "GOBOTTOM"};
+
+template <std::size_t N> void disableAll(VELTOMENU* menu, const char* const (&events)[N]) {
+    for (const char* event : events)
+        menu->DISABLEITEM(QString::fromLatin1(event));
+}
+
 } // namespace
 
 VELTOMENUFILES::VELTOMENUFILES(QObject* owner) : VELTOMENU(owner) {
@@ -226,24 +236,18 @@ void CUSTOMSTANDARDMENU::DISABLEEDITITEMONLY() {
 }
 
 void CUSTOMSTANDARDMENU::DISABLEEDITITEMS() {
-    for (const char* event :
-         {"CHANGEINDEX", "SEARCHBUTTON", "NEWBUTTON", "EDITBUTTON", "DELETEBUTTON"})
-        DISABLEITEM(QString::fromLatin1(event));
+    disableAll(this, kEditEvents);
 }
 
 void CUSTOMSTANDARDMENU::DISABLEMOVEITEMS() {
-    for (const char* event : {"GOTOP", "SKIPPREVIOUS", "SKIPNEXT", "GOBOTTOM"})
-        DISABLEITEM(QString::fromLatin1(event));
+    disableAll(this, kMoveEvents);
 }
 
 void DISABLESTDMENUITEMS(QWidget* window) {
     VELTOMENU* menu = VELTOMENU::menuOf(window);
     if (!menu)
         return;
-    for (const char* event :
-         {"CHANGEINDEX", "SEARCHBUTTON", "NEWBUTTON", "EDITBUTTON", "DELETEBUTTON"})
-        menu->DISABLEITEM(QString::fromLatin1(event));
+    disableAll(menu, kEditEvents);
     if (window->property("nUserAction").toInt() == 1)
-        for (const char* event : {"GOTOP", "SKIPPREVIOUS", "SKIPNEXT", "GOBOTTOM"})
-            menu->DISABLEITEM(QString::fromLatin1(event));
+        disableAll(menu, kMoveEvents);
 }
