@@ -6,7 +6,6 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +17,7 @@
 #include <cmath>
 
 #include "app/ClassRegistry.h"
+#include "gui/ThemeIcon.h"
 
 Q_LOGGING_CATEGORY(lcDialogResource, "tolvarin.dialogs")
 
@@ -53,7 +53,7 @@ QPixmap imageFor(const QString& image, const QSize& size)
 {
     if (image.startsWith(QLatin1Char(':')) || image.startsWith(QLatin1Char('/')))
         return QPixmap(image).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return QIcon::fromTheme(image).pixmap(size);
+    return themeIcon(image).pixmap(size);
 }
 
 // A widget of the registered class, when the control names one of the right type.

@@ -1,9 +1,9 @@
 #include "menus/toolbar/ToolbarImages.h"
 
 #include <QPixmap>
-#include <QStandardPaths>
-#include <QStringList>
 #include <array>
+
+#include "gui/ThemeIcon.h"
 
 namespace {
 
@@ -137,31 +137,6 @@ constexpr std::array<const char*, STANDARD_PICTURE_COUNT> kIconNames = {
     "emblem-shared",            // 126 circular logo
     "system-users",             // 127 two persons
 };
-
-// The desktop's theme, else the picture theme the program installs (its
-// pictures are plain images of every size the toolbars use).
-QIcon themeIcon(const QString& name) {
-    static const bool prepared = [] {
-        // Platforms without a desktop theme look only in the resources.
-        QStringList paths = QIcon::themeSearchPaths();
-        for (const QString& dir :
-             QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-            const QString icons = dir + QStringLiteral("/icons");
-            if (!paths.contains(icons))
-                paths << icons;
-        }
-        QIcon::setThemeSearchPaths(paths);
-        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-            QIcon::setThemeName(QStringLiteral("Tango"));
-        QIcon::setFallbackThemeName(QStringLiteral("Tango"));
-        return true;
-    }();
-    Q_UNUSED(prepared);
-    QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull())
-        icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
-    return icon;
-}
 
 } // namespace
 
