@@ -76,8 +76,8 @@ void STANDARDSHELLWINDOW::CREATEMENUANDSTATUSBAR()
 
 void STANDARDSHELLWINDOW::refreshStatusFields()
 {
-    const QDateTime now = QDateTime::currentDateTime().toTimeZone(
-        QTimeZone(QByteArrayLiteral("Europe/Athens")));
+    static const QTimeZone athens(QByteArrayLiteral("Europe/Athens"));
+    const QDateTime now = QDateTime::currentDateTime().toTimeZone(athens);
     m_time->setText(now.toString(QStringLiteral("HH:mm")));
     m_keyboard->setText(keyboardLocksText(currentKeyboardLocks()));
 }
