@@ -6,18 +6,6 @@
 
 namespace odbc {
 
-namespace {
-
-enum Kind { KindText = int(ValueKind::Text), KindInteger = int(ValueKind::Integer),
-            KindFloating = int(ValueKind::Floating), KindBinary = int(ValueKind::Binary) };
-
-int kindOf(SQLSMALLINT type)
-{
-    return int(valueKindOf(type));
-}
-
-} // namespace
-
 ResultSet::ResultSet(Connection* connection) : m_connection(connection) {}
 
 ResultSet::~ResultSet() = default;
@@ -69,7 +57,7 @@ bool ResultSet::Execute()
     }
     m_names = m_statement->columnNames();
     for (int i = 0; i < m_names.size(); ++i)
-        m_kinds << kindOf(m_statement->columnSqlType(i));
+        m_kinds << valueKindOf(m_statement->columnSqlType(i));
     m_allFetched = false;
     m_open = true;
     fetchUpTo(0);
@@ -106,16 +94,17 @@ bool ResultSet::fetchUpTo(qint64 index)
 
 QVariant ResultSet::blankValue(int column) const
 {
-    switch (m_kinds.value(column - 1, KindText)) {
-    case KindInteger:
+    switch (m_kinds.value(column - 1, ValueKind::Text)) {
+    case ValueKind::Integer:
         return QVariant(qint64(0));
-    case KindFloating:
+    case ValueKind::Floating:
         return QVariant(0.0);
-    case KindBinary:
+    case ValueKind::Binary:
         return QVariant(QByteArray());
-    default:
-        return QVariant(QString());
+    case ValueKind::Text:
+        break;
     }
+    return QVariant(QString());
 }
 
 void ResultSet::loadBuffer()
