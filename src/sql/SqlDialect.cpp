@@ -243,6 +243,10 @@ QString outsideLiterals(const QString& statement, const std::function<QString(co
 
 QString SqlDialect::normalize(const QString& statement) const
 {
+    // Most statements hold neither: they pass as they are, without the scan.
+    if (!statement.contains(QLatin1Char('[')) && !statement.contains(QLatin1Char(']')) &&
+        !statement.contains(QLatin1String("dbo."), Qt::CaseInsensitive))
+        return statement;
     static const QRegularExpression owner(QStringLiteral(R"(\bdbo\.)"),
                                           QRegularExpression::CaseInsensitiveOption);
     return outsideLiterals(statement, [](const QString& text) {
