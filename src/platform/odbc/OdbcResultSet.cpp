@@ -111,10 +111,12 @@ void ResultSet::loadBuffer()
 {
     m_dirty.fill(false, m_names.size());
     if (m_current < m_rows.size()) {
-        m_buffer = m_rows[m_current];
+        // The buffer shares the fetched row; it is copied only when a NULL is replaced.
+        const QVector<QVariant>& row = m_rows.at(m_current);
+        m_buffer = row;
         if (m_nullAsBlank)
-            for (int i = 0; i < m_buffer.size(); ++i)
-                if (m_buffer[i].isNull())
+            for (int i = 0; i < row.size(); ++i)
+                if (row.at(i).isNull())
                     m_buffer[i] = blankValue(i + 1);
     } else {
         // At end of file the buffer holds blanks, as a fresh row would.
