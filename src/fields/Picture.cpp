@@ -2,7 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "app/RuntimeDefaults.h"
@@ -21,6 +21,12 @@ bool isCharSlot(QChar c)
     return isDigitSlot(c) || QStringLiteral("ANXL!Yanxly").contains(c);
 }
 
+// A number text that is not all zeros (a negative value rounded to zero shows no sign).
+bool hasNonZeroDigit(const QString& digits)
+{
+    return std::any_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+}
+
 QString stars(qsizetype width)
 {
     return QString(width, u'*');
@@ -30,7 +36,7 @@ QString numberWithoutTemplate(double value, int length, int decimals)
 {
     QString text = QString::number(std::fabs(value), 'f', decimals);
     text.replace(u'.', AppRuntime.decimalSeparator);
-    if (value < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+    if (value < 0 && hasNonZeroDigit(text))
         text.prepend(u'-');
     if (length > 0 && text.size() > length)
         return stars(length);
@@ -57,7 +63,7 @@ QString numberWithTemplate(double value, const QString& templ)
     const qsizetype dot = digits.indexOf(u'.');
     QString intDigits = dot < 0 ? digits : digits.left(dot);
     const QString fracDigits = dot < 0 ? QString() : digits.mid(dot + 1);
-    bool negative = value < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    bool negative = value < 0 && hasNonZeroDigit(digits);
     if (intDigits == u"0" && intSlots == 0)
         intDigits.clear();
     if (intDigits.size() + (negative ? 1 : 0) > intSlots)

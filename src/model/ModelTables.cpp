@@ -1,8 +1,33 @@
 #include "model/ModelTables.h"
 
+#include <QHash>
 #include <functional>
 
 #include "app/ClassRegistry.h"
+
+namespace {
+
+using ColumnSpecs = QList<std::shared_ptr<const FIELDSPEC>>;
+
+// The column field descriptors of every table, made once: a bound descriptor is
+// only read, so every object of a table class shares its table's.
+const ColumnSpecs& columnSpecs(const TableDef& def)
+{
+    static const QHash<const TableDef*, ColumnSpecs> specs = [] {
+        QHash<const TableDef*, ColumnSpecs> all;
+        for (const TableDef& table : modelTables()) {
+            ColumnSpecs& list = all[&table];
+            for (int position = 1; position <= table.columns.size(); ++position)
+                list << std::make_shared<const ModelColumnSpec>(table, position);
+        }
+        return all;
+    }();
+    static const ColumnSpecs none;
+    const auto found = specs.constFind(&def);
+    return found == specs.constEnd() ? none : *found;
+}
+
+} // namespace
 
 void initModelTable(VELTOSQLTABLE& table, const TableDef& def, const QString& tableName,
                     odbc::Connection* connection)
@@ -17,9 +42,12 @@ void initModelTable(VELTOSQLTABLE& table, const TableDef& def, const QString& ta
     if (table.Status())
         return;
     table.SetPrimaryKey(1);
+    const ColumnSpecs& specs = columnSpecs(def);
     for (int position = 1; position <= def.columns.size(); ++position)
         table.SETDATAFIELD(position, DataField(QLatin1String(def.columns.at(position - 1).name),
-                                               std::make_shared<ModelColumnSpec>(def, position)));
+                                               position <= specs.size()
+                                                   ? specs.at(position - 1)
+                                                   : std::make_shared<const ModelColumnSpec>(def, position)));
 }
 
 HyperLabel tableHyperLabel(const TableDef& def)

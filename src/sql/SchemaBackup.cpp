@@ -16,12 +16,8 @@
 namespace {
 
 QString backupFolder(odbc::Connection& connection) {
-    odbc::Statement statement(connection);
-    QString folder;
-    if (statement.execute(QStringLiteral("SELECT BackupDir FROM Version")) && statement.next())
-        folder = statement.getString(0).trimmed();
-    statement.closeCursor();
-    connection.finishImplicit(true);
+    const QString folder =
+        odbc::firstValue(connection, QStringLiteral("SELECT BackupDir FROM Version")).toString().trimmed();
     return folder.isEmpty() ? DataSourceSetup::embeddedBackupFolder() : folder;
 }
 

@@ -15,13 +15,9 @@ QString dialectFolder(odbc::Connection& connection) {
 }
 
 bool hasVersionTable(odbc::Connection& connection) {
-    odbc::Statement statement(connection);
-    const bool found = statement.execute(SqlDialect::forConnection(connection).tableExistsQuery(),
-                                         {QStringLiteral("Version")}) &&
-                       statement.next();
-    statement.closeCursor();
-    connection.finishImplicit(true);
-    return found;
+    return !odbc::firstValue(connection, SqlDialect::forConnection(connection).tableExistsQuery(),
+                             {QStringLiteral("Version")})
+                .isNull();
 }
 
 } // namespace

@@ -32,14 +32,10 @@ double leadingNumber(const QString& text) {
 QVariant firstValue(const QString& select) {
     if (!g_ado)
         return {};
-    odbc::Statement statement(*g_ado);
-    QVariant value;
-    if (!statement.execute(select))
-        reportSqlFailure(statement.lastError(), select, true);
-    else if (statement.next())
-        value = statement.value(0);
-    statement.closeCursor();
-    g_ado->finishImplicit(true);
+    odbc::Error error;
+    const QVariant value = odbc::firstValue(*g_ado, select, {}, &error);
+    if (!error.isEmpty())
+        reportSqlFailure(error, select, true);
     return value;
 }
 

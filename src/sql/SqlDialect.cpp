@@ -9,20 +9,6 @@
 #include "platform/process/PgDump.h"
 #include "sql/SqlLiterals.h"
 
-namespace {
-
-// The first column of a one-row query, outside a transaction afterwards.
-QString firstText(odbc::Connection& connection, const QString& query) {
-    odbc::Statement statement(connection);
-    QString value;
-    if (statement.execute(query) && statement.next())
-        value = statement.getString(0);
-    statement.closeCursor();
-    connection.finishImplicit(true);
-    return value;
-}
-
-// Splits "NUMERIC(10, 2)" into its name and numbers.
 SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared)
 {
     static const QRegularExpression pattern(
@@ -39,6 +25,8 @@ SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared)
     info.decimals = match.captured(3).toInt();
     return info;
 }
+
+namespace {
 
 class SqliteDialect final : public SqlDialect {
 public:
@@ -133,7 +121,7 @@ public:
         target.user = connection.infoText(SQL_USER_NAME).trimmed();
         if (target.user.isEmpty())
             target.user = OdbcInstaller::attribute(dataSource, QStringLiteral("Username")).trimmed();
-        target.schema = firstText(connection, QStringLiteral("SELECT current_schema()"));
+        target.schema = odbc::firstValue(connection, QStringLiteral("SELECT current_schema()")).toString();
         const QString error = runPgDump(target, file, timeoutMs);
         if (!error.isEmpty() && reason)
             *reason = error;
@@ -255,6 +243,10 @@ QString outsideLiterals(const QString& statement, const std::function<QString(co
 
 QString SqlDialect::normalize(const QString& statement) const
 {
+    // Most statements hold neither: they pass as they are, without the scan.
+    if (!statement.contains(QLatin1Char('[')) && !statement.contains(QLatin1Char(']')) &&
+        !statement.contains(QLatin1String("dbo."), Qt::CaseInsensitive))
+        return statement;
     static const QRegularExpression owner(QStringLiteral(R"(\bdbo\.)"),
                                           QRegularExpression::CaseInsensitiveOption);
     return outsideLiterals(statement, [](const QString& text) {

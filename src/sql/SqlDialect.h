@@ -19,6 +19,10 @@ struct SqlColumnInfo {
     int decimals = 0;
 };
 
+// A column of a declared type text: "NUMERIC(10, 2)" gives NUMERIC, 10, 2; a text
+// that is no such type keeps its whole text (upper case) as the type name.
+SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared);
+
 class SqlDialect {
 public:
     enum class Kind { SQLite, PostgreSQL };

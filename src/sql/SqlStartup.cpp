@@ -44,15 +44,7 @@ void quit(APP* app) {
 // The first column of the first row of a query on the application connection.
 QString firstValue(const QString& query) {
     odbc::Connection* connection = appSqlConnection();
-    if (!connection)
-        return {};
-    odbc::Statement statement(*connection);
-    QString value;
-    if (statement.execute(query) && statement.next())
-        value = statement.getString(0).trimmed();
-    statement.closeCursor();
-    connection->finishImplicit(true);
-    return value;
+    return connection ? odbc::firstValue(*connection, query).toString().trimmed() : QString();
 }
 
 } // namespace

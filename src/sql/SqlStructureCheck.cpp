@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/ClassRegistry.h"
 #include "app/Glt.h"
@@ -11,7 +12,6 @@
 #include "app/RuntimeDefaults.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/SqlConnection.h"
-#include "sql/SqlQueries.h"
 #include "sql/SqlSelect.h"
 #include "sql/SqlTable.h"
 
@@ -39,6 +39,30 @@ DbfStructure programStructure(const VELTOSQLTABLE& table) {
                               entry.value(2).toInt(), entry.value(3).toInt()};
     }
     return structure;
+}
+
+// The table's columns as the catalogue lists them; read once per table.
+QList<SqlColumnInfo> catalogueColumns(const QString& table) {
+    odbc::Connection* connection = appSqlConnection();
+    if (!connection)
+        return {};
+    const QList<SqlColumnInfo> columns = appSqlDialect().tableColumns(*connection, table);
+    connection->finishImplicit(true);
+    return columns;
+}
+
+DbfStructure catalogueStructure(const QList<SqlColumnInfo>& columns) {
+    DbfStructure structure;
+    for (const SqlColumnInfo& column : columns)
+        structure << sqlCatalogueColumn(column.name, column.typeName, column.length, column.length,
+                                        column.decimals);
+    return structure;
+}
+
+bool hasColumn(const QList<SqlColumnInfo>& columns, const QString& name) {
+    return std::any_of(columns.begin(), columns.end(), [&](const SqlColumnInfo& info) {
+        return info.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
 }
 
 } // namespace
@@ -70,15 +94,7 @@ bool VELTOSQLTABLEEXISTS(const QString& table) {
 }
 
 DbfStructure VELTOSQLGETTABLESTRUCTURE(const QString& table) {
-    DbfStructure structure;
-    odbc::Connection* connection = appSqlConnection();
-    if (!connection)
-        return structure;
-    for (const SqlColumnInfo& column : appSqlDialect().tableColumns(*connection, table))
-        structure << sqlCatalogueColumn(column.name, column.typeName, column.length, column.length,
-                                        column.decimals);
-    connection->finishImplicit(true);
-    return structure;
+    return catalogueStructure(catalogueColumns(table));
 }
 
 void VELTOSQLCHECKTABLES() {
@@ -99,14 +115,13 @@ void VELTOSQLCHECKTABLES() {
         SQLColumnReportOn = true;
         if (!table)
             continue; // a class the factory cannot create is not examined
-        if (!table)
-            continue;
+        const QList<SqlColumnInfo> columns = catalogueColumns(name);
         for (quint32 i = 1; i <= table->VELTOFCOUNT; ++i) {
             const QString column = table->VELTOFIELDNAME(int(i));
-            if (!VELTOSQLCOLUMNEXISTS(name, column))
+            if (!hasColumn(columns, column))
                 missingColumns << MissingColumn{name, column};
         }
-        VELTOCOMPARESQLSTRUCTURES(name, programStructure(*table), VELTOSQLGETTABLESTRUCTURE(name),
+        VELTOCOMPARESQLSTRUCTURES(name, programStructure(*table), catalogueStructure(columns),
                                   differences);
         table->Close();
     }

@@ -1,8 +1,7 @@
 #include "sql/SqlStructureReport.h"
 
-#include <QRegularExpression>
-
 #include "app/TextFunctions.h"
+#include "sql/SqlDialect.h"
 
 namespace {
 
@@ -26,16 +25,11 @@ QString describe(const DbfField& field) {
 DbfField sqlCatalogueColumn(const QString& name, const QString& serverType, int length,
                             int precision, int scale) {
     // SQLite's catalogue gives the declared type text, "NUMERIC(11, 0)".
-    static const QRegularExpression declared(
-        QStringLiteral("^\\s*([A-Za-z ]+?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
-    QString type = serverType.trimmed().toUpper();
-    const auto match = declared.match(type);
-    if (match.hasMatch()) {
-        type = match.captured(1);
-        if (!match.captured(2).isEmpty()) {
-            length = precision = match.captured(2).toInt();
-            scale = match.captured(3).toInt();
-        }
+    const SqlColumnInfo declared = parseDeclaredType(name, serverType);
+    const QString type = declared.typeName;
+    if (declared.length > 0) {
+        length = precision = declared.length;
+        scale = declared.decimals;
     }
     DbfField field{FULLGREEKUPPER(name).trimmed(), QLatin1Char('C'), 0, 0};
     if (type == QLatin1String("VARCHAR") || type == QLatin1String("CHAR") ||

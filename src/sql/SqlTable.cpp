@@ -1,5 +1,6 @@
 #include "sql/SqlTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -43,10 +44,10 @@ void setSqlCheckTablesFunction(std::function<void()> check)
 
 SQLTable::SQLTable(odbc::Connection* connection) : SQLSelect(QString(), connection) {}
 
-QString SQLTable::buildSelect() const
+QString SQLTable::buildSelect(const QStringList& columns) const
 {
     QString sql = QStringLiteral("SELECT ") +
-                  (m_columns.isEmpty() ? QStringLiteral("*") : m_columns.join(QStringLiteral(", "))) +
+                  (columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "))) +
                   QStringLiteral(" FROM ") + m_table;
     if (!m_where.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
@@ -68,7 +69,7 @@ bool SQLTable::open(const QString& table, const QStringList& columns, odbc::Conn
 bool SQLTable::Refresh()
 {
     m_missing.clear();
-    setSelect(buildSelect());
+    setSelect(buildSelect(m_columns));
     if (Execute())
         return true;
     if (!connection() || connection()->isLost() || m_columns.isEmpty())
@@ -79,24 +80,17 @@ bool SQLTable::Refresh()
     if (present.isEmpty())
         return false;
     QStringList list;
-    bool anyMissing = false;
     for (const QString& column : m_columns) {
-        bool found = false;
-        for (const SqlColumnInfo& info : present)
-            found = found || info.name.compare(column, Qt::CaseInsensitive) == 0;
-        anyMissing = anyMissing || !found;
+        const bool found = std::any_of(present.begin(), present.end(), [&](const SqlColumnInfo& info) {
+            return info.name.compare(column, Qt::CaseInsensitive) == 0;
+        });
         if (!found)
             m_missing << column.toUpper();
         list << (found ? column : QStringLiteral("NULL AS ") + column);
     }
-    if (!anyMissing) {
-        m_missing.clear();
+    if (m_missing.isEmpty())
         return false;
-    }
-    QString sql = QStringLiteral("SELECT ") + list.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_table;
-    if (!m_where.trimmed().isEmpty())
-        sql += QStringLiteral(" WHERE ") + m_where;
-    setSelect(sql);
+    setSelect(buildSelect(list));
     return Execute();
 }
 

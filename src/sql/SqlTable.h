@@ -73,7 +73,8 @@ protected:
     QVariant blankValue(int column) const override;
 
 private:
-    QString buildSelect() const;
+    // SELECT columns (all when none are listed) FROM the table [WHERE the condition].
+    QString buildSelect(const QStringList& columns) const;
 
     QString m_table;
     QStringList m_columns;

@@ -6,18 +6,6 @@
 
 namespace odbc {
 
-namespace {
-
-enum Kind { KindText = int(ValueKind::Text), KindInteger = int(ValueKind::Integer),
-            KindFloating = int(ValueKind::Floating), KindBinary = int(ValueKind::Binary) };
-
-int kindOf(SQLSMALLINT type)
-{
-    return int(valueKindOf(type));
-}
-
-} // namespace
-
 ResultSet::ResultSet(Connection* connection) : m_connection(connection) {}
 
 ResultSet::~ResultSet() = default;
@@ -69,7 +57,7 @@ bool ResultSet::Execute()
     }
     m_names = m_statement->columnNames();
     for (int i = 0; i < m_names.size(); ++i)
-        m_kinds << kindOf(m_statement->columnSqlType(i));
+        m_kinds << valueKindOf(m_statement->columnSqlType(i));
     m_allFetched = false;
     m_open = true;
     fetchUpTo(0);
@@ -106,26 +94,29 @@ bool ResultSet::fetchUpTo(qint64 index)
 
 QVariant ResultSet::blankValue(int column) const
 {
-    switch (m_kinds.value(column - 1, KindText)) {
-    case KindInteger:
+    switch (m_kinds.value(column - 1, ValueKind::Text)) {
+    case ValueKind::Integer:
         return QVariant(qint64(0));
-    case KindFloating:
+    case ValueKind::Floating:
         return QVariant(0.0);
-    case KindBinary:
+    case ValueKind::Binary:
         return QVariant(QByteArray());
-    default:
-        return QVariant(QString());
+    case ValueKind::Text:
+        break;
     }
+    return QVariant(QString());
 }
 
 void ResultSet::loadBuffer()
 {
     m_dirty.fill(false, m_names.size());
     if (m_current < m_rows.size()) {
-        m_buffer = m_rows[m_current];
+        // The buffer shares the fetched row; it is copied only when a NULL is replaced.
+        const QVector<QVariant>& row = m_rows.at(m_current);
+        m_buffer = row;
         if (m_nullAsBlank)
-            for (int i = 0; i < m_buffer.size(); ++i)
-                if (m_buffer[i].isNull())
+            for (int i = 0; i < row.size(); ++i)
+                if (row.at(i).isNull())
                     m_buffer[i] = blankValue(i + 1);
     } else {
         // At end of file the buffer holds blanks, as a fresh row would.

@@ -22,10 +22,9 @@
 
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcError.h"
+#include "platform/odbc/OdbcStatement.h"
 
 namespace odbc {
-
-class Statement;
 
 // Notification codes sent to clients.
 enum NotifyCode {
@@ -137,7 +136,7 @@ private:
     bool m_nullAsBlank = false;
 
     QStringList m_names;
-    QVector<int> m_kinds; // 0 text, 1 integer, 2 floating, 3 binary
+    QVector<ValueKind> m_kinds;
     QVector<QVector<QVariant>> m_rows;
     QVector<QVariant> m_buffer;
     QVector<bool> m_dirty;

@@ -74,6 +74,21 @@ QDate dateFromText(const QString& text)
     return dateTimeFromText(text).date();
 }
 
+QVariant firstValue(Connection& connection, const QString& query, const QVariantList& params, Error* error)
+{
+    Statement statement(connection);
+    QVariant value;
+    if (!statement.execute(query, params)) {
+        if (error)
+            *error = statement.lastError();
+    } else if (statement.next()) {
+        value = statement.value(0);
+    }
+    statement.closeCursor();
+    connection.finishImplicit(true);
+    return value;
+}
+
 Statement::Statement(Connection& connection) : m_connection(connection) {}
 
 Statement::~Statement()

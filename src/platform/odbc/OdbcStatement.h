@@ -110,6 +110,12 @@ private:
     Error m_lastError;
 };
 
+// Runs a query and gives column 1 of its first row (null when there is no
+// row or the query failed; `error`, when given, then holds why it failed). The
+// statement's work is ended (finishImplicit) before the value is returned.
+QVariant firstValue(Connection& connection, const QString& query, const QVariantList& params = {},
+                    Error* error = nullptr);
+
 // How a column's values are read: by its SQL type.
 enum class ValueKind { Text = 0, Integer = 1, Floating = 2, Binary = 3 };
 ValueKind valueKindOf(SQLSMALLINT sqlType);
