@@ -33,13 +33,13 @@
 
 Q_LOGGING_CATEGORY(lcStartup, "tolvarin.startup")
 
-namespace {
-
 // Each step is traced so a run (or a test) can see how far the start-up went.
-void step(const char* name)
+void traceStartupStep(const char* name)
 {
     qCInfo(lcStartup, "start-up step: %s", name);
 }
+
+namespace {
 
 // The key held down for the developer console's Ctrl then F12.
 quint16 g_heldKey = 0;
@@ -132,47 +132,47 @@ int APP::START()
     qApp->installEventFilter(this);
     m_quitRequested = false;
 
-    step("DECLAREEXTERNALFUNCTIONS");
+    traceStartupStep("DECLAREEXTERNALFUNCTIONS");
     DECLAREEXTERNALFUNCTIONS();
-    step("APPSETTINGS");
+    traceStartupStep("APPSETTINGS");
     APPSETTINGS();
     applyCustomerSettings();
     SETAPPNAMES();
 
-    step("VELTO_DEFAULTS");
+    traceStartupStep("VELTO_DEFAULTS");
     if (!VELTO_DEFAULTS())
         return 1; // the check has shown its message; no quit path
     APPLOADFROMREGISTRY();
 
-    step("VELTOINHERITANCECHECKER");
+    traceStartupStep("VELTOINHERITANCECHECKER");
     if (VELTOINHERITANCECHECKER(QStringLiteral("SQLTABLE"), QStringLiteral("VELTOSQLTABLE"))) {
         VELTOAPPLQUIT(this);
         return 1;
     }
     AppSettings.fullAccess = true;
 
-    step("GETPREVIOUSINSTANCE");
+    traceStartupStep("GETPREVIOUSINSTANCE");
     if (GETPREVIOUSINSTANCE()) {
-        step("running copy found");
+        traceStartupStep("running copy found");
         return 0; // the running copy comes to the front; nothing else here
     }
     VERSIONINFO_TOLVARIN();
 
-    step("VELTOSQLCONNECTATSTART");
+    traceStartupStep("VELTOSQLCONNECTATSTART");
     setSqlTableClassFactory(createTableClass);
     if (!VELTOSQLCONNECTATSTART(this, QString()))
         return 1;
-    step("PREPARECUSTOMDATA");
+    traceStartupStep("PREPARECUSTOMDATA");
     PREPARECUSTOMDATA();
     FIXEDARRAYS();
     SETVALUECONTROLINDEXES();
     PREPAREVALIDVALUESARRAY();
-    step("VELTOSHOWOPENINGDIALOG");
+    traceStartupStep("VELTOSHOWOPENINGDIALOG");
     VELTOSHOWOPENINGDIALOG();
     LOADARRAYS();
     LOADVALUESARRAY();
 
-    step("VELTOSTANDARDSHELLWINDOW");
+    traceStartupStep("VELTOSTANDARDSHELLWINDOW");
     m_shell = std::make_unique<VELTOSTANDARDSHELLWINDOW>(this);
     m_shell->setWindowTitle(VELTOAPPLICATIONCAPTION());
     m_shell->show();
@@ -180,12 +180,12 @@ int APP::START()
     m_toolbar = std::make_unique<TOLVARINIKOSHELLTOOLBAR>(m_shell.get(), m_shell->menuBar());
     SHOWVERSIONCONTROL(false, QString(), true);
 
-    step("DLGSTARTUP");
+    traceStartupStep("DLGSTARTUP");
     DLGSTARTUP login(m_shell.get());
     login.Show();
     if (login.LPASSWORDOK) {
         m_shell->UPDATESTATUSBARTEXT();
-        step("EXEC");
+        traceStartupStep("EXEC");
         const int code = EXEC();
         AppShellWindow = nullptr;
         return code;

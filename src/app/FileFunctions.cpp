@@ -50,12 +50,8 @@ bool extensionIn(const QString& file, std::initializer_list<const char*> group) 
     return false;
 }
 
-QString caution() {
-    return GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")});
-}
-
 void cautionBox(const QString& greek, const QString& english) {
-    MSGBOX(caution(), GLT({greek, english, english}), QStringLiteral("!"), QStringLiteral("O"), 1,
+    MSGBOX(cautionHeading(), GLT({greek, english, english}), QStringLiteral("!"), QStringLiteral("O"), 1,
            true);
 }
 
@@ -400,7 +396,7 @@ bool VELTOOPENWEB(const QString& address) {
         target = QStringLiteral("Http://");
     const bool opened = VELTOOPENFILE(target, QStringLiteral("open"), false);
     if (!opened)
-        MSGBOX(caution(),
+        MSGBOX(cautionHeading(),
                GLT({QStringLiteral("Δεν υπάρχει συμβατός Internet Browser..."),
                     QStringLiteral("There is no compatible Internet Browser..."),
                     QStringLiteral("There is no compatible Internet Browser...")}),

@@ -5,7 +5,6 @@
 
 #include "app/RegistrySettings.h"
 #include "app/TextFunctions.h"
-#include "platform/http/HttpClient.h"
 
 namespace {
 
@@ -64,15 +63,21 @@ bool internetTimeFromHeaders(const QByteArray& headerText, QDate& date, QString&
 bool VELTOGETINTERNETTIME(QDate& date, QString& time) {
     date = QDate();
     time.clear();
-    const QString address = VELTOGETSTRREGISTRYVALUE(QLatin1String(INTERNET_TIME_ADDRESS_VALUE));
-    if (address.trimmed().isEmpty())
-        return true;
-    HttpRequest request;
-    request.url = QUrl::fromUserInput(address.trimmed());
-    request.userAgent = kTimeAgent;
-    request.timeoutMs = InternetRequestTimeoutMs;
-    const HttpResponse response = HttpClient::performResponsive(request);
-    if (response.completed)
-        internetTimeFromHeaders(response.headerText, date, time);
+    const std::optional<HttpResponse> response =
+        fetchConfiguredAddress(INTERNET_TIME_ADDRESS_VALUE, kTimeAgent);
+    if (response && response->completed)
+        internetTimeFromHeaders(response->headerText, date, time);
     return true;
+}
+
+std::optional<HttpResponse> fetchConfiguredAddress(const char* valueName,
+                                                   const QByteArray& userAgent) {
+    const QString address = VELTOGETSTRREGISTRYVALUE(QLatin1String(valueName)).trimmed();
+    if (address.isEmpty())
+        return std::nullopt;
+    HttpRequest request;
+    request.url = QUrl::fromUserInput(address);
+    request.userAgent = userAgent;
+    request.timeoutMs = InternetRequestTimeoutMs;
+    return HttpClient::performResponsive(request);
 }

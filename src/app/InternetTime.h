@@ -5,9 +5,18 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <optional>
+
+#include "platform/http/HttpClient.h"
 
 // Time-out of each internet request of the program's own checks.
 inline int InternetRequestTimeoutMs = 10000;
+
+// GETs the address kept in the settings value `valueName` with the given user
+// agent and InternetRequestTimeoutMs, the windows painting meanwhile; nothing
+// when no address is set.
+std::optional<HttpResponse> fetchConfiguredAddress(const char* valueName,
+                                                   const QByteArray& userAgent);
 
 // Settings value with the address of the time page (no built-in address).
 inline const char* const INTERNET_TIME_ADDRESS_VALUE = "InternetTimeAddress";

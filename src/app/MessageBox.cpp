@@ -119,6 +119,11 @@ void VELTOWARNINGBOX(const QString& text, const QString& title)
     showBox(caption, text, QMessageBox::Warning, buttonsForCode(QStringLiteral("O")), 0);
 }
 
+QString cautionHeading()
+{
+    return GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")});
+}
+
 void ATTNSOUND()
 {
     playSoundAsync(QString::fromLatin1(ATTENTION_SOUND_FILE));

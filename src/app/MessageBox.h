@@ -37,6 +37,9 @@ void VELTORECORDDOESNOTEXISTMESSAGE();
 void VELTOEXCELVERSIONRECORDSMESSAGE();
 void SERVICENOTAVAILIABLE();
 
+// The caption "Προσοχή" / "Caution" of the program's warnings.
+QString cautionHeading();
+
 // The owner rule: the active window, else the main window once it exists, else none.
 QWidget* messageBoxOwner();
 

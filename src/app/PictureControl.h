@@ -1,6 +1,6 @@
 // VELTOIMAGING: the picture control that loads a picture file and shows it.
 // Here a QLabel holds the picture; the document list and the scanning windows
-// show it, and VELTOOLEIMAGE uses it hidden to load a picture.
+// show it.
 #pragma once
 
 #include <QPixmap>

@@ -37,8 +37,7 @@ bool VELTORESOURCESARELOW() {
         if (VELTOGETSYSRES(kind) < kThreshold) {
             const QString english =
                 QStringLiteral("System low on resources !\rYou must close some windows...");
-            MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"),
-                        QStringLiteral("Caution")}),
+            MSGBOX(cautionHeading(),
                    GLT({QStringLiteral("Τα resources των windows είναι χαμηλα !\r"
                                        "Πρέπει να κλείσετε κάποια παράθυρα..."),
                         english, english}),

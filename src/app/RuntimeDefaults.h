@@ -58,3 +58,5 @@ QString formatAppNumber(double value, int decimals);
 
 // The whole start-up defaults sequence; false: the process must end at once.
 bool VELTO_DEFAULTS();
+// Logs "start-up step: NAME" in the category tolvarin.startup.
+void traceStartupStep(const char* name);

@@ -50,7 +50,7 @@ private:
 };
 
 void showCreationFailure() {
-    MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")}),
+    MSGBOX(cautionHeading(),
            GLT({QStringLiteral("Υπήρξε πρόβλημα στην δημιουργία του προσωρινού αρχείου εκτύπωσης\r"
                                "Θα ήταν καλό, να επανεκινήσετε τον υπολογιστή σας"),
                 QStringLiteral("There was a print-out temporary file creation failure\r"

@@ -2,7 +2,6 @@
 // program-wide objects that live for the whole run. A failing check ends the
 // start-up after its own message, before anything else runs.
 #include <QCoreApplication>
-#include <QLoggingCategory>
 
 #include "app/AppSettings.h"
 #include "app/EnvironmentChecks.h"
@@ -18,8 +17,6 @@
 #include "sql/OdbcChecks.h"
 #include "stubs/GuiStubs.h"
 #include "stubs/SupportStubs.h"
-
-Q_LOGGING_CATEGORY(lcDefaults, "tolvarin.startup")
 
 namespace {
 // The welcome sound stays off.
@@ -38,7 +35,7 @@ bool VELTO_DEFAULTS()
     AppEnvironment.installerVersion = VELTOGETVERSIONINFO(GETPROGRAMNAME(), "ProductInstaller");
     AppEnvironment.requiredAdoVersion = QStringLiteral("2.8");
     AppEnvironment.smsTestNumber = QStringLiteral("6900000000");
-    qCInfo(lcDefaults, "start-up step: VELTOUSERACCESSCHECK");
+    traceStartupStep("VELTOUSERACCESSCHECK");
     if (!VELTOUSERACCESSCHECK())
         return false;
 
@@ -70,7 +67,7 @@ bool VELTO_DEFAULTS()
     REGBROWSERSETTINGS();
     AppVeltoLog = std::make_shared<VELTOLOG>();
 
-    qCInfo(lcDefaults, "start-up step: VELTOODBCCHECK");
+    traceStartupStep("VELTOODBCCHECK");
     if (!VELTOODBCCHECK())
         return false;
     if (AppSettings.applicationId >= 0 && AppSettings.applicationId != 11 &&

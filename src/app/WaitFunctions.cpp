@@ -4,10 +4,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QTime>
 #include <QWidget>
 
-#include "app/PictureControl.h"
 #include "app/SystemFunctions.h"
 
 namespace {
@@ -90,10 +90,9 @@ bool VELTODBFISOEM(const QString& path) {
     return static_cast<unsigned char>(marker) != 0xCB;
 }
 
-QPixmap VELTOOLEIMAGE(QWidget* owner, const QString& path) {
-    VELTOIMAGING control(owner, 1000);
-    if (!control.VELTOIMAGEINIT())
-        return {};
-    control.setFILENAME(path);
-    return control.PICTURE();
+QPixmap VELTOOLEIMAGE(QWidget*, const QString& path) {
+    QPixmap picture;
+    if (!path.isEmpty())
+        picture.load(path);
+    return picture;
 }

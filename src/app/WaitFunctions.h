@@ -31,8 +31,8 @@ bool VELTOCLIPBOARDCOPY(const QString& text, bool split = false);
 // that cannot be read counts as OEM.
 bool VELTODBFISOEM(const QString& path);
 
-// The picture of a file, loaded through a hidden picture control; a null
-// picture when nothing could be loaded.
+// The picture of a file; a null picture when nothing could be loaded. The
+// owner is not needed on this platform.
 QPixmap VELTOOLEIMAGE(QWidget* owner, const QString& path);
 
 namespace waitclock {

@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-void DbfOrder::clear() {
-    m_entries.clear();
-    m_keyOf.clear();
-}
-
 void DbfOrder::set(qint64 recno, const QString& key) {
     const auto old = m_keyOf.constFind(recno);
     if (old != m_keyOf.constEnd()) {
@@ -20,6 +15,15 @@ void DbfOrder::set(qint64 recno, const QString& key) {
     const Entry entry{key, recno};
     m_entries.insert(std::upper_bound(m_entries.begin(), m_entries.end(), entry), entry);
     m_keyOf.insert(recno, key);
+}
+
+void DbfOrder::assign(std::vector<Entry> entries) {
+    std::sort(entries.begin(), entries.end());
+    m_keyOf.clear();
+    m_keyOf.reserve(qsizetype(entries.size()));
+    for (const Entry& entry : entries)
+        m_keyOf.insert(entry.second, entry.first);
+    m_entries = std::move(entries);
 }
 
 qint64 DbfOrder::indexOf(qint64 recno) const {

@@ -27,8 +27,9 @@ public:
     // Field positions (1-based) of an order built on a field list; empty otherwise.
     const QList<int>& fieldPositions() const { return m_fields; }
 
-    void clear();
     void set(qint64 recno, const QString& key); // inserts or moves the record
+    // Replaces the whole order by these entries (one per record), sorted once.
+    void assign(std::vector<Entry> entries);
     const std::vector<Entry>& entries() const { return m_entries; }
     // Index of the record in entries(); -1 when it is not in the order.
     qint64 indexOf(qint64 recno) const;

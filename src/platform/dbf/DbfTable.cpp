@@ -163,7 +163,8 @@ bool DbfTable::open(const QString& path, OpenMode mode, bool readOnly) {
                           QStringLiteral("Λείπει ή είναι κατεστραμμένο το αρχείο memo ") + memoPath,
                           QStringLiteral("The memo file is missing or damaged: ") + memoPath);
     }
-    m_record = blankRecord();
+    m_blank = blankRecord();
+    m_record = m_blank;
     goTop();
     return !isOpen() ? false : m_error.status == DbfStatus::Ok;
 }
@@ -272,7 +273,7 @@ bool DbfTable::loadRecord(qint64 recno) {
 void DbfTable::setEofPosition() {
     m_recno = m_header.recordCount + 1;
     m_eof = true;
-    m_record = blankRecord();
+    m_record = m_blank;
     m_dirty = false;
 }
 
@@ -429,7 +430,7 @@ bool DbfTable::append() {
     if (!m_file.waitLock(kAppendMarker, 1, DbfFile::Lock::Write))
         return writeFailed();
     const qint64 count = m_shared ? diskRecordCount() : m_header.recordCount;
-    const QByteArray blank = blankRecord();
+    const QByteArray& blank = m_blank;
     const qint64 offset = m_header.headerLength + count * m_header.recordLength;
     DbfHeader stamped = m_header;
     stamped.recordCount = count + 1;

@@ -173,6 +173,7 @@ private:
     bool m_bof = true;
     bool m_found = false;
     QByteArray m_record;
+    QByteArray m_blank; // an empty record, made once when the table opens
     bool m_dirty = false;
     bool m_stampDirty = false;
 

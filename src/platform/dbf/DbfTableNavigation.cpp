@@ -179,15 +179,25 @@ bool DbfTable::reindex() {
         return false;
     clearError(); // the status tells of this move only
     const qint64 saved = m_eof ? 0 : m_recno;
-    for (auto& order : m_orders)
-        order->clear();
     const qint64 count = recCount();
+    // Keys are gathered first and sorted once per order: inserting record by
+    // record into the sorted list costs a shift of the list for each record.
+    std::vector<std::vector<DbfOrder::Entry>> built(m_orders.size());
+    for (auto& entries : built)
+        entries.reserve(size_t(count));
+    const auto assignBuilt = [&] {
+        for (size_t i = 0; i < m_orders.size(); ++i)
+            m_orders[i]->assign(std::move(built[i]));
+    };
     for (qint64 r = 1; r <= count; ++r) {
-        if (!loadRecord(r))
+        if (!loadRecord(r)) {
+            assignBuilt();
             return false;
-        for (auto& order : m_orders)
-            order->set(r, keyFor(*order));
+        }
+        for (size_t i = 0; i < m_orders.size(); ++i)
+            built[i].emplace_back(keyFor(*m_orders[i]), r);
     }
+    assignBuilt();
     m_indexedCount = count;
     return saved > 0 ? goTo(saved) : goTop();
 }

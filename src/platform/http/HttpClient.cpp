@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 #include <mutex>
 
+#include "platform/http/CurlHandle.h"
 #include "platform/http/ResponsiveWait.h"
 
 Q_LOGGING_CATEGORY(lcHttp, "tolvarin.http")
@@ -31,20 +32,6 @@ size_t collectHeader(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
-struct CurlHandle {
-    CURL* handle = nullptr;
-    curl_slist* headers = nullptr;
-    CurlHandle() {
-        ensureCurlInitialised();
-        handle = curl_easy_init();
-    }
-    ~CurlHandle() {
-        curl_slist_free_all(headers);
-        if (handle)
-            curl_easy_cleanup(handle);
-    }
-};
-
 } // namespace
 
 QByteArray HttpResponse::header(const QByteArray& name) const {
@@ -62,20 +49,15 @@ QString HttpClient::addressForLog(const QUrl& url) {
 HttpResponse HttpClient::perform(const HttpRequest& request) {
     HttpResponse response;
     CurlHandle curl;
-    if (!curl.handle) {
+    CURL* h = curl.get();
+    if (!h) {
         response.error = QStringLiteral("libcurl could not be initialised");
         return response;
     }
-    CURL* h = curl.handle;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
     const QByteArray url = request.url.toEncoded();
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(qMax(1, request.timeoutMs)));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
                      long(qMax(1, qMin(request.connectTimeoutMs, request.timeoutMs))));
@@ -93,10 +75,11 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         if (method != "POST")
             curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.constData());
     }
+    curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers)
-        curl.headers = curl_slist_append(curl.headers, (name + ": " + value).constData());
-    if (curl.headers)
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, curl.headers);
+        headers = curl.append(name + ": " + value);
+    if (headers)
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
 
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendTo);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
@@ -110,7 +93,7 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         response.completed = true;
     } else {
         response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
-        response.error = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        response.error = curl.errorText(code);
         qCWarning(lcHttp).noquote()
             << method << addressForLog(request.url) << "failed:" << response.error;
     }

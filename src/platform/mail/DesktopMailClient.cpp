@@ -1,9 +1,9 @@
 #include "platform/mail/DesktopMailClient.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QProcess>
-#include <QTimer>
+
+#include "platform/process/ResponsiveProcess.h"
 
 namespace {
 
@@ -52,12 +52,7 @@ MailResult DesktopMailClient::open(const MailMessage& message) {
     process->setProgram(launcher());
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::SeparateChannels);
-    QEventLoop loop;
-    QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(kHandOverMs, &loop, &QEventLoop::quit);
-    process->start();
-    if (process->waitForStarted() && process->state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    startAndWaitResponsive(*process, kHandOverMs);
 
     if (process->error() == QProcess::FailedToStart) {
         result.error =

@@ -2,9 +2,8 @@
 
 #include <QLoggingCategory>
 #include <QUrl>
-#include <curl/curl.h>
 
-#include "platform/http/HttpClient.h"
+#include "platform/http/CurlHandle.h"
 #include "platform/http/ResponsiveWait.h"
 #include "platform/mail/MimeMessage.h"
 
@@ -53,8 +52,8 @@ MailResult SmtpSender::send(const MailMessage& message, const SmtpSettings& sett
     if (!buildMimeMessage(message, text, result.error))
         return result;
 
-    ensureCurlInitialised();
-    CURL* h = curl_easy_init();
+    CurlHandle curl;
+    CURL* h = curl.get();
     if (!h) {
         result.error = QStringLiteral("libcurl could not be initialised");
         return result;
@@ -62,9 +61,8 @@ MailResult SmtpSender::send(const MailMessage& message, const SmtpSettings& sett
     curl_slist* recipients = nullptr;
     for (const QStringList* list : {&message.to, &message.cc, &message.bcc})
         for (const QString& address : *list)
-            recipients = curl_slist_append(recipients, ('<' + address.toUtf8() + '>').constData());
+            recipients = curl.append('<' + address.toUtf8() + '>');
 
-    char errorBuffer[CURL_ERROR_SIZE] = {};
     const QByteArray urlText = url.adjusted(QUrl::RemoveUserInfo).toEncoded();
     const QByteArray from = '<' + message.from.toUtf8() + '>';
     const QByteArray user = settings.user.toUtf8();
@@ -72,10 +70,6 @@ MailResult SmtpSender::send(const MailMessage& message, const SmtpSettings& sett
     Upload upload{&text};
     curl_easy_setopt(h, CURLOPT_URL, urlText.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     // Any log-in insists on TLS, so a password never travels in the clear.
     curl_easy_setopt(h, CURLOPT_USE_SSL,
                      user.isEmpty() ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
@@ -100,11 +94,9 @@ MailResult SmtpSender::send(const MailMessage& message, const SmtpSettings& sett
     if (code == CURLE_OK) {
         result.ok = true;
     } else {
-        result.error = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        result.error = curl.errorText(code);
         qCWarning(lcSmtp).noquote() << "sending through" << url.host() << "failed:" << result.error;
     }
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(h);
     return result;
 }
 

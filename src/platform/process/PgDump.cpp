@@ -1,9 +1,9 @@
 #include "platform/process/PgDump.h"
 
-#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
+
+#include "platform/process/ResponsiveProcess.h"
 
 namespace {
 
@@ -51,15 +51,8 @@ QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    process.start();
-    if (!process.waitForStarted())
+    if (!startAndWaitResponsive(process, timeoutMs))
         return QStringLiteral("pg_dump could not be started: ") + process.errorString();
-    // Windows keep painting; input waits, so nothing starts twice meanwhile.
-    if (process.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(5000);

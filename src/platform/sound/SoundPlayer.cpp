@@ -18,9 +18,11 @@ void defaultPlayer(const QString& fileName)
     // otherwise the system's default sound stands in, as the platform does.
     const QString path = QFileInfo(QCoreApplication::applicationDirPath() + '/' + fileName)
                              .absoluteFilePath();
-    const QString player = QStandardPaths::findExecutable(QStringLiteral("paplay")).isEmpty()
-                               ? QStandardPaths::findExecutable(QStringLiteral("aplay"))
-                               : QStandardPaths::findExecutable(QStringLiteral("paplay"));
+    // Looked up once: every warning box plays a sound.
+    static const QString player = [] {
+        const QString pulse = QStandardPaths::findExecutable(QStringLiteral("paplay"));
+        return pulse.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("aplay")) : pulse;
+    }();
     if (QFileInfo::exists(path) && !player.isEmpty()) {
         QProcess::startDetached(player, {path});
         return;

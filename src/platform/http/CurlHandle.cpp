@@ -1,0 +1,29 @@
+#include "platform/http/CurlHandle.h"
+
+#include "platform/http/HttpClient.h"
+
+CurlHandle::CurlHandle() {
+    ensureCurlInitialised();
+    m_handle = curl_easy_init();
+    if (!m_handle)
+        return;
+    curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(m_handle, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
+CurlHandle::~CurlHandle() {
+    curl_slist_free_all(m_list);
+    if (m_handle)
+        curl_easy_cleanup(m_handle);
+}
+
+curl_slist* CurlHandle::append(const QByteArray& item) {
+    m_list = curl_slist_append(m_list, item.constData());
+    return m_list;
+}
+
+QString CurlHandle::errorText(CURLcode code) const {
+    return QString::fromUtf8(m_errorBuffer[0] ? m_errorBuffer : curl_easy_strerror(code));
+}
