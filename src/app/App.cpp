@@ -5,19 +5,20 @@
 #include <QLockFile>
 #include <QLoggingCategory>
 
-#include "app/AppSettings.h"
-#include "app/ClassRegistry.h"
 #include "app/DoctorLogin.h"
-#include "app/Globals.h"
 #include "app/LoginDialog.h"
-#include "app/MessageBox.h"
-#include "app/RegistrySettings.h"
-#include "app/ResourceChecks.h"
 #include "app/RunningCopy.h"
-#include "app/RuntimeDefaults.h"
 #include "app/ShellWindow.h"
 #include "app/StartupScreens.h"
+#include "core/AppSettings.h"
+#include "core/ClassRegistry.h"
+#include "core/Globals.h"
+#include "core/MessageBox.h"
+#include "core/RegistrySettings.h"
+#include "core/ResourceChecks.h"
+#include "core/RuntimeDefaults.h"
 #include "menus/program/ProgramToolbars.h"
+#include "model/FixedArrays.h"
 #include "model/ModelTables.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/SqlQueries.h"
@@ -26,7 +27,6 @@
 #include "stubs/ClinicalStubs.h"
 #include "stubs/GuiStubs.h"
 #include "stubs/LookupStubs.h"
-#include "model/FixedArrays.h"
 #include "stubs/PatientStubs.h"
 #include "stubs/PrintingStubs.h"
 #include "stubs/SupportStubs.h"
@@ -49,6 +49,7 @@ quint16 g_heldKey = 0;
 APP::APP()
 {
     installRegistryErrorMessage();
+    setApplicationControl(this);
 }
 
 APP::~APP()
@@ -204,19 +205,16 @@ int APP::EXEC()
     return QApplication::exec();
 }
 
+void APP::refreshStatusBar()
+{
+    if (m_shell)
+        m_shell->UPDATESTATUSBARTEXT();
+}
+
 void APP::QUIT()
 {
     m_quitRequested = true;
     QApplication::quit();
-}
-
-void VELTOAPPLQUIT(APP* app)
-{
-    VELTOUNLOADRESDLL();
-    AppVeltoLog.reset();
-    GOODBYESOUND();
-    if (app)
-        app->QUIT();
 }
 
 QVariant APP::GETDOCDIALOGINFOCATEG()

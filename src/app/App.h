@@ -7,13 +7,15 @@
 #include <QVariant>
 #include <memory>
 
+#include "core/ApplicationControl.h"
+
 class RunningCopy;
 class SPLASHSCREEN;
 class TOLVARINIKOSHELLTOOLBAR;
 class VELTOSTANDARDSHELLWINDOW;
 class QWidget;
 
-class APP : public QObject {
+class APP : public QObject, public ApplicationControl {
     Q_OBJECT
 public:
     APP();
@@ -50,8 +52,9 @@ public:
     // The message loop; returns at once when the quit path has already run.
     int EXEC();
     // Ends the message loop (or keeps it from starting).
-    void QUIT();
-    bool quitRequested() const { return m_quitRequested; }
+    void QUIT() override;
+    bool quitRequested() const override { return m_quitRequested; }
+    void refreshStatusBar() override;
 
     // The running-copy test of the start-up: true when another copy runs (it has
     // been asked to come to the front).
@@ -69,7 +72,5 @@ private:
     bool m_quitRequested = false;
 };
 
-// The common quit path: resources, activity log, goodbye sound, QUIT.
-void VELTOAPPLQUIT(APP* app);
 void VERSIONINFO_TOLVARIN();
 void ___VERSIONINFO();

@@ -10,15 +10,15 @@
 
 #include <unistd.h>
 
-#include "app/AppSettings.h"
-#include "app/Globals.h"
-#include "app/Glt.h"
-#include "app/MessageBox.h"
-#include "app/RegistrySettings.h"
-#include "app/RuntimeDefaults.h"
-#include "app/TextFunctions.h"
+#include "core/AppSettings.h"
+#include "core/Globals.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
+#include "core/RegistrySettings.h"
+#include "core/RuntimeDefaults.h"
+#include "core/TextFunctions.h"
+#include "gui/WindowGeometry.h"
 #include "platform/settings/AppPaths.h"
-#include "app/WindowGeometry.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/ClassRegistry.h"
-#include "app/Globals.h"
-#include "app/ModalRunner.h"
-#include "app/RuntimeDefaults.h"
+#include "core/ClassRegistry.h"
+#include "core/Globals.h"
+#include "core/ModalRunner.h"
+#include "core/RuntimeDefaults.h"
 #include "gui/DialogResource.h"
 #include "sql/SqlStartup.h"
 

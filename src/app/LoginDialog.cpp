@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/ModalRunner.h"
-#include "app/RegistrySettings.h"
-#include "app/RuntimeDefaults.h"
+#include "core/ModalRunner.h"
+#include "core/RegistrySettings.h"
+#include "core/RuntimeDefaults.h"
 #include "gui/DialogResource.h"
 
 DLGSTARTUP::DLGSTARTUP(QWidget* owner, std::unique_ptr<DoctorStore> store)

@@ -4,16 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <grp.h>
-#include <unistd.h>
 
 #include "app/DoctorLogin.h"
-#include "app/Globals.h"
-#include "app/MessageBox.h"
-#include "app/ModalRunner.h"
-#include "app/RegistrySettings.h"
-#include "app/SystemFunctions.h"
-#include "app/RuntimeDefaults.h"
+#include "core/Globals.h"
+#include "core/MessageBox.h"
+#include "core/ModalRunner.h"
+#include "core/RegistrySettings.h"
+#include "core/RuntimeDefaults.h"
+#include "core/SystemFunctions.h"
 #include "gui/DialogResource.h"
 
 VELTOPASSWORDCONFIRMDIALOG::VELTOPASSWORDCONFIRMDIALOG(QWidget* owner, const QString& fieldCaption)
@@ -115,28 +113,6 @@ QString VELTOGETMESSAGEADMINNOPASSWORD()
         "λειτουργία του προγράμματος. Συνιστούμε να υλοποιήσετε πολιτική security ορίζοντας "
         "passwords στους χρήστες σας για αποφυγή μη εξουσιοδοτημένης πρόσβασης σε κρίσιμες "
         "ενέργειες.");
-}
-
-QString VELTOGETSESSIONINFOTEXT(const QString& session)
-{
-    return (session.isEmpty() ? VELTOOLEGETSESSIONID().toString() : session).trimmed();
-}
-
-bool VELTOISUSERADMINISTRATOR()
-{
-    if (geteuid() == 0)
-        return true;
-    const int count = getgroups(0, nullptr);
-    if (count <= 0)
-        return false;
-    std::vector<gid_t> groups(static_cast<size_t>(count));
-    const int got = getgroups(count, groups.data());
-    for (int i = 0; i < got; ++i)
-        if (const group* g = getgrgid(groups[size_t(i)]))
-            for (const char* name : {"sudo", "wheel", "admin"})
-                if (qstrcmp(g->gr_name, name) == 0)
-                    return true;
-    return false;
 }
 
 bool VELTONOTADMINISTRATORMESSAGE(int task)

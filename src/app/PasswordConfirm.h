@@ -44,12 +44,6 @@ bool VELTOPASSWORDCONFIRMEX(QWidget* owner, const QString& password, bool showNo
                             const QString& fieldCaption);
 
 QString VELTOGETMESSAGEADMINNOPASSWORD();
-// True when the program runs as root or as a member of the administrators'
-// groups (sudo, wheel, admin).
-bool VELTOISUSERADMINISTRATOR();
-// The session line of the about dialog: the given session, else this
-// session's name, without surrounding blanks.
-QString VELTOGETSESSIONINFOTEXT(const QString& session = QString());
 // Asks whether to go on without administrator rights; true on Yes.
 bool VELTONOTADMINISTRATORMESSAGE(int task);
 

@@ -6,7 +6,7 @@
 #include <QLocalSocket>
 #include <QWidget>
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "platform/settings/AppPaths.h"
 
 namespace {

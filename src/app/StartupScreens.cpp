@@ -10,12 +10,12 @@
 #include <QSysInfo>
 #include <QTimer>
 
-#include "app/AppSettings.h"
 #include "app/EnvironmentChecks.h"
-#include "app/Globals.h"
-#include "app/MessageBox.h"
-#include "app/ModalRunner.h"
-#include "app/RegistrySettings.h"
+#include "core/AppSettings.h"
+#include "core/Globals.h"
+#include "core/MessageBox.h"
+#include "core/ModalRunner.h"
+#include "core/RegistrySettings.h"
 #include "gui/DialogResource.h"
 #include "menus/dialogs/DlgVersionNews.h"
 #include "sql/SqlStartup.h"

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 
-#include "app/ClassRegistry.h"
+#include "core/ClassRegistry.h"
 
 namespace {
 // True when the key was Escape and the owning window has been closed.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/RuntimeDefaults.h"
+#include "core/RuntimeDefaults.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/TextFunctions.h"
+#include "core/TextFunctions.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "app/ClassRegistry.h"
+#include "core/ClassRegistry.h"
 #include "gui/ThemeIcon.h"
 
 Q_LOGGING_CATEGORY(lcDialogResource, "tolvarin.dialogs")

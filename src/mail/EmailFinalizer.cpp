@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
-#include "app/Glt.h"
-#include "app/MessageBox.h"
-#include "app/TextFunctions.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
+#include "core/TextFunctions.h"
 
 QString VELTOEMAILFINALIZER::FINALIZE(const QString& list, Counts* counts, bool removeDuplicates) {
     Counts local;

@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
-#include "app/Globals.h"
-#include "app/Glt.h"
-#include "app/MessageBox.h"
-#include "app/RegistrySettings.h"
+#include "core/Globals.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
+#include "core/RegistrySettings.h"
 #include "mail/EmailFinalizer.h"
 #include "mail/SendEmailDialog.h"
 #include "platform/mail/MailSender.h"

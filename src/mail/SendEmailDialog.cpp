@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Glt.h"
-#include "app/ModalRunner.h"
-#include "app/RegistrySettings.h"
+#include "core/Glt.h"
+#include "core/ModalRunner.h"
+#include "core/RegistrySettings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <functional>
 
-#include "app/ClassRegistry.h"
+#include "core/ClassRegistry.h"
 
 namespace {
 

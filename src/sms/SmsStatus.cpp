@@ -1,7 +1,7 @@
 #include "sms/SmsStatus.h"
 
-#include "app/Globals.h"
-#include "app/Glt.h"
+#include "core/Globals.h"
+#include "core/Glt.h"
 
 namespace {
 struct Row {

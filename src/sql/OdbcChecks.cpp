@@ -3,10 +3,10 @@
 #include <QFile>
 #include <sqlext.h>
 
-#include "app/App.h"
-#include "app/AppSettings.h"
-#include "app/Globals.h"
-#include "app/MessageBox.h"
+#include "core/AppSettings.h"
+#include "core/ApplicationControl.h"
+#include "core/Globals.h"
+#include "core/MessageBox.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/SqlConnection.h"
@@ -90,7 +90,7 @@ bool VELTOODBCCHECK() {
     return result;
 }
 
-bool VELTOCHECKODBCSQLDRIVERVERSION(APP* app) {
+bool VELTOCHECKODBCSQLDRIVERVERSION(ApplicationControl* app) {
     odbc::Connection* connection = appSqlConnection();
     const QString version = connection ? connection->infoText(SQL_DRIVER_VER) : QString();
     if (driverVersionAccepted(version, refusedDriverVersion(appSqlDialect().name())))

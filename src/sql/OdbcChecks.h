@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class APP;
+class ApplicationControl;
 
 // True when the data source works or was created; false after its message.
 bool VELTOODBCCHECK();
@@ -19,7 +19,7 @@ bool VELTOCREATEODBCFROMWINDOW();
 // Opens the data-source dialog (this platform's ODBC administrator); always true.
 bool OPENODBCADMINISTRATOR();
 // False, after its message and the quit path, when the driver is too old.
-bool VELTOCHECKODBCSQLDRIVERVERSION(APP* app);
+bool VELTOCHECKODBCSQLDRIVERVERSION(ApplicationControl* app);
 // False, after its message, when the data source has "Regional" set to yes.
 bool VELTOISODBCPARAMETERSVALID();
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <sqlext.h>
 
-#include "app/Glt.h"
+#include "core/Glt.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/AppPaths.h"

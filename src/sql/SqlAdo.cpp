@@ -2,11 +2,11 @@
 
 #include <sqlext.h>
 
-#include "app/App.h"
-#include "app/AppSettings.h"
-#include "app/Globals.h"
-#include "app/MessageBox.h"
-#include "app/RuntimeDefaults.h"
+#include "core/AppSettings.h"
+#include "core/ApplicationControl.h"
+#include "core/Globals.h"
+#include "core/MessageBox.h"
+#include "core/RuntimeDefaults.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
@@ -49,7 +49,7 @@ void dropAppAdoConnection() {
     g_ado.reset();
 }
 
-bool VELTOSQLADOCONNECT(APP* app) {
+bool VELTOSQLADOCONNECT(ApplicationControl* app) {
     auto connection = std::make_unique<odbc::Connection>();
     if (connection->open(AppSettings.dataSourceName, sqlLoginAttributes())) {
         g_ado = std::move(connection);
@@ -66,7 +66,7 @@ bool VELTOSQLADOCONNECT(APP* app) {
     return false;
 }
 
-bool VELTOSQLADOCHECKVERSION(APP* app) {
+bool VELTOSQLADOCHECKVERSION(ApplicationControl* app) {
     // The second connection's components are the ODBC driver manager's.
     const QString installed = g_ado ? g_ado->infoText(SQL_DM_VER) : QString();
     const QString minimum = AppEnvironment.requiredAdoVersion.isEmpty()

@@ -7,17 +7,17 @@
 
 #include "platform/odbc/OdbcConnection.h"
 
-class APP;
+class ApplicationControl;
 
 // The second connection, or null when none is open.
 odbc::Connection* appAdoConnection();
 void dropAppAdoConnection();
 
 // Opens it; false after its message and the quit path.
-bool VELTOSQLADOCONNECT(APP* app);
+bool VELTOSQLADOCONNECT(ApplicationControl* app);
 // The version of the second connection's components (the driver manager's)
 // against the minimum "2.8"; false after its message and the quit path.
-bool VELTOSQLADOCHECKVERSION(APP* app);
+bool VELTOSQLADOCHECKVERSION(ApplicationControl* app);
 // True when the statement ran and changed at least one row.
 bool VELTOSQLADOSTATEMENT(const QString& statement);
 // The first column of the first row; 0 / the empty text when there is none or

@@ -1,6 +1,6 @@
 #include "sql/SqlDbfCopy.h"
 
-#include "app/TempDbf.h"
+#include "core/TempDbf.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlSelect.h"
 

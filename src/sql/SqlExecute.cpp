@@ -1,17 +1,14 @@
 #include "sql/SqlExecute.h"
 
-#include <QPointer>
 #include <QWidget>
 
-#include "app/App.h"
-#include "app/Globals.h"
-#include "app/Glt.h"
-#include "app/MessageBox.h"
+#include "core/ApplicationControl.h"
+#include "core/Globals.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
 #include "sql/SqlConnection.h"
 
 namespace {
-
-QPointer<APP> g_app;
 
 const QString CR = QStringLiteral("\r");
 
@@ -35,14 +32,14 @@ QString statementKind(const QString& statement)
 
 } // namespace
 
-void setSqlApplicationObject(APP* app)
+void setSqlApplicationObject(ApplicationControl* app)
 {
-    g_app = app;
+    setApplicationControl(app);
 }
 
 void sqlQuitProgram()
 {
-    VELTOAPPLQUIT(g_app.data());
+    VELTOAPPLQUIT(applicationControl());
 }
 
 QString VELTOSQLGETCONNLOSTTEXTMESSAGE()

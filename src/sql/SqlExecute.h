@@ -16,10 +16,11 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 
-class APP;
+class ApplicationControl;
 
-// The application object whose quit path a lost connection runs (set at start-up).
-void setSqlApplicationObject(APP* app);
+// The application object whose quit path a lost connection runs (set at start-up;
+// the same one that applicationControl() answers).
+void setSqlApplicationObject(ApplicationControl* app);
 
 // Ends the program through the common quit path of that application object.
 void sqlQuitProgram();

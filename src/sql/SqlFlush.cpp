@@ -1,8 +1,8 @@
 #include "sql/SqlFlush.h"
 
-#include "app/AppSettings.h"
-#include "app/Globals.h"
-#include "app/MessageBox.h"
+#include "core/AppSettings.h"
+#include "core/Globals.h"
+#include "core/MessageBox.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlStartup.h"
 

@@ -1,7 +1,7 @@
 #include "sql/SqlLiterals.h"
 
-#include "app/MessageBox.h"
-#include "app/TextFunctions.h"
+#include "core/MessageBox.h"
+#include "core/TextFunctions.h"
 #include "platform/odbc/OdbcStatement.h"
 
 namespace {

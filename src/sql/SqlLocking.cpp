@@ -1,6 +1,6 @@
 #include "sql/SqlLocking.h"
 
-#include "app/MessageBox.h"
+#include "core/MessageBox.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlQueries.h"

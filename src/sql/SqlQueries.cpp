@@ -1,7 +1,9 @@
+#include "core/AppSettings.h"
+#include "core/SystemFunctions.h"
 #include "sql/SqlQueries.h"
 
-#include "app/Glt.h"
-#include "app/MessageBox.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlSelect.h"
@@ -166,4 +168,9 @@ qint64 VELTOSQLINSERTROWEXTCONN(const QString&, const QString& insert, const QSt
                text + QStringLiteral("\r") + detail, QStringLiteral("*"), QStringLiteral("O"), 1, true);
     }
     return identity;
+}
+
+bool VELTOISCOLUMNEXISTS(const QString& table, const QString& column) {
+    return AppSettings.sqlStorage ? VELTOSQLCOLUMNEXISTS(table, column)
+                                  : VELTODBFCOLUMNEXISTS(table, column);
 }

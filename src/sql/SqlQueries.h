@@ -37,3 +37,7 @@ qint64 VELTOSQLINSERTROWEXTCONN(const QString& table, const QString& insert, con
 
 // Every NUL character of a memo text becomes a blank.
 QString VELTOSQLMEMOCLEAR(const QString& text);
+
+// The column test of the storage in use: the SQL table's column in SQL mode,
+// the DBF file's field otherwise.
+bool VELTOISCOLUMNEXISTS(const QString& table, const QString& column);

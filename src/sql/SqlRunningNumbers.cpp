@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "app/Globals.h"
-#include "app/MessageBox.h"
+#include "core/Globals.h"
+#include "core/MessageBox.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"

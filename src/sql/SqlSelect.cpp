@@ -1,8 +1,8 @@
 #include "sql/SqlSelect.h"
 
-#include "app/Globals.h"
-#include "app/Glt.h"
-#include "app/MessageBox.h"
+#include "core/Globals.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 

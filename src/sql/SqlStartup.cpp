@@ -2,12 +2,12 @@
 
 #include <sqlext.h>
 
-#include "app/App.h"
-#include "app/AppSettings.h"
-#include "app/Globals.h"
-#include "app/Glt.h"
-#include "app/MessageBox.h"
-#include "app/RegistrySettings.h"
+#include "core/AppSettings.h"
+#include "core/ApplicationControl.h"
+#include "core/Globals.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
+#include "core/RegistrySettings.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/OdbcChecks.h"
@@ -36,7 +36,7 @@ QString diagnosticLines(const odbc::Error& error) {
     return CR + CR + error.state() + QStringLiteral(": ") + error.message();
 }
 
-void quit(APP* app) {
+void quit(ApplicationControl* app) {
     dropAppSqlConnection();
     VELTOAPPLQUIT(app);
 }
@@ -175,7 +175,7 @@ bool VELTOSQLLOGINISSYSADMIN() {
     return role;
 }
 
-bool VELTOSQLCHECKAUTOUPDATE(APP* app, const QString&) {
+bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString&) {
     odbc::Connection* connection = appSqlConnection();
     // A database with data is copied before any script changes it; without
     // that copy it is not upgraded.
@@ -228,7 +228,7 @@ QString VELTOSQLGETSERVERVERSIONNAME() {
     return appSqlDialect().name() + QLatin1Char(' ') + version;
 }
 
-bool VELTOSQLCONNECTATSTART(APP* app, const QString& programVersion) {
+bool VELTOSQLCONNECTATSTART(ApplicationControl* app, const QString& programVersion) {
     // 1. The login name and password.
     if (!VELTOSQLCORRECTUSERANDPASS()) {
         quit(app);

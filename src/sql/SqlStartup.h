@@ -7,7 +7,7 @@
 
 #include "platform/odbc/OdbcConnection.h"
 
-class APP;
+class ApplicationControl;
 
 // The database and server the application connection reached.
 inline QString AppSqlDatabaseName;
@@ -20,7 +20,7 @@ inline bool AppSqlOldServer = false;
 
 // Opens the application connection and runs the checks in their order; false
 // ends the start-up without a further message.
-bool VELTOSQLCONNECTATSTART(APP* app, const QString& programVersion);
+bool VELTOSQLCONNECTATSTART(ApplicationControl* app, const QString& programVersion);
 bool VELTOSQLCORRECTUSERANDPASS();
 void VELTOSQLGETCONNECTIONINFO();
 bool VELTOSQLCORRECTDATABASE();
@@ -33,7 +33,7 @@ bool VELTOSQLCHECKIDJUMBING();
 bool VELTOSQLLOGINISSYSADMIN();
 // Brings the schema to the program's level (the program's own scripts); false
 // after its message and the quit path.
-bool VELTOSQLCHECKAUTOUPDATE(APP* app, const QString& programVersion);
+bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVersion);
 
 // The server's version text ("3.40.1", "15.5"); empty when it cannot be read.
 QString VELTOSQLGETSERVERVERSION();

@@ -6,10 +6,10 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "app/ClassRegistry.h"
-#include "app/Glt.h"
-#include "app/MessageBox.h"
-#include "app/RuntimeDefaults.h"
+#include "core/ClassRegistry.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
+#include "core/RuntimeDefaults.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlSelect.h"

@@ -1,6 +1,6 @@
 #include "sql/SqlStructureReport.h"
 
-#include "app/TextFunctions.h"
+#include "core/TextFunctions.h"
 #include "sql/SqlDialect.h"
 
 namespace {

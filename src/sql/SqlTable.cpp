@@ -5,9 +5,9 @@
 #include <cxxabi.h>
 #include <typeinfo>
 
-#include "app/ClassRegistry.h"
-#include "app/Globals.h"
-#include "app/MessageBox.h"
+#include "core/ClassRegistry.h"
+#include "core/Globals.h"
+#include "core/MessageBox.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/Globals.h"
-#include "app/MessageBox.h"
+#include "core/Globals.h"
+#include "core/MessageBox.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "sql/SqlExecute.h"
 

@@ -1,6 +1,6 @@
 #include "stubs/GuiStubs.h"
 
-#include "app/AppSettings.h"
+#include "core/AppSettings.h"
 
 QString EXTRACTAPPID()
 {

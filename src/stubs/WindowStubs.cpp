@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/ClassRegistry.h"
+#include "core/ClassRegistry.h"
 
 namespace {
 

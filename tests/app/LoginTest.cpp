@@ -10,8 +10,8 @@
 
 #include "app/DoctorLogin.h"
 #include "app/LoginDialog.h"
-#include "app/RegistrySettings.h"
 #include "common/TestEnv.h"
+#include "core/RegistrySettings.h"
 
 namespace {
 

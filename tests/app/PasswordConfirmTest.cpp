@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "app/DoctorLogin.h"
-#include "app/Globals.h"
-#include "app/ModalRunner.h"
 #include "app/PasswordConfirm.h"
-#include "app/RegistrySettings.h"
 #include "common/TestEnv.h"
+#include "core/Globals.h"
+#include "core/ModalRunner.h"
+#include "core/RegistrySettings.h"
 
 namespace {
 

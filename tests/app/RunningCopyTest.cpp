@@ -10,9 +10,9 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
 #include "app/RunningCopy.h"
 #include "common/TestEnv.h"
+#include "core/Globals.h"
 
 namespace {
 

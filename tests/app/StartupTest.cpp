@@ -9,17 +9,17 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
-#include "app/AppSettings.h"
-#include "app/ClassRegistry.h"
-#include "app/EnvironmentChecks.h"
-#include "app/Globals.h"
-#include "app/RegistrySettings.h"
-#include "app/RuntimeDefaults.h"
-#include "common/TestEnv.h"
-#include "platform/settings/AppPaths.h"
 #include "app/DoctorLogin.h"
+#include "app/EnvironmentChecks.h"
 #include "app/LoginDialog.h"
 #include "app/StartupScreens.h"
+#include "common/TestEnv.h"
+#include "core/AppSettings.h"
+#include "core/ClassRegistry.h"
+#include "core/Globals.h"
+#include "core/RegistrySettings.h"
+#include "core/RuntimeDefaults.h"
+#include "platform/settings/AppPaths.h"
 
 namespace {
 

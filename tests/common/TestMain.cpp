@@ -11,9 +11,9 @@
 #include <sqlext.h>
 #include <unistd.h>
 
-#include "app/Globals.h"
-#include "app/ModalRunner.h"
 #include "common/TestEnv.h"
+#include "core/Globals.h"
+#include "core/ModalRunner.h"
 #include "platform/sound/SoundPlayer.h"
 
 namespace {

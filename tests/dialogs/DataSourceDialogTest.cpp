@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
-#include "dialogs/DDODBCCONNECT.h"
+#include "dialogs/DataSourceDialog.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "sql/DataSourceSetup.h"
 

@@ -2,9 +2,9 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
-#include "app/RuntimeDefaults.h"
-#include "fields/Picture.h"
+#include "core/RuntimeDefaults.h"
 #include "fields/FieldCatalogue.h"
+#include "fields/Picture.h"
 
 namespace {
 

@@ -4,10 +4,9 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-#include "fields/ENABLECLOSEBOX.h"
-#include "fields/GRANULARITYDATABROWSER.h"
-#include "fields/VELTOFILTERBLOCK.h"
 #include "common/TestEnv.h"
+#include "fields/FilterBlock.h"
+#include "fields/StepwiseGridModel.h"
 
 namespace {
 
@@ -98,31 +97,6 @@ TEST(GranularityDataBrowser, StopsAtTheEndOfTheSource)
     EXPECT_EQ(browser.rowCount(), 45);
     EXPECT_EQ(browser.data(browser.index(44, 0)).toInt(), 44);
     EXPECT_EQ(browser.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Ονομα"));
-}
-
-TEST(CloseBox, SwitchesTheFrameCloseButtonWithoutCounting)
-{
-    EXPECT_TRUE(ENABLECLOSEBOX(nullptr, false));
-    QDialog notShown;
-    EXPECT_TRUE(ENABLECLOSEBOX(&notShown, false)); // not on screen yet: left alone
-    EXPECT_TRUE(closeBoxEnabled(&notShown));
-
-    QDialog dialog;
-    dialog.show();
-    EXPECT_TRUE(ENABLECLOSEBOX(&dialog, false));
-    EXPECT_TRUE(ENABLECLOSEBOX(&dialog, false));
-    EXPECT_FALSE(closeBoxEnabled(&dialog));
-    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(ENABLECLOSEBOX(&dialog, true));
-    EXPECT_TRUE(closeBoxEnabled(&dialog));
-    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    ENABLECLOSEBOX(&dialog, true);
-    EXPECT_TRUE(closeBoxEnabled(&dialog));
-    // the program may still close its own window
-    ENABLECLOSEBOX(&dialog, false);
-    dialog.close();
-    EXPECT_FALSE(dialog.isVisible());
 }
 
 } // namespace

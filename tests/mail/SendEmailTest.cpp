@@ -9,9 +9,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
-#include "app/RegistrySettings.h"
 #include "common/TestEnv.h"
+#include "core/Globals.h"
+#include "core/RegistrySettings.h"
 #include "fixtures/FakeSmtpServer.h"
 #include "fixtures/TestFiles.h"
 #include "mail/EmailFinalizer.h"

@@ -11,7 +11,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "menus/MenuTestKit.h"
 #include "menus/menu/MenuIds.h"
 #include "menus/program/ProgramToolbars.h"

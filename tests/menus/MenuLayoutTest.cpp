@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "menus/MenuTestKit.h"
 #include "menus/program/ProgramToolbars.h"
 #include "menus/program/ShellMenus.h"

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "app/RegistrySettings.h"
+#include "core/RegistrySettings.h"
 #include "menus/MenuTestKit.h"
 #include "menus/program/ProgramToolbars.h"
 #include "menus/program/ShellMenus.h"

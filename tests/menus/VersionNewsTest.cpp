@@ -8,10 +8,10 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
-#include "app/ModalRunner.h"
-#include "app/RegistrySettings.h"
 #include "common/TestEnv.h"
+#include "core/Globals.h"
+#include "core/ModalRunner.h"
+#include "core/RegistrySettings.h"
 #include "menus/dialogs/DlgVersionNews.h"
 
 using testenv::expectModal;

@@ -1,16 +1,15 @@
 // The table classes on both servers: created by name, bound as their
 // definitions say, starting under their restriction, reading and writing by
-// position; dates of the patient record; the first doctor of an empty practice.
+// position; dates of the patient record.
 #include <gtest/gtest.h>
 
-#include "app/App.h"
 #include "common/SqlDataSources.h"
 #include "model/ClinicalRules.h"
 #include "model/ModelTables.h"
 #include "model/ModelTestSupport.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SqlDialect.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlDialect.h"
 #include "sql/SqlLiterals.h"
 
 namespace {
@@ -184,18 +183,6 @@ TEST_P(TableClasses, AConnectionHandedToATableIsClosedAndNeverUsed)
     EXPECT_FALSE(own.isOpen());
     ASSERT_FALSE(categories.Eof());
     EXPECT_EQ(categories.BANAME().toString(), QStringLiteral("ΓΝΩΜΑΤΕΥΣΕΙΣ ΙΑΤΡΩΝ")); // 20 characters whole
-}
-
-TEST_P(TableClasses, AnEmptyPracticeGetsExactlyOneFirstDoctor)
-{
-    APP application;
-    application.PREPARECUSTOMDATA();
-    application.PREPARECUSTOMDATA();
-    DOCTOR doctors;
-    ASSERT_EQ(doctors.LastRec(), 1);
-    EXPECT_EQ(doctors.BANAME().toString(), QStringLiteral("ΙΑΤΡΟΣ-1"));
-    EXPECT_EQ(doctors.S_SCODE().toString(), QString()); // NULL reads as an empty text
-    EXPECT_EQ(doctors.S_LEVEL().toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TableClasses, testing::ValuesIn(testenv::sqlDataSources()),

@@ -1,7 +1,7 @@
 // The SMS state captions follow the language of the moment they are built.
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "sms/SmsStatus.h"
 
 TEST(SmsStatus, ListsAreBuiltInTheLanguageOfTheStart)

@@ -7,10 +7,10 @@
 #include <odbcinst.h>
 #include <sqlext.h>
 
-#include "app/App.h"
-#include "app/Globals.h"
 #include "common/SqlDataSources.h"
+#include "common/TestApplication.h"
 #include "common/TestEnv.h"
+#include "core/Globals.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SchemaBackup.h"
 #include "sql/SchemaRunner.h"
@@ -83,7 +83,7 @@ protected:
     std::unique_ptr<ScopedAppSqlConnection> scoped;
     QString dialectFolder;
     int level = 0;
-    APP app;
+    testenv::TestApplication app;
 };
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "app/App.h"
-#include "app/Globals.h"
+#include "common/TestApplication.h"
+#include "core/Globals.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlFixture.h"
 #include "sql/SqlLiterals.h"
@@ -107,7 +107,7 @@ TEST_P(SqlExecute, InsertRowGivesTheNewIdentityOrShowsWhyNot)
 
 TEST_P(SqlExecute, LostConnectionEndsTheProgramThroughTheQuitPath)
 {
-    APP app;
+    testenv::TestApplication app;
     setSqlApplicationObject(&app);
     if (isPostgres()) {
         // Another session ends this one, as a server restart would.

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QSet>
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "sql/SqlFixture.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlQueries.h"

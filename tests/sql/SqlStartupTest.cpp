@@ -1,11 +1,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "app/App.h"
-#include "app/AppSettings.h"
-#include "app/Globals.h"
 #include "common/SqlDataSources.h"
-#include "dialogs/DDODBCCONNECT.h"
+#include "common/TestApplication.h"
+#include "core/AppSettings.h"
+#include "core/Globals.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/DataSourceSetup.h"
@@ -62,7 +61,7 @@ protected:
         resetSettings(QString::fromStdString(GetParam()));
     }
     void TearDown() override { dropConnections(); }
-    APP app;
+    testenv::TestApplication app;
 };
 
 } // namespace
@@ -179,7 +178,7 @@ TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
     EXPECT_EQ(OdbcInstaller::attribute(QStringLiteral("TOLVARIN_FRESH"), QStringLiteral("Driver")),
               QStringLiteral("SQLite3"));
 
-    APP app;
+    testenv::TestApplication app;
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()))
         << testenv::shownModals().join("\n").toStdString();
     EXPECT_EQ(AppSqlDatabaseName, DataSourceSetup::embeddedDatabasePath());

@@ -2,8 +2,8 @@
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
-#include "app/App.h"
-#include "app/ClassRegistry.h"
+#include "common/TestApplication.h"
+#include "core/ClassRegistry.h"
 #include "model/ModelTables.h"
 #include "sql/SchemaRunner.h"
 #include "sql/SqlExecute.h"
@@ -99,7 +99,7 @@ TEST_P(SqlStructureCheckTest, AMissingColumnOffersTheCheckAndTheProgramEnds) {
     exec(QStringLiteral(
         "CREATE TABLE CheckDoctor (BaId INTEGER, BaName VARCHAR(15), S_Level NUMERIC(2, 0), "
         "Visit VARCHAR(23))"));
-    APP app;
+    testenv::TestApplication app;
     setSqlApplicationObject(&app);
     setSqlCheckTablesFunction(VELTOSQLCHECKTABLES);
     QStringList opened;

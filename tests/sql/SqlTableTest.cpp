@@ -1,5 +1,5 @@
-#include "app/App.h"
-#include "app/Globals.h"
+#include "common/TestApplication.h"
+#include "core/Globals.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlFixture.h"
 #include "sql/SqlLiterals.h"
@@ -157,7 +157,7 @@ TEST_P(SqlTableTest, WhereAndRefreshSelectRows)
 
 TEST_P(SqlTableTest, MissingColumnIsNamedOfferedTheCheckAndEndsTheProgram)
 {
-    APP app;
+    testenv::TestApplication app;
     setSqlApplicationObject(&app);
     bool checked = false;
     setSqlCheckTablesFunction([&] { checked = true; });

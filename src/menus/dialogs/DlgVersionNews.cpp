@@ -9,11 +9,11 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "app/Globals.h"
-#include "app/Glt.h"
-#include "app/MessageBox.h"
-#include "app/ModalRunner.h"
-#include "app/RegistrySettings.h"
+#include "core/Globals.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
+#include "core/ModalRunner.h"
+#include "core/RegistrySettings.h"
 
 namespace {
 // The largest text the document view takes.

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/Glt.h"
+#include "core/Glt.h"
 
 namespace menutexts {
 

@@ -8,8 +8,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/Glt.h"
-#include "app/RegistrySettings.h"
+#include "core/Glt.h"
+#include "core/RegistrySettings.h"
 #include "menus/menu/CommandDispatch.h"
 #include "menus/menu/VeltoMenu.h"
 #include "menus/toolbar/ViewScheme.h"

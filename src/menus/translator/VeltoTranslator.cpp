@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <typeinfo>
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "menus/program/WindowKinds.h"
 
 namespace {

@@ -1,9 +1,0 @@
-#include "app/InternetAccess.h"
-
-#include "app/InternetTime.h"
-
-bool VELTOISINTERNETACCESSEXIST() {
-    const std::optional<HttpResponse> response =
-        fetchConfiguredAddress(INTERNET_CHECK_ADDRESS_VALUE, "Check Internet Connection");
-    return response && response->completed && !response->body.trimmed().isEmpty();
-}

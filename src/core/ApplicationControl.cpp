@@ -1,0 +1,39 @@
+#include "core/ApplicationControl.h"
+
+#include "core/MessageBox.h"
+#include "core/ResourceChecks.h"
+#include "core/RuntimeDefaults.h"
+
+namespace {
+ApplicationControl* g_control = nullptr;
+}
+
+ApplicationControl::~ApplicationControl()
+{
+    if (g_control == this)
+        g_control = nullptr;
+}
+
+ApplicationControl* applicationControl()
+{
+    return g_control;
+}
+
+void setApplicationControl(ApplicationControl* control)
+{
+    g_control = control;
+}
+
+void VELTOAPPLQUIT(ApplicationControl* app)
+{
+    VELTOUNLOADRESDLL();
+    AppVeltoLog.reset();
+    GOODBYESOUND();
+    if (app)
+        app->QUIT();
+}
+
+void VELTOAPPLQUIT()
+{
+    VELTOAPPLQUIT(g_control);
+}

@@ -1,0 +1,71 @@
+// System and process functions: letting waiting events through, starting
+// programs (with or without a bounded wait), the start parameters, the
+// computer and session names, the number separators, the read-only look and
+// the child-control helpers, the DBF column test and the display text of a
+// multiple selection. Programs start from argument lists, never a shell.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+void VELTOEXECWHILEEVENT();
+// Thousands "." and decimal "," for the program's number formatting.
+void SETGREEKFORMAT();
+// The host name, at most 15 characters.
+QString VELTOGETCOMPUTERNAME();
+
+// Starts the program with the arguments (split like a command line: blanks
+// separate, double quotes group, no shell) and waits for its end, at most
+// (mostWaits + 1) half-seconds. False when it cannot start or does not end in time;
+// the program then keeps running.
+bool VELTOEXECWAIT(const QString& program, const QString& arguments, int mostWaits);
+// Starts the program without waiting, in `currentFolder` when given. The
+// process id, 0 when it could not start. `commandLine` holds the arguments.
+qint64 VELTORUNEXEVIAPROCESS(const QString& application, const QString& commandLine,
+                             const QString& currentFolder = QString());
+
+// The parameters after the program name, upper-cased.
+QString VELTOGETSTARTPARAMETERS();
+QString startParametersOf(const QStringList& arguments);
+
+// The session name: the SESSIONNAME environment value, else the text
+// "%SESSIONNAME%" unexpanded.
+QVariant VELTOOLEGETSESSIONID();
+
+// The read-only look: navy text and no focus for read only, black and focus for
+// editable, unless a colour is given; check boxes are disabled instead.
+void SETREADONLY(QWidget* control, bool readOnly, const QColor& colour = QColor());
+// False for no window and for one that has been destroyed.
+bool ISVALIDWINDOW(const QPointer<QWidget>& window);
+void SETZORDERLAST(QWidget* control);
+// The direct children of the window whose class is exactly `className`.
+QList<QWidget*> GETALLCONTROLS(const QWidget* window, const QString& className);
+
+// True when the DBF file opens (shared) and has the field.
+bool VELTODBFCOLUMNEXISTS(const QString& dbfFile, const QString& fieldName);
+
+// One line for a multiple selection: the first `width` characters of each
+// item's text (all of it for a single item), "," between, "NOT:" in front when negated.
+QString SETDISPLAYSTRING(const QList<QStringList>& items, const QVariant& unused = QVariant(),
+                         int width = 0, const QVariant& negated = QVariant());
+
+// The update server's account: host and user from the settings, the password
+// from an owner-only file beside them (never the settings file), port 21, mode 0.
+void VELTOOURFTPCONNECTIONINFO(QString& host, QString& user, QString& password, int& port,
+                               int& mode);
+QString updateServerPasswordFile();
+// Empty when the file is missing or others may read or write it.
+QString updateServerPassword();
+
+// True when the program runs as root or as a member of the administrators'
+// groups (sudo, wheel, admin).
+bool VELTOISUSERADMINISTRATOR();
+// The session line of the about dialog: the given session, else this
+// session's name, without surrounding blanks.
+QString VELTOGETSESSIONINFOTEXT(const QString& session = QString());

@@ -1,0 +1,103 @@
+#include "fields/StepwiseGridModel.h"
+
+#include <QScopedValueRollback>
+#include <cstdlib>
+
+GRANULARITYDATABROWSER::GRANULARITYDATABROWSER(QObject* owner) : QAbstractTableModel(owner)
+{
+    m_granularity = 20;
+    m_maximum = 160;
+}
+
+void GRANULARITYDATABROWSER::setRowSource(BrowserRowSource source)
+{
+    beginResetModel();
+    m_source = std::move(source);
+    m_buffer.clear();
+    m_known = 0;
+    m_atEnd = true; // views fetch the first step once the reset is over
+    endResetModel();
+    m_atEnd = !m_source.fetch;
+}
+
+void GRANULARITYDATABROWSER::IVELTOBUFFERGRANULARITY(const QVariant& value)
+{
+    m_granularity = qMax(1, value.toInt());
+}
+
+void GRANULARITYDATABROWSER::IVELTOBUFFERMAXIMUM(const QVariant& value)
+{
+    m_maximum = qMax(1, value.toInt());
+}
+
+int GRANULARITYDATABROWSER::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_known;
+}
+
+int GRANULARITYDATABROWSER::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_source.headers.size());
+}
+
+QVariant GRANULARITYDATABROWSER::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0
+        && section < m_source.headers.size())
+        return m_source.headers.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+QVariant GRANULARITYDATABROWSER::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_known || role != Qt::DisplayRole)
+        return {};
+    if (!m_buffer.contains(index.row()))
+        load(index.row());
+    const QVariantList row = m_buffer.value(index.row());
+    return index.column() < row.size() ? row.at(index.column()) : QVariant();
+}
+
+bool GRANULARITYDATABROWSER::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && !m_atEnd && !m_fetching;
+}
+
+void GRANULARITYDATABROWSER::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || m_atEnd || m_fetching)
+        return;
+    // views that listen to the insert must not start the next step inside it
+    const QScopedValueRollback<bool> busy(m_fetching, true);
+    ++m_fetches;
+    const QList<QVariantList> rows = m_source.fetch(m_known, m_granularity);
+    if (rows.size() < m_granularity)
+        m_atEnd = true;
+    if (rows.isEmpty())
+        return;
+    beginInsertRows({}, m_known, m_known + int(rows.size()) - 1);
+    for (int i = 0; i < rows.size(); ++i)
+        m_buffer.insert(m_known + i, rows.at(i));
+    m_known += int(rows.size());
+    endInsertRows();
+    trimBuffer(m_known - 1);
+}
+
+void GRANULARITYDATABROWSER::trimBuffer(int around) const
+{
+    while (m_buffer.size() > m_maximum) {
+        const int lo = m_buffer.firstKey();
+        const int hi = m_buffer.lastKey();
+        m_buffer.remove(std::abs(around - lo) >= std::abs(around - hi) ? lo : hi);
+    }
+}
+
+void GRANULARITYDATABROWSER::load(int row) const
+{
+    const int first = row - row % m_granularity;
+    ++m_fetches;
+    const QList<QVariantList> rows = m_source.fetch(first, m_granularity);
+    for (int i = 0; i < rows.size(); ++i)
+        m_buffer.insert(first + i, rows.at(i));
+    trimBuffer(row);
+}

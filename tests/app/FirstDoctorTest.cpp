@@ -1,0 +1,43 @@
+// The start-up's custom data: an empty practice gets exactly one first doctor,
+// on both servers, however often the step runs.
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "common/SqlDataSources.h"
+#include "model/ModelTables.h"
+#include "sql/SchemaRunner.h"
+#include "sql/SqlConnection.h"
+
+namespace {
+
+class FirstDoctor : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
+        connection = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
+        ASSERT_TRUE(connection->isOpen()) << connection->error().message().toStdString();
+        const SchemaUpgrade upgrade = upgradeSchema(*appSqlConnection());
+        ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
+    }
+    void TearDown() override { connection.reset(); }
+
+    std::unique_ptr<ScopedAppSqlConnection> connection;
+};
+
+TEST_P(FirstDoctor, AnEmptyPracticeGetsExactlyOneFirstDoctor)
+{
+    APP application;
+    application.PREPARECUSTOMDATA();
+    application.PREPARECUSTOMDATA();
+    DOCTOR doctors;
+    ASSERT_EQ(doctors.LastRec(), 1);
+    EXPECT_EQ(doctors.BANAME().toString(), QStringLiteral("ΙΑΤΡΟΣ-1"));
+    EXPECT_EQ(doctors.S_SCODE().toString(), QString()); // NULL reads as an empty text
+    EXPECT_EQ(doctors.S_LEVEL().toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FirstDoctor, testing::ValuesIn(testenv::sqlDataSources()),
+                         testenv::dataSourceTestName);
+
+} // namespace

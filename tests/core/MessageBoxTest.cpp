@@ -1,0 +1,138 @@
+#include <QMessageBox>
+#include <gtest/gtest.h>
+
+#include "common/TestEnv.h"
+#include "core/Globals.h"
+#include "core/MessageBox.h"
+#include "platform/sound/SoundPlayer.h"
+
+using testenv::clickButton;
+using testenv::closeBox;
+using testenv::expectModal;
+
+namespace {
+
+struct ResultCase {
+    const char* buttons;
+    QMessageBox::StandardButton pressed; // NoButton: the box is closed
+    QVariant expected;
+};
+
+class MsgBoxResultRule : public testing::TestWithParam<ResultCase> {};
+
+TEST_P(MsgBoxResultRule, ButtonSetsGiveBoolOrId)
+{
+    const ResultCase& c = GetParam();
+    expectModal(c.pressed == QMessageBox::NoButton ? closeBox() : clickButton(c.pressed));
+    const QVariant result = MSGBOX("T", "x", "?", QString::fromLatin1(c.buttons));
+    EXPECT_EQ(result.typeId(), c.expected.typeId());
+    EXPECT_EQ(result, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MsgBoxResultRule,
+    testing::Values(ResultCase{"O", QMessageBox::Ok, 1}, ResultCase{"OC", QMessageBox::Ok, true},
+                    ResultCase{"OC", QMessageBox::Cancel, false},
+                    ResultCase{"OC", QMessageBox::NoButton, false},
+                    ResultCase{"YN", QMessageBox::Yes, true}, ResultCase{"YN", QMessageBox::No, false},
+                    ResultCase{"YN", QMessageBox::NoButton, false},
+                    ResultCase{"YNC", QMessageBox::Yes, 6}, ResultCase{"YNC", QMessageBox::No, 7},
+                    ResultCase{"YNC", QMessageBox::Cancel, 2},
+                    ResultCase{"ARI", QMessageBox::Abort, 3},
+                    ResultCase{"ARI", QMessageBox::Retry, 4},
+                    ResultCase{"ARI", QMessageBox::Ignore, 5},
+                    ResultCase{"RC", QMessageBox::Retry, 4},
+                    ResultCase{"RC", QMessageBox::Cancel, 2},
+                    // Unlisted codes (the match is exact) fall back to OK with a numeric result.
+                    ResultCase{"yn", QMessageBox::Ok, 1}, ResultCase{"", QMessageBox::Ok, 1}));
+
+struct Observed {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QMessageBox::StandardButton> buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QString title, text;
+};
+
+std::function<int(QDialog&)> observe(Observed& seen, QMessageBox::StandardButton press)
+{
+    return [&seen, press](QDialog& dialog) {
+        auto& box = dynamic_cast<QMessageBox&>(dialog);
+        seen.icon = box.icon();
+        for (QAbstractButton* b : box.buttons())
+            seen.buttons << box.standardButton(b);
+        seen.defaultButton = box.defaultButton() ? box.standardButton(box.defaultButton())
+                                                 : QMessageBox::NoButton;
+        seen.title = box.windowTitle();
+        seen.text = box.text();
+        box.button(press)->click();
+        return box.result();
+    };
+}
+
+TEST(MsgBox, IconLettersDefaultButtonAndSound)
+{
+    int sounds = 0;
+    setSoundPlayer([&](const QString&) { ++sounds; });
+
+    Observed seen;
+    expectModal(observe(seen, QMessageBox::Yes));
+    EXPECT_EQ(MSGBOX("Ερώτηση", "line1\rline2\r\nline3", "?", "YN", 2, true), QVariant(true));
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+    EXPECT_EQ(seen.defaultButton, QMessageBox::No);
+    EXPECT_EQ(seen.text, "line1\nline2\nline3");
+    EXPECT_EQ(sounds, 1);
+
+    // Five arguments, or a sixth that is not a logical: no sound.
+    expectModal(observe(seen, QMessageBox::Ok));
+    EXPECT_EQ(MSGBOX("T", "x", "!"), QVariant(1));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    expectModal(observe(seen, QMessageBox::Ok));
+    MSGBOX("T", "x", "*", "O", 1, 1);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    expectModal(observe(seen, QMessageBox::Ok));
+    MSGBOX("T", "x", "I", "O", 7, true);
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon) << "icon letters are matched exactly";
+    EXPECT_EQ(seen.defaultButton, QMessageBox::Ok);
+    EXPECT_EQ(sounds, 2);
+}
+
+TEST(MsgBox, OneArgumentIsAnInformationBox)
+{
+    Observed seen;
+    expectModal(observe(seen, QMessageBox::Ok));
+    MSGBOX(QVariant(42));
+    EXPECT_EQ(seen.title, "Information");
+    EXPECT_EQ(seen.text, "42");
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+
+    // A lone text takes the same one-argument form, not the titled one.
+    expectModal(observe(seen, QMessageBox::Ok));
+    MSGBOX(QStringLiteral("κείμενο"));
+    EXPECT_EQ(seen.title, "Information");
+    EXPECT_EQ(seen.text, "κείμενο");
+}
+
+TEST(MsgBox, WarningBoxDefaultCaptionFollowsLanguageAndAlwaysSounds)
+{
+    int sounds = 0;
+    setSoundPlayer([&](const QString&) { ++sounds; });
+    Observed seen;
+    expectModal(observe(seen, QMessageBox::Ok));
+    VELTOWARNINGBOX("κείμενο");
+    EXPECT_EQ(seen.title, "Προσοχή...");
+    AppEnglish = true;
+    expectModal(observe(seen, QMessageBox::Ok));
+    VELTOWARNINGBOX("text");
+    EXPECT_EQ(seen.title, "Caution...");
+    EXPECT_EQ(sounds, 2);
+}
+
+TEST(MsgBox, OwnerIsMainWindowOnlyOnceItExists)
+{
+    EXPECT_EQ(messageBoxOwner(), nullptr);
+    QWidget shell;
+    AppShellWindow = &shell;
+    EXPECT_EQ(messageBoxOwner(), &shell);
+}
+
+} // namespace
