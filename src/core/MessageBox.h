@@ -11,6 +11,9 @@
 #include <QString>
 #include <QVariant>
 
+// Message texts join their lines with CR; the message box shows it as a line break.
+inline const QString CR = QStringLiteral("\r");
+
 class QWidget;
 
 enum MsgBoxButtonId { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };

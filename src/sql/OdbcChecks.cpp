@@ -14,9 +14,8 @@
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
 
-int leadingNumber(const QString& field) {
+int leadingVersionField(const QString& field) {
     int digits = 0;
     while (digits < field.size() && field.at(digits).isDigit())
         ++digits;
@@ -41,11 +40,11 @@ QString refusedDriverVersion(const QString& serverName) {
 bool driverVersionAccepted(const QString& version, const QString& refused) {
     const QStringList have = version.trimmed().split(QLatin1Char('.'));
     const QStringList limit = refused.split(QLatin1Char('.'));
-    const int major = leadingNumber(have.value(0));
-    const int limitMajor = leadingNumber(limit.value(0));
+    const int major = leadingVersionField(have.value(0));
+    const int limitMajor = leadingVersionField(limit.value(0));
     if (major != limitMajor)
         return major > limitMajor;
-    return leadingNumber(have.value(1)) > leadingNumber(limit.value(1));
+    return leadingVersionField(have.value(1)) > leadingVersionField(limit.value(1));
 }
 
 bool ISODBCCONNECTIONEXISTS(const QString& dataSource) {

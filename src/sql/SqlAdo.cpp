@@ -15,9 +15,8 @@
 namespace {
 
 std::unique_ptr<odbc::Connection> g_ado;
-const QString CR = QStringLiteral("\r");
 
-double leadingNumber(const QString& text) {
+double leadingVersionNumber(const QString& text) {
     int end = 0;
     bool point = false;
     const QString t = text.trimmed();
@@ -72,7 +71,7 @@ bool VELTOSQLADOCHECKVERSION(ApplicationControl* app) {
     const QString minimum = AppEnvironment.requiredAdoVersion.isEmpty()
                                 ? QStringLiteral("2.8")
                                 : AppEnvironment.requiredAdoVersion;
-    if (leadingNumber(installed) >= leadingNumber(minimum))
+    if (leadingVersionNumber(installed) >= leadingVersionNumber(minimum))
         return true;
     const QString page = updatesWebPage();
     const QString text =

@@ -8,7 +8,6 @@
 #include "sql/SqlSelect.h"
 
 namespace {
-const QString CR = QStringLiteral("\r");
 } // namespace
 
 bool VELTOSQLCHECKBACKUPFOLDER() {

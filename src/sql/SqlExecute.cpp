@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
 
 QString cautionTitle()
 {

@@ -8,7 +8,6 @@
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
 
 bool isNumeric(const QVariant& v)
 {

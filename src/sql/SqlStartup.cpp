@@ -22,7 +22,6 @@
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
 
 QString caution() {
     return AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή");

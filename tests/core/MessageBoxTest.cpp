@@ -1,3 +1,5 @@
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 

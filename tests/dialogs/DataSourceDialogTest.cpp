@@ -1,3 +1,4 @@
+#include <QMessageBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>

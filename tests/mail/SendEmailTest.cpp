@@ -1,5 +1,6 @@
 // Sending e-mail as a user does: the compose dialog, the address cleaning and
 // the delivery to a fake SMTP server on 127.0.0.1 (or to the desktop client).
+#include <QMessageBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>

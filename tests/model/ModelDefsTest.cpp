@@ -127,7 +127,9 @@ TEST(ModelDefs, CheckedInSchemaScriptsMatchTheDefinitions)
         const char* folder;
     } dialects[] = {{SqlDialect::Kind::SQLite, "sqlite"}, {SqlDialect::Kind::PostgreSQL, "postgresql"}};
     for (const auto& d : dialects) {
-        const QString path = QStringLiteral(TOLVARIN_SOURCE_DIR "/resources/schema/%1/%2.sql")
+        // The fixtures folder is tests/fixtures of the source tree.
+        const QString path = (qEnvironmentVariable("TOLVARIN_FIXTURES") +
+                              QStringLiteral("/../../resources/schema/%1/%2.sql"))
                                  .arg(QLatin1String(d.folder))
                                  .arg(MODEL_SCHEMA_LEVEL, 4, 10, QLatin1Char('0'));
         const QString expected = modelSchemaScript(d.dialect);

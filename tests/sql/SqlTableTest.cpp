@@ -11,7 +11,7 @@ namespace {
 using testenv::clickButton;
 using testenv::expectModal;
 
-FIELDSPEC spec(char type, int length, int decimals = 0)
+FIELDSPEC fieldSpec(char type, int length, int decimals = 0)
 {
     return FIELDSPEC(HyperLabel{}, QLatin1Char(type), length, decimals);
 }
@@ -26,14 +26,14 @@ public:
         INIT("\"dbo\".\"Patient\"", columns);
         if (!Status()) {
             SetPrimaryKey(1);
-            SETDATAFIELD(1, DataField("ID", spec('N', 10)));
-            SETDATAFIELD(2, DataField("BaName", spec('C', 40)));
-            SETDATAFIELD(3, DataField("BirthDate", spec('C', 23)));
-            SETDATAFIELD(4, DataField("Weight", spec('N', 6, 2)));
-            SETDATAFIELD(5, DataField("Active", spec('L', 1)));
-            SETDATAFIELD(6, DataField("Notes", spec('M', 10)));
+            SETDATAFIELD(1, DataField("ID", fieldSpec('N', 10)));
+            SETDATAFIELD(2, DataField("BaName", fieldSpec('C', 40)));
+            SETDATAFIELD(3, DataField("BirthDate", fieldSpec('C', 23)));
+            SETDATAFIELD(4, DataField("Weight", fieldSpec('N', 6, 2)));
+            SETDATAFIELD(5, DataField("Active", fieldSpec('L', 1)));
+            SETDATAFIELD(6, DataField("Notes", fieldSpec('M', 10)));
             for (int i = 0; i < extraColumns.size(); ++i)
-                SETDATAFIELD(7 + i, DataField(extraColumns[i], spec('C', 10)));
+                SETDATAFIELD(7 + i, DataField(extraColumns[i], fieldSpec('C', 10)));
         }
     }
 };

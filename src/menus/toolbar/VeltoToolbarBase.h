@@ -19,7 +19,7 @@
 
 class QAction;
 class QMainWindow;
-class QToolBar;
+#include <QToolBar>
 class QWidget;
 class VELTOMENU;
 
