@@ -15,7 +15,7 @@
 #include "gui/WindowGeometry.h"
 #include "sms/SmsStatus.h"
 #include "sql/OdbcChecks.h"
-#include "stubs/GuiStubs.h"
+#include "framework/OpenWindowRegistry.h"
 #include "stubs/SupportStubs.h"
 
 namespace {

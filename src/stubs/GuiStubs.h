@@ -2,10 +2,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariantList>
-
-// Open windows by class and key; the start-up creates it empty.
-inline QVariantList AppOpenWindowsRegistry;
 
 // The application name up to its first blank.
 QString EXTRACTAPPID();

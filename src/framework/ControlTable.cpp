@@ -1,0 +1,259 @@
+#include "framework/ControlTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "core/Glt.h"
+#include "core/MessageBox.h"
+#include "fields/Picture.h"
+#include "sql/SqlLiterals.h"
+
+namespace {
+
+double parseNumber(const QString& text, bool* ok)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(' '));
+    if (t.contains(QLatin1Char(',')))
+        t = t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.isEmpty()) {
+        *ok = true;
+        return 0;
+    }
+    return t.toDouble(ok);
+}
+
+} // namespace
+
+QDate ControlTable::parseDate(const QString& text, bool* ok)
+{
+    const QString digits = QString(text).remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    *ok = true;
+    if (digits.isEmpty())
+        return {};
+    if (digits.size() != 8) {
+        *ok = false;
+        return {};
+    }
+    const QDate date(digits.mid(4, 4).toInt(), digits.mid(2, 2).toInt(), digits.left(2).toInt());
+    *ok = date.isValid();
+    return date;
+}
+
+void ControlTable::build(const QList<ControlSpec>& specs, QWidget* parent, QFormLayout* layout)
+{
+    for (const ControlSpec& spec : specs) {
+        QWidget* w = make(spec, parent);
+        w->setObjectName(spec.name);
+        m_widgets.insert(spec.name.toUpper(), w);
+        m_specs.append(spec);
+        const bool labelled = !spec.column.isEmpty() && spec.kind != ControlKind::Check;
+        if (labelled)
+            layout->addRow(GLT(spec.caption), w);
+        else
+            layout->addRow(w);
+    }
+}
+
+QWidget* ControlTable::make(const ControlSpec& spec, QWidget* parent) const
+{
+    const QString caption = GLT(spec.caption);
+    switch (spec.kind) {
+    case ControlKind::Check:
+        return new QCheckBox(caption, parent);
+    case ControlKind::Combo: {
+        auto* combo = new QComboBox(parent);
+        combo->addItem(QString());
+        combo->addItems(spec.choices);
+        return combo;
+    }
+    case ControlKind::Memo:
+        return new QPlainTextEdit(parent);
+    case ControlKind::Button:
+        return new QPushButton(caption, parent);
+    case ControlKind::Label:
+        return new QLabel(caption, parent);
+    case ControlKind::Date: {
+        auto* edit = new QLineEdit(parent);
+        edit->setPlaceholderText(QStringLiteral("dd-mm-yyyy"));
+        edit->setMaxLength(10);
+        return edit;
+    }
+    case ControlKind::Number:
+    case ControlKind::Text: {
+        auto* edit = new QLineEdit(parent);
+        if (spec.spec && spec.kind == ControlKind::Text && spec.spec->length() > 0)
+            edit->setMaxLength(spec.spec->length());
+        if (spec.kind == ControlKind::Number)
+            edit->setAlignment(Qt::AlignRight);
+        return edit;
+    }
+    }
+    return new QWidget(parent);
+}
+
+QStringList ControlTable::boundColumns() const
+{
+    QStringList columns;
+    for (const ControlSpec& spec : m_specs)
+        if (!spec.column.isEmpty())
+            columns << spec.column;
+    return columns;
+}
+
+QString ControlTable::displayText(const ControlSpec& spec, const QVariant& value) const
+{
+    if (spec.kind == ControlKind::Date) {
+        const QDate date = SQL2DATE(value);
+        return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    }
+    if (spec.kind == ControlKind::Number) {
+        if (value.isNull())
+            return QString();
+        if (spec.spec && spec.spec->hasPicture())
+            return transformValue(value, QLatin1Char('N'), spec.spec->length(), spec.spec->decimals(),
+                                  spec.spec->picture())
+                .trimmed();
+        return QString::number(value.toDouble(), 'f', spec.spec ? spec.spec->decimals() : 0);
+    }
+    return value.toString();
+}
+
+void ControlTable::load(const QHash<QString, QVariant>& row)
+{
+    m_loaded.clear();
+    for (const ControlSpec& spec : m_specs) {
+        if (spec.column.isEmpty())
+            continue;
+        const QVariant v = row.value(spec.column.toUpper());
+        m_loaded.insert(spec.column.toUpper(), v);
+        QWidget* w = widget(spec.name);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setText(displayText(spec, v));
+            edit->setModified(false);
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+            memo->setPlainText(v.toString());
+            memo->document()->setModified(false);
+        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            box->setChecked(v.toInt() != 0);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            const int index = combo->findText(v.toString());
+            combo->setCurrentIndex(index < 0 ? 0 : index);
+        }
+    }
+}
+
+QVariant ControlTable::value(const ControlSpec& spec) const
+{
+    QWidget* w = widget(spec.name);
+    if (auto* box = qobject_cast<QCheckBox*>(w))
+        return box->isChecked() ? 1 : 0;
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentText();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        return memo->toPlainText();
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    if (!edit)
+        return {};
+    bool ok = true;
+    switch (spec.kind) {
+    case ControlKind::Date: {
+        const QDate date = parseDate(edit->text(), &ok);
+        return ok ? QVariant(DATE2SQL(date)) : QVariant();
+    }
+    case ControlKind::Number: {
+        const double n = parseNumber(edit->text(), &ok);
+        if (spec.spec && spec.spec->decimals() == 0)
+            return qint64(n);
+        return n;
+    }
+    default:
+        return edit->text();
+    }
+}
+
+bool ControlTable::touched(const ControlSpec& spec) const
+{
+    QWidget* w = widget(spec.name);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->isModified();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        return memo->document()->isModified();
+    return true;
+}
+
+QStringList ControlTable::changedColumns() const
+{
+    QStringList changed;
+    for (const ControlSpec& spec : m_specs) {
+        if (spec.column.isEmpty() || !touched(spec))
+            continue;
+        const QVariant loaded = m_loaded.value(spec.column.toUpper());
+        const QVariant now = value(spec);
+        bool same = false;
+        switch (spec.kind) {
+        case ControlKind::Date:
+            same = SQL2DATE(loaded) == SQL2DATE(now) && now.isValid();
+            break;
+        case ControlKind::Number:
+        case ControlKind::Check:
+            same = !loaded.isNull() && loaded.toDouble() == now.toDouble();
+            break;
+        default:
+            same = loaded.toString() == now.toString(); // exact, never by prefix
+        }
+        if (!same)
+            changed << spec.column;
+    }
+    return changed;
+}
+
+bool ControlTable::validate() const
+{
+    for (const ControlSpec& spec : m_specs) {
+        if (spec.column.isEmpty())
+            continue;
+        QWidget* w = widget(spec.name);
+        QString message;
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && spec.kind == ControlKind::Date) {
+            bool ok = true;
+            parseDate(edit->text(), &ok);
+            if (!ok)
+                message = GLT({QStringLiteral("Μη αποδεκτή ημερομηνία : ") + edit->text(),
+                               QStringLiteral("Invalid date : ") + edit->text(),
+                               QStringLiteral("Geçersiz tarih : ") + edit->text()});
+        } else if (edit && spec.kind == ControlKind::Number) {
+            bool ok = true;
+            parseNumber(edit->text(), &ok);
+            if (!ok)
+                message = GLT({QStringLiteral("Μη αποδεκτός αριθμός : ") + edit->text(),
+                               QStringLiteral("Invalid number : ") + edit->text(),
+                               QStringLiteral("Geçersiz sayı : ") + edit->text()});
+        }
+        if (message.isEmpty() && spec.spec && !spec.spec->PERFORMVALIDATIONS(value(spec), &message) &&
+            message.isEmpty())
+            message = GLT(spec.caption);
+        if (!message.isEmpty()) {
+            VELTOWARNINGBOX(message);
+            if (w)
+                w->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void ControlTable::disableAll(const QStringList& keep)
+{
+    for (const ControlSpec& spec : m_specs) {
+        QWidget* w = widget(spec.name);
+        if (w && !keep.contains(spec.name, Qt::CaseInsensitive))
+            w->setEnabled(false);
+    }
+}

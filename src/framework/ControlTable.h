@@ -1,0 +1,74 @@
+// Controls declared as data: a window lists its controls (name, kind, caption,
+// bound column, field specification) and one builder makes the widgets; the
+// window then reaches them by name and moves values between them and a row.
+//
+// The widgets are plain Qt widgets for now; the edit-control classes replace
+// them behind ControlTable::build without touching the windows.
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <memory>
+
+#include "fields/FieldBase.h"
+
+class QFormLayout;
+
+enum class ControlKind { Text, Number, Date, Check, Combo, Memo, Button, Label };
+
+struct ControlSpec {
+    ControlSpec(QString name, ControlKind kind, QStringList caption, QString column = {},
+                std::shared_ptr<const FIELDSPEC> spec = {}, QStringList choices = {})
+        : name(std::move(name)), kind(kind), caption(std::move(caption)), column(std::move(column)),
+          spec(std::move(spec)), choices(std::move(choices))
+    {
+    }
+    QString name;                          // object name, unique in the window
+    ControlKind kind = ControlKind::Text;
+    QStringList caption;                   // {Greek, English, Turkish}
+    QString column;                        // bound column, "" for an unbound control
+    std::shared_ptr<const FIELDSPEC> spec; // picture, length and checks, or none
+    QStringList choices;                   // combo box entries (the stored value is the text)
+};
+
+class ControlTable {
+public:
+    // Builds one widget per spec into `layout` (a label in front of bound controls).
+    void build(const QList<ControlSpec>& specs, QWidget* parent, QFormLayout* layout);
+
+    QWidget* widget(const QString& name) const { return m_widgets.value(name.toUpper()); }
+    QList<ControlSpec> specs() const { return m_specs; }
+    QStringList boundColumns() const;
+
+    // Shows the values of a row (column names compared ignoring case) and marks
+    // every control unchanged.
+    void load(const QHash<QString, QVariant>& rowByUpperColumn);
+    // The stored form of a bound control's value (dates as the 23-character text).
+    QVariant value(const ControlSpec& spec) const;
+    // Columns whose control the user changed to another value than the one loaded.
+    QStringList changedColumns() const;
+    // Every bound control passes its checks; otherwise the message is shown, the
+    // control gets the focus and the answer is false (nothing is cleared).
+    bool validate() const;
+    // View mode: every control but the buttons named in `keep` disabled.
+    void disableAll(const QStringList& keep);
+
+    // A date typed as dd-mm-yyyy: the date, the empty date for an empty edit, or
+    // an invalid QDate with `ok` false for a date that does not exist.
+    static QDate parseDate(const QString& text, bool* ok);
+
+private:
+    QWidget* make(const ControlSpec& spec, QWidget* parent) const;
+    QString displayText(const ControlSpec& spec, const QVariant& value) const;
+    bool touched(const ControlSpec& spec) const;
+
+    QList<ControlSpec> m_specs;
+    QHash<QString, QPointer<QWidget>> m_widgets;
+    QHash<QString, QVariant> m_loaded; // by upper-case column
+};

@@ -1,0 +1,79 @@
+#include "framework/RecordDelete.h"
+
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlExecute.h"
+
+namespace {
+
+RecordActivityLogger g_logger;
+
+// Runs one statement of the open transaction; false after the report.
+bool run(odbc::Connection& db, const QString& sql, const QVariantList& params, qint64* rows = nullptr)
+{
+    odbc::Statement st(db);
+    if (!st.execute(sql, params)) {
+        reportSqlFailure(st.lastError(), sql, false);
+        return false;
+    }
+    if (rows)
+        *rows = st.rowsAffected();
+    st.closeCursor();
+    return true;
+}
+
+} // namespace
+
+void setRecordActivityLogger(RecordActivityLogger logger)
+{
+    g_logger = std::move(logger);
+}
+
+bool recordActivityLog(int action, const QString& table, qint64 key, const QString& description)
+{
+    return !g_logger || g_logger(action, table, key, description);
+}
+
+DeleteResult deleteRecordWithDetails(const QString& table, const QString& keyColumn, const QVariant& key,
+                                     const SqlDetails& details, int action, const QString& description,
+                                     const std::function<bool()>& cascade)
+{
+    odbc::Connection* db = appSqlConnection();
+    if (!db || !db->isOpen())
+        return DeleteResult::Failed;
+    db->beginTransaction();
+    bool ok = !cascade || cascade();
+    for (const SqlDetail& detail : details) {
+        if (!ok)
+            break;
+        QString sql = QStringLiteral("DELETE FROM ") + detail.table + QStringLiteral(" WHERE ") + detail.keyColumn +
+                      QStringLiteral(" = ?");
+        if (!detail.condition.isEmpty())
+            sql += QStringLiteral(" AND ") + detail.condition;
+        if (!(ok = run(*db, sql, {key})))
+            break;
+    }
+    qint64 rows = 0;
+    if (ok)
+        ok = run(*db,
+                 QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + keyColumn +
+                     QStringLiteral(" = ?"),
+                 {key}, &rows);
+    for (const SqlDetail& detail : details)
+        if (ok)
+            ok = recordActivityLog(SQL_LOG_DETAILS_DELETED, detail.table, key.toLongLong(), QString());
+    if (ok && rows > 0)
+        ok = recordActivityLog(action, table, key.toLongLong(), description);
+    if (ok && !db->commit()) {
+        reportSqlFailure(db->lastError(), QStringLiteral("COMMIT"), false);
+        db->rollback();
+        return DeleteResult::Failed;
+    }
+    if (!ok) {
+        if (db->inTransaction() && !db->isLost())
+            db->rollback();
+        return DeleteResult::Failed;
+    }
+    return rows > 0 ? DeleteResult::Deleted : DeleteResult::Missing;
+}

@@ -1,0 +1,31 @@
+// Deleting a row with its detail rows, and the activity log of the windows.
+//
+// The detail rows, the row itself and the log entry are one transaction: all of
+// it is stored or, when any step fails, nothing (after the failure report).
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "sql/SqlDetails.h"
+
+// Actions the windows log.
+enum RecordLogAction { LOG_NEW = 1, LOG_EDIT = 2, LOG_VIEW = 3, LOG_DELETE = 4, LOG_CANCEL_NEW = 5 };
+
+// The activity log's writer; it runs on the application connection inside the
+// caller's transaction and answers false when it could not write.
+using RecordActivityLogger =
+    std::function<bool(int action, const QString& table, qint64 key, const QString& description)>;
+void setRecordActivityLogger(RecordActivityLogger logger);
+// Writes one entry (true when no log is switched on).
+bool recordActivityLog(int action, const QString& table, qint64 key, const QString& description);
+
+enum class DeleteResult { Deleted, Missing, Failed };
+
+// Runs `cascade` (a window's own detail deletion; false to undo), deletes the
+// details of the key, then the row, then logs `action`: one transaction.
+// Missing: the row was not stored (its details are removed all the same).
+DeleteResult deleteRecordWithDetails(const QString& table, const QString& keyColumn, const QVariant& key,
+                                     const SqlDetails& details, int action, const QString& description = {},
+                                     const std::function<bool()>& cascade = {});

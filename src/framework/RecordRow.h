@@ -1,0 +1,54 @@
+// One row of a table read by key, and the write that stores it only when the
+// stored row still holds the values read: UPDATE ... WHERE key AND every
+// compared column as read, then the count of rows it changed tells whether
+// another workstation got there first.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace odbc {
+class Connection;
+}
+
+// Columns that record who changed a row and when; they are never a conflict.
+bool isAuditColumn(const QString& column);
+
+class RecordRow {
+public:
+    enum class WriteResult { Written, Unchanged, Conflict, Missing, Failed };
+
+    RecordRow() = default;
+    RecordRow(QString table, QString keyColumn) : m_table(std::move(table)), m_keyColumn(std::move(keyColumn)) {}
+
+    QString table() const { return m_table; }
+    QString keyColumn() const { return m_keyColumn; }
+
+    // Reads the row of the key; false when it is not stored (or the read failed,
+    // which is reported).
+    bool read(const QVariant& key, odbc::Connection* connection = nullptr);
+    bool isEmpty() const { return m_columns.isEmpty(); }
+    QStringList columns() const { return m_columns; }
+    QVariant value(const QString& column) const { return m_values.value(column.toUpper()); }
+    QHash<QString, QVariant> values() const { return m_values; }
+    QVariant key() const { return m_key; }
+
+    // Whether the stored row differs from the one read in a compared column.
+    bool changedSinceRead(odbc::Connection* connection = nullptr) const;
+    // Writes `changes` (column -> value) when the stored row is as read; the
+    // values read are then the new ones. Runs inside the caller's transaction
+    // when one is open, else commits itself. Failures are reported.
+    WriteResult write(const QHash<QString, QVariant>& changes, odbc::Connection* connection = nullptr);
+
+    static bool recordExists(const QString& table, const QString& keyColumn, const QVariant& key,
+                             odbc::Connection* connection = nullptr);
+
+private:
+    QString m_table;
+    QString m_keyColumn;
+    QVariant m_key;
+    QStringList m_columns;           // as the server names them
+    QHash<QString, QVariant> m_values; // by upper-case column
+};

@@ -1,0 +1,104 @@
+// VELTOSQLMAINWINDOW: the record window of one row of one SQL table, opened in
+// mode 1 new (the row is inserted at once), 2 edit or 3 view (nothing can be
+// changed and nothing is written). It registers under its table class and key
+// while open, keeps the row as read, and at OK writes only the columns the user
+// changed, on condition that the stored row is still as read: a change by
+// another workstation brings the conflict question, never a silent overwrite.
+#pragma once
+
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+
+#include "framework/RecordRow.h"
+#include "framework/VeltoWindow.h"
+#include "sql/SqlDetails.h"
+
+class VELTOSQLPAGEWINDOW;
+
+// The opening array of a record window.
+struct RecordOpening {
+    bool lockedServers = false;   // shares the caller's table object
+    int mode = 2;                 // 1 new, 2 edit, 3 view
+    QPointer<QWidget> browser;    // the calling list, or none
+    qint64 recno = 0;             // row number in the caller's list
+    QVariant key;                 // the row's key (none in mode new)
+    QVariantList extra;           // further elements
+};
+
+class VELTOSQLMAINWINDOW : public VELTOWINDOW {
+    Q_OBJECT
+public:
+    explicit VELTOSQLMAINWINDOW(QWidget* owner = nullptr);
+    ~VELTOSQLMAINWINDOW() override;
+
+    // Runs the opening sequence; false (after the ghost-record message) when
+    // there is no row to show: the window has then closed itself.
+    virtual bool OPEN(const RecordOpening& opening);
+
+    // Fields a concrete window sets in its constructor.
+    QString CTABLE;               // table name
+    QString STABLECLASS;          // table class the registry keys by (default: CTABLE upper case)
+    QString CKEYFIELDNAME;
+    QString CINSERTINTO;          // statement that makes the row of a new record
+    SqlDetails ADETAILINFORMATION;
+    std::function<QVariant()> BWINDOWCAPTION;
+    bool LJUSTTHEUSERCAPTION = false;
+    QString CLOGDESCRIPTION;      // what the activity log says of the row
+
+    // State.
+    int NUSERACTION = 0;
+    QVariant XKEYFIELDVALUE;
+    bool LLOCKEDSERVERS = false;
+    QPointer<QWidget> OFINDWINDOWBROWSER;
+    bool LACCEPTCHANGES = false;
+    bool LALLOWOPENWINDOW = false;
+    bool LCLOSESTATE = false;
+    QList<QPointer<VELTOSQLPAGEWINDOW>> APAGEOBJECTS;
+
+    const RecordRow& row() const { return m_row; }
+
+    // Buttons and commands.
+    bool OKBUTTON(bool skipValidation = false);
+    void CANCELBUTTON();
+    void SETWINDOWCAPTION();
+    void MAKERELATIONS();
+    // A page of the main tab control, built when first selected.
+    void addPage(const QString& caption, std::function<VELTOSQLPAGEWINDOW*(QWidget*)> factory);
+
+    // Hooks.
+    virtual bool DATAVALIDATION() { return true; }
+    virtual void PRECOMMIT() {}
+    virtual void POSTCOMMIT() {}
+    virtual void PREDELETE() {}
+    virtual void POSTRECORDMOVE() {}
+    virtual void PREPAREDETAILINFOARRAY() {}
+    // Answers true for Yes (leave without saving).
+    virtual bool MSGOTHERUSERHASCHANGED();
+
+    bool QUERYCLOSE() override;
+    void CLOSE() override;
+
+Q_SIGNALS:
+    // After the window saved (true) or discarded (false) and closed.
+    void recordClosed(bool saved, const QVariant& key);
+
+protected:
+    bool REFRESHDATA();
+    qint64 APPENDRECORD();
+    QString tableClass() const { return STABLECLASS.isEmpty() ? CTABLE.toUpper() : STABLECLASS; }
+
+private:
+    bool saveRow();          // false keeps the window open
+    bool discardRow();       // false keeps the window open
+    bool m_registered = false;
+    bool m_cancelPressed = false;
+    bool m_saved = false;
+    RecordRow m_row;
+};
+
+// Opens the record window of `windowClass` (a class of the registry) on a row,
+// or brings the window already open on it forward. Answers the window when one
+// is open on the row afterwards, else null.
+VELTOSQLMAINWINDOW* VELTOSQLOPENMAINWINDOW(const QString& windowClass, QWidget* owner, const QString& tableClass,
+                                           const QVariant& key, const RecordOpening& opening);

@@ -1,0 +1,114 @@
+#include "framework/VeltoTabWidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+// The tab bar asks its tab control before a click or key changes the tab.
+class GuardedTabBar : public QTabBar {
+public:
+    explicit GuardedTabBar(VeltoTabWidget* owner) : QTabBar(owner), m_owner(owner) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const int index = tabAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && index >= 0 && index != currentIndex()) {
+            m_owner->selectTab(index);
+            event->accept();
+            return;
+        }
+        QTabBar::mousePressEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int step = event->key() == Qt::Key_Right ? 1 : event->key() == Qt::Key_Left ? -1 : 0;
+        if (step != 0) {
+            const int index = currentIndex() + step;
+            if (index >= 0 && index < count())
+                m_owner->selectTab(index);
+            event->accept();
+            return;
+        }
+        QTabBar::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+
+private:
+    VeltoTabWidget* m_owner;
+};
+
+} // namespace
+
+VeltoTabWidget::VeltoTabWidget(QWidget* parent) : QTabWidget(parent)
+{
+    setTabBar(new GuardedTabBar(this));
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) { build(index); });
+}
+
+int VeltoTabWidget::addLazyPage(const QString& caption, PageFactory factory)
+{
+    auto* holder = new QWidget(this);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_factories.append(std::move(factory));
+    m_pages.append(nullptr);
+    const int index = addTab(holder, caption); // the first tab becomes current and is built
+    if (index == currentIndex())
+        build(index);
+    return index;
+}
+
+void VeltoTabWidget::build(int index)
+{
+    if (index < 0 || index >= m_pages.size() || m_pages[index])
+        return;
+    QWidget* holder = widget(index);
+    QWidget* page = m_factories[index](holder);
+    m_pages[index] = page;
+    holder->layout()->addWidget(page);
+    Q_EMIT pageBuilt(index, page);
+}
+
+QWidget* VeltoTabWidget::builtPage(int index) const
+{
+    return index >= 0 && index < m_pages.size() ? m_pages[index] : nullptr;
+}
+
+bool VeltoTabWidget::mayLeaveCurrent()
+{
+    auto* page = dynamic_cast<TabPage*>(builtPage(currentIndex()));
+    return !page || page->mayLeavePage();
+}
+
+bool VeltoTabWidget::selectTab(int index)
+{
+    if (index == currentIndex())
+        return true;
+    if (!mayLeaveCurrent())
+        return false;
+    setCurrentIndex(index);
+    return true;
+}
+
+void VeltoTabWidget::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+Tab and Ctrl+PgUp/PgDown go through the same question.
+    if (event->modifiers() & Qt::ControlModifier) {
+        int step = 0;
+        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_PageDown)
+            step = 1;
+        else if (event->key() == Qt::Key_Backtab || event->key() == Qt::Key_PageUp)
+            step = -1;
+        if (step != 0 && count() > 0) {
+            selectTab((currentIndex() + step + count()) % count());
+            event->accept();
+            return;
+        }
+    }
+    QTabWidget::keyPressEvent(event);
+}

@@ -1,0 +1,42 @@
+// The tab control of the data windows: a page is built when its tab is first
+// selected, and the page shown may refuse to be left (a bad value): the change
+// is refused before it happens, by click, key or code alike.
+#pragma once
+
+#include <QTabWidget>
+#include <functional>
+
+// What a page may answer to the tab control.
+class TabPage {
+public:
+    virtual ~TabPage() = default;
+    // False keeps the page shown (after telling the user why).
+    virtual bool mayLeavePage() { return true; }
+};
+
+class VeltoTabWidget : public QTabWidget {
+    Q_OBJECT
+public:
+    using PageFactory = std::function<QWidget*(QWidget* parent)>;
+
+    explicit VeltoTabWidget(QWidget* parent = nullptr);
+
+    int addLazyPage(const QString& caption, PageFactory factory);
+    // The page of a tab once built, else null.
+    QWidget* builtPage(int index) const;
+    // Selects a tab when the page shown lets go; false when refused.
+    bool selectTab(int index);
+    // Whether the page shown may be left now.
+    bool mayLeaveCurrent();
+
+Q_SIGNALS:
+    void pageBuilt(int index, QWidget* page);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void build(int index);
+    QList<PageFactory> m_factories;
+    QList<QWidget*> m_pages; // built pages, null until built
+};

@@ -1,0 +1,119 @@
+#include "framework/VeltoWindow.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/Glt.h"
+#include "framework/VeltoTabWidget.h"
+
+VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_body = new QWidget(this);
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_form = new QFormLayout;
+    m_bodyLayout->addLayout(m_form);
+    m_buttons = new QHBoxLayout;
+    m_buttons->addStretch();
+    m_bodyLayout->addLayout(m_buttons);
+    setWidget(m_body);
+}
+
+void VELTOWINDOW::declareControls(const QList<ControlSpec>& specs)
+{
+    m_controls.build(specs, m_body, m_form);
+}
+
+QPushButton* VELTOWINDOW::addButton(const QString& name, const QStringList& caption, std::function<void()> slot)
+{
+    auto* button = new QPushButton(GLT(caption), m_body);
+    button->setObjectName(name);
+    m_buttons->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [slot = std::move(slot)] { slot(); });
+    return button;
+}
+
+VeltoTabWidget* VELTOWINDOW::tabs()
+{
+    if (!m_tabs) {
+        m_tabs = new VeltoTabWidget(m_body);
+        m_tabs->setObjectName(QStringLiteral("MainTab"));
+        m_bodyLayout->insertWidget(1, m_tabs, 1);
+    }
+    return m_tabs;
+}
+
+QMdiArea* VELTOWINDOW::workArea() const
+{
+    return mdiArea();
+}
+
+QRect dataWindowPlacement(const QSize& area, const QSize& size, int index)
+{
+    const int step = 24;
+    const int w = qMin(size.width(), area.width());
+    const int h = qMin(size.height(), area.height());
+    const int roomX = area.width() - w;
+    const int roomY = area.height() - h;
+    // Cascade while there is room, then start again at the top left.
+    const int steps = qMax(1, qMin(roomX, roomY) / step + 1);
+    const int n = index % steps;
+    return QRect(qMin(n * step, roomX), qMin(n * step, roomY), w, h);
+}
+
+void VELTOWINDOW::SETPERCENTDIMENSIONS(int widthPercent, int heightPercent)
+{
+    QMdiArea* area = workArea();
+    if (!area)
+        return;
+    const QSize room = area->viewport()->size();
+    const QSize size(room.width() * widthPercent / 100, room.height() * heightPercent / 100);
+    int index = 0;
+    for (QMdiSubWindow* other : area->subWindowList())
+        if (other != this && other->isVisible())
+            ++index;
+    setGeometry(dataWindowPlacement(room, size, index));
+}
+
+void VELTOWINDOW::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (!QUERYCLOSE()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    CLOSE();
+    event->accept();
+    QMdiSubWindow::closeEvent(event);
+}
+
+void VELTOWINDOW::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QMdiSubWindow::keyPressEvent(event);
+}
+
+void showDataWindow(VELTOWINDOW* window, QWidget* owner)
+{
+    QMdiArea* area = qobject_cast<QMdiArea*>(owner);
+    if (!area)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(owner))
+            area = sub->mdiArea();
+    if (area) {
+        area->addSubWindow(window);
+        window->SETPERCENTDIMENSIONS(93, 75);
+    }
+    window->show();
+}

@@ -1,0 +1,66 @@
+// The base of the program's data windows: an MDI child whose body holds the
+// controls the concrete window declares (ControlTable), an optional row of tab
+// pages and a row of buttons. It places itself inside the work area at a share
+// of its size, and turns the frame's close box and Escape into one close
+// protocol: QUERYCLOSE may refuse, CLOSE does the work.
+#pragma once
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <functional>
+
+#include "framework/ControlTable.h"
+
+class QFormLayout;
+class QHBoxLayout;
+class QMdiArea;
+class QPushButton;
+class QVBoxLayout;
+class VeltoTabWidget;
+
+class VELTOWINDOW : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit VELTOWINDOW(QWidget* owner = nullptr);
+
+    // Builds the declared controls into the form.
+    void declareControls(const QList<ControlSpec>& specs);
+    QWidget* control(const QString& name) const { return m_controls.widget(name); }
+    ControlTable& controls() { return m_controls; }
+    // A push button in the window's button row, wired to `slot`.
+    QPushButton* addButton(const QString& name, const QStringList& caption, std::function<void()> slot);
+    // The tab control of the pages, made on first use.
+    VeltoTabWidget* tabs();
+
+    // Size as a share of the work area and a place inside it (first open).
+    void SETPERCENTDIMENSIONS(int widthPercent, int heightPercent);
+
+    bool LOPENASMODAL = false;
+
+    // Hooks of the close protocol.
+    virtual bool QUERYCLOSE() { return true; }
+    virtual void CLOSE() {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QMdiArea* workArea() const;
+
+    QWidget* m_body = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    QFormLayout* m_form = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
+    ControlTable m_controls;
+    VeltoTabWidget* m_tabs = nullptr;
+
+private:
+    bool m_closing = false;
+};
+
+// Where the n-th data window opens inside a work area of `area` size at the
+// given size: cascaded from the top left, never past the right or bottom edge.
+QRect dataWindowPlacement(const QSize& area, const QSize& size, int index);
+
+// Shows a data window beside `owner`: in the owner's work area (the owner is an
+// MDI area or a window inside one) at its first size, else as a window of its own.
+void showDataWindow(VELTOWINDOW* window, QWidget* owner);

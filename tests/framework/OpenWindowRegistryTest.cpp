@@ -1,0 +1,79 @@
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMainWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "framework/OpenWindowRegistry.h"
+#include "framework/VeltoWindow.h"
+
+TEST(OpenWindowRegistryTest, KeysMatchByClassAndExactKey)
+{
+    OpenWindowRegistry registry;
+    QWidget a, b, c;
+    registry.add(QStringLiteral("ASTHEN"), 5, &a);
+    registry.add(QStringLiteral("ASTHEN"), QStringLiteral("AB1"), &b);
+    registry.add(QStringLiteral("ASTHEN"), QStringLiteral("AB"), &c);
+    EXPECT_EQ(registry.find(QStringLiteral("asthen"), qint64(5)), &a);
+    EXPECT_EQ(registry.find(QStringLiteral("DOCTOR"), 5), nullptr);
+    // Text keys keep their text: no prefix or number collisions.
+    EXPECT_EQ(registry.find(QStringLiteral("ASTHEN"), QStringLiteral("AB")), &c);
+    EXPECT_EQ(registry.find(QStringLiteral("ASTHEN"), QStringLiteral("AB1")), &b);
+    EXPECT_EQ(registry.find(QStringLiteral("ASTHEN"), QStringLiteral("5")), nullptr);
+    EXPECT_EQ(registry.find(QStringLiteral("ASTHEN"), QStringLiteral("AB ")), nullptr);
+}
+
+TEST(OpenWindowRegistryTest, RemovalTakesTheFirstMatchAndForgetsDestroyedWindows)
+{
+    OpenWindowRegistry registry;
+    QWidget first, second;
+    registry.add(QStringLiteral("ASTHEN"), 7, &first);
+    registry.add(QStringLiteral("ASTHEN"), 7, &second);
+    EXPECT_TRUE(registry.remove(QStringLiteral("ASTHEN"), 7));
+    EXPECT_EQ(registry.find(QStringLiteral("ASTHEN"), 7), &second);
+    EXPECT_FALSE(registry.remove(QStringLiteral("ASTHEN"), 8));
+    EXPECT_TRUE(UNREGISTERWINDOW(QStringLiteral("NONE"), 1) == false);
+
+    auto gone = std::make_unique<QWidget>();
+    registry.add(QStringLiteral("DOCTOR"), 1, gone.get());
+    gone.reset();
+    EXPECT_EQ(registry.find(QStringLiteral("DOCTOR"), 1), nullptr);
+}
+
+TEST(OpenWindowRegistryTest, ActivationRestoresAMinimisedWindow)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    auto* one = area.addSubWindow(new QWidget);
+    auto* two = area.addSubWindow(new QWidget);
+    one->show();
+    two->show();
+    one->showMinimized();
+    ACTIVATEREGISTERWINDOW(one);
+    EXPECT_FALSE(one->isMinimized());
+    ACTIVATEREGISTERWINDOW(two);
+    EXPECT_EQ(area.activeSubWindow(), two);
+}
+
+TEST(WindowPlacementTest, FiveDataWindowsOpenInsideTheWorkArea)
+{
+    QMainWindow shell;
+    auto* area = new QMdiArea;
+    shell.setCentralWidget(area);
+    shell.resize(1280, 1024);
+    shell.show();
+    const QSize room = area->viewport()->size();
+    const QSize expected(room.width() * 93 / 100, room.height() * 75 / 100);
+    for (int i = 0; i < 5; ++i) {
+        auto* window = new VELTOWINDOW;
+        showDataWindow(window, area);
+        const QRect placed = window->geometry();
+        EXPECT_EQ(placed.size(), expected) << i;
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(placed)) << i;
+    }
+    // Each later window is moved a step, never past the edges.
+    const QRect last = dataWindowPlacement(QSize(1000, 800), QSize(930, 600), 50);
+    EXPECT_TRUE(QRect(0, 0, 1000, 800).contains(last));
+    EXPECT_EQ(dataWindowPlacement(QSize(1000, 800), QSize(2000, 900), 3), QRect(0, 0, 1000, 800));
+}
