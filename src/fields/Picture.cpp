@@ -81,7 +81,13 @@ QString numberWithTemplate(double value, const QString& templ)
                 negative = false;
             }
         } else if (t == u',') {
-            intOut[i] = next >= 0 ? AppRuntime.thousandsSeparator : u' ';
+            if (next >= 0)
+                intOut[i] = AppRuntime.thousandsSeparator;
+            else if (negative) {
+                intOut[i] = u'-'; // the sign stays next to the number
+                negative = false;
+            } else
+                intOut[i] = u' ';
         } else {
             intOut[i] = t;
         }

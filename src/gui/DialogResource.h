@@ -25,7 +25,7 @@
 #include <QVector>
 #include <optional>
 
-class QWidget;
+#include <QWidget>
 
 struct DialogControlSpec {
     int id = 0;

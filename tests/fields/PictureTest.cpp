@@ -34,6 +34,7 @@ TEST_F(PictureTest, NumbersThroughTemplates)
         {0.5, "999,999.99", "      0,50"},
         {1234567.0, "999,999.99", "**********"}, // does not fit
         {-5, "9,999", "   -5"},
+        {-512, "999,999", "   -512"},            // the sign next to a full group
         {-1234, "9,999", "*****"},               // no room for the sign
         {1234, "9,999", "1.234"},
         {12.5, "999.99 %", " 12,50 %"},

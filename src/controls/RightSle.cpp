@@ -1,0 +1,614 @@
+#include "controls/RightSle.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+#include "controls/BitmapButtons.h"
+#include "controls/ControlBeep.h"
+#include "core/ClassRegistry.h"
+#include "core/ModalRunner.h"
+#include "core/RuntimeDefaults.h"
+#include "fields/Picture.h"
+
+namespace {
+
+QString inputMaskOf(const QString& templ) {
+    QString mask;
+    for (QChar c : templ) {
+        if (c == u'9' || c == u'#')
+            mask += u'9';
+        else if (QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{}").contains(c))
+            mask += u'\\' + QString(c);
+        else
+            mask += c;
+    }
+    return mask + QStringLiteral("; ");
+}
+
+int keyCodeOf(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return NumericEntry::KeyBack;
+    case Qt::Key_Delete:
+        return NumericEntry::KeyDelete;
+    case Qt::Key_Home:
+        return NumericEntry::KeyHome;
+    case Qt::Key_End:
+        return NumericEntry::KeyEnd;
+    case Qt::Key_Left:
+        return NumericEntry::KeyLeft;
+    case Qt::Key_Right:
+        return NumericEntry::KeyRight;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+RIGHTSLE::RIGHTSLE(QWidget* owner) : QLineEdit(owner) {
+    CSKIPCHARS = QString(AppRuntime.thousandsSeparator) + QStringLiteral("()$ ");
+    connect(this, &QLineEdit::textEdited, this, &RIGHTSLE::changed);
+}
+
+RIGHTSLE::~RIGHTSLE() {
+    delete OPB.data();
+}
+
+RIGHTSLE::Kind RIGHTSLE::kind() const {
+    const QChar type = m_fieldSpec ? m_fieldSpec->type().toUpper() : QChar(u'C');
+    if (type == u'D' && !m_picture.isEmpty())
+        return Kind::Date;
+    if (type == u'N')
+        return Kind::Numeric;
+    if (m_picture.contains(QStringLiteral("99:99")))
+        return Kind::Time;
+    return Kind::Other;
+}
+
+void RIGHTSLE::setFieldSpec(std::shared_ptr<FIELDSPEC> spec) {
+    m_fieldSpec = std::move(spec);
+    m_picture.clear();
+    setInputMask({});
+    setMaxLength(32767);
+    QLineEdit::setText({});
+    if (!m_fieldSpec)
+        return;
+    setPicture(m_fieldSpec->picture());
+    const QChar type = m_fieldSpec->type().toUpper();
+    if (type == u'N')
+        setControlValue(0.0);
+    else if (type == u'L')
+        setControlValue(false);
+    else
+        setControlValue(QVariant());
+}
+
+void RIGHTSLE::UPDATEFIELDSPEC(std::shared_ptr<FIELDSPEC> spec) {
+    const QString shown = text();
+    setFieldSpec(std::move(spec));
+    QLineEdit::setText(shown);
+    setModified(true);
+}
+
+void RIGHTSLE::setPicture(const QString& picture) {
+    m_picture = picture;
+    if (m_fieldSpec && !picture.isEmpty())
+        m_fieldSpec->setPicture(picture);
+    setInputMask({});
+    const Kind k = kind();
+    if (k == Kind::Date)
+        setInputMask(inputMaskOf(parsePicture(picture).templ));
+    else if (k == Kind::Other && m_fieldSpec && m_fieldSpec->length() > 0 &&
+             m_fieldSpec->type().toUpper() == u'C')
+        setMaxLength(m_fieldSpec->length()); // the column takes no more
+    setAlignment(k == Kind::Numeric ? Qt::AlignRight | Qt::AlignVCenter
+                                    : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QVariant RIGHTSLE::controlValue() const {
+    switch (kind()) {
+    case Kind::Numeric: {
+        QString digits;
+        for (QChar c : text())
+            if (!CSKIPCHARS.contains(c))
+                digits += c;
+        double number = runtimeVal(digits);
+        if (m_fieldSpec) {
+            const double scale = std::pow(10.0, m_fieldSpec->decimals());
+            number = std::round(number * scale) / scale;
+        }
+        return number;
+    }
+    case Kind::Date: {
+        const QDate date = parseAppDate(displayText().trimmed());
+        return date.isValid() ? QVariant(date) : QVariant(QDate());
+    }
+    case Kind::Time:
+        return text();
+    case Kind::Other:
+        if (m_fieldSpec && m_fieldSpec->type().toUpper() == u'L')
+            return text().startsWith(u'T', Qt::CaseInsensitive) ||
+                   text().startsWith(u'Y', Qt::CaseInsensitive);
+        if (m_fieldSpec && m_fieldSpec->type().toUpper() == u'D')
+            return QVariant(parseAppDate(text().trimmed()));
+        return text();
+    }
+    return {};
+}
+
+void RIGHTSLE::setControlValue(const QVariant& value) {
+    QString shown;
+    switch (kind()) {
+    case Kind::Numeric:
+        shown = entrySettings().transform(value.toDouble());
+        break;
+    case Kind::Date: {
+        const QDate date = value.toDate();
+        shown = date.isValid() ? formatAppDate(date) : QString();
+        break;
+    }
+    default:
+        if (m_fieldSpec && m_fieldSpec->type().toUpper() == u'L')
+            shown = value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+        else if (value.metaType().id() == QMetaType::QDate)
+            shown = formatAppDate(value.toDate());
+        else
+            shown = value.toString();
+    }
+    setTextValue(shown);
+}
+
+void RIGHTSLE::setTextValue(const QString& shown) {
+    if (shown == text())
+        return;
+    QLineEdit::setText(shown);
+    Q_EMIT changed();
+}
+
+QString RIGHTSLE::TRIMVALUE() const {
+    const QVariant value = controlValue();
+    if (value.metaType().id() == QMetaType::QString)
+        return value.toString().trimmed();
+    if (value.metaType().id() == QMetaType::QDate)
+        return formatAppDate(value.toDate());
+    if (value.metaType().id() == QMetaType::Double)
+        return value.toDouble() == 0 ? QString() : QString::number(value.toDouble());
+    return value.toString();
+}
+
+QString RIGHTSLE::ZEROPAD() const {
+    const qint64 number = qint64(std::llround(runtimeVal(
+        controlValue().toString().isEmpty() ? QStringLiteral("0") : controlValue().toString())));
+    return QString::number(number).rightJustified(text().size(), u'0');
+}
+
+NumericEntry::Settings RIGHTSLE::entrySettings() const {
+    NumericEntry::Settings settings;
+    const QString picture = m_picture;
+    const int length = m_fieldSpec ? m_fieldSpec->length() : 0;
+    const int decimals = m_fieldSpec ? m_fieldSpec->decimals() : 0;
+    settings.transform = [picture, length, decimals](double number) {
+        return transformValue(number, u'N', length, decimals, picture);
+    };
+    settings.picture = parsePicture(picture).templ;
+    settings.decimals = m_fieldSpec && kind() == Kind::Numeric ? m_fieldSpec->decimals() : -1;
+    settings.timeType = kind() == Kind::Time;
+    settings.overWrite = OverWrite;
+    settings.currencySymbol = CCURRENCYSYMBOL;
+    settings.skipChars = CSKIPCHARS;
+    return settings;
+}
+
+QString RIGHTSLE::SETFIELD(const QString& textToNormalise, double factor) {
+    return NumericEntry::setField(textToNormalise, factor, entrySettings(), LMINUSPENDING);
+}
+
+QString RIGHTSLE::CURRENCYSYMBOL() {
+    const QLocale locale;
+    const QString symbol = locale.currencySymbol();
+    if (!symbol.isEmpty()) {
+        CCURRENCYSYMBOL = symbol;
+        CSKIPCHARS += symbol;
+    }
+    // Position as the system numbers it: 0 before, 1 after, 2 before with a blank, 3 after with
+    // one.
+    const QString sample = locale.toCurrencyString(1.0);
+    const bool before = sample.startsWith(symbol);
+    const bool blank = sample.contains(QLatin1Char(' ')) || sample.contains(QChar(0xA0));
+    NCURRENCYPOSITION = (before ? 0 : 1) + (blank ? 2 : 0);
+    return CCURRENCYSYMBOL;
+}
+
+void RIGHTSLE::applyEntry(NumericEntry::Message message, int key, bool shift) {
+    NumericEntry::State state;
+    state.text = text();
+    if (hasSelectedText()) {
+        state.selStart = selectionStart();
+        state.selEnd = selectionStart() + int(selectedText().size());
+    } else {
+        state.selStart = state.selEnd = cursorPosition();
+    }
+    state.replaceAll = LREPLACEALL;
+    state.minusPending = LMINUSPENDING;
+    const QString before = state.text;
+    if (NumericEntry::process(state, entrySettings(), message, key, shift))
+        controlBeep();
+    LREPLACEALL = state.replaceAll;
+    LMINUSPENDING = state.minusPending;
+    if (state.text != before) {
+        QLineEdit::setText(state.text);
+        setModified(true);
+        Q_EMIT changed();
+    }
+    if (state.selStart == state.selEnd)
+        setCursorPosition(state.selStart);
+    else
+        setSelection(state.selStart, state.selEnd - state.selStart);
+}
+
+bool RIGHTSLE::numericKey(QKeyEvent* event) {
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const int code = keyCodeOf(event->key());
+    if (code == NumericEntry::KeyBack || code == NumericEntry::KeyDelete) {
+        applyEntry(NumericEntry::Message::KeyDown, code, shift);
+        return true;
+    }
+    if (code != 0) {
+        if (!(shift && (code == NumericEntry::KeyLeft || code == NumericEntry::KeyRight)))
+            applyEntry(NumericEntry::Message::KeyDown, code, shift);
+        return false; // the edit moves the caret or extends the selection
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint())
+        return false;
+    if (event->modifiers() & Qt::ControlModifier)
+        return true;
+    for (QChar c : typed)
+        applyEntry(NumericEntry::Message::Char, c.unicode(), shift);
+    return true;
+}
+
+void RIGHTSLE::keyPressEvent(QKeyEvent* event) {
+    const auto mods = event->modifiers();
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool alt = mods & Qt::AltModifier;
+    const int key = event->key();
+    const Kind k = kind();
+    if (ctrl && !alt && !isReadOnly() &&
+        (key == Qt::Key_X || key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_Z)) {
+        if (key == Qt::Key_X) {
+            if (k == Kind::Numeric) {
+                if (hasSelectedText()) {
+                    QApplication::clipboard()->setText(selectedText());
+                    applyEntry(NumericEntry::Message::KeyDown, NumericEntry::KeyDelete, false);
+                }
+            } else {
+                cut();
+            }
+        } else if (key == Qt::Key_C) {
+            copy();
+        } else if (key == Qt::Key_V) {
+            if (k == Kind::Numeric)
+                RSLEPASTE();
+            else
+                paste();
+        } else {
+            undo();
+        }
+        return;
+    }
+    if (isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Insert && !(mods & (Qt::ShiftModifier | Qt::ControlModifier))) {
+        NumericOverwriteToggle = !NumericOverwriteToggle;
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (ctrl &&
+            metaObject()->indexOfMethod((SYMMETHOD + QStringLiteral("()")).toLatin1()) >= 0) {
+            QCoreApplication::postEvent(this,
+                                        new QMouseEvent(QEvent::MouseButtonDblClick, QPointF(),
+                                                        mapToGlobal(QPointF()), Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+            return;
+        }
+        if (!LIGNOREENTERKEY && PROCESSENTER())
+            return;
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && !LIGNOREARROWKEYS) {
+        PROCESSARROW(key);
+        return;
+    }
+    if (k == Kind::Date) {
+        if ((mods & Qt::KeypadModifier) && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
+            if (parseAppDate(displayText().trimmed()).isValid())
+                CALKEYDOWN(key == Qt::Key_Plus ? 1 : -1);
+            else
+                controlBeep();
+            return;
+        }
+        if (event->text() == u"+" || event->text() == u"-") {
+            if (!parseAppDate(displayText().trimmed()).isValid())
+                controlBeep();
+            return; // a sign is never typed into a date
+        }
+    } else if (k == Kind::Numeric || k == Kind::Time) {
+        if (numericKey(event))
+            return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void RIGHTSLE::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (isReadOnly()) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    const Kind k = kind();
+    if (k == Kind::Date && invokeNamed(SYMMETHOD))
+        return;
+    if (k == Kind::Numeric || k == Kind::Time) {
+        setFocus();
+        selectAll();
+        LREPLACEALL = true;
+        return;
+    }
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
+bool RIGHTSLE::invokeNamed(const QString& method) {
+    if (method.isEmpty() ||
+        metaObject()->indexOfMethod((method + QStringLiteral("()")).toLatin1()) < 0)
+        return false;
+    return QMetaObject::invokeMethod(this, method.toLatin1().constData(), Qt::DirectConnection);
+}
+
+void RIGHTSLE::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (FocusSelect == 0)
+        LREPLACEALL = true;
+    const QVariant value = controlValue();
+    const bool empty = value.isNull() || value.toString().trimmed().isEmpty() ||
+                       (value.metaType().id() == QMetaType::Double && value.toDouble() == 0);
+    if (empty && !LOBEYFOCUS)
+        return;
+    // After the edit's own focus handling, as a posted selection.
+    QTimer::singleShot(0, this, [this] {
+        switch (FocusSelect) {
+        case 0:
+            selectAll();
+            LREPLACEALL = true;
+            break;
+        case 1: {
+            QString shown = text();
+            while (shown.endsWith(u' '))
+                shown.chop(1);
+            setSelection(0, int(shown.size()));
+            break;
+        }
+        case 2:
+            setCursorPosition(0);
+            break;
+        default: {
+            QString shown = text();
+            while (shown.endsWith(u' '))
+                shown.chop(1);
+            setCursorPosition(int(shown.size()));
+        }
+        }
+    });
+}
+
+int RIGHTSLE::PROCESSENTER() {
+    if (NDIRECTION == 1)
+        focusNextChild();
+    else if (NDIRECTION == 2)
+        focusPreviousChild();
+    else
+        return 0;
+    return 1;
+}
+
+int RIGHTSLE::PROCESSARROW(int key) {
+    if (key == Qt::Key_Down)
+        focusNextChild();
+    else if (key == Qt::Key_Up)
+        focusPreviousChild();
+    else
+        return 0;
+    return 1;
+}
+
+bool RIGHTSLE::RSLEPASTE() {
+    const QString clip = QApplication::clipboard()->text();
+    if (clip.isEmpty())
+        return false;
+    if (hasSelectedText())
+        applyEntry(NumericEntry::Message::KeyDown, NumericEntry::KeyDelete, false);
+    for (QChar c : clip)
+        if (!CSKIPCHARS.contains(c))
+            applyEntry(NumericEntry::Message::Char, c.unicode(), false);
+    return true;
+}
+
+void RIGHTSLE::CALKEYDOWN(int step) {
+    const QDate date = parseAppDate(displayText().trimmed());
+    if (!date.isValid())
+        return;
+    setTextValue(formatAppDate(date.addDays(step)));
+    setModified(true);
+}
+
+void RIGHTSLE::setREADONLY(bool on) {
+    setReadOnly(on);
+    if (OPB)
+        OPB->setEnabled(!on && isEnabled());
+}
+
+void RIGHTSLE::ENABLE() {
+    setREADONLY(false);
+    setEnabled(true);
+    if (OPB)
+        OPB->setEnabled(true);
+}
+
+void RIGHTSLE::DISABLE() {
+    setREADONLY(true);
+    if (OPB)
+        OPB->setEnabled(false);
+    setEnabled(false);
+}
+
+SLEBUTTON* RIGHTSLE::PB() const {
+    return OPB.data();
+}
+
+void RIGHTSLE::ASSIGNIMAGE(const QString& bitmapName) {
+    if (!parentWidget())
+        return;
+    if (!OPB) {
+        OPB = new SLEBUTTON(parentWidget(), this);
+        OPB->setObjectName(objectName() + QStringLiteral("_PB"));
+    }
+    OPB->setUSERESOURCE(true);
+    OPB->ASSIGNBITMAP(bitmapName);
+    if (OPB->icon().isNull())
+        OPB->setText(QStringLiteral("..."));
+    const int buttonWidth = qMax(16, height() - 4) + 8;
+    m_placingButton = true;
+    resize(qMax(1, width() - buttonWidth), height());
+    m_placingButton = false;
+    OPB->resize(buttonWidth, height() + 1);
+    placeButton();
+    OPB->setVisible(isVisible() || !isHidden());
+    OPB->setEnabled(!isReadOnly() && isEnabled());
+}
+
+void RIGHTSLE::placeButton() {
+    if (!OPB || m_placingButton)
+        return;
+    OPB->move(x() + width(), y() - 1);
+}
+
+void RIGHTSLE::showEvent(QShowEvent* event) {
+    QLineEdit::showEvent(event);
+    if (OPB) {
+        OPB->show();
+        OPB->setEnabled(!isReadOnly() && isEnabled());
+    }
+}
+
+void RIGHTSLE::hideEvent(QHideEvent* event) {
+    QLineEdit::hideEvent(event);
+    if (OPB && !isVisible())
+        OPB->hide();
+}
+
+void RIGHTSLE::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && OPB)
+        OPB->setEnabled(!isReadOnly() && isEnabled());
+}
+
+void RIGHTSLE::moveEvent(QMoveEvent* event) {
+    QLineEdit::moveEvent(event);
+    placeButton();
+}
+
+void RIGHTSLE::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    placeButton();
+}
+
+void RIGHTSLE::SETORIGIN(QWidget* popup) const {
+    const QRect edit(mapToGlobal(QPoint(0, 0)), size());
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect desk = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int H = popup->height();
+    const int Wd = popup->width();
+    int y = edit.bottom() + 2;
+    if (y + H > desk.bottom())
+        y = edit.top() - 2 - H;
+    if (edit.top() - 2 - H < desk.top() && edit.bottom() + 2 + H > desk.bottom())
+        y = desk.bottom() - 2 - H;
+    int x = edit.left() + 2;
+    if (edit.right() - 2 + Wd > desk.right())
+        x = edit.right() - 2 - Wd;
+    popup->move(x, y);
+}
+
+void RIGHTSLE::SHOWCALENDAR() {
+    if (OPB && LDOUBLEASTODAY && !LSENDFROMBUTTON) {
+        setTextValue(formatAppDate(QDate::currentDate()));
+        setModified(true);
+        return;
+    }
+    LSENDFROMBUTTON = false;
+    if (FIRSTDAYOFTHEWEEK == 99) {
+        const Qt::DayOfWeek first = QLocale().firstDayOfWeek();
+        if (first == Qt::Monday)
+            FIRSTDAYOFTHEWEEK = 2;
+        else if (first == Qt::Sunday)
+            FIRSTDAYOFTHEWEEK = 1;
+    }
+    const QString before = text();
+    bool filled = false;
+    if (!parseAppDate(displayText().trimmed()).isValid()) {
+        setTextValue(formatAppDate(QDate::currentDate()));
+        filled = true;
+    }
+    std::unique_ptr<QObject> created(ClassRegistry::create(SYMCALANDARCLASS, window()));
+    auto* dialog = qobject_cast<QDialog*>(created.get());
+    if (!dialog) {
+        if (filled)
+            setTextValue(before);
+        return;
+    }
+    QMetaObject::invokeMethod(dialog, "openFor", Qt::DirectConnection, Q_ARG(QObject*, this));
+    runModal(*dialog);
+    const QDate chosen = dialog->property("DSELECTED").toDate();
+    if (!chosen.isValid()) {
+        if (filled)
+            setTextValue(before);
+    } else {
+        setTextValue(formatAppDate(chosen));
+        setModified(true);
+    }
+    setFocus();
+}
+
+void RIGHTSLE::SHOWCALC() {
+    if (!m_fieldSpec)
+        return; // without a field there is no number to start from
+    QString start = QString::number(controlValue().toDouble(), 'f', m_fieldSpec->decimals());
+    start.replace(u'.', AppRuntime.decimalSeparator);
+    std::unique_ptr<QObject> created(ClassRegistry::create(SYMCALCCLASS, window()));
+    auto* dialog = qobject_cast<QDialog*>(created.get());
+    if (!dialog)
+        return;
+    QMetaObject::invokeMethod(dialog, "openWith", Qt::DirectConnection, Q_ARG(QString, start));
+    SETORIGIN(dialog);
+    runModal(*dialog);
+    const QString exported = dialog->property("SEXPORT").toString();
+    // Only a number comes back into the field: "Error" is never stored as 0.
+    if (!exported.isEmpty() &&
+        std::any_of(exported.begin(), exported.end(), [](QChar c) { return c.isDigit(); })) {
+        setTextValue(SETFIELD(exported, 1));
+        setModified(true);
+    }
+    setFocus();
+}
+
+TOLVARIN_REGISTER_CLASS(RIGHTSLE, QLineEdit, QWidget)

@@ -1,0 +1,128 @@
+// RIGHTSLE: the single-line edit of the data windows. Its field specification
+// decides how it shows and reads its value: numbers right-aligned in their
+// picture with keystroke-exact entry, dates in their picture with the keypad
+// +/- and the calendar, "99:99" times, and texts no longer than the field.
+#pragma once
+
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <memory>
+
+#include "controls/DateRange.h"
+#include "controls/FieldControl.h"
+#include "controls/NumericEntry.h"
+
+class SLEBUTTON;
+
+class RIGHTSLE : public QLineEdit, public FieldControl {
+    Q_OBJECT
+    Q_PROPERTY(QVariant value READ controlValue WRITE setControlValue NOTIFY changed USER true)
+public:
+    enum class Kind { Date, Numeric, Time, Other };
+
+    explicit RIGHTSLE(QWidget* owner = nullptr);
+    ~RIGHTSLE() override;
+
+    // Field specification and value.
+    void setFieldSpec(std::shared_ptr<FIELDSPEC> spec) override;
+    void UPDATEFIELDSPEC(std::shared_ptr<FIELDSPEC> spec);
+    QVariant controlValue() const override;
+    void setControlValue(const QVariant& value) override;
+    QVariant VALUE() const { return controlValue(); }
+    QString TRIMVALUE() const;
+    QString ZEROPAD() const;
+    // The edit's picture (also written into the field specification).
+    void setPicture(const QString& picture);
+    QString picture() const { return m_picture; }
+    Kind kind() const;
+    // A text normalised to the edit's number format; `factor` -1 changes the sign.
+    QString SETFIELD(const QString& text, double factor);
+    QString CURRENCYSYMBOL();
+    int CURRENCYPOSITION() const { return NCURRENCYPOSITION; }
+
+    // Settings that accept only true, as the windows assign them.
+    void setPROCESSARROWKEYS(bool on) {
+        if (on)
+            LIGNOREARROWKEYS = false;
+    }
+    void setPROCESSENTERKEY(bool on) {
+        if (on)
+            LIGNOREENTERKEY = false;
+    }
+    void setOBEYFOCUS(bool on) {
+        if (on)
+            LOBEYFOCUS = true;
+    }
+    void setDOUBLEASTODAY(bool on) {
+        if (on)
+            LDOUBLEASTODAY = true;
+    }
+    void setREADONLY(bool on);
+    void ENABLE();
+    void DISABLE();
+
+    // Inside button at the right end, with a picture of the program's.
+    void ASSIGNIMAGE(const QString& bitmapName);
+    SLEBUTTON* PB() const;
+
+    virtual int PROCESSENTER();
+    int PROCESSARROW(int key);
+    bool RSLEPASTE();
+    Q_INVOKABLE virtual void SHOWCALENDAR();
+    Q_INVOKABLE virtual void SHOWCALC();
+    // Places a popup next to the edit on the screen (above it when there is no room below).
+    void SETORIGIN(QWidget* popup) const;
+
+    // Numeric entry state, readable for tests and subclasses.
+    bool replaceAll() const { return LREPLACEALL; }
+    bool minusPending() const { return LMINUSPENDING; }
+
+    int FocusSelect = 0; // 0 all, 1 the text, 2 start, 3 the last edit position
+    int OverWrite = 0;   // 1 and 2: digits overwrite while the Insert toggle is off
+    bool LOBEYFOCUS = true;
+    bool LIGNOREENTERKEY = true;
+    bool LIGNOREARROWKEYS = false;
+    QString CSKIPCHARS;
+    bool LDOUBLEASTODAY = false;
+    QString CCURRENCYSYMBOL;
+    int NCURRENCYPOSITION = 0;
+    std::shared_ptr<WMDATERANGE> ODATERANGE;
+    QList<CalendarHoliday> AHOLIDAY;
+    bool LALIGNCALENDARLEFT = true;
+    int FIRSTDAYOFTHEWEEK = 99;
+    int NDIRECTION = 1;
+    QString SYMMETHOD = QStringLiteral("SHOWCALENDAR");
+    QString SYMCALCMETHOD = QStringLiteral("SHOWCALC");
+    bool LSENDFROMBUTTON = false;
+    QString SYMCALCCLASS = QStringLiteral("POPUPCALC");
+    QString SYMCALANDARCLASS = QStringLiteral("DLGPECALENDAR");
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The method named by SYMMETHOD (the inside button and double-click action).
+    bool invokeNamed(const QString& method);
+    // Handles the keys of the numeric entry; true when the key was consumed.
+    bool numericKey(QKeyEvent* event);
+    NumericEntry::Settings entrySettings() const;
+    void applyEntry(NumericEntry::Message message, int key, bool shift);
+    void CALKEYDOWN(int step);
+    void setTextValue(const QString& text);
+    void placeButton();
+
+    bool LREPLACEALL = false;
+    bool LMINUSPENDING = false;
+    QString m_picture;
+    QPointer<SLEBUTTON> OPB;
+    bool m_placingButton = false;
+};
