@@ -21,6 +21,9 @@
 #include "model/FixedArrays.h"
 #include "model/ModelTables.h"
 #include "platform/settings/AppPaths.h"
+#include "sql/SchemaRunner.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlExecute.h"
 #include "sql/SqlQueries.h"
 #include "sql/SqlStartup.h"
 #include "sql/SqlStructureCheck.h"
@@ -108,8 +111,15 @@ void APP::APPLOADFROMREGISTRY()
 
 void APP::PREPARECUSTOMDATA()
 {
-    if (VELTOSQLSELECTEXPRLONG(QStringLiteral("Select Count(*) From Doctor")) == 0)
-        VELTOSQLSTATEMENT(QStringLiteral("Insert Into Doctor ( BaName ) Values ( 'ΙΑΤΡΟΣ-1' )"));
+    // The first doctor of a new practice, made once even when several
+    // workstations start on the new database together.
+    odbc::Connection* connection = appSqlConnection();
+    odbc::Error error;
+    if (connection &&
+        !insertWhenTableEmpty(*connection, QStringLiteral("Doctor"), QStringLiteral("BaName"),
+                              QStringLiteral("'ΙΑΤΡΟΣ-1'"), &error))
+        reportSqlFailure(error, QStringLiteral("Insert Into Doctor ( BaName ) Values ( 'ΙΑΤΡΟΣ-1' )"),
+                         false);
 }
 
 void VERSIONINFO_TOLVARIN()
@@ -190,6 +200,11 @@ int APP::START()
         const int code = EXEC();
         AppShellWindow = nullptr;
         return code;
+    }
+    if (m_quitRequested) {
+        // The quit path has run already (a lost connection) and said why.
+        AppShellWindow = nullptr;
+        return 0;
     }
     MSGBOX(QStringLiteral("No Access Allowed"), QStringLiteral("This Program Will Now Terminate!"),
            QStringLiteral("*"), QStringLiteral("O"), 1, true);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/ApplicationControl.h"
 #include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
 #include "core/RuntimeDefaults.h"
@@ -89,7 +90,13 @@ void DLGSTARTUP::OKBUTTON()
         failedTry(ODCDOCTORID);
         return;
     case DoctorLogin::Verdict::Failed:
-        return; // reported by the store; not a try
+        // Reported by the store; not a try. A lost connection has taken the
+        // quit path, which ends the program from here too.
+        if (const ApplicationControl* app = applicationControl(); app && app->quitRequested()) {
+            LPASSWORDOK = false;
+            reject();
+        }
+        return;
     }
 }
 

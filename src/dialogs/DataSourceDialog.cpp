@@ -1,5 +1,6 @@
 #include "dialogs/DataSourceDialog.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -10,9 +11,11 @@
 #include <QVBoxLayout>
 
 #include "core/AppSettings.h"
+#include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "platform/odbc/OdbcError.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/OdbcChecks.h"
 
@@ -22,12 +25,17 @@ QString tr3(const char* greek, const char* english, const char* turkish) {
 }
 } // namespace
 
-DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, QWidget* owner)
+DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, const QString& reason, QWidget* owner)
     : QDialog(owner), m_dataSource(dataSource) {
     setObjectName(QStringLiteral("DDODBCCONNECT"));
-    setWindowTitle(
-        tr3("Σύνδεση με τη βάση δεδομένων", "Database connection", "Veritabanı bağlantısı") +
-        QStringLiteral(" (") + dataSource + QLatin1Char(')'));
+    setWindowTitle(AppEnglish ? QStringLiteral("SQL Connection Settings")
+                              : QStringLiteral("Ρυθμίσεις Σύνδεσης SQL"));
+
+    m_reason = new QLabel(reason, this);
+    m_reason->setObjectName(QStringLiteral("reason"));
+    m_reason->setWordWrap(true);
+    m_reason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_reason->setVisible(!reason.isEmpty());
 
     m_embedded =
         new QRadioButton(tr3("Βάση δεδομένων σε αυτόν τον υπολογιστή (ένας σταθμός εργασίας)",
@@ -35,7 +43,7 @@ DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, QWidget* owner)
                              "Bu bilgisayarda veritabanı (tek iş istasyonu)"),
                          this);
     m_embedded->setObjectName(QStringLiteral("embedded"));
-    auto* path = new QLabel(DataSourceSetup::embeddedDatabasePath(), this);
+    auto* path = new QLabel(DataSourceSetup::embeddedDatabasePath(dataSource), this);
     path->setObjectName(QStringLiteral("embeddedPath"));
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_server = new QRadioButton(tr3("Διακομιστής PostgreSQL (πολλοί σταθμοί εργασίας)",
@@ -72,6 +80,7 @@ DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, QWidget* owner)
     connect(buttons, &QDialogButtonBox::rejected, this, &DDODBCCONNECT::reject);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_reason);
     layout->addWidget(m_embedded);
     layout->addWidget(path);
     layout->addSpacing(8);
@@ -79,7 +88,20 @@ DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, QWidget* owner)
     layout->addWidget(m_serverFields);
     layout->addWidget(buttons);
 
-    m_embedded->setChecked(true);
+    // The data source as it is; a new one gets the embedded database and, for
+    // a server, a database named like the data source.
+    const auto existing = DataSourceSetup::readDataSource(dataSource);
+    m_existingServer = existing && existing->server;
+    if (m_existingServer) {
+        m_server->setChecked(true);
+        m_host->setText(existing->settings.host);
+        m_port->setValue(existing->settings.port);
+        m_database->setText(existing->settings.database);
+        m_user->setText(existing->settings.user);
+    } else {
+        m_embedded->setChecked(true);
+        m_database->setText(dataSource.trimmed().toLower());
+    }
     connect(m_embedded, &QRadioButton::toggled, this, &DDODBCCONNECT::updateEnabled);
     updateEnabled();
 }
@@ -108,6 +130,49 @@ bool DDODBCCONNECT::createDataSource(QString* error) {
     return true;
 }
 
+bool DDODBCCONNECT::serverConnectsOrUserInsists() {
+    DataSourceSetup::ServerSettings server;
+    server.host = m_host->text().trimmed();
+    server.port = m_port->value();
+    server.database = m_database->text().trimmed();
+    server.user = m_user->text().trimmed();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    odbc::Error error;
+    const bool connected = DataSourceSetup::tryServer(server, &error);
+    QApplication::restoreOverrideCursor();
+    if (connected)
+        return true;
+    m_reason->setText(error.state() + QStringLiteral(": ") + error.message());
+    m_reason->setVisible(true);
+    const QString text = tr3("Η σύνδεση με τη βάση απέτυχε", "The connection with the database failed",
+                             "Veritabanı bağlantısı başarısız oldu") +
+                         QStringLiteral("\r\r") + m_reason->text() + QStringLiteral("\r\r") +
+                         tr3("Να αποθηκευτούν οι ρυθμίσεις παρ' όλα αυτά;",
+                             "Store these settings all the same?",
+                             "Bu ayarlar yine de kaydedilsin mi?");
+    return MSGBOX(tr3("Προσοχή", "Caution", "Dikkat"), text, QStringLiteral("*"),
+                  QStringLiteral("YN"), 2, true)
+        .toBool();
+}
+
+bool DDODBCCONNECT::localReplacesServerConfirmed() {
+    if (!m_existingServer)
+        return true;
+    const QString text =
+        tr3("Η σύνδεση ", "The data source ", "Veri kaynağı ") + m_dataSource +
+        tr3(" οδηγεί σε διακομιστή PostgreSQL. Να αντικατασταθεί από νέα, κενή βάση σε αυτόν τον "
+            "υπολογιστή; Τα δεδομένα του διακομιστή μένουν εκεί, αλλά αυτός ο σταθμός δεν θα τα "
+            "βλέπει.",
+            " leads to a PostgreSQL server. Replace it with a new, empty database on this computer? "
+            "The server's data stay there, but this workstation will no longer see them.",
+            " bir PostgreSQL sunucusuna bağlanıyor. Bu bilgisayarda yeni, boş bir veritabanıyla "
+            "değiştirilsin mi? Sunucudaki veriler orada kalır, ancak bu iş istasyonu onları artık "
+            "görmez.");
+    return MSGBOX(tr3("Προσοχή", "Caution", "Dikkat"), text, QStringLiteral("?"),
+                  QStringLiteral("YN"), 2, true)
+        .toBool();
+}
+
 void DDODBCCONNECT::accept() {
     if (m_server->isChecked() &&
         (m_host->text().trimmed().isEmpty() || m_database->text().trimmed().isEmpty())) {
@@ -119,6 +184,10 @@ void DDODBCCONNECT::accept() {
         (m_host->text().trimmed().isEmpty() ? m_host : m_database)->setFocus();
         return;
     }
+    // Nothing is saved that does not connect, unless the user says so; a
+    // server's data source is not given up for a local database by one click.
+    if (m_server->isChecked() ? !serverConnectsOrUserInsists() : !localReplacesServerConfirmed())
+        return;
     QString error;
     if (!createDataSource(&error)) {
         MSGBOX(tr3("Προσοχή", "Caution", "Dikkat"),
@@ -139,7 +208,11 @@ void DDODBCCONNECT::Show() {
 }
 
 bool VELTOCREATEODBCFROMWINDOW() {
-    DDODBCCONNECT dialog(AppSettings.dataSourceName);
+    return VELTOCREATEODBCFROMWINDOW(QString());
+}
+
+bool VELTOCREATEODBCFROMWINDOW(const QString& reason) {
+    DDODBCCONNECT dialog(AppSettings.dataSourceName, reason);
     dialog.Show();
     return dialog.LCONFIRMED;
 }

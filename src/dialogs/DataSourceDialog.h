@@ -1,7 +1,9 @@
 // The data-source dialog: sets up the program's data source as the embedded
-// database on this computer (preselected) or as a PostgreSQL server shared by
-// several workstations. It asks for no password: a server login uses the
-// user's ~/.pgpass or peer authentication.
+// database on this computer (preselected for a new one) or as a PostgreSQL
+// server shared by several workstations. A data source that exists is shown as
+// it is; server settings are tried before they are saved, and a server data
+// source becomes a local database only after a confirmation. It asks for no
+// password: a server login uses the user's ~/.pgpass.
 #pragma once
 
 #include <QDialog>
@@ -17,8 +19,10 @@ class QWidget;
 class DDODBCCONNECT : public QDialog {
     Q_OBJECT
 public:
-    // Sets up the data source of that name.
-    explicit DDODBCCONNECT(const QString& dataSource, QWidget* owner = nullptr);
+    // Sets up the data source of that name; `reason` says why it is shown
+    // (the data source that exists cannot be used).
+    explicit DDODBCCONNECT(const QString& dataSource, const QString& reason = {},
+                           QWidget* owner = nullptr);
 
     // Runs the dialog modally; afterwards LCONFIRMED tells whether the user
     // confirmed it and the data source was created.
@@ -31,12 +35,15 @@ public:
     QSpinBox* portEdit() const { return m_port; }
     QLineEdit* databaseEdit() const { return m_database; }
     QLineEdit* userEdit() const { return m_user; }
+    QLabel* reasonLabel() const { return m_reason; }
 
     void accept() override;
 
 private:
     void updateEnabled();
     bool createDataSource(QString* error);
+    bool serverConnectsOrUserInsists();
+    bool localReplacesServerConfirmed();
 
     QString m_dataSource;
     QRadioButton* m_embedded = nullptr;
@@ -46,4 +53,6 @@ private:
     QLineEdit* m_database = nullptr;
     QLineEdit* m_user = nullptr;
     QWidget* m_serverFields = nullptr;
+    QLabel* m_reason = nullptr;
+    bool m_existingServer = false;
 };

@@ -6,13 +6,30 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/settings/AppPaths.h"
+#include "sql/SqlStartup.h"
 
 namespace DataSourceSetup {
 
-QString embeddedDatabasePath() {
-    return AppPaths::dataDir() + QStringLiteral("/tolvarin.db");
+namespace {
+// Where a server data source connects; the login's password is never one of them.
+odbc::Attributes serverAttributes(const ServerSettings& server) {
+    odbc::Attributes attributes{
+        {QStringLiteral("Servername"), server.host.trimmed()},
+        {QStringLiteral("Port"), QString::number(server.port)},
+        {QStringLiteral("Database"), server.database.trimmed()},
+    };
+    if (!server.user.trimmed().isEmpty())
+        attributes << qMakePair(QStringLiteral("Username"), server.user.trimmed());
+    return attributes;
+}
+} // namespace
+
+QString embeddedDatabasePath(const QString& dataSource) {
+    return AppPaths::dataDir() + QLatin1Char('/') + dataSource.trimmed().toLower() +
+           QStringLiteral(".db");
 }
 
 QString greekUpperExtensionPath() {
@@ -33,7 +50,7 @@ bool createEmbedded(const QString& dataSource, QString* error) {
     }
     OdbcInstaller::Attributes attributes{
         {QStringLiteral("Description"), QStringLiteral("Tolvarin database")},
-        {QStringLiteral("Database"), embeddedDatabasePath()},
+        {QStringLiteral("Database"), embeddedDatabasePath(dataSource)},
         {QStringLiteral("Timeout"), QStringLiteral("5000")},
         {QStringLiteral("JournalMode"), QStringLiteral("WAL")},
     };
@@ -50,16 +67,54 @@ bool createServer(const QString& dataSource, const ServerSettings& server, QStri
             *error = QStringLiteral("server and database are required");
         return false;
     }
-    OdbcInstaller::Attributes attributes{
-        {QStringLiteral("Description"), server.description},
-        {QStringLiteral("Servername"), server.host.trimmed()},
-        {QStringLiteral("Port"), QString::number(server.port)},
-        {QStringLiteral("Database"), server.database.trimmed()},
-    };
-    if (!server.user.trimmed().isEmpty())
-        attributes << qMakePair(QStringLiteral("Username"), server.user.trimmed());
+    OdbcInstaller::Attributes attributes{{QStringLiteral("Description"), server.description}};
+    attributes << serverAttributes(server);
     return OdbcInstaller::writeUserDataSource(dataSource, QString::fromLatin1(kPostgresDriver),
                                               attributes, error);
+}
+
+bool tryServer(const ServerSettings& server, odbc::Error* error) {
+    odbc::Attributes attributes = serverAttributes(server);
+    attributes << sqlLoginAttributes();
+    odbc::Connection trial;
+    const bool connected =
+        trial.openDriver(QString::fromLatin1(kPostgresDriver), attributes);
+    if (!connected && error)
+        *error = trial.lastError();
+    trial.close();
+    return connected;
+}
+
+std::optional<Existing> readDataSource(const QString& dataSource) {
+    if (!OdbcInstaller::dataSourceExists(dataSource))
+        return std::nullopt;
+    auto value = [&](const char* key) {
+        return OdbcInstaller::attribute(dataSource, QString::fromLatin1(key)).trimmed();
+    };
+    Existing existing;
+    existing.driver = value("Driver");
+    existing.database = value("Database");
+    existing.server = existing.driver == QLatin1String(kPostgresDriver) ||
+                      !value("Servername").isEmpty();
+    if (existing.server) {
+        existing.settings.host = value("Servername");
+        bool numeric = false;
+        const int port = value("Port").toInt(&numeric);
+        if (numeric && port > 0 && port < 65536)
+            existing.settings.port = port;
+        existing.settings.database = existing.database;
+        existing.settings.user = value("Username");
+        existing.settings.description = value("Description");
+    }
+    return existing;
+}
+
+bool driverInstalled(const QString& driver) {
+    if (driver.isEmpty())
+        return false;
+    if (OdbcInstaller::installedDrivers().contains(driver))
+        return true;
+    return driver.startsWith(QLatin1Char('/')) && QFileInfo(driver).isFile();
 }
 
 QString settingsFilePath() {

@@ -7,14 +7,18 @@
 #include <QString>
 #include <optional>
 
+#include "platform/odbc/OdbcError.h"
+
 namespace DataSourceSetup {
 
 inline constexpr const char* kSqliteDriver = "SQLite3";
 inline constexpr const char* kPostgresDriver = "PostgreSQL Unicode";
 inline constexpr int kPostgresDefaultPort = 5432;
 
-// The embedded database file: "tolvarin.db" in the data folder.
-QString embeddedDatabasePath();
+// The embedded database file of a data source, named after it in lower case
+// ("tolvarin.db" for "TOLVARIN") in the data folder, so the data source and
+// the database it reaches carry the same name.
+QString embeddedDatabasePath(const QString& dataSource);
 // The greek_upper() extension beside the program; empty when it is not there.
 QString greekUpperExtensionPath();
 // The default backup folder of the embedded database.
@@ -31,6 +35,22 @@ struct ServerSettings {
 };
 bool createServer(const QString& dataSource, const ServerSettings& server,
                   QString* error = nullptr);
+// A trial connection with these settings before they are written anywhere,
+// under the program's SQL login; false with the server's diagnostics in `error`.
+bool tryServer(const ServerSettings& server, odbc::Error* error);
+
+// A data source as odbc.ini holds it.
+struct Existing {
+    QString driver;
+    bool server = false;   // the PostgreSQL driver
+    ServerSettings settings; // the server's values when `server`
+    QString database;        // the Database attribute (the file of an embedded one)
+};
+// Nothing when no data source of that name exists.
+std::optional<Existing> readDataSource(const QString& dataSource);
+// True when the data source's driver is a driver name registered with the
+// driver manager or an existing driver library.
+bool driverInstalled(const QString& driver);
 
 // The ODBC settings file "VelOdbc.Ini" (in the settings folder): one line
 // "data source, database, server[:port], description".

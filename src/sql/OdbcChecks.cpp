@@ -27,6 +27,30 @@ bool createFromFileOrWindow() {
                                                               : VELTOCREATEODBCFROMWINDOW();
 }
 
+QString driverNotFound(const QString& dataSource, const QString& driver) {
+    return AppEnglish
+               ? QStringLiteral("The ODBC driver \"") + driver +
+                     QStringLiteral("\" of the data source ") + dataSource +
+                     QStringLiteral(" was not found on this computer.")
+               : QStringLiteral("Ο οδηγός ODBC \"") + driver +
+                     QStringLiteral("\" της σύνδεσης ") + dataSource +
+                     QStringLiteral(" δεν βρέθηκε σε αυτόν τον υπολογιστή.");
+}
+
+// Why the data source that exists cannot be used: its driver is missing, or
+// the trial connection failed (the server's own message); empty when it works.
+QString trialConnectionFailure(const QString& dataSource, const QString& driver) {
+    if (!DataSourceSetup::driverInstalled(driver))
+        return driverNotFound(dataSource, driver);
+    odbc::Connection trial;
+    const bool connected = trial.open(dataSource, sqlLoginAttributes());
+    const odbc::Error error = trial.lastError();
+    trial.close();
+    if (connected)
+        return {};
+    return error.state() + QStringLiteral(": ") + error.message();
+}
+
 } // namespace
 
 QString refusedDriverVersion(const QString& serverName) {
@@ -65,24 +89,24 @@ bool VELTOCREATEODBCFROMFILE() {
 bool VELTOODBCCHECK() {
     if (!AppSettings.sqlStorage)
         return true;
+    const QString name = AppSettings.dataSourceName;
+    QString reason;
     bool result = true;
-    odbc::Error trialError;
-    if (!ISODBCCONNECTIONEXISTS(AppSettings.dataSourceName)) {
+    if (const auto existing = DataSourceSetup::readDataSource(name); !existing) {
+        // No data source at all: made from the settings file, else in the dialog.
         result = createFromFileOrWindow();
-    } else {
-        odbc::Connection trial;
-        const bool connected = trial.open(AppSettings.dataSourceName, sqlLoginAttributes());
-        trialError = trial.lastError();
-        trial.close();
-        if (!connected)
-            result = createFromFileOrWindow();
+    } else if (reason = trialConnectionFailure(name, existing->driver); !reason.isEmpty()) {
+        // A data source that exists is never rewritten because it did not
+        // connect: the dialog shows it as it is, with the reason, and saves
+        // only what the user changes there.
+        result = VELTOCREATEODBCFROMWINDOW(reason);
     }
     if (!result) {
         QString text =
             AppEnglish ? QStringLiteral("The connection with the database cannot be established")
                        : QStringLiteral("Η σύνδεση με τη βάση δεν μπορεί να επιτευχθεί");
-        if (!trialError.isEmpty())
-            text += CR + CR + trialError.state() + QStringLiteral(": ") + trialError.message();
+        if (!reason.isEmpty())
+            text += CR + CR + reason;
         MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"), text,
                QStringLiteral("*"), QStringLiteral("O"), 1, true);
     }

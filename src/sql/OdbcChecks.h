@@ -16,6 +16,9 @@ bool ISODBCCONNECTIONEXISTS(const QString& dataSource);
 bool VELTOCREATEODBCFROMFILE();
 // Shows the data-source dialog; true when the user created the data source there.
 bool VELTOCREATEODBCFROMWINDOW();
+// The same for a data source that exists but cannot be used: the dialog shows
+// it as it is, with `reason` (the driver missing, the server's message).
+bool VELTOCREATEODBCFROMWINDOW(const QString& reason);
 // Opens the data-source dialog (this platform's ODBC administrator); always true.
 bool OPENODBCADMINISTRATOR();
 // False, after its message and the quit path, when the driver is too old.

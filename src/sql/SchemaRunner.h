@@ -27,3 +27,10 @@ int programSchemaLevel(odbc::Connection& connection);
 // Runs every script above the database's level. A database at a level above the
 // program's is left alone (a newer program upgraded it) and counts as ok.
 SchemaUpgrade upgradeSchema(odbc::Connection& connection);
+
+// Inserts the row (`values`, SQL text of the program's own constants, into
+// `columns`) when `table` has no row at all. Workstations starting together
+// take turns, so the row is made once. False with the diagnostics in `error`.
+bool insertWhenTableEmpty(odbc::Connection& connection, const QString& table,
+                          const QString& columns, const QString& values,
+                          odbc::Error* error = nullptr);

@@ -3,18 +3,33 @@
 #include "core/AppSettings.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
+#include "sql/DataSourceSetup.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlSelect.h"
 
 namespace {
+QDate databaseCreated() {
+    if (!appSqlConnection())
+        return {};
+    SQLSelect select(QStringLiteral("SELECT LastUpdate FROM Version"));
+    QDate created;
+    if (select.VELTOSQLEXECUTE() && select.RecCount() > 0)
+        created = SQL2DATE(select.GETSQLDATA(1, QString()));
+    select.Close();
+    return created;
+}
 } // namespace
 
 bool VELTOSQLCHECKBACKUPFOLDER() {
     SQLSelect select(QStringLiteral("Select BackupDir, BackupFile From Version"));
-    select.VELTOSQLEXECUTE();
-    const QString folder = select.GETSQLDATA(1, QString()).toString();
+    const bool read = select.VELTOSQLEXECUTE();
+    // A folder not set in the database is this workstation's default folder,
+    // the one the backup before an upgrade writes to, on every server alike.
+    QString folder = select.GETSQLDATA(1, QString()).toString().trimmed();
     select.Close();
+    if (read && folder.isEmpty())
+        folder = DataSourceSetup::embeddedBackupFolder();
     if (folder.isEmpty())
         MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
                AppEnglish
@@ -45,7 +60,11 @@ QDate VELTOSQLGETLASTBACKUP(const QString& databaseName) {
 }
 
 bool VELTOSQLCHECKLASTBACKUP(const QString& databaseName) {
-    const QDate last = VELTOSQLGETLASTBACKUP(databaseName);
+    // A database never backed up counts from the day it was made: any upgrade
+    // takes a backup first, so its last schema change is its creation.
+    QDate last = VELTOSQLGETLASTBACKUP(databaseName);
+    if (last.isNull())
+        last = databaseCreated();
     if (last.isNull() || AppSettings.backupDays <= 0)
         return true;
     const qint64 days = last.daysTo(QDate::currentDate());

@@ -1,5 +1,6 @@
 #include "sql/SqlDialect.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlext.h>
 
@@ -40,6 +41,16 @@ public:
     QString likeIgnoringCase() const override { return QStringLiteral("Like"); }
 
     QString backupSuffix() const override { return QStringLiteral("db"); }
+    QString storageCheckQuery() const override { return QStringLiteral("PRAGMA quick_check"); }
+    bool isDamage(const QString&, int nativeError) const override
+    {
+        // SQLITE_CORRUPT (11) and SQLITE_NOTADB (26), reported with a general state.
+        return nativeError == 11 || nativeError == 26;
+    }
+    QString databaseName(const QString& reported) const override
+    {
+        return QFileInfo(reported).completeBaseName();
+    }
     bool backupDatabase(odbc::Connection& connection, const QString& file, int,
                         QString* reason) const override
     {
@@ -174,6 +185,12 @@ public:
     {
         return state == QLatin1String("23505");
     }
+    QString storageCheckQuery() const override { return {}; }
+    bool isDamage(const QString& state, int) const override
+    {
+        return state == QLatin1String("XX001") || state == QLatin1String("XX002");
+    }
+    QString databaseName(const QString& reported) const override { return reported; }
 };
 
 } // namespace

@@ -82,6 +82,16 @@ public:
     // The ending of such a backup's file name ("db", "dump").
     virtual QString backupSuffix() const = 0;
 
+    // A read-only query whose first row is "ok" when the database's storage is
+    // sound (SQLite: PRAGMA quick_check); empty where the server checks its own.
+    virtual QString storageCheckQuery() const = 0;
+    // A failure that means the database's storage is damaged (SQLite: corrupt
+    // or not a database; PostgreSQL: data or index corrupted).
+    virtual bool isDamage(const QString& state, int nativeError) const = 0;
+    // The name of the database that SQL_DATABASE_NAME reports, as a data source
+    // name is compared with it (SQLite reports the file: its name without ".db").
+    virtual QString databaseName(const QString& reported) const = 0;
+
     // A unique-key violation (the retry signal of running numbers).
     virtual bool isUniqueViolation(const QString& state, int nativeError,
                                    const QString& message) const = 0;

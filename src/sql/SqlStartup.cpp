@@ -16,6 +16,7 @@
 #include "sql/SqlAdo.h"
 #include "sql/SqlBackupCheck.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlDialect.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlStructureCheck.h"
 #include "sql/SqlTable.h"
@@ -44,6 +45,75 @@ void quit(ApplicationControl* app) {
 QString firstValue(const QString& query) {
     odbc::Connection* connection = appSqlConnection();
     return connection ? odbc::firstValue(*connection, query).toString().trimmed() : QString();
+}
+
+// Runs the dialect's storage check; a damaged database is reported as damage,
+// naming its file and the maintenance check, and nothing is written to it.
+bool storageSound(odbc::Connection& connection) {
+    const SqlDialect& dialect = SqlDialect::forConnection(connection);
+    const QString query = dialect.storageCheckQuery();
+    if (query.isEmpty())
+        return true;
+    odbc::Statement statement(connection);
+    QString finding;
+    if (!statement.execute(query)) {
+        const odbc::Error error = statement.lastError();
+        finding = error.state() + QStringLiteral(": ") + error.message();
+    } else if (statement.next()) {
+        finding = statement.getString(0).trimmed();
+    }
+    statement.closeCursor();
+    connection.rollback();
+    if (finding.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QString text =
+        GLT({QStringLiteral("Η βάση δεδομένων ") + AppSqlDatabaseName +
+                 QStringLiteral(" είναι κατεστραμμένη και δεν χρησιμοποιήθηκε· τίποτα δεν γράφτηκε "
+                                "σε αυτήν. Εκτελέστε τον έλεγχο της βάσης από τη Συντήρηση σε "
+                                "αντίγραφό της, ή επαναφέρετε το τελευταίο αντίγραφο ασφαλείας."),
+             QStringLiteral("The database ") + AppSqlDatabaseName +
+                 QStringLiteral(" is damaged and was not used; nothing was written to it. Run the "
+                                "database check of the Maintenance on a copy of it, or restore "
+                                "the last backup."),
+             QStringLiteral("Veritabanı ") + AppSqlDatabaseName +
+                 QStringLiteral(" hasarlı ve kullanılmadı; içine hiçbir şey yazılmadı. Bakım "
+                                "menüsündeki veritabanı denetimini bir kopyası üzerinde "
+                                "çalıştırın veya son yedeği geri yükleyin.")}) +
+        CR + CR + finding.left(500);
+    MSGBOX(caution(), text, QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    return false;
+}
+
+// A database that a newer program brought to a level above this program's.
+bool levelKnown(odbc::Connection& connection) {
+    const int level = schemaLevel(connection);
+    const int known = programSchemaLevel(connection);
+    if (level <= known)
+        return true;
+    const QString n = QString::number(level);
+    const QString m = QString::number(known);
+    const QString text = GLT(
+        {QStringLiteral("Η βάση δεδομένων ") + AppSqlDatabaseName +
+             QStringLiteral(" είναι στο επίπεδο σχήματος ") + n +
+             QStringLiteral(" και χρειάζεται νεότερη έκδοση του προγράμματος, που να γνωρίζει το "
+                            "επίπεδο ") +
+             n + QStringLiteral(". Αυτή η έκδοση (") + AppSettings.programVersion +
+             QStringLiteral(") γνωρίζει έως το επίπεδο ") + m +
+             QStringLiteral(". Το πρόγραμμα δεν μπορεί να ξεκινήσει."),
+         QStringLiteral("The database ") + AppSqlDatabaseName +
+             QStringLiteral(" is at schema level ") + n +
+             QStringLiteral(" and needs a newer version of the program, one that knows level ") +
+             n + QStringLiteral(". This version (") + AppSettings.programVersion +
+             QStringLiteral(") knows up to level ") + m +
+             QStringLiteral(". The application cannot start."),
+         QStringLiteral("Veritabanı ") + AppSqlDatabaseName +
+             QStringLiteral(" şema düzeyi ") + n +
+             QStringLiteral(" ve bu düzeyi bilen daha yeni bir program sürümü gerektiriyor. Bu "
+                            "sürüm (") +
+             AppSettings.programVersion + QStringLiteral(") en çok düzey ") + m +
+             QStringLiteral("'i biliyor. Uygulama başlatılamaz.")});
+    MSGBOX(caution(), text, QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    return false;
 }
 
 } // namespace
@@ -103,12 +173,13 @@ void VELTOSQLGETCONNECTIONINFO() {
 }
 
 bool VELTOSQLCORRECTDATABASE() {
-    // The data source must have reached the database it names. A data source
-    // that names none (the driver's default) cannot be compared and passes.
-    const QString configured =
-        OdbcInstaller::attribute(AppSettings.dataSourceName, QStringLiteral("Database"));
-    if (configured.trimmed().isEmpty() ||
-        configured.trimmed().toUpper() == AppSqlDatabaseName.trimmed().toUpper())
+    // The data source carries the name of the practice's database: one that
+    // reaches a database of another name (another practice's) is refused. An
+    // embedded database is its file, compared by the file's name.
+    const QString reached = appSqlConnection()
+                                ? appSqlDialect().databaseName(AppSqlDatabaseName)
+                                : AppSqlDatabaseName;
+    if (AppSettings.dataSourceName.trimmed().toUpper() == reached.trimmed().toUpper())
         return true;
     const QString text =
         AppEnglish
@@ -176,6 +247,12 @@ bool VELTOSQLLOGINISSYSADMIN() {
 
 bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString&) {
     odbc::Connection* connection = appSqlConnection();
+    // Nothing is written to a damaged database, and a schema this program does
+    // not know is not worked on.
+    if (connection && (!storageSound(*connection) || !levelKnown(*connection))) {
+        quit(app);
+        return false;
+    }
     // A database with data is copied before any script changes it; without
     // that copy it is not upgraded.
     if (const SchemaBackup backup = connection ? backupBeforeUpgrade(*connection) : SchemaBackup{};

@@ -16,6 +16,7 @@
 #include "app/ShellWindow.h"
 #include "app/StartupScreens.h"
 #include "common/SqlDataSources.h"
+#include "common/TestApplication.h"
 #include "core/Globals.h"
 #include "core/RegistrySettings.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -168,6 +169,57 @@ TEST_P(LoginDatabase, ThreeWrongCodesEndTheStartUpThroughTheQuitPath)
               QStringLiteral("No Access Allowed: This Program Will Now Terminate!"));
     EXPECT_FALSE(AppDoctorID.isSet());
     EXPECT_EQ(storedCode(1), QStringLiteral("abc"));
+}
+
+TEST(LoginLostConnection, OkAfterTheServerEndedTheSessionEndsTheProgramInsteadOfAskingAgain)
+{
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+    ScopedAppSqlConnection connection(testenv::postgresDataSource());
+    ASSERT_TRUE(connection.isOpen()) << connection.error().message().toStdString();
+    ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
+    {
+        odbc::Statement insert(*appSqlConnection());
+        ASSERT_TRUE(insert.execute(
+            QStringLiteral("INSERT INTO Doctor ( BaName, S_SCode ) VALUES ( 'ΙΑΤΡΟΣ-1', 'abc' )")));
+    }
+    appSqlConnection()->finishImplicit(true);
+    const QVariant pid =
+        odbc::firstValue(*appSqlConnection(), QStringLiteral("SELECT pg_backend_pid()"));
+    appSqlConnection()->finishImplicit(true);
+    testenv::TestApplication app;
+
+    DLGSTARTUP dialog(nullptr);
+    int tries = 0;
+    bool closed = false;
+    QObject::connect(&dialog, &QDialog::finished, [&closed] { closed = true; });
+    expectModal([&](QDialog&) {
+        // The server ends this workstation's session while the log-in is open.
+        odbc::Connection admin;
+        EXPECT_TRUE(admin.open(testenv::postgresDataSource()));
+        odbc::Statement end(admin);
+        EXPECT_TRUE(end.execute(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER))"),
+                                {pid.toLongLong()}))
+            << end.lastError().message().toStdString();
+        end.closeCursor();
+        admin.finishImplicit(true);
+        // OK until the dialog closes (three at most): the first one must end it.
+        while (!closed && tries < 3) {
+            ++tries;
+            dialog.ODCPASSWORD->clear();
+            QTest::keyClicks(dialog.ODCPASSWORD, QStringLiteral("abc"));
+            QTest::mouseClick(dialog.OCCOKBUTTON, Qt::LeftButton);
+        }
+        return dialog.result();
+    });
+    expectModal(clickButton(QMessageBox::Ok)); // the lost-connection box
+    dialog.Show();
+    EXPECT_EQ(tries, 1);
+    EXPECT_FALSE(dialog.LPASSWORDOK);
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_TRUE(testenv::shownModals().last().contains(
+        QStringLiteral("Διακόπηκε η επικοινωνία του προγράμματος")))
+        << testenv::shownModals().join("\n").toStdString();
+    DoctorLogin::logOut();
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSources, LoginDatabase,

@@ -83,7 +83,7 @@ void writeOdbcIni(const QString& path, const QString& dataDir)
         out << "[TOLVARIN_PG]\nDriver=PostgreSQL Unicode\nDescription=Tolvarin test server\n"
             << "Servername=" << qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", "127.0.0.1") << "\n"
             << "Port=" << qEnvironmentVariable("TOLVARIN_TEST_PG_PORT") << "\n"
-            << "Database=" << qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_test") << "\n"
+            << "Database=" << qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_pg") << "\n"
             << "Username=" << qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin") << "\n"
             // Every test works in a schema of its own, so tests running in parallel on
             // the one throwaway server never see each other's tables.

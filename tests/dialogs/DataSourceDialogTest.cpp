@@ -1,15 +1,21 @@
-#include <QMessageBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "common/SqlDataSources.h"
 #include "common/TestEnv.h"
+#include "core/AppSettings.h"
 #include "dialogs/DataSourceDialog.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "sql/DataSourceSetup.h"
+#include "sql/OdbcChecks.h"
 
 namespace {
 const QString kName = QStringLiteral("TOLVARIN_NEW");
@@ -38,8 +44,8 @@ TEST(DataSourceDialog, OkOnThePreselectedEmbeddedDatabaseCreatesTheUserDataSourc
     EXPECT_TRUE(embeddedPreselected);
     EXPECT_TRUE(dialog.LCONFIRMED);
     EXPECT_EQ(attr("Driver"), QStringLiteral("SQLite3"));
-    EXPECT_EQ(attr("Database"), DataSourceSetup::embeddedDatabasePath());
-    EXPECT_TRUE(DataSourceSetup::embeddedDatabasePath().startsWith(testenv::root() + "/data/"));
+    EXPECT_EQ(attr("Database"), testenv::root() + "/data/tolvarin_new.db")
+        << "the file carries the data source's name";
     EXPECT_FALSE(attr("LoadExt").isEmpty()) << "greek_upper() is loaded by the data source";
     EXPECT_FALSE(QFile::exists(DataSourceSetup::settingsFilePath()));
 }
@@ -47,9 +53,13 @@ TEST(DataSourceDialog, OkOnThePreselectedEmbeddedDatabaseCreatesTheUserDataSourc
 TEST(DataSourceDialog, AServerNeedsHostAndDatabaseAndIsWrittenWithoutPassword) {
     testenv::expectModal([&](QDialog& d) {
         auto& dialog = static_cast<DDODBCCONNECT&>(d);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Ρυθμίσεις Σύνδεσης SQL"));
         QTest::mouseClick(dialog.serverChoice(), Qt::LeftButton);
         EXPECT_TRUE(dialog.hostEdit()->isEnabled());
-        QTest::keyClicks(dialog.hostEdit(), QStringLiteral("db.practice.lan"));
+        EXPECT_EQ(dialog.databaseEdit()->text(), QStringLiteral("tolvarin_new"))
+            << "a new data source suggests a database of its own name";
+        dialog.databaseEdit()->clear();
+        QTest::keyClicks(dialog.hostEdit(), QStringLiteral("127.0.0.1"));
         // The database is still empty: the dialog says so and stays open.
         testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
         clickOk(dialog);
@@ -57,8 +67,10 @@ TEST(DataSourceDialog, AServerNeedsHostAndDatabaseAndIsWrittenWithoutPassword) {
         EXPECT_FALSE(OdbcInstaller::dataSourceExists(kName));
 
         QTest::keyClicks(dialog.databaseEdit(), QStringLiteral("tolvarin"));
-        dialog.portEdit()->setValue(5433);
+        dialog.portEdit()->setValue(1); // nothing listens there
         QTest::keyClicks(dialog.userEdit(), QStringLiteral("reception"));
+        // The trial fails; the user stores the settings all the same.
+        testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
         clickOk(dialog);
         return dialog.result();
     });
@@ -66,9 +78,11 @@ TEST(DataSourceDialog, AServerNeedsHostAndDatabaseAndIsWrittenWithoutPassword) {
     dialog.Show();
 
     ASSERT_TRUE(dialog.LCONFIRMED);
+    EXPECT_TRUE(testenv::shownModals().value(2).contains(QStringLiteral("Connection refused")))
+        << testenv::shownModals().join("\n").toStdString();
     EXPECT_EQ(attr("Driver"), QStringLiteral("PostgreSQL Unicode"));
-    EXPECT_EQ(attr("Servername"), QStringLiteral("db.practice.lan"));
-    EXPECT_EQ(attr("Port"), QStringLiteral("5433"));
+    EXPECT_EQ(attr("Servername"), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(attr("Port"), QStringLiteral("1"));
     EXPECT_EQ(attr("Database"), QStringLiteral("tolvarin"));
     EXPECT_EQ(attr("Username"), QStringLiteral("reception"));
     EXPECT_TRUE(attr("Password").isEmpty());
@@ -76,7 +90,102 @@ TEST(DataSourceDialog, AServerNeedsHostAndDatabaseAndIsWrittenWithoutPassword) {
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(file->dataSource, kName);
     EXPECT_EQ(file->database, QStringLiteral("tolvarin"));
-    EXPECT_EQ(file->server, QStringLiteral("db.practice.lan:5433"));
+    EXPECT_EQ(file->server, QStringLiteral("127.0.0.1:1"));
+}
+
+TEST(DataSourceDialog, AServerDataSourceIsShownAsItIsAndOnlyWhatConnectsIsSaved) {
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+    const QString pg = testenv::postgresDataSource();
+    const int port = OdbcInstaller::attribute(pg, QStringLiteral("Port")).toInt();
+    // The data source as an administrator left it, pointing at a port where
+    // nothing listens.
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
+        kName, QStringLiteral("PostgreSQL Unicode"),
+        {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+         {QStringLiteral("Port"), QStringLiteral("1")},
+         {QStringLiteral("Database"), OdbcInstaller::attribute(pg, QStringLiteral("Database"))},
+         {QStringLiteral("Username"), OdbcInstaller::attribute(pg, QStringLiteral("Username"))}}));
+
+    testenv::expectModal([&](QDialog& d) {
+        auto& dialog = static_cast<DDODBCCONNECT&>(d);
+        EXPECT_TRUE(dialog.serverChoice()->isChecked());
+        EXPECT_EQ(dialog.hostEdit()->text(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(dialog.portEdit()->value(), 1);
+        EXPECT_EQ(dialog.databaseEdit()->text(), QStringLiteral("tolvarin_pg"));
+        EXPECT_EQ(dialog.userEdit()->text(), QStringLiteral("tolvarin"));
+
+        // Unreachable: refused with the server's message, nothing saved.
+        testenv::expectModal(testenv::clickButton(QMessageBox::No));
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.reasonLabel()->text().contains(QStringLiteral("Connection refused")))
+            << dialog.reasonLabel()->text().toStdString();
+        EXPECT_EQ(attr("Port"), QStringLiteral("1"));
+
+        // Reachable: saved.
+        dialog.portEdit()->setValue(port);
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        return dialog.result();
+    });
+    DDODBCCONNECT dialog(kName);
+    dialog.Show();
+    ASSERT_TRUE(dialog.LCONFIRMED);
+    EXPECT_EQ(attr("Port"), QString::number(port));
+    EXPECT_EQ(attr("Username"), QStringLiteral("tolvarin"));
+    EXPECT_EQ(testenv::shownModals().size(), 2);
+}
+
+TEST(DataSourceDialog, AMissingDriverIsNamedAndTheServerIsReplacedOnlyAfterAConfirmation) {
+    AppSettings.sqlStorage = true;
+    AppSettings.dataSourceName = kName;
+    AppSettings.sqlLoginName.clear();
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
+        kName, QStringLiteral("PostgreSQL Gone"),
+        {{QStringLiteral("Servername"), QStringLiteral("db.practice.lan")},
+         {QStringLiteral("Port"), QStringLiteral("5433")},
+         {QStringLiteral("Database"), QStringLiteral("tolvarin_new")},
+         {QStringLiteral("Username"), QStringLiteral("reception")}}));
+    QFile ini(qEnvironmentVariable("ODBCINI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray before = ini.readAll();
+    ini.close();
+
+    // The dialog says what is wrong and shows the server; choosing the local
+    // database asks first, and No keeps the server.
+    auto pickLocal = [](int answer) {
+        return [answer](QDialog& d) {
+            auto& dialog = static_cast<DDODBCCONNECT&>(d);
+            EXPECT_TRUE(dialog.reasonLabel()->text().contains(
+                QStringLiteral("Ο οδηγός ODBC \"PostgreSQL Gone\" της σύνδεσης TOLVARIN_NEW δεν "
+                               "βρέθηκε")))
+                << dialog.reasonLabel()->text().toStdString();
+            EXPECT_TRUE(dialog.serverChoice()->isChecked());
+            EXPECT_EQ(dialog.hostEdit()->text(), QStringLiteral("db.practice.lan"));
+            EXPECT_EQ(dialog.portEdit()->value(), 5433);
+            EXPECT_EQ(dialog.userEdit()->text(), QStringLiteral("reception"));
+            QTest::mouseClick(dialog.embeddedChoice(), Qt::LeftButton);
+            testenv::expectModal(testenv::clickButton(answer));
+            clickOk(dialog);
+            if (dialog.result() != QDialog::Accepted) {
+                dialog.reject();
+                // The start then stops with the reason.
+                testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+            }
+            return dialog.result();
+        };
+    };
+    testenv::expectModal(pickLocal(QMessageBox::No));
+    EXPECT_FALSE(VELTOODBCCHECK());
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("PostgreSQL Gone")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), before) << "the server's data source is kept";
+    ini.close();
+
+    testenv::expectModal(pickLocal(QMessageBox::Yes));
+    EXPECT_TRUE(VELTOODBCCHECK());
+    EXPECT_EQ(attr("Driver"), QStringLiteral("SQLite3"));
 }
 
 TEST(DataSourceDialog, CancelCreatesNothing) {

@@ -95,6 +95,21 @@ TEST_P(SchemaRunnerTest, TwoWorkstationsStartingTogetherCreateTheSchemaOnce) {
     EXPECT_EQ(first.toLevel, programSchemaLevel(connection));
     EXPECT_EQ(second.toLevel, programSchemaLevel(connection));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Version")), 1);
+
+    // Then both make the practice's first doctor at once: one row.
+    odbc::Error firstError, secondError;
+    bool firstMade = false, secondMade = false;
+    auto firstDoctor = [](odbc::Connection& on, bool* made, odbc::Error* error) {
+        *made = insertWhenTableEmpty(on, QStringLiteral("Doctor"), QStringLiteral("BaName"),
+                                     QStringLiteral("'ΙΑΤΡΟΣ-1'"), error);
+    };
+    std::thread c(firstDoctor, std::ref(connection), &firstMade, &firstError);
+    std::thread d(firstDoctor, std::ref(other), &secondMade, &secondError);
+    c.join();
+    d.join();
+    EXPECT_TRUE(firstMade) << firstError.message().toStdString();
+    EXPECT_TRUE(secondMade) << secondError.message().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor")), 1);
     other.close();
 }
 

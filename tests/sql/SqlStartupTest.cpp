@@ -46,12 +46,22 @@ qint64 count(const QString& sql) {
     return n;
 }
 
-// The start-up's reminder when the data source has no backup folder (a server).
-bool expectFolderReminderOn(const std::string& dataSource) {
-    if (dataSource != "TOLVARIN_PG")
-        return false;
-    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-    return true;
+// A copy of a data source under another name (same driver, same database).
+void copyDataSource(const QString& from, const QString& to) {
+    OdbcInstaller::Attributes attributes;
+    for (const char* key :
+         {"Database", "Servername", "Port", "Username", "ConnSettings", "LoadExt", "Timeout"}) {
+        const QString value = OdbcInstaller::attribute(from, QString::fromLatin1(key));
+        if (!value.isEmpty())
+            attributes << qMakePair(QString::fromLatin1(key), value);
+    }
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
+        to, OdbcInstaller::attribute(from, QStringLiteral("Driver")), attributes));
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class SqlStartupTest : public testing::TestWithParam<std::string> {
@@ -67,7 +77,8 @@ protected:
 } // namespace
 
 TEST_P(SqlStartupTest, FirstStartOnAnEmptyDataSourceCreatesTheSchemaOnce) {
-    const bool reminder = expectFolderReminderOn(GetParam());
+    // No reminder on either server: a backup folder not set is this
+    // workstation's default one.
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()))
         << testenv::shownModals().join("\n").toStdString();
     EXPECT_FALSE(app.quitRequested());
@@ -75,14 +86,11 @@ TEST_P(SqlStartupTest, FirstStartOnAnEmptyDataSourceCreatesTheSchemaOnce) {
     ASSERT_NE(appAdoConnection(), nullptr);
     EXPECT_FALSE(AppSqlDatabaseName.isEmpty());
     EXPECT_EQ(schemaLevel(*appSqlConnection()), programSchemaLevel(*appSqlConnection()));
-    if (reminder) {
-        EXPECT_TRUE(testenv::shownModals().value(0).contains(QStringLiteral("Backup Folder")));
-    }
+    EXPECT_TRUE(testenv::shownModals().isEmpty()) << testenv::shownModals().join("\n").toStdString();
     run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΙΑΤΡΟΣ-1')"));
     dropConnections();
 
     // The second start keeps what the first one made.
-    expectFolderReminderOn(GetParam());
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Version")), 1);
@@ -118,22 +126,29 @@ TEST_P(SqlStartupTest, ALoginWithASemicolonIsRefusedWithoutShowingThePassword) {
 }
 
 TEST_P(SqlStartupTest, LastBackupReminderFollowsTheBackupDays) {
-    expectFolderReminderOn(GetParam());
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
     const QString db = AppSqlDatabaseName;
     const QString finish =
         QStringLiteral("INSERT INTO BackupSet (DatabaseName, BackupFinishDate) VALUES (?, ?)");
     auto daysAgo = [](int days) { return odbc::dateText(QDate::currentDate().addDays(-days)); };
 
-    // No backup at all: nothing, whatever the setting.
+    // Never backed up counts from the database's creation: made today, not
+    // yet due; made ten days ago, due.
     EXPECT_TRUE(VELTOSQLCHECKLASTBACKUP(db));
+    EXPECT_TRUE(testenv::shownModals().isEmpty());
+    run(QStringLiteral("UPDATE Version SET LastUpdate = ?"), {daysAgo(10)});
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_TRUE(VELTOSQLCHECKLASTBACKUP(db));
+    EXPECT_TRUE(testenv::shownModals().value(0).startsWith(
+        QStringLiteral("Προσοχή: Τις τελευταίες 10 ημέρες")))
+        << testenv::shownModals().join("\n").toStdString();
     // Another database's backups do not count; two days ago is not yet due.
     run(finish, {QStringLiteral("OTHER"), daysAgo(30)});
     run(finish, {db, daysAgo(5)});
     run(finish, {db, daysAgo(2)});
     EXPECT_EQ(VELTOSQLGETLASTBACKUP(db), QDate::currentDate().addDays(-2));
     EXPECT_TRUE(VELTOSQLCHECKLASTBACKUP(db));
-    EXPECT_TRUE(testenv::shownModals().filter(QStringLiteral("backup")).isEmpty());
+    EXPECT_EQ(testenv::shownModals().size(), 1);
 
     AppSettings.backupDays = 2;
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
@@ -147,7 +162,6 @@ TEST_P(SqlStartupTest, LastBackupReminderFollowsTheBackupDays) {
 }
 
 TEST_P(SqlStartupTest, TheSecondConnectionRunsItsOwnStatements) {
-    expectFolderReminderOn(GetParam());
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
     EXPECT_TRUE(VELTOSQLADOSTATEMENT(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('A')")));
     EXPECT_FALSE(
@@ -163,6 +177,47 @@ TEST_P(SqlStartupTest, TheSecondConnectionRunsItsOwnStatements) {
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_EQ(VELTOSQLADOSELECTLONG(QStringLiteral("SELECT COUNT(*) FROM NoSuchTable")), 0);
     EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("NoSuchTable")));
+}
+
+TEST_P(SqlStartupTest, ADataSourceThatReachesADatabaseOfAnotherNameIsRefused) {
+    // "ELSEWHERE" leads to this practice's database, which carries another name.
+    copyDataSource(AppSettings.dataSourceName, QStringLiteral("ELSEWHERE"));
+    AppSettings.dataSourceName = QStringLiteral("ELSEWHERE");
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+    EXPECT_EQ(testenv::shownModals().value(0),
+              QStringLiteral("Προσοχή: Το ODBC ( ELSEWHERE ) είναι συνδεδεμένο με λάθος SQL βάση "
+                             "δεδομένων ( ") +
+                  AppSqlDatabaseName +
+                  QStringLiteral(" ). Η εφαρμογή δεν μπορεί να ξεκινήσει. Παρακαλούμε, διορθώστε "
+                                 "την ρύθμιση στο ODBC, ή επικοινωνήστε με την VELTO."));
+    dropConnections();
+    // The data source of the database's own name passes.
+    AppSettings.dataSourceName = QString::fromStdString(GetParam());
+    EXPECT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()))
+        << testenv::shownModals().join("\n").toStdString();
+}
+
+TEST_P(SqlStartupTest, ADatabaseAboveTheProgramsLevelIsRefusedUntouched) {
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    const int known = programSchemaLevel(*appSqlConnection());
+    run(QStringLiteral("UPDATE Version SET Build = ?"), {known + 3});
+    dropConnections();
+
+    AppEnglish = true;
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+    EXPECT_TRUE(app.quitRequested());
+    const QString box = testenv::shownModals().value(0);
+    EXPECT_TRUE(box.contains(QStringLiteral("is at schema level %1 and needs a newer version of "
+                                            "the program, one that knows level %1")
+                                 .arg(known + 3)))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("knows up to level %1").arg(known)));
+
+    ScopedAppSqlConnection check(QString::fromStdString(GetParam()));
+    EXPECT_EQ(schemaLevel(*appSqlConnection()), known + 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BackupSet")), 0) << "no backup was taken";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sql, SqlStartupTest, testing::ValuesIn(testenv::sqlDataSources()),
@@ -181,8 +236,8 @@ TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
     testenv::TestApplication app;
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()))
         << testenv::shownModals().join("\n").toStdString();
-    EXPECT_EQ(AppSqlDatabaseName, DataSourceSetup::embeddedDatabasePath());
-    EXPECT_TRUE(QFile::exists(DataSourceSetup::embeddedDatabasePath()));
+    EXPECT_EQ(AppSqlDatabaseName, DataSourceSetup::embeddedDatabasePath(QStringLiteral("TOLVARIN_FRESH")));
+    EXPECT_TRUE(QFile::exists(DataSourceSetup::embeddedDatabasePath(QStringLiteral("TOLVARIN_FRESH"))));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Version WHERE BackupDir = '") +
                     DataSourceSetup::embeddedBackupFolder() + QStringLiteral("'")),
               1);
@@ -257,4 +312,52 @@ TEST(OdbcCheck, DriverVersionsAfterTheRefusedOnePass) {
                                       refusedDriverVersion(QStringLiteral("SQLite"))));
     EXPECT_TRUE(driverVersionAccepted(QStringLiteral("13.02.0000"),
                                       refusedDriverVersion(QStringLiteral("PostgreSQL"))));
+}
+
+TEST(StartupDamage, ADamagedOrForeignFileIsReportedAsDamageAndNothingIsWrittenToIt) {
+    struct Case {
+        const char* what;
+        bool overwritePages; // else the whole file is not a database
+    };
+    for (const Case& c : {Case{"pages overwritten", true}, Case{"not a database", false}}) {
+        resetSettings(testenv::sqliteDataSource());
+        AppEnglish = true;
+        const QString file = DataSourceSetup::embeddedDatabasePath(testenv::sqliteDataSource());
+        QFile::remove(file);
+        if (c.overwritePages) {
+            testenv::TestApplication first;
+            ASSERT_TRUE(VELTOSQLCONNECTATSTART(&first, QString()));
+            for (int i = 0; i < 400; ++i)
+                run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (?)"),
+                    {QStringLiteral("Doctor %1 ").arg(i).repeated(4)});
+            dropConnections();
+        }
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(c.overwritePages ? QIODevice::ReadWrite : QIODevice::WriteOnly));
+        if (c.overwritePages) {
+            // Every page after the third overwritten in its middle.
+            for (qint64 page = 3; page * 4096 < damaged.size(); ++page) {
+                damaged.seek(page * 4096 + 200);
+                damaged.write(QByteArray(3000, '\x5a'));
+            }
+        } else {
+            damaged.write(QByteArray(8192, '\x17'));
+        }
+        damaged.close();
+        const QByteArray before = fileBytes(file);
+
+        testenv::TestApplication app;
+        const qsizetype shown = testenv::shownModals().size();
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString())) << c.what;
+        EXPECT_TRUE(app.quitRequested());
+        ASSERT_EQ(testenv::shownModals().size(), shown + 1);
+        const QString box = testenv::shownModals().last();
+        EXPECT_TRUE(box.contains(QStringLiteral("The database ") + file + " is damaged"))
+            << c.what << ": " << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("database check of the Maintenance")));
+        EXPECT_FALSE(box.contains(QStringLiteral("upgrade"))) << box.toStdString();
+        EXPECT_EQ(fileBytes(file), before) << c.what << ": nothing is written to it";
+        dropConnections();
+    }
 }

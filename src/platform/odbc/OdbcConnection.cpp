@@ -66,13 +66,28 @@ bool Connection::open(const QString& dataSource, const Attributes& attributes)
         m_lastError = Error::local(QStringLiteral("IM002"), QStringLiteral("Invalid data source name"));
         return false;
     }
+    return connect(connectionString(dataSource, attributes), dataSource);
+}
+
+bool Connection::openDriver(const QString& driver, const Attributes& attributes)
+{
+    close();
+    m_lastError = Error();
+    m_lost = false;
+    QStringList parts{QStringLiteral("DRIVER={") + driver + QLatin1Char('}')};
+    for (const auto& [key, value] : attributes)
+        parts << key + QLatin1Char('=') + quoted(value);
+    return connect(parts.join(QLatin1Char(';')), QString());
+}
+
+bool Connection::connect(const QString& text, const QString& dataSource)
+{
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, environment(), &dbc);
     if (!SQL_SUCCEEDED(rc)) {
         m_lastError = Error::fromHandle(SQL_HANDLE_ENV, environment(), rc);
         return false;
     }
-    const QString text = connectionString(dataSource, attributes);
     rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS, nullptr, 0,
                            nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {

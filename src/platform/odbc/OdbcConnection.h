@@ -30,6 +30,9 @@ public:
     // Connects to the data source; a value with ; { } = or edge blanks is quoted
     // with {} in the connection string. False with lastError() on failure.
     bool open(const QString& dataSource, const Attributes& attributes = {});
+    // Connects through a driver without a data source: every setting is one of
+    // the attributes (a trial of settings before they are written anywhere).
+    bool openDriver(const QString& driver, const Attributes& attributes);
     void close();
     bool isOpen() const { return m_dbc != SQL_NULL_HDBC; }
     QString dataSourceName() const { return m_dataSource; }
@@ -65,6 +68,7 @@ private:
     void attach(Statement* statement);
     void detach(Statement* statement);
     bool endTransaction(SQLSMALLINT completion);
+    bool connect(const QString& text, const QString& dataSource);
 
     QList<Statement*> m_statements;
 
