@@ -1,5 +1,6 @@
 #include "mail/EmailFinalizer.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "core/Glt.h"
