@@ -6,6 +6,3 @@
 
 // Open windows by class and key; the start-up creates it empty.
 inline QVariantList AppOpenWindowsRegistry;
-
-// The application name up to its first blank.
-QString EXTRACTAPPID();
