@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <cmath>
 
@@ -110,6 +111,11 @@ QWidget* makeControl(const DialogControlSpec& spec, QWidget* dialog)
     if (kind == QLatin1String("multiline")) {
         auto* edit = fromClass<QPlainTextEdit>(spec, dialog);
         edit->setPlainText(spec.text);
+        return edit;
+    }
+    if (kind == QLatin1String("richedit")) {
+        auto* edit = fromClass<QTextEdit>(spec, dialog);
+        edit->setReadOnly(x.value(QStringLiteral("readOnly")).toBool());
         return edit;
     }
     if (kind == QLatin1String("combo")) {

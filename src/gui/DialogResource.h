@@ -9,7 +9,7 @@
 //
 // Control kinds: "text" (QLabel; "align": left/right/center), "button"
 // (QPushButton; "default": true), "edit" (QLineEdit; "password", "maxLength"),
-// "multiline" (QPlainTextEdit), "combo" (QComboBox; "sorted"), "group"
+// "multiline" (QPlainTextEdit), "richedit" (QTextEdit; "readOnly"), "combo" (QComboBox; "sorted"), "group"
 // (QGroupBox), "check" (QCheckBox), "link" (QLabel showing a link),
 // "bitmap" and "icon" (QLabel showing "image", a resource path or a theme
 // icon name). "class" names a registered widget class (ClassRegistry) to use
@@ -23,9 +23,8 @@
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
-#include <optional>
-
 #include <QWidget>
+#include <optional>
 
 struct DialogControlSpec {
     int id = 0;

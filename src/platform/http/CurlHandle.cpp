@@ -5,6 +5,10 @@
 CurlHandle::CurlHandle() {
     ensureCurlInitialised();
     m_handle = curl_easy_init();
+    applySharedOptions();
+}
+
+void CurlHandle::applySharedOptions() {
     if (!m_handle)
         return;
     curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_errorBuffer);
@@ -17,6 +21,15 @@ CurlHandle::~CurlHandle() {
     curl_slist_free_all(m_list);
     if (m_handle)
         curl_easy_cleanup(m_handle);
+}
+
+void CurlHandle::reset() {
+    curl_slist_free_all(m_list);
+    m_list = nullptr;
+    m_errorBuffer[0] = 0;
+    if (m_handle)
+        curl_easy_reset(m_handle);
+    applySharedOptions();
 }
 
 curl_slist* CurlHandle::append(const QByteArray& item) {

@@ -47,8 +47,13 @@ QString HttpClient::addressForLog(const QUrl& url) {
 }
 
 HttpResponse HttpClient::perform(const HttpRequest& request) {
-    HttpResponse response;
     CurlHandle curl;
+    return perform(curl, request);
+}
+
+HttpResponse HttpClient::perform(CurlHandle& curl, const HttpRequest& request) {
+    HttpResponse response;
+    curl.reset();
     CURL* h = curl.get();
     if (!h) {
         response.error = QStringLiteral("libcurl could not be initialised");
@@ -76,8 +81,9 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
             curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.constData());
     }
     curl_slist* headers = nullptr;
+    // An empty value ("Name:") keeps libcurl from sending its own header of that name.
     for (const auto& [name, value] : request.headers)
-        headers = curl.append(name + ": " + value);
+        headers = curl.append(value.isEmpty() ? name + ':' : name + ": " + value);
     if (headers)
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
 

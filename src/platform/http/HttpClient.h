@@ -47,9 +47,14 @@ struct HttpResponse {
     QByteArray header(const QByteArray& name) const;
 };
 
+class CurlHandle;
+
 class HttpClient {
 public:
     static HttpResponse perform(const HttpRequest& request);
+    // The same on a handle the caller keeps: its open connection to the same
+    // server is used again by the next request.
+    static HttpResponse perform(CurlHandle& handle, const HttpRequest& request);
     static HttpResponse performResponsive(const HttpRequest& request);
 
     // Address for log lines: scheme, host, port and path, never the query or user info.

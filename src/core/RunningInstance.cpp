@@ -1,4 +1,4 @@
-#include "stubs/GuiStubs.h"
+#include "core/RunningInstance.h"
 
 #include "core/AppSettings.h"
 

@@ -1,0 +1,84 @@
+#include "dialogs/ReadyCommentsInsert.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace {
+
+ReadyCommentsPicker& picker() {
+    static ReadyCommentsPicker p;
+    return p;
+}
+
+StandardRtfCommentsPicker& standardPicker() {
+    static StandardRtfCommentsPicker p;
+    return p;
+}
+
+// " - A - B " for the chosen texts, each trimmed; empty when nothing was chosen.
+QString joined(const QStringList& comments) {
+    QString a;
+    for (const QString& c : comments)
+        a += QStringLiteral(" - ") + c.trimmed();
+    return a.isEmpty() ? a : a + QLatin1Char(' ');
+}
+
+// The comments for a place after `before`: with no text in front, without the leading " - ".
+QString forPlaceAfter(const QString& before, const QStringList& comments) {
+    const QString a = joined(comments);
+    if (a.isEmpty())
+        return a;
+    if (before.trimmed().isEmpty())
+        return a.mid(3);
+    // Text in front ending with a blank needs no extra blank before the dash.
+    return before.endsWith(QLatin1Char(' ')) ? a.mid(1) : a;
+}
+
+// Inserted through a cursor at the place in the text as it stands, so nothing
+// around it changes (in a rich edit the formatting stays).
+template <class Edit> void insertAt(Edit* edit, int position, const QStringList& comments) {
+    const QString text = edit->toPlainText();
+    const int at = qBound(0, position, int(text.size()));
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(at);
+    cursor.insertText(forPlaceAfter(text.left(at), comments));
+    edit->setFocus();
+    edit->setTextCursor(cursor);
+    edit->ensureCursorVisible();
+}
+
+template <class Edit> void pickAndInsert(Edit* edit, int position, const ReadyCommentsInfo& info) {
+    if (!edit || !picker())
+        return;
+    const std::optional<QStringList> chosen = picker()(edit->window(), info);
+    if (chosen && !chosen->isEmpty())
+        insertAt(edit, position, *chosen);
+}
+
+} // namespace
+
+void setReadyCommentsPicker(ReadyCommentsPicker p) {
+    picker() = std::move(p);
+}
+
+void setStandardRtfCommentsPicker(StandardRtfCommentsPicker p) {
+    standardPicker() = std::move(p);
+}
+
+void VELTOGETREADYCOMMENTSEX(QPlainTextEdit* edit, int position, const ReadyCommentsInfo& info) {
+    pickAndInsert(edit, position, info);
+}
+
+void VELTOGETREADYCOMMENTSRTFEX(QTextEdit* edit, int position, const ReadyCommentsInfo& info) {
+    pickAndInsert(edit, position, info);
+}
+
+void VELTOGETREADYCOMMENTSRTF(QTextEdit* edit) {
+    if (!edit || !standardPicker())
+        return;
+    const int caret = edit->textCursor().position();
+    const std::optional<QStringList> chosen = standardPicker()(edit->window());
+    if (chosen && !chosen->isEmpty())
+        insertAt(edit, caret, *chosen);
+}

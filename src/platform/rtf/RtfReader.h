@@ -1,0 +1,37 @@
+// The program's RTF layer: rich text of memo columns and documents read into a
+// QTextDocument (RtfReader) and written back (RtfWriter).
+//
+// The reader knows fonts and sizes, bold/italic/underline/strike-out, text and
+// background colours, alignment, bullets and numbering, paragraphs and line
+// breaks, table text (cells separated by tabs, one paragraph per row), \uN and
+// \'xx in the document's code page (1253 Greek by default of the program,
+// 1252 and the font's character set understood). Embedded objects, pictures,
+// field instructions, headers, footers and every unknown destination are
+// skipped: nothing in a file is ever run or fetched. Broken input never
+// crashes or hangs the reader: groups are bounded in depth, numbers clamped and
+// binary runs skipped by their stated length within the input.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+namespace rtf {
+
+// True when the text starts (after blanks) with "{\rtf".
+bool isRtf(const QByteArray& data);
+bool isRtf(const QString& text);
+
+// Replaces the document's content. Bytes above 127 outside escapes are
+// characters of the document's code page. Data that is not RTF is shown as
+// plain text (UTF-8 when valid, else code page 1253).
+void read(QTextDocument& document, const QByteArray& data);
+// The same for text already in Unicode (a memo column's value): characters
+// above 127 are taken as they are. Text that is not RTF is plain text.
+void read(QTextDocument& document, const QString& text);
+
+// The plain text of an RTF (or plain) text: paragraphs joined by "\n".
+QString toPlainText(const QString& text);
+
+} // namespace rtf

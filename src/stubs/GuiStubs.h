@@ -1,7 +1,0 @@
-// Stand-ins for the GUI framework's application helpers.
-#pragma once
-
-#include <QString>
-
-// The application name up to its first blank.
-QString EXTRACTAPPID();

@@ -1,0 +1,46 @@
+// The icon classes: every class gives a picture, the load options reach the
+// icon unchanged, classes without arguments refuse them, HAND is a pointer.
+#include <gtest/gtest.h>
+
+#include "gui/IconClasses.h"
+#include "gui/ThemeIcon.h"
+
+TEST(IconClasses, EveryClassGivesAPictureOfItsThemeName) {
+    QStringList names = iconClassNames();
+    EXPECT_EQ(names.size(), 269);
+    EXPECT_EQ(names.removeDuplicates(), 0);
+    for (const QString& name : names) {
+        const std::optional<VELTOICON> icon = createIcon(name);
+        ASSERT_TRUE(icon.has_value()) << name.toStdString();
+        EXPECT_FALSE(icon->icon.isNull()) << name.toStdString();
+        const QString picture = themeNameOfIconClass(name);
+        if (!picture.isEmpty()) {
+            EXPECT_FALSE(themeIcon(picture).isNull()) << name.toStdString() << " " << picture.toStdString();
+        }
+    }
+    EXPECT_EQ(themeNameOfIconClass(QStringLiteral("icon_excel")), QStringLiteral("x-office-spreadsheet"));
+    EXPECT_EQ(themeNameOfIconClass(QStringLiteral("HELP_ICON_16_256")), QStringLiteral("help-browser"));
+    EXPECT_EQ(themeNameOfIconClass(QStringLiteral("PRINTER_PDF_64X64_256")), QStringLiteral("x-office-document"));
+    EXPECT_FALSE(createIcon(QStringLiteral("NO_SUCH_ICON")).has_value());
+}
+
+TEST(IconClasses, LoadOptionsReachTheIconOnlyWhereTheClassTakesThem) {
+    const std::optional<VELTOICON> plain = createIcon(QStringLiteral("VELTO_EYE"));
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->loadOption || plain->width || plain->height);
+    const std::optional<VELTOICON> sized = createIcon(QStringLiteral("VELTO_EYE"), 2, 48, 32);
+    ASSERT_TRUE(sized);
+    EXPECT_EQ(sized->loadOption, 2);
+    EXPECT_EQ(sized->width, 48);
+    EXPECT_EQ(sized->height, 32);
+    EXPECT_LE(sized->pixmap().width(), 48);
+    EXPECT_LE(sized->pixmap().height(), 32);
+
+    EXPECT_TRUE(createIcon(QStringLiteral("ICON_EXCEL")).has_value());
+    EXPECT_FALSE(createIcon(QStringLiteral("ICON_EXCEL"), 0, 32, 32).has_value());
+    EXPECT_FALSE(iconClassTakesLoadOptions(QStringLiteral("SMALLCHECKICON")));
+    EXPECT_TRUE(iconClassTakesLoadOptions(QStringLiteral("ICON_PDF")));
+
+    EXPECT_EQ(HAND().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(isIconClass(QStringLiteral("HAND"))) << "HAND is a pointer, not an icon";
+}
