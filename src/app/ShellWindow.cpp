@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "app/DoctorLogin.h"
 #include "app/GeneralSettingsDialog.h"
+#include "app/StartupScreens.h"
 #include "core/AppSettings.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
@@ -21,6 +22,7 @@
 #include "core/ModalRunner.h"
 #include "core/RuntimeDefaults.h"
 #include "gui/WindowGeometry.h"
+#include "menus/program/DataWindowMenu.h"
 #include "menus/program/ShellMenus.h"
 #include "platform/keyboard/KeyboardState.h"
 #include "sql/SqlAdo.h"
@@ -72,6 +74,7 @@ void STANDARDSHELLWINDOW::CREATEMENUANDSTATUSBAR()
     auto* menu = new CUSTOMEMPTYSHELLMENU();
     menu->setParent(this);
     menu->SETMENUOF(this);
+    m_menuSwitcher = new MdiMenuSwitcher(this, m_area, menu);
 }
 
 void STANDARDSHELLWINDOW::refreshStatusFields()
@@ -136,6 +139,21 @@ void STANDARDSHELLWINDOW::WINDOWICON()
 void STANDARDSHELLWINDOW::CLOSEALLCHILDREN()
 {
     m_area->closeAllSubWindows();
+}
+
+void STANDARDSHELLWINDOW::OPENVERSIONCONTROL()
+{
+    SHOWVERSIONCONTROL(true, QString());
+}
+
+void STANDARDSHELLWINDOW::QUICKHELP()
+{
+    SERVICENOTAVAILIABLE();
+}
+
+void STANDARDSHELLWINDOW::FILEPRINTERSETUP()
+{
+    SERVICENOTAVAILIABLE();
 }
 
 QMdiSubWindow* STANDARDSHELLWINDOW::openChild(const QString& className)

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class APP;
+class MdiMenuSwitcher;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -67,6 +68,10 @@ public Q_SLOTS:
     void OPEN_HF_DOCCATEG();
     void OPENGENERALSETTINGS();
     void HELPABOUTDIALOG();
+    // Help: the version news; items with nothing behind them on this system say so.
+    void OPENVERSIONCONTROL();
+    void QUICKHELP();
+    void FILEPRINTERSETUP();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,6 +88,8 @@ private:
     QLabel* m_time = nullptr;
     QLabel* m_keyboard = nullptr;
     QTimer* m_clock = nullptr;
+    // Shows the active data window's menu in the menu bar, else the shell's own.
+    MdiMenuSwitcher* m_menuSwitcher = nullptr;
     bool m_closing = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -344,6 +345,36 @@ TEST_F(ShellFixture, MenuKeysAndToolbarOpenTheWorkingWindowsOnce)
     QTest::keyClick(shell.get(), Qt::Key_A, Qt::AltModifier);
     ASSERT_TRUE(DWFINDASTHEN_Handle);
     EXPECT_EQ(shell->mdiArea()->subWindowList().size(), 2);
+}
+
+// Help from the menu bar: the version news opens; items with nothing behind
+// them on this system say so instead of doing nothing.
+TEST_F(ShellFixture, HelpItemsOpenTheNewsOrSaySo)
+{
+    auto shell = makeShell();
+    QMenu* help = shell->menuBar()->actions().last()->menu();
+    ASSERT_NE(help, nullptr);
+    auto item = [](QMenu* menu, const QString& caption) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(caption))
+                return a;
+        return nullptr;
+    };
+    expectModal([](QDialog& dialog) {
+        EXPECT_NE(qobject_cast<DLGVERSIONNEWS*>(&dialog), nullptr);
+        return int(QDialog::Accepted);
+    });
+    item(help, QStringLiteral("Τι Νέο υπάρχει"))->trigger();
+    EXPECT_EQ(GETREGISTRYINT(QStringLiteral("ShowNewVersion")), 1);
+
+    expectModal(clickButton(QMessageBox::Ok));
+    item(help, QStringLiteral("Γρήγορη Βοήθεια"))->trigger();
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("δεν είναι διαθέσιμη")));
+
+    QMenu* files = shell->menuBar()->actions().first()->menu();
+    expectModal(clickButton(QMessageBox::Ok));
+    item(files, QStringLiteral("Ρυθμίσεις Εκτυπωτή"))->trigger();
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("δεν είναι διαθέσιμη")));
 }
 
 } // namespace

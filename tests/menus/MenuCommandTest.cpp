@@ -148,9 +148,9 @@ TEST_F(ShellFixture, CloseAllWindowsAndTheWindowList) {
     openFindWindow();
     openFindWindow();
     ASSERT_EQ(area->subWindowList().size(), 2);
-    // Only an English "Windows" caption lists the child windows.
+    // The Greek "Παράθυρα" lists the child windows too.
     VELTOMENU* windows = childMenu->submenus().at(3);
-    EXPECT_FALSE(windows->carriesWindowList());
+    EXPECT_TRUE(windows->carriesWindowList());
     childMenu->ITEMACTION(QStringLiteral("CLOSEALLCHILDREN"))->trigger();
     QTRY_COMPARE(area->subWindowList().size(), 0);
 }

@@ -10,6 +10,7 @@
 
 #include "menus/menu/CommandDispatch.h"
 #include "menus/menu/MenuIds.h"
+#include "menus/menu/MenuXpStyle.h"
 #include "menus/toolbar/VeltoToolbarBase.h"
 #include "menus/toolbar/ViewScheme.h"
 
@@ -68,8 +69,9 @@ QAction* findAction(QMenu* menu, int id, QMenu** holder = nullptr) {
 } // namespace
 
 VELTOMENU::VELTOMENU(QObject* owner) : m_owner(owner), m_menu(std::make_unique<QMenu>()) {
-    // Every menu of the program looks alike: the shared scheme's colours.
-    m_menu->setStyleSheet(SEGETDEFAULTSCHEME().UPDATE().menuStyleSheet());
+    // Every menu of the program looks alike: drawn by the owner-drawn menu
+    // style with the shared scheme.
+    m_menu->setStyle(SEMENUXPSTYLE::shared());
 }
 
 VELTOMENU::~VELTOMENU() {
@@ -149,8 +151,9 @@ void VELTOMENU::NEWMENU(const QVariant& before, const QString& caption, VELTOMEN
         submenu->setParent(this);
         submenu->m_parentMenu = this;
         m_submenus.append(submenu);
-        // An English "Windows" caption makes the sub-menu list the child windows.
-        if (caption.toUpper().contains(QLatin1String("WINDOW"))) {
+        // The windows sub-menu lists the child windows, whatever the language
+        // of its caption; so does any sub-menu with "Window" in its caption.
+        if (submenu->m_windowList || caption.toUpper().contains(QLatin1String("WINDOW"))) {
             submenu->m_windowList = true;
             connect(submenu->QMENU(), &QMenu::aboutToShow, submenu, &VELTOMENU::refreshWindowList);
         }
@@ -295,8 +298,10 @@ QMenu* VELTOMENU::SETSUBMENU(int id, QMenu* submenu) {
     QAction* a = findAction(m_menu.get(), id);
     if (!a)
         return nullptr;
-    if (!submenu)
+    if (!submenu) {
         submenu = new QMenu(m_menu.get());
+        submenu->setStyle(SEMENUXPSTYLE::shared());
+    }
     a->setMenu(submenu);
     return submenu;
 }
@@ -364,6 +369,8 @@ void VELTOMENU::SHOWIN(QMenuBar* bar) {
     if (!bar)
         return;
     bar->clear();
+    if (bar->style() != SEMENUXPSTYLE::shared())
+        bar->setStyle(SEMENUXPSTYLE::shared());
     bar->addActions(m_menu->actions());
     rememberMenu(bar, this);
 }
@@ -398,7 +405,11 @@ void VELTOMENU::refreshWindowList() {
             m_menu->removeAction(a);
             a->deleteLater();
         }
+    // The shell's area: above the window the menu was given to, or above its
+    // owner when the shell shows the menu of its active child.
     QMdiArea* area = mdiAreaOf(HOSTWINDOW());
+    if (!area)
+        area = mdiAreaOf(OWNER());
     if (!area)
         return;
     const auto windows = area->subWindowList();
@@ -411,7 +422,7 @@ void VELTOMENU::refreshWindowList() {
         QAction* a = m_menu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sw->windowTitle()));
         a->setProperty(kWindowListEntry, true);
         a->setCheckable(true);
-        a->setChecked(sw == area->activeSubWindow());
+        a->setChecked(sw == area->currentSubWindow());
         QPointer<QMdiSubWindow> target(sw);
         connect(a, &QAction::triggered, area, [area, target] {
             if (target)

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include "core/Globals.h"
 #include "menus/menu/VeltoMenu.h"
 #include "menus/program/MenuTexts.h"
 #include "menus/program/WindowKinds.h"
@@ -20,6 +21,14 @@ void addMoveButtons(VELTOTOOLBARCONFIG* c) {
                  tri("Επόμενη Εγγραφή", "Next Record", "Next Record"));
     c->ADDBUTTON(29, QStringLiteral("GOBOTTOM"), tri("Τέλος", "End", "End"),
                  tri("Τέλος του Αρχείου", "End of File", "End of File"));
+}
+
+// The window-size buttons (English texts in every language).
+void addWindowSizeButtons(VELTOTOOLBARCONFIG* c) {
+    c->ADDBUTTON(120, QStringLiteral("MAXIMIZEBUTTON"), one("Max"), one("Maximize Window"),
+                 BTNS_SHOWTEXT);
+    c->ADDBUTTON(121, QStringLiteral("MINIMIZEBUTTON"), one("Min"), one("Minimize Window"),
+                 BTNS_SHOWTEXT);
 }
 
 } // namespace
@@ -46,10 +55,7 @@ void VELTOTOOLBARFIND::POSTCREATE(std::optional<int> width) {
                  tri("Εναλλαγή Τρόπων Αναζήτησης", "Search By", "Search By"), BTNS_SHOWTEXT);
     c->ADDBUTTON(53, QStringLiteral("SEARCHBUTTON"), one("Refresh"), one("Refresh"), BTNS_SHOWTEXT);
     if (!codeTable) {
-        c->ADDBUTTON(120, QStringLiteral("MAXIMIZEBUTTON"), one("Max"), one("Maximize Window"),
-                     BTNS_SHOWTEXT);
-        c->ADDBUTTON(121, QStringLiteral("MINIMIZEBUTTON"), one("Min"), one("Minimize Window"),
-                     BTNS_SHOWTEXT);
+        addWindowSizeButtons(c);
     }
     c->ADDBUTTON(52, QStringLiteral("PRINTBUTTON"), two("Εκτύπωση", "Print"),
                  two("Εκτύπωση", "Print"), BTNS_SHOWTEXT);
@@ -100,6 +106,43 @@ void VELTOTOOLBARMAIN::POSTCREATE(std::optional<int> width) {
         menu->DISABLEITEM(QStringLiteral("MEDIAVIEWERBUTTON"));
         menu->DISABLEITEM(QStringLiteral("PRINTBUTTON"));
     }
+}
+
+VELTOTOOLBARAJENDA::VELTOTOOLBARAJENDA(QWidget* owner, VELTOMENU* linkedMenu)
+    : VELTOTOOLBARBASE(owner, linkedMenu) {
+    CREATE();
+}
+
+void VELTOTOOLBARAJENDA::POSTCREATE(std::optional<int> width) {
+    STOOLBARNAME = QStringLiteral("TOOLBARAGENDA");
+    VELTOTOOLBARBASE::POSTCREATE(width);
+    VELTOTOOLBARCONFIG* c = OCONFIG();
+    c->ADDBUTTON(6, QStringLiteral("NEWBUTTON"), two("Νέο", "New"), two("Νέο", "New"));
+    c->ADDBUTTON(7, QStringLiteral("EDITBUTTON"), two("Μεταβολή", "Edit"), two("Μεταβολή", "Edit"));
+    c->ADDBUTTON(8, QStringLiteral("DELETEBUTTON"), two("Διαγραφή", "Delete"),
+                 two("Διαγραφή", "Delete"));
+    c->ADDBUTTON(37, QStringLiteral("PREVIOUSSET"), two("Προηγούμενη (F7)", "Previous (F7)"),
+                 two("Προηγούμενη Ημερομηνία", "Previous Day"));
+    c->ADDBUTTON(39, QStringLiteral("TODAYAPPOINTMENT"), two("Σήμερα", "Today"),
+                 two("Εργασίες Ημέρας", "Daily Tasks"));
+    c->ADDBUTTON(38, QStringLiteral("NEXTSET"), two("Επόμενη (F8)", "Next (F8)"),
+                 two("Επόμενη Ημερομηνία", "Next Day"));
+    // This edition's record card is the company's.
+    c->ADDBUTTON(64, QStringLiteral("CUSTOMERBUTTON"), two("Εταιρία (F10)", "Company (F10)"),
+                 two("Εμφάνιση Καρτέλας Εταιρίας", "Show Company"));
+    c->ADDBUTTON(52, QStringLiteral("PRINTBUTTON"), two("Εκτύπωση", "Print"),
+                 two("Εκτύπωση", "Print"), BTNS_SHOWTEXT);
+    c->ADDBUTTON(53, QStringLiteral("REFRESHBUTTON"), one("Refresh"),
+                 AppEnglish ? QString() : one("Refresh"), BTNS_SHOWTEXT);
+    addWindowSizeButtons(c);
+    // The list button has no texts of its own in the system: these are ours.
+    c->ADDBUTTON(80, QStringLiteral("LISTBUTTON"), two("Λίστα", "List"),
+                 two("Λίστα Ραντεβού", "Appointment List"), BTNS_SHOWTEXT);
+    c->ADDBUTTON(105, QStringLiteral("FORGOTTENBUTTON"), two("Ξεχασμένα", "Forgotten Jobs"),
+                 two("Ξεχασμένα", "Forgotten Jobs"), BTNS_SHOWTEXT);
+    c->setDEFAULT({6, 7, 8, 0, 64, 52, 0, 37, 39, 38, 0, 80, 0, 105, 0, 53, 0, 120, 121});
+    SETCONFIGURATION(STOOLBARNAME, c);
+    SETTEXTTORIGHT();
 }
 
 VELTOTOOLBARSHELL::VELTOTOOLBARSHELL(QWidget* owner, VELTOMENU* linkedMenu)

@@ -28,6 +28,18 @@ protected:
     void POSTCREATE(std::optional<int> width = std::nullopt) override;
 };
 
+// The appointment toolbar of a day window: records, dates, the company card,
+// print, list, forgotten jobs, refresh and window size. No window of this
+// edition creates it.
+class VELTOTOOLBARAJENDA : public VELTOTOOLBARBASE {
+    Q_OBJECT
+public:
+    VELTOTOOLBARAJENDA(QWidget* owner, VELTOMENU* linkedMenu);
+
+protected:
+    void POSTCREATE(std::optional<int> width = std::nullopt) override;
+};
+
 // The shell window's toolbar kind; adds no buttons of its own.
 class VELTOTOOLBARSHELL : public VELTOTOOLBARBASE {
     Q_OBJECT

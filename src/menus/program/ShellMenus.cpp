@@ -139,6 +139,7 @@ void VELTOMENUEDIT::POSTINIT() {
 }
 
 VELTOMENUWINDOWS::VELTOMENUWINDOWS(QObject* owner) : VELTOMENU(owner) {
+    LISTWINDOWS();
     ADDITEM(tri("Σε Σειρά", "Cascade Windows", "Sırada"), QStringLiteral("WINDOWCASCADE"));
     ADDITEM(tri("Σε Παράθεση", "Tile Windows", "Sıralamada"), QStringLiteral("WINDOWTILE"));
     ADDITEM(tri("Κλείσιμο Παραθύρων", "Close All Windows", "Pencere kapatması"),

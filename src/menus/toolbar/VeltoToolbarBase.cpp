@@ -2,23 +2,30 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QDebug>
+#include <QEvent>
+#include <QHash>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "core/Glt.h"
+#include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
 #include "menus/menu/CommandDispatch.h"
 #include "menus/menu/VeltoMenu.h"
+#include "menus/toolbar/ToolbarCustomizeDialog.h"
 #include "menus/toolbar/ViewScheme.h"
 
 namespace {
 
 const char* const kCommandId = "veltoCommandId";
 const char* const kButtonNumber = "veltoButtonNumber";
-
+// The user's arrangement of the buttons, beside the two layout letters.
+const char* const kArrangementValue = "ToolBarButtons";
 
 struct KindDefaults {
     bool large;
@@ -33,6 +40,29 @@ KindDefaults defaultsOf(const QString& kind) {
         kind == QLatin1String("TOOLBARFIND"))
         return {false, true, true};
     return {false, false, false};
+}
+
+const char* const kBandId = "veltoBandId";
+
+void giveBandId(QToolBar* band) {
+    static int next = 0;
+    band->setProperty(kBandId, ++next);
+}
+
+// The bands of the top area in the order they show: row by row, left to right.
+QList<QToolBar*> topBands(QMainWindow* window) {
+    QList<QToolBar*> bands;
+    for (QToolBar* b : window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (window->toolBarArea(b) == Qt::TopToolBarArea && b->property(kBandId).toInt() > 0)
+            bands << b;
+    std::stable_sort(bands.begin(), bands.end(), [](const QToolBar* a, const QToolBar* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    return bands;
+}
+
+int resolveItem(VELTOMENU* menu, const QVariant& item) {
+    return menu ? menu->GETITEMID(item) : 0;
 }
 
 } // namespace
@@ -100,7 +130,9 @@ void VELTOTOOLBARBASE::CREATE() {
     auto* window = qobject_cast<QMainWindow*>(m_owner.data());
     m_bar = new QToolBar(m_owner);
     m_bar->setObjectName(className());
+    giveBandId(m_bar);
     m_bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_bar->installEventFilter(this);
     connect(m_bar, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (m_context && !m_context->submenus().isEmpty())
             m_context->submenus().first()->QMENU()->popup(m_bar->mapToGlobal(pos));
@@ -209,12 +241,6 @@ QAction* VELTOTOOLBARBASE::buttonAction(int commandId) const {
     return nullptr;
 }
 
-namespace {
-int resolveItem(VELTOMENU* menu, const QVariant& item) {
-    return menu ? menu->GETITEMID(item) : 0;
-}
-} // namespace
-
 void VELTOTOOLBARBASE::DELETEITEM(const QVariant& item) {
     if (QAction* a = buttonAction(resolveItem(m_linkedMenu, item))) {
         m_buttonActions.removeAll(a);
@@ -290,8 +316,264 @@ void VELTOTOOLBARBASE::ONTOOLBARCHANGE() {
 }
 
 void VELTOTOOLBARBASE::SETCONFIGURATION(const QString&, VELTOTOOLBARCONFIG* config) {
-    if (config)
-        config->INITIALIZE(this);
+    if (!config)
+        return;
+    if (config == m_config.get())
+        if (const auto saved = savedArrangement())
+            config->setDEFINITION(*saved);
+    config->INITIALIZE(this);
+}
+
+void VELTOTOOLBARBASE::SETDROPDOWN(const QVariant& button, VELTOMENU* menu, int position) {
+    const int id = resolveItem(m_linkedMenu, button);
+    if (id == 0)
+        return;
+    if (!menu) {
+        CLEARDROPDOWN(id);
+        return;
+    }
+    DropDown d{id, menu, {}, position};
+    auto it = std::find_if(m_dropDowns.begin(), m_dropDowns.end(),
+                           [id](const DropDown& e) { return e.commandId == id; });
+    if (it != m_dropDowns.end())
+        *it = d;
+    else
+        m_dropDowns.append(d);
+    QMenu* shown = dropDownMenu(d);
+    if (shown && !menu->OWNER() && !menu->HOSTWINDOW() &&
+        !shown->property("veltoRoutedByToolbar").toBool()) {
+        shown->setProperty("veltoRoutedByToolbar", true);
+        QPointer<VELTOMENU> source(menu);
+        connect(shown, &QMenu::triggered, this, [this, source](QAction* a) {
+            if (const int itemId = VELTOMENU::itemIdOf(a); itemId && source)
+                dispatchEventName(source->GETMETHODBYID(itemId), {m_owner.data()});
+        });
+    }
+    applyDropDown(buttonAction(id));
+}
+
+void VELTOTOOLBARBASE::SETDROPDOWN(const QVariant& button, const QString& event) {
+    const int id = resolveItem(m_linkedMenu, button);
+    if (id == 0)
+        return;
+    if (event.isEmpty()) {
+        CLEARDROPDOWN(id);
+        return;
+    }
+    DropDown d{id, nullptr, event, 0};
+    auto it = std::find_if(m_dropDowns.begin(), m_dropDowns.end(),
+                           [id](const DropDown& e) { return e.commandId == id; });
+    if (it != m_dropDowns.end())
+        *it = d;
+    else
+        m_dropDowns.append(d);
+    applyDropDown(buttonAction(id));
+}
+
+void VELTOTOOLBARBASE::CLEARDROPDOWN(const QVariant& button) {
+    const int id = resolveItem(m_linkedMenu, button);
+    m_dropDowns.erase(std::remove_if(m_dropDowns.begin(), m_dropDowns.end(),
+                                     [id](const DropDown& e) { return e.commandId == id; }),
+                      m_dropDowns.end());
+    applyDropDown(buttonAction(id));
+}
+
+QMenu* VELTOTOOLBARBASE::dropDownMenu(const DropDown& d) const {
+    if (!d.menu)
+        return nullptr;
+    // The drop-down menu holds its drop-downs as sub-menus; the position picks one.
+    QList<QMenu*> subs;
+    for (QAction* a : d.menu->QMENU()->actions())
+        if (a->menu())
+            subs << a->menu();
+    const int index = d.position > 0 ? d.position - 1 : 0;
+    if (subs.isEmpty())
+        return index == 0 ? d.menu->QMENU() : nullptr;
+    return index < subs.size() ? subs.at(index) : nullptr;
+}
+
+void VELTOTOOLBARBASE::applyDropDown(QAction* action) {
+    if (!action || !m_bar)
+        return;
+    auto* button = qobject_cast<QToolButton*>(m_bar->widgetForAction(action));
+    if (!button)
+        return;
+    const int id = action->property(kCommandId).toInt();
+    const auto it = std::find_if(m_dropDowns.cbegin(), m_dropDowns.cend(),
+                                 [id](const DropDown& e) { return e.commandId == id; });
+    delete button->findChild<QMenu*>(QStringLiteral("veltoArrowCommand"));
+    if (it == m_dropDowns.cend()) {
+        button->setMenu(nullptr);
+        button->setPopupMode(QToolButton::DelayedPopup);
+        return;
+    }
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    if (!it->event.isEmpty()) {
+        // The arrow is a command of its own: an empty menu that sends it.
+        auto* arrow = new QMenu(button);
+        arrow->setObjectName(QStringLiteral("veltoArrowCommand"));
+        const QString event = it->event;
+        connect(arrow, &QMenu::aboutToShow, this, [this, arrow, event] {
+            QMetaObject::invokeMethod(arrow, &QMenu::close, Qt::QueuedConnection);
+            dispatchEventName(event, {m_owner.data()});
+        });
+        button->setMenu(arrow);
+        return;
+    }
+    button->setMenu(dropDownMenu(*it));
+}
+
+int VELTOTOOLBARBASE::bandId(const QToolBar* band) {
+    return band ? band->property(kBandId).toInt() : 0;
+}
+
+QToolBar* VELTOTOOLBARBASE::ADDMENUBAR(VELTOMENU* menu) {
+    auto* window = qobject_cast<QMainWindow*>(m_owner.data());
+    if (!window || !menu)
+        return nullptr;
+    auto* band = new QToolBar(window);
+    band->setObjectName(QStringLiteral("MENUBAR"));
+    giveBandId(band);
+    auto* bar = new QMenuBar(band);
+    bar->setNativeMenuBar(false);
+    menu->SHOWIN(bar);
+    band->addWidget(bar);
+    window->addToolBar(Qt::TopToolBarArea, band);
+    return band;
+}
+
+QVector<int> VELTOTOOLBARBASE::LAYOUT(QMainWindow* window) {
+    QVector<int> out;
+    if (!window)
+        return out;
+    for (QToolBar* b : topBands(window)) {
+        int style = window->toolBarBreak(b) ? 0x1 : 0;
+        if (b->isHidden())
+            style |= 0x8;
+        out << bandId(b) << b->width() << style;
+    }
+    return out;
+}
+
+void VELTOTOOLBARBASE::SETLAYOUT(QMainWindow* window, const QVector<int>& layout) {
+    if (!window)
+        return;
+    const QList<QToolBar*> bands = topBands(window);
+    auto byId = [&bands](int id) -> QToolBar* {
+        for (QToolBar* b : bands)
+            if (bandId(b) == id)
+                return b;
+        return nullptr;
+    };
+    QList<QPair<QToolBar*, int>> order;
+    for (int i = 0; i + 2 < layout.size(); i += 3) {
+        QToolBar* b = byId(layout.at(i));
+        if (!b) {
+            qWarning().noquote() << "toolbar layout: unknown band" << layout.at(i) << "ignored";
+            continue;
+        }
+        order.append({b, layout.at(i + 2)});
+    }
+    // Bands the value does not name keep their place after the named ones.
+    for (QToolBar* b : bands)
+        if (std::none_of(order.cbegin(), order.cend(), [b](const auto& e) { return e.first == b; }))
+            order.append({b, window->toolBarBreak(b) ? 0x1 : 0});
+    for (const auto& [band, style] : std::as_const(order)) {
+        window->removeToolBarBreak(band);
+        window->removeToolBar(band);
+    }
+    bool first = true;
+    for (const auto& [band, style] : std::as_const(order)) {
+        if ((style & 0x1) && !first)
+            window->addToolBarBreak(Qt::TopToolBarArea);
+        window->addToolBar(Qt::TopToolBarArea, band);
+        band->setVisible(!(style & 0x8));
+        first = false;
+    }
+}
+
+void VELTOTOOLBARBASE::ADDCOMMAND(int id, const QString& event) {
+    if (id != 0 && !event.isEmpty())
+        m_commands.append({id, event});
+}
+
+bool VELTOTOOLBARBASE::COMMANDEVENT(int id, QObject* window) {
+    QString event;
+    for (const auto& c : std::as_const(m_commands))
+        if (c.first == id)
+            event = c.second; // the last one added wins
+    for (int i = 0; event.isEmpty() && i < m_dropDowns.size(); ++i)
+        if (m_dropDowns.at(i).menu)
+            event = m_dropDowns.at(i).menu->GETMETHODBYID(id);
+    if (event.isEmpty() && m_context)
+        event = m_context->GETMETHODBYID(id);
+    // Names the menus made up for items without a command are never sent.
+    if (event.isEmpty() || event == QLatin1String("__SEGENERATED__"))
+        return false;
+    dispatchEventName(event, {window});
+    return true;
+}
+
+std::optional<QVector<int>> VELTOTOOLBARBASE::savedArrangement() const {
+    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    REGISTRYLOCALMACHINE registry;
+    const QString s = registry.GETSTRING(registryKey(), QLatin1String(kArrangementValue));
+    if (s.isEmpty())
+        return std::nullopt;
+    QVector<int> definition;
+    for (const QString& part : s.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int number = part.trimmed().toInt(&ok);
+        // Only the separator and buttons this toolbar defines; anything else
+        // (an edited value, a button an older version had) is passed over.
+        if (ok && (number == 0 || (m_config && m_config->buttonByNumber(number))))
+            definition << number;
+        else
+            qWarning().noquote() << "toolbar" << className() << ": saved button" << part
+                                 << "unknown, ignored";
+    }
+    return definition;
+}
+
+void VELTOTOOLBARBASE::saveArrangement(const QVector<int>& definition) {
+    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    REGISTRYLOCALMACHINE registry;
+    if (definition == m_config->DEFAULT()) {
+        registry.DELETEVALUE(registryKey(), QLatin1String(kArrangementValue));
+        return;
+    }
+    QStringList parts;
+    for (int number : definition)
+        parts << QString::number(number);
+    // One blank marks an arrangement from which the user removed every button.
+    registry.WRITESTRING(registryKey(), QLatin1String(kArrangementValue),
+                         parts.isEmpty() ? QStringLiteral(" ") : parts.join(QLatin1Char(',')));
+}
+
+void VELTOTOOLBARBASE::CONFIGURE() {
+    if (!m_config)
+        return;
+    ToolbarCustomizeDialog dialog(m_owner, *m_config);
+    runModal(dialog);
+    const QVector<int> chosen = dialog.definition();
+    if (chosen == m_config->DEFINITION())
+        return;
+    if (chosen == m_config->DEFAULT())
+        m_config->RESET();
+    else
+        m_config->setDEFINITION(chosen);
+    saveArrangement(chosen);
+    DISABLEDREFRESH();
+    ONTOOLBARCHANGE();
+}
+
+bool VELTOTOOLBARBASE::eventFilter(QObject* watched, QEvent* event) {
+    // A double click on the band itself (not on a button) customises it.
+    if (watched == m_bar && event->type() == QEvent::MouseButtonDblClick) {
+        QMetaObject::invokeMethod(this, &VELTOTOOLBARBASE::CONFIGURE, Qt::QueuedConnection);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void VELTOTOOLBARBASE::LARGEICONSCOMMAND() {
@@ -339,6 +621,15 @@ void VELTOTOOLBARBASE::runButton(int commandId) {
 void VELTOTOOLBARBASE::fillBand(const QVector<int>& definition) {
     if (!m_bar || !m_config)
         return;
+    // A rebuild (other icon size, text to the right, a new arrangement) keeps
+    // what the window did to its buttons: disabled, hidden, checked.
+    struct ButtonState {
+        bool enabled, visible, checkable, checked;
+    };
+    QHash<int, ButtonState> kept;
+    for (QAction* a : std::as_const(m_buttonActions))
+        kept.insert(a->property(kCommandId).toInt(),
+                    {a->isEnabled(), a->isVisible(), a->isCheckable(), a->isChecked()});
     m_bar->clear();
     qDeleteAll(m_buttonActions);
     m_buttonActions.clear();
@@ -358,6 +649,12 @@ void VELTOTOOLBARBASE::fillBand(const QVector<int>& definition) {
         a->setProperty(kButtonNumber, b->number);
         const int id = b->commandId;
         connect(a, &QAction::triggered, this, [this, id] { runButton(id); });
+        if (const auto it = kept.constFind(id); it != kept.cend()) {
+            a->setEnabled(it->enabled);
+            a->setVisible(it->visible);
+            a->setCheckable(it->checkable);
+            a->setChecked(it->checked);
+        }
         m_bar->addAction(a);
         m_buttonActions.append(a);
     }
@@ -382,6 +679,10 @@ void VELTOTOOLBARBASE::applyButtonLook() {
             look = b && (b->style & BTNS_SHOWTEXT) ? Qt::ToolButtonTextBesideIcon
                                                    : Qt::ToolButtonIconOnly;
         button->setToolButtonStyle(look);
-        button->setMaximumWidth(look == Qt::ToolButtonIconOnly ? QWIDGETSIZE_MAX : NBUTTONWIDTH);
+        applyDropDown(a);
+        // The width limit never cuts a caption: a longer one gets its room.
+        button->setMaximumWidth(look == Qt::ToolButtonIconOnly
+                                    ? QWIDGETSIZE_MAX
+                                    : std::max(NBUTTONWIDTH, button->sizeHint().width()));
     }
 }

@@ -19,6 +19,8 @@
 
 class QAction;
 class QMainWindow;
+class QMenu;
+class QMenuBar;
 #include <QToolBar>
 class QWidget;
 class VELTOMENU;
@@ -66,8 +68,45 @@ public:
     void DISABLEDREFRESH();
     void SETCHECK(const QString& event, bool check);
     void ONTOOLBARCHANGE();
-    // Attaches the configuration to the band and fills it.
+    // Attaches the configuration to the band and fills it, with the
+    // arrangement the user saved for this toolbar class when there is one.
     void SETCONFIGURATION(const QString& band, VELTOTOOLBARCONFIG* config);
+    // Drop-down buttons. The button is an event name (through the linked
+    // menu) or a command id. With a menu, the button gets an arrow that opens
+    // the sub-menu of the menu at `position` (1-based; 0 the first); with an
+    // event name, the arrow sends that command; with neither, the button is
+    // plain again. Choices of a menu without owner or host window go to this
+    // toolbar's owner window.
+    void SETDROPDOWN(const QVariant& button, VELTOMENU* menu, int position = 0);
+    void SETDROPDOWN(const QVariant& button, const QString& event);
+    void CLEARDROPDOWN(const QVariant& button);
+    // Command table: id -> event name (a later entry of the same id wins).
+    void ADDCOMMAND(int id, const QString& event);
+    // Finds the event name of a command id the window's menu does not know
+    // (command table, then the drop-down menus, then the settings popup) and
+    // sends it to the window; true when a name was found.
+    bool COMMANDEVENT(int id, QObject* window);
+
+    // A menu-bar band: a new band on the owner window holding a menu bar
+    // with the menu's top entries (Alt, arrows and Esc move between them as
+    // in a window's menu bar). Null when the owner is no main window.
+    QToolBar* ADDMENUBAR(VELTOMENU* menu);
+
+    // The band layout of a window's top toolbar area, as flat triples
+    // {band id, width, style bits (0x1 starts a new row, 0x8 hidden)} in the
+    // bands' order. Applying one moves the known bands into its order, sets
+    // rows and visibility; triples of unknown band ids are ignored.
+    static QVector<int> LAYOUT(QMainWindow* window);
+    static void SETLAYOUT(QMainWindow* window, const QVector<int>& layout);
+    // The id of a band (given when the band is made, never reused).
+    static int bandId(const QToolBar* band);
+
+    // The customise dialog (also a double click on the band): the arrangement
+    // chosen there is shown and saved as "ToolBarButtons" under the class key;
+    // the default arrangement removes the saved one.
+    void CONFIGURE();
+    // The saved arrangement: button numbers (0 a separator); none when unsaved.
+    std::optional<QVector<int>> savedArrangement() const;
 
     // The commands of the settings popup, as the owner windows carry them out;
     // used when the owner window has no operation of the popup's event name.
@@ -90,7 +129,19 @@ protected:
     void CREATE();
     virtual void POSTCREATE(std::optional<int> width = std::nullopt);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    struct DropDown {
+        int commandId = 0;
+        QPointer<VELTOMENU> menu;
+        QString event;
+        int position = 0;
+    };
+    void applyDropDown(QAction* action);
+    QMenu* dropDownMenu(const DropDown& d) const;
+    void saveArrangement(const QVector<int>& definition);
     void runButton(int commandId);
     void runPopupCommand(const QString& event);
     bool isShellKind() const;
@@ -102,4 +153,6 @@ private:
     std::unique_ptr<VELTOTOOLBARCONFIG> m_config;
     VELTOMENU* m_context = nullptr; // the settings popup, a child of this object
     QVector<QAction*> m_buttonActions;
+    QVector<DropDown> m_dropDowns;
+    QVector<QPair<int, QString>> m_commands;
 };
