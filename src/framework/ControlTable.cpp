@@ -16,7 +16,7 @@
 
 namespace {
 
-double parseNumber(const QString& text, bool* ok)
+double parseTypedNumber(const QString& text, bool* ok)
 {
     QString t = text.trimmed();
     t.remove(QLatin1Char(' '));
@@ -168,7 +168,7 @@ QVariant ControlTable::value(const ControlSpec& spec) const
         return ok ? QVariant(DATE2SQL(date)) : QVariant();
     }
     case ControlKind::Number: {
-        const double n = parseNumber(edit->text(), &ok);
+        const double n = parseTypedNumber(edit->text(), &ok);
         if (spec.spec && spec.spec->decimals() == 0)
             return qint64(n);
         return n;
@@ -230,7 +230,7 @@ bool ControlTable::validate() const
                                QStringLiteral("Geçersiz tarih : ") + edit->text()});
         } else if (edit && spec.kind == ControlKind::Number) {
             bool ok = true;
-            parseNumber(edit->text(), &ok);
+            parseTypedNumber(edit->text(), &ok);
             if (!ok)
                 message = GLT({QStringLiteral("Μη αποδεκτός αριθμός : ") + edit->text(),
                                QStringLiteral("Invalid number : ") + edit->text(),

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool emptyKey(const QVariant& key)
+bool emptyRecordKey(const QVariant& key)
 {
     if (!key.isValid() || key.isNull())
         return true;
@@ -53,7 +53,7 @@ bool VELTOSQLMAINWINDOW::OPEN(const RecordOpening& opening)
     LALLOWOPENWINDOW = true;
     if (NUSERACTION == 1)
         XKEYFIELDVALUE = APPENDRECORD();
-    if (emptyKey(XKEYFIELDVALUE) || !REFRESHDATA()) {
+    if (emptyRecordKey(XKEYFIELDVALUE) || !REFRESHDATA()) {
         LALLOWOPENWINDOW = false;
         VELTORECORDDOESNOTEXISTMESSAGE();
         close();
