@@ -214,6 +214,16 @@ QStringList ControlTable::changedColumns() const
     return changed;
 }
 
+QHash<QString, QVariant> ControlTable::changedValues() const
+{
+    QHash<QString, QVariant> changes;
+    const QStringList changed = changedColumns();
+    for (const ControlSpec& spec : m_specs)
+        if (!spec.column.isEmpty() && changed.contains(spec.column))
+            changes.insert(spec.column, value(spec));
+    return changes;
+}
+
 bool ControlTable::validate() const
 {
     for (const ControlSpec& spec : m_specs) {

@@ -1,5 +1,7 @@
 #include "framework/RecordRow.h"
 
+#include "core/Glt.h"
+#include "core/MessageBox.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
@@ -144,4 +146,17 @@ RecordRow::WriteResult RecordRow::write(const QHash<QString, QVariant>& changes,
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)
         m_values.insert(it.key().toUpper(), it.value());
     return WriteResult::Written;
+}
+
+bool askLeaveAfterOtherUserChange()
+{
+    const QString english =
+        QStringLiteral("The record has been changed by another user and it is not allowed to be saved.\r\rDo you "
+                       "wish to leave the window without saving your changes ?");
+    return MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")}),
+                  GLT({QStringLiteral("Αλλος χρήστης έχει μεταβάλει την εγγραφή και δεν επιτρέπεται να σωθεί.\r\r"
+                                      "Θέλετε να εγκαταλείψετε το παράθυρο χωρίς να σώσετε τις αλλαγές σας ;"),
+                       english, english}),
+                  QStringLiteral("*"), QStringLiteral("YN"), 2, true)
+        .toBool();
 }

@@ -87,15 +87,7 @@ void VELTOSQLDIALOG::CANCELBUTTON()
 
 bool VELTOSQLDIALOG::MSGOTHERUSERHASCHANGED()
 {
-    return MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")}),
-                  GLT({QStringLiteral("Αλλος χρήστης έχει μεταβάλει την εγγραφή και δεν επιτρέπεται να σωθεί.\r\r"
-                                      "Θέλετε να εγκαταλείψετε το παράθυρο χωρίς να σώσετε τις αλλαγές σας ;"),
-                       QStringLiteral("The record has been changed by another user and it is not allowed to be "
-                                      "saved.\r\rDo you wish to leave the window without saving your changes ?"),
-                       QStringLiteral("The record has been changed by another user and it is not allowed to be "
-                                      "saved.\r\rDo you wish to leave the window without saving your changes ?")}),
-                  QStringLiteral("*"), QStringLiteral("YN"), 2, true)
-        .toBool();
+    return askLeaveAfterOtherUserChange();
 }
 
 bool VELTOSQLDIALOG::mayClose()
@@ -110,11 +102,7 @@ bool VELTOSQLDIALOG::mayClose()
     }
     if (NUSERACTION == 3)
         return true;
-    QHash<QString, QVariant> changes;
-    const QStringList changed = m_controls.changedColumns();
-    for (const ControlSpec& spec : m_controls.specs())
-        if (!spec.column.isEmpty() && changed.contains(spec.column))
-            changes.insert(spec.column, m_controls.value(spec));
+    const QHash<QString, QVariant> changes = m_controls.changedValues();
     PRECOMMIT();
     switch (m_row.write(changes)) {
     case RecordRow::WriteResult::Written:
