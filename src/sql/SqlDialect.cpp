@@ -7,6 +7,7 @@
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
+#include "platform/process/ProcessStamp.h"
 #include "sql/SqlLiterals.h"
 
 SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared)
@@ -27,6 +28,18 @@ SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared)
 }
 
 namespace {
+
+// The first key of a table's row locks on PostgreSQL: FNV-1a of its name, so
+// every workstation computes the same number.
+qint64 lockTableKey(const QString& table)
+{
+    quint32 hash = 2166136261u;
+    for (const char byte : table.toUpper().toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    return qint32(hash);
+}
 
 class SqliteDialect final : public SqlDialect {
 public:
@@ -81,6 +94,18 @@ public:
         while (statement.next())
             columns << parseDeclaredType(statement.getString(0), statement.getString(1));
         return columns;
+    }
+
+    // One database file on one computer: a lock lives as long as the process
+    // that took it (the unique index on the lock row decides races).
+    QString lockSession(odbc::Connection&) const override { return processStamp(); }
+    bool holdRowLock(odbc::Connection&, const QString&, qint64) const override { return true; }
+    void releaseRowLock(odbc::Connection&, const QString&, qint64) const override {}
+    bool lockSessionAlive(odbc::Connection&, const QString& session, const QString&, qint64) const override
+    {
+        if (session.isEmpty())
+            return false;
+        return session == processStamp() || processStampAlive(session).value_or(true);
     }
 
     bool isUniqueViolation(const QString& state, int nativeError, const QString& message) const override
@@ -168,6 +193,42 @@ public:
             columns << info;
         }
         return columns;
+    }
+
+    // A session-level advisory lock on (table, row): the server drops it when
+    // the session ends, however the workstation went away. The lock row says
+    // who holds it; the advisory lock says whether that session still lives.
+    QString lockSession(odbc::Connection& connection) const override
+    {
+        return QStringLiteral("pg ") + odbc::firstValue(connection, QStringLiteral("SELECT pg_backend_pid()")).toString();
+    }
+    bool holdRowLock(odbc::Connection& connection, const QString& table, qint64 row) const override
+    {
+        return odbc::firstValue(connection,
+                                QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(CAST(? AS INTEGER), "
+                                               "CAST(? AS INTEGER)) THEN 1 ELSE 0 END"),
+                                {lockTableKey(table), qint64(qint32(row))})
+                   .toLongLong() == 1;
+    }
+    void releaseRowLock(odbc::Connection& connection, const QString& table, qint64 row) const override
+    {
+        odbc::firstValue(connection,
+                         QStringLiteral("SELECT CASE WHEN pg_advisory_unlock(CAST(? AS INTEGER), "
+                                        "CAST(? AS INTEGER)) THEN 1 ELSE 0 END"),
+                         {lockTableKey(table), qint64(qint32(row))});
+    }
+    bool lockSessionAlive(odbc::Connection& connection, const QString& session, const QString& table,
+                          qint64 row) const override
+    {
+        if (!session.startsWith(QLatin1String("pg ")))
+            return false;
+        if (session == lockSession(connection))
+            return true;
+        // Nobody holds the advisory lock: the holder's session has ended.
+        if (!holdRowLock(connection, table, row))
+            return true;
+        releaseRowLock(connection, table, row);
+        return false;
     }
 
     bool isUniqueViolation(const QString& state, int, const QString&) const override

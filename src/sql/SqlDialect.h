@@ -82,6 +82,20 @@ public:
     // The ending of such a backup's file name ("db", "dump").
     virtual QString backupSuffix() const = 0;
 
+    // Row locks (VELTOLOCKS) belong to the session that took them, so the locks
+    // of a workstation that died are released. PostgreSQL: a session-level
+    // advisory lock on (table, row) that the server drops with the session;
+    // SQLite: the holder's process (host, boot, process id and start time).
+    // The text stored with a lock to name this connection's session.
+    virtual QString lockSession(odbc::Connection& connection) const = 0;
+    // Ties the lock of a row to this session; false when a live session holds it.
+    virtual bool holdRowLock(odbc::Connection& connection, const QString& table, qint64 row) const = 0;
+    virtual void releaseRowLock(odbc::Connection& connection, const QString& table, qint64 row) const = 0;
+    // True while the session a lock row names still lives (a session this
+    // program cannot judge, such as a process on another computer, counts as living).
+    virtual bool lockSessionAlive(odbc::Connection& connection, const QString& session, const QString& table,
+                                  qint64 row) const = 0;
+
     // A unique-key violation (the retry signal of running numbers).
     virtual bool isUniqueViolation(const QString& state, int nativeError,
                                    const QString& message) const = 0;

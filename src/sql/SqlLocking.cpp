@@ -1,10 +1,12 @@
 #include "sql/SqlLocking.h"
 
 #include "core/MessageBox.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlDialect.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlQueries.h"
-#include "sql/SqlSelect.h"
 
 VELTOSQLLOCKING::VELTOSQLLOCKING(const QString& table, qint64 userId, const QString& userTable)
 {
@@ -37,25 +39,55 @@ QString VELTOSQLLOCKING::GETUSERNAME() const
 
 bool VELTOSQLLOCKING::SCANROWLOCK(qint64 row) const
 {
+    odbc::Connection* connection = appSqlConnection();
+    if (!connection)
+        return false;
     // No report of its own: a scan that fails counts the row as free.
-    SQLSelect scan(QStringLiteral("SELECT * FROM ") + CLOCKTABLENAME + QLatin1Char(' ') + rowCondition(row));
-    const bool locked = scan.Execute() && scan.RecCount() > 0;
-    scan.Close();
-    if (scan.connection() && !scan.connection()->isLost())
-        scan.connection()->finishImplicit(true);
-    return locked;
+    odbc::Statement scan(*connection);
+    const bool found = scan.execute(QStringLiteral("SELECT ") + CSESSIONCOLUMNNAME + QStringLiteral(" FROM ") +
+                                    CLOCKTABLENAME + QLatin1Char(' ') + rowCondition(row)) &&
+                       scan.next();
+    const QString session = found ? scan.getString(0) : QString();
+    scan.closeCursor();
+    if (!connection->isLost())
+        connection->finishImplicit(true);
+    if (!found)
+        return false;
+    if (SqlDialect::forConnection(*connection).lockSessionAlive(*connection, session, CCLIENTTABLENAME, row))
+        return true;
+    // The holder's session has ended (a crash, a lost connection): its lock goes.
+    odbc::Statement drop(*connection);
+    const bool dropped =
+        drop.execute(QStringLiteral("DELETE FROM ") + CLOCKTABLENAME + QLatin1Char(' ') + rowCondition(row) +
+                         QStringLiteral(" AND ") +
+                         (session.isEmpty() ? CSESSIONCOLUMNNAME + QStringLiteral(" IS NULL")
+                                            : CSESSIONCOLUMNNAME + QStringLiteral(" = ?")),
+                     session.isEmpty() ? QVariantList() : QVariantList{session});
+    if (!connection->isLost())
+        connection->finishImplicit(dropped);
+    return false;
 }
 
 bool VELTOSQLLOCKING::CREATEROWLOCK(qint64 row)
 {
+    odbc::Connection* connection = appSqlConnection();
+    if (!connection)
+        return false;
+    const SqlDialect& dialect = SqlDialect::forConnection(*connection);
+    if (!dialect.holdRowLock(*connection, CCLIENTTABLENAME, row))
+        return showHolder(row);
     SQLStatement insert(QStringLiteral("INSERT INTO ") + CLOCKTABLENAME + QStringLiteral(" ( ") + CTABLECOLUMNNAME +
                         QStringLiteral(", ") + CROWCOLUMNNAME + QStringLiteral(", ") + CUSERCOLUMNNAME +
-                        QStringLiteral(" ) VALUES ( ") + ASSQLSTRING(CCLIENTTABLENAME) + QStringLiteral(", ") +
-                        ASSQLSTRING(row) + QStringLiteral(", ") + ASSQLSTRING(NUSERID) + QStringLiteral(" )"));
+                        QStringLiteral(", ") + CSESSIONCOLUMNNAME + QStringLiteral(" ) VALUES ( ") +
+                        ASSQLSTRING(CCLIENTTABLENAME) + QStringLiteral(", ") + ASSQLSTRING(row) +
+                        QStringLiteral(", ") + ASSQLSTRING(NUSERID) + QStringLiteral(", ") +
+                        ASSQLSTRING(dialect.lockSession(*connection)) + QStringLiteral(" )"));
     // Another workstation that locked the row a moment earlier wins (unique key of the lock table).
     bool taken = false;
     if (insert.executeAllowingUniqueViolation(&taken))
         return true;
+    if (!connection->isLost())
+        dialect.releaseRowLock(*connection, CCLIENTTABLENAME, row);
     if (taken)
         showHolder(row);
     return false;
@@ -63,7 +95,11 @@ bool VELTOSQLLOCKING::CREATEROWLOCK(qint64 row)
 
 bool VELTOSQLLOCKING::UNLOCKROW(qint64 row)
 {
-    return VELTOSQLSTATEMENT(QStringLiteral("DELETE FROM ") + CLOCKTABLENAME + QLatin1Char(' ') + rowCondition(row));
+    const bool ok =
+        VELTOSQLSTATEMENT(QStringLiteral("DELETE FROM ") + CLOCKTABLENAME + QLatin1Char(' ') + rowCondition(row));
+    if (odbc::Connection* connection = appSqlConnection(); connection && !connection->isLost())
+        SqlDialect::forConnection(*connection).releaseRowLock(*connection, CCLIENTTABLENAME, row);
+    return ok;
 }
 
 bool VELTOSQLLOCKING::showHolder(qint64 row) const

@@ -1,5 +1,8 @@
 // Advisory row locks in the shared lock table VELTOLOCKS: one object serves one
-// table and one user.
+// table and one user. Each lock row names the session that holds it
+// (OL_Session, see SqlDialect::lockSession); a lock whose session has ended
+// (a workstation that crashed or lost its connection) counts as free and is
+// removed by the next workstation that asks for the row.
 #pragma once
 
 #include <QString>
@@ -9,10 +12,11 @@ public:
     VELTOSQLLOCKING(const QString& table, qint64 userId, const QString& userTable);
 
     void INIT(const QString& table, qint64 userId, const QString& userTable);
-    // Locks the row unless a lock exists (then names its holder); true when this call locked it.
+    // Locks the row unless a live lock exists (then names its holder); true when this call locked it.
     bool LOCKROW(qint64 row);
     QString GETUSERNAME() const;
     bool CREATEROWLOCK(qint64 row);
+    // True when a live session holds the row; a dead session's lock row is removed.
     bool SCANROWLOCK(qint64 row) const;
     bool UNLOCKROW(qint64 row);
 
@@ -22,6 +26,7 @@ public:
     QString CTABLECOLUMNNAME = QStringLiteral("OL_TableName");
     QString CROWCOLUMNNAME = QStringLiteral("OL_RowId");
     QString CUSERCOLUMNNAME = QStringLiteral("OL_UserId");
+    QString CSESSIONCOLUMNNAME = QStringLiteral("OL_Session");
     QString CCLIENTTABLENAME;
 
 private:

@@ -125,6 +125,12 @@ bool SQLSelect::VELTOSQLUPDATE(const QVariant&)
             return reportSqlFailure(ErrInfo(), lastStatement(), false);
         if (connection())
             connection()->finishImplicit(false);
+        // A value the table layer refused carries its own message (it names the
+        // column); conflicts and failures of the statement take the report below.
+        if (lastWriteResult() == odbc::WriteResult::Refused) {
+            VELTOWARNINGBOX(ErrInfo().message());
+            return false;
+        }
         VELTOWARNINGBOX(GLT({QStringLiteral("Aποτυχία του UPDATE στην VeltoSQLUpdate() "),
                              QStringLiteral("UPDATE failed on VeltoSQLUpdate() "),
                              QStringLiteral("UPDATE failed on VeltoSQLUpdate() ")}) +

@@ -7,6 +7,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
+#include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
@@ -189,6 +190,46 @@ bool SQLTable::CHANGED()
         if (!sqlValuesEqual(SQLSelect::FieldGet(i), GetData(i)))
             MSGBOX(QVariant(QStringLiteral("AHA!")));
     return false;
+}
+
+bool SQLTable::Update()
+{
+    if (!Found() || !connection())
+        return SQLSelect::Update();
+    // PostgreSQL refuses a text longer than its column and fails the whole
+    // write; SQLite would keep it whole. Both are refused here, before anything
+    // is sent, with the column named.
+    const QVector<bool>& changed = changedColumns();
+    for (int i = 0; i < changed.size(); ++i) {
+        const QVariant value = SQLSelect::FieldGet(i + 1);
+        if (!changed[i] || value.typeId() != QMetaType::QString)
+            continue;
+        if (!m_catalogue)
+            m_catalogue = SqlDialect::forConnection(*connection()).tableColumns(*connection(), m_table);
+        const auto column = std::find_if(m_catalogue->begin(), m_catalogue->end(), [&](const SqlColumnInfo& info) {
+            return info.name.compare(FieldName(i + 1), Qt::CaseInsensitive) == 0;
+        });
+        if (column == m_catalogue->end() || !column->typeName.contains(QLatin1String("CHAR")) || column->length <= 0)
+            continue;
+        // The servers count characters, not UTF-16 units.
+        if (value.toString().toUcs4().size() <= column->length)
+            continue;
+        // Named as the program names it (PostgreSQL reports names in lower case).
+        const DataField* field = dataField(i + 1);
+        const QString name = field ? plainName(field->Name()) : FieldName(i + 1);
+        const QString limit = QString::number(column->length);
+        setWriteResult(odbc::WriteResult::Refused);
+        setFailure(odbc::Error::local(
+                       QStringLiteral("22001"),
+                       GLT({QStringLiteral("Το κείμενο του πεδίου \"%1\" είναι μεγαλύτερο από %2 χαρακτήρες.")
+                                .arg(name, limit),
+                            QStringLiteral("The text of the column \"%1\" is longer than %2 characters.")
+                                .arg(name, limit),
+                            QStringLiteral("\"%1\" sütununun metni %2 karakterden uzun.").arg(name, limit)})),
+                   QString());
+        return false;
+    }
+    return SQLSelect::Update();
 }
 
 VELTOSQLTABLE::VELTOSQLTABLE() : SQLTable(nullptr) {}

@@ -26,6 +26,7 @@
 #include <optional>
 
 #include "fields/FieldBase.h"
+#include "sql/SqlDialect.h"
 #include "sql/SqlSelect.h"
 
 // A column binding: the column's name and its field descriptor.
@@ -69,6 +70,10 @@ public:
     // Always false; shows "AHA!" for each column whose buffer differs from the fetched value.
     bool CHANGED();
 
+    // Refuses a text longer than its column (on every server alike; nothing is
+    // written, ErrInfo() has SQL state 22001 and names the column), then writes.
+    bool Update() override;
+
 protected:
     QVariant blankValue(int column) const override;
 
@@ -81,6 +86,7 @@ private:
     QString m_where;
     QStringList m_missing; // listed columns the table lacks (selected as NULL), upper case
     QList<std::optional<DataField>> m_fields;
+    std::optional<QList<SqlColumnInfo>> m_catalogue; // the table's columns, read at the first write
 };
 
 // False only while the table-structure check creates table objects: a failed

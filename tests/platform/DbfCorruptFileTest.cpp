@@ -1,11 +1,15 @@
 // Damaged tables and memo files are refused with a message, never read past their end.
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "common/TestEnv.h"
 #include "platform/dbf/DbfTable.h"
@@ -16,8 +20,8 @@ const DbfStructure kFields = {{"NAME", u'C', 20, 0}, {"CODE", u'N', 5, 0}, {"NOT
 constexpr int kHeaderLength = 32 + 3 * 32 + 1;
 
 // A healthy three-record table with memos, in the given format.
-QString makeTable(DbfFormat format) {
-    const QString path = testenv::root() + "/damaged.dbf";
+QString makeTable(DbfFormat format, const QString& name = QStringLiteral("damaged")) {
+    const QString path = testenv::root() + "/" + name + ".dbf";
     EXPECT_TRUE(DbfTable::create(path, kFields, format));
     DbfTable table;
     EXPECT_TRUE(table.open(path));
@@ -132,6 +136,97 @@ TEST(DbfDamagedMemoFile, MissingMemoFileIsRefused) {
     DbfTable table;
     EXPECT_FALSE(table.open(path));
     EXPECT_EQ(table.status(), DbfStatus::BadMemo);
+}
+
+// Bytes this process has read from files so far (read and pread calls).
+qint64 bytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// Bytes a file really holds on disk; the holes of a sparse file hold none.
+qint64 allocatedBytes(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+}
+
+// The issue's case: a memo whose end mark is gone, followed by a gigabyte
+// that was never written. The reader gives up at the end of the real data.
+TEST(DbfSparseMemo, ReadStopsWhereTheWrittenDataEnds) {
+    const QString path = makeTable(DbfFormat::DBase3);
+    const QString memo = DbfTable::memoPathFor(path, DbfFormat::DBase3);
+    setMemoPointer(path, "3");
+    {
+        QFile file(memo);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(3 * 512 + 300)); // cuts the end mark of memo 3
+        ASSERT_TRUE(file.resize(qint64(1) << 30));
+    }
+    DbfTable table;
+    ASSERT_TRUE(table.open(path));
+    const qint64 before = bytesReadSoFar();
+    ASSERT_GE(before, 0);
+    EXPECT_FALSE(table.fieldGet("NOTES").isValid());
+    EXPECT_EQ(table.status(), DbfStatus::BadMemo);
+    EXPECT_LE(bytesReadSoFar() - before, allocatedBytes(memo) + 64 * 1024);
+}
+
+// Random damage to the header of a memo file (the issue's byte 3 = 0x7F first).
+// A new memo either lands at the end of the file or is refused as damage: the
+// file never grows by more than the memo written, and no read goes past the
+// data the file really holds. Bounded in rounds and in time.
+TEST(DbfMemoHeaderFuzz, WritesStayAtTheEndAndReadsStayInTheData) {
+    QRandomGenerator random(20261217);
+    const QDeadlineTimer deadline(60000);
+    for (int round = 0; round < 300 && !deadline.hasExpired(); ++round) {
+        SCOPED_TRACE(round);
+        const DbfFormat format = round % 2 == 0 ? DbfFormat::DBase3 : DbfFormat::FoxPro;
+        const QString path = makeTable(format, QStringLiteral("fuzz%1").arg(round));
+        const QString memo = DbfTable::memoPathFor(path, format);
+        QByteArray header;
+        patchFile(memo, [&](QByteArray& b) {
+            if (round == 0) {
+                b[3] = 0x7F;
+            } else {
+                for (int n = 1 + random.bounded(3); n > 0; --n)
+                    b[random.bounded(format == DbfFormat::FoxPro ? 8 : 16)] = char(random.bounded(256));
+            }
+            header = b.left(8);
+        });
+        const qint64 blockSize = format == DbfFormat::FoxPro ? qFromBigEndian<quint16>(header.constData() + 6) : 512;
+        const qint64 sizeBefore = QFileInfo(memo).size();
+
+        DbfTable table;
+        if (!table.open(path)) {
+            EXPECT_EQ(table.status(), DbfStatus::BadMemo);
+            continue;
+        }
+        ASSERT_TRUE(table.skip());
+        const QString text = QString(QLatin1Char('x')).repeated(1 + random.bounded(3000));
+        const bool written = table.fieldPut("NOTES", text) && table.commit();
+        if (!written) {
+            EXPECT_EQ(table.status(), DbfStatus::BadMemo);
+        }
+        const qint64 rounded = (text.size() + 8 + blockSize - 1) / blockSize * blockSize;
+        EXPECT_LE(QFileInfo(memo).size() - sizeBefore, rounded + blockSize);
+
+        const qint64 data = allocatedBytes(memo);
+        for (qint64 record = 1; record <= 3; ++record) {
+            ASSERT_TRUE(table.goTo(record));
+            const qint64 before = bytesReadSoFar();
+            const QVariant value = table.fieldGet("NOTES");
+            EXPECT_LE(bytesReadSoFar() - before, data + 64 * 1024) << "record " << record;
+            if (record == 2 && written) {
+                EXPECT_EQ(value.toString(), text);
+            }
+        }
+        table.close();
+    }
 }
 
 // A disk that fills up: the file-size limit makes writes come up short.

@@ -2,8 +2,13 @@
 // connection, with helpers to create tables in either server's form.
 #pragma once
 
+#include <QCoreApplication>
+#include <QMap>
 #include <QMessageBox>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <memory>
+#include <odbcinst.h>
 
 #include "common/SqlDataSources.h"
 #include "common/TestEnv.h"
@@ -52,6 +57,43 @@ protected:
 
     std::unique_ptr<ScopedAppSqlConnection> scoped;
 };
+
+// A second process of this test program that runs one worker test on the
+// database of the calling test (see connectToParentDatabase).
+inline std::unique_ptr<QProcess> startWorker(const std::string& dataSource, const QString& workerTest,
+                                             const QMap<QString, QString>& values = {})
+{
+    auto worker = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TOLVARIN_WORKER_DSN", QString::fromStdString(dataSource));
+    env.insert("TOLVARIN_WORKER_SCHEMA", testenv::postgresSchema());
+    env.insert("TOLVARIN_WORKER_DB", testenv::root() + "/data/tolvarin.db");
+    for (auto it = values.begin(); it != values.end(); ++it)
+        env.insert(it.key(), it.value());
+    worker->setProcessEnvironment(env);
+    worker->setProcessChannelMode(QProcess::MergedChannels);
+    worker->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + workerTest});
+    return worker;
+}
+
+// In a worker: the application connection on its parent test's database;
+// null when this process is no worker.
+inline std::unique_ptr<ScopedAppSqlConnection> connectToParentDatabase()
+{
+    const QString dataSource = qEnvironmentVariable("TOLVARIN_WORKER_DSN");
+    if (dataSource.isEmpty())
+        return nullptr;
+    if (dataSource == testenv::postgresDataSource())
+        SQLWritePrivateProfileString("TOLVARIN_PG", "ConnSettings",
+                                     qPrintable("SET search_path TO " + qEnvironmentVariable("TOLVARIN_WORKER_SCHEMA")),
+                                     "odbc.ini");
+    else
+        SQLWritePrivateProfileString("TOLVARIN", "Database", qPrintable(qEnvironmentVariable("TOLVARIN_WORKER_DB")),
+                                     "odbc.ini");
+    auto connection = std::make_unique<ScopedAppSqlConnection>(dataSource);
+    EXPECT_TRUE(connection->isOpen()) << connection->error().message().toStdString();
+    return connection;
+}
 
 #define TOLVARIN_SQL_SERVERS(Suite)                                                                \
     INSTANTIATE_TEST_SUITE_P(Servers, Suite, testing::ValuesIn(testenv::sqlDataSources()),          \

@@ -1,3 +1,7 @@
+#include <QDeadlineTimer>
+#include <QThread>
+#include <cstdio>
+
 #include "sql/SqlFixture.h"
 #include "sql/SqlLocking.h"
 #include "sql/SqlQueries.h"
@@ -45,7 +49,7 @@ TEST_P(SqlWhereOnServer, MediaAndDocumentConditionsSelectByExtension)
 
 TEST_P(SqlWhereOnServer, RowLocksAreSharedThroughTheLockTable)
 {
-    exec("CREATE TABLE VELTOLOCKS (OL_TableName VARCHAR(50), OL_RowId BIGINT, OL_UserId INTEGER)");
+    exec("CREATE TABLE VELTOLOCKS (OL_TableName VARCHAR(50), OL_RowId BIGINT, OL_UserId INTEGER, OL_Session VARCHAR(200))");
     exec("CREATE UNIQUE INDEX VeltoLocksRow ON VELTOLOCKS (OL_TableName, OL_RowId)");
     createTable("Doctor", "BaId INTEGER, BaName VARCHAR(40)");
     exec("INSERT INTO Doctor (BaId, BaName) VALUES (7, ' ΙΑΤΡΟΣ Α ')");
@@ -69,6 +73,50 @@ TEST_P(SqlWhereOnServer, RowLocksAreSharedThroughTheLockTable)
     EXPECT_TRUE(theirs.UNLOCKROW(42)); // whoever holds it
     EXPECT_FALSE(mine.SCANROWLOCK(42));
     EXPECT_TRUE(theirs.LOCKROW(42));
+}
+
+// Run by the crash test in a second process: locks row 42 of ASTHEN as user 9,
+// says so, and waits to be killed.
+TEST(RowLockWorker, HoldUntilKilled)
+{
+    const auto connection = connectToParentDatabase();
+    if (!connection)
+        GTEST_SKIP() << "runs only as a worker of the crash test";
+    ASSERT_TRUE(connection->isOpen());
+    VELTOSQLLOCKING lock("ASTHEN", 9, "Doctor");
+    ASSERT_TRUE(lock.LOCKROW(42));
+    std::printf("LOCKED\n");
+    std::fflush(stdout);
+    QThread::sleep(300); // the test kills this process long before
+}
+
+TEST_P(SqlWhereOnServer, TheLockOfAWorkstationThatDiedIsReleased)
+{
+    exec("CREATE TABLE VELTOLOCKS (OL_TableName VARCHAR(50), OL_RowId BIGINT, OL_UserId INTEGER, OL_Session VARCHAR(200))");
+    exec("CREATE UNIQUE INDEX VeltoLocksRow ON VELTOLOCKS (OL_TableName, OL_RowId)");
+    createTable("Doctor", "BaId INTEGER, BaName VARCHAR(40)");
+    exec("INSERT INTO Doctor (BaId, BaName) VALUES (9, 'ΑΛΛΟΣ')");
+
+    auto holder = startWorker(GetParam(), "RowLockWorker.HoldUntilKilled");
+    QByteArray output;
+    while (!output.contains("LOCKED") && holder->waitForReadyRead(60000))
+        output += holder->readAll();
+    ASSERT_TRUE(output.contains("LOCKED")) << output.toStdString();
+
+    VELTOSQLLOCKING mine("ASTHEN", 7, "Doctor");
+    EXPECT_TRUE(mine.SCANROWLOCK(42)) << "a living holder keeps its lock";
+    expectModal(clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(mine.LOCKROW(42));
+
+    holder->kill();
+    ASSERT_TRUE(holder->waitForFinished(60000));
+    // The server notices the dead client's session a moment after the kill.
+    const QDeadlineTimer deadline(60000);
+    while (mine.SCANROWLOCK(42) && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_TRUE(mine.LOCKROW(42));
+    EXPECT_EQ(VELTOSQLSELECTLONG("SELECT OL_UserId FROM VELTOLOCKS WHERE OL_RowId = 42"), 7);
+    EXPECT_EQ(VELTOSQLSELECTLONG("SELECT COUNT(*) FROM VELTOLOCKS"), 1);
 }
 
 TOLVARIN_SQL_SERVERS(SqlWhereOnServer);

@@ -35,6 +35,15 @@ qint64 DbfFile::size() const {
     return st.st_size;
 }
 
+qint64 DbfFile::dataEnd(qint64 offset) const {
+    const qint64 end = size();
+    if (offset >= end)
+        return end;
+    // Every access is positioned (pread/pwrite), so moving the file offset is harmless.
+    const off_t hole = ::lseek(m_fd, off_t(offset), SEEK_HOLE);
+    return hole < 0 ? end : qMin<qint64>(hole, end);
+}
+
 qint64 DbfFile::readUpTo(qint64 offset, char* data, qint64 length) {
     qint64 done = 0;
     while (done < length) {

@@ -25,6 +25,9 @@ public:
     int errorNumber() const { return m_errno; }
 
     qint64 size() const;                                   // -1 on failure
+    // Where the data that runs through `offset` ends: the start of the first
+    // hole (a range never written) after it, else the end of the file.
+    qint64 dataEnd(qint64 offset) const;
     bool readAt(qint64 offset, char* data, qint64 length); // false on a short read
     QByteArray readAt(qint64 offset, qint64 length);       // shorter when the file ends
     bool writeAt(qint64 offset, const char* data, qint64 length);

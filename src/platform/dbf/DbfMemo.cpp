@@ -55,12 +55,15 @@ std::optional<QByteArray> DbfMemo::read(qint64 block) {
     const qint64 start = block * blockSize();
     if (start < kHeaderSize || start >= fileSize)
         return std::nullopt;
+    // A memo never runs into a range that was never written (a hole of a
+    // sparse file): such a range is not data, however large the file claims to be.
+    const qint64 end = m_file.dataEnd(start);
     if (m_format == DbfFormat::FoxPro) {
         char head[8];
-        if (start + 8 > fileSize || !m_file.readAt(start, head, 8))
+        if (start + 8 > end || !m_file.readAt(start, head, 8))
             return std::nullopt;
         const qint64 length = qFromBigEndian<quint32>(head + 4);
-        if (length > kMaxMemo || start + 8 + length > fileSize)
+        if (length > kMaxMemo || start + 8 + length > end)
             return std::nullopt;
         QByteArray data(int(length), '\0');
         if (!m_file.readAt(start + 8, data.data(), length))
@@ -69,16 +72,16 @@ std::optional<QByteArray> DbfMemo::read(qint64 block) {
     }
     // dBASE III: the text runs to the first end-of-file mark.
     QByteArray data;
-    for (qint64 at = start; at < fileSize && data.size() < kMaxMemo; at += kDbtBlock) {
-        const QByteArray chunk = m_file.readAt(at, kDbtBlock);
-        const int end = chunk.indexOf('\x1A');
-        if (end >= 0)
-            return data + chunk.left(end);
+    for (qint64 at = start; at < end && data.size() < kMaxMemo; at += kDbtBlock) {
+        const QByteArray chunk = m_file.readAt(at, qMin<qint64>(kDbtBlock, end - at));
+        const int mark = chunk.indexOf('\x1A');
+        if (mark >= 0)
+            return data + chunk.left(mark);
         data += chunk;
         if (chunk.size() < kDbtBlock)
             break;
     }
-    return std::nullopt; // no end mark before the end of the file: damaged
+    return std::nullopt; // no end mark before the end of the data: damaged
 }
 
 qint64 DbfMemo::capacityAt(qint64 block) {
@@ -92,6 +95,7 @@ qint64 DbfMemo::capacityAt(qint64 block) {
 }
 
 qint64 DbfMemo::write(qint64 oldBlock, const QByteArray& data) {
+    m_headerDamaged = false;
     if (data.isEmpty())
         return 0;
     QByteArray stored;
@@ -117,10 +121,14 @@ qint64 DbfMemo::write(qint64 oldBlock, const QByteArray& data) {
                                                     : qFromLittleEndian<quint32>(raw);
         const qint64 minimum = kHeaderSize / blockSize();
         const qint64 bySize = (m_file.size() + blockSize() - 1) / blockSize();
+        // A next free block past the end of the file is damage, not free room:
+        // writing there would make a huge sparse file and point records into
+        // the gap. Nothing is written; a value below the end is raised to it.
+        m_headerDamaged = next > qMax(minimum, bySize);
         next = qMax(next, qMax(minimum, bySize));
         const qint64 blocks = (stored.size() + blockSize() - 1) / blockSize();
         stored.append(QByteArray(int(blocks * blockSize() - stored.size()), '\0'));
-        if (next + blocks <= 0xFFFFFFFFLL && m_file.writeAt(next * blockSize(), stored)) {
+        if (!m_headerDamaged && next + blocks <= 0xFFFFFFFFLL && m_file.writeAt(next * blockSize(), stored)) {
             if (m_format == DbfFormat::FoxPro)
                 qToBigEndian<quint32>(quint32(next + blocks), raw);
             else

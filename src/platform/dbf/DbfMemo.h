@@ -25,8 +25,11 @@ public:
     // outside the file (the caller reports a bad memo).
     std::optional<QByteArray> read(qint64 block);
     // Stores `data`, in place of the memo at `oldBlock` when it fits; the block
-    // used, 0 for empty data, -1 when writing failed.
+    // used, 0 for empty data, -1 when writing failed or the header is damaged.
     qint64 write(qint64 oldBlock, const QByteArray& data);
+    // True when the last write was refused because the header's next free
+    // block lies beyond the end of the file (nothing was written).
+    bool headerDamaged() const { return m_headerDamaged; }
     bool sync() { return m_file.sync(); }
     // Empties the memo file (for zap).
     bool reset();
@@ -38,4 +41,5 @@ private:
     DbfFile m_file;
     DbfFormat m_format = DbfFormat::DBase3;
     qint64 m_fptBlockSize = kFptBlock;
+    bool m_headerDamaged = false;
 };

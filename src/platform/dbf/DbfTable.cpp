@@ -347,6 +347,10 @@ bool DbfTable::fieldPut(int pos, const QVariant& value) {
         const QByteArray text =
             value.isValid() ? dbfcodepage::encode(value.toString(), m_codePage) : QByteArray();
         const qint64 block = m_memo.write(oldBlock, text);
+        if (block < 0 && m_memo.headerDamaged())
+            return fail(DbfStatus::BadMemo,
+                        QStringLiteral("Κατεστραμμένη κεφαλίδα στο αρχείο memo του πίνακα ") + m_path,
+                        QStringLiteral("The header of the memo file is damaged, table ") + m_path);
         if (block < 0)
             return writeFailed();
         if (layout.field.length == 4) {

@@ -92,6 +92,10 @@ bool Connection::open(const QString& dataSource, const Attributes& attributes)
     m_dataSource = dataSource;
     m_transactionDepth = 0;
     m_dbmsName = infoText(SQL_DBMS_NAME);
+    // The SQLite driver converts wide statement text to UTF-8 one UTF-16 unit
+    // at a time: a surrogate pair (an emoji, 𝔸) becomes garbage that cuts or
+    // changes the statement. Its narrow entry points take UTF-8 as it stands.
+    m_utf8Statements = infoText(SQL_DRIVER_NAME).contains(QLatin1String("sqlite3odbc"), Qt::CaseInsensitive);
     return true;
 }
 

@@ -47,6 +47,10 @@ public:
     // SQLGetInfo text items (SQL_DBMS_NAME, SQL_DBMS_VER, SQL_DATABASE_NAME, ...).
     QString infoText(SQLUSMALLINT item) const;
     QString dbmsName() const { return m_dbmsName; }
+    // True when statement texts go to the driver as UTF-8 through its narrow
+    // entry points: the SQLite driver's wide ones cut or mangle characters
+    // outside the Basic Multilingual Plane (surrogate pairs) in statement text.
+    bool sendsUtf8Statements() const { return m_utf8Statements; }
 
     // Set once any call on this connection reported a lost connection.
     bool isLost() const { return m_lost; }
@@ -71,6 +75,7 @@ private:
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     QString m_dataSource;
     QString m_dbmsName;
+    bool m_utf8Statements = false;
     int m_transactionDepth = 0;
     bool m_lost = false;
     Error m_lastError;

@@ -234,40 +234,116 @@ QVariant ResultSet::GetData(int column) const
 bool ResultSet::Update()
 {
     m_error = Error();
+    m_writeResult = WriteResult::Written;
     // At end of file the buffer is a new row: the caller's INSERT writes it.
     if (Eof())
         return true;
     if (!Found()) {
+        m_writeResult = WriteResult::Failed;
         setFailure(Error::local(QStringLiteral("HY109"), QStringLiteral("No current row")), QString());
         return false;
     }
     if (m_table.isEmpty() || m_keyColumn < 1 || m_keyColumn > m_names.size()) {
+        m_writeResult = WriteResult::Failed;
         setFailure(Error::local(QStringLiteral("HY000"), QStringLiteral("No table or key column to update")),
                    QString());
         return false;
     }
+    // Each written column must still hold the value read, so two workstations
+    // that change the same row from the same reading never both succeed (the
+    // second would silently undo the first). NULL is matched with IS NULL.
+    const QVector<QVariant>& read = m_rows[m_current];
     QStringList assignments;
+    QStringList conditions{m_names[m_keyColumn - 1] + QStringLiteral(" = ?")};
     QVariantList params;
+    QVariantList conditionParams{read[m_keyColumn - 1]};
     for (int i = 0; i < m_names.size(); ++i) {
         if (!m_dirty[i])
             continue;
         assignments << m_names[i] + QStringLiteral(" = ?");
         params << m_buffer[i];
+        if (read[i].isNull()) {
+            conditions << m_names[i] + QStringLiteral(" IS NULL");
+        } else if (m_kinds.value(i) == ValueKind::Floating) {
+            // A decimal read back through a double may differ in its last
+            // digits from what the server keeps; a real change differs far more.
+            const double value = read[i].toDouble();
+            const double margin = qMax(1e-9, qAbs(value) * 1e-12);
+            conditions << m_names[i] + QStringLiteral(" BETWEEN ? AND ?");
+            conditionParams << value - margin << value + margin;
+        } else {
+            conditions << m_names[i] + QStringLiteral(" = ?");
+            conditionParams << read[i];
+        }
     }
     if (assignments.isEmpty())
         return true;
     const QString sql = QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") +
                         assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
-                        m_names[m_keyColumn - 1] + QStringLiteral(" = ?");
-    params << m_rows[m_current][m_keyColumn - 1];
-    if (!runOnCurrentRow(sql, params))
+                        conditions.join(QStringLiteral(" AND "));
+    m_lastStatement = sql;
+    Statement statement(*m_connection);
+    if (!statement.execute(sql, params + conditionParams)) {
+        m_writeResult = WriteResult::Failed;
+        setFailure(statement.lastError(), sql);
         return false;
+    }
+    if (statement.rowsAffected() == 0) {
+        m_writeResult = rowExists() ? WriteResult::Changed : WriteResult::Deleted;
+        setFailure(Error::local(QStringLiteral("01001"),
+                                m_writeResult == WriteResult::Changed
+                                    ? QStringLiteral("The row was changed by another user since it was read")
+                                    : QStringLiteral("The row no longer exists")),
+                   sql);
+        return false;
+    }
+    m_status.reset();
     QVector<QVariant>& row = m_rows[m_current];
     for (int i = 0; i < m_names.size(); ++i)
         if (m_dirty[i])
             row[i] = m_buffer[i];
     m_dirty.fill(false);
     return true;
+}
+
+bool ResultSet::rowExists()
+{
+    Statement statement(*m_connection);
+    const QString sql = QStringLiteral("SELECT 1 FROM ") + m_table + QStringLiteral(" WHERE ") +
+                        m_names[m_keyColumn - 1] + QStringLiteral(" = ?");
+    // A failed look-up counts as present: "changed" asks the user, "deleted" would not.
+    return !statement.execute(sql, {m_rows[m_current][m_keyColumn - 1]}) || statement.next();
+}
+
+bool ResultSet::takeServerValuesAsRead()
+{
+    if (!Found() || m_table.isEmpty() || m_keyColumn < 1 || m_keyColumn > m_names.size())
+        return false;
+    QStringList columns;
+    QVector<int> positions;
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_dirty[i]) {
+            columns << m_names[i];
+            positions << i;
+        }
+    if (columns.isEmpty())
+        return true;
+    const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                        m_table + QStringLiteral(" WHERE ") + m_names[m_keyColumn - 1] + QStringLiteral(" = ?");
+    Statement statement(*m_connection);
+    if (!statement.execute(sql, {m_rows[m_current][m_keyColumn - 1]})) {
+        setFailure(statement.lastError(), sql);
+        return false;
+    }
+    const bool found = statement.next();
+    if (found) {
+        QVector<QVariant>& row = m_rows[m_current];
+        for (int c = 0; c < positions.size(); ++c)
+            row[positions[c]] = statement.value(c);
+    }
+    statement.closeCursor();
+    m_connection->finishImplicit(true);
+    return found;
 }
 
 bool ResultSet::runOnCurrentRow(const QString& sql, const QVariantList& params)

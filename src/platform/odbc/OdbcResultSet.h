@@ -35,6 +35,16 @@ enum NotifyCode {
     NOTIFYDELETE = 5,       // the current row was deleted
 };
 
+// How the last Update() ended. Changed and Deleted are write conflicts: the
+// row is no longer as it was read, and nothing was written.
+enum class WriteResult {
+    Written,  // written (or nothing to write)
+    Changed,  // another connection changed a written column since it was read
+    Deleted,  // another connection deleted the row (or changed its key)
+    Refused,  // a value was refused before anything was sent (see ErrInfo())
+    Failed,   // the statement failed (see ErrInfo())
+};
+
 // The state of the last failed operation: SQL state and its description.
 struct ResultStatus {
     QString Caption;     // SQL state
@@ -96,9 +106,19 @@ public:
     QVariant GetData(const QString& name) const { return GetData(FieldPos(name)); }
     bool isModified() const { return !m_dirty.isEmpty() && m_dirty.contains(true); }
 
-    // Writes the changed buffer values of the current row by its key
-    // (UPDATE table SET ... WHERE key = ?). Does not commit.
-    bool Update();
+    // Writes the changed buffer values of the current row by its key, only
+    // while those columns still hold the values read (UPDATE table SET c = ?
+    // WHERE key = ? AND c = <read> / c IS NULL). Does not commit. False on a
+    // conflict, with lastWriteResult() Changed or Deleted and status 01001.
+    virtual bool Update();
+    WriteResult lastWriteResult() const { return m_writeResult; }
+    bool lastWriteConflict() const {
+        return m_writeResult == WriteResult::Changed || m_writeResult == WriteResult::Deleted;
+    }
+    // After a conflict the user chose to keep his values: the server's current
+    // values of the changed columns become the values read, the buffer keeps
+    // the changes, and the next Update() overwrites. False when the row is gone.
+    bool takeServerValuesAsRead();
     // Deletes the current row by its key; the next row becomes current.
     bool Delete();
     // Ends the connection's implicit transaction (commit), unless a named one is open.
@@ -122,11 +142,17 @@ protected:
     // The blank value of a column, used for NULL when NullAsBlank is on.
     virtual QVariant blankValue(int column) const;
     void setFailure(const Error& error, const QString& statement);
+    void setWriteResult(WriteResult result) { m_writeResult = result; }
+    // Buffer columns changed since the row was read (0-based flags).
+    const QVector<bool>& changedColumns() const { return m_dirty; }
     bool fetchUpTo(qint64 index);
     bool runOnCurrentRow(const QString& sql, const QVariantList& params); // true when row `index` (0-based) exists
     void loadBuffer();
 
 private:
+    // True when the current row's key is still in the table.
+    bool rowExists();
+
     Connection* m_connection = nullptr;
     std::unique_ptr<Statement> m_statement;
     QString m_sql;
@@ -146,6 +172,7 @@ private:
     bool m_bof = false;
 
     std::optional<ResultStatus> m_status;
+    WriteResult m_writeResult = WriteResult::Written;
     Error m_error;
     QString m_lastStatement;
     QVector<QPair<int, Client>> m_clients;

@@ -153,7 +153,13 @@ bool Statement::prepare(const QString& sql)
 {
     if (!start(sql))
         return false;
-    const SQLRETURN rc = SQLPrepareW(m_stmt, wideText(sql), SQL_NTS);
+    SQLRETURN rc;
+    if (m_connection.sendsUtf8Statements()) {
+        QByteArray text = sql.toUtf8();
+        rc = SQLPrepare(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
+    } else {
+        rc = SQLPrepareW(m_stmt, wideText(sql), SQL_NTS);
+    }
     return SQL_SUCCEEDED(rc) || fail(rc);
 }
 
@@ -252,6 +258,10 @@ bool Statement::execute(const QString& sql, const QVariantList& params)
         addBindValue(value);
     if (!bindParameters())
         return false;
+    if (m_connection.sendsUtf8Statements()) {
+        QByteArray text = sql.toUtf8();
+        return afterExecute(SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size())));
+    }
     return afterExecute(SQLExecDirectW(m_stmt, wideText(sql), SQL_NTS));
 }
 
