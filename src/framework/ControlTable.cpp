@@ -16,7 +16,7 @@
 
 namespace {
 
-double parseNumber(const QString& text, bool* ok)
+double parseTypedNumber(const QString& text, bool* ok)
 {
     QString t = text.trimmed();
     t.remove(QLatin1Char(' '));
@@ -168,7 +168,7 @@ QVariant ControlTable::value(const ControlSpec& spec) const
         return ok ? QVariant(DATE2SQL(date)) : QVariant();
     }
     case ControlKind::Number: {
-        const double n = parseNumber(edit->text(), &ok);
+        const double n = parseTypedNumber(edit->text(), &ok);
         if (spec.spec && spec.spec->decimals() == 0)
             return qint64(n);
         return n;
@@ -214,6 +214,16 @@ QStringList ControlTable::changedColumns() const
     return changed;
 }
 
+QHash<QString, QVariant> ControlTable::changedValues() const
+{
+    QHash<QString, QVariant> changes;
+    const QStringList changed = changedColumns();
+    for (const ControlSpec& spec : m_specs)
+        if (!spec.column.isEmpty() && changed.contains(spec.column))
+            changes.insert(spec.column, value(spec));
+    return changes;
+}
+
 bool ControlTable::validate() const
 {
     for (const ControlSpec& spec : m_specs) {
@@ -230,7 +240,7 @@ bool ControlTable::validate() const
                                QStringLiteral("Geçersiz tarih : ") + edit->text()});
         } else if (edit && spec.kind == ControlKind::Number) {
             bool ok = true;
-            parseNumber(edit->text(), &ok);
+            parseTypedNumber(edit->text(), &ok);
             if (!ok)
                 message = GLT({QStringLiteral("Μη αποδεκτός αριθμός : ") + edit->text(),
                                QStringLiteral("Invalid number : ") + edit->text(),

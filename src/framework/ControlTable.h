@@ -53,6 +53,8 @@ public:
     QVariant value(const ControlSpec& spec) const;
     // Columns whose control the user changed to another value than the one loaded.
     QStringList changedColumns() const;
+    // Those columns with the values to store.
+    QHash<QString, QVariant> changedValues() const;
     // Every bound control passes its checks; otherwise the message is shown, the
     // control gets the focus and the answer is false (nothing is cleared).
     bool validate() const;

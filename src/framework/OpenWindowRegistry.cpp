@@ -5,7 +5,7 @@
 
 namespace {
 
-bool isWholeNumber(const QVariant& value)
+bool isWholeNumberKey(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -27,7 +27,7 @@ bool isWholeNumber(const QVariant& value)
 
 bool OpenWindowRegistry::sameKey(const QVariant& a, const QVariant& b)
 {
-    if (isWholeNumber(a) && isWholeNumber(b))
+    if (isWholeNumberKey(a) && isWholeNumberKey(b))
         return a.toLongLong() == b.toLongLong();
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
         return a.toString() == b.toString();

@@ -7,10 +7,10 @@
 
 namespace {
 
-RecordActivityLogger g_logger;
+RecordActivityLogger g_recordLogger;
 
 // Runs one statement of the open transaction; false after the report.
-bool run(odbc::Connection& db, const QString& sql, const QVariantList& params, qint64* rows = nullptr)
+bool runInTransaction(odbc::Connection& db, const QString& sql, const QVariantList& params, qint64* rows = nullptr)
 {
     odbc::Statement st(db);
     if (!st.execute(sql, params)) {
@@ -27,12 +27,12 @@ bool run(odbc::Connection& db, const QString& sql, const QVariantList& params, q
 
 void setRecordActivityLogger(RecordActivityLogger logger)
 {
-    g_logger = std::move(logger);
+    g_recordLogger = std::move(logger);
 }
 
 bool recordActivityLog(int action, const QString& table, qint64 key, const QString& description)
 {
-    return !g_logger || g_logger(action, table, key, description);
+    return !g_recordLogger || g_recordLogger(action, table, key, description);
 }
 
 DeleteResult deleteRecordWithDetails(const QString& table, const QString& keyColumn, const QVariant& key,
@@ -51,12 +51,12 @@ DeleteResult deleteRecordWithDetails(const QString& table, const QString& keyCol
                       QStringLiteral(" = ?");
         if (!detail.condition.isEmpty())
             sql += QStringLiteral(" AND ") + detail.condition;
-        if (!(ok = run(*db, sql, {key})))
+        if (!(ok = runInTransaction(*db, sql, {key})))
             break;
     }
     qint64 rows = 0;
     if (ok)
-        ok = run(*db,
+        ok = runInTransaction(*db,
                  QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + keyColumn +
                      QStringLiteral(" = ?"),
                  {key}, &rows);

@@ -1,5 +1,7 @@
 #include "framework/RecordRow.h"
 
+#include "core/Glt.h"
+#include "core/MessageBox.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
@@ -14,13 +16,13 @@ bool isAuditColumn(const QString& column)
 
 namespace {
 
-odbc::Connection* use(odbc::Connection* connection)
+odbc::Connection* connectionOrApp(odbc::Connection* connection)
 {
     return connection ? connection : appSqlConnection();
 }
 
 // Ends the work of a statement run outside a transaction.
-void finish(odbc::Connection& connection, bool ok)
+void endImplicit(odbc::Connection& connection, bool ok)
 {
     connection.finishImplicit(ok);
 }
@@ -32,14 +34,14 @@ bool RecordRow::read(const QVariant& key, odbc::Connection* connection)
     m_key = key;
     m_columns.clear();
     m_values.clear();
-    odbc::Connection* db = use(connection);
+    odbc::Connection* db = connectionOrApp(connection);
     if (!db)
         return false;
     const QString sql = QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE ") + m_keyColumn +
                         QStringLiteral(" = ?");
     odbc::Statement st(*db);
     if (!st.execute(sql, {key})) {
-        finish(*db, false);
+        endImplicit(*db, false);
         reportSqlFailure(st.lastError(), sql, true);
         return false;
     }
@@ -49,14 +51,14 @@ bool RecordRow::read(const QVariant& key, odbc::Connection* connection)
             m_values.insert(st.columnName(i).toUpper(), st.value(i));
         }
     st.closeCursor();
-    finish(*db, true);
+    endImplicit(*db, true);
     return !m_columns.isEmpty();
 }
 
 bool RecordRow::recordExists(const QString& table, const QString& keyColumn, const QVariant& key,
                              odbc::Connection* connection)
 {
-    odbc::Connection* db = use(connection);
+    odbc::Connection* db = connectionOrApp(connection);
     if (!db)
         return false;
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + keyColumn +
@@ -65,7 +67,7 @@ bool RecordRow::recordExists(const QString& table, const QString& keyColumn, con
     const bool ok = st.execute(sql, {key}) && st.next();
     const qint64 n = ok ? st.getInt64(0) : -1;
     st.closeCursor();
-    finish(*db, ok);
+    endImplicit(*db, ok);
     if (!ok)
         reportSqlFailure(st.lastError(), sql, true);
     return n == 1;
@@ -97,7 +99,7 @@ bool RecordRow::changedSinceRead(odbc::Connection* connection) const
 
 RecordRow::WriteResult RecordRow::write(const QHash<QString, QVariant>& changes, odbc::Connection* connection)
 {
-    odbc::Connection* db = use(connection);
+    odbc::Connection* db = connectionOrApp(connection);
     if (!db || m_columns.isEmpty())
         return WriteResult::Failed;
     if (changes.isEmpty())
@@ -126,14 +128,14 @@ RecordRow::WriteResult RecordRow::write(const QHash<QString, QVariant>& changes,
     }
     odbc::Statement st(*db);
     if (!st.execute(sql, params)) {
-        finish(*db, false);
+        endImplicit(*db, false);
         reportSqlFailure(st.lastError(), sql, false);
         return WriteResult::Failed;
     }
     const qint64 rows = st.rowsAffected();
     st.closeCursor();
     if (rows != 1) {
-        finish(*db, false);
+        endImplicit(*db, false);
         return recordExists(m_table, m_keyColumn, m_key, db) ? WriteResult::Conflict : WriteResult::Missing;
     }
     if (!db->inTransaction() && !db->commit()) {
@@ -144,4 +146,17 @@ RecordRow::WriteResult RecordRow::write(const QHash<QString, QVariant>& changes,
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)
         m_values.insert(it.key().toUpper(), it.value());
     return WriteResult::Written;
+}
+
+bool askLeaveAfterOtherUserChange()
+{
+    const QString english =
+        QStringLiteral("The record has been changed by another user and it is not allowed to be saved.\r\rDo you "
+                       "wish to leave the window without saving your changes ?");
+    return MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")}),
+                  GLT({QStringLiteral("Αλλος χρήστης έχει μεταβάλει την εγγραφή και δεν επιτρέπεται να σωθεί.\r\r"
+                                      "Θέλετε να εγκαταλείψετε το παράθυρο χωρίς να σώσετε τις αλλαγές σας ;"),
+                       english, english}),
+                  QStringLiteral("*"), QStringLiteral("YN"), 2, true)
+        .toBool();
 }

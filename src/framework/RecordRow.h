@@ -52,3 +52,7 @@ private:
     QStringList m_columns;           // as the server names them
     QHash<QString, QVariant> m_values; // by upper-case column
 };
+
+// The question after another workstation changed the row: true for Yes (leave
+// without saving the entries), false for No (stay with them).
+bool askLeaveAfterOtherUserChange();

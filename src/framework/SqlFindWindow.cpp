@@ -25,7 +25,7 @@ TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOSQLFINDWINDOW, VELTOWINDOW)
 namespace {
 
 // English when the language is English (or forced), then Greek, then Turkish.
-QString findText(const QString& english, const QString& greek, const QString& turkish = {})
+QString findWindowText(const QString& english, const QString& greek, const QString& turkish = {})
 {
     if (AppEnglish || AppLanguage == LANGUAGE_ENGLISH)
         return english;
@@ -34,7 +34,7 @@ QString findText(const QString& english, const QString& greek, const QString& tu
     return turkish.isEmpty() ? english : turkish;
 }
 
-QString controlText(QWidget* w)
+QString filterControlText(QWidget* w)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         return edit->text();
@@ -45,7 +45,7 @@ QString controlText(QWidget* w)
     return {};
 }
 
-void setControlText(QWidget* w, const QVariant& value)
+void setFilterControlText(QWidget* w, const QVariant& value)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->setText(value.toString());
@@ -110,7 +110,7 @@ void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
     for (const SearchDefinition& definition : ASEARCHING)
         for (const SearchRow& row : definition.rows)
             if (row.initial.isValid())
-                setControlText(control(row.control), row.initial);
+                setFilterControlText(control(row.control), row.initial);
     if (LSEARCHATOPEN) {
         const bool mute = LMUTENOTFOUNDMESSAGE;
         LMUTENOTFOUNDMESSAGE = true;
@@ -150,7 +150,7 @@ bool VELTOSQLFINDWINDOW::buildCondition(SqlCondition* condition)
     }
     if (NLOOPINDEX >= 1 && NLOOPINDEX <= ASEARCHING.size()) {
         for (const SearchRow& row : ASEARCHING[NLOOPINDEX - 1].rows) {
-            QString value = controlText(control(row.control)).trimmed();
+            QString value = filterControlText(control(row.control)).trimmed();
             if (row.column.isEmpty() || value.isEmpty())
                 continue;
             const QString like = QStringLiteral(" LIKE ? ESCAPE '") + QLatin1Char(SQL_LIKE_ESCAPE_CHAR) +
@@ -165,7 +165,7 @@ bool VELTOSQLFINDWINDOW::buildCondition(SqlCondition* condition)
                 bool ok = false;
                 const qint64 number = QString(value).remove(QLatin1Char('.')).toLongLong(&ok);
                 if (!ok) {
-                    VELTOWARNINGBOX(findText(QStringLiteral("Invalid number : "), QStringLiteral("Μη αποδεκτός αριθμός : ")) +
+                    VELTOWARNINGBOX(findWindowText(QStringLiteral("Invalid number : "), QStringLiteral("Μη αποδεκτός αριθμός : ")) +
                                     value);
                     return false;
                 }
@@ -177,7 +177,7 @@ bool VELTOSQLFINDWINDOW::buildCondition(SqlCondition* condition)
                 }
                 const QString digits = QString::number(number);
                 if (digits.size() > row.length) {
-                    VELTOWARNINGBOX(findText(QStringLiteral("The number %1 has more than %2 digits"),
+                    VELTOWARNINGBOX(findWindowText(QStringLiteral("The number %1 has more than %2 digits"),
                                              QStringLiteral("Ο αριθμός %1 έχει περισσότερα από %2 ψηφία"))
                                         .arg(digits)
                                         .arg(row.length));
@@ -188,7 +188,7 @@ bool VELTOSQLFINDWINDOW::buildCondition(SqlCondition* condition)
                 bool ok = true;
                 const QDate date = ControlTable::parseDate(value, &ok);
                 if (!ok) {
-                    VELTOWARNINGBOX(findText(QStringLiteral("Invalid date : "), QStringLiteral("Μη αποδεκτή ημερομηνία : ")) +
+                    VELTOWARNINGBOX(findWindowText(QStringLiteral("Invalid date : "), QStringLiteral("Μη αποδεκτή ημερομηνία : ")) +
                                     value);
                     return false;
                 }
@@ -217,7 +217,7 @@ bool VELTOSQLFINDWINDOW::SEARCHBUTTON()
         QString refused;
         orderBy = sqlOrderByFrom(order, ACOLUMNS, &refused);
         if (!refused.isEmpty())
-            VELTOWARNINGBOX(findText(QStringLiteral("Unknown order column : "), QStringLiteral("Άγνωστη στήλη ταξινόμησης : ")) +
+            VELTOWARNINGBOX(findWindowText(QStringLiteral("Unknown order column : "), QStringLiteral("Άγνωστη στήλη ταξινόμησης : ")) +
                             refused);
     }
     CSQLWHERE = where.text;
@@ -235,7 +235,7 @@ bool VELTOSQLFINDWINDOW::SEARCHBUTTON()
     if (m_model->rowCount() > 0)
         m_view->setCurrentIndex(m_model->index(0, 0));
     else if (ok && !LMUTENOTFOUNDMESSAGE && !where.isEmpty())
-        VELTOWARNINGBOX(findText(QStringLiteral("No data found"), QStringLiteral("Δεν βρέθηκαν στοιχεία")));
+        VELTOWARNINGBOX(findWindowText(QStringLiteral("No data found"), QStringLiteral("Δεν βρέθηκαν στοιχεία")));
     ENABLEDISABLECONTROLS();
     return ok;
 }
@@ -342,7 +342,7 @@ VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::VIEWBUTTON()
 
 void VELTOSQLFINDWINDOW::SHOWCANNOTBEDELETEDMESSAGE()
 {
-    VELTOWARNINGBOX(findText(QStringLiteral("This record cannot be deleted\rConnected information were found"),
+    VELTOWARNINGBOX(findWindowText(QStringLiteral("This record cannot be deleted\rConnected information were found"),
                              QStringLiteral("Η εγγραφή δεν μπορεί να διαγραφεί\rΥπάρχουν συνδεδεμένες πληροφορίες")));
 }
 
@@ -362,8 +362,8 @@ bool VELTOSQLFINDWINDOW::DELETEBUTTON()
     }
     if (!LDONOTSHOW_DELETE_CONFIRM_MESSAGE) {
         const QVariant yes =
-            MSGBOX(findText(QStringLiteral("Caution"), QStringLiteral("Προσοχή, Η Εγγραφή Θα Διαγραφεί")),
-                   findText(QStringLiteral("This record is about to be deleted\rAre you sure ?"),
+            MSGBOX(findWindowText(QStringLiteral("Caution"), QStringLiteral("Προσοχή, Η Εγγραφή Θα Διαγραφεί")),
+                   findWindowText(QStringLiteral("This record is about to be deleted\rAre you sure ?"),
                             QStringLiteral("Θέλετε Να Προχωρήσουμε ;")),
                    QStringLiteral("?"), QStringLiteral("YN"), 2, true);
         if (!yes.toBool())

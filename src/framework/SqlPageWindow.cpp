@@ -182,11 +182,7 @@ bool VELTOSQLPAGEWINDOW::SAVEBUTTON()
     } else {
         if (m_current.isEmpty())
             return true;
-        QHash<QString, QVariant> changes;
-        const QStringList changed = m_controls.changedColumns();
-        for (const ControlSpec& spec : m_controls.specs())
-            if (!spec.column.isEmpty() && changed.contains(spec.column))
-                changes.insert(spec.column, m_controls.value(spec));
+        const QHash<QString, QVariant> changes = m_controls.changedValues();
         const auto result = m_current.write(changes);
         if (result == RecordRow::WriteResult::Failed)
             return false;

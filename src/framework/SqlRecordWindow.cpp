@@ -13,7 +13,7 @@
 
 namespace {
 
-bool emptyKey(const QVariant& key)
+bool emptyRecordKey(const QVariant& key)
 {
     if (!key.isValid() || key.isNull())
         return true;
@@ -53,7 +53,7 @@ bool VELTOSQLMAINWINDOW::OPEN(const RecordOpening& opening)
     LALLOWOPENWINDOW = true;
     if (NUSERACTION == 1)
         XKEYFIELDVALUE = APPENDRECORD();
-    if (emptyKey(XKEYFIELDVALUE) || !REFRESHDATA()) {
+    if (emptyRecordKey(XKEYFIELDVALUE) || !REFRESHDATA()) {
         LALLOWOPENWINDOW = false;
         VELTORECORDDOESNOTEXISTMESSAGE();
         close();
@@ -163,15 +163,7 @@ void VELTOSQLMAINWINDOW::CANCELBUTTON()
 
 bool VELTOSQLMAINWINDOW::MSGOTHERUSERHASCHANGED()
 {
-    const QString title = GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")});
-    const QString text = GLT(
-        {QStringLiteral("Αλλος χρήστης έχει μεταβάλει την εγγραφή και δεν επιτρέπεται να σωθεί.\r\rΘέλετε να "
-                        "εγκαταλείψετε το παράθυρο χωρίς να σώσετε τις αλλαγές σας ;"),
-         QStringLiteral("The record has been changed by another user and it is not allowed to be saved.\r\rDo you "
-                        "wish to leave the window without saving your changes ?"),
-         QStringLiteral("The record has been changed by another user and it is not allowed to be saved.\r\rDo you "
-                        "wish to leave the window without saving your changes ?")});
-    return MSGBOX(title, text, QStringLiteral("*"), QStringLiteral("YN"), 2, true).toBool();
+    return askLeaveAfterOtherUserChange();
 }
 
 bool VELTOSQLMAINWINDOW::QUERYCLOSE()
@@ -187,11 +179,7 @@ bool VELTOSQLMAINWINDOW::saveRow()
 {
     if (NUSERACTION == 3)
         return true; // view mode never writes
-    QHash<QString, QVariant> changes;
-    const QStringList changed = m_controls.changedColumns();
-    for (const ControlSpec& spec : m_controls.specs())
-        if (!spec.column.isEmpty() && changed.contains(spec.column))
-            changes.insert(spec.column, m_controls.value(spec));
+    const QHash<QString, QVariant> changes = m_controls.changedValues();
     PRECOMMIT();
     switch (m_row.write(changes)) {
     case RecordRow::WriteResult::Written:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "framework/ModalSiblings.h"
 #include "framework/OpenWindowRegistry.h"
 #include "framework/VeltoWindow.h"
 
@@ -76,4 +77,32 @@ TEST(WindowPlacementTest, FiveDataWindowsOpenInsideTheWorkArea)
     const QRect last = dataWindowPlacement(QSize(1000, 800), QSize(930, 600), 50);
     EXPECT_TRUE(QRect(0, 0, 1000, 800).contains(last));
     EXPECT_EQ(dataWindowPlacement(QSize(1000, 800), QSize(2000, 900), 3), QRect(0, 0, 1000, 800));
+}
+
+TEST(ModalSiblingLockTest, RestoresExactlyTheStateItFound)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    auto* modal = area.addSubWindow(new QWidget);
+    auto* enabled = area.addSubWindow(new QWidget);
+    auto* disabled = area.addSubWindow(new QWidget);
+    for (QMdiSubWindow* sub : area.subWindowList())
+        sub->show();
+    disabled->setEnabled(false);
+    QWidget other;
+    other.show();
+    {
+        ModalSiblingLock lock(modal);
+        EXPECT_TRUE(modal->isEnabled());
+        EXPECT_FALSE(enabled->isEnabled());
+        EXPECT_FALSE(other.isEnabled());
+        EXPECT_EQ(enabled->property("ModalDW").toInt(), 1);
+        EXPECT_FALSE(disabled->property("ModalDW").isValid());
+        EXPECT_TRUE(area.isEnabled()); // the modal window's own frame stays usable
+    }
+    EXPECT_TRUE(enabled->isEnabled());
+    EXPECT_TRUE(other.isEnabled());
+    EXPECT_FALSE(disabled->isEnabled());
+    EXPECT_FALSE(enabled->property("ModalDW").isValid());
 }
