@@ -24,3 +24,6 @@ inline QString AppRegistryKey = QStringLiteral("TolvarinikoSQL");
 
 // Long operations test this between steps; Cancel buttons of progress windows clear it.
 inline bool AppContinue = true;
+
+// The logged-in user's identifier (GNCURRENTUSERID); rows owned by a user compare with it.
+inline int AppCurrentUserId = 0;

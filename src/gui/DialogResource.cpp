@@ -11,10 +11,14 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <cmath>
 
 #include "core/ClassRegistry.h"
@@ -139,6 +143,34 @@ QWidget* makeControl(const DialogControlSpec& spec, QWidget* dialog)
         label->setProperty("image", x.value(QStringLiteral("image")));
         return label;
     }
+    if (kind == QLatin1String("progress")) {
+        auto* bar = fromClass<QProgressBar>(spec, dialog);
+        bar->setTextVisible(false);
+        return bar;
+    }
+    if (kind == QLatin1String("radio")) {
+        auto* radio = fromClass<QRadioButton>(spec, dialog);
+        radio->setText(spec.text);
+        return radio;
+    }
+    if (kind == QLatin1String("list")) {
+        auto* list = fromClass<QListWidget>(spec, dialog);
+        list->setSortingEnabled(x.value(QStringLiteral("sorted")).toBool());
+        list->setSelectionMode(x.value(QStringLiteral("multi")).toBool() ? QAbstractItemView::ExtendedSelection
+                                                                          : QAbstractItemView::SingleSelection);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return list;
+    }
+    if (kind == QLatin1String("listview")) {
+        auto* view = fromClass<QTreeWidget>(spec, dialog);
+        view->setRootIsDecorated(false);
+        view->setAllColumnsShowFocus(true);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        return view;
+    }
+    if (kind == QLatin1String("custom"))
+        return fromClass<QWidget>(spec, dialog);
     qCWarning(lcDialogResource, "control %s: unknown kind %s", qPrintable(spec.name),
               qPrintable(kind));
     return nullptr;

@@ -12,7 +12,9 @@
 // "multiline" (QPlainTextEdit), "richedit" (QTextEdit; "readOnly"), "combo" (QComboBox; "sorted"), "group"
 // (QGroupBox), "check" (QCheckBox), "link" (QLabel showing a link),
 // "bitmap" and "icon" (QLabel showing "image", a resource path or a theme
-// icon name). "class" names a registered widget class (ClassRegistry) to use
+// icon name), "progress" (QProgressBar), "radio" (QRadioButton), "list"
+// (QListWidget; "sorted", "multi"), "listview" (QTreeWidget as a report
+// list) and "custom" (a QWidget of the registered "class"). "class" names a registered widget class (ClassRegistry) to use
 // instead of the kind's standard widget; it must derive from that widget.
 #pragma once
 

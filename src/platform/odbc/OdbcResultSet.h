@@ -97,6 +97,8 @@ public:
     int FCount() const { return int(m_names.size()); }
     QString FieldName(int column) const;
     int FieldPos(const QString& name) const;
+    // How a column's values are read (its kind by SQL type).
+    ValueKind FieldKind(int column) const { return m_kinds.value(column - 1, ValueKind::Text); }
     // The buffer of the current row (changed by FieldPut) and the fetched value.
     virtual QVariant FieldGet(int column) const;
     QVariant FieldGet(const QString& name) const { return FieldGet(FieldPos(name)); }

@@ -1,0 +1,198 @@
+#include "dialogs/ReadyComments.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <optional>
+
+#include "core/Globals.h"
+#include "core/MessageBox.h"
+#include "core/ModalRunner.h"
+#include "core/RegistrySettings.h"
+#include "dialogs/TwoListSelectDialog.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlDialect.h"
+
+namespace {
+
+std::optional<int>& smsScopeSet()
+{
+    static std::optional<int> scope;
+    return scope;
+}
+
+const bool tablesRegistered = [] {
+    registerSelectionTable(QStringLiteral("SMSCOMSQL"), QStringLiteral("SMSComSQL"));
+    registerSelectionTable(QStringLiteral("BA_AJOBS"), QStringLiteral("BA_AJobs"));
+    return true;
+}();
+
+bool hasColumn(const QString& table, const QString& column)
+{
+    odbc::Connection* connection = appSqlConnection();
+    if (!connection)
+        return false;
+    const QList<SqlColumnInfo> columns = SqlDialect::forConnection(*connection).tableColumns(*connection, table);
+    for (const SqlColumnInfo& c : columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int smsCommentsScope()
+{
+    if (smsScopeSet())
+        return *smsScopeSet();
+    return GETREGISTRYINT(QStringLiteral("SMSUserCom")) == 1 ? 1 : 0;
+}
+
+void setSmsCommentsScope(int scope)
+{
+    smsScopeSet() = scope == 1 ? 1 : 0;
+}
+
+void resetSmsCommentsScope()
+{
+    smsScopeSet().reset();
+}
+
+QString joinReadyComments(const QList<QVariantList>& chosen)
+{
+    QString text;
+    for (const QVariantList& row : chosen)
+        text += QStringLiteral(" - ") + row.value(0).toString().trimmed();
+    if (!text.isEmpty())
+        text += QLatin1Char(' ');
+    return text.mid(3);
+}
+
+ReadyCommentsBase::ReadyCommentsBase(QWidget* control, bool smsMode) : LSMSMODE(smsMode), m_control(control)
+{
+    (void)tablesRegistered;
+}
+
+void ReadyCommentsBase::SETUP()
+{
+    OOWNER = m_control ? m_control->window() : nullptr;
+    if (LSMSMODE) {
+        CCAPTION = AppEnglish ? QStringLiteral("Ready made SMS comments") : QStringLiteral("Ετοιμων σχολίων SMS");
+        STABLE = QStringLiteral("SMSCOMSQL");
+    } else {
+        CCAPTION = AppEnglish ? QStringLiteral("Ready ajenda comments") : QStringLiteral("Ετοιμων σχολίων ατζέντας");
+        STABLE = QStringLiteral("BA_AJOBS");
+    }
+    SDISPLAYFIELD = QStringLiteral("BaName");
+    SRETURNFIELD = QStringLiteral("BaID");
+    SUSERFIELD = QStringLiteral("BaUserID");
+    CFILTER = SqlCondition();
+    const int scope = LSMSMODE ? smsCommentsScope() : AppGeneralCommentsScope;
+    if (scope == 1)
+        SETFILTER_SQL();
+    if (!CFILTER.isEmpty())
+        CCAPTION += AppEnglish ? QStringLiteral(" ( the current user's only )")
+                               : QStringLiteral(" ( μόνο του τρέχοντος χρήστη )");
+}
+
+void ReadyCommentsBase::SETFILTER_SQL()
+{
+    // No user column (or no table): no user condition, every row is listed.
+    CFILTER = hasColumn(selectionTableName(STABLE), SUSERFIELD) ? SqlCondition::equals(SUSERFIELD, AppCurrentUserId)
+                                                                : SqlCondition();
+}
+
+QString ReadyCommentsBase::chooseText()
+{
+    TwoListSelectParams params;
+    params.caption = CCAPTION;
+    params.tableClass = STABLE;
+    params.displayField = SDISPLAYFIELD;
+    params.returnField = SRETURNFIELD;
+    params.filter = CFILTER;
+    params.sqlMode = true;
+    VELTOTWOLISTSELECTDIALOG dialog(OOWNER, params);
+    dialog.SETFASTMODE(true);
+    runModal(dialog);
+    return joinReadyComments(dialog.ARETURNARRAY);
+}
+
+VELTOREADYCOMMENTS::VELTOREADYCOMMENTS(QPlainTextEdit* control, bool smsMode)
+    : ReadyCommentsBase(control, smsMode), m_edit(control)
+{
+    SETUP();
+    CCURRENTVALUE = control->toPlainText();
+    NSTART = control->textCursor().selectionStart();
+}
+
+void VELTOREADYCOMMENTS::RUN()
+{
+    const QString text = chooseText();
+    if (text.isEmpty())
+        return; // nothing chosen: the text stays as it was
+    // The comment goes in at the caret of the text as the user sees it.
+    const int at = qBound(0, NSTART, int(CCURRENTVALUE.size()));
+    const QString value = CCURRENTVALUE.left(at) + text + CCURRENTVALUE.mid(at);
+    if (LSMSMODE && value.trimmed().size() > SMS_TEXT_LIMIT) {
+        VELTOWARNINGBOX(AppEnglish ? QStringLiteral("The message would be longer than %1 characters:\r"
+                                                    "the chosen comments were not added.")
+                                         .arg(SMS_TEXT_LIMIT)
+                                   : QStringLiteral("Το μήνυμα θα ξεπερνούσε τους %1 χαρακτήρες:\r"
+                                                    "τα σχόλια που επιλέξατε δεν προστέθηκαν.")
+                                         .arg(SMS_TEXT_LIMIT));
+        return;
+    }
+    m_edit->setPlainText(value);
+    m_edit->setFocus();
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.setPosition(value.trimmed().isEmpty() ? 0 : int(value.size()));
+    m_edit->setTextCursor(cursor);
+    m_edit->ensureCursorVisible();
+}
+
+VELTOREADYCOMMENTSRTF::VELTOREADYCOMMENTSRTF(QTextEdit* control, bool smsMode)
+    : ReadyCommentsBase(control, smsMode), m_edit(control)
+{
+    SETUP();
+}
+
+void VELTOREADYCOMMENTSRTF::RUN()
+{
+    const QString text = chooseText();
+    m_edit->insertPlainText(text);
+    if (OOWNER)
+        OOWNER->setFocus();
+    m_edit->setFocus();
+}
+
+VELTOREADYCOMMENTSTEXTEDITOR::VELTOREADYCOMMENTSTEXTEDITOR(QTextEdit* control, bool smsMode)
+    : ReadyCommentsBase(control, smsMode), m_edit(control)
+{
+    SETUP();
+}
+
+void VELTOREADYCOMMENTSTEXTEDITOR::RUN()
+{
+    const QString text = chooseText();
+    QApplication::clipboard()->setText(text);
+    if (OOWNER)
+        OOWNER->setFocus();
+    m_edit->setFocus();
+    m_edit->paste();
+}
+
+void VELTOGETREADYCOMMENTSFORSMS(QPlainTextEdit* control)
+{
+    VELTOREADYCOMMENTS(control, true).RUN();
+}
+
+void VELTOGETREADYCOMMENTSRTF(QTextEdit* control)
+{
+    VELTOREADYCOMMENTSRTF(control, false).RUN();
+}
+
+void VELTOGETREADYCOMMENTSTEXTEDITOR(QTextEdit* control)
+{
+    VELTOREADYCOMMENTSTEXTEDITOR(control, false).RUN();
+}

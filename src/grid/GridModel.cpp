@@ -1,0 +1,55 @@
+#include "grid/GridModel.h"
+
+#include <QFont>
+
+void GridModel::refreshLooks()
+{
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+QVariant GridModel::rawValue(int row, int column) const
+{
+    return GRANULARITYDATABROWSER::data(index(row, column), Qt::DisplayRole);
+}
+
+QVariant GridModel::data(const QModelIndex& idx, int role) const
+{
+    if (!idx.isValid())
+        return {};
+    const GridColumnLook* look = idx.column() < m_looks.size() ? &m_looks.at(idx.column()) : nullptr;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: {
+        const QVariant value = rawValue(idx.row(), idx.column());
+        if (look && look->spec)
+            return look->spec->TRANSFORM(value);
+        if (value.typeId() == QMetaType::Bool)
+            return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+        return value.toString();
+    }
+    case Qt::TextAlignmentRole:
+        return look ? QVariant(int(look->alignment)) : QVariant();
+    case Qt::FontRole:
+        if (look && look->bold) {
+            QFont font;
+            font.setPointSize(8);
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    case Qt::BackgroundRole:
+        return look && look->background.isValid() ? QVariant(look->background) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole)
+        return QString(); // captions show no tooltip
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return GRANULARITYDATABROWSER::headerData(section, orientation, role);
+}

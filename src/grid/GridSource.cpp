@@ -1,0 +1,186 @@
+#include "grid/GridSource.h"
+
+#include <climits>
+
+#include "platform/dbf/DbfTable.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlDialect.h"
+#include "platform/odbc/OdbcResultSet.h"
+
+QVariant GridRecord::value(const QString& field) const
+{
+    if (!m_names || !m_values)
+        return {};
+    for (int i = 0; i < m_names->size(); ++i)
+        if (m_names->at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return m_values->value(i);
+    return {};
+}
+
+int GridSource::fieldIndex(const QString& name) const
+{
+    const QStringList names = fieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// --- SQL statement ---------------------------------------------------------
+
+SqlStatementSource::SqlStatementSource(const QString& select, const SqlCondition& where,
+                                       odbc::Connection* connection)
+    : m_select(select), m_where(where), m_connection(connection ? connection : appSqlConnection())
+{
+}
+
+SqlStatementSource::~SqlStatementSource() = default;
+
+bool SqlStatementSource::setOrderBy(const QString& orderBy)
+{
+    const QString checked = checkedOrderBy(orderBy);
+    if (!orderBy.trimmed().isEmpty() && checked.isEmpty())
+        return false;
+    m_orderBy = checked;
+    m_statement.reset();
+    m_next = -1;
+    return true;
+}
+
+bool SqlStatementSource::open(int offset)
+{
+    m_statement.reset();
+    m_next = -1;
+    m_atEnd = false;
+    m_error.clear();
+    if (!m_connection) {
+        m_error = QStringLiteral("no connection");
+        return false;
+    }
+    if (!m_where.isValid()) {
+        m_error = QStringLiteral("invalid condition");
+        return false;
+    }
+    const SqlDialect& dialect = SqlDialect::forConnection(*m_connection);
+    QString sql = QStringLiteral("SELECT * FROM (%1) grid_rows").arg(dialect.normalize(m_select));
+    if (!m_where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_where.text();
+    if (!m_orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + m_orderBy;
+    if (offset > 0)
+        sql += dialect.limitClause(INT_MAX) + QStringLiteral(" OFFSET %1").arg(offset);
+    m_statement = std::make_unique<odbc::Statement>(*m_connection);
+    ++m_runs;
+    const bool ok = m_statement->execute(sql, m_where.params());
+    if (!m_connection->isLost())
+        m_connection->finishImplicit(ok);
+    if (!ok) {
+        m_error = m_statement->lastError().message();
+        m_statement.reset();
+        return false;
+    }
+    m_names = m_statement->columnNames();
+    m_next = offset;
+    return true;
+}
+
+QStringList SqlStatementSource::fieldNames() const
+{
+    if (m_names.isEmpty() && !m_statement)
+        const_cast<SqlStatementSource*>(this)->open(0);
+    return m_names;
+}
+
+QList<QVariantList> SqlStatementSource::rows(int first, int count)
+{
+    QList<QVariantList> result;
+    if (first < 0 || count <= 0)
+        return result;
+    if (!m_statement || first != m_next) {
+        if (!open(first))
+            return result;
+    }
+    while (int(result.size()) < count && !m_atEnd) {
+        if (!m_statement->next()) {
+            m_atEnd = true;
+            break;
+        }
+        const QVector<QVariant>& row = m_statement->row();
+        result.append(QVariantList(row.begin(), row.end()));
+    }
+    m_next = first + int(result.size());
+    if (m_atEnd)
+        m_statement.reset(); // every row is read: the cursor goes
+    return result;
+}
+
+// --- table class -----------------------------------------------------------
+
+QStringList SqlTableSource::fieldNames() const
+{
+    QStringList names;
+    for (int i = 1; i <= m_table.FCount(); ++i)
+        names << m_table.FieldName(i);
+    return names;
+}
+
+QList<QVariantList> SqlTableSource::rows(int first, int count)
+{
+    QList<QVariantList> result;
+    if (!m_table.isOpen() || first < 0)
+        return result;
+    const qint64 kept = m_table.RecNo();
+    m_table.SuspendNotification();
+    if (m_table.GoTo(first + 1)) {
+        while (int(result.size()) < count && m_table.Found()) {
+            QVariantList row;
+            for (int i = 1; i <= m_table.FCount(); ++i)
+                row << m_table.FieldGet(i);
+            result << row;
+            m_table.odbc::ResultSet::Skip(1);
+        }
+    }
+    if (!m_table.GoTo(kept)) { // it stood at the end
+        m_table.GoBottom();
+        m_table.odbc::ResultSet::Skip(1);
+    }
+    m_table.ResetNotification();
+    return result;
+}
+
+// --- DBF table -------------------------------------------------------------
+
+QStringList DbfTableSource::fieldNames() const
+{
+    QStringList names;
+    for (int i = 1; i <= m_table.fieldCount(); ++i)
+        names << m_table.fieldName(i);
+    return names;
+}
+
+QList<QVariantList> DbfTableSource::rows(int first, int count)
+{
+    QList<QVariantList> result;
+    if (!m_table.isOpen() || first < 0)
+        return result;
+    const qint64 kept = m_table.recNo();
+    const bool keptEof = m_table.eof();
+    m_table.goTop();
+    if (first > 0)
+        m_table.skip(first);
+    while (int(result.size()) < count && !m_table.eof()) {
+        QVariantList row;
+        for (int i = 1; i <= m_table.fieldCount(); ++i)
+            row << m_table.fieldGet(i);
+        result << row;
+        m_table.skip(1);
+    }
+    if (keptEof) {
+        m_table.goBottom();
+        m_table.skip(1);
+    } else {
+        m_table.goTo(kept);
+    }
+    return result;
+}

@@ -1,0 +1,106 @@
+// Where a grid's rows come from. A source gives its field names and the rows
+// of a page; the grid reads pages as the view needs them, so a large source is
+// never read whole. Four sources: an SQL statement (paged on the server), a
+// table class, a DBF table and rows held in memory (VELTOARRAYSERVER).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "sql/SqlCondition.h"
+
+class DbfTable;
+namespace odbc {
+class Connection;
+class ResultSet;
+class Statement;
+} // namespace odbc
+
+// One row of a source as a callable column sees it: values by field name.
+class GridRecord {
+public:
+    GridRecord(const QStringList* names, const QVariantList* values) : m_names(names), m_values(values) {}
+    QVariant value(const QString& field) const;
+    QVariant value(int index) const { return m_values ? m_values->value(index) : QVariant(); }
+    const QVariantList& values() const { return *m_values; }
+
+private:
+    const QStringList* m_names;
+    const QVariantList* m_values;
+};
+
+class GridSource {
+public:
+    virtual ~GridSource() = default;
+    virtual QStringList fieldNames() const = 0;
+    // Up to `count` rows from row `first` (0-based); fewer than asked means the end.
+    virtual QList<QVariantList> rows(int first, int count) = 0;
+    // True for rows held in memory (the grid then moves to the first row when bound).
+    virtual bool isArray() const { return false; }
+    // Position in the field list, names compared without regard to case; -1 when none.
+    int fieldIndex(const QString& name) const;
+};
+
+// A SELECT read page by page: the first page opens a cursor that later pages
+// continue; a page before the cursor is read again with OFFSET. ORDER BY is
+// applied outside the statement and only in the checked form of checkedOrderBy().
+class SqlStatementSource : public GridSource {
+public:
+    explicit SqlStatementSource(const QString& select, const SqlCondition& where = {},
+                                odbc::Connection* connection = nullptr);
+    ~SqlStatementSource() override;
+
+    // The order of the rows; false (order unchanged) when it is not a plain list of columns.
+    bool setOrderBy(const QString& orderBy);
+    QString orderBy() const { return m_orderBy; }
+    // False with the failure in lastError() when the statement failed.
+    bool ok() const { return m_error.isEmpty(); }
+    QString lastError() const { return m_error; }
+    // Statements run so far (for tests that check the paging).
+    int statementsRun() const { return m_runs; }
+
+    QStringList fieldNames() const override;
+    QList<QVariantList> rows(int first, int count) override;
+
+private:
+    bool open(int offset);
+
+    QString m_select;
+    SqlCondition m_where;
+    QString m_orderBy;
+    odbc::Connection* m_connection;
+    std::unique_ptr<odbc::Statement> m_statement;
+    mutable QStringList m_names;
+    int m_next = -1; // row the open cursor gives next
+    bool m_atEnd = false;
+    int m_runs = 0;
+    QString m_error;
+};
+
+// A table class (or a query used directly) shown as it stands; reading a page
+// leaves its current row where it was.
+class SqlTableSource : public GridSource {
+public:
+    explicit SqlTableSource(odbc::ResultSet& table) : m_table(table) {}
+    QStringList fieldNames() const override;
+    QList<QVariantList> rows(int first, int count) override;
+    odbc::ResultSet& table() const { return m_table; }
+
+private:
+    odbc::ResultSet& m_table;
+};
+
+// A DBF table in its active order; reading a page leaves its record where it was.
+class DbfTableSource : public GridSource {
+public:
+    explicit DbfTableSource(DbfTable& table) : m_table(table) {}
+    QStringList fieldNames() const override;
+    QList<QVariantList> rows(int first, int count) override;
+    DbfTable& table() const { return m_table; }
+
+private:
+    DbfTable& m_table;
+};

@@ -1,0 +1,835 @@
+#include "grid/VeltoBBrowser.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScopedValueRollback>
+
+#include "core/ClassRegistry.h"
+#include "core/Globals.h"
+#include "core/MessageBox.h"
+#include "core/TextFunctions.h"
+#include "dialogs/ProgressWindow.h"
+#include "grid/ArrayServer.h"
+#include "grid/GridModel.h"
+#include "gui/WindowGeometry.h"
+#include "platform/settings/RegistryManager.h"
+#include "sql/SqlTable.h"
+
+TOLVARIN_REGISTER_CLASS(VELTOBBROWSER, QTableView, QWidget)
+TOLVARIN_REGISTER_CLASS(ESCVELTOBBROWSER, VELTOBBROWSER, QWidget)
+
+namespace {
+
+const QString kBrowsersData = QStringLiteral("BrowsersData");
+
+bool isIntegerKey(const QVariant& key)
+{
+    switch (key.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString normalised(const QString& caption)
+{
+    return FULLGREEKUPPER(caption).trimmed();
+}
+
+// "1,3,2" -> {1, 3, 2}; pieces that are not integers are left out.
+QList<int> numberList(const QString& text)
+{
+    QList<int> numbers;
+    for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = piece.trimmed().toInt(&ok);
+        if (ok)
+            numbers << n;
+    }
+    return numbers;
+}
+
+QString joined(const QList<int>& numbers)
+{
+    QStringList parts;
+    for (int n : numbers)
+        parts << QString::number(n);
+    return parts.join(QLatin1Char(','));
+}
+
+// The header draws the sort or expand marker beside a caption.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(VELTOBBROWSER* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
+    {
+        setSectionsClickable(true);
+        setSectionsMovable(true);
+        setHighlightSections(false);
+        setDefaultAlignment(Qt::AlignCenter);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    {
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logical);
+        painter->restore();
+        const auto marker = m_grid->markerOf(logical);
+        if (!marker)
+            return;
+        const int w = qMax(rect.width(), 3 * m_grid->NPIXELS);
+        const int x = m_grid->LSORT_SHOWLEFTOFCAPTION && !marker->expand ? 0 : w - 20;
+        const QRect box(rect.left() + x, rect.top(), 13, rect.height());
+        const QPointF c = QRectF(box).center();
+        QPainterPath triangle;
+        if (marker->up) {
+            triangle.moveTo(c.x() - 4, c.y() + 2);
+            triangle.lineTo(c.x() + 4, c.y() + 2);
+            triangle.lineTo(c.x(), c.y() - 2);
+        } else {
+            triangle.moveTo(c.x() - 4, c.y() - 2);
+            triangle.lineTo(c.x() + 4, c.y() - 2);
+            triangle.lineTo(c.x(), c.y() + 2);
+        }
+        triangle.closeSubpath();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->fillPath(triangle, marker->active || marker->expand ? QColor(Qt::black) : QColor(192, 192, 192));
+        painter->restore();
+    }
+
+private:
+    VELTOBBROWSER* m_grid;
+};
+
+} // namespace
+
+VELTOBBROWSER::VELTOBBROWSER(QWidget* owner, const QString& controlName)
+    : QTableView(owner), m_owner(owner), m_model(new GridModel(this))
+{
+    setObjectName(controlName);
+    setHorizontalHeader(new GridHeader(this));
+    setModel(m_model);
+    LREGISTRYMODE = false;
+    SETDEFAULTVALUES();
+    SETGLOBALVALUES();
+    SETLAYOUT();
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (LSORT_ENABLE)
+            CAPTIONCLICKPROCESS(logical);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+        if (LREGISTRYMODE && !m_building)
+            REGISTRYSAVE();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (m_building)
+            return;
+        if (LREGISTRYMODE)
+            REGISTRYSAVE();
+        if (LSORT_ENABLE)
+            CAPTIONCLICKREFRESHCAPTION();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] {
+        if (LREGISTRYMODE)
+            REGISTRYRESET();
+    });
+}
+
+VELTOBBROWSER::~VELTOBBROWSER() = default;
+
+// --- owner operations -------------------------------------------------------
+
+void VELTOBBROWSER::setOwnerOperation(const QString& name, std::function<void()> operation)
+{
+    m_operations.insert(name.toUpper(), std::move(operation));
+}
+
+bool VELTOBBROWSER::hasOwnerOperation(const QString& name) const
+{
+    return bool(m_operations.value(name.toUpper()));
+}
+
+bool VELTOBBROWSER::callOwnerOperation(const QString& name)
+{
+    const auto operation = m_operations.value(name.toUpper());
+    if (!operation) {
+        MSGBOX(QStringLiteral("Programmer's Message"),
+               QStringLiteral("METHOD ") + name + QStringLiteral(" does not exist on WINDOW ")
+                   + ownerClassName());
+        return false;
+    }
+    operation();
+    return true;
+}
+
+QString VELTOBBROWSER::ownerClassName() const
+{
+    if (!m_ownerClass.isEmpty())
+        return m_ownerClass.toUpper();
+    return m_owner ? QString::fromLatin1(m_owner->metaObject()->className()).toUpper() : QString();
+}
+
+// --- creation and look ------------------------------------------------------
+
+void VELTOBBROWSER::SETDEFAULTVALUES()
+{
+    NPIXELS = 8;
+    SPREPAREBROWSERMETHOD = QStringLiteral("PREPAREDATABROWSER");
+    SDATASEARCHMETHOD = QStringLiteral("SEARCHBUTTON");
+}
+
+void VELTOBBROWSER::SETLAYOUT()
+{
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setMinimumSectionSize(0); // a profile row of width 0 hides its column
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(CALCROWHEIGHT(1));
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(true);
+    SETGRIDLAYOUT(QStringLiteral("LIST"));
+    NPIXELS = 8;
+    LSORT_SHOWCAPTIONARROWS = true;
+    LSORT_COLORACTIVECOLUMN = false;
+    const bool findWindow = m_owner && (m_owner->inherits("VELTOSQLFINDWINDOW") || m_owner->inherits("VELTOFINDWINDOW"));
+    ENABLESELECTOR(findWindow);
+}
+
+void VELTOBBROWSER::SETGRIDLAYOUT(const QString& layout)
+{
+    const QString name = layout.toUpper();
+    QColor colour(0, 0, 0);
+    bool lines = true;
+    if (name == QLatin1String("LIST")) {
+        colour = QColor(220, 220, 220);
+    } else if (name == QLatin1String("NONE")) {
+        colour = QColor(255, 255, 255);
+        lines = false;
+    }
+    setShowGrid(lines);
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; } QTableView::item { padding-top: 3px; }")
+                      .arg(colour.name()));
+}
+
+void VELTOBBROWSER::ENABLESELECTOR(bool on)
+{
+    verticalHeader()->setVisible(on);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+// --- binding ----------------------------------------------------------------
+
+void VELTOBBROWSER::SETDATAPROFILE(std::shared_ptr<GridSource> server, const GridProfile& profile)
+{
+    bind(std::move(server), profile, false);
+}
+
+void VELTOBBROWSER::SETDATAPROFILE(SQLSelect& query, const GridProfile& profile, const QVariant& direct)
+{
+    const bool useDirectly = (direct.typeId() == QMetaType::Bool && direct.toBool())
+                             || dynamic_cast<SQLTable*>(&query) != nullptr;
+    if (useDirectly) {
+        // The source only refers to the query: the query outlives the binding.
+        bind(std::make_shared<SqlTableSource>(query), profile, false);
+        return;
+    }
+    ASERVER = std::make_shared<VELTOARRAYSERVER>(VELTOARRAYSERVER::structureOf(query), query);
+    bind(ASERVER, profile, false);
+}
+
+void VELTOBBROWSER::SETDATAPROFILE(DbfTable& table, const GridProfile& profile)
+{
+    bind(std::make_shared<DbfTableSource>(table), profile, false);
+}
+
+void VELTOBBROWSER::SETDATAPROFILEEX(std::shared_ptr<GridSource> server, const GridProfile& profile)
+{
+    bind(std::move(server), profile, true);
+}
+
+void VELTOBBROWSER::bind(std::shared_ptr<GridSource> server, const GridProfile& profile, bool extended)
+{
+    m_server = std::move(server);
+    ACOLUMNS = profile;
+    if (LREGISTRYMODE)
+        REGISTRYLOAD();
+    buildColumns(extended);
+    LEXTENDCOLUMS = extended;
+    if (m_server && m_server->isArray())
+        setCurrentRecord(0);
+}
+
+void VELTOBBROWSER::SETCOLUMNS()
+{
+    buildColumns(false);
+}
+
+void VELTOBBROWSER::SETCOLUMNSEX()
+{
+    buildColumns(true);
+}
+
+void VELTOBBROWSER::buildColumns(bool extended)
+{
+    const QScopedValueRollback building(m_building, true);
+    ACOLUMNSREGISTRY.clear();
+    QList<int> widths;
+    QVector<GridColumnLook> looks;
+    for (int i = 0; i < ACOLUMNS.size(); ++i) {
+        const int r = LREGISTRYMODE && AREGINDEXES ? AREGINDEXES->at(i) - 1 : i;
+        const GridColumnProfile& row = ACOLUMNS.at(r);
+        ACOLUMNSREGISTRY << row;
+        widths << (LREGISTRYMODE && AREGWIDTHS ? AREGWIDTHS->at(i) : row.width * NPIXELS);
+        GridColumnLook look;
+        look.spec = row.spec;
+        looks << look;
+    }
+
+    BrowserRowSource source;
+    for (const GridColumnProfile& row : ACOLUMNSREGISTRY)
+        source.headers << row.caption;
+    if (m_server) {
+        const std::shared_ptr<GridSource> server = m_server;
+        const GridProfile columns = ACOLUMNSREGISTRY;
+        source.fetch = [server, columns, extended](int first, int count) {
+            const QList<QVariantList> rows = server->rows(first, count);
+            const QStringList names = server->fieldNames();
+            // Extended columns read the same rows of their own sources.
+            QHash<GridSource*, QList<QVariantList>> ownRows;
+            QHash<GridSource*, QStringList> ownNames;
+            if (extended)
+                for (const GridColumnProfile& c : columns)
+                    if (c.server && !ownRows.contains(c.server.get())) {
+                        ownRows.insert(c.server.get(), c.server->rows(first, int(rows.size())));
+                        ownNames.insert(c.server.get(), c.server->fieldNames());
+                    }
+            QList<QVariantList> shown;
+            shown.reserve(rows.size());
+            for (int k = 0; k < rows.size(); ++k) {
+                QVariantList values;
+                values.reserve(columns.size());
+                for (const GridColumnProfile& c : columns) {
+                    const QStringList* rowNames = &names;
+                    const QVariantList* rowValues = &rows.at(k);
+                    if (extended && c.server) {
+                        rowNames = &ownNames[c.server.get()];
+                        const QList<QVariantList>& own = ownRows[c.server.get()];
+                        static const QVariantList none;
+                        rowValues = k < own.size() ? &own.at(k) : &none;
+                    }
+                    const GridRecord record(rowNames, rowValues);
+                    if (c.expression)
+                        values << c.expression(record, c.extra);
+                    else
+                        values << (c.field.isEmpty() ? QVariant() : record.value(c.field));
+                }
+                shown << values;
+            }
+            return shown;
+        };
+    }
+    m_model->setLooks(looks);
+    m_model->setRowSource(std::move(source));
+    m_markers.clear();
+    QHeaderView* header = horizontalHeader();
+    for (int i = 0; i < header->count(); ++i)
+        if (header->visualIndex(i) != i)
+            header->moveSection(header->visualIndex(i), i);
+    for (int i = 0; i < widths.size(); ++i)
+        header->resizeSection(i, widths.at(i));
+    if (m_model->canFetchMore({}))
+        m_model->fetchMore({});
+}
+
+void VELTOBBROWSER::REFRESH()
+{
+    const int row = currentRecord();
+    buildColumns(LEXTENDCOLUMS);
+    if (row >= 0)
+        setCurrentRecord(qMin(row, knownRows() - 1));
+}
+
+// --- row height -------------------------------------------------------------
+
+void VELTOBBROWSER::SETROWHEIGHTMAX(int lines)
+{
+    verticalHeader()->setMaximumSectionSize(CALCROWHEIGHT(lines));
+}
+
+void VELTOBBROWSER::VELTOSETROWHEIGHT(int lines)
+{
+    verticalHeader()->setDefaultSectionSize(CALCROWHEIGHT(lines));
+}
+
+// --- columns by caption -----------------------------------------------------
+
+QString VELTOBBROWSER::normalisedCaption(const GridColumnProfile& row) const
+{
+    return normalised(row.caption);
+}
+
+int VELTOBBROWSER::columnCountShown() const
+{
+    return horizontalHeader()->count();
+}
+
+int VELTOBBROWSER::modelColumnAt(int position) const
+{
+    if (position < 1 || position > columnCountShown())
+        return -1;
+    return horizontalHeader()->logicalIndex(position - 1);
+}
+
+int VELTOBBROWSER::GETCOLUMNINDEX(const QVariant& key) const
+{
+    QString wanted;
+    if (isIntegerKey(key)) {
+        const int n = key.toInt();
+        if (n < 1 || n > ACOLUMNS.size())
+            return 0;
+        wanted = normalisedCaption(ACOLUMNS.at(n - 1));
+    } else if (key.typeId() == QMetaType::QString) {
+        wanted = normalised(key.toString());
+    } else {
+        return 0;
+    }
+    int found = 0;
+    for (int position = 1; position <= columnCountShown(); ++position) {
+        const int logical = modelColumnAt(position);
+        if (logical >= 0 && logical < ACOLUMNSREGISTRY.size()
+            && normalisedCaption(ACOLUMNSREGISTRY.at(logical)) == wanted)
+            found = position;
+    }
+    return found;
+}
+
+int VELTOBBROWSER::GETCOLUMNBYCAPTION(const QVariant& key) const
+{
+    const int position = GETCOLUMNINDEX(key);
+    return position > 0 ? modelColumnAt(position) : -1;
+}
+
+QString VELTOBBROWSER::GETCOLUMNCAPTION(const QVariant& column) const
+{
+    const int logical = isIntegerKey(column) ? modelColumnAt(column.toInt()) : GETCOLUMNBYCAPTION(column);
+    return logical >= 0 && logical < ACOLUMNSREGISTRY.size() ? normalisedCaption(ACOLUMNSREGISTRY.at(logical))
+                                                             : QString();
+}
+
+void VELTOBBROWSER::CENTERCOLUMN(const QVariant& key)
+{
+    if (key.isNull() || (key.typeId() == QMetaType::QString && key.toString().trimmed().isEmpty()))
+        return;
+    const int logical = !LREGISTRYMODE && isIntegerKey(key) ? modelColumnAt(key.toInt()) : GETCOLUMNBYCAPTION(key);
+    if (logical < 0 || logical >= m_model->lookCount())
+        return;
+    m_model->look(logical).alignment = Qt::AlignCenter;
+    m_model->refreshLooks();
+}
+
+void VELTOBBROWSER::SETCOLUMNBOLD(const QVariant& key)
+{
+    if (key.isNull() || (key.typeId() == QMetaType::QString && key.toString().trimmed().isEmpty()))
+        return;
+    const int logical = !LREGISTRYMODE && isIntegerKey(key) ? modelColumnAt(key.toInt()) : GETCOLUMNBYCAPTION(key);
+    if (logical < 0 || logical >= m_model->lookCount())
+        return;
+    m_model->look(logical).bold = true;
+    m_model->refreshLooks();
+}
+
+// --- rows -------------------------------------------------------------------
+
+int VELTOBBROWSER::knownRows(bool all)
+{
+    while (all && m_model->canFetchMore({}))
+        m_model->fetchMore({});
+    return m_model->rowCount();
+}
+
+int VELTOBBROWSER::currentRecord() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+bool VELTOBBROWSER::setCurrentRecord(int row)
+{
+    while (row >= m_model->rowCount() && m_model->canFetchMore({}))
+        m_model->fetchMore({});
+    if (row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0)
+        return false;
+    const QModelIndex index = m_model->index(row, qMax(0, horizontalHeader()->logicalIndex(0)));
+    setCurrentIndex(index);
+    scrollTo(index);
+    return true;
+}
+
+QVariant VELTOBBROWSER::cellValue(int row, int position)
+{
+    const int logical = modelColumnAt(position);
+    while (row >= m_model->rowCount() && m_model->canFetchMore({}))
+        m_model->fetchMore({});
+    if (logical < 0 || row < 0 || row >= m_model->rowCount())
+        return {};
+    return m_model->rawValue(row, logical);
+}
+
+QVariant VELTOBBROWSER::fieldValue(int row, const QString& field)
+{
+    if (!m_server || row < 0)
+        return {};
+    const QList<QVariantList> rows = m_server->rows(row, 1);
+    if (rows.isEmpty())
+        return {};
+    const QStringList names = m_server->fieldNames();
+    return GridRecord(&names, &rows.first()).value(field);
+}
+
+// --- caption-click sorting --------------------------------------------------
+
+void VELTOBBROWSER::CAPTIONCLICKSORTENABLE()
+{
+    LSORT_ENABLE = true;
+    CAPTIONCLICKREFRESH();
+    viewport()->update();
+}
+
+namespace {
+
+QStringList profileFields(const GridProfile& profile)
+{
+    QStringList fields;
+    for (const GridColumnProfile& row : profile)
+        if (!row.field.isEmpty())
+            fields << row.field;
+    return fields;
+}
+
+} // namespace
+
+bool VELTOBBROWSER::CAPTIONCLICKPROCESS(int modelColumn)
+{
+    if (modelColumn < 0 || modelColumn >= ACOLUMNSREGISTRY.size())
+        return true;
+    const QString clicked = normalisedCaption(ACOLUMNSREGISTRY.at(modelColumn));
+    bool changed = false;
+    for (const GridSortInfo& row : ASORT_INFO) {
+        if (CSORT_CURRENTCAPTION != clicked) {
+            CSORT_CURRENTCAPTION = clicked;
+            LSORT_DESCENTORDER = true; // the toggle below starts ascending
+        }
+        const int o = row.column;
+        const GridProfile& rows = LREGISTRYMODE ? ACOLUMNSREGISTRY : ACOLUMNS;
+        if (o < 1 || o > rows.size() || normalisedCaption(rows.at(o - 1)) != clicked)
+            continue;
+        LSORT_DESCENTORDER = !LSORT_DESCENTORDER;
+        const QString wanted = LSORT_DESCENTORDER
+                                   ? (row.descending.trimmed().isEmpty() ? row.ascending + QStringLiteral(" DESC")
+                                                                         : row.descending)
+                                   : row.ascending;
+        // Only columns of the profile reach ORDER BY.
+        const QString order = checkedOrderBy(wanted, profileFields(ACOLUMNS));
+        if (!order.isEmpty() && order != checkedOrderBy(CSORT_ORDERBY)) {
+            CSORT_ORDERBY = order;
+            NSORT_ORDERCOLUMN = o;
+            CAPTIONCLICKSYNCINFOINDEX();
+            changed = true;
+        }
+        break;
+    }
+    if (changed && !SSORT_RELOADMETHOD.isEmpty() && hasOwnerOperation(SSORT_RELOADMETHOD)) {
+        callOwnerOperation(SSORT_RELOADMETHOD);
+        CAPTIONCLICKREFRESH();
+    }
+    return true;
+}
+
+void VELTOBBROWSER::CAPTIONCLICKREFRESH()
+{
+    CAPTIONCLICKREFRESHCOLOR();
+    CAPTIONCLICKREFRESHCAPTION();
+}
+
+void VELTOBBROWSER::CAPTIONCLICKREFRESHCAPTION()
+{
+    if (!LSORT_SHOWCAPTIONARROWS)
+        return;
+    for (int position = 1; position <= columnCountShown(); ++position)
+        if (CAPTIONCLICKISCOLUMNSORTABLE(position))
+            SETCAPTIONSORTARROW(position, position == NSORT_ORDERCOLUMN, LSORT_DESCENTORDER);
+}
+
+void VELTOBBROWSER::CAPTIONCLICKREFRESHCOLOR()
+{
+    if (!LSORT_COLORACTIVECOLUMN || ASORT_EXCLUDECOLUMSCOLOR.contains(NSORT_ORDERCOLUMN))
+        return;
+    const int sorted = modelColumnAt(NSORT_ORDERCOLUMN);
+    for (int i = 0; i < m_model->lookCount(); ++i)
+        m_model->look(i).background = i == sorted ? QColor(128, 128, 128) : QColor(255, 255, 255);
+    m_model->refreshLooks();
+}
+
+void VELTOBBROWSER::SETCAPTIONSORTARROW(int position, bool active, bool descending)
+{
+    const int logical = modelColumnAt(position);
+    if (logical < 0)
+        return;
+    CaptionMarker marker;
+    marker.active = active;
+    marker.up = active && descending;
+    m_markers.insert(logical, marker);
+    horizontalHeader()->viewport()->update();
+}
+
+void VELTOBBROWSER::SETCAPTIONEXPAND(int position, bool expanded)
+{
+    const int logical = modelColumnAt(position);
+    if (logical < 0)
+        return;
+    CaptionMarker marker;
+    marker.expand = true;
+    marker.up = !expanded;
+    m_markers.insert(logical, marker);
+}
+
+std::optional<VELTOBBROWSER::CaptionMarker> VELTOBBROWSER::markerOf(int modelColumn) const
+{
+    const auto it = m_markers.constFind(modelColumn);
+    if (it == m_markers.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+int VELTOBBROWSER::CAPTIONCLICKGETINFOINDEX(int column) const
+{
+    int found = 0;
+    for (int g = 0; g < ASORT_INFO.size(); ++g)
+        if (ASORT_INFO.at(g).column == column)
+            found = g + 1;
+    return found;
+}
+
+void VELTOBBROWSER::CAPTIONCLICKSYNCINFOINDEX()
+{
+    if (const int g = CAPTIONCLICKGETINFOINDEX(NSORT_ORDERCOLUMN); g > 0)
+        NSORT_INFOINDEX = g;
+}
+
+bool VELTOBBROWSER::CAPTIONCLICKISCOLUMNSORTABLE(int column) const
+{
+    return CAPTIONCLICKGETINFOINDEX(column) > 0;
+}
+
+void VELTOBBROWSER::CAPTIONCLICKSETSORT(int profileRow, bool descending)
+{
+    NSORT_ORDERCOLUMN = profileRow;
+    LSORT_DESCENTORDER = descending;
+    CAPTIONCLICKSYNCINFOINDEX();
+    if (LREGISTRYMODE) {
+        // The window gave profile row numbers: they become grid positions.
+        const int keptInfo = NSORT_INFOINDEX;
+        for (GridSortInfo& row : ASORT_INFO)
+            row.column = row.column >= 1 && row.column <= ACOLUMNS.size() ? GETCOLUMNINDEX(row.column) : 0;
+        if (keptInfo > 0)
+            NSORT_ORDERCOLUMN = ASORT_INFO.at(keptInfo - 1).column;
+        NSORT_INFOINDEX = CAPTIONCLICKGETINFOINDEX(NSORT_ORDERCOLUMN);
+        for (int& column : ASORT_EXCLUDECOLUMSCOLOR)
+            column = GETCOLUMNINDEX(column);
+        const int logical = modelColumnAt(NSORT_ORDERCOLUMN);
+        CSORT_CURRENTCAPTION = logical >= 0 ? normalisedCaption(ACOLUMNSREGISTRY.at(logical)) : QString();
+    } else if (NSORT_ORDERCOLUMN >= 1 && NSORT_ORDERCOLUMN <= ACOLUMNS.size()) {
+        CSORT_CURRENTCAPTION = normalisedCaption(ACOLUMNS.at(NSORT_ORDERCOLUMN - 1));
+    }
+    if (NSORT_INFOINDEX < 1 || NSORT_INFOINDEX > ASORT_INFO.size())
+        return;
+    const GridSortInfo& row = ASORT_INFO.at(NSORT_INFOINDEX - 1);
+    const QString wanted = descending ? (row.descending.trimmed().isEmpty() ? row.ascending + QStringLiteral(" DESC")
+                                                                            : row.descending)
+                                      : row.ascending;
+    const QString order = checkedOrderBy(wanted, profileFields(ACOLUMNS));
+    if (!order.isEmpty())
+        CSORT_ORDERBY = order;
+}
+
+// --- layout in the settings -------------------------------------------------
+
+QString VELTOBBROWSER::REGISTRYASSEMBLYKEY() const
+{
+    return ownerClassName().trimmed() + QLatin1Char('.') + objectName().trimmed();
+}
+
+QString VELTOBBROWSER::registryKeyPath() const
+{
+    return windowlayout::applicationSubkey(kBrowsersData) + QLatin1Char('\\') + REGISTRYASSEMBLYKEY();
+}
+
+void VELTOBBROWSER::REGISTRYSAVE()
+{
+    QList<int> indexes;
+    QList<int> widths;
+    QHeaderView* header = horizontalHeader();
+    for (int position = 0; position < header->count(); ++position) {
+        const int logical = header->logicalIndex(position);
+        const QString caption = ACOLUMNSREGISTRY.value(logical).caption.trimmed();
+        int number = 0;
+        for (int r = 0; r < ACOLUMNS.size(); ++r)
+            if (ACOLUMNS.at(r).caption.trimmed() == caption) {
+                number = r + 1;
+                break;
+            }
+        indexes << number;
+        widths << header->sectionSize(logical);
+    }
+    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    REGISTRYLOCALMACHINE registry;
+    const QString key = registryKeyPath();
+    registry.WRITESTRING(key, QStringLiteral("Browser"), REGISTRYASSEMBLYKEY());
+    registry.WRITESTRING(key, QStringLiteral("Indexes"), joined(indexes));
+    registry.WRITESTRING(key, QStringLiteral("Widths"), joined(widths));
+}
+
+void VELTOBBROWSER::REGISTRYLOAD()
+{
+    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    REGISTRYLOCALMACHINE registry;
+    const QString key = registryKeyPath();
+    const QList<int> indexes = numberList(registry.GETSTRING(key, QStringLiteral("Indexes")));
+    const QList<int> widths = numberList(registry.GETSTRING(key, QStringLiteral("Widths")));
+    const int n = int(ACOLUMNS.size());
+    AREGINDEXES.reset();
+    AREGWIDTHS.reset();
+    // A saved order is used only when it names every profile row exactly once.
+    QList<int> sorted = indexes;
+    std::sort(sorted.begin(), sorted.end());
+    bool permutation = sorted.size() == n;
+    for (int i = 0; permutation && i < n; ++i)
+        permutation = sorted.at(i) == i + 1;
+    if (permutation && n > 0)
+        AREGINDEXES = indexes;
+    if (widths.size() == n && n > 0)
+        AREGWIDTHS = widths;
+}
+
+void VELTOBBROWSER::REGISTRYRESET()
+{
+    const bool english = AppEnglish;
+    const QVariant answer =
+        MSGBOX(english ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+               english ? QStringLiteral("Do you wish to reset the columns to default ?")
+                       : QStringLiteral("Θέλετε επαναφορά προκαθορισμένων στηλών ?"),
+               QStringLiteral("?"), QStringLiteral("YN"), 2, true);
+    if (!answer.toBool())
+        return;
+    VELTOPROGRESSWINDOW progress(AppShellWindow);
+    progress.SETTEXT(english ? QStringLiteral("Reseting columns to default... Please wait...")
+                             : QStringLiteral("Επαναφορά προκαθορισμένων στηλών... Παρακαλώ, περιμένετε..."));
+    progress.SHOW(3);
+    setBusy(true);
+    {
+        const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+        REGISTRYLOCALMACHINE registry;
+        registry.DELETESUBKEY(registryKeyPath());
+    }
+    AREGINDEXES.reset();
+    AREGWIDTHS.reset();
+    {
+        const QScopedValueRollback building(m_building, true);
+        m_model->setRowSource({});
+        ACOLUMNSREGISTRY.clear();
+        m_markers.clear();
+    }
+    callOwnerOperation(SPREPAREBROWSERMETHOD);
+    callOwnerOperation(SDATASEARCHMETHOD);
+    setBusy(false);
+    progress.ENDWINDOW();
+}
+
+void VELTOBBROWSER::setBusy(bool busy)
+{
+    QWidget* target = m_owner ? m_owner : this;
+    if (busy)
+        target->setCursor(Qt::WaitCursor);
+    else
+        target->unsetCursor();
+}
+
+// --- keyboard ---------------------------------------------------------------
+
+bool VELTOBBROWSER::TYPEINSEARCH(const QString& text, int column)
+{
+    if (column < 1 || column > columnCountShown() || text.isEmpty())
+        return false;
+    setBusy(true);
+    const int start = currentRecord();
+    int found = -1;
+    for (int row = qMax(0, start);; ++row) {
+        if (row >= m_model->rowCount()) {
+            if (!m_model->canFetchMore({}))
+                break;
+            m_model->fetchMore({});
+            if (row >= m_model->rowCount())
+                break;
+        }
+        if (row == start)
+            continue;
+        if (cellValue(row, column).toString().trimmed().startsWith(text, Qt::CaseSensitive)) {
+            found = row;
+            break;
+        }
+    }
+    if (found >= 0)
+        setCurrentRecord(found);
+    setBusy(false);
+    return found >= 0;
+}
+
+void VELTOBBROWSER::keyPressEvent(QKeyEvent* event)
+{
+    QTableView::keyPressEvent(event);
+    if (NTYPEINSEARCHCOLUMN > 0 && !event->text().isEmpty())
+        TYPEINSEARCH(event->text(), NTYPEINSEARCHCOLUMN);
+}
+
+void VELTOBBROWSER::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (LSORT_ENABLE)
+        CAPTIONCLICKREFRESHCAPTION();
+}
+
+void VELTOBBROWSER::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        Q_EMIT cellDoubleClicked(index.row());
+}
+
+void ESCVELTOBBROWSER::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (auto* dialog = qobject_cast<QDialog*>(window()))
+            dialog->reject();
+        else
+            window()->close();
+        event->accept();
+        return;
+    }
+    VELTOBBROWSER::keyPressEvent(event);
+}

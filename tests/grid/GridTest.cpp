@@ -1,0 +1,234 @@
+// The grid as a window uses it: binding a profile, looking columns up by
+// caption, the saved layout, caption-click sorting and type-in search, over
+// rows held in memory.
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "common/TestEnv.h"
+#include "core/Globals.h"
+#include "grid/ArrayServer.h"
+#include "grid/VeltoBBrowser.h"
+#include "platform/settings/RegistryManager.h"
+
+// A list window of its own class: the saved layout is kept under its name.
+class DWTESTLIST : public QWidget {
+    Q_OBJECT
+};
+
+namespace {
+
+std::shared_ptr<VELTOARRAYSERVER> documents()
+{
+    return std::make_shared<VELTOARRAYSERVER>(
+        QList<ArrayField>{{"DCode", QLatin1Char('N')}, {"DDate", QLatin1Char('C')}, {"DName", QLatin1Char('C')},
+                          {"DCategoryName", QLatin1Char('C')}},
+        QList<QVariantList>{{1, "2024-01-05", "ALPHA", "Α"}, {2, "2024-02-01", "BETA", "Β"},
+                            {3, "2023-12-31", "BRAVO", "Γ"}, {4, "2024-03-03", "CHARLIE", "Δ"}});
+}
+
+GridProfile profile()
+{
+    return {GridColumnProfile(QStringLiteral("Κωδικός"), QStringLiteral("DCode"), 6),
+            GridColumnProfile(QStringLiteral("Ημερομηνία"), QStringLiteral("DDate"), 12),
+            GridColumnProfile(QStringLiteral("Όνομα"), QStringLiteral("DName"), 20),
+            GridColumnProfile(QStringLiteral("Κατηγορία"), QStringLiteral("DCategoryName"), 10)};
+}
+
+QStringList shownCaptions(VELTOBBROWSER& grid)
+{
+    QStringList captions;
+    for (int position = 1; position <= grid.columnCountShown(); ++position)
+        captions << grid.model()->headerData(grid.modelColumnAt(position), Qt::Horizontal).toString();
+    return captions;
+}
+
+struct Window {
+    DWTESTLIST owner;
+    VELTOBBROWSER* grid = nullptr;
+    int prepared = 0;
+    int searched = 0;
+    int reloaded = 0;
+
+    explicit Window(bool registryMode = false)
+    {
+        owner.resize(700, 300);
+        grid = new VELTOBBROWSER(&owner, QStringLiteral("LIST"));
+        grid->setGeometry(0, 0, 680, 280);
+        grid->setOwnerOperation(QStringLiteral("PREPAREDATABROWSER"), [this] {
+            ++prepared;
+            grid->SETDATAPROFILE(documents(), profile());
+        });
+        grid->setOwnerOperation(QStringLiteral("SEARCHBUTTON"), [this] { ++searched; });
+        grid->LREGISTRYMODE = registryMode;
+        grid->SETDATAPROFILE(documents(), profile());
+        owner.show();
+    }
+};
+
+void clickCaption(VELTOBBROWSER& grid, int position)
+{
+    QHeaderView* header = grid.horizontalHeader();
+    const int logical = grid.modelColumnAt(position);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(logical) + 5, header->height() / 2));
+}
+
+} // namespace
+
+TEST(Grid, BindsTheProfileInWidthsOfEightPixelsAndStandsOnTheFirstRow)
+{
+    Window w;
+    VELTOBBROWSER& grid = *w.grid;
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(1), 96);
+    EXPECT_EQ(grid.currentRecord(), 0);
+    EXPECT_EQ(grid.model()->rowCount(), 4);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(2, 2)).toString(), QStringLiteral("BRAVO"));
+    EXPECT_EQ(VELTOBBROWSER::CALCROWHEIGHT(1), 20);
+    EXPECT_EQ(VELTOBBROWSER::CALCROWHEIGHT(3), 44);
+    EXPECT_FALSE(grid.verticalHeader()->isVisible()) << "only find windows show the row selector";
+
+    // A computed column and a row of empty elements.
+    GridProfile computed = {GridColumnProfile(),
+                            GridColumnProfile(QStringLiteral("Σχόλια"),
+                                              [](const GridRecord& row, const QVariant& extra) {
+                                                  return row.value(QStringLiteral("DName")).toString() + extra.toString();
+                                              },
+                                              10, {}, QStringLiteral("!"))};
+    grid.SETDATAPROFILE(documents(), computed);
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 0);
+    EXPECT_EQ(grid.cellValue(1, 2).toString(), QStringLiteral("BETA!"));
+}
+
+TEST(Grid, FindsColumnsByCaptionIgnoringAccentsCaseAndBlanks)
+{
+    Window w;
+    GridProfile twice = profile();
+    twice << GridColumnProfile(QStringLiteral("ΟΝΟΜΑ"), QStringLiteral("DName"), 5);
+    w.grid->SETDATAPROFILE(documents(), twice);
+    EXPECT_EQ(w.grid->GETCOLUMNINDEX(QStringLiteral(" ημερομηνία ")), 2);
+    EXPECT_EQ(w.grid->GETCOLUMNINDEX(QStringLiteral("όνομα")), 5) << "the last match wins";
+    EXPECT_EQ(w.grid->GETCOLUMNINDEX(2), 2) << "a number means the caption of that profile row";
+    EXPECT_EQ(w.grid->GETCOLUMNINDEX(QStringLiteral("Άγνωστη")), 0);
+    EXPECT_EQ(w.grid->GETCOLUMNINDEX(QVariant(2.5)), 0);
+}
+
+TEST(Grid, ColumnOrderAndWidthsSurviveClosingAndReopeningTheWindow)
+{
+    {
+        Window w(true);
+        QHeaderView* header = w.grid->horizontalHeader();
+        header->moveSection(2, 0); // the user drags "Όνομα" to the front
+        header->resizeSection(w.grid->modelColumnAt(1), 200);
+    }
+    Window again(true);
+    EXPECT_EQ(shownCaptions(*again.grid),
+              (QStringList{QStringLiteral("Όνομα"), QStringLiteral("Κωδικός"), QStringLiteral("Ημερομηνία"),
+                           QStringLiteral("Κατηγορία")}));
+    EXPECT_EQ(again.grid->horizontalHeader()->sectionSize(again.grid->modelColumnAt(1)), 200);
+    REGISTRYLOCALMACHINE registry;
+    EXPECT_EQ(registry.GETSTRING(again.grid->registryKeyPath(), QStringLiteral("Indexes")), QStringLiteral("3,1,2,4"));
+    EXPECT_EQ(registry.GETSTRING(again.grid->registryKeyPath(), QStringLiteral("Browser")),
+              QStringLiteral("DWTESTLIST.LIST"));
+}
+
+TEST(Grid, ASavedOrderThatIsNoPermutationFallsBackToTheProfileOrder)
+{
+    const QStringList defaultOrder = {QStringLiteral("Κωδικός"), QStringLiteral("Ημερομηνία"), QStringLiteral("Όνομα"),
+                                      QStringLiteral("Κατηγορία")};
+    struct Case {
+        const char* indexes;
+        bool widthsApply;
+    };
+    for (const Case& c : {Case{"0,1,2,3", true}, Case{"1,1,2,3", true}, Case{"1,2,3,9", true}, Case{"2,1,3", true},
+                          Case{"2,x,3,4", true}, Case{"", true}}) {
+        {
+            Window w(true);
+            REGISTRYLOCALMACHINE registry;
+            registry.WRITESTRING(w.grid->registryKeyPath(), QStringLiteral("Indexes"), QString::fromLatin1(c.indexes));
+            registry.WRITESTRING(w.grid->registryKeyPath(), QStringLiteral("Widths"), QStringLiteral("10,20,30,40"));
+        }
+        Window again(true);
+        EXPECT_EQ(shownCaptions(*again.grid), defaultOrder) << c.indexes;
+        EXPECT_EQ(again.grid->horizontalHeader()->sectionSize(3), 40) << "widths are judged on their own";
+    }
+}
+
+TEST(Grid, TheResetQuestionRestoresTheDefaultColumnsAndQueriesAgain)
+{
+    Window w(true);
+    w.grid->horizontalHeader()->moveSection(3, 0);
+    REGISTRYLOCALMACHINE registry;
+    ASSERT_FALSE(registry.GETSTRING(w.grid->registryKeyPath(), QStringLiteral("Indexes")).isEmpty());
+
+    w.grid->ENABLESELECTOR(true);
+    QCoreApplication::processEvents(); // the selector gets its place
+    testenv::expectModal(testenv::clickButton(QMessageBox::No));
+    QTest::mouseDClick(w.grid->verticalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w.prepared, 0);
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    QTest::mouseDClick(w.grid->verticalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+
+    EXPECT_EQ(w.prepared, 1);
+    EXPECT_EQ(w.searched, 1);
+    EXPECT_EQ(shownCaptions(*w.grid).first(), QStringLiteral("Κωδικός"));
+    EXPECT_TRUE(registry.GETSTRING(w.grid->registryKeyPath(), QStringLiteral("Indexes")).isEmpty());
+    EXPECT_EQ(w.grid->horizontalHeader()->sectionSize(1), 96);
+}
+
+TEST(Grid, CaptionClicksSortBothWaysThroughTheOwnersReload)
+{
+    Window w;
+    VELTOBBROWSER& grid = *w.grid;
+    grid.ASORT_INFO = {{2, QStringLiteral("DDate"), {}}, {4, QStringLiteral("DCategoryName"), {}},
+                       {3, QStringLiteral("DName; DELETE FROM Doctor"), {}}};
+    grid.SSORT_RELOADMETHOD = QStringLiteral("REFRESHBUTTON");
+    grid.setOwnerOperation(QStringLiteral("REFRESHBUTTON"), [&] { ++w.reloaded; });
+    grid.CAPTIONCLICKSORTENABLE();
+
+    clickCaption(grid, 2);
+    EXPECT_EQ(grid.CSORT_ORDERBY, QStringLiteral("DDate"));
+    clickCaption(grid, 2);
+    EXPECT_EQ(grid.CSORT_ORDERBY, QStringLiteral("DDate DESC"));
+    EXPECT_TRUE(grid.markerOf(grid.modelColumnAt(2))->up);
+    clickCaption(grid, 4);
+    EXPECT_EQ(grid.CSORT_ORDERBY, QStringLiteral("DCategoryName")) << "another column starts ascending";
+    clickCaption(grid, 1); // no sort row: the next click on column 2 starts ascending again
+    clickCaption(grid, 2);
+    EXPECT_EQ(grid.CSORT_ORDERBY, QStringLiteral("DDate"));
+    EXPECT_EQ(w.reloaded, 4);
+
+    clickCaption(grid, 3);
+    EXPECT_EQ(grid.CSORT_ORDERBY, QStringLiteral("DDate")) << "an order that is not a list of profile columns is refused";
+    EXPECT_EQ(w.reloaded, 4);
+}
+
+TEST(Grid, TypedCharactersMoveDownToTheNextRowThatBeginsWithThem)
+{
+    Window w;
+    w.grid->SETTYPEINSEARCHCOLUMN(3);
+    w.grid->setFocus();
+    const auto typed = [&](const char* key) {
+        QTest::keyClicks(w.grid, QString::fromLatin1(key));
+        return w.grid->cellValue(w.grid->currentRecord(), 3).toString();
+    };
+    EXPECT_EQ(typed("B"), QStringLiteral("BETA"));
+    EXPECT_EQ(typed("B"), QStringLiteral("BRAVO"));
+    EXPECT_EQ(typed("B"), QStringLiteral("BRAVO")) << "the search never wraps";
+    EXPECT_EQ(typed("c"), QStringLiteral("BRAVO")) << "case as typed";
+    EXPECT_EQ(typed("C"), QStringLiteral("CHARLIE"));
+}
+
+TEST(Grid, EscapeInTheEscapeGridEndsItsDialog)
+{
+    QDialog dialog;
+    auto* grid = new ESCVELTOBBROWSER(&dialog);
+    grid->SETDATAPROFILE(documents(), profile());
+    dialog.show();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+#include "GridTest.moc"
