@@ -1,5 +1,7 @@
 #include "dialogs/ReadyCommentsInsert.h"
 
+#include "dialogs/ReadyComments.h"
+
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -74,9 +76,13 @@ void VELTOGETREADYCOMMENTSRTFEX(QTextEdit* edit, int position, const ReadyCommen
     pickAndInsert(edit, position, info);
 }
 
-void VELTOGETREADYCOMMENTSRTF(QTextEdit* edit) {
-    if (!edit || !standardPicker())
+void insertStandardRtfComments(QTextEdit* edit) {
+    if (!edit)
         return;
+    if (!standardPicker()) {
+        VELTOGETREADYCOMMENTSRTF(edit);
+        return;
+    }
     const int caret = edit->textCursor().position();
     const std::optional<QStringList> chosen = standardPicker()(edit->window());
     if (chosen && !chosen->isEmpty())

@@ -35,5 +35,6 @@ void setStandardRtfCommentsPicker(StandardRtfCommentsPicker picker);
 // one blank follows them. Cancel or no choice changes nothing.
 void VELTOGETREADYCOMMENTSEX(QPlainTextEdit* edit, int position, const ReadyCommentsInfo& info);
 void VELTOGETREADYCOMMENTSRTFEX(QTextEdit* edit, int position, const ReadyCommentsInfo& info);
-// The standard rich-text picker; the comments go in at the caret.
-void VELTOGETREADYCOMMENTSRTF(QTextEdit* edit);
+// The standard rich-text comments at the caret: through the picker installed
+// with setStandardRtfCommentsPicker, else the ready-comments dialog.
+void insertStandardRtfComments(QTextEdit* edit);

@@ -57,7 +57,7 @@ void setFilterControlText(QWidget* w, const QVariant& value)
 
 } // namespace
 
-void SqlCondition::add(const QString& condition, const QVariantList& values)
+void FindCondition::add(const QString& condition, const QVariantList& values)
 {
     if (condition.isEmpty())
         return;
@@ -139,12 +139,12 @@ void VELTOSQLFINDWINDOW::CHANGEINDEX()
     SETINDEXPROPERTIES();
 }
 
-bool VELTOSQLFINDWINDOW::buildCondition(SqlCondition* condition)
+bool VELTOSQLFINDWINDOW::buildCondition(FindCondition* condition)
 {
-    SqlCondition where;
+    FindCondition where;
     where.add(CBASEWHERE);
     if (LUSECUSTOMFILTERING) {
-        const SqlCondition custom = CREATEWHERE();
+        const FindCondition custom = CREATEWHERE();
         where.add(custom.text.isEmpty() ? QString() : QLatin1Char('(') + custom.text + QLatin1Char(')'),
                   custom.params);
     }
@@ -204,7 +204,7 @@ bool VELTOSQLFINDWINDOW::buildCondition(SqlCondition* condition)
 
 bool VELTOSQLFINDWINDOW::SEARCHBUTTON()
 {
-    SqlCondition where;
+    FindCondition where;
     if (!buildCondition(&where))
         return false;
     QStringList order = CCUSTOMORDERBY;

@@ -33,7 +33,7 @@ struct SearchDefinition {
 };
 
 // A condition with its bound values.
-struct SqlCondition {
+struct FindCondition {
     QString text;
     QVariantList params;
     bool isEmpty() const { return text.isEmpty(); }
@@ -83,7 +83,7 @@ public:
     void CHANGEINDEX();
     // Builds the condition of the current definition; false (after a message)
     // when a filled filter cannot be used.
-    bool buildCondition(SqlCondition* condition);
+    bool buildCondition(FindCondition* condition);
     bool AREANYDATAINLIST() const;
 
     VELTOSQLMAINWINDOW* NEWBUTTON();
@@ -93,7 +93,7 @@ public:
     void CANCELBUTTON() { close(); }
 
     // Hooks.
-    virtual SqlCondition CREATEWHERE() { return {}; }
+    virtual FindCondition CREATEWHERE() { return {}; }
     virtual void DELETEDETAILRECORDS() {}
     virtual void SHOWCANNOTBEDELETEDMESSAGE();
 
