@@ -21,6 +21,7 @@
 #include "model/FixedArrays.h"
 #include "model/ModelTables.h"
 #include "platform/settings/AppPaths.h"
+#include "sql/SqlActivityLog.h"
 #include "sql/SqlQueries.h"
 #include "sql/SqlStartup.h"
 #include "sql/SqlStructureCheck.h"
@@ -163,6 +164,9 @@ int APP::START()
     setSqlTableClassFactory(createTableClass);
     if (!VELTOSQLCONNECTATSTART(this, QString()))
         return 1;
+    installSqlActivityLog();
+    if (AppVeltoLog)
+        AppVeltoLog->CHECKTABLE();
     traceStartupStep("PREPARECUSTOMDATA");
     PREPARECUSTOMDATA();
     FIXEDARRAYS();

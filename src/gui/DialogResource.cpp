@@ -14,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <cmath>
 
 #include "core/ClassRegistry.h"
@@ -127,6 +128,12 @@ QWidget* makeControl(const DialogControlSpec& spec, QWidget* dialog)
         auto* check = fromClass<QCheckBox>(spec, dialog);
         check->setText(spec.text);
         return check;
+    }
+    if (kind == QLatin1String("radio")) {
+        // Radio buttons of one dialog are exclusive among themselves (one group).
+        auto* radio = fromClass<QRadioButton>(spec, dialog);
+        radio->setText(spec.text);
+        return radio;
     }
     if (kind == QLatin1String("bitmap") || kind == QLatin1String("icon")) {
         auto* label = fromClass<QLabel>(spec, dialog);

@@ -10,7 +10,7 @@
 // Control kinds: "text" (QLabel; "align": left/right/center), "button"
 // (QPushButton; "default": true), "edit" (QLineEdit; "password", "maxLength"),
 // "multiline" (QPlainTextEdit), "combo" (QComboBox; "sorted"), "group"
-// (QGroupBox), "check" (QCheckBox), "link" (QLabel showing a link),
+// (QGroupBox), "check" (QCheckBox), "radio" (QRadioButton), "link" (QLabel showing a link),
 // "bitmap" and "icon" (QLabel showing "image", a resource path or a theme
 // icon name). "class" names a registered widget class (ClassRegistry) to use
 // instead of the kind's standard widget; it must derive from that widget.
