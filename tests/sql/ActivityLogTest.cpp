@@ -69,7 +69,7 @@ TEST_P(ActivityLogTest, OneRowPerActionWithItsDescription)
     ASSERT_TRUE(AppActivityLogOn);
     ASSERT_TRUE(VELTOSQLTABLEEXISTS(QStringLiteral("VeltoLog")));
 
-    const QString longText = QStringLiteral("  ") + QString(195, QLatin1Char('a')) +
+    const QString longText = QStringLiteral("  ") + QString(196, QLatin1Char('a')) +
                              QStringLiteral("    ") + QString(51, QLatin1Char('b')) + QStringLiteral(" ");
     struct Case {
         int action;
@@ -83,7 +83,7 @@ TEST_P(ActivityLogTest, OneRowPerActionWithItsDescription)
         {LOG_EDIT, 7, QStringLiteral("   "), QStringLiteral("( ID = 7 )")},
         {LOG_NEW_RECORD, 7, QStringLiteral(" O'Brien "), QStringLiteral("O'Brien")},
         // 200 characters after the first trim, then trimmed again: the blanks go.
-        {LOG_COMMIT, 7, longText, QString(195, QLatin1Char('a'))},
+        {LOG_COMMIT, 7, longText, QString(196, QLatin1Char('a'))},
     };
     const QDate today = QDate::currentDate();
     for (const Case& c : cases)
