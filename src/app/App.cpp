@@ -23,6 +23,7 @@
 #include "model/ModelTables.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/SchemaRunner.h"
+#include "sql/SqlActivityLog.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlQueries.h"
@@ -173,6 +174,9 @@ int APP::START()
     setSqlTableClassFactory(createTableClass);
     if (!VELTOSQLCONNECTATSTART(this, QString()))
         return 1;
+    installSqlActivityLog();
+    if (AppVeltoLog)
+        AppVeltoLog->CHECKTABLE();
     traceStartupStep("PREPARECUSTOMDATA");
     PREPARECUSTOMDATA();
     FIXEDARRAYS();

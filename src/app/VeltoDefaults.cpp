@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 
 #include "app/EnvironmentChecks.h"
+#include "core/ActivityLog.h"
 #include "core/AppSettings.h"
 #include "core/FileFunctions.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
+#include "core/RegistrySettings.h"
 #include "core/ResourceChecks.h"
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
@@ -65,6 +67,8 @@ bool VELTO_DEFAULTS()
     AppOpenWindowsRegistry.clear();
     VELTOCLEARTEMPFILES();
     REGBROWSERSETTINGS();
+    // The activity log is written only when the workstation's setting asks for it.
+    AppActivityLogOn = GETREGISTRYINT(QStringLiteral("ActivityLog")) == 1;
     AppVeltoLog = std::make_shared<VELTOLOG>();
 
     traceStartupStep("VELTOODBCCHECK");

@@ -1,5 +1,6 @@
 #include "core/ApplicationControl.h"
 
+#include "core/ActivityLog.h"
 #include "core/MessageBox.h"
 #include "core/ResourceChecks.h"
 #include "core/RuntimeDefaults.h"

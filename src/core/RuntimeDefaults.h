@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-class VELTOLOG;
+#include "core/ActivityLog.h" // AppVeltoLog, created by the start-up defaults
 
 struct RuntimeSettings {
     // Dates: day-month-year with "-" and the century; a two-digit year is read
@@ -41,8 +41,6 @@ struct EnvironmentValues {
 
 inline EnvironmentValues AppEnvironment;
 inline bool AppResourceCheck = false;
-// The one activity-log object; the quit path releases it.
-inline std::shared_ptr<VELTOLOG> AppVeltoLog;
 
 inline const QString LOCAL_COMPONENTS_FOLDER_NAME = QStringLiteral("Velto Local Components");
 

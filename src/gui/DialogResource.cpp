@@ -138,6 +138,12 @@ QWidget* makeControl(const DialogControlSpec& spec, QWidget* dialog)
         check->setText(spec.text);
         return check;
     }
+    if (kind == QLatin1String("radio")) {
+        // Radio buttons of one dialog are exclusive among themselves (one group).
+        auto* radio = fromClass<QRadioButton>(spec, dialog);
+        radio->setText(spec.text);
+        return radio;
+    }
     if (kind == QLatin1String("bitmap") || kind == QLatin1String("icon")) {
         auto* label = fromClass<QLabel>(spec, dialog);
         label->setProperty("image", x.value(QStringLiteral("image")));
@@ -147,11 +153,6 @@ QWidget* makeControl(const DialogControlSpec& spec, QWidget* dialog)
         auto* bar = fromClass<QProgressBar>(spec, dialog);
         bar->setTextVisible(false);
         return bar;
-    }
-    if (kind == QLatin1String("radio")) {
-        auto* radio = fromClass<QRadioButton>(spec, dialog);
-        radio->setText(spec.text);
-        return radio;
     }
     if (kind == QLatin1String("list")) {
         auto* list = fromClass<QListWidget>(spec, dialog);

@@ -10,7 +10,7 @@
 // Control kinds: "text" (QLabel; "align": left/right/center), "button"
 // (QPushButton; "default": true), "edit" (QLineEdit; "password", "maxLength"),
 // "multiline" (QPlainTextEdit), "richedit" (QTextEdit; "readOnly"), "combo" (QComboBox; "sorted"), "group"
-// (QGroupBox), "check" (QCheckBox), "link" (QLabel showing a link),
+// (QGroupBox), "check" (QCheckBox), "radio" (QRadioButton), "link" (QLabel showing a link),
 // "bitmap" and "icon" (QLabel showing "image", a resource path or a theme
 // icon name), "progress" (QProgressBar), "radio" (QRadioButton), "list"
 // (QListWidget; "sorted", "multi"), "listview" (QTreeWidget as a report

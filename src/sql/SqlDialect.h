@@ -68,6 +68,8 @@ public:
     virtual QString serverVersionQuery() const = 0;
     // One parameter, the table name; gives one row when the table exists.
     virtual QString tableExistsQuery() const = 0;
+    // The definition of an integer key column that the server numbers.
+    virtual QString identityKeyColumn(const QString& column) const = 0;
     // The columns of a table (not a view) from the catalogue, in their order;
     // empty when there is no such table or the query failed.
     virtual QList<SqlColumnInfo> tableColumns(odbc::Connection& connection,

@@ -1,12 +1,7 @@
-// Stand-ins for the activity log, component registration and developer console.
+// Stand-ins for component registration and the developer console.
 #pragma once
 
 class QWidget;
-
-class VELTOLOG {
-public:
-    VELTOLOG() = default;
-};
 
 // Set when a registration ran in this run; the start-up clears it first.
 inline bool AppActiveXRegistered = false;

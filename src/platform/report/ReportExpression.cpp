@@ -1,0 +1,558 @@
+#include "platform/report/ReportExpression.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QVector>
+#include <cmath>
+
+namespace report {
+
+struct ExprNode {
+    enum Kind { Literal, Name, Unary, Binary, Call } kind = Literal;
+    QString op; // operator, name or function (upper case)
+    QVariant value;
+    QVector<std::shared_ptr<const ExprNode>> args;
+};
+
+namespace {
+
+using NodePtr = std::shared_ptr<const ExprNode>;
+
+struct Token {
+    enum Kind { End, Number, String, Ident, Op } kind = End;
+    QString text;
+    QVariant value;
+};
+
+class Lexer {
+public:
+    explicit Lexer(const QString& text) : m_text(text) {}
+
+    bool next(Token* token, QString* error)
+    {
+        while (m_pos < m_text.size() && m_text[m_pos].isSpace())
+            ++m_pos;
+        *token = Token();
+        if (m_pos >= m_text.size())
+            return true;
+        const QChar c = m_text[m_pos];
+        if (c.isDigit() || (c == QLatin1Char('.') && m_pos + 1 < m_text.size() && m_text[m_pos + 1].isDigit()))
+            return number(token);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            return string(token, error);
+        if (c.isLetter() || c == QLatin1Char('_'))
+            return ident(token);
+        if (c == QLatin1Char('.'))
+            return dotted(token, error);
+        static const QStringList kOps = {QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("<>"),
+                                         QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("="),
+                                         QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("#"),
+                                         QStringLiteral("$"),  QStringLiteral("+"),  QStringLiteral("-"),
+                                         QStringLiteral("*"),  QStringLiteral("/"),  QStringLiteral("("),
+                                         QStringLiteral(")"),  QStringLiteral(","),  QStringLiteral("!")};
+        for (const QString& op : kOps)
+            if (m_text.mid(m_pos, op.size()) == op) {
+                token->kind = Token::Op;
+                token->text = op;
+                m_pos += op.size();
+                return true;
+            }
+        *error = QStringLiteral("unexpected \"%1\" at %2").arg(c).arg(m_pos + 1);
+        return false;
+    }
+
+private:
+    bool number(Token* token)
+    {
+        const int start = m_pos;
+        while (m_pos < m_text.size() && (m_text[m_pos].isDigit() || m_text[m_pos] == QLatin1Char('.')))
+            ++m_pos;
+        token->kind = Token::Number;
+        token->value = m_text.mid(start, m_pos - start).toDouble();
+        return true;
+    }
+    bool string(Token* token, QString* error)
+    {
+        const QChar quote = m_text[m_pos++];
+        const int end = m_text.indexOf(quote, m_pos);
+        if (end < 0) {
+            *error = QStringLiteral("text not closed");
+            return false;
+        }
+        token->kind = Token::String;
+        token->value = m_text.mid(m_pos, end - m_pos);
+        m_pos = end + 1;
+        return true;
+    }
+    bool ident(Token* token)
+    {
+        const int start = m_pos;
+        while (m_pos < m_text.size() &&
+               (m_text[m_pos].isLetterOrNumber() || m_text[m_pos] == QLatin1Char('_') ||
+                (m_text[m_pos] == QLatin1Char('.') && m_pos + 1 < m_text.size() && m_text[m_pos + 1].isLetter() &&
+                 !wordOperatorAt(m_pos))))
+            ++m_pos;
+        token->kind = Token::Ident;
+        token->text = m_text.mid(start, m_pos - start);
+        const QString upper = token->text.toUpper();
+        if (upper == QLatin1String("AND") || upper == QLatin1String("OR") || upper == QLatin1String("NOT")) {
+            token->kind = Token::Op;
+            token->text = QLatin1Char('.') + upper + QLatin1Char('.');
+        }
+        return true;
+    }
+    // ".AND." and friends directly after a name ("A.AND.B") end the name.
+    bool wordOperatorAt(int pos) const
+    {
+        for (const char* word : {".AND.", ".OR.", ".NOT.", ".T.", ".F."})
+            if (m_text.mid(pos, int(strlen(word))).toUpper() == QLatin1String(word))
+                return true;
+        return false;
+    }
+    bool dotted(Token* token, QString* error)
+    {
+        for (const char* word : {".AND.", ".OR.", ".NOT.", ".T.", ".F.", ".Y.", ".N."}) {
+            const int n = int(strlen(word));
+            if (m_text.mid(m_pos, n).toUpper() != QLatin1String(word))
+                continue;
+            m_pos += n;
+            const QString w = QLatin1String(word);
+            if (w == QLatin1String(".T.") || w == QLatin1String(".Y.") || w == QLatin1String(".F.") ||
+                w == QLatin1String(".N.")) {
+                token->kind = Token::Number;
+                token->value = (w == QLatin1String(".T.") || w == QLatin1String(".Y."));
+            } else {
+                token->kind = Token::Op;
+                token->text = w;
+            }
+            return true;
+        }
+        *error = QStringLiteral("unexpected \".\" at %1").arg(m_pos + 1);
+        return false;
+    }
+
+    QString m_text;
+    int m_pos = 0;
+};
+
+class Parser {
+public:
+    explicit Parser(const QString& text) : m_lexer(text) {}
+
+    NodePtr parse(QString* error)
+    {
+        if (!advance())
+            return fail(error);
+        NodePtr root = orExpr();
+        if (root && m_token.kind != Token::End)
+            m_error = QStringLiteral("unexpected \"%1\"").arg(m_token.text);
+        if (!m_error.isEmpty())
+            return fail(error);
+        return root;
+    }
+
+private:
+    NodePtr fail(QString* error)
+    {
+        *error = m_error;
+        return nullptr;
+    }
+    bool advance() { return m_lexer.next(&m_token, &m_error); }
+    bool isOp(const char* op) const { return m_token.kind == Token::Op && m_token.text == QLatin1String(op); }
+
+    static NodePtr make(ExprNode::Kind kind, const QString& op, QVector<NodePtr> args = {}, QVariant value = {})
+    {
+        auto node = std::make_shared<ExprNode>();
+        node->kind = kind;
+        node->op = op;
+        node->args = std::move(args);
+        node->value = std::move(value);
+        return node;
+    }
+
+    NodePtr binaryChain(NodePtr (Parser::*operand)(), std::initializer_list<const char*> ops)
+    {
+        NodePtr left = (this->*operand)();
+        while (left) {
+            const char* found = nullptr;
+            for (const char* op : ops)
+                if (isOp(op))
+                    found = op;
+            if (!found)
+                break;
+            if (!advance())
+                return nullptr;
+            NodePtr right = (this->*operand)();
+            if (!right)
+                return nullptr;
+            left = make(ExprNode::Binary, QLatin1String(found), {left, right});
+        }
+        return left;
+    }
+    NodePtr orExpr() { return binaryChain(&Parser::andExpr, {".OR."}); }
+    NodePtr andExpr() { return binaryChain(&Parser::notExpr, {".AND."}); }
+    NodePtr notExpr()
+    {
+        if (isOp(".NOT.") || isOp("!")) {
+            if (!advance())
+                return nullptr;
+            NodePtr operand = notExpr();
+            return operand ? make(ExprNode::Unary, QStringLiteral(".NOT."), {operand}) : nullptr;
+        }
+        return compare();
+    }
+    NodePtr compare()
+    {
+        return binaryChain(&Parser::sum, {"==", "!=", "<>", "#", "<=", ">=", "=", "<", ">", "$"});
+    }
+    NodePtr sum() { return binaryChain(&Parser::product, {"+", "-"}); }
+    NodePtr product() { return binaryChain(&Parser::unary, {"*", "/"}); }
+    NodePtr unary()
+    {
+        if (isOp("-")) {
+            if (!advance())
+                return nullptr;
+            NodePtr operand = unary();
+            return operand ? make(ExprNode::Unary, QStringLiteral("-"), {operand}) : nullptr;
+        }
+        return primary();
+    }
+    NodePtr primary()
+    {
+        const Token token = m_token;
+        if (token.kind == Token::Number || token.kind == Token::String) {
+            if (!advance())
+                return nullptr;
+            return make(ExprNode::Literal, QString(), {}, token.value);
+        }
+        if (isOp("(")) {
+            if (!advance())
+                return nullptr;
+            NodePtr inner = orExpr();
+            if (!inner)
+                return nullptr;
+            if (!isOp(")")) {
+                m_error = QStringLiteral("\")\" missing");
+                return nullptr;
+            }
+            return advance() ? inner : nullptr;
+        }
+        if (token.kind == Token::Ident) {
+            if (!advance())
+                return nullptr;
+            if (!isOp("("))
+                return make(ExprNode::Name, token.text.toUpper());
+            if (!advance())
+                return nullptr;
+            QVector<NodePtr> args;
+            while (!isOp(")")) {
+                NodePtr arg = orExpr();
+                if (!arg)
+                    return nullptr;
+                args.append(arg);
+                if (isOp(",")) {
+                    if (!advance())
+                        return nullptr;
+                } else if (!isOp(")")) {
+                    m_error = QStringLiteral("\")\" missing after the arguments of %1").arg(token.text);
+                    return nullptr;
+                }
+            }
+            if (!advance())
+                return nullptr;
+            return make(ExprNode::Call, token.text.toUpper(), args);
+        }
+        if (m_error.isEmpty())
+            m_error = token.kind == Token::End ? QStringLiteral("the expression ends too early")
+                                               : QStringLiteral("unexpected \"%1\"").arg(token.text);
+        return nullptr;
+    }
+
+    Lexer m_lexer;
+    Token m_token;
+    QString m_error;
+};
+
+bool isText(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString;
+}
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+bool numeric(const QVariant& v)
+{
+    if (isNumber(v))
+        return true;
+    bool ok = false;
+    if (isText(v))
+        v.toString().trimmed().toDouble(&ok);
+    return ok;
+}
+bool isDate(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+}
+
+class Evaluator {
+public:
+    Evaluator(const Expression::Lookup& lookup, QString* error) : m_lookup(lookup), m_error(error) {}
+
+    QVariant eval(const ExprNode& node)
+    {
+        switch (node.kind) {
+        case ExprNode::Literal:
+            return node.value;
+        case ExprNode::Name: {
+            bool found = false;
+            const QVariant value = m_lookup ? m_lookup(node.op, &found) : QVariant();
+            if (!found)
+                return fail(QStringLiteral("unknown name %1").arg(node.op));
+            return value;
+        }
+        case ExprNode::Unary: {
+            const QVariant v = eval(*node.args[0]);
+            if (!v.isValid())
+                return v;
+            if (node.op == QLatin1String("-"))
+                return isNumber(v) ? QVariant(-v.toDouble()) : fail(QStringLiteral("- needs a number"));
+            return v.typeId() == QMetaType::Bool ? QVariant(!v.toBool()) : fail(QStringLiteral(".NOT. needs a logical"));
+        }
+        case ExprNode::Binary:
+            return binary(node);
+        case ExprNode::Call:
+            return call(node);
+        }
+        return {};
+    }
+
+private:
+    QVariant fail(const QString& reason)
+    {
+        if (m_error && m_error->isEmpty())
+            *m_error = reason;
+        return {};
+    }
+
+    QVariant binary(const ExprNode& node)
+    {
+        const QString& op = node.op;
+        if (op == QLatin1String(".AND.") || op == QLatin1String(".OR.")) {
+            const QVariant l = eval(*node.args[0]);
+            if (l.typeId() != QMetaType::Bool)
+                return l.isValid() ? fail(op + QStringLiteral(" needs logicals")) : l;
+            if (op == QLatin1String(".AND.") && !l.toBool())
+                return false;
+            if (op == QLatin1String(".OR.") && l.toBool())
+                return true;
+            const QVariant r = eval(*node.args[1]);
+            if (r.typeId() != QMetaType::Bool)
+                return r.isValid() ? fail(op + QStringLiteral(" needs logicals")) : r;
+            return r.toBool();
+        }
+        const QVariant l = eval(*node.args[0]);
+        const QVariant r = eval(*node.args[1]);
+        if (!l.isValid() || !r.isValid())
+            return {};
+        if (op == QLatin1String("+")) {
+            if (isText(l) && isText(r))
+                return l.toString() + r.toString();
+            if (isDate(l) && isNumber(r))
+                return l.toDate().addDays(qint64(r.toDouble()));
+        }
+        if (op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*") ||
+            op == QLatin1String("/")) {
+            if (op == QLatin1String("-") && isDate(l) && isDate(r))
+                return double(r.toDate().daysTo(l.toDate()));
+            if (!isNumber(l) || !isNumber(r))
+                return fail(op + QStringLiteral(" needs numbers"));
+            const double a = l.toDouble(), b = r.toDouble();
+            if (op == QLatin1String("+"))
+                return a + b;
+            if (op == QLatin1String("-"))
+                return a - b;
+            if (op == QLatin1String("*"))
+                return a * b;
+            if (b == 0)
+                return fail(QStringLiteral("division by zero"));
+            return a / b;
+        }
+        if (op == QLatin1String("$"))
+            return r.toString().contains(l.toString());
+        int order = 0;
+        if (isText(l) && isText(r)) {
+            const QString a = l.toString(), b = r.toString();
+            if (op == QLatin1String("="))
+                return a.startsWith(b); // the record filters' text rule
+            if (op == QLatin1String("!=") || op == QLatin1String("<>") || op == QLatin1String("#"))
+                return !a.startsWith(b);
+            order = a.compare(b);
+        } else if ((isNumber(l) || isNumber(r)) && numeric(l) && numeric(r)) {
+            // A number read from a text column compares as a number.
+            const double a = l.toDouble(), b = r.toDouble();
+            order = a < b ? -1 : (a > b ? 1 : 0);
+        } else if (isDate(l) && isDate(r)) {
+            const QDate a = l.toDate(), b = r.toDate();
+            order = a < b ? -1 : (a > b ? 1 : 0);
+        } else if (l.typeId() == QMetaType::Bool && r.typeId() == QMetaType::Bool) {
+            order = int(l.toBool()) - int(r.toBool());
+        } else {
+            return fail(QStringLiteral("%1 compares values of different kinds").arg(op));
+        }
+        if (op == QLatin1String("=") || op == QLatin1String("=="))
+            return order == 0;
+        if (op == QLatin1String("!=") || op == QLatin1String("<>") || op == QLatin1String("#"))
+            return order != 0;
+        if (op == QLatin1String("<"))
+            return order < 0;
+        if (op == QLatin1String("<="))
+            return order <= 0;
+        if (op == QLatin1String(">"))
+            return order > 0;
+        return order >= 0;
+    }
+
+    QVariant call(const ExprNode& node)
+    {
+        QVariantList a;
+        for (const auto& arg : node.args) {
+            a.append(eval(*arg));
+            if (!a.last().isValid())
+                return {};
+        }
+        const QString& f = node.op;
+        const auto need = [&](int n) { return a.size() >= n; };
+        if (f == QLatin1String("IIF")) // both branches were evaluated above; the language has no side effects
+            return need(3) ? (a[0].toBool() ? a[1] : a[2]) : fail(QStringLiteral("IIF needs 3 arguments"));
+        if (f == QLatin1String("PAGENO")) {
+            bool found = false;
+            const QVariant page = m_lookup ? m_lookup(QStringLiteral("PAGENO"), &found) : QVariant();
+            return found ? page : QVariant(0.0);
+        }
+        if (!need(1))
+            return fail(QStringLiteral("%1 needs an argument").arg(f));
+        const QString s = a[0].toString();
+        if (f == QLatin1String("TRIM") || f == QLatin1String("RTRIM")) {
+            int end = s.size();
+            while (end > 0 && s[end - 1].isSpace())
+                --end;
+            return s.left(end);
+        }
+        if (f == QLatin1String("ALLTRIM"))
+            return s.trimmed();
+        if (f == QLatin1String("LTRIM")) {
+            int start = 0;
+            while (start < s.size() && s[start].isSpace())
+                ++start;
+            return s.mid(start);
+        }
+        if (f == QLatin1String("UPPER"))
+            return s.toUpper();
+        if (f == QLatin1String("LOWER"))
+            return s.toLower();
+        if (f == QLatin1String("LEN"))
+            return double(s.size());
+        if (f == QLatin1String("EMPTY")) {
+            if (isNumber(a[0]))
+                return a[0].toDouble() == 0;
+            if (isDate(a[0]))
+                return !a[0].toDate().isValid();
+            if (a[0].typeId() == QMetaType::Bool)
+                return !a[0].toBool();
+            return s.trimmed().isEmpty();
+        }
+        if (f == QLatin1String("VAL"))
+            return s.trimmed().toDouble();
+        if (f == QLatin1String("DTOC")) {
+            // A stored date text ("yyyy-mm-dd hh:mm:ss.mmm") reads as its date.
+            const QDate date = isText(a[0]) ? QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"))
+                                            : a[0].toDate();
+            return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+        }
+        if (f == QLatin1String("STR")) {
+            const int width = need(2) ? a[1].toInt() : 10;
+            const int decimals = need(3) ? a[2].toInt() : 0;
+            return QString::number(a[0].toDouble(), 'f', decimals).rightJustified(width, QLatin1Char(' '));
+        }
+        if (f == QLatin1String("LEFT") || f == QLatin1String("RIGHT")) {
+            if (!need(2))
+                return fail(f + QStringLiteral(" needs 2 arguments"));
+            const int n = qMax(0, a[1].toInt());
+            return f == QLatin1String("LEFT") ? s.left(n) : s.right(n);
+        }
+        if (f == QLatin1String("SUBSTR")) {
+            if (!need(2))
+                return fail(QStringLiteral("SUBSTR needs 2 arguments"));
+            const int start = qMax(1, a[1].toInt()) - 1;
+            return need(3) ? s.mid(start, qMax(0, a[2].toInt())) : s.mid(start);
+        }
+        return fail(QStringLiteral("unknown function %1").arg(f));
+    }
+
+    const Expression::Lookup& m_lookup;
+    QString* m_error;
+};
+
+} // namespace
+
+Expression::Expression(const QString& text) : m_text(text)
+{
+    if (text.trimmed().isEmpty()) {
+        m_root = Parser(QStringLiteral("\"\"")).parse(&m_error);
+        return;
+    }
+    m_root = Parser(text).parse(&m_error);
+}
+
+QVariant Expression::evaluate(const Lookup& lookup, QString* error) const
+{
+    if (!m_root) {
+        if (error)
+            *error = m_error;
+        return {};
+    }
+    QString reason;
+    Evaluator evaluator(lookup, &reason);
+    const QVariant value = evaluator.eval(*m_root);
+    if (error)
+        *error = reason;
+    return value;
+}
+
+bool Expression::test(const Lookup& lookup, QString* error) const
+{
+    const QVariant value = evaluate(lookup, error);
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+QString valueText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        if (std::floor(d) == d && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'f', 2);
+    }
+    case QMetaType::QDate:
+        return value.toDate().isValid() ? value.toDate().toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    case QMetaType::QDateTime:
+        return value.toDateTime().date().toString(QStringLiteral("dd-MM-yyyy"));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace report

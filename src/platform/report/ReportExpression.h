@@ -1,0 +1,57 @@
+// The program's one small expression language, for report fields, switches
+// and record filters. An expression is parsed once into a tree and evaluated
+// per row; it can only read names (fields and variables, through a lookup the
+// caller gives), literals, operators and the functions listed below. Nothing
+// in it runs code, opens files or reaches SQL.
+//
+//   literals   123  1.5  "text"  'text'  .T.  .F.
+//   names      ACode  Asthen.ACode  lShowLogo   (case ignored)
+//   operators  + - * /  = == != <> # < <= > >=  $ (contained in)
+//              .AND. .OR. .NOT. !  (also AND OR NOT)  ( )
+//   functions  TRIM ALLTRIM LTRIM RTRIM UPPER LOWER LEFT RIGHT SUBSTR LEN
+//              STR VAL DTOC EMPTY IIF PAGENO (the page number of the output)
+//
+// Texts compare as in the record filters: "=" is true when the left text begins
+// with the right one, "==" needs both equal.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace report {
+
+struct ExprNode;
+
+class Expression {
+public:
+    // Gives a name's value; `found` false when the name is unknown.
+    using Lookup = std::function<QVariant(const QString& name, bool* found)>;
+
+    Expression() = default;
+    // Parses; on a syntax error isValid() is false and error() says where.
+    explicit Expression(const QString& text);
+
+    bool isValid() const { return m_root != nullptr; }
+    bool isEmpty() const { return m_text.trimmed().isEmpty(); }
+    QString error() const { return m_error; }
+    QString text() const { return m_text; }
+
+    // The value for one row; an unknown name or a wrong operand gives an
+    // invalid QVariant and, when given, the reason in `error`.
+    QVariant evaluate(const Lookup& lookup, QString* error = nullptr) const;
+    // Evaluated as a condition: true only for a logical true.
+    bool test(const Lookup& lookup, QString* error = nullptr) const;
+
+private:
+    QString m_text;
+    QString m_error;
+    std::shared_ptr<const ExprNode> m_root;
+};
+
+// A value as report text (numbers without trailing zeros, dates dd-MM-yyyy,
+// logicals "T"/"F"... as the language prints them).
+QString valueText(const QVariant& value);
+
+} // namespace report

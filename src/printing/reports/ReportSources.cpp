@@ -1,0 +1,88 @@
+#include "printing/reports/ReportSources.h"
+
+#include <QRegularExpression>
+
+#include "core/Glt.h"
+#include "platform/dbf/DbfTable.h"
+#include "sql/SqlSelect.h"
+
+namespace reportsources {
+
+QString sqlStatement(const QString& select, const QString& condition, const QString& order)
+{
+    QString statement = select.trimmed();
+    if (!condition.trimmed().isEmpty()) {
+        static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        statement += where.match(statement).hasMatch()
+                         ? QStringLiteral(" AND ( ") + condition.trimmed() + QStringLiteral(" )")
+                         : QStringLiteral(" WHERE ") + condition.trimmed();
+    }
+    if (!order.trimmed().isEmpty())
+        statement += QStringLiteral(" ORDER BY ") + order.trimmed();
+    return statement;
+}
+
+bool readSql(const QString& statement, report::ReportData* out)
+{
+    SQLSelect select(statement);
+    if (!select.VELTOSQLEXECUTE())
+        return false;
+    out->columns.clear();
+    out->rows.clear();
+    for (int c = 1; c <= select.FCount(); ++c)
+        out->columns.append(select.FieldName(c));
+    for (; select.Found(); select.Skip()) {
+        QVariantList row;
+        row.reserve(select.FCount());
+        for (int c = 1; c <= select.FCount(); ++c)
+            row.append(select.GetData(c));
+        out->rows.append(row);
+    }
+    select.Close();
+    return true;
+}
+
+bool readDbf(const QString& path, const QString& filter, report::ReportData* out, QString* error)
+{
+    const report::Expression condition(filter);
+    if (!condition.isValid()) {
+        *error = condition.error();
+        return false;
+    }
+    DbfTable table;
+    if (!table.open(path, DbfTable::OpenMode::Shared, true)) {
+        *error = GLT(table.error().texts());
+        return false;
+    }
+    out->columns.clear();
+    out->rows.clear();
+    for (int f = 1; f <= table.fieldCount(); ++f)
+        out->columns.append(table.fieldName(f));
+    for (table.goTop(); !table.eof(); table.skip()) {
+        if (!filter.trimmed().isEmpty()) {
+            QString reason;
+            const bool passes = condition.test(
+                [&](const QString& name, bool* found) {
+                    const int pos = table.fieldPos(name.mid(name.lastIndexOf(QLatin1Char('.')) + 1));
+                    *found = pos > 0;
+                    return pos > 0 ? table.fieldGet(pos) : QVariant();
+                },
+                &reason);
+            if (!reason.isEmpty()) {
+                *error = reason;
+                return false;
+            }
+            if (!passes)
+                continue;
+        }
+        QVariantList row;
+        for (int f = 1; f <= table.fieldCount(); ++f)
+            row.append(table.fieldGet(f));
+        out->rows.append(row);
+    }
+    table.close();
+    return true;
+}
+
+} // namespace reportsources
