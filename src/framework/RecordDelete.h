@@ -8,10 +8,10 @@
 #include <QVariant>
 #include <functional>
 
+#include "core/ActivityLog.h"
 #include "sql/SqlDetails.h"
 
-// Actions the windows log.
-enum RecordLogAction { LOG_NEW = 1, LOG_EDIT = 2, LOG_VIEW = 3, LOG_DELETE = 4, LOG_CANCEL_NEW = 5 };
+// The actions the windows log are the activity log's (LOG_NEW_RECORD, LOG_EDIT, ...).
 
 // The activity log's writer; it runs on the application connection inside the
 // caller's transaction and answers false when it could not write.

@@ -157,7 +157,7 @@ bool VELTOSQLPAGEWINDOW::insertRow()
         identity.closeCursor();
     }
     if (ok)
-        ok = recordActivityLog(LOG_NEW, CTABLE, key, QString());
+        ok = recordActivityLog(LOG_NEW_RECORD, CTABLE, key, QString());
     if (ok && db->commit()) {
         NNEWKEYVALUE = key;
         return true;

@@ -125,7 +125,7 @@ TEST_P(FindWindowTest, NewEditAndViewOpenTheRecordWindow)
     QTest::mouseClick(adding->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
     EXPECT_EQ(names(find), (QStringList{QStringLiteral("Anna"), QStringLiteral("Zoe")}));
     EXPECT_EQ(find->selectedKey().toLongLong(), adding == nullptr ? 0 : count(QStringLiteral("SELECT MAX(ID) FROM FxPerson")));
-    EXPECT_EQ(logCount(LOG_NEW), 1);
+    EXPECT_EQ(logCount(LOG_NEW_RECORD), 1);
 }
 
 TEST_P(FindWindowTest, DeleteRefusesARowWithDetailsAndLogsADeletion)

@@ -1,3 +1,4 @@
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 #include "common/SqlDataSources.h"
