@@ -193,6 +193,7 @@ int APP::START()
     m_shell->show();
     AppShellWindow = m_shell.get();
     m_toolbar = std::make_unique<TOLVARINIKOSHELLTOOLBAR>(m_shell.get(), m_shell->menuBar());
+    m_shell->setShellToolbar(m_toolbar.get());
     SHOWVERSIONCONTROL(false, QString(), true);
 
     traceStartupStep("DLGSTARTUP");

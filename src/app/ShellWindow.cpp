@@ -21,13 +21,18 @@
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "core/RuntimeDefaults.h"
+#include "core/SystemFunctions.h"
 #include "gui/WindowGeometry.h"
 #include "menus/program/DataWindowMenu.h"
 #include "menus/program/ShellMenus.h"
+#include "menus/toolbar/VeltoToolbarBase.h"
 #include "platform/keyboard/KeyboardState.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlExecute.h"
+#include "sql/SqlSelect.h"
 #include "stubs/LookupStubs.h"
+#include "support/RemoteSupport.h"
 
 namespace {
 const QString kShellClass = QStringLiteral("VELTOSTANDARDSHELLWINDOW");
@@ -154,6 +159,70 @@ void STANDARDSHELLWINDOW::QUICKHELP()
 void STANDARDSHELLWINDOW::FILEPRINTERSETUP()
 {
     SERVICENOTAVAILIABLE();
+}
+
+void STANDARDSHELLWINDOW::SHELL_LARGEICONS()
+{
+    if (m_toolbar)
+        m_toolbar->LARGEICONSCOMMAND();
+}
+
+void STANDARDSHELLWINDOW::SHELL_TEXTBELLOWICONS()
+{
+    if (m_toolbar)
+        m_toolbar->TEXTBELLOWICONSCOMMAND();
+}
+
+void STANDARDSHELLWINDOW::SHELL_TEXTRIGHTICONS()
+{
+    if (m_toolbar)
+        m_toolbar->TEXTRIGHTICONSCOMMAND();
+}
+
+void STANDARDSHELLWINDOW::___CUSTOMIZE()
+{
+    // The dialog saves the arrangement chosen in it.
+    if (m_toolbar)
+        m_toolbar->CONFIGURE();
+}
+
+void STANDARDSHELLWINDOW::CLEARALLLOCKS()
+{
+    if (!VELTOISUSERADMINISTRATOR()) {
+        NOACCESSMESSAGE();
+        return;
+    }
+    SQLSelect locks(QStringLiteral("SELECT COUNT(*) FROM VELTOLOCKS"));
+    if (!locks.VELTOSQLEXECUTE())
+        return;
+    const qint64 count = locks.RecCount() > 0 ? locks.GetData(1).toLongLong() : 0;
+    locks.Close();
+    if (count == 0) {
+        VELTOWARNINGBOX(QStringLiteral("Δεν Υπάρχουν Κλειδωμένες Εγγραφές"));
+        return;
+    }
+    const bool yes = MSGBOX(QStringLiteral("Προσοχή"),
+                            QStringLiteral("Τα Κλειδώματα Των Εγγραφών Θα Διαγραφούν") + CR +
+                                QStringLiteral("Θέλετε Να Προχωρήσουμε ;"),
+                            QStringLiteral("*"), QStringLiteral("YN"), 1, true)
+                         .toBool();
+    if (yes)
+        SQLStatement(QStringLiteral("DELETE FROM VELTOLOCKS")).VELTOSQLEXECUTE();
+}
+
+void STANDARDSHELLWINDOW::OPENONLINESUPPORTMASTER()
+{
+    OPENONLINESUPPORT(RemoteSupportMode::SupportDesk);
+}
+
+void STANDARDSHELLWINDOW::OPENONLINESUPPORT2()
+{
+    OPENONLINESUPPORT(RemoteSupportMode::ClientV2);
+}
+
+void STANDARDSHELLWINDOW::OPENONLINESUPPORT3()
+{
+    OPENONLINESUPPORT(RemoteSupportMode::ClientV3);
 }
 
 QMdiSubWindow* STANDARDSHELLWINDOW::openChild(const QString& className)

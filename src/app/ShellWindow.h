@@ -12,6 +12,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QTimer;
+class VELTOTOOLBARBASE;
 
 // The open single-instance windows (empty while the window is not open).
 inline QPointer<QMdiSubWindow> DWFINDASTHEN_Handle;
@@ -41,6 +42,9 @@ public:
     QLabel* keyboardField() const { return m_keyboard; }
     // Refreshes the time and keyboard-state fields (a timer calls it every second).
     void refreshStatusFields();
+    // The main toolbar, whose view styles the SHELL_... commands change.
+    void setShellToolbar(VELTOTOOLBARBASE* toolbar) { m_toolbar = toolbar; }
+    VELTOTOOLBARBASE* TOOLBAR() const { return m_toolbar; }
 
 public Q_SLOTS:
     // Commands sent by the menus and the toolbar by their event names.
@@ -72,6 +76,17 @@ public Q_SLOTS:
     void OPENVERSIONCONTROL();
     void QUICKHELP();
     void FILEPRINTERSETUP();
+    // View styles of the main toolbar (its settings popup sends them).
+    void SHELL_LARGEICONS();
+    void SHELL_TEXTBELLOWICONS();
+    void SHELL_TEXTRIGHTICONS();
+    void ___CUSTOMIZE();
+    // Empties the record-lock table after asking; administrators only.
+    void CLEARALLLOCKS();
+    // The remote-support launcher of the online-support menu.
+    void OPENONLINESUPPORTMASTER();
+    void OPENONLINESUPPORT2();
+    void OPENONLINESUPPORT3();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +103,7 @@ private:
     QLabel* m_time = nullptr;
     QLabel* m_keyboard = nullptr;
     QTimer* m_clock = nullptr;
+    QPointer<VELTOTOOLBARBASE> m_toolbar;
     // Shows the active data window's menu in the menu bar, else the shell's own.
     MdiMenuSwitcher* m_menuSwitcher = nullptr;
     bool m_closing = false;

@@ -178,8 +178,23 @@ QString VELTOGETSESSIONINFOTEXT(const QString& session)
     return (session.isEmpty() ? VELTOOLEGETSESSIONID().toString() : session).trimmed();
 }
 
+namespace {
+std::function<bool()>& administratorCheck()
+{
+    static std::function<bool()> check;
+    return check;
+}
+} // namespace
+
+void setAdministratorCheck(std::function<bool()> check)
+{
+    administratorCheck() = std::move(check);
+}
+
 bool VELTOISUSERADMINISTRATOR()
 {
+    if (administratorCheck())
+        return administratorCheck()();
     if (geteuid() == 0)
         return true;
     const int count = getgroups(0, nullptr);

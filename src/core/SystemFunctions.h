@@ -5,6 +5,8 @@
 // multiple selection. Programs start from argument lists, never a shell.
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -66,6 +68,8 @@ QString updateServerPassword();
 // True when the program runs as root or as a member of the administrators'
 // groups (sudo, wheel, admin).
 bool VELTOISUSERADMINISTRATOR();
+// Replaces the check above (tests); an empty function restores it.
+void setAdministratorCheck(std::function<bool()> check);
 // The session line of the about dialog: the given session, else this
 // session's name, without surrounding blanks.
 QString VELTOGETSESSIONINFOTEXT(const QString& session = QString());

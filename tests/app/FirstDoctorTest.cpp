@@ -5,25 +5,13 @@
 #include "app/App.h"
 #include "common/SqlDataSources.h"
 #include "model/ModelTables.h"
+#include "AppDatabaseFixture.h"
 #include "sql/SchemaRunner.h"
 #include "sql/SqlConnection.h"
 
 namespace {
 
-class FirstDoctor : public testing::TestWithParam<std::string> {
-protected:
-    void SetUp() override
-    {
-        TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
-        connection = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
-        ASSERT_TRUE(connection->isOpen()) << connection->error().message().toStdString();
-        const SchemaUpgrade upgrade = upgradeSchema(*appSqlConnection());
-        ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
-    }
-    void TearDown() override { connection.reset(); }
-
-    std::unique_ptr<ScopedAppSqlConnection> connection;
-};
+class FirstDoctor : public AppDatabaseFixture {};
 
 TEST_P(FirstDoctor, AnEmptyPracticeGetsExactlyOneFirstDoctor)
 {
