@@ -98,10 +98,25 @@ void RIGHTSLE::UPDATEFIELDSPEC(std::shared_ptr<FIELDSPEC> spec) {
     setModified(true);
 }
 
+std::unique_ptr<RIGHTSLEFORMATTEDSTRING> RIGHTSLE::CREATEFORMATTEDSTRING(const QString& picture) {
+    const QChar type = m_fieldSpec ? m_fieldSpec->type().toUpper() : QChar(u'C');
+    return std::make_unique<RIGHTSLEFORMATTEDSTRING>(
+        picture, type, AppRuntime.decimalSeparator, AppRuntime.thousandsSeparator);
+}
+
 void RIGHTSLE::setPicture(const QString& picture) {
     m_picture = picture;
-    if (m_fieldSpec && !picture.isEmpty())
-        m_fieldSpec->setPicture(picture);
+    if (picture.contains(u'$') && kind() == Kind::Numeric) {
+        // A currency picture shows the locale's symbol where the locale puts it.
+        const auto formatted = CREATEFORMATTEDSTRING(picture);
+        formatted->EMPTYVALUE([this] {
+            const QString symbol = CURRENCYSYMBOL();
+            return RIGHTSLEFORMATTEDSTRING::Currency{symbol, CURRENCYPOSITION()};
+        });
+        m_picture = formatted->picture();
+    }
+    if (m_fieldSpec && !m_picture.isEmpty())
+        m_fieldSpec->setPicture(m_picture);
     setInputMask({});
     const Kind k = kind();
     if (k == Kind::Date)
@@ -216,7 +231,8 @@ QString RIGHTSLE::CURRENCYSYMBOL() {
     const QString symbol = locale.currencySymbol();
     if (!symbol.isEmpty()) {
         CCURRENCYSYMBOL = symbol;
-        CSKIPCHARS += symbol;
+        if (!CSKIPCHARS.contains(symbol))
+            CSKIPCHARS += symbol;
     }
     // Position as the system numbers it: 0 before, 1 after, 2 before with a blank, 3 after with
     // one.

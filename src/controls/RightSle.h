@@ -11,6 +11,7 @@
 
 #include "controls/DateRange.h"
 #include "controls/FieldControl.h"
+#include "controls/FormattedString.h"
 #include "controls/NumericEntry.h"
 
 class SLEBUTTON;
@@ -36,6 +37,8 @@ public:
     void setPicture(const QString& picture);
     QString picture() const { return m_picture; }
     Kind kind() const;
+    // The formatted string of a picture (its template, empty text and deletions).
+    virtual std::unique_ptr<RIGHTSLEFORMATTEDSTRING> CREATEFORMATTEDSTRING(const QString& picture);
     // A text normalised to the edit's number format; `factor` -1 changes the sign.
     QString SETFIELD(const QString& text, double factor);
     QString CURRENCYSYMBOL();
