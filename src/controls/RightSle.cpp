@@ -16,6 +16,7 @@
 #include "core/ModalRunner.h"
 #include "core/RuntimeDefaults.h"
 #include "fields/Picture.h"
+#include "framework/OwnerAlignment.h"
 
 namespace {
 
@@ -508,8 +509,27 @@ void RIGHTSLE::ASSIGNIMAGE(const QString& bitmapName) {
     m_placingButton = false;
     OPB->resize(buttonWidth, height() + 1);
     placeButton();
+    if (NOWNERALIGNMENT != 0)
+        setOWNERALIGNMENT(NOWNERALIGNMENT); // the narrower edit is the one to align
     OPB->setVisible(isVisible() || !isHidden());
     OPB->setEnabled(!isReadOnly() && isEnabled());
+}
+
+void RIGHTSLE::setOWNERALIGNMENT(int value) {
+    QWidget* holder = parentWidget();
+    if (!holder || !ownerWindowOf(this)) {
+        NOWNERALIGNMENT = 0;
+        return;
+    }
+    OwnerAlignment::__AddAlign(holder, this, value);
+    NOWNERALIGNMENT = value;
+}
+
+void RIGHTSLE::setORIGIN(const QPoint& origin) {
+    const int value = NOWNERALIGNMENT;
+    move(origin);
+    setOWNERALIGNMENT(0);
+    setOWNERALIGNMENT(value);
 }
 
 void RIGHTSLE::placeButton() {

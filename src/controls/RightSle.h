@@ -68,6 +68,12 @@ public:
     // Inside button at the right end, with a picture of the program's.
     void ASSIGNIMAGE(const QString& bitmapName);
     SLEBUTTON* PB() const;
+    // Registers the edit for its window's resize alignment (values of
+    // OwnerAlignment); the inside button follows the edit.
+    void setOWNERALIGNMENT(int value);
+    // Moves the edit (and its button) and registers the alignment anew.
+    void setORIGIN(const QPoint& origin);
+    int NOWNERALIGNMENT = 0;
 
     virtual int PROCESSENTER();
     int PROCESSARROW(int key);
