@@ -1,5 +1,6 @@
 #include "controls/RightSle.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -621,8 +622,22 @@ void RIGHTSLE::SHOWCALENDAR() {
     } else {
         setTextValue(formatAppDate(chosen));
         setModified(true);
+        if (QAbstractItemView* grid = gridOfCellEditor()) {
+            // The edit is the grid's cell editor: the grid takes the date and closes it.
+            QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(grid->currentIndex());
+            Q_EMIT delegate->commitData(this);
+            Q_EMIT delegate->closeEditor(this, QAbstractItemDelegate::NoHint);
+            return;
+        }
     }
-    setFocus();
+    if (!gridOfCellEditor())
+        setFocus();
+}
+
+QAbstractItemView* RIGHTSLE::gridOfCellEditor() const {
+    QWidget* viewport = parentWidget();
+    auto* grid = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    return grid && grid->viewport() == viewport ? grid : nullptr;
 }
 
 void RIGHTSLE::SHOWCALC() {

@@ -14,6 +14,7 @@
 #include "controls/FormattedString.h"
 #include "controls/NumericEntry.h"
 
+class QAbstractItemView;
 class SLEBUTTON;
 
 class RIGHTSLE : public QLineEdit, public FieldControl {
@@ -128,6 +129,8 @@ protected:
     void CALKEYDOWN(int step);
     void setTextValue(const QString& text);
     void placeButton();
+    // The grid whose cell editor this edit is, or null.
+    QAbstractItemView* gridOfCellEditor() const;
 
     bool LREPLACEALL = false;
     bool LMINUSPENDING = false;
