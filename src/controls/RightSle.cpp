@@ -1,5 +1,6 @@
 #include "controls/RightSle.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include "core/ModalRunner.h"
 #include "core/RuntimeDefaults.h"
 #include "fields/Picture.h"
+#include "framework/OwnerAlignment.h"
 
 namespace {
 
@@ -98,10 +100,25 @@ void RIGHTSLE::UPDATEFIELDSPEC(std::shared_ptr<FIELDSPEC> spec) {
     setModified(true);
 }
 
+std::unique_ptr<RIGHTSLEFORMATTEDSTRING> RIGHTSLE::CREATEFORMATTEDSTRING(const QString& picture) {
+    const QChar type = m_fieldSpec ? m_fieldSpec->type().toUpper() : QChar(u'C');
+    return std::make_unique<RIGHTSLEFORMATTEDSTRING>(
+        picture, type, AppRuntime.decimalSeparator, AppRuntime.thousandsSeparator);
+}
+
 void RIGHTSLE::setPicture(const QString& picture) {
     m_picture = picture;
-    if (m_fieldSpec && !picture.isEmpty())
-        m_fieldSpec->setPicture(picture);
+    if (picture.contains(u'$') && kind() == Kind::Numeric) {
+        // A currency picture shows the locale's symbol where the locale puts it.
+        const auto formatted = CREATEFORMATTEDSTRING(picture);
+        formatted->EMPTYVALUE([this] {
+            const QString symbol = CURRENCYSYMBOL();
+            return RIGHTSLEFORMATTEDSTRING::Currency{symbol, CURRENCYPOSITION()};
+        });
+        m_picture = formatted->picture();
+    }
+    if (m_fieldSpec && !m_picture.isEmpty())
+        m_fieldSpec->setPicture(m_picture);
     setInputMask({});
     const Kind k = kind();
     if (k == Kind::Date)
@@ -216,7 +233,8 @@ QString RIGHTSLE::CURRENCYSYMBOL() {
     const QString symbol = locale.currencySymbol();
     if (!symbol.isEmpty()) {
         CCURRENCYSYMBOL = symbol;
-        CSKIPCHARS += symbol;
+        if (!CSKIPCHARS.contains(symbol))
+            CSKIPCHARS += symbol;
     }
     // Position as the system numbers it: 0 before, 1 after, 2 before with a blank, 3 after with
     // one.
@@ -492,8 +510,27 @@ void RIGHTSLE::ASSIGNIMAGE(const QString& bitmapName) {
     m_placingButton = false;
     OPB->resize(buttonWidth, height() + 1);
     placeButton();
+    if (NOWNERALIGNMENT != 0)
+        setOWNERALIGNMENT(NOWNERALIGNMENT); // the narrower edit is the one to align
     OPB->setVisible(isVisible() || !isHidden());
     OPB->setEnabled(!isReadOnly() && isEnabled());
+}
+
+void RIGHTSLE::setOWNERALIGNMENT(int value) {
+    QWidget* holder = parentWidget();
+    if (!holder || !ownerWindowOf(this)) {
+        NOWNERALIGNMENT = 0;
+        return;
+    }
+    OwnerAlignment::__AddAlign(holder, this, value);
+    NOWNERALIGNMENT = value;
+}
+
+void RIGHTSLE::setORIGIN(const QPoint& origin) {
+    const int value = NOWNERALIGNMENT;
+    move(origin);
+    setOWNERALIGNMENT(0);
+    setOWNERALIGNMENT(value);
 }
 
 void RIGHTSLE::placeButton() {
@@ -585,8 +622,22 @@ void RIGHTSLE::SHOWCALENDAR() {
     } else {
         setTextValue(formatAppDate(chosen));
         setModified(true);
+        if (QAbstractItemView* grid = gridOfCellEditor()) {
+            // The edit is the grid's cell editor: the grid takes the date and closes it.
+            QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(grid->currentIndex());
+            Q_EMIT delegate->commitData(this);
+            Q_EMIT delegate->closeEditor(this, QAbstractItemDelegate::NoHint);
+            return;
+        }
     }
-    setFocus();
+    if (!gridOfCellEditor())
+        setFocus();
+}
+
+QAbstractItemView* RIGHTSLE::gridOfCellEditor() const {
+    QWidget* viewport = parentWidget();
+    auto* grid = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    return grid && grid->viewport() == viewport ? grid : nullptr;
 }
 
 void RIGHTSLE::SHOWCALC() {

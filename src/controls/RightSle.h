@@ -11,8 +11,10 @@
 
 #include "controls/DateRange.h"
 #include "controls/FieldControl.h"
+#include "controls/FormattedString.h"
 #include "controls/NumericEntry.h"
 
+class QAbstractItemView;
 class SLEBUTTON;
 
 class RIGHTSLE : public QLineEdit, public FieldControl {
@@ -36,6 +38,8 @@ public:
     void setPicture(const QString& picture);
     QString picture() const { return m_picture; }
     Kind kind() const;
+    // The formatted string of a picture (its template, empty text and deletions).
+    virtual std::unique_ptr<RIGHTSLEFORMATTEDSTRING> CREATEFORMATTEDSTRING(const QString& picture);
     // A text normalised to the edit's number format; `factor` -1 changes the sign.
     QString SETFIELD(const QString& text, double factor);
     QString CURRENCYSYMBOL();
@@ -65,6 +69,12 @@ public:
     // Inside button at the right end, with a picture of the program's.
     void ASSIGNIMAGE(const QString& bitmapName);
     SLEBUTTON* PB() const;
+    // Registers the edit for its window's resize alignment (values of
+    // OwnerAlignment); the inside button follows the edit.
+    void setOWNERALIGNMENT(int value);
+    // Moves the edit (and its button) and registers the alignment anew.
+    void setORIGIN(const QPoint& origin);
+    int NOWNERALIGNMENT = 0;
 
     virtual int PROCESSENTER();
     int PROCESSARROW(int key);
@@ -119,6 +129,8 @@ protected:
     void CALKEYDOWN(int step);
     void setTextValue(const QString& text);
     void placeButton();
+    // The grid whose cell editor this edit is, or null.
+    QAbstractItemView* gridOfCellEditor() const;
 
     bool LREPLACEALL = false;
     bool LMINUSPENDING = false;

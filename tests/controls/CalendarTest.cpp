@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include "ControlsTestSupport.h"
@@ -215,6 +218,40 @@ TEST(CalendarDialog, DateEditOpensItAndTakesTheChoice) {
 
     QTest::keyClick(edit, Qt::Key_Space);
     EXPECT_EQ(edit->controlValue().toDate(), QDate::currentDate());
+}
+
+TEST(CalendarDialog, GridCellEditorHandsTheChoiceToTheGrid) {
+    struct DateDelegate : QStyledItemDelegate {
+        QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                              const QModelIndex&) const override {
+            return new DATESLE(parent);
+        }
+    };
+    ShownForm form;
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), QDate(2025, 6, 15));
+    auto* grid = new QTableView(&form.window);
+    DateDelegate delegate;
+    grid->setItemDelegate(&delegate);
+    grid->setModel(&model);
+    grid->setGeometry(0, 0, 400, 200);
+    grid->show();
+    grid->setCurrentIndex(model.index(0, 0));
+    grid->edit(model.index(0, 0));
+    auto* edit = grid->findChild<DATESLE*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->controlValue().toDate(), QDate(2025, 6, 15));
+    testenv::expectModal([](QDialog& dialog) {
+        auto* calendar = dialog.findChild<PECALENDAR*>();
+        QTest::keyClick(calendar, Qt::Key_Right);
+        QTest::keyClick(calendar, Qt::Key_Return);
+        return dialog.result();
+    });
+    QPointer<DATESLE> editor(edit);
+    edit->SHOWCALENDAR();
+    EXPECT_EQ(model.data(model.index(0, 0)).toDate(), QDate(2025, 6, 16));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull()) << "the grid closes its cell editor";
 }
 
 TEST(CalendarDialog, ButtonOpensTheCalendarWhileDoubleClickEntersToday) {

@@ -9,6 +9,7 @@
 #include "controls/BitmapButtons.h"
 #include "controls/RightSle.h"
 #include "fields/FieldCatalogue.h"
+#include "framework/OwnerAlignment.h"
 
 namespace {
 
@@ -263,6 +264,54 @@ TEST(FieldEdit, DisableMakesReadOnlyWithItsButton) {
     const int gap = edit->PB()->x() - edit->x();
     edit->move(40, 60);
     EXPECT_EQ(edit->PB()->x() - edit->x(), gap) << "the button moves with the edit";
+}
+
+TEST(FieldEdit, OwnerAlignmentFollowsTheWindowSize) {
+    struct Case {
+        int value;
+        QRect after; // the edit's geometry once the window is 100 wider and 50 higher
+    };
+    const Case cases[] = {
+        {0, QRect(10, 10, 150, 24)},
+        {OwnerAlignment::GrowWidth, QRect(10, 10, 250, 24)},
+        {OwnerAlignment::MoveRight | OwnerAlignment::MoveDown, QRect(110, 60, 150, 24)},
+        {OwnerAlignment::MoveDown | OwnerAlignment::GrowHeight, QRect(10, 60, 150, 74)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ShownForm form;
+        auto* edit = new RIGHTSLE(&form.window);
+        edit->setGeometry(10, 10, 150, 24);
+        edit->setOWNERALIGNMENT(c.value);
+        EXPECT_EQ(edit->NOWNERALIGNMENT, c.value);
+        form.window.resize(form.window.width() + 100, form.window.height() + 50);
+        EXPECT_EQ(edit->geometry(), c.after);
+    }
+
+    // The edit narrowed by its button is the one aligned; the button keeps to
+    // the edit's right end, and a new origin is where the alignment starts.
+    ShownForm form;
+    auto* edit = new RIGHTSLE(&form.window);
+    edit->setGeometry(10, 10, 150, 24);
+    edit->setFieldSpec(std::make_shared<VELTO_FS_DATE>());
+    edit->show();
+    edit->setOWNERALIGNMENT(OwnerAlignment::GrowWidth);
+    edit->ASSIGNIMAGE(QStringLiteral("rsle_CALUP"));
+    const int narrowed = edit->width();
+    const int buttonRight = edit->PB()->geometry().right();
+    form.window.resize(form.window.width() + 40, form.window.height());
+    EXPECT_EQ(edit->width(), narrowed + 40);
+    EXPECT_EQ(edit->PB()->geometry().right(), buttonRight + 40);
+    edit->setORIGIN(QPoint(30, 80));
+    form.window.resize(form.window.width() + 10, form.window.height());
+    EXPECT_EQ(edit->geometry().topLeft(), QPoint(30, 80));
+    EXPECT_EQ(edit->width(), narrowed + 50);
+    EXPECT_EQ(edit->PB()->x(), edit->geometry().right() + 1);
+
+    // A control without a window to hold it is not registered.
+    RIGHTSLE loose;
+    loose.setOWNERALIGNMENT(OwnerAlignment::GrowWidth);
+    EXPECT_EQ(loose.NOWNERALIGNMENT, 0);
 }
 
 } // namespace
