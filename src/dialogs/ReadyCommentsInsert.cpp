@@ -1,10 +1,10 @@
 #include "dialogs/ReadyCommentsInsert.h"
 
-#include "dialogs/ReadyComments.h"
-
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include "dialogs/ReadyComments.h"
 
 namespace {
 
