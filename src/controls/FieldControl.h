@@ -1,6 +1,6 @@
 // What every data control offers the window framework, which binds controls
 // by name: the value as a QVariant (property "value", notify signal
-// "changed()") and the field specification that shapes it.
+// "changed()") and the field descriptor that shapes it.
 #pragma once
 
 #include <QVariant>

@@ -43,7 +43,7 @@ public:
 
     // The text of an empty value in the current template. A "$" picture is
     // first rebuilt with the currency `currency` gives; `pictureChanged`
-    // (when set) receives the new picture for the field specification.
+    // (when set) receives the new picture for the field descriptor.
     QString EMPTYVALUE(const std::function<Currency()>& currency = {},
                        const std::function<void(const QString&)>& pictureChanged = {});
 

@@ -1,4 +1,4 @@
-// RIGHTSLE: the single-line edit of the data windows. Its field specification
+// RIGHTSLE: the single-line edit of the data windows. Its field descriptor
 // decides how it shows and reads its value: numbers right-aligned in their
 // picture with keystroke-exact entry, dates in their picture with the keypad
 // +/- and the calendar, "99:99" times, and texts no longer than the field.
@@ -26,7 +26,7 @@ public:
     explicit RIGHTSLE(QWidget* owner = nullptr);
     ~RIGHTSLE() override;
 
-    // Field specification and value.
+    // Field descriptor and value.
     void setFieldSpec(std::shared_ptr<FIELDSPEC> spec) override;
     void UPDATEFIELDSPEC(std::shared_ptr<FIELDSPEC> spec);
     QVariant controlValue() const override;
@@ -34,7 +34,7 @@ public:
     QVariant VALUE() const { return controlValue(); }
     QString TRIMVALUE() const;
     QString ZEROPAD() const;
-    // The edit's picture (also written into the field specification).
+    // The edit's picture (also written into the field descriptor).
     void setPicture(const QString& picture);
     QString picture() const { return m_picture; }
     Kind kind() const;

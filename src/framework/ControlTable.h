@@ -1,5 +1,5 @@
 // Controls declared as data: a window lists its controls (name, kind, caption,
-// bound column, field specification) and one builder makes the widgets; the
+// bound column, field descriptor) and one builder makes the widgets; the
 // window then reaches them by name and moves values between them and a row.
 //
 // The widgets are plain Qt widgets for now; the edit-control classes replace

@@ -14,7 +14,7 @@
 #include "controls/BitmapButtons.h"
 #include "controls/CalendarDialog.h"
 #include "controls/PopupCalendar.h"
-#include "controls/SpecialEdits.h"
+#include "controls/PurposeEdits.h"
 #include "core/Globals.h"
 
 namespace {

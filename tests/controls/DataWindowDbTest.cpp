@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "ControlsTestSupport.h"
-#include "controls/SpecialEdits.h"
+#include "controls/PurposeEdits.h"
 #include "fields/FieldCatalogue.h"
 #include "sql/SqlFixture.h"
 #include "sql/SqlLiterals.h"

@@ -69,7 +69,7 @@ TEST(FormattedString, CurrencyPictureFollowsLocalePosition) {
         const QString empty = fs.EMPTYVALUE([&] { return Currency{euro, c.position}; },
                                             [&](const QString& p) { written = p; });
         EXPECT_EQ(fs.picture(), c.expected);
-        EXPECT_EQ(written, c.expected); // the field specification follows
+        EXPECT_EQ(written, c.expected); // the field descriptor follows
         EXPECT_TRUE(empty.contains(euro));
         EXPECT_TRUE(empty.contains(QStringLiteral("   .   ,  ")));
     }

@@ -11,7 +11,7 @@
 #include "controls/BitmapButtons.h"
 #include "controls/EscControls.h"
 #include "controls/SearchSle.h"
-#include "controls/SpecialEdits.h"
+#include "controls/PurposeEdits.h"
 #include "core/Globals.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "controls/SpecialEdits.h"
+#include "controls/PurposeEdits.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
