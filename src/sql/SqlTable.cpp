@@ -314,7 +314,6 @@ void VELTOSQLTABLE::bind(int position, const DataField& field, bool quitOnMissin
         return;
     const QString title = AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή");
     const QString state = error.state();
-    const QString CR = QStringLiteral("\r");
     if (state == QLatin1String("S0022") || state == QLatin1String("42S22")) {
         // The column is named from the binding, not read out of the server's message.
         const QString column = plainName(field.Name());
