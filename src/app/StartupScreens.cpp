@@ -115,6 +115,27 @@ void SPLASHSCREEN::TIMER()
         m_window->close();
 }
 
+VELTOSPLASHWINDOW::VELTOSPLASHWINDOW(QWidget* owner) : QWidget(owner)
+{
+    DialogResource::build(this, QStringLiteral("VeltoSplashWindow"));
+    setWindowTitle(QStringLiteral("DataWindow Caption"));
+    if (auto* picture = DialogResource::control<QLabel>(this, QStringLiteral("SPLASH_BMP")))
+        picture->setPixmap(banner(picture->size(), QColor(7, 9, 10), QColor(6, 172, 213),
+                                  QStringLiteral("Τολβαρινικό")));
+}
+
+void VELTOSPLASHWINDOW::SHOW()
+{
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    show();
+    raise();
+}
+
+void VELTOSPLASHWINDOW::___TIMER()
+{
+    close();
+}
+
 // --- opening dialog ----------------------------------------------------------------
 
 VELTOOPENINGDIALOG::VELTOOPENINGDIALOG(QWidget* owner) : QDialog(owner)

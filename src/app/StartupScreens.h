@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QWidget>
 #include <memory>
 
 class APP;
@@ -29,6 +30,16 @@ public:
 private:
     std::unique_ptr<QDialog> m_window;
     QLabel* m_text = nullptr;
+};
+
+// A window with the splash picture; shown without frame or caption, on top,
+// until its timer ends it. Nothing in the program opens it.
+class VELTOSPLASHWINDOW : public QWidget {
+    Q_OBJECT
+public:
+    explicit VELTOSPLASHWINDOW(QWidget* owner = nullptr);
+    void SHOW();
+    void ___TIMER();
 };
 
 class VELTOOPENINGDIALOG : public QDialog {

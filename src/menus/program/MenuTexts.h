@@ -20,4 +20,13 @@ inline QString one(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// A caption that shows its key after a tab ("Εξοδος\tAlt+F4").
+inline QString withKey(const QString& caption, const char* key) {
+    return caption + QLatin1Char('\t') + QLatin1String(key);
+}
+
+// The virtual-key codes of the function keys the menus bind.
+inline constexpr int VK_F1 = 112;
+inline constexpr int VK_F4 = 115;
+
 } // namespace menutexts

@@ -10,13 +10,6 @@ using namespace menutexts;
 
 namespace {
 
-QString withKey(const QString& caption, const char* key) {
-    return caption + QLatin1Char('\t') + QLatin1String(key);
-}
-
-constexpr int VK_F1 = 112;
-constexpr int VK_F4 = 115;
-
 // The edit commands and the record movement, greyed out as groups.
 constexpr const char* kEditEvents[] = {"CHANGEINDEX", "SEARCHBUTTON", "NEWBUTTON", "EDITBUTTON",
                                        "DELETEBUTTON"};

@@ -18,7 +18,7 @@
 #include "menus/menu/CommandDispatch.h"
 #include "menus/menu/VeltoMenu.h"
 #include "menus/toolbar/ToolbarCustomizeDialog.h"
-#include "menus/toolbar/ViewScheme.h"
+#include "menus/toolbar/ToolbarXpStyle.h"
 
 namespace {
 
@@ -157,8 +157,6 @@ void VELTOTOOLBARBASE::POSTCREATE(std::optional<int> width) {
     SMETHOD_TEXTRIGHTICONS = prefix + QStringLiteral("TEXTRIGHTICONS");
 
     m_bar->setIconSize(QSize(16, 16));
-    // Flat buttons drawn with the shared scheme, padding 6 x 6.
-    m_bar->setStyleSheet(SEGETDEFAULTSCHEME().UPDATE().toolbarStyleSheet(6));
     m_config = std::make_unique<VELTOTOOLBARCONFIG>(m_linkedMenu, NBUTTONWIDTH);
 
     bool large, text, right;
@@ -678,6 +676,7 @@ void VELTOTOOLBARBASE::applyButtonLook() {
         else if (m_config->TEXTTORIGHT)
             look = b && (b->style & BTNS_SHOWTEXT) ? Qt::ToolButtonTextBesideIcon
                                                    : Qt::ToolButtonIconOnly;
+        button->setStyle(SETOOLBARXP::shared());
         button->setToolButtonStyle(look);
         applyDropDown(a);
         // The width limit never cuts a caption: a longer one gets its room.

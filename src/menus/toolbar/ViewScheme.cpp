@@ -161,17 +161,3 @@ QString SEVIEWSCHEME::menuStyleSheet() const {
         .arg((SEPARATORHEIGHT > 1 ? SEPARATORHEIGHT - 1 : 0) / 2)
         .arg(LEFTMARGIN);
 }
-
-QString SEVIEWSCHEME::toolbarStyleSheet(int padding) const {
-    return QStringLiteral("QToolButton { padding: %1px; color: %2; border: 1px solid transparent; }"
-                          "QToolButton:hover, QToolButton:checked { background: %3; border: 1px "
-                          "solid %4; color: %5; }"
-                          "QToolButton:pressed, QToolButton:checked:hover { background: %6; "
-                          "border: 1px solid %4; }"
-                          // a disabled button looks disabled: grey caption, no frame
-                          "QToolButton:disabled { color: #808080; background: transparent; "
-                          "border: 1px solid transparent; }")
-        .arg(padding / 2)
-        .arg(COLORTEXT.name(), COLORBUTTONHOT.name(), COLORBUTTONFRAME.name(),
-             COLORTEXTSELECT.name(), COLORBUTTONSELECT.name());
-}

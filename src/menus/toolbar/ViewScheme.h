@@ -44,9 +44,6 @@ public:
 
     // The look of a popup menu drawn with this scheme.
     QString menuStyleSheet() const;
-    // The look of a toolbar's buttons: a hot or checked button gets a framed
-    // fill, a pressed (or checked and hot) one the select colour.
-    QString toolbarStyleSheet(int padding) const;
 
 private:
     QColor* colourField(const QString& name);
