@@ -1,7 +1,9 @@
 // Workbooks made by the spreadsheet object, read back by a real .xlsx reader
 // (python3 with openpyxl).
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -272,4 +274,73 @@ TEST(VeltoExcel, ColumnLettersAndVersions) {
         EXPECT_EQ(first, QLatin1String(corners.first));
         EXPECT_EQ(last, QLatin1String(corners.second));
     }
+}
+
+TEST(VeltoExcel, PicturesWithTheAlternativeTextTakeTheNewPicture) {
+    if (!readerAvailable())
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    const QString red = AppPaths::tempDir() + QStringLiteral("/red.png");
+    const QString blue = AppPaths::tempDir() + QStringLiteral("/blue.png");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(red));
+    image = QImage(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(blue));
+    // Three pictures of one image: two called logo (in any case, with blanks), one other.
+    xlsx::Workbook book;
+    xlsx::Sheet& sheet = book.addSheet(QStringLiteral("Πρότυπο"));
+    sheet.cell(0, 1).value = QStringLiteral("##NAME##");
+    sheet.pictures << xlsx::Picture{{0, 0}, red, QStringLiteral(" logo ")}
+                   << xlsx::Picture{{4, 0}, red, QStringLiteral("LOGO")}
+                   << xlsx::Picture{{8, 0}, red, QStringLiteral("other")};
+    const QString path = AppPaths::tempDir() + QStringLiteral("/template.xlsx");
+    QString error;
+    ASSERT_TRUE(book.save(path, AppPaths::tempDir(), &error)) << error.toStdString();
+
+    VELTOEXCEL excel;
+    excel.INIT(QVariantList{path});
+    ASSERT_TRUE(excel.LEXCELOPENED);
+    EXPECT_TRUE(excel.SEARCHANDREPLACEIMAGE(QStringLiteral("Logo"), blue));
+    EXPECT_FALSE(excel.SEARCHANDREPLACEIMAGE(QStringLiteral("none"), blue));
+    excel.SEARCHANDREPLACETEXT(QStringLiteral("##NAME##"), QStringLiteral("Παπαδόπουλος"));
+    ASSERT_TRUE(excel.SAVE());
+
+    // Which image each picture shows, by its alternative text.
+    const char* const script = R"(
+import hashlib, json, posixpath, sys, zipfile, openpyxl
+import xml.etree.ElementTree as ET
+openpyxl.load_workbook(sys.argv[1])
+z = zipfile.ZipFile(sys.argv[1])
+ns = {"xdr": "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing",
+      "a": "http://schemas.openxmlformats.org/drawingml/2006/main"}
+embed = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}embed"
+rels = {r.get("Id"): r.get("Target") for r in ET.fromstring(z.read("xl/drawings/_rels/drawing1.xml.rels"))}
+out = []
+for pic in ET.fromstring(z.read("xl/drawings/drawing1.xml")).iter("{%s}pic" % ns["xdr"]):
+    descr = pic.find(".//xdr:cNvPr", ns).get("descr")
+    target = posixpath.normpath(posixpath.join("xl/drawings", rels[pic.find(".//a:blip", ns).get(embed)]))
+    out.append([descr, hashlib.md5(z.read(target)).hexdigest()])
+print(json.dumps(out))
+)";
+    QProcess python;
+    python.start(readerPython(), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonArray pictures = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    const auto md5 = [](const QString& file) {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromLatin1(
+            QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex());
+    };
+    ASSERT_EQ(pictures.size(), 3);
+    for (const QJsonValue& p : pictures) {
+        const QString descr = p.toArray()[0].toString();
+        EXPECT_EQ(p.toArray()[1].toString(), md5(descr == QLatin1String("other") ? red : blue))
+            << descr.toStdString();
+    }
+    VELTOEXCEL again;
+    again.INIT(QVariantList{path});
+    EXPECT_EQ(again.GETCELLVALUE(QStringLiteral("B1")).toString(), QStringLiteral("Παπαδόπουλος"));
 }

@@ -20,4 +20,11 @@ bool readWorkbook(const QString& path, Workbook* book, QString* error);
 bool replaceTexts(const QString& path, const QList<QPair<QString, QString>>& replacements,
                   QString* error);
 
+// Gives every picture of worksheet `sheet` (zero-based) whose alternative
+// text, trimmed, equals `key` without regard to case the picture of
+// `pictureFile`; with `apply` false only counts them. How many pictures match;
+// -1 (and `error`) on a failure.
+int replacePictures(const QString& path, int sheet, const QString& key, const QString& pictureFile,
+                    bool apply, QString* error);
+
 } // namespace xlsx

@@ -379,6 +379,18 @@ bool Workbook::save(const QString& path, const QString& tempFolder, QString* err
                               .arg(it.key().first + 1)
                               .arg(s.name, QString::fromUtf8(lxw_strerror(result)));
         }
+        for (const Picture& picture : s.pictures) {
+            const QByteArray file = QFile::encodeName(picture.file);
+            QByteArray description = picture.description.toUtf8();
+            lxw_image_options imageOptions{};
+            imageOptions.description = description.data();
+            if (worksheet_insert_image_opt(sheet, lxw_row_t(picture.at.row),
+                                           lxw_col_t(picture.at.column), file.constData(),
+                                           &imageOptions) != LXW_NO_ERROR) {
+                failure = QStringLiteral("the picture %1 cannot be placed").arg(picture.file);
+                break;
+            }
+        }
         for (const CellBlock& m : s.merges) {
             const Cell first = s.cells.value(qMakePair(m.first.row, m.first.column));
             lxw_format* format = formatFor(book, formats, first.style);

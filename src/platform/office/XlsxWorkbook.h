@@ -92,8 +92,16 @@ std::optional<CellRef> parseCell(const QString& address);
 // The column letters of a zero-based column.
 QString columnLetters(int column);
 
+// A picture file placed at a cell, with its alternative text.
+struct Picture {
+    CellRef at;
+    QString file;
+    QString description;
+};
+
 struct Sheet {
     QString name;
+    QList<Picture> pictures;
     QMap<QPair<int, int>, Cell> cells;
     QMap<int, double> columnWidths; // characters
     QMap<int, double> rowHeights;   // points

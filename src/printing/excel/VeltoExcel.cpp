@@ -266,6 +266,11 @@ bool VELTOEXCEL::SAVE() {
         return failure(QStringLiteral("The workbook was not saved."),
                        QStringLiteral("Το βιβλίο εργασίας δεν αποθηκεύτηκε."), error);
     m_replacements.clear();
+    for (const PictureChange& change : std::as_const(m_pictureChanges))
+        if (xlsx::replacePictures(m_file, change.sheet, change.key, change.file, true, &error) < 0)
+            return failure(QStringLiteral("The workbook was not saved."),
+                           QStringLiteral("Το βιβλίο εργασίας δεν αποθηκεύτηκε."), error);
+    m_pictureChanges.clear();
     return true;
 }
 
@@ -705,10 +710,28 @@ void VELTOEXCEL::SEARCHANDREPLACETEXT_TESTING(const QString& what, const QString
 }
 
 bool VELTOEXCEL::SEARCHANDREPLACEIMAGE(const QString& alternativeText, const QString& pictureFile) {
-    Q_UNUSED(alternativeText);
-    Q_UNUSED(pictureFile);
-    // Worksheets written here hold no shapes.
-    return false;
+    xlsx::Sheet* s = sheet();
+    if (!s)
+        return false;
+    const QString key = alternativeText.trimmed();
+    if (!m_opened) {
+        int matched = 0;
+        for (xlsx::Picture& picture : s->pictures)
+            if (picture.description.trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+                picture.file = pictureFile;
+                ++matched;
+            }
+        return matched > 0;
+    }
+    QString error;
+    const int matched = xlsx::replacePictures(m_file, m_sheet, key, pictureFile, false, &error);
+    if (matched < 0)
+        return failure(
+            QStringLiteral("The pictures of the workbook could not be read."),
+            QStringLiteral("Δεν ήταν δυνατή η ανάγνωση των εικόνων του βιβλίου εργασίας."), error);
+    if (matched > 0)
+        m_pictureChanges.append({m_sheet, key, pictureFile});
+    return matched > 0;
 }
 
 QString GETEXCELCOLUMNID(int column) {

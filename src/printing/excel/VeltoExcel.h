@@ -137,6 +137,12 @@ protected:
     // An opened workbook keeps its own file: SAVE carries the text replacements into it.
     bool m_opened = false;
     QList<QPair<QString, QString>> m_replacements;
+    struct PictureChange {
+        int sheet;
+        QString key;
+        QString file;
+    };
+    QList<PictureChange> m_pictureChanges;
 
 private:
     std::optional<xlsx::CellBlock> block(const QString& address);
