@@ -166,6 +166,19 @@ void VELTOVALUESDIALOG::RUNDIALOG(const QString& group) {
     }
 }
 
+bool VELTOVALUESDIALOG::GROUPEXISTS(const QString& group, const EntryList& entries, int start) {
+    for (int i = std::max(1, start); i <= entries.size(); ++i) {
+        const QString text = entries.at(i - 1).value(0).toString();
+        if (text == group) {
+            MSGBOX(QStringLiteral("POS : ") + QString::number(start) +
+                   QStringLiteral("  GROUP : [") + group + QStringLiteral("]  VALUE : [") + text +
+                   QLatin1Char(']'));
+            return true;
+        }
+    }
+    return false;
+}
+
 bool VELTOVALUESDIALOG::VALIDATESELECTIONS() {
     if (!ARETURNARRAY.isEmpty())
         return true;

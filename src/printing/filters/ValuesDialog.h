@@ -23,6 +23,9 @@ public:
     QListWidget* ITEMLIST() const { return m_list; }
     QLabel* INFOTEXT() const { return m_info; }
 
+    // True when an entry from `start` (1-based) on has exactly the text `group`; it says where
+    // first.
+    bool GROUPEXISTS(const QString& group, const EntryList& entries, int start);
     bool VALIDATESELECTIONS();
     void RUNDIALOG(const QString& group);
     void OKBUTTON();
