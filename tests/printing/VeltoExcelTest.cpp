@@ -36,7 +36,7 @@ for ws in book.worksheets:
                                    "top": c.border.top.style, "left": c.border.left.style,
                                    "bottom": c.border.bottom.style, "right": c.border.right.style}
     widths = {k: v.width for k, v in ws.column_dimensions.items() if v.customWidth}
-    out.append({"name": ws.title, "cells": cells, "widths": widths,
+    out.append({"title": book.properties.title, "name": ws.title, "cells": cells, "widths": widths,
                 "merged": [str(r) for r in ws.merged_cells.ranges], "landscape": ws.page_setup.orientation == "landscape"})
 print(json.dumps(out))
 )";
@@ -191,6 +191,7 @@ TEST(VeltoExcel, ANewWorkbookAndAnOpenedOneWithItsTextsReplaced) {
     const QJsonArray sheets = readBack(made.savedFile());
     ASSERT_EQ(sheets.size(), 2);
     EXPECT_EQ(sheets[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Ασθενείς"));
+    EXPECT_EQ(sheets[0].toObject()[QStringLiteral("title")].toString(), QStringLiteral("Τίτλος"));
     EXPECT_EQ(sheets[1].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Ραντεβού"));
     const QJsonObject b2 =
         sheets[0].toObject()[QStringLiteral("cells")].toObject()[QStringLiteral("B2")].toObject();

@@ -347,6 +347,12 @@ bool Workbook::save(const QString& path, const QString& tempFolder, QString* err
         *error = QStringLiteral("cannot start the workbook %1").arg(path);
         return false;
     }
+    const QByteArray titleText = title.toUtf8();
+    lxw_doc_properties properties{};
+    if (!title.isEmpty()) {
+        properties.title = const_cast<char*>(titleText.constData());
+        workbook_set_properties(book, &properties);
+    }
     QMap<QString, lxw_format*> formats;
     QList<Sheet> sheets = m_sheets;
     if (sheets.isEmpty()) {

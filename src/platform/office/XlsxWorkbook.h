@@ -126,6 +126,8 @@ public:
     QList<Sheet>& sheets() { return m_sheets; }
     const QList<Sheet>& sheets() const { return m_sheets; }
     Sheet& addSheet(const QString& name);
+    // The document title kept in the file's properties.
+    QString title;
 
     // Reads a delimited text file (UTF-8) into a new first sheet. Values in
     // double quotes may hold the delimiter ("" is a quote). A column whose

@@ -286,6 +286,8 @@ void VELTOEXCEL::DESTROY() {
 
 bool VELTOEXCEL::ADDDEFAULTWORKBOOK() {
     m_book = xlsx::Workbook();
+    // The caption of the window the workbook was made in becomes its title.
+    m_book.title = CPRINTTITLE;
     for (unsigned i = 1; i <= std::max(1u, NSHEETSINNEWBOOK); ++i)
         m_book.addSheet(QStringLiteral("Sheet%1").arg(i));
     m_sheet = 0;
