@@ -166,6 +166,7 @@ void VELTOCATEGORIESWINDOW::SEARCHLEVEL1() {
 
 void VELTOCATEGORIESWINDOW::SEARCH(const QString& text, int level) {
     if (text.isEmpty()) {
+        OBROWSER1->setOrderBy(CFLDCODE1);
         TRIGGERBROWSER1(QString());
     } else if (level == 1) {
         OBROWSER1->setOrderBy(CFLDCODE1);

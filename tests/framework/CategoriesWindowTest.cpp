@@ -307,10 +307,17 @@ TEST_P(CategoriesTest, MassDeleteRemovesTheBranchInOneGo) {
     EXPECT_EQ(codes(3), QStringList{"020101"});
     EXPECT_EQ(window.OBROWSER1->currentCode(), QStringLiteral("02"));
 
+    // A level without rows has no code: nothing under "" is deleted.
+    exec("DELETE FROM FxCat2");
+    window.REBUILDRELATIONLEVEL2();
+    testenv::expectModal(okBox);
+    EXPECT_FALSE(window.MASSIVEDELETE(2));
+    EXPECT_EQ(codes(3), QStringList{"020101"});
+
     FxCategoriesWindow reader(std::nullopt, true);
     testenv::expectModal(okBox);
-    EXPECT_FALSE(reader.MASSIVEDELETE(2));
-    EXPECT_EQ(codes(2), QStringList{"0201"});
+    EXPECT_FALSE(reader.MASSIVEDELETE(1));
+    EXPECT_EQ(codes(1), QStringList{"02"});
 }
 
 TOLVARIN_SQL_SERVERS(CategoriesTest);
