@@ -2,7 +2,10 @@
 
 #include <optional>
 
+#include <QThread>
+
 #include "core/Globals.h"
+#include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlRunningNumbers.h"
@@ -160,4 +163,32 @@ QString VELTOINSERTSQLTREENODE(const CodeLevelLayout& levels, const QVector<int>
                       : QStringLiteral("Ο χρόνος προσπάθειας έληξε..."),
            QStringLiteral("!"), QStringLiteral("O"), 1, true);
     return {};
+}
+
+QString VELTOAPPENDDBFTREENODE(const CodeLevelLayout& levels, const QVector<int>& lengths,
+                               int level, const QString& separator, const DbfTableClass& tableClass,
+                               int order, const QString& codeField, const QString& parentCode) {
+    const std::optional<TreeLevel> tree = treeLevel(levels, lengths, level, separator, parentCode);
+    std::unique_ptr<DbfTable> table = tree && tableClass ? tableClass() : nullptr;
+    if (!table || !table->isOpen())
+        return {};
+    // Another workstation appending a node holds the lock only for a moment.
+    bool locked = false;
+    for (int attempt = 0; attempt < 50 && !(locked = table->lockFile()); ++attempt)
+        QThread::msleep(20);
+    if (!locked) {
+        VELTOWARNINGBOX(GLT(table->error().texts()));
+        table->close();
+        return {};
+    }
+    const QString digits = VELTONEXTDBFTREECODE(levels, lengths, level, separator, tableClass,
+                                                order, codeField, parentCode);
+    QString code = digits.isEmpty() ? QString() : tree->prefix + digits;
+    if (!code.isEmpty() &&
+        !(table->append() && table->fieldPut(codeField, code) && table->commit())) {
+        VELTOWARNINGBOX(GLT(table->error().texts()));
+        code.clear();
+    }
+    table->close();
+    return code;
 }

@@ -36,5 +36,14 @@ QString VELTOINSERTSQLTREENODE(const CodeLevelLayout& levels, const QVector<int>
                                const QString& parentCode, const QStringList& furtherColumns = {},
                                const QVariantList& furtherValues = {});
 
+// Appends a node under `parent` to a DBF table with the next free code. The
+// table is locked whole from the proposal to the commit, so two workstations
+// never append the same code; a table another workstation keeps locked is
+// waited for a moment and then refused with the table layer's message (no
+// blank record is left). The full code of the new record, or "".
+QString VELTOAPPENDDBFTREENODE(const CodeLevelLayout& levels, const QVector<int>& lengths,
+                               int level, const QString& separator, const DbfTableClass& tableClass,
+                               int order, const QString& codeField, const QString& parentCode);
+
 // The "no other available codes" warning (Greek unless `english`).
 void treeCodeNoFreeCodeMessage(bool english);

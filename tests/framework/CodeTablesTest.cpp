@@ -167,6 +167,26 @@ TEST(TreeCodes, DbfLevelWithoutFreeNumberTellsTheUserAndProposesNothing) {
         QStringLiteral("Δεν υπάρχουν άλλοι διαθέσιμοι κωδικοί")));
 }
 
+TEST(TreeCodes, DbfNodesAreAppendedUnderTheTablesLock) {
+    DbfFixture tree("nodes", {{"CODE", 'C', 9, 0}});
+    tree.add({"01"});
+    const auto append = [&] {
+        return VELTOAPPENDDBFTREENODE(kTreeLevels, kTreeLengths, 2, ".", tree.tableClass(), 1,
+                                      "CODE", "01");
+    };
+    EXPECT_EQ(append(), QStringLiteral("01.01"));
+    EXPECT_EQ(append(), QStringLiteral("01.02"));
+
+    DbfTable other; // another workstation holds a record
+    ASSERT_TRUE(other.open(tree.path()));
+    ASSERT_TRUE(other.goTo(1));
+    ASSERT_TRUE(other.lockRecord());
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_EQ(append(), QString());
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("χρησιμοποιείται")));
+    EXPECT_EQ(tree.liveRecords(), 3); // no blank record left behind
+}
+
 TEST(DbfDetails, CheckAndDeleteByKey) {
     DbfFixture visits("visits", {{"PERSON", 'N', 6, 0}, {"KIND", 'C', 1, 0}});
     visits.add({42, "A"});
