@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/VariantValues.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 
@@ -11,20 +12,8 @@ namespace {
 
 bool isNumeric(const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    const int type = v.typeId();
+    return isNumberValue(v) || type == QMetaType::Short || type == QMetaType::Long || type == QMetaType::Bool;
 }
 
 bool isStateS1000(const QString& state)
