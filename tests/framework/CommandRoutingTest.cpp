@@ -19,6 +19,7 @@
 #include "menus/menu/CommandRouting.h"
 #include "menus/menu/VeltoMenu.h"
 #include "menus/program/ProgramToolbars.h"
+#include "menus/program/ShellMenus.h"
 #include "menus/toolbar/RebarWindows.h"
 
 class RoutingShell : public SETOPAPPWINDOW {
@@ -179,6 +180,40 @@ TEST_F(CommandRoutingTest, MenuStateSettersAndThePopup) {
     EXPECT_TRUE(menu->SHOWASPOPUPOLD(window, QPoint(20, 20)));
     EXPECT_TRUE(items->QMENU()->isVisible());
     items->QMENU()->close();
+}
+
+TEST_F(CommandRoutingTest, TheToolbarListsItsButtonsAndLendsTheirPicturesToTheMenu) {
+    window->setProperty("LCREATETOOLBARMAIN", true);
+    auto* menu = new CUSTOMSTANDARDMENU(window);
+    menu->setParent(window);
+    VELTOTOOLBARBASE* bar = menu->TOOLBAR();
+    ASSERT_NE(bar, nullptr);
+    const QVector<QPair<int, int>> buttons = bar->BUTTONS();
+    ASSERT_FALSE(buttons.isEmpty());
+    // One pair per button with a command, in button order.
+    qsizetype previous = -1;
+    for (const auto& [id, picture] : buttons) {
+        EXPECT_NE(id, 0);
+        EXPECT_GT(picture, 0);
+        const qsizetype at = bar->toolBar()->actions().indexOf(bar->buttonAction(id));
+        EXPECT_GT(at, previous) << id;
+        previous = at;
+    }
+
+    // An item that lost its picture takes the button's when the menu opens.
+    const auto [id, picture] = buttons.first();
+    menu->ADDIMAGE(id, 0);
+    ASSERT_EQ(menu->registeredItem(id)->image, 0);
+    Q_EMIT menu->QMENU()->aboutToShow();
+    EXPECT_EQ(menu->registeredItem(id)->image, picture);
+
+    bar->SETENABLESTATE(id); // no flag: disabled
+    EXPECT_FALSE(bar->buttonAction(id)->isEnabled());
+    bar->SETENABLESTATE(id, true)->SETCHECKSTATE(id, true);
+    EXPECT_TRUE(bar->buttonAction(id)->isEnabled());
+    EXPECT_TRUE(bar->buttonAction(id)->isChecked());
+    bar->SETCHECKSTATE(id, false);
+    EXPECT_FALSE(bar->buttonAction(id)->isChecked());
 }
 
 #include "CommandRoutingTest.moc"

@@ -6,6 +6,7 @@
 
 #include "common/TestEnv.h"
 #include "framework/RecordCounting.h"
+#include "sql/SqlFixture.h"
 
 namespace {
 
@@ -74,3 +75,37 @@ TEST(RecordCounting, GoRecFindsByLeadingTextUnlessExact) {
     EXPECT_FALSE(GOREC(table, QStringLiteral("NAME"), QStringLiteral("Name4 "), true));
     EXPECT_TRUE(table.Eof());
 }
+
+// On a result set of the SQL layer the walks tell the windows bound to it
+// nothing, and a found record is announced once as the current record.
+class RecordCountingSql : public SqlTest {};
+
+TEST_P(RecordCountingSql, WalksAreSilentAndAFindIsAnnounced) {
+    createTable(QStringLiteral("FxCount"), QStringLiteral("Name VARCHAR(20)"));
+    for (const char* name : {"Anna", "Babis", "Costas", "Dora"})
+        exec(QStringLiteral("INSERT INTO FxCount (Name) VALUES (?)"), {QString::fromLatin1(name)});
+    odbc::ResultSet rows(&db());
+    rows.setSelect(QStringLiteral("SELECT ID, Name FROM FxCount ORDER BY Name"));
+    ASSERT_TRUE(rows.Execute());
+    rows.GoTo(2);
+    QList<int> heard;
+    rows.RegisterClient([&](int code, const QVariant&) {
+        heard << code;
+        return true;
+    });
+
+    EXPECT_EQ(RECORDCOUNT(rows), 4);
+    EXPECT_EQ(RECORDCOUNT(rows, true), 1);
+    EXPECT_EQ(GETSPECIFICRECNO(rows, 2), 4);
+    EXPECT_EQ(rows.RecNo(), 2);
+    EXPECT_TRUE(heard.isEmpty());
+
+    EXPECT_TRUE(GOREC(rows, QStringLiteral("Name"), QStringLiteral("Cos")));
+    EXPECT_EQ(rows.FieldGet(QStringLiteral("Name")).toString(), QStringLiteral("Costas"));
+    EXPECT_EQ(heard, QList<int>{odbc::NOTIFYRECORDCHANGE});
+    EXPECT_FALSE(GOREC(rows, QStringLiteral("Name"), QStringLiteral("Cos"), true));
+    EXPECT_TRUE(rows.Eof());
+    EXPECT_EQ(heard.size(), 1);
+}
+
+TOLVARIN_SQL_SERVERS(RecordCountingSql);
