@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include "framework/VeltoWindow.h"
 
@@ -23,11 +24,17 @@ template <class Edit> void selectText(Edit* edit, int start, int end) {
 }
 
 void postClick(QWidget* control, QEvent::Type type) {
-    const QPointF local(0, 0);
-    QApplication::postEvent(
-        control, new QMouseEvent(type, local, control->mapToGlobal(local), Qt::LeftButton,
-                                 type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                 Qt::NoModifier));
+    // Through the window the control lives in, as the windowing system would
+    // deliver a real click, so the click also gives the control the focus.
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QWidget* top = control->window();
+    QObject* target = top->windowHandle() ? static_cast<QObject*>(top->windowHandle()) : control;
+    const QPointF local =
+        target == control ? QPointF(0, 0) : QPointF(control->mapTo(top, QPoint(0, 0)));
+    QApplication::postEvent(target,
+                            new QMouseEvent(type, local, control->mapToGlobal(QPointF(0, 0)),
+                                            Qt::LeftButton, buttons, Qt::NoModifier));
 }
 
 } // namespace
@@ -49,6 +56,12 @@ void SETFOCUSCLICK(QWidget* control) {
         return;
     postClick(control, QEvent::MouseButtonPress);
     postClick(control, QEvent::MouseButtonRelease);
+}
+
+QSize CUSTOMSIZE(QComboBox* combo, const QSize& size) {
+    if (combo)
+        combo->resize(size);
+    return size;
 }
 
 void VELTOSETSELECTION(QWidget* edit, int start, int end) {

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QVariant>
 
+class QComboBox;
 class QObject;
 class QTabWidget;
 class QWidget;
@@ -21,6 +23,9 @@ void RESIZETRIGGER(QWidget* control);
 void SETENABLE(QWidget* control, const QVariant& flag = true);
 // A left-button press and release at the control's top-left corner, posted.
 void SETFOCUSCLICK(QWidget* control);
+// Sizes an extended combo box (Qt's combo box is its own inner box) without
+// moving it; the size given back.
+QSize CUSTOMSIZE(QComboBox* combo, const QSize& size);
 // Line edits, plain and rich multi-line edits and editable combo boxes.
 void VELTOSETSELECTION(QWidget* edit, int start, int end);
 void VELTOSCROLLTOCURSOR(QWidget* edit);

@@ -115,6 +115,19 @@ TEST(ControlAdditions, PostedSelectionTabTextsAndEnabling) {
     EXPECT_EQ(tabs.tabText(0), QStringLiteral("Επισκέψεις"));
     EXPECT_EQ(A_PAGES(&tabs), QList<QWidget*>{page});
 
+    QWidget form;
+    auto* first = new QLineEdit(&form);
+    auto* second = new QLineEdit(&form);
+    second->move(0, 40);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    first->setFocus();
+    ASSERT_TRUE(first->hasFocus());
+    SETFOCUSCLICK(second); // posted, as a click would be
+    EXPECT_FALSE(second->hasFocus());
+    QApplication::processEvents();
+    EXPECT_TRUE(second->hasFocus());
+
     QLineEdit line;
     for (const auto& [flag, enabled] :
          std::initializer_list<std::pair<QVariant, bool>>{{false, false},
