@@ -109,3 +109,20 @@ TEST_P(RecordCountingSql, WalksAreSilentAndAFindIsAnnounced) {
 }
 
 TOLVARIN_SQL_SERVERS(RecordCountingSql);
+
+TEST(RecordCounting, TheIdleCountOfADbfTableEndsOnItsFirstRecord) {
+    const QString path = testenv::root() + QStringLiteral("/counted.dbf");
+    ASSERT_TRUE(DbfTable::create(path, {{"NAME", u'C', 10, 0}}));
+    DbfTable table;
+    ASSERT_TRUE(table.open(path));
+    EXPECT_EQ(RECORDCOUNT_IDLE(table, true), 0);
+    for (const char* name : {"Costas", "Anna", "Babis"})
+        ASSERT_TRUE(table.appendRow({QString::fromLatin1(name)}));
+    ASSERT_TRUE(table.setOrder(table.addOrder("NAME", QStringList{"NAME"})));
+    table.goBottom();
+    EXPECT_EQ(RECORDCOUNT_IDLE(table), 3);
+    EXPECT_EQ(table.fieldGet("NAME").toString().trimmed(), QStringLiteral("Anna"));
+    table.goBottom();
+    EXPECT_EQ(RECORDCOUNT(table), 3); // the plain count keeps the place
+    EXPECT_EQ(table.fieldGet("NAME").toString().trimmed(), QStringLiteral("Costas"));
+}
