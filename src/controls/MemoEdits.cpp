@@ -61,6 +61,17 @@ template <class Edit> void caretToStart(Edit* edit) {
     });
 }
 
+// A formatting command goes to the method of that name of the window holding
+// the edit (every data window has them, and may take one over); false when no
+// window above the edit has it, and the edit then does the work itself.
+bool runWindowCommand(QWidget* edit, const char* name) {
+    const QByteArray signature = QByteArray(name) + "()";
+    for (QObject* o = edit->parent(); o; o = o->parent())
+        if (o->metaObject()->indexOfMethod(signature.constData()) >= 0)
+            return QMetaObject::invokeMethod(o, name, Qt::DirectConnection);
+    return false;
+}
+
 } // namespace
 
 QString defaultReadyCommentsMethod() {
@@ -173,6 +184,8 @@ void VELTOMULTILINEEDITRTF::rebuildPopup() {
     m_popup->addSeparator();
     m_popup->addAction(greekOrEnglish(QStringLiteral("Γραμματοσειρά"), QStringLiteral("Font")),
                        this, [this] {
+                           if (runWindowCommand(this, "FONTBUTTON"))
+                               return;
                            QFontDialog dialog(currentFont(), this);
                            if (runModal(dialog) == QDialog::Accepted)
                                setCurrentFont(dialog.selectedFont());
@@ -181,19 +194,33 @@ void VELTOMULTILINEEDITRTF::rebuildPopup() {
     QMenu* align = m_popup->addMenu(
         greekOrEnglish(QStringLiteral("Στοίχιση Κειμένου"), QStringLiteral("Justify Text")));
     align->addAction(greekOrEnglish(QStringLiteral("Στο Κέντρο"), QStringLiteral("Center")), this,
-                     [this] { setAlignment(Qt::AlignHCenter); });
+                     [this] {
+                         if (!runWindowCommand(this, "ALIGNCENTER"))
+                             setAlignment(Qt::AlignHCenter);
+                     });
     align->addAction(greekOrEnglish(QStringLiteral("Αριστερά"), QStringLiteral("Left")), this,
-                     [this] { setAlignment(Qt::AlignLeft); });
+                     [this] {
+                         if (!runWindowCommand(this, "ALIGNLEFT"))
+                             setAlignment(Qt::AlignLeft);
+                     });
     align->addAction(greekOrEnglish(QStringLiteral("Δεξιά"), QStringLiteral("Right")), this,
-                     [this] { setAlignment(Qt::AlignRight); });
+                     [this] {
+                         if (!runWindowCommand(this, "ALIGNRIGHT"))
+                             setAlignment(Qt::AlignRight);
+                     });
     QMenu* bullets =
         m_popup->addMenu(greekOrEnglish(QStringLiteral("Κουκίδες"), QStringLiteral("Bullets")));
     bullets->addAction(
         greekOrEnglish(QStringLiteral("Με Κουκίδες"), QStringLiteral("With Bullets")), this,
-        [this] { textCursor().createList(QTextListFormat::ListDisc); });
+        [this] {
+            if (!runWindowCommand(this, "BULLETBUTTON"))
+                textCursor().createList(QTextListFormat::ListDisc);
+        });
     bullets->addAction(
         greekOrEnglish(QStringLiteral("Χωρίς Κουκίδες"), QStringLiteral("Without Bullets")), this,
         [this] {
+            if (runWindowCommand(this, "NUMBERBUTTON"))
+                return;
             QTextCursor cursor = textCursor();
             if (QTextList* list = cursor.currentList())
                 list->remove(cursor.block());

@@ -32,7 +32,11 @@ void setRecordActivityLogger(RecordActivityLogger logger)
 
 bool recordActivityLog(int action, const QString& table, qint64 key, const QString& description)
 {
-    return !g_recordLogger || g_recordLogger(action, table, key, description);
+    if (g_recordLogger)
+        return g_recordLogger(action, table, key, description);
+    // The program's log object writes through the store the data floor
+    // installed at start-up; without one nothing is logged.
+    return !AppVeltoLog || AppVeltoLog->AUTOLOG(action, table, static_cast<qint32>(key), description);
 }
 
 DeleteResult deleteRecordWithDetails(const QString& table, const QString& keyColumn, const QVariant& key,

@@ -13,8 +13,9 @@
 
 // The actions the windows log are the activity log's (LOG_NEW_RECORD, LOG_EDIT, ...).
 
-// The activity log's writer; it runs on the application connection inside the
-// caller's transaction and answers false when it could not write.
+// A writer in place of the program's activity log (AppVeltoLog, the default);
+// it runs on the application connection inside the caller's transaction and
+// answers false when it could not write. An empty one restores the default.
 using RecordActivityLogger =
     std::function<bool(int action, const QString& table, qint64 key, const QString& description)>;
 void setRecordActivityLogger(RecordActivityLogger logger);

@@ -6,63 +6,67 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
+#include "sql/SqlLiterals.h"
+#include "sql/SqlTable.h"
 
-bool isAuditColumn(const QString& column)
-{
+bool isAuditColumn(const QString& column) {
     const QString upper = column.toUpper();
-    return upper.contains(QLatin1String("LASTUSER")) || upper.contains(QLatin1String("LASTUPDATE")) ||
-           upper.contains(QLatin1String("LASTTIME"));
+    return upper.contains(QLatin1String("LASTUSER")) ||
+           upper.contains(QLatin1String("LASTUPDATE")) || upper.contains(QLatin1String("LASTTIME"));
 }
 
 namespace {
 
-odbc::Connection* connectionOrApp(odbc::Connection* connection)
-{
+odbc::Connection* connectionOrApp(odbc::Connection* connection) {
     return connection ? connection : appSqlConnection();
 }
 
 // Ends the work of a statement run outside a transaction.
-void endImplicit(odbc::Connection& connection, bool ok)
-{
+void endImplicit(odbc::Connection& connection, bool ok) {
     connection.finishImplicit(ok);
 }
 
 } // namespace
 
-bool RecordRow::read(const QVariant& key, odbc::Connection* connection)
-{
+bool RecordRow::read(const QVariant& key, odbc::Connection* connection) {
     m_key = key;
     m_columns.clear();
     m_values.clear();
+    m_set.reset();
     odbc::Connection* db = connectionOrApp(connection);
     if (!db)
         return false;
-    const QString sql = QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE ") + m_keyColumn +
-                        QStringLiteral(" = ?");
-    odbc::Statement st(*db);
-    if (!st.execute(sql, {key})) {
+    auto set = std::make_shared<SQLTable>(db);
+    set->Where(m_keyColumn + QStringLiteral(" = ") + ASSQLSTRING(key));
+    if (!set->open(m_table, {}, db)) {
         endImplicit(*db, false);
-        reportSqlFailure(st.lastError(), sql, true);
+        reportSqlFailure(set->ErrInfo(), set->selectText(), true);
         return false;
     }
-    if (st.next())
-        for (int i = 0; i < st.columnCount(); ++i) {
-            m_columns << st.columnName(i);
-            m_values.insert(st.columnName(i).toUpper(), st.value(i));
-        }
-    st.closeCursor();
+    // Every row is fetched, so the cursor is closed before the read ends.
+    const qint64 rows = set->LastRec();
     endImplicit(*db, true);
-    return !m_columns.isEmpty();
+    if (rows < 1)
+        return false;
+    set->GoTop();
+    for (int i = 1; i <= set->FCount(); ++i) {
+        m_columns << set->FieldName(i);
+        m_values.insert(set->FieldName(i).toUpper(), set->GetData(i));
+    }
+    const int keyPosition = set->FieldPos(m_keyColumn);
+    if (keyPosition > 0)
+        set->SetPrimaryKey(keyPosition);
+    m_set = std::move(set);
+    return true;
 }
 
 bool RecordRow::recordExists(const QString& table, const QString& keyColumn, const QVariant& key,
-                             odbc::Connection* connection)
-{
+                             odbc::Connection* connection) {
     odbc::Connection* db = connectionOrApp(connection);
     if (!db)
         return false;
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + keyColumn +
-                        QStringLiteral(" = ?");
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                        QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ?");
     odbc::Statement st(*db);
     const bool ok = st.execute(sql, {key}) && st.next();
     const qint64 n = ok ? st.getInt64(0) : -1;
@@ -73,8 +77,7 @@ bool RecordRow::recordExists(const QString& table, const QString& keyColumn, con
     return n == 1;
 }
 
-bool RecordRow::changedSinceRead(odbc::Connection* connection) const
-{
+bool RecordRow::changedSinceRead(odbc::Connection* connection) const {
     RecordRow fresh(m_table, m_keyColumn);
     if (!fresh.read(m_key, connection))
         return false; // a vanished row is the caller's other question
@@ -97,46 +100,50 @@ bool RecordRow::changedSinceRead(odbc::Connection* connection) const
     return false;
 }
 
-RecordRow::WriteResult RecordRow::write(const QHash<QString, QVariant>& changes, odbc::Connection* connection)
-{
+RecordRow::WriteResult RecordRow::write(const QHash<QString, QVariant>& changes,
+                                        odbc::Connection* connection) {
     odbc::Connection* db = connectionOrApp(connection);
-    if (!db || m_columns.isEmpty())
+    if (!db || !m_set || m_set->connection() != db)
         return WriteResult::Failed;
     if (changes.isEmpty())
         return WriteResult::Unchanged;
-    QStringList sets;
-    QVariantList params;
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-        sets << it.key() + QStringLiteral(" = ?");
-        params << it.value();
-    }
-    QString sql = QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                  QStringLiteral(" WHERE ") + m_keyColumn + QStringLiteral(" = ?");
-    params << m_key;
-    // The row is written only as it was read: every compared column still holds
-    // its value, so a change by another workstation leaves 0 rows changed.
-    for (const QString& column : m_columns) {
-        if (isAuditColumn(column) || column.compare(m_keyColumn, Qt::CaseInsensitive) == 0)
-            continue;
-        const QVariant read = value(column);
-        if (read.isNull()) {
-            sql += QStringLiteral(" AND ") + column + QStringLiteral(" IS NULL");
-        } else {
-            sql += QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
-            params << read;
+    // A column the window does not write may have changed elsewhere as well:
+    // the whole row is compared first, as the conflict question says.
+    if (changedSinceRead(db))
+        return WriteResult::Conflict;
+    bool stamps = false;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        if (isAuditColumn(it.key())) {
+            m_set->FieldPut(it.key(), it.value());
+            stamps = true;
         }
-    }
-    odbc::Statement st(*db);
-    if (!st.execute(sql, params)) {
+    if (stamps && !m_set->takeServerValuesAsRead()) {
         endImplicit(*db, false);
-        reportSqlFailure(st.lastError(), sql, false);
+        if (recordExists(m_table, m_keyColumn, m_key, db)) {
+            reportSqlFailure(m_set->ErrInfo(), m_set->lastStatement(), false);
+            return WriteResult::Failed;
+        }
+        return WriteResult::Missing;
+    }
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        if (!isAuditColumn(it.key()) && !m_set->FieldPut(it.key(), it.value())) {
+            reportSqlFailure(
+                odbc::Error::local(
+                    QStringLiteral("42S22"),
+                    QStringLiteral("Column '%1' not found in table %2").arg(it.key(), m_table)),
+                QString(), false);
+            return WriteResult::Failed;
+        }
+    if (!m_set->Update()) {
+        endImplicit(*db, false);
+        if (m_set->lastWriteConflict())
+            return m_set->lastWriteResult() == odbc::WriteResult::Deleted ? WriteResult::Missing
+                                                                          : WriteResult::Conflict;
+        if (m_set->lastWriteResult() == odbc::WriteResult::Refused)
+            VELTOWARNINGBOX(m_set->ErrInfo().message());
+        else
+            reportSqlFailure(m_set->ErrInfo(), m_set->lastStatement(), false);
         return WriteResult::Failed;
-    }
-    const qint64 rows = st.rowsAffected();
-    st.closeCursor();
-    if (rows != 1) {
-        endImplicit(*db, false);
-        return recordExists(m_table, m_keyColumn, m_key, db) ? WriteResult::Conflict : WriteResult::Missing;
     }
     if (!db->inTransaction() && !db->commit()) {
         reportSqlFailure(db->lastError(), QStringLiteral("COMMIT"), false);
@@ -148,15 +155,17 @@ RecordRow::WriteResult RecordRow::write(const QHash<QString, QVariant>& changes,
     return WriteResult::Written;
 }
 
-bool askLeaveAfterOtherUserChange()
-{
-    const QString english =
-        QStringLiteral("The record has been changed by another user and it is not allowed to be saved.\r\rDo you "
-                       "wish to leave the window without saving your changes ?");
-    return MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")}),
-                  GLT({QStringLiteral("Αλλος χρήστης έχει μεταβάλει την εγγραφή και δεν επιτρέπεται να σωθεί.\r\r"
-                                      "Θέλετε να εγκαταλείψετε το παράθυρο χωρίς να σώσετε τις αλλαγές σας ;"),
-                       english, english}),
-                  QStringLiteral("*"), QStringLiteral("YN"), 2, true)
+bool askLeaveAfterOtherUserChange() {
+    const QString english = QStringLiteral(
+        "The record has been changed by another user and it is not allowed to be saved.\r\rDo you "
+        "wish to leave the window without saving your changes ?");
+    return MSGBOX(
+               GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"),
+                    QStringLiteral("Caution")}),
+               GLT({QStringLiteral(
+                        "Αλλος χρήστης έχει μεταβάλει την εγγραφή και δεν επιτρέπεται να σωθεί.\r\r"
+                        "Θέλετε να εγκαταλείψετε το παράθυρο χωρίς να σώσετε τις αλλαγές σας ;"),
+                    english, english}),
+               QStringLiteral("*"), QStringLiteral("YN"), 2, true)
         .toBool();
 }

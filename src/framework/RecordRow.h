@@ -1,13 +1,17 @@
 // One row of a table read by key, and the write that stores it only when the
-// stored row still holds the values read: UPDATE ... WHERE key AND every
-// compared column as read, then the count of rows it changed tells whether
-// another workstation got there first.
+// stored row still holds the values read. The row is held by the table layer
+// (SQLTable), whose conditional write (UPDATE ... WHERE key AND each written
+// column as read) tells a conflict from a write; the other compared columns
+// are checked against a fresh reading just before.
 #pragma once
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
+
+class SQLTable;
 
 namespace odbc {
 class Connection;
@@ -21,7 +25,8 @@ public:
     enum class WriteResult { Written, Unchanged, Conflict, Missing, Failed };
 
     RecordRow() = default;
-    RecordRow(QString table, QString keyColumn) : m_table(std::move(table)), m_keyColumn(std::move(keyColumn)) {}
+    RecordRow(QString table, QString keyColumn)
+        : m_table(std::move(table)), m_keyColumn(std::move(keyColumn)) {}
 
     QString table() const { return m_table; }
     QString keyColumn() const { return m_keyColumn; }
@@ -38,9 +43,12 @@ public:
     // Whether the stored row differs from the one read in a compared column.
     bool changedSinceRead(odbc::Connection* connection = nullptr) const;
     // Writes `changes` (column -> value) when the stored row is as read; the
-    // values read are then the new ones. Runs inside the caller's transaction
-    // when one is open, else commits itself. Failures are reported.
-    WriteResult write(const QHash<QString, QVariant>& changes, odbc::Connection* connection = nullptr);
+    // values read are then the new ones. Audit columns take the stored values
+    // as read first, so another workstation's stamp is never a conflict. Runs
+    // inside the caller's transaction when one is open, else commits itself.
+    // Failures (and a text too long for its column) are reported.
+    WriteResult write(const QHash<QString, QVariant>& changes,
+                      odbc::Connection* connection = nullptr);
 
     static bool recordExists(const QString& table, const QString& keyColumn, const QVariant& key,
                              odbc::Connection* connection = nullptr);
@@ -49,8 +57,9 @@ private:
     QString m_table;
     QString m_keyColumn;
     QVariant m_key;
-    QStringList m_columns;           // as the server names them
+    QStringList m_columns;             // as the server names them
     QHash<QString, QVariant> m_values; // by upper-case column
+    std::shared_ptr<SQLTable> m_set;   // the row as read, written back through the table layer
 };
 
 // The question after another workstation changed the row: true for Yes (leave

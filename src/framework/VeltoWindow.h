@@ -41,6 +41,42 @@ public:
     virtual bool QUERYCLOSE() { return true; }
     virtual void CLOSE() {}
 
+    // The window's placement as text: "flags,show,minX,minY,maxX,maxY,left,top,right,bottom".
+    QString PLACEMENT() const;
+    // Restores a placement text; anything but ten numbers shows the window centred.
+    void setPLACEMENT(const QString& placement);
+
+    // Commands of the editor popups and of the toolbar's settings popup; a
+    // window overrides any of them (DataWindowCommands.cpp).
+public Q_SLOTS:
+    // On the rich edit that has the focus.
+    virtual void FONTBUTTON();
+    virtual void BULLETBUTTON();
+    virtual void NUMBERBUTTON();
+    virtual void ALIGNLEFT();
+    virtual void ALIGNCENTER();
+    virtual void ALIGNRIGHT();
+    // On the editor whose popup sent the command.
+    virtual void TEXTEDITOR_SUGGEST(QObject* control);
+    virtual void TEXTEDITOR_FONT(QObject* control);
+    virtual void TEXTEDITOR_OPENEDITOR(QObject* control);
+    virtual void TEXTEDITOR_BULLET_WITH(QObject* control);
+    virtual void TEXTEDITOR_BULLET_WITHOUT(QObject* control);
+    virtual void TEXTEDITOR_UNDO(QObject* control);
+    virtual void TEXTEDITOR_CUT(QObject* control);
+    virtual void TEXTEDITOR_COPY(QObject* control);
+    virtual void TEXTEDITOR_PASTE(QObject* control);
+    virtual void TEXTEDITOR_ALIGNLEFT(QObject* control);
+    virtual void TEXTEDITOR_ALIGNCENTER(QObject* control);
+    virtual void TEXTEDITOR_ALIGNRIGHT(QObject* control);
+    // The view styles of the window's toolbar.
+    virtual void CHILD_LARGEICONS();
+    virtual void CHILD_TEXTBELLOWICONS();
+    virtual void CHILD_TEXTRIGHTICONS();
+    virtual void ___CUSTOMIZE();
+
+public:
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

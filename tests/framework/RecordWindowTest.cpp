@@ -7,6 +7,7 @@
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
 #include "framework/SqlRowsModel.h"
+#include "sql/SqlActivityLog.h"
 #include "sql/SqlQueries.h"
 #include "framework/VeltoTabWidget.h"
 #include "platform/odbc/OdbcConnection.h"
@@ -248,6 +249,64 @@ TEST_P(RecordWindowTest, AnAuditColumnChangedElsewhereIsNoConflict)
     type(w, "Name", QStringLiteral("Mine"));
     click(w, "OKButton");
     EXPECT_EQ(nameOf(id), QStringLiteral("Mine"));
+}
+
+TEST_P(RecordWindowTest, AChangeElsewhereToAColumnNotTypedStillAsks)
+{
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    DWFIXTUREPERSON* w = open(2, id);
+    ASSERT_TRUE(w);
+    type(w, "Name", QStringLiteral("Mine"));
+    exec(QStringLiteral("UPDATE FxPerson SET Visits = 9 WHERE ID = ?"), {id});
+
+    // Stay twice: the stale reading never turns into a write.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        testenv::expectModal(testenv::clickButton(QMessageBox::No));
+        click(w, "OKButton");
+        ASSERT_TRUE(w->isVisible());
+    }
+    EXPECT_EQ(nameOf(id), QStringLiteral("Anna"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Visits FROM FxPerson WHERE ID = ") + QString::number(id)), 9);
+    EXPECT_EQ(logCount(LOG_EDIT), 0);
+}
+
+TEST_P(RecordWindowTest, ATextTooLongForItsColumnKeepsTheWindowOpen)
+{
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    DWFIXTUREPERSON* w = open(2, id);
+    ASSERT_TRUE(w);
+    type(w, "Name", QString(41, QLatin1Char('x')));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(w, "OKButton");
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("40")));
+    EXPECT_EQ(nameOf(id), QStringLiteral("Anna"));
+
+    // Corrected, the same window saves.
+    type(w, "Name", QStringLiteral("Short"));
+    click(w, "OKButton");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(nameOf(id), QStringLiteral("Short"));
+}
+
+TEST_P(RecordWindowTest, WithoutALoggerOfItsOwnTheProgramsActivityLogIsWritten)
+{
+    setRecordActivityLogger({});
+    installSqlActivityLog();
+    AppActivityLogOn = true;
+    AppVeltoLog = std::make_shared<VELTOLOG>();
+    AppVeltoLog->CHECKTABLE();
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    DWFIXTUREPERSON* w = open(2, id);
+    ASSERT_TRUE(w);
+    type(w, "Name", QStringLiteral("Logged"));
+    click(w, "OKButton");
+    AppActivityLogOn = false;
+    AppVeltoLog.reset();
+    VELTOLOG::setStore({});
+    setSqlActivityLogger({});
+    EXPECT_EQ(nameOf(id), QStringLiteral("Logged"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VeltoLog WHERE ActionID = 2")), 1);
 }
 
 TOLVARIN_SQL_SERVERS(RecordWindowTest);

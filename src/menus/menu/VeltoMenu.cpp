@@ -1,6 +1,7 @@
 #include "menus/menu/VeltoMenu.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QHash>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 
 #include "menus/menu/CommandDispatch.h"
+#include "menus/menu/CommandRouting.h"
 #include "menus/menu/MenuIds.h"
 #include "menus/menu/MenuXpStyle.h"
 #include "menus/toolbar/VeltoToolbarBase.h"
@@ -72,6 +74,7 @@ VELTOMENU::VELTOMENU(QObject* owner) : m_owner(owner), m_menu(std::make_unique<Q
     // Every menu of the program looks alike: drawn by the owner-drawn menu
     // style with the shared scheme.
     m_menu->setStyle(SEMENUXPSTYLE::shared());
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &VELTOMENU::INITMENU);
 }
 
 VELTOMENU::~VELTOMENU() {
@@ -327,6 +330,50 @@ void VELTOMENU::UNCHECKITEM(int id) {
         a->setChecked(false);
 }
 
+VELTOMENU* VELTOMENU::SETENABLESTATE(const QVariant& item, const QVariant& flag) {
+    if (flag.typeId() == QMetaType::Bool && flag.toBool())
+        ENABLEITEM(item);
+    else
+        DISABLEITEM(item);
+    return this;
+}
+
+VELTOMENU* VELTOMENU::SETCHECKSTATE(const QVariant& item, const QVariant& flag) {
+    const int id = GETITEMID(item);
+    if (flag.typeId() == QMetaType::Bool && flag.toBool())
+        CHECKITEM(id);
+    else
+        UNCHECKITEM(id);
+    return this;
+}
+
+bool VELTOMENU::SHOWASPOPUPOLD(QWidget* owner, std::optional<QPoint> point) {
+    VELTOMENU* first = nullptr;
+    for (const auto& sub : std::as_const(m_submenus))
+        if ((first = sub.data()))
+            break;
+    if (!first)
+        return false;
+    if (owner && !m_owner)
+        m_owner = owner;
+    first->INITMENU();
+    // Not a nested loop: the choice arrives as the item's command.
+    first->QMENU()->popup(point.value_or(QCursor::pos()));
+    return first->QMENU()->isVisible();
+}
+
+void VELTOMENU::INITMENU() {
+    const VELTOMENU* top = topMenu();
+    VELTOTOOLBARBASE* toolbar = top ? top->TOOLBAR() : TOOLBAR();
+    if (!toolbar)
+        return;
+    for (const auto& button : toolbar->BUTTONS()) {
+        const MenuItemEntry* entry = registeredItem(button.first);
+        if (entry && entry->image == 0)
+            ADDIMAGE(button.first, button.second);
+    }
+}
+
 VELTOACCELERATOR* VELTOMENU::ACTIVATEACCELERATORKEYS(QWidget* target) {
     const VELTOACCELERATORKEYS keys(m_keys);
     const int number = VELTOGETNEXTMENUID();
@@ -362,6 +409,13 @@ QWidget* VELTOMENU::HOSTWINDOW() const {
 
 bool VELTOMENU::RUNCOMMAND(int id) {
     const QString event = GETMETHODBYID(id);
+    if (event.isEmpty() || event == QLatin1String("__SEGENERATED__")) {
+        QObject* start = m_owner ? m_owner.data() : HOSTWINDOW();
+        return PREMENUCOMMAND(commandWindowOf(start), id);
+    }
+    // An editor popup's item carries its editor (the menu's owner) along.
+    if (routeTextEditorCommand(event, m_owner))
+        return true;
     return dispatchEventName(event, {m_owner.data(), HOSTWINDOW()});
 }
 
@@ -378,6 +432,7 @@ void VELTOMENU::SHOWIN(QMenuBar* bar) {
 void VELTOMENU::SETMENUOF(QMainWindow* window) {
     if (!window)
         return;
+    INITMENU();
     m_host = window;
     SHOWIN(window->menuBar());
     BINDKEYS(window);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -81,6 +82,19 @@ public:
     bool SETDEFAULTITEM(int id, bool isDefault = true);
     void CHECKITEM(int id);
     void UNCHECKITEM(int id);
+    // Enables (a logical true) or disables (anything else) an item; the menu.
+    VELTOMENU* SETENABLESTATE(const QVariant& item, const QVariant& flag = {});
+    // Checks (a logical true) or unchecks an item; the menu.
+    VELTOMENU* SETCHECKSTATE(const QVariant& item, const QVariant& flag = {});
+    // Shows the first sub-menu as a popup at a screen point (the mouse
+    // position without one); its commands go to the menu's owner. False when
+    // the menu has no sub-menu.
+    bool SHOWASPOPUPOLD(QWidget* owner, std::optional<QPoint> point = std::nullopt);
+    // The single-line edit's popup request: shows nothing.
+    void SHOWASPOPUPNEW() {}
+    // Prepares the menu before it is shown or given to a window: items without
+    // a picture take the picture of the linked toolbar's button of their id.
+    void INITMENU();
 
     // Builds the key table from the key list and keeps it as ACCELERATOR; a
     // target widget gets the keys bound at once.

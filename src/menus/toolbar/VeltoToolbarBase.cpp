@@ -230,6 +230,32 @@ void VELTOTOOLBARBASE::CHECKUNCHECKPOPUPITEM(const QString& event, bool check) {
         m_context->UNCHECKITEM(id);
 }
 
+QVector<QPair<int, int>> VELTOTOOLBARBASE::BUTTONS() const {
+    QVector<QPair<int, int>> buttons;
+    for (QAction* a : m_buttonActions) {
+        const int id = a->property(kCommandId).toInt();
+        if (id != 0)
+            buttons.append({id, a->property(kButtonNumber).toInt()});
+    }
+    return buttons;
+}
+
+VELTOTOOLBARBASE* VELTOTOOLBARBASE::SETENABLESTATE(const QVariant& item, const QVariant& flag) {
+    if (flag.typeId() == QMetaType::Bool && flag.toBool())
+        ENABLEITEM(item);
+    else
+        DISABLEITEM(item);
+    return this;
+}
+
+VELTOTOOLBARBASE* VELTOTOOLBARBASE::SETCHECKSTATE(const QVariant& item, const QVariant& flag) {
+    if (QAction* a = buttonAction(resolveItem(m_linkedMenu, item))) {
+        a->setCheckable(true);
+        a->setChecked(flag.typeId() == QMetaType::Bool && flag.toBool());
+    }
+    return this;
+}
+
 QAction* VELTOTOOLBARBASE::buttonAction(int commandId) const {
     if (commandId == 0)
         return nullptr;

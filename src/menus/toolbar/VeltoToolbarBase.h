@@ -116,6 +116,13 @@ public:
 
     // Shows the band on a window that took the toolbar over with its menu.
     void showOn(QMainWindow* window);
+    // {command id, picture number} of each shown button, in button order
+    // (separators left out); owner-drawn menus take their pictures from it.
+    QVector<QPair<int, int>> BUTTONS() const;
+    // A logical true enables (checks) the button of an item, anything else
+    // disables (unchecks) it; the toolbar.
+    VELTOTOOLBARBASE* SETENABLESTATE(const QVariant& item, const QVariant& flag = {});
+    VELTOTOOLBARBASE* SETCHECKSTATE(const QVariant& item, const QVariant& flag = {});
     // The action of the shown button of a command id; null when none.
     QAction* buttonAction(int commandId) const;
 
