@@ -1,0 +1,418 @@
+#include "platform/office/XlsxWorkbook.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <xlsxwriter.h>
+
+namespace xlsx {
+
+namespace {
+
+const QRegularExpression& numberPattern() {
+    // Plain decimal numbers; "007" is a code and stays text.
+    static const QRegularExpression pattern(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.([0-9]+))?$"));
+    return pattern;
+}
+
+int decimalsOf(const QString& number) {
+    const qsizetype point = number.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : int(number.size() - point - 1);
+}
+
+QString styleKey(const CellStyle& s) {
+    QString key = s.numberFormat + QLatin1Char('\x1f') + s.fontName + QLatin1Char('\x1f');
+    key += QStringLiteral("%1|%2%3%4|%5|%6|%7|%8|%9|%10")
+               .arg(s.fontSize)
+               .arg(int(s.bold))
+               .arg(int(s.italic))
+               .arg(int(s.underline))
+               .arg(s.fontColor ? qint64(*s.fontColor) : -1)
+               .arg(s.fillColor ? qint64(*s.fillColor) : -1)
+               .arg(int(s.wrap))
+               .arg(s.rotation)
+               .arg(s.hAlign)
+               .arg(s.vAlign);
+    for (const Border& b : s.borders)
+        key += QStringLiteral("|%1/%2").arg(b.style).arg(b.color ? qint64(*b.color) : -1);
+    return key;
+}
+
+lxw_format* formatFor(lxw_workbook* book, QMap<QString, lxw_format*>& cache, const CellStyle& s) {
+    if (s == CellStyle())
+        return nullptr;
+    const QString key = styleKey(s);
+    if (lxw_format* known = cache.value(key))
+        return known;
+    lxw_format* f = workbook_add_format(book);
+    if (!s.numberFormat.isEmpty())
+        format_set_num_format(f, s.numberFormat.toUtf8().constData());
+    if (!s.fontName.isEmpty())
+        format_set_font_name(f, s.fontName.toUtf8().constData());
+    if (s.fontSize > 0)
+        format_set_font_size(f, s.fontSize);
+    if (s.bold)
+        format_set_bold(f);
+    if (s.italic)
+        format_set_italic(f);
+    if (s.underline)
+        format_set_underline(f, LXW_UNDERLINE_SINGLE);
+    if (s.fontColor)
+        format_set_font_color(f, *s.fontColor);
+    if (s.fillColor) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, *s.fillColor);
+    }
+    if (s.wrap)
+        format_set_text_wrap(f);
+    if (s.rotation != 0)
+        format_set_rotation(f, int16_t(s.rotation));
+    static const uint8_t horizontal[] = {
+        LXW_ALIGN_NONE, LXW_ALIGN_LEFT,    LXW_ALIGN_CENTER,        LXW_ALIGN_RIGHT,
+        LXW_ALIGN_FILL, LXW_ALIGN_JUSTIFY, LXW_ALIGN_CENTER_ACROSS, LXW_ALIGN_DISTRIBUTED};
+    static const uint8_t vertical[] = {LXW_ALIGN_NONE,
+                                       LXW_ALIGN_VERTICAL_TOP,
+                                       LXW_ALIGN_VERTICAL_CENTER,
+                                       LXW_ALIGN_VERTICAL_BOTTOM,
+                                       LXW_ALIGN_VERTICAL_JUSTIFY,
+                                       LXW_ALIGN_VERTICAL_DISTRIBUTED};
+    if (s.hAlign > HAlignNone && s.hAlign <= HAlignDistributed)
+        format_set_align(f, horizontal[s.hAlign]);
+    if (s.vAlign > VAlignNone && s.vAlign <= VAlignDistributed)
+        format_set_align(f, vertical[s.vAlign]);
+    using EdgeSetter = void (*)(lxw_format*, uint8_t);
+    using ColorSetter = void (*)(lxw_format*, lxw_color_t);
+    static const EdgeSetter edges[] = {format_set_top, format_set_right, format_set_bottom,
+                                       format_set_left};
+    static const ColorSetter colors[] = {format_set_top_color, format_set_right_color,
+                                         format_set_bottom_color, format_set_left_color};
+    for (int edge = EdgeTop; edge <= EdgeLeft; ++edge) {
+        const Border& border = s.borders[edge];
+        if (!border.style)
+            continue;
+        edges[edge](f, uint8_t(border.style));
+        if (border.color)
+            colors[edge](f, *border.color);
+    }
+    cache.insert(key, f);
+    return f;
+}
+
+lxw_error writeValue(lxw_worksheet* sheet, int row, int column, const QVariant& value,
+                     lxw_format* format) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), value.toDouble(),
+                                      format);
+    case QMetaType::Bool:
+        return worksheet_write_boolean(sheet, lxw_row_t(row), lxw_col_t(column), value.toBool(),
+                                       format);
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        const QDateTime stamp = value.toDateTime();
+        lxw_datetime when{stamp.date().year(),   stamp.date().month(),
+                          stamp.date().day(),    stamp.time().hour(),
+                          stamp.time().minute(), double(stamp.time().second())};
+        return worksheet_write_datetime(sheet, lxw_row_t(row), lxw_col_t(column), &when, format);
+    }
+    default:
+        if (value.isNull() || value.toString().isEmpty())
+            return worksheet_write_blank(sheet, lxw_row_t(row), lxw_col_t(column), format);
+        return worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column),
+                                      value.toString().toUtf8().constData(), format);
+    }
+}
+
+} // namespace
+
+std::optional<CellRef> parseCell(const QString& address) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([1-9][0-9]{0,6})$"));
+    const QRegularExpressionMatch m = pattern.match(address.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    int column = 0;
+    for (const QChar c : m.captured(1).toUpper())
+        column = column * 26 + (c.unicode() - 'A' + 1);
+    const int row = m.captured(2).toInt();
+    if (column > 16384 || row > 1048576)
+        return std::nullopt;
+    return CellRef{row - 1, column - 1};
+}
+
+QString columnLetters(int column) {
+    QString letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar('A' + (n - 1) % 26));
+    return letters;
+}
+
+QPair<int, int> Sheet::usedSize() const {
+    int rows = 0;
+    int columns = 0;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        if (!it->value.isNull()) {
+            rows = std::max(rows, it.key().first + 1);
+            columns = std::max(columns, it.key().second + 1);
+        }
+    return {rows, columns};
+}
+
+QString Sheet::displayText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    default:
+        return value.toString();
+    }
+}
+
+void Sheet::autoFitColumns(const CellBlock& block) {
+    for (int column = block.first.column; column <= block.last.column; ++column) {
+        double widest = 0;
+        for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+            const int row = it.key().first;
+            if (it.key().second != column || row < block.first.row || row > block.last.row)
+                continue;
+            // Characters of the default 11-point font; a bigger font takes more room.
+            const double scale = it->style.fontSize > 0 ? it->style.fontSize / 11.0 : 1.0;
+            double longest = 0;
+            for (const QString& line : displayText(it->value).split(QLatin1Char('\n')))
+                longest = std::max(longest, double(line.size()));
+            widest = std::max(widest, longest * scale * (it->style.bold ? 1.1 : 1.0));
+        }
+        if (widest > 0)
+            columnWidths[column] = std::min(255.0, widest + 1.5);
+    }
+}
+
+Sheet& Workbook::addSheet(const QString& name) {
+    Sheet sheet;
+    sheet.name = name;
+    m_sheets.append(sheet);
+    return m_sheets.last();
+}
+
+QStringList splitDelimitedLine(const QString& line, QChar delimiter) {
+    QStringList values;
+    QString current;
+    bool quoted = false;
+    bool startOfValue = true;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < line.size() &&
+                line.at(i + 1) == QLatin1Char('"')) {
+                current += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                current += c;
+            }
+        } else if (c == QLatin1Char('"') && startOfValue) {
+            quoted = true;
+            startOfValue = false;
+        } else if (c == delimiter) {
+            values << current;
+            current.clear();
+            startOfValue = true;
+        } else {
+            current += c;
+            startOfValue = false;
+        }
+    }
+    values << current;
+    return values;
+}
+
+QString joinDelimitedLine(const QStringList& values, QChar delimiter) {
+    QStringList parts;
+    for (const QString& value : values) {
+        if (value.contains(delimiter) || value.contains(QLatin1Char('"')) ||
+            value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
+            QString quoted = value;
+            quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+            parts << QLatin1Char('"') + quoted + QLatin1Char('"');
+        } else {
+            parts << value;
+        }
+    }
+    return parts.join(delimiter);
+}
+
+bool Workbook::importDelimitedText(const QString& path, QChar delimiter, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the text file %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(file.readAll());
+    if (decoder.hasError()) {
+        *error = QStringLiteral("the text file %1 is not UTF-8 text").arg(path);
+        return false;
+    }
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QList<QStringList> rows;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        rows << splitDelimitedLine(line, delimiter);
+    while (!rows.isEmpty() && rows.last() == QStringList{QString()})
+        rows.removeLast();
+
+    int columns = 0;
+    for (const QStringList& row : rows)
+        columns = std::max(columns, int(row.size()));
+    // A column is numeric when every value below the first line is a number.
+    QList<int> decimals(columns, -1);
+    for (int c = 0; c < columns; ++c) {
+        bool numeric = false;
+        int places = 0;
+        for (int r = 1; r < rows.size(); ++r) {
+            const QString value = rows[r].value(c).trimmed();
+            if (value.isEmpty())
+                continue;
+            if (!numberPattern().match(value).hasMatch()) {
+                numeric = false;
+                break;
+            }
+            numeric = true;
+            places = std::max(places, decimalsOf(value));
+        }
+        if (numeric)
+            decimals[c] = places;
+    }
+
+    Sheet sheet;
+    sheet.name = QFileInfo(path).completeBaseName().left(31);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QString value = rows[r][c];
+            if (value.isEmpty())
+                continue;
+            Cell& cell = sheet.cell(r, c);
+            if (decimals[c] >= 0 && numberPattern().match(value.trimmed()).hasMatch()) {
+                cell.value = value.trimmed().toDouble();
+                cell.style.numberFormat =
+                    decimals[c] == 0
+                        ? QStringLiteral("0")
+                        : QStringLiteral("0.") + QString(decimals[c], QLatin1Char('0'));
+            } else {
+                cell.value = value;
+            }
+        }
+    m_sheets.prepend(sheet);
+    return true;
+}
+
+bool Workbook::save(const QString& path, const QString& tempFolder, QString* error) const {
+    const QFileInfo target(path);
+    QTemporaryFile partial(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                           QStringLiteral(".XXXXXX"));
+    if (!partial.open()) {
+        *error = QStringLiteral("cannot create a file in %1: %2")
+                     .arg(target.absolutePath(), partial.errorString());
+        return false;
+    }
+    partial.close();
+    const QByteArray partialName = QFile::encodeName(partial.fileName());
+    const QByteArray tempDir =
+        QFile::encodeName(tempFolder.isEmpty() ? QDir::tempPath() : tempFolder);
+    lxw_workbook_options options{};
+    options.tmpdir = const_cast<char*>(tempDir.constData());
+    lxw_workbook* book = workbook_new_opt(partialName.constData(), &options);
+    if (!book) {
+        *error = QStringLiteral("cannot start the workbook %1").arg(path);
+        return false;
+    }
+    QMap<QString, lxw_format*> formats;
+    QList<Sheet> sheets = m_sheets;
+    if (sheets.isEmpty()) {
+        sheets.append(Sheet());
+        sheets.last().name = QStringLiteral("Sheet1");
+    }
+    QString failure;
+    for (const Sheet& s : sheets) {
+        lxw_worksheet* sheet =
+            workbook_add_worksheet(book, s.name.isEmpty() ? nullptr : s.name.toUtf8().constData());
+        if (!sheet) {
+            failure = QStringLiteral("the worksheet name \"%1\" is not allowed").arg(s.name);
+            break;
+        }
+        if (s.landscape)
+            worksheet_set_landscape(sheet);
+        if (!s.gridLines)
+            worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
+        for (auto it = s.columnWidths.cbegin(); it != s.columnWidths.cend(); ++it)
+            worksheet_set_column(sheet, lxw_col_t(it.key()), lxw_col_t(it.key()), it.value(),
+                                 nullptr);
+        for (auto it = s.rowHeights.cbegin(); it != s.rowHeights.cend(); ++it)
+            worksheet_set_row(sheet, lxw_row_t(it.key()), it.value(), nullptr);
+        for (auto it = s.cells.cbegin(); it != s.cells.cend() && failure.isEmpty(); ++it) {
+            const lxw_error result = writeValue(sheet, it.key().first, it.key().second, it->value,
+                                                formatFor(book, formats, it->style));
+            if (result != LXW_NO_ERROR && !(result == LXW_ERROR_NULL_PARAMETER_IGNORED))
+                failure = QStringLiteral("cell %1%2 of \"%3\": %4")
+                              .arg(columnLetters(it.key().second))
+                              .arg(it.key().first + 1)
+                              .arg(s.name, QString::fromUtf8(lxw_strerror(result)));
+        }
+        for (const Picture& picture : s.pictures) {
+            const QByteArray file = QFile::encodeName(picture.file);
+            QByteArray description = picture.description.toUtf8();
+            lxw_image_options imageOptions{};
+            imageOptions.description = description.data();
+            if (worksheet_insert_image_opt(sheet, lxw_row_t(picture.at.row),
+                                           lxw_col_t(picture.at.column), file.constData(),
+                                           &imageOptions) != LXW_NO_ERROR) {
+                failure = QStringLiteral("the picture %1 cannot be placed").arg(picture.file);
+                break;
+            }
+        }
+        for (const CellBlock& m : s.merges) {
+            const Cell first = s.cells.value(qMakePair(m.first.row, m.first.column));
+            lxw_format* format = formatFor(book, formats, first.style);
+            worksheet_merge_range(sheet, lxw_row_t(m.first.row), lxw_col_t(m.first.column),
+                                  lxw_row_t(m.last.row), lxw_col_t(m.last.column), "", format);
+            writeValue(sheet, m.first.row, m.first.column, first.value, format);
+        }
+    }
+    const lxw_error closed = workbook_close(book);
+    if (failure.isEmpty() && closed != LXW_NO_ERROR)
+        failure = QString::fromUtf8(lxw_strerror(closed));
+    if (!failure.isEmpty()) {
+        *error = QStringLiteral("cannot write the workbook %1: %2").arg(path, failure);
+        return false;
+    }
+    if (std::rename(partialName.constData(), QFile::encodeName(path).constData()) != 0) {
+        *error = QStringLiteral("cannot write the workbook %1: %2")
+                     .arg(path, QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    partial.setAutoRemove(false);
+    return true;
+}
+
+} // namespace xlsx

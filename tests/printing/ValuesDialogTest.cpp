@@ -1,0 +1,155 @@
+// The value picker: levels shown as group items, nested pickers, and what
+// each kind of caller may take.
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "common/TestEnv.h"
+#include "core/ModalRunner.h"
+#include "gui/DialogResource.h"
+#include "printing/filters/ValuesDialog.h"
+
+using testenv::expectModal;
+
+namespace {
+
+QVariantList options() {
+    return {QVariantList{QStringLiteral("C/z/w"), 4}, QVariantList{QStringLiteral("A"), 1},
+            QVariantList{QStringLiteral("B/x"), 2},   QVariantList{QStringLiteral("B/y"), 3},
+            QVariantList{QStringLiteral("/root"), 5}, QVariantList{QStringLiteral("D /q"), 6},
+            QVariantList{QStringLiteral("  "), 7}};
+}
+
+QVariantList params(int callerKind) {
+    return {callerKind, QStringLiteral("Ιατρών"),
+            QString(),  QString(),
+            QString(),  QString(),
+            options(),  true,
+            options()};
+}
+
+QStringList itemTexts(const QListWidget* list) {
+    QStringList result;
+    for (int row = 0; row < list->count(); ++row)
+        result << list->item(row)->text();
+    return result;
+}
+
+QListWidgetItem* item(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void choose(QDialog& d, const QString& text) {
+    QListWidget* list = static_cast<VELTOVALUESDIALOG&>(d).ITEMLIST();
+    QListWidgetItem* it = item(list, text);
+    ASSERT_NE(it, nullptr) << text.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
+}
+
+void openGroup(QDialog& d, const QString& text) {
+    choose(d, text);
+    QListWidget* list = static_cast<VELTOVALUESDIALOG&>(d).ITEMLIST();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       list->visualItemRect(item(list, text)).center());
+}
+
+void ok(QDialog& d) {
+    QTest::mouseClick(DialogResource::control<QPushButton>(&d, QStringLiteral("OKBUTTON")),
+                      Qt::LeftButton);
+}
+
+} // namespace
+
+TEST(ValuesDialog, LevelsShowAsGroupItemsAndANestedChoiceClosesTheChain) {
+    VELTOVALUESDIALOG picker(nullptr, params(0));
+    EXPECT_EQ(itemTexts(picker.ITEMLIST()),
+              (QStringList{QString(), QStringLiteral("/root"), QStringLiteral("A"),
+                           QStringLiteral("B [...]"), QStringLiteral("C [...]"),
+                           QStringLiteral("D  [...]")}));
+    expectModal([](QDialog& d) {
+        expectModal([](QDialog& c) {
+            EXPECT_EQ(itemTexts(static_cast<VELTOVALUESDIALOG&>(c).ITEMLIST()),
+                      QStringList{QStringLiteral("z [...]")});
+            expectModal([](QDialog& z) {
+                auto& deepest = static_cast<VELTOVALUESDIALOG&>(z);
+                EXPECT_EQ(deepest.INFOTEXT()->text(), QStringLiteral("C/z"));
+                EXPECT_EQ(itemTexts(deepest.ITEMLIST()), QStringList{QStringLiteral("w")});
+                choose(z, QStringLiteral("w"));
+                ok(z);
+                return z.result();
+            });
+            openGroup(c, QStringLiteral("z [...]"));
+            return c.result();
+        });
+        openGroup(d, QStringLiteral("C [...]"));
+        return d.result();
+    });
+    runModal(picker);
+    EXPECT_TRUE(picker.LACCEPTCHANGES);
+    EXPECT_EQ(picker.ARETURNARRAY, (EntryList{{QStringLiteral("C/z/w"), 4}}));
+}
+
+TEST(ValuesDialog, TheCallerKindDecidesWhetherGroupsMayBeTaken) {
+    // The AND/OR/NOT dialogs take a group, named with its path, id -1.
+    VELTOVALUESDIALOG andOrNot(nullptr, params(1));
+    expectModal([](QDialog& d) {
+        expectModal([](QDialog& c) {
+            choose(c, QStringLiteral("z [...]"));
+            ok(c);
+            return c.result();
+        });
+        openGroup(d, QStringLiteral("C [...]"));
+        return d.result();
+    });
+    runModal(andOrNot);
+    EXPECT_EQ(andOrNot.ARETURNARRAY, (EntryList{{QStringLiteral("C/z [...]"), -1}}));
+
+    // Other callers get the warning, and the picker stays open with its choice.
+    VELTOVALUESDIALOG lastLevel(nullptr, params(0));
+    expectModal([](QDialog& d) {
+        choose(d, QStringLiteral("B [...]"));
+        expectModal(testenv::clickButton(QMessageBox::Ok));
+        ok(d);
+        EXPECT_FALSE(static_cast<VELTOVALUESDIALOG&>(d).LACCEPTCHANGES);
+        EXPECT_TRUE(static_cast<VELTOVALUESDIALOG&>(d).ARETURNARRAY.isEmpty());
+        QTest::mouseClick(DialogResource::control<QPushButton>(&d, QStringLiteral("CANCELBUTTON")),
+                          Qt::LeftButton);
+        return d.result();
+    });
+    runModal(lastLevel);
+    EXPECT_FALSE(lastLevel.LACCEPTCHANGES);
+    EXPECT_TRUE(testenv::shownModals().last().contains(
+        QStringLiteral("Μπορείτε να επιλέξετε μόνο επιλογές τελευταίου")));
+}
+
+TEST(ValuesDialog, LeavingANestedPickerKeepsTheOpenerAsItWas) {
+    VELTOVALUESDIALOG picker(nullptr, params(1));
+    expectModal([](QDialog& d) {
+        expectModal([](QDialog& b) {
+            EXPECT_EQ(itemTexts(static_cast<VELTOVALUESDIALOG&>(b).ITEMLIST()),
+                      (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+            QTest::mouseClick(
+                DialogResource::control<QPushButton>(&b, QStringLiteral("CANCELBUTTON")),
+                Qt::LeftButton);
+            return b.result();
+        });
+        openGroup(d, QStringLiteral("B [...]"));
+        // A group whose name ends in a blank lists nothing inside.
+        expectModal([](QDialog& g) {
+            EXPECT_EQ(static_cast<VELTOVALUESDIALOG&>(g).ITEMLIST()->count(), 0);
+            g.close();
+            return g.result();
+        });
+        openGroup(d, QStringLiteral("D  [...]"));
+        QTest::mouseClick(DialogResource::control<QPushButton>(&d, QStringLiteral("CANCELBUTTON")),
+                          Qt::LeftButton);
+        return d.result();
+    });
+    runModal(picker);
+    EXPECT_FALSE(picker.LACCEPTCHANGES);
+    EXPECT_TRUE(picker.ARETURNARRAY.isEmpty());
+}

@@ -1,0 +1,346 @@
+// Workbooks made by the spreadsheet object, read back by a real .xlsx reader
+// (python3 with openpyxl).
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "common/TestEnv.h"
+#include "core/FileFunctions.h"
+#include "platform/settings/AppPaths.h"
+#include "printing/excel/ExcelFromText.h"
+#include "printing/excel/VeltoExcel.h"
+
+namespace {
+
+// Everything a test looks at in a workbook, as JSON: per sheet its name,
+// cells (value, number format, bold, fill, borders), column widths and merges.
+const char* const kReader = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = []
+for ws in book.worksheets:
+    cells = {}
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is None and not c.font.b and c.fill.fill_type is None:
+                continue
+            cells[c.coordinate] = {"value": c.value, "format": c.number_format, "bold": bool(c.font.b),
+                                   "fill": c.fill.fgColor.rgb if c.fill.fill_type else None,
+                                   "top": c.border.top.style, "left": c.border.left.style,
+                                   "bottom": c.border.bottom.style, "right": c.border.right.style}
+    widths = {k: v.width for k, v in ws.column_dimensions.items() if v.customWidth}
+    out.append({"name": ws.title, "cells": cells, "widths": widths,
+                "merged": [str(r) for r in ws.merged_cells.ranges], "landscape": ws.page_setup.orientation == "landscape"})
+print(json.dumps(out))
+)";
+
+// The first python3 that has openpyxl (the Debian one may stand behind another on the PATH).
+QString readerPython() {
+    static const QString found = [] {
+        for (const QString& python :
+             {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
+            if (QProcess::execute(python,
+                                  {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0)
+                return python;
+        return QString();
+    }();
+    return found;
+}
+
+bool readerAvailable() {
+    return !readerPython().isEmpty();
+}
+
+QJsonArray readBack(const QString& path) {
+    QProcess python;
+    python.start(readerPython(), {QStringLiteral("-c"), QString::fromUtf8(kReader), path});
+    EXPECT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+QString writeText(const QString& name, const QString& text) {
+    const QString path = AppPaths::tempDir() + QLatin1Char('/') + name;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    return path;
+}
+
+const QString kLong = QString(300, QLatin1Char('x')) + QStringLiteral("τέλος");
+
+// A code column that looks numeric, a text column, an amount column whose
+// first amount has one decimal and the last none, and a long note.
+QString exportText() {
+    return QStringLiteral("Κωδικός|Όνομα|Ποσό|Σημείωση\r\n"
+                          "007|Παπαδόπουλος|12.5|%1\r\n"
+                          "010|\"Α|Β \"\"μέσα\"\"\"|3|\r\n"
+                          "011|Γ|100|x\r\n")
+        .arg(kLong);
+}
+
+} // namespace
+
+TEST(VeltoExcel, ATextExportKeepsItsColumnsAndTakesFormatsAndWidths) {
+    if (!readerAvailable())
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    const QString textFile = writeText(QStringLiteral("export.txt"), exportText());
+    // A file of the caller's with content is not the object's to delete.
+    const QString callers = writeText(QStringLiteral("callers.xls"), QStringLiteral("keep"));
+
+    VELTOEXCEL excel;
+    excel.INIT(QVariantList{callers, textFile});
+    ASSERT_TRUE(excel.LEXCELOPENED);
+    EXPECT_TRUE(excel.savedFile().startsWith(AppPaths::tempDir() + QStringLiteral("/TolvarTmp")));
+    EXPECT_TRUE(excel.savedFile().endsWith(QStringLiteral(".xlsx")));
+    QFile kept(callers);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep"));
+
+    EXPECT_TRUE(excel.SETCELLFONTBOLD(QStringLiteral("A1:D1"), true));
+    EXPECT_TRUE(
+        excel.SETCELLBACKGROUND(QStringLiteral("A1"), 255)); // red in the system's colour numbers
+    EXPECT_TRUE(excel.SETCELLFULLBORDERINSIDE(QStringLiteral("A1:C4"), 1, 0, 2));
+    EXPECT_TRUE(excel.SETCELLAUTOFIT(QStringLiteral("A1:C4")));
+    EXPECT_TRUE(excel.SETCOLUMNWIDTH(QStringLiteral("D1"), 40));
+    EXPECT_TRUE(excel.SETMULTIPLECELLSVALUES(
+        {{QStringLiteral("E2"), 0.25, {}, {}, 4, {}, QStringLiteral("0.00%")}}));
+    EXPECT_TRUE(excel.SETCELLVALUE(QStringLiteral("A6"), QStringLiteral("Σύνολο")));
+    EXPECT_TRUE(excel.SETCELLMERGETEXT(QStringLiteral("A6:C6"), true));
+    excel.SETPAGEORIENTATION(2);
+    EXPECT_EQ(excel.ROWCOUNT(QStringLiteral("B2")), 4);
+    EXPECT_EQ(excel.COLUMNCOUNT(QStringLiteral("B2")), 5);
+    ASSERT_TRUE(excel.SAVE());
+
+    const QJsonArray sheets = readBack(excel.savedFile());
+    ASSERT_EQ(sheets.size(), 1);
+    const QJsonObject sheet = sheets[0].toObject();
+    const QJsonObject cells = sheet[QStringLiteral("cells")].toObject();
+    const auto cell = [&cells](const char* ref) { return cells[QLatin1String(ref)].toObject(); };
+    // Codes stay texts; "|" and quotes inside a quoted value and a 300-character note keep their
+    // columns.
+    EXPECT_EQ(cell("A2")[QStringLiteral("value")].toString(), QStringLiteral("007"));
+    EXPECT_EQ(cell("B3")[QStringLiteral("value")].toString(), QStringLiteral("Α|Β \"μέσα\""));
+    EXPECT_EQ(cell("C3")[QStringLiteral("value")].toDouble(), 3.0);
+    EXPECT_EQ(cell("D2")[QStringLiteral("value")].toString(), kLong);
+    EXPECT_EQ(cell("D4")[QStringLiteral("value")].toString(), QStringLiteral("x"));
+    // The amount format follows the column, whatever its first line holds.
+    for (const char* ref : {"C2", "C3", "C4"})
+        EXPECT_EQ(cell(ref)[QStringLiteral("format")].toString(), QStringLiteral("0.0")) << ref;
+    EXPECT_EQ(cell("C1")[QStringLiteral("value")].toString(), QStringLiteral("Ποσό"));
+    EXPECT_EQ(cell("E2")[QStringLiteral("format")].toString(), QStringLiteral("0.00%"));
+    EXPECT_TRUE(cell("D1")[QStringLiteral("bold")].toBool());
+    EXPECT_FALSE(cell("D2")[QStringLiteral("bold")].toBool());
+    EXPECT_EQ(cell("A1")[QStringLiteral("fill")].toString(), QStringLiteral("FFFF0000"));
+    EXPECT_EQ(cell("B2")[QStringLiteral("top")].toString(), QStringLiteral("thin"));
+    EXPECT_EQ(cell("C4")[QStringLiteral("right")].toString(), QStringLiteral("thin"));
+    EXPECT_EQ(cell("A6")[QStringLiteral("value")].toString(), QStringLiteral("Σύνολο"));
+    EXPECT_EQ(sheet[QStringLiteral("merged")].toArray(), QJsonArray{QStringLiteral("A6:C6")});
+    EXPECT_TRUE(sheet[QStringLiteral("landscape")].toBool());
+    // Widths: fitted to the longest value of each column, or as set.
+    const QJsonObject widths = sheet[QStringLiteral("widths")].toObject();
+    const double a = widths[QStringLiteral("A")].toDouble();
+    const double b = widths[QStringLiteral("B")].toDouble();
+    const double c = widths[QStringLiteral("C")].toDouble();
+    EXPECT_GT(a, 7.0);  // "Κωδικός"
+    EXPECT_GT(b, 12.0); // "Παπαδόπουλος"
+    EXPECT_LT(c, a);
+    EXPECT_LT(a, b);
+    EXPECT_NEAR(widths[QStringLiteral("D")].toDouble(), 40.0, 1.0);
+}
+
+TEST(VeltoExcel, ANewWorkbookAndAnOpenedOneWithItsTextsReplaced) {
+    if (!readerAvailable())
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    const QString name = AppPaths::tempDir() + QStringLiteral("/Εκτύπωση.xls");
+    VELTOEXCEL made;
+    made.INIT(QVariantList{name,
+                           QStringList{QStringLiteral("Ασθενείς"), QStringLiteral("Ραντεβού")},
+                           QStringLiteral("Τίτλος")});
+    ASSERT_TRUE(made.LEXCELOPENED);
+    EXPECT_EQ(made.savedFile(), name + QLatin1Char('x'));
+    made.SETCELLVALUE(QStringLiteral("B2"), QStringLiteral("Αγαπητέ ##NAME##, καλημέρα"));
+    made.SETCELLFONTBOLD(QStringLiteral("B2"), true);
+    made.SETCOLUMNWIDTH(QStringLiteral("B1"), 30);
+    ASSERT_TRUE(made.SELECTWORKSHEET(2));
+    made.SETCELLVALUE(QStringLiteral("A1"), 42);
+    ASSERT_TRUE(made.SAVE());
+
+    VELTOEXCEL opened;
+    opened.INIT(QVariantList{made.savedFile()});
+    ASSERT_TRUE(opened.LEXCELOPENED);
+    EXPECT_EQ(opened.CFILENAME, made.savedFile());
+    EXPECT_EQ(opened.GETCELLVALUE(QStringLiteral("B2")).toString(),
+              QStringLiteral("Αγαπητέ ##NAME##, καλημέρα"));
+    EXPECT_TRUE(opened.SEARCH(QStringLiteral("##name##")));
+    EXPECT_FALSE(opened.SEARCH(QStringLiteral("##NOTHERE##")));
+    const QString longName = QString(300, QChar(0x03A9)) + QStringLiteral(" & <Κ>");
+    opened.SEARCHANDREPLACETEXT(QStringLiteral("##NAME##"), longName);
+    // Cells of an opened workbook are not written; the user is told so.
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(opened.SETCELLVALUE(QStringLiteral("C3"), 1));
+    ASSERT_TRUE(opened.SAVE());
+
+    const QJsonArray sheets = readBack(made.savedFile());
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Ασθενείς"));
+    EXPECT_EQ(sheets[1].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Ραντεβού"));
+    const QJsonObject b2 =
+        sheets[0].toObject()[QStringLiteral("cells")].toObject()[QStringLiteral("B2")].toObject();
+    EXPECT_EQ(b2[QStringLiteral("value")].toString(),
+              QStringLiteral("Αγαπητέ ") + longName + QStringLiteral(", καλημέρα"));
+    EXPECT_TRUE(b2[QStringLiteral("bold")].toBool()); // the look of the workbook stays
+    EXPECT_NEAR(
+        sheets[0].toObject()[QStringLiteral("widths")].toObject()[QStringLiteral("B")].toDouble(),
+        30.0, 1.0);
+    EXPECT_EQ(sheets[1]
+                  .toObject()[QStringLiteral("cells")]
+                  .toObject()[QStringLiteral("A1")]
+                  .toObject()[QStringLiteral("value")]
+                  .toInt(),
+              42);
+}
+
+TEST(VeltoExcel, TheDefaultTextFileBecomesTheWorkbookOfTheGivenName) {
+    writeText(QStringLiteral("TolvarTmp.Txt"), QStringLiteral("a|1\nb|2\n"));
+    const QString target = writeText(QStringLiteral("out.xlsx"), QStringLiteral("old contents"));
+    VELTOEXCELFROMTEXT excel;
+    excel.INIT(QVariantList{target});
+    ASSERT_TRUE(excel.LEXCELOPENED);
+    EXPECT_EQ(excel.savedFile(), target);
+    EXPECT_EQ(excel.GETCELLVALUE(QStringLiteral("B2")).toDouble(), 2.0);
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.read(2), QByteArray("PK")); // a zip package now
+
+    VELTOEXCELFROMTEXT byDefault;
+    byDefault.INIT();
+    EXPECT_EQ(byDefault.savedFile(), AppPaths::tempDir() + QStringLiteral("/TolvarTmp.Xlsx"));
+    EXPECT_TRUE(QFile::exists(byDefault.savedFile()));
+}
+
+TEST(VeltoExcel, FailuresSayWhatFailed) {
+    VELTOEXCEL missing;
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    missing.INIT(QVariantList{QString(), AppPaths::tempDir() + QStringLiteral("/absent.txt")});
+    EXPECT_FALSE(missing.LEXCELOPENED);
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("absent.txt")));
+
+    writeText(QStringLiteral("TolvarTmp.Txt"), QStringLiteral("a|1\n"));
+    VELTOEXCEL excel;
+    excel.INIT();
+    ASSERT_TRUE(excel.LEXCELOPENED);
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(excel.SETCELLVALUE(QStringLiteral("A0:ZZZZ9"), 1));
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("A0:ZZZZ9")));
+
+    VELTOEXCEL unwritable;
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    unwritable.INIT(QVariantList{QStringLiteral("/nonexistent-folder/book.xls"),
+                                 QStringList{QStringLiteral("S")}, QStringLiteral("T")});
+    EXPECT_FALSE(unwritable.LEXCELOPENED);
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("/nonexistent-folder")));
+}
+
+TEST(VeltoExcel, ColumnLettersAndVersions) {
+    const QPair<int, const char*> columns[] = {{1, "A"},   {26, "Z"},  {27, "AA"},
+                                               {52, "AZ"}, {53, "BA"}, {256, "IV"}};
+    for (const auto& [n, letters] : columns)
+        EXPECT_EQ(GETEXCELCOLUMNID(n), QLatin1String(letters)) << n;
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_EQ(GETEXCELCOLUMNID(257), QString());
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("257")));
+
+    const QPair<const char*, bool> versions[] = {
+        {"12.0", true}, {"14.0", true}, {"11.0", false}, {"9", false}, {"16.0", true}};
+    for (const auto& [text, newer] : versions) {
+        VELTOEXCEL excel;
+        excel.CVERSION = QLatin1String(text);
+        EXPECT_EQ(excel.ISEXCELBIGGERTHAN2003(), newer) << text;
+    }
+    VELTOEXCEL excel;
+    QString first, last;
+    const QPair<const char*, QPair<const char*, const char*>> ranges[] = {
+        {"B3", {"B3", "B3"}}, {"A1:C5", {"A1", "C5"}}, {"A1:C5:D6", {"A1", "C5:D6"}}};
+    for (const auto& [address, corners] : ranges) {
+        excel.GETCELLRANGE(QLatin1String(address), &first, &last);
+        EXPECT_EQ(first, QLatin1String(corners.first));
+        EXPECT_EQ(last, QLatin1String(corners.second));
+    }
+}
+
+TEST(VeltoExcel, PicturesWithTheAlternativeTextTakeTheNewPicture) {
+    if (!readerAvailable())
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    const QString red = AppPaths::tempDir() + QStringLiteral("/red.png");
+    const QString blue = AppPaths::tempDir() + QStringLiteral("/blue.png");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(red));
+    image = QImage(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(blue));
+    // Three pictures of one image: two called logo (in any case, with blanks), one other.
+    xlsx::Workbook book;
+    xlsx::Sheet& sheet = book.addSheet(QStringLiteral("Πρότυπο"));
+    sheet.cell(0, 1).value = QStringLiteral("##NAME##");
+    sheet.pictures << xlsx::Picture{{0, 0}, red, QStringLiteral(" logo ")}
+                   << xlsx::Picture{{4, 0}, red, QStringLiteral("LOGO")}
+                   << xlsx::Picture{{8, 0}, red, QStringLiteral("other")};
+    const QString path = AppPaths::tempDir() + QStringLiteral("/template.xlsx");
+    QString error;
+    ASSERT_TRUE(book.save(path, AppPaths::tempDir(), &error)) << error.toStdString();
+
+    VELTOEXCEL excel;
+    excel.INIT(QVariantList{path});
+    ASSERT_TRUE(excel.LEXCELOPENED);
+    EXPECT_TRUE(excel.SEARCHANDREPLACEIMAGE(QStringLiteral("Logo"), blue));
+    EXPECT_FALSE(excel.SEARCHANDREPLACEIMAGE(QStringLiteral("none"), blue));
+    excel.SEARCHANDREPLACETEXT(QStringLiteral("##NAME##"), QStringLiteral("Παπαδόπουλος"));
+    ASSERT_TRUE(excel.SAVE());
+
+    // Which image each picture shows, by its alternative text.
+    const char* const script = R"(
+import hashlib, json, posixpath, sys, zipfile, openpyxl
+import xml.etree.ElementTree as ET
+openpyxl.load_workbook(sys.argv[1])
+z = zipfile.ZipFile(sys.argv[1])
+ns = {"xdr": "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing",
+      "a": "http://schemas.openxmlformats.org/drawingml/2006/main"}
+embed = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}embed"
+rels = {r.get("Id"): r.get("Target") for r in ET.fromstring(z.read("xl/drawings/_rels/drawing1.xml.rels"))}
+out = []
+for pic in ET.fromstring(z.read("xl/drawings/drawing1.xml")).iter("{%s}pic" % ns["xdr"]):
+    descr = pic.find(".//xdr:cNvPr", ns).get("descr")
+    target = posixpath.normpath(posixpath.join("xl/drawings", rels[pic.find(".//a:blip", ns).get(embed)]))
+    out.append([descr, hashlib.md5(z.read(target)).hexdigest()])
+print(json.dumps(out))
+)";
+    QProcess python;
+    python.start(readerPython(), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonArray pictures = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    const auto md5 = [](const QString& file) {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromLatin1(
+            QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex());
+    };
+    ASSERT_EQ(pictures.size(), 3);
+    for (const QJsonValue& p : pictures) {
+        const QString descr = p.toArray()[0].toString();
+        EXPECT_EQ(p.toArray()[1].toString(), md5(descr == QLatin1String("other") ? red : blue))
+            << descr.toStdString();
+    }
+    VELTOEXCEL again;
+    again.INIT(QVariantList{path});
+    EXPECT_EQ(again.GETCELLVALUE(QStringLiteral("B1")).toString(), QStringLiteral("Παπαδόπουλος"));
+}
