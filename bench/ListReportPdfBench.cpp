@@ -52,18 +52,27 @@ const report::ReportDefinition& definition()
     return def;
 }
 
-// Rows that fill exactly kPages pages of the report layer.
+int pagesOf(const QString& file, int rows)
+{
+    QPdfWriter writer(file);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(300);
+    QString error;
+    const QVariantMap vars{{QStringLiteral("cConditionTitle"), QStringLiteral("Όλοι οι ασθενείς")}};
+    return report::ReportRenderer(definition(), makeRows(rows), vars).paint(writer, &error);
+}
+
+// Rows that fill kPages pages of the report layer (the last one partly).
 int rowsForPages(const QString& file)
 {
     static int rows = [&] {
-        QPdfWriter writer(file);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setResolution(300);
-        QString error;
-        const report::ReportData probe = makeRows(2000);
-        const QVariantMap vars{{QStringLiteral("cConditionTitle"), QStringLiteral("Όλοι οι ασθενείς")}};
-        const int pages = report::ReportRenderer(definition(), probe, vars).paint(writer, &error);
-        return pages > 1 ? (2000 / pages) * kPages : 2000;
+        const int probe = 2000;
+        const int pages = qMax(1, pagesOf(file, probe));
+        const int perPage = qMax(1, probe / pages);
+        int count = perPage * kPages;
+        while (pagesOf(file, count) < kPages)
+            count += perPage / 2 + 1;
+        return count;
     }();
     return rows;
 }
