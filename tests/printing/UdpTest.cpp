@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
 #include "printing/udp/SelectUdpDialog.h"
+#include "printing/udp/UdpPrintBrowser.h"
 #include "printing/udp/UdpDefinitions.h"
 #include "printing/UdpSqlFixture.h"
 #include "sql/SchemaRunner.h"
@@ -131,6 +132,15 @@ TEST(UdpCatalogueTest, ExpressionsAreMergeSymbolsByNumber)
     const UdpRecord record = [](const QString& column) { return QVariant(column.toUpper()); };
     EXPECT_EQ(catalogue.at(2).evaluate(record, {}).toString(), QStringLiteral("SRECIPIENT"));
     EXPECT_TRUE(udpCatalogue(12345).isEmpty());
+}
+
+TEST(UdpPrintBrowserTest, ADigitTypedInTheGridSaysNumber)
+{
+    UDPPRINTBROWSER grid;
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    QTest::keyClick(&grid, Qt::Key_5);
+    QTest::keyClick(&grid, Qt::Key_A);
+    EXPECT_EQ(testenv::shownModals(), QStringList{QStringLiteral("Information: number")});
 }
 
 } // namespace udptest
