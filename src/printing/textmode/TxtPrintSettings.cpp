@@ -97,6 +97,7 @@ bool VELTOTXTPRINTSETTINGS::SELECTFILE()
 {
     for (;;) {
         QFileDialog dialog(this, AppEnglish ? QStringLiteral("Save as") : QStringLiteral("Αποθήκευση Αρχείου σαν"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite); // asked below, in the program's words
         dialog.setNameFilter(QStringLiteral("*.TXT"));
