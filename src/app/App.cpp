@@ -22,6 +22,7 @@
 #include "model/FixedArrays.h"
 #include "model/ModelTables.h"
 #include "platform/settings/AppPaths.h"
+#include "printing/udp/SelectUdpDialog.h"
 #include "sql/SchemaRunner.h"
 #include "sql/SqlActivityLog.h"
 #include "sql/SqlConnection.h"
@@ -32,7 +33,6 @@
 #include "stubs/ClinicalStubs.h"
 #include "stubs/LookupStubs.h"
 #include "stubs/PatientStubs.h"
-#include "stubs/PrintingStubs.h"
 #include "stubs/SupportStubs.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "tolvarin.startup")

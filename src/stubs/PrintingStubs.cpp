@@ -1,5 +1,0 @@
-#include "stubs/PrintingStubs.h"
-
-DLGSELECTUDP::DLGSELECTUDP(QWidget*, const QVariant&) {}
-
-void DLGSELECTUDP::Show() {}
