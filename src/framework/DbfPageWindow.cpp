@@ -283,3 +283,8 @@ void VELTOPAGEWINDOW::NOTIFY(int code) {
         POSTRECORDMOVE();
     }
 }
+
+VELTOMAINWINDOW* VELTOPAGEWINDOW::ownerWindow() const
+{
+    return m_owner;
+}

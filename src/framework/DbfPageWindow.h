@@ -32,7 +32,7 @@ public:
     // scopes it and sets the controls.
     void OPEN(VELTOMAINWINDOW* owner, VELTODBSERVER* detail);
     VELTODBSERVER* server() const { return m_server; }
-    VELTOMAINWINDOW* ownerWindow() const { return m_owner; }
+    VELTOMAINWINDOW* ownerWindow() const;
 
     // Settings.
     VELTOBBROWSER* OBROWSEWINDOW = nullptr;

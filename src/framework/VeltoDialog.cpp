@@ -110,7 +110,8 @@ void VELTODIALOG::done(int result) {
 }
 
 void VELTODIALOG::closeEvent(QCloseEvent* event) {
-    if (!closeBoxEnabled(this)) {
+    // The frame and the window manager's close key; the program may still close it.
+    if (!closeBoxEnabled(this) && event->spontaneous()) {
         event->ignore();
         return;
     }

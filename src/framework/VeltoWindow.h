@@ -13,6 +13,7 @@
 #include "framework/ControlTable.h"
 #include "framework/LastUpdateInfo.h"
 #include "framework/TempDbfNames.h"
+#include "framework/VeltoTabWidget.h"
 
 class QFormLayout;
 class QHBoxLayout;
@@ -20,7 +21,6 @@ class QMdiArea;
 class QPushButton;
 class QVBoxLayout;
 class ModalSiblingLock;
-class VeltoTabWidget;
 
 class VELTOWINDOW : public QMdiSubWindow {
     Q_OBJECT
@@ -83,6 +83,24 @@ public:
     virtual void SHOWLASTUPDATEINFO();
     // Reads the fields of the window's current record (none in the base).
     virtual RecordFieldReader recordFieldReader() { return {}; }
+
+    // --- tab pages described by rows: TABSETINFO fills ATABINFO, TABACTIVATE
+    // builds the tab control. A row's page is made at opening when it asks
+    // (or, with LTABCREATEFIRST, for the first row), else when its tab is
+    // selected; a lazy page, and one whose row asks to be recreated, is
+    // dropped again when its tab is left.
+    struct TabInfoRow {
+        QString name;
+        QStringList caption;
+        bool createAtOpen = false;
+        VeltoTabWidget::PageFactory factory;
+        std::function<void(QWidget* page)> made;
+        bool recreate = false;
+    };
+    QList<TabInfoRow> ATABINFO;
+    bool LTABCREATEFIRST = false;
+    virtual void TABSETINFO() {}
+    void TABACTIVATE();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

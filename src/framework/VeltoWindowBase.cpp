@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include "core/Glt.h"
 #include "framework/ModalSiblings.h"
 #include "framework/VeltoWindow.h"
 #include "framework/WindowPlacement.h"
@@ -146,4 +147,22 @@ void VELTOWINDOW::POSTCANCELEXTERNAL() {
 
 void VELTOWINDOW::SHOWLASTUPDATEINFO() {
     VELTOSHOWLASTUPDATEINFO(this, ALASTUPDATEINFORMATION, recordFieldReader());
+}
+
+void VELTOWINDOW::TABACTIVATE()
+{
+    TABSETINFO();
+    if (ATABINFO.isEmpty())
+        return;
+    VeltoTabWidget* control = tabs();
+    int firstReal = -1;
+    for (int i = 0; i < ATABINFO.size(); ++i) {
+        const TabInfoRow& row = ATABINFO.at(i);
+        const bool real = row.createAtOpen || (LTABCREATEFIRST && i == 0);
+        const int index = control->addPageRow(
+            {row.name, GLT(row.caption), real, row.factory, row.made, !row.createAtOpen || row.recreate});
+        if (real && firstReal < 0)
+            firstReal = index;
+    }
+    control->setCurrentIndex(firstReal >= 0 ? firstReal : int(ATABINFO.size()) - 1);
 }
