@@ -11,10 +11,10 @@
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "framework/DbfControls.h"
 #include "framework/DbfGridSource.h"
 #include "framework/DbfRecordDialog.h"
 #include "framework/DbfRecordWindow.h"
-#include "framework/DbfControls.h"
 #include "framework/DbfServer.h"
 #include "framework/OpenWindowRegistry.h"
 #include "grid/VeltoBBrowser.h"
@@ -166,7 +166,12 @@ VELTOPAGEWINDOW* VELTOPAGEWINDOW::NEWBUTTON() {
         POSTAPPEND();
         m_server->VELTOCOMMIT();
     }
+    const qint64 added = m_server->recNo();
     m_server->resetNotification();
+    // Taking a code cleared the scope and the filter: the page shows its master's rows again.
+    MAKERELATIONS();
+    if (ok)
+        m_server->goTo(added);
     REFRESHBROWSER();
     ENABLEDISABLECONTROLS(true);
     return this;
@@ -284,7 +289,6 @@ void VELTOPAGEWINDOW::NOTIFY(int code) {
     }
 }
 
-VELTOMAINWINDOW* VELTOPAGEWINDOW::ownerWindow() const
-{
+VELTOMAINWINDOW* VELTOPAGEWINDOW::ownerWindow() const {
     return m_owner;
 }

@@ -74,6 +74,7 @@ bool VELTOMAINWINDOW::OPEN(VELTODBSERVER* table, const DbfRecordOpening& opening
         m_server->setOrder(NMOVEMENTORDER);
     loadControls();
     SETWINDOWCAPTION();
+    TABACTIVATE();
     if (!LDYNAMICTABS)
         MAKERELATIONS();
     if (NUSERACTION == 1)
