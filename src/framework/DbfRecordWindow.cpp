@@ -7,9 +7,9 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ResourceChecks.h"
+#include "framework/DbfControls.h"
 #include "framework/DbfFindWindow.h"
 #include "framework/DbfPageWindow.h"
-#include "framework/DbfControls.h"
 #include "framework/DbfServer.h"
 #include "framework/OpenWindowRegistry.h"
 #include "grid/VeltoBBrowser.h"
@@ -418,4 +418,57 @@ VELTOMAINWINDOW* VELTOOPENMAINWINDOW(const QString& windowClass, QWidget* owner,
         return nullptr;
     showDataWindow(window, owner);
     return guard.data();
+}
+
+bool OKNEW(VELTODBSERVER& table, QWidget* window, const QString& keyField, int order,
+           bool skipChecks, bool blankNext) {
+    auto* record = qobject_cast<VELTOMAINWINDOW*>(window);
+    bool ok = skipChecks || !record || (record->controls().validate() && record->DATAVALIDATION());
+    if (!ok)
+        return false;
+    if (record) {
+        record->PRECOMMIT();
+        record->storeControls();
+    }
+    if (!table.VELTOCOMMIT())
+        return false;
+    QVariantList saved;
+    for (int i = 1; i <= table.fieldCount(); ++i)
+        saved << table.fieldGet(i);
+    if (!table.VELTOGETNEWCODE(keyField, order))
+        return false;
+    for (int i = 1; i <= table.fieldCount(); ++i) {
+        if (table.fieldName(i).compare(keyField, Qt::CaseInsensitive) == 0)
+            continue;
+        if (!blankNext) {
+            table.fieldPut(i, saved.at(i - 1));
+            continue;
+        }
+        switch (table.fieldType(i).unicode()) {
+        case 'D':
+            table.fieldPut(i, QDate());
+            break;
+        case 'C':
+        case 'M':
+            table.fieldPut(i, QStringLiteral(" "));
+            break;
+        case 'N':
+            table.fieldPut(i, 0);
+            break;
+        case 'L':
+            table.fieldPut(i, false);
+            break;
+        default:
+            break;
+        }
+    }
+    if (record) {
+        if (record->NUSERACTION != 1) {
+            record->NUSERACTION = 1;
+            record->BWINDOWCAPTION = {};
+        }
+        record->SETWINDOWCAPTION();
+        record->loadControls();
+    }
+    return true;
 }

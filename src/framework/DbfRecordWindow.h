@@ -121,6 +121,14 @@ public:
     using VELTOMAINWINDOW::VELTOMAINWINDOW;
 };
 
+// Saves the record a window shows and starts the next one with the next code
+// of `keyField`: a copy of the saved record, or blank with `blankNext`. The
+// window (a record window) is checked first unless `skipChecks`, and then shows
+// the new record in mode 1. False when the check, the save or the new code
+// failed: nothing is appended then and the window keeps its record.
+bool OKNEW(VELTODBSERVER& table, QWidget* window, const QString& keyField, int order,
+           bool skipChecks = false, bool blankNext = false);
+
 // Opens a record window of `windowClass` (a registered class) on record
 // `recno` of the table named `tableKey`, or brings the window already open on
 // it forward. Answers the window showing the record when it is of that class,

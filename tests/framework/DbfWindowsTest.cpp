@@ -218,3 +218,32 @@ TEST_F(DbfWindowsTest, ARecordLockedByAnotherProcessIsRefusedWithTheSystemsMessa
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DbfWindowsTest, SaveAndNextStartsACopyOrABlankRecordWithTheNextCode) {
+    addPerson(1, QStringLiteral("Anna"));
+    DWFIXDBFFIND* find = openFind();
+    click(find, "EditButton");
+    VELTOMAINWINDOW* window = windowOf(1);
+    ASSERT_TRUE(window);
+    type(window, "Name", QStringLiteral("Annie"));
+    ASSERT_TRUE(OKNEW(*window->server(), window, QStringLiteral("CODE"), 1));
+    EXPECT_EQ(nameOf(1), QStringLiteral("Annie"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Εισαγωγή"));
+    EXPECT_EQ(window->server()->fieldGet(QStringLiteral("CODE")).toInt(), 2);
+    EXPECT_EQ(edit(window, "Name")->text(), QStringLiteral("Annie")); // a copy of the saved record
+
+    type(window, "Name", QStringLiteral("Bob"));
+    ASSERT_TRUE(OKNEW(*window->server(), window, QStringLiteral("CODE"), 1, false, true));
+    EXPECT_EQ(nameOf(2), QStringLiteral("Bob"));
+    EXPECT_EQ(window->server()->fieldGet(QStringLiteral("CODE")).toInt(), 3);
+    EXPECT_EQ(window->server()->fieldGet(QStringLiteral("NAME")).toString().trimmed(), QString());
+
+    // A failed check appends nothing.
+    acknowledge();
+    EXPECT_FALSE(OKNEW(*window->server(), window, QStringLiteral("CODE"), 1));
+    EXPECT_EQ(countOf(dbffixture::peoplePath()), 3);
+}
+
+} // namespace
