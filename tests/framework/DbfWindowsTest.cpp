@@ -247,3 +247,24 @@ TEST_F(DbfWindowsTest, SaveAndNextStartsACopyOrABlankRecordWithTheNextCode) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DbfWindowsTest, ANewRecordWhoseDetailsCannotAllGoIsKeptRatherThanOrphaningThem)
+{
+    DWFIXDBFFIND* find = openFind();
+    click(find, "NewButton");
+    VELTOMAINWINDOW* window = windowOf(1);
+    ASSERT_TRUE(window);
+    addVisit(1, 1, QStringLiteral("made with the new record"));
+    DTFIXVISITS other; // another workstation holds the visit
+    ASSERT_TRUE(other.rlock());
+    acknowledge();
+    click(window, "CancelButton");
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("H εγγραφή είναι κλειδωμένη")));
+    EXPECT_EQ(countOf(dbffixture::visitsPath()), 1);
+    EXPECT_EQ(countOf(dbffixture::peoplePath()), 1); // its master stays with it
+    other.unlock();
+}
+
+} // namespace
