@@ -8,6 +8,7 @@
 
 #include "DbfFixtures.h"
 #include "common/TestEnv.h"
+#include "framework/DbfDataWindow.h"
 #include "framework/DbfDetails.h"
 #include "framework/DbfTableUtilities.h"
 #include "framework/TempDbfNames.h"
@@ -197,6 +198,30 @@ TEST(TempDbfNamesTest, TheIndexNameChangesOnlyTheFileExtension) {
     EXPECT_TRUE(QFileInfo::exists(first.CTEMPDBFFULLNAME));
     EXPECT_EQ(second.CTEMPDBFNAME, QStringLiteral("OTHER1.DBF"));
     EXPECT_EQ(second.CTEMPORDERNAME, QStringLiteral("OTHER1"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DbfServerTest, ADataWindowWritesTheRecordLeftOnlyWhileNobodyChangedIt) {
+    addPerson(1, QStringLiteral("Anna"));
+    addPerson(2, QStringLiteral("Bob"));
+    DTFIXPEOPLE mine;
+    VELTODATAWINDOW window;
+    window.setServer(&mine);
+    mine.fieldPut(QStringLiteral("NAME"), QStringLiteral("Annie"));
+    mine.skip(1);
+    EXPECT_EQ(nameOf(1), QStringLiteral("Annie"));
+
+    DTFIXPEOPLE other;
+    other.goTo(2);
+    mine.fieldPut(QStringLiteral("NAME"), QStringLiteral("Robert"));
+    other.fieldPut(QStringLiteral("NAME"), QStringLiteral("Bobby"));
+    ASSERT_TRUE(other.VELTOCOMMIT());
+    mine.skip(-1); // nothing shown, nothing written
+    EXPECT_EQ(nameOf(2), QStringLiteral("Bobby"));
+    EXPECT_TRUE(testenv::shownModals().isEmpty());
 }
 
 } // namespace

@@ -250,8 +250,7 @@ TEST_F(DbfWindowsTest, SaveAndNextStartsACopyOrABlankRecordWithTheNextCode) {
 
 namespace {
 
-TEST_F(DbfWindowsTest, ANewRecordWhoseDetailsCannotAllGoIsKeptRatherThanOrphaningThem)
-{
+TEST_F(DbfWindowsTest, ANewRecordWhoseDetailsCannotAllGoIsKeptRatherThanOrphaningThem) {
     DWFIXDBFFIND* find = openFind();
     click(find, "NewButton");
     VELTOMAINWINDOW* window = windowOf(1);
