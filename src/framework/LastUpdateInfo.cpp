@@ -44,9 +44,9 @@ QString sqlDetailLine(const LastUpdateInfo& info, const LastUpdateDetail& detail
     SQLSelect select(sql);
     if (!select.VELTOSQLEXECUTE() || select.Eof())
         return {};
-    const int user = select.GETSQLDATA(0, 0).toInt();
-    const QDate date = SQL2DATE(select.GETSQLDATA(1, QVariant()));
-    const QString time = withTime ? timeText(select.GETSQLDATA(2, QVariant())) : QString();
+    const int user = select.GETSQLDATA(1, 0).toInt();
+    const QDate date = SQL2DATE(select.GETSQLDATA(2, QVariant()));
+    const QString time = withTime ? timeText(select.GETSQLDATA(3, QVariant())) : QString();
     if (user <= 0 || date.isNull())
         return {};
     return VELTOFORMATLASTUPDATETEXT(detail.caption, FHN(user, info.users).trimmed(),
