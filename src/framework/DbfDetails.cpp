@@ -1,133 +1,84 @@
 #include "framework/DbfDetails.h"
 
 #include <memory>
-#include <vector>
 
-#include "core/MessageBox.h"
-#include "core/VariantValues.h"
+#include "framework/DbfServer.h"
+
+QVariant dbfDetailSeekKey(const QVariant& masterKey, const DbfDetailDefinition& detail) {
+    if (detail.keyLength <= 0)
+        return masterKey;
+    return detail.prefix +
+           QString::number(qint64(masterKey.toDouble())).rightJustified(detail.keyLength, u' ');
+}
+
+bool dbfDetailBelongs(VELTODBSERVER& table, const QVariant& masterKey,
+                      const DbfDetailDefinition& detail) {
+    if (table.eof())
+        return false;
+    const QVariant value = table.fieldGet(detail.keyField);
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().trimmed() ==
+               dbfDetailSeekKey(masterKey, detail).toString().trimmed();
+    case QMetaType::QDate:
+        return value.toDate() == masterKey.toDate();
+    default:
+        return value.toDouble() == masterKey.toDouble();
+    }
+}
 
 namespace {
 
-// The field's value as the master key compares with it: texts with their blanks.
-QVariant detailValue(const DbfTable& table, const QString& fieldName) {
-    const int position = table.fieldPos(fieldName);
-    if (position == 0)
-        return {};
-    const QVariant value = table.fieldGet(position);
-    const DbfField field = table.field(position);
-    if (field.type == QLatin1Char('C') && value.typeId() == QMetaType::QString)
-        return value.toString().leftJustified(field.length, QLatin1Char(' '));
-    return value;
-}
-
-bool keysEqual(const QVariant& fieldValue, const QVariant& key) {
-    if (isNumberValue(key) || isNumberValue(fieldValue))
-        return isNumberValue(key) && isNumberValue(fieldValue) &&
-               key.toDouble() == fieldValue.toDouble();
-    return fieldValue.typeId() == key.typeId() && fieldValue == key;
-}
-
-bool softSeekOf(const DbfDetail& detail) {
-    return detail.keyWidth != 0;
-}
-
-// Opens the row's table on the first record of the key; null when it cannot be opened.
-std::unique_ptr<DbfTable> positioned(const QVariant& key, const DbfDetail& detail) {
-    std::unique_ptr<DbfTable> table = detail.tableClass ? detail.tableClass() : nullptr;
-    if (!table || !table->isOpen())
-        return nullptr;
-    table->setOrder(detail.order);
-    table->goTop();
-    if (detail.keyWidth != 0 || key.isValid())
-        table->seek(detail.keyWidth != 0 ? QVariant(dbfDetailSeekText(key, detail)) : key,
-                    softSeekOf(detail));
+std::unique_ptr<VELTODBSERVER> openDetail(const DbfDetailDefinition& detail) {
+    std::unique_ptr<VELTODBSERVER> table(createDbfTable(detail.tableClass));
+    if (table && detail.order > 0)
+        table->setOrder(detail.order);
     return table;
 }
 
-bool onKey(const DbfTable& table, const QVariant& key, const DbfDetail& detail) {
-    return !table.eof() && keysEqual(detailValue(table, detail.keyField), key);
+bool seekDetail(VELTODBSERVER& table, const QVariant& masterKey,
+                const DbfDetailDefinition& detail) {
+    if (table.order() > 0)
+        table.seek(dbfDetailSeekKey(masterKey, detail), detail.keyLength > 0);
+    else
+        table.goTop(); // no order: walk the table
+    return true;
 }
 
 } // namespace
 
-QString dbfDetailSeekText(const QVariant& key, const DbfDetail& detail) {
-    if (detail.keyWidth == 0)
-        return key.toString();
-    const double number = key.toDouble();
-    const QString digits = number == double(qint64(number)) ? QString::number(qint64(number))
-                                                            : QString::number(number, 'f');
-    QString text = digits.rightJustified(detail.keyWidth, QLatin1Char(' '), true);
-    if (detail.prefix && !detail.prefix->isEmpty())
-        text.prepend(*detail.prefix);
-    return text;
-}
-
-bool CHECKFORDETAILS(const QVariant& key, const DbfDetails& details) {
-    for (const DbfDetail& detail : details) {
-        std::unique_ptr<DbfTable> table = positioned(key, detail);
+bool CHECKFORDETAILS(const QVariant& masterKey, const DbfDetails& details) {
+    for (const DbfDetailDefinition& detail : details) {
+        std::unique_ptr<VELTODBSERVER> table = openDetail(detail);
         if (!table)
-            continue;
-        bool found = false;
-        if (!detail.condition || detail.prefix) {
-            found = onKey(*table, key, detail);
-        } else {
-            for (; onKey(*table, key, detail); table->skip()) {
-                if (detail.condition(*table)) {
-                    found = true;
-                    break;
-                }
-            }
-        }
-        table->close();
-        if (found)
             return true;
+        seekDetail(*table, masterKey, detail);
+        for (; !table->eof(); table->skip(1)) {
+            const bool belongs = dbfDetailBelongs(*table, masterKey, detail);
+            if (belongs && (!detail.condition || detail.condition(*table)))
+                return true;
+            if (!belongs && table->order() > 0)
+                break; // past the key in its order
+        }
     }
     return false;
 }
 
-bool DELETEDETAILRECORDS(const QVariant& key, const DbfDetails& details) {
-    // Every record of the key is locked before any is deleted, so a record
-    // another workstation holds leaves the whole cascade undone.
-    struct Locked {
-        std::unique_ptr<DbfTable> table;
-        QList<qint64> records;
-    };
-    std::vector<Locked> locked;
-    bool refused = false;
-    bool lockedElsewhere = false;
-    for (const DbfDetail& detail : details) {
-        Locked entry{positioned(key, detail), {}};
-        if (!entry.table) {
-            refused = true; // the table layer could not open it
-            break;
-        }
-        for (; onKey(*entry.table, key, detail); entry.table->skip()) {
-            if (!entry.table->lockRecord()) {
-                refused = lockedElsewhere = true;
+bool DELETEDETAILRECORDS(const QVariant& masterKey, const DbfDetails& details) {
+    for (const DbfDetailDefinition& detail : details) {
+        std::unique_ptr<VELTODBSERVER> table = openDetail(detail);
+        if (!table)
+            return false;
+        for (;;) {
+            seekDetail(*table, masterKey, detail);
+            if (table->order() == 0)
+                while (!table->eof() && !dbfDetailBelongs(*table, masterKey, detail))
+                    table->skip(1);
+            if (!dbfDetailBelongs(*table, masterKey, detail))
                 break;
-            }
-            entry.records << entry.table->recNo();
+            if (!table->VELTODELETE())
+                return false; // locked elsewhere: no second try, no other key
         }
-        locked.push_back(std::move(entry));
-        if (refused)
-            break;
     }
-    if (refused) {
-        for (Locked& entry : locked)
-            entry.table->close();
-        if (lockedElsewhere)
-            VELTOWARNINGBOX(QStringLiteral("H εγγραφή είναι κλειδωμένη. Δεν θα γίνει διαγραφή"));
-        return false;
-    }
-    bool ok = true;
-    for (Locked& entry : locked) {
-        for (const qint64 record : entry.records) {
-            if (!entry.table->goTo(record) || !entry.table->deleteRecord() ||
-                !entry.table->commit())
-                ok = false;
-        }
-        if (!entry.table->close())
-            ok = false;
-    }
-    return ok;
+    return true;
 }

@@ -1,37 +1,40 @@
-// Detail records of a DBF master record: whether other DBF tables still hold
-// records that refer to its key, and deleting them.
-//
-// The key is compared with the detail field exactly: numbers by value, texts
-// with their full length (a C field is read with its blanks to the field's
-// width). Each table is opened for the call and closed again.
+// Detail records of a DBF master record: whether any exist (a master with
+// details may not be deleted) and their deletion when a new master record is
+// given up. Each definition names a registered DBF table class, the key field
+// that holds the master key and the order on it.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <optional>
+#include <functional>
 
-#include "framework/DbfTableClass.h"
+class VELTODBSERVER;
 
-struct DbfDetail {
-    DbfTableClass tableClass;
-    QString keyField; // the detail field that holds the master's key
-    int order = 0;    // index order keyed on the master key (behind the prefix)
-    int keyWidth =
-        0; // 0: seek the key itself; else its number right-aligned in this width, soft seek
-    DbfRecordTest condition; // the record must also pass it (check only; not with a prefix)
-    std::optional<QString>
-        prefix; // put before the width-formatted key; a row with one has no condition
+struct DbfDetailDefinition {
+    QString tableClass;
+    QString keyField;
+    int order = 0;
+    // 0: the master key is sought as it stands; otherwise as a number text of
+    // this length (right-aligned), after `prefix`, with a soft seek.
+    int keyLength = 0;
+    // A record counts only when this holds (none: every record with the key).
+    std::function<bool(VELTODBSERVER&)> condition;
+    QString prefix;
 };
-using DbfDetails = QList<DbfDetail>;
+using DbfDetails = QList<DbfDetailDefinition>;
 
-// True when a detail table holds a record of the key (passing the row's condition).
-bool CHECKFORDETAILS(const QVariant& key, const DbfDetails& details);
+// The text or value sought in a detail table for a master key.
+QVariant dbfDetailSeekKey(const QVariant& masterKey, const DbfDetailDefinition& detail);
+// Whether the current record of `table` belongs to the master key.
+bool dbfDetailBelongs(VELTODBSERVER& table, const QVariant& masterKey,
+                      const DbfDetailDefinition& detail);
 
-// Deletes every detail record of the key. All records are locked first: when
-// another workstation holds one of them, the user is told and nothing is
-// deleted. False when anything was left undeleted.
-bool DELETEDETAILRECORDS(const QVariant& key, const DbfDetails& details);
-
-// The text sought for a key under a definition row (exposed for tests).
-QString dbfDetailSeekText(const QVariant& key, const DbfDetail& detail);
+// True as soon as one definition finds a record of the key; false for none.
+// A table that cannot be opened counts as holding details (nothing is deleted
+// on a guess).
+bool CHECKFORDETAILS(const QVariant& masterKey, const DbfDetails& details);
+// Deletes the records of the key in every detail table, one at a time under
+// their locks. Stops at a record it cannot delete (locked elsewhere) and
+// answers false then; records of other keys are never touched.
+bool DELETEDETAILRECORDS(const QVariant& masterKey, const DbfDetails& details);

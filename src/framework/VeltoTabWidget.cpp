@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -47,7 +48,7 @@ private:
 VeltoTabWidget::VeltoTabWidget(QWidget* parent) : QTabWidget(parent)
 {
     setTabBar(new GuardedTabBar(this));
-    connect(this, &QTabWidget::currentChanged, this, [this](int index) { build(index); });
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) { changed(index); });
 }
 
 int VeltoTabWidget::addLazyPage(const QString& caption, PageFactory factory)
@@ -57,10 +58,52 @@ int VeltoTabWidget::addLazyPage(const QString& caption, PageFactory factory)
     layout->setContentsMargins(0, 0, 0, 0);
     m_factories.append(std::move(factory));
     m_pages.append(nullptr);
+    m_rows.append(PageRow{});
     const int index = addTab(holder, caption); // the first tab becomes current and is built
     if (index == currentIndex())
         build(index);
     return index;
+}
+
+int VeltoTabWidget::addPageRow(const PageRow& row)
+{
+    auto* holder = new QWidget(this);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_factories.append(row.factory);
+    m_pages.append(nullptr);
+    m_rows.append(row);
+    const QSignalBlocker quiet(this); // the rows decide what is made, not the first selection
+    const int index = addTab(holder, row.caption);
+    if (row.createAtOpen)
+        build(index);
+    m_shown = currentIndex();
+    return index;
+}
+
+int VeltoTabWidget::indexOfPage(const QString& name) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (!name.isEmpty() && m_rows[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void VeltoTabWidget::changed(int index)
+{
+    // The page left goes when its row asks so; its tab keeps an empty holder.
+    if (m_shown >= 0 && m_shown < m_pages.size() && m_shown != index && m_rows[m_shown].dropWhenLeft &&
+        m_pages[m_shown]) {
+        m_pages[m_shown]->deleteLater();
+        m_pages[m_shown] = nullptr;
+    }
+    m_shown = index;
+    // A page made at opening whose row asks for it is made anew on every visit.
+    if (index >= 0 && index < m_pages.size() && m_rows[index].dropWhenLeft && m_pages[index]) {
+        m_pages[index]->deleteLater();
+        m_pages[index] = nullptr;
+    }
+    build(index);
 }
 
 void VeltoTabWidget::build(int index)
@@ -71,6 +114,8 @@ void VeltoTabWidget::build(int index)
     QWidget* page = m_factories[index](holder);
     m_pages[index] = page;
     holder->layout()->addWidget(page);
+    if (m_rows[index].made)
+        m_rows[index].made(page);
     Q_EMIT pageBuilt(index, page);
 }
 

@@ -22,6 +22,20 @@ public:
     explicit VeltoTabWidget(QWidget* parent = nullptr);
 
     int addLazyPage(const QString& caption, PageFactory factory);
+    // A page described by a row of the window: made at once or when its tab
+    // is selected, and, when `dropWhenLeft`, dropped again when its tab is
+    // left (only the pages asked for and the page shown then exist). `made`
+    // runs for every page made for the row.
+    struct PageRow {
+        QString name;
+        QString caption;
+        bool createAtOpen = false;
+        PageFactory factory;
+        std::function<void(QWidget* page)> made;
+        bool dropWhenLeft = false;
+    };
+    int addPageRow(const PageRow& row);
+    int indexOfPage(const QString& name) const;
     // The page of a tab once built, else null.
     QWidget* builtPage(int index) const;
     // Selects a tab when the page shown lets go; false when refused.
@@ -37,6 +51,9 @@ protected:
 
 private:
     void build(int index);
+    void changed(int index);
     QList<PageFactory> m_factories;
     QList<QWidget*> m_pages; // built pages, null until built
+    QList<PageRow> m_rows;   // rows of addPageRow (empty name for lazy pages)
+    int m_shown = -1;
 };

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/Glt.h"
+#include "framework/ModalSiblings.h"
 #include "framework/VeltoTabWidget.h"
 
 VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
@@ -23,6 +24,8 @@ VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
     m_bodyLayout->addLayout(m_buttons);
     setWidget(m_body);
 }
+
+VELTOWINDOW::~VELTOWINDOW() = default;
 
 void VELTOWINDOW::declareControls(const QList<ControlSpec>& specs)
 {
@@ -92,6 +95,7 @@ void VELTOWINDOW::closeEvent(QCloseEvent* event)
     }
     m_closing = true;
     CLOSE();
+    leaveOnClose();
     event->accept();
     QMdiSubWindow::closeEvent(event);
 }
@@ -113,7 +117,8 @@ void showDataWindow(VELTOWINDOW* window, QWidget* owner)
             area = sub->mdiArea();
     if (area) {
         area->addSubWindow(window);
+        window->GETORIGINALWINDOWMETRICS();
         window->SETPERCENTDIMENSIONS(93, 75);
     }
-    window->show();
+    window->SHOW();
 }

@@ -8,20 +8,25 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "framework/ControlTable.h"
+#include "framework/LastUpdateInfo.h"
+#include "framework/TempDbfNames.h"
+#include "framework/VeltoTabWidget.h"
 
 class QFormLayout;
 class QHBoxLayout;
 class QMdiArea;
 class QPushButton;
 class QVBoxLayout;
-class VeltoTabWidget;
+class ModalSiblingLock;
 
 class VELTOWINDOW : public QMdiSubWindow {
     Q_OBJECT
 public:
     explicit VELTOWINDOW(QWidget* owner = nullptr);
+    ~VELTOWINDOW() override;
 
     // Builds the declared controls into the form.
     void declareControls(const QList<ControlSpec>& specs);
@@ -76,6 +81,61 @@ public Q_SLOTS:
     virtual void ___CUSTOMIZE();
 
 public:
+    // --- geometry per class, modal use, owner notices (VeltoWindowBase.cpp)
+    bool LSAVEPOSITIONANDDIMENSION = false; // keep place and size in the settings
+    int NORIGINAL_WIDTH = 0;                // designed size, the minimum size
+    int NORIGINAL_HEIGHT = 0;
+    bool LMODALMODE = false;
+    TempDbfNames tempDbf;                   // CTEMPDBFFULLNAME, CTEMPCDXFULLNAME ...
+    LastUpdateInfo ALASTUPDATEINFORMATION;  // who changed the record last
+
+    // The settings key of the window: its class name in upper case.
+    QString windowClassName() const;
+    void GETORIGINALWINDOWMETRICS();
+    void REGISTRYCONTROLOPEN();
+    void REGISTRYCONTROLCLOSE();
+    // Shows the window; with LOPENASMODAL it returns only when the window is
+    // gone, the windows beside it disabled meanwhile.
+    void SHOW();
+    void SETMODAL() { SETMODALPROPERTIES(true); }
+    // Disables (true) or enables again (false) the windows beside this one;
+    // only those it disabled are enabled again.
+    void SETMODALPROPERTIES(bool modal);
+    void MAXIMIZEBUTTON();
+    void MINIMIZEBUTTON();
+    bool ISWINDOWMISPLACED() const;
+    void CONTROLPASTEACTION();
+    void GETUNIQUETEMPDBFINFO(const QString& folder, const QString& baseName);
+    // Owner notices after the record was saved or the editing given up; the
+    // owner is told only while it still exists.
+    using OwnerNotice = std::function<void(VELTOWINDOW*)>;
+    void setPostSaveNotice(QObject* owner, OwnerNotice notice);
+    void setPostCancelNotice(QObject* owner, OwnerNotice notice);
+    void POSTSAVEEXTERNAL();
+    void POSTCANCELEXTERNAL();
+    virtual void PREPARELASTUPDATEINFOARRAY() {}
+    // The record's last change, from ALASTUPDATEINFORMATION (nothing when empty).
+    virtual void SHOWLASTUPDATEINFO();
+    // Reads the fields of the window's current record (none in the base).
+    virtual RecordFieldReader recordFieldReader() { return {}; }
+
+    // --- tab pages described by rows: TABSETINFO fills ATABINFO, TABACTIVATE
+    // builds the tab control. A row's page is made at opening when it asks
+    // (or, with LTABCREATEFIRST, for the first row), else when its tab is
+    // selected; a lazy page, and one whose row asks to be recreated, is
+    // dropped again when its tab is left.
+    struct TabInfoRow {
+        QString name;
+        QStringList caption;
+        bool createAtOpen = false;
+        VeltoTabWidget::PageFactory factory;
+        std::function<void(QWidget* page)> made;
+        bool recreate = false;
+    };
+    QList<TabInfoRow> ATABINFO;
+    bool LTABCREATEFIRST = false;
+    virtual void TABSETINFO() {}
+    void TABACTIVATE();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,7 +150,14 @@ protected:
     VeltoTabWidget* m_tabs = nullptr;
 
 private:
+    void leaveOnClose();
     bool m_closing = false;
+    std::unique_ptr<ModalSiblingLock> m_openLock; // LOPENASMODAL
+    std::unique_ptr<ModalSiblingLock> m_modeLock; // SETMODALPROPERTIES
+    QPointer<QObject> m_postSaveOwner;
+    QPointer<QObject> m_postCancelOwner;
+    OwnerNotice m_postSave;
+    OwnerNotice m_postCancel;
 };
 
 // Where the n-th data window opens inside a work area of `area` size at the

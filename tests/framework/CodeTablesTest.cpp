@@ -5,7 +5,6 @@
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "framework/CodeTables.h"
-#include "framework/DbfDetails.h"
 #include "framework/TreeCodes.h"
 
 namespace {
@@ -187,72 +186,3 @@ TEST(TreeCodes, DbfNodesAreAppendedUnderTheTablesLock) {
     EXPECT_EQ(tree.liveRecords(), 3); // no blank record left behind
 }
 
-TEST(DbfDetails, CheckAndDeleteByKey) {
-    DbfFixture visits("visits", {{"PERSON", 'N', 6, 0}, {"KIND", 'C', 1, 0}});
-    visits.add({42, "A"});
-    visits.add({42, "B"});
-    visits.add({43, "A"});
-    const DbfDetail byNumber{visits.tableClass(), "PERSON", 1, 0, {}, {}};
-
-    EXPECT_TRUE(CHECKFORDETAILS(42, {byNumber}));
-    EXPECT_FALSE(CHECKFORDETAILS(44, {byNumber}));
-    EXPECT_FALSE(CHECKFORDETAILS(42, {}));
-
-    // A condition walks the key's records; a row with a prefix ignores its condition.
-    DbfDetail kindB = byNumber;
-    kindB.condition = [](DbfTable& t) { return t.fieldGet("KIND").toString() == "B"; };
-    EXPECT_TRUE(CHECKFORDETAILS(42, {kindB}));
-    EXPECT_FALSE(CHECKFORDETAILS(43, {kindB}));
-
-    EXPECT_TRUE(DELETEDETAILRECORDS(42, {byNumber}));
-    EXPECT_FALSE(CHECKFORDETAILS(42, {byNumber}));
-    EXPECT_EQ(visits.liveRecords(), 1); // the other key's record stays
-    EXPECT_TRUE(CHECKFORDETAILS(43, {byNumber}));
-}
-
-TEST(DbfDetails, WidthPrefixAndTextKeys) {
-    DbfDetail row{{}, "X", 1, 6, {}, {}};
-    EXPECT_EQ(dbfDetailSeekText(42, row), QStringLiteral("    42"));
-    row.prefix = QStringLiteral("P");
-    EXPECT_EQ(dbfDetailSeekText(42, row), QStringLiteral("P    42"));
-
-    // Keys kept as width-formatted text behind a one-letter prefix; the field itself holds the
-    // number.
-    DbfFixture notes("notes", {{"REF", 'C', 7, 0}, {"PERSON", 'N', 6, 0}});
-    notes.add({"P    42", 42});
-    DbfDetail prefixed{notes.tableClass(), "PERSON", 1, 6, [](DbfTable&) { return false; },
-                       QStringLiteral("P")};
-    EXPECT_TRUE(CHECKFORDETAILS(42, {prefixed}));
-
-    // A text key compares with the whole field, blanks included.
-    DbfFixture coded("coded", {{"CODE", 'C', 4, 0}});
-    coded.add({"AB"});
-    const DbfDetail byText{coded.tableClass(), "CODE", 1, 0, {}, {}};
-    EXPECT_FALSE(CHECKFORDETAILS(QString("AB"), {byText}));
-    EXPECT_TRUE(CHECKFORDETAILS(QString("AB  "), {byText}));
-}
-
-TEST(DbfDetails, ARecordLockedElsewhereLeavesTheWholeCascadeUndone) {
-    DbfFixture first("first", {{"PERSON", 'N', 6, 0}});
-    DbfFixture second("second", {{"PERSON", 'N', 6, 0}});
-    first.add({7});
-    second.add({7});
-    second.add({7});
-    const DbfDetails details{{first.tableClass(), "PERSON", 1, 0, {}, {}},
-                             {second.tableClass(), "PERSON", 1, 0, {}, {}}};
-
-    DbfTable other; // another workstation holds the second table's last record
-    ASSERT_TRUE(other.open(second.path()));
-    ASSERT_TRUE(other.goTo(2));
-    ASSERT_TRUE(other.lockRecord());
-
-    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_FALSE(DELETEDETAILRECORDS(7, details));
-    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("κλειδωμένη")));
-    EXPECT_EQ(first.liveRecords(), 1);
-    EXPECT_EQ(second.liveRecords(), 2);
-
-    other.close();
-    EXPECT_TRUE(DELETEDETAILRECORDS(7, details));
-    EXPECT_EQ(first.liveRecords() + second.liveRecords(), 0);
-}

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "common/TestChildProcess.h"
 #include "common/TestEnv.h"
 #include "platform/dbf/DbfTable.h"
 
@@ -29,40 +30,13 @@ TEST(DbfLockChild, DISABLED_HoldRecordLock) {
     table.close();
 }
 
-class OtherProcess {
+class OtherProcess : public testenv::ChildProcess {
 public:
-    explicit OtherProcess(const QString& tablePath) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildTable), tablePath);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(QCoreApplication::applicationFilePath(),
-                        {"--gtest_also_run_disabled_tests", "--gtest_filter=DbfLockChild.*"});
+    explicit OtherProcess(const QString& tablePath)
+        : ChildProcess(QStringLiteral("DbfLockChild.*"), QString::fromLatin1(kChildTable), tablePath)
+    {
     }
-    ~OtherProcess() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    // Waits until the child reports its lock (or ends).
-    bool waitLocked() {
-        while (!m_output.contains("LOCKED")) {
-            if (!m_process.waitForReadyRead(30000))
-                return false;
-            m_output += m_process.readAllStandardOutput();
-        }
-        return true;
-    }
-    bool release() {
-        m_process.write("release\n");
-        m_process.closeWriteChannel();
-        return m_process.waitForFinished(30000) && m_process.exitCode() == 0;
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
+    bool waitLocked() { return waitFor("LOCKED"); }
 };
 
 TEST(DbfLocks, AnotherProcessSeesARecordLock) {

@@ -1,0 +1,54 @@
+// VELTODIALOG: the base of the program's data dialogs. It keeps its geometry
+// per class in the settings when asked, shows the application icon or none,
+// names a temporary DBF table, and honours a switched-off close box: while the
+// box is off, neither Escape, the frame nor the window manager closes it.
+#pragma once
+
+#include <QDialog>
+
+#include "framework/ControlTable.h"
+#include "framework/TempDbfNames.h"
+
+class QFormLayout;
+class QHBoxLayout;
+class QPushButton;
+
+class VELTODIALOG : public QDialog {
+    Q_OBJECT
+public:
+    explicit VELTODIALOG(QWidget* owner = nullptr);
+
+    bool LAPPICONENABLE = false;
+    bool LSAVEPOSITIONANDDIMENSION = false;
+    TempDbfNames tempDbf;
+
+    // The settings key: the class name in upper case.
+    QString dialogClassName() const;
+    // Icons and the minimum size; a subclass calls it after its own settings.
+    void POSTINIT();
+    void REGISTRYCONTROLOPEN();
+    void REGISTRYCONTROLCLOSE();
+    // Runs the dialog modally (through the program's modal runner).
+    int SHOW();
+    void GETUNIQUETEMPDBFINFO(const QString& folder, const QString& baseName);
+
+    // Controls declared as data, and a row of buttons.
+    void declareControls(const QList<ControlSpec>& specs);
+    ControlTable& controls() { return m_controls; }
+    QWidget* control(const QString& name) const { return m_controls.widget(name); }
+    QPushButton* addButton(const QString& name, const QStringList& caption,
+                           std::function<void()> slot);
+
+public Q_SLOTS:
+    void reject() override;
+    void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    QFormLayout* m_form = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
+    ControlTable m_controls;
+
+private:
+    bool m_closing = false;
+};

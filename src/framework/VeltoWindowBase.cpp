@@ -1,0 +1,168 @@
+// VELTOWINDOW: geometry kept per class, modal use, "Max" and "Min", owner
+// notices, paste, temporary DBF names and the last-update information.
+#include <QApplication>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMetaObject>
+#include <QPointer>
+
+#include "core/Glt.h"
+#include "framework/ModalSiblings.h"
+#include "framework/VeltoWindow.h"
+#include "framework/WindowPlacement.h"
+#include "gui/WindowGeometry.h"
+
+QString VELTOWINDOW::windowClassName() const {
+    return QString::fromLatin1(metaObject()->className()).toUpper();
+}
+
+void VELTOWINDOW::GETORIGINALWINDOWMETRICS() {
+    NORIGINAL_WIDTH = width();
+    NORIGINAL_HEIGHT = height();
+}
+
+void VELTOWINDOW::REGISTRYCONTROLOPEN() {
+    const QString key = windowClassName();
+    const QSize designed = NORIGINAL_WIDTH > 0 ? QSize(NORIGINAL_WIDTH, NORIGINAL_HEIGHT) : size();
+    if (!LSAVEPOSITIONANDDIMENSION) {
+        setMinimumSize(designed.boundedTo(size()));
+        return;
+    }
+    const WindowMargins now = marginsOf(this);
+    if (ISWINDOWINREGISTRY(key)) {
+        WindowMargins def;
+        LOADWINDOWPOSITIONANDDIMENSION(key, def.height, def.width, def.leftMargin, def.bottomMargin,
+                                       false);
+        if (def.height == now.height && def.width == now.width) {
+            setMinimumSize(def.width, def.height);
+            WindowMargins cur;
+            LOADWINDOWPOSITIONANDDIMENSION(key, cur.height, cur.width, cur.leftMargin,
+                                           cur.bottomMargin, true);
+            if (VELTOISWINDOWTOPINSHELL(cur.bottomMargin, cur.height, workAreaOf(this).height()))
+                applyMargins(this, cur);
+            return;
+        }
+    }
+    // First opening, or the designed size changed: both sets start again.
+    setMinimumSize(designed.boundedTo(size()));
+    SAVEWINDOWPOSITIONANDDIMENSION(key, now.height, now.width, now.leftMargin, now.bottomMargin,
+                                   false);
+    SAVEWINDOWPOSITIONANDDIMENSION(key, now.height, now.width, now.leftMargin, now.bottomMargin,
+                                   true);
+}
+
+void VELTOWINDOW::REGISTRYCONTROLCLOSE() {
+    if (!LSAVEPOSITIONANDDIMENSION || isMinimized() || isMaximized() || !VELTOISWINDOWINSHELL(this))
+        return;
+    QWidget* shell = window() == this ? nullptr : window();
+    if (shell && !shell->isMaximized())
+        return;
+    const WindowMargins m = marginsOf(this);
+    SAVEWINDOWPOSITIONANDDIMENSION(windowClassName(), m.height, m.width, m.leftMargin,
+                                   m.bottomMargin, true);
+}
+
+void VELTOWINDOW::SHOW() {
+    REGISTRYCONTROLOPEN();
+    if (LOPENASMODAL) {
+        setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    }
+    show();
+    if (!LOPENASMODAL)
+        return;
+    m_openLock = std::make_unique<ModalSiblingLock>(this);
+    QEventLoop loop;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void VELTOWINDOW::SETMODALPROPERTIES(bool modal) {
+    LMODALMODE = modal;
+    if (modal) {
+        if (!m_modeLock)
+            m_modeLock = std::make_unique<ModalSiblingLock>(this);
+        setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+        show();
+    } else {
+        m_modeLock.reset();
+    }
+    setEnabled(true);
+}
+
+void VELTOWINDOW::leaveOnClose() {
+    if (LMODALMODE)
+        SETMODALPROPERTIES(false);
+    REGISTRYCONTROLCLOSE();
+    m_openLock.reset();
+}
+
+void VELTOWINDOW::MAXIMIZEBUTTON() {
+    VELTOSIMULATEMAXIMIZE(this);
+}
+
+void VELTOWINDOW::MINIMIZEBUTTON() {
+    if (width() == NORIGINAL_WIDTH && height() == NORIGINAL_HEIGHT)
+        return;
+    setGeometry(QRect(geometry().topLeft(), QSize(NORIGINAL_WIDTH, NORIGINAL_HEIGHT)));
+}
+
+bool VELTOWINDOW::ISWINDOWMISPLACED() const {
+    return geometry().top() < workAreaOf(this).top();
+}
+
+void VELTOWINDOW::CONTROLPASTEACTION() {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return;
+    // Edits of every kind offer a paste slot; anything else is left alone.
+    if (focused->metaObject()->indexOfSlot("paste()") >= 0)
+        QMetaObject::invokeMethod(focused, "paste");
+}
+
+void VELTOWINDOW::GETUNIQUETEMPDBFINFO(const QString& folder, const QString& baseName) {
+    tempDbf = uniqueTempDbfNames(folder, baseName);
+}
+
+void VELTOWINDOW::setPostSaveNotice(QObject* owner, OwnerNotice notice) {
+    m_postSaveOwner = owner;
+    m_postSave = std::move(notice);
+}
+
+void VELTOWINDOW::setPostCancelNotice(QObject* owner, OwnerNotice notice) {
+    m_postCancelOwner = owner;
+    m_postCancel = std::move(notice);
+}
+
+void VELTOWINDOW::POSTSAVEEXTERNAL() {
+    if (m_postSaveOwner && m_postSave)
+        m_postSave(this);
+}
+
+void VELTOWINDOW::POSTCANCELEXTERNAL() {
+    if (m_postCancelOwner && m_postCancel)
+        m_postCancel(this);
+}
+
+void VELTOWINDOW::SHOWLASTUPDATEINFO() {
+    VELTOSHOWLASTUPDATEINFO(this, ALASTUPDATEINFORMATION, recordFieldReader());
+}
+
+void VELTOWINDOW::TABACTIVATE()
+{
+    TABSETINFO();
+    if (ATABINFO.isEmpty())
+        return;
+    VeltoTabWidget* control = tabs();
+    int firstReal = -1;
+    for (int i = 0; i < ATABINFO.size(); ++i) {
+        const TabInfoRow& row = ATABINFO.at(i);
+        const bool real = row.createAtOpen || (LTABCREATEFIRST && i == 0);
+        const int index = control->addPageRow(
+            {row.name, GLT(row.caption), real, row.factory, row.made, !row.createAtOpen || row.recreate});
+        if (real && firstReal < 0)
+            firstReal = index;
+    }
+    control->setCurrentIndex(firstReal >= 0 ? firstReal : int(ATABINFO.size()) - 1);
+}

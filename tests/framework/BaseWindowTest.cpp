@@ -1,0 +1,216 @@
+// The base window and dialog: placement in the work area, geometry kept per
+// class, modal use, the close box, tab pages by rows, and the small windows.
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "framework/ReadOnlyEdits.h"
+#include "framework/VeltoDialog.h"
+#include "framework/VeltoWindow.h"
+#include "framework/WaitWindow.h"
+#include "framework/WindowPlacement.h"
+#include "gui/CloseBox.h"
+#include "gui/WindowGeometry.h"
+
+namespace {
+
+class DWGEOMETRYFIXTURE : public VELTOWINDOW {
+    Q_OBJECT
+public:
+    DWGEOMETRYFIXTURE() { LSAVEPOSITIONANDDIMENSION = true; }
+};
+
+TEST(WindowPlacementFunctions, TopInShellAndPercentSizes) {
+    EXPECT_TRUE(VELTOISWINDOWTOPINSHELL(100, 700, 800));
+    EXPECT_FALSE(VELTOISWINDOWTOPINSHELL(100, 701, 800));
+    struct Case {
+        QSize current;
+        QRect expected;
+    };
+    for (const Case& c :
+         {Case{{500, 300}, {35, 100, 930, 600}},
+          // larger than the shares: kept, still centred, starting before the area
+          Case{{1200, 900}, {-100, -50, 1200, 900}}, Case{{1001, 300}, {-1, 100, 1001, 600}}})
+        EXPECT_EQ(percentWindowGeometry({1000, 800}, c.current, 93, 75), c.expected)
+            << c.current.width();
+}
+
+TEST(WindowPlacementFunctions, InsideTheShellMaximizeAndMinimize) {
+    QMainWindow shell;
+    auto* area = new QMdiArea;
+    shell.setCentralWidget(area);
+    shell.resize(1280, 1024);
+    shell.show();
+    auto* window = new VELTOWINDOW;
+    area->addSubWindow(window);
+    window->resize(400, 300);
+    window->GETORIGINALWINDOWMETRICS();
+    window->show();
+    window->move(10, 10);
+    EXPECT_TRUE(VELTOISWINDOWINSHELL(window));
+    EXPECT_FALSE(window->ISWINDOWMISPLACED());
+    const QSize room = area->viewport()->size();
+    for (const QPoint& outside :
+         {QPoint(-1, 10), QPoint(10, room.height() - 299), QPoint(10, -1)}) {
+        window->move(outside);
+        EXPECT_FALSE(VELTOISWINDOWINSHELL(window)) << outside.x() << "," << outside.y();
+    }
+    EXPECT_TRUE(window->ISWINDOWMISPLACED());
+
+    window->MAXIMIZEBUTTON();
+    EXPECT_EQ(window->geometry(), QRect(QPoint(0, 0), room));
+    EXPECT_FALSE(window->isMaximized());
+    window->MINIMIZEBUTTON(); // back to the designed size, top-left corner kept
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 400, 300));
+
+    DISABLEMAXIMIZE(window);
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST(BaseWindowGeometry, KeptPerClassOnlyWhenClosedInsideAMaximizedShell) {
+    QMainWindow shell;
+    auto* area = new QMdiArea;
+    shell.setCentralWidget(area);
+    shell.showMaximized();
+    const auto open = [&] {
+        auto* window = new DWGEOMETRYFIXTURE;
+        area->addSubWindow(window);
+        window->resize(400, 300);
+        window->GETORIGINALWINDOWMETRICS();
+        window->move(20, 30);
+        window->SHOW();
+        return window;
+    };
+    DWGEOMETRYFIXTURE* first = open();
+    EXPECT_TRUE(ISWINDOWINREGISTRY(QStringLiteral("DWGEOMETRYFIXTURE")));
+    EXPECT_EQ(first->minimumSize(), QSize(400, 300));
+    const QSize room = area->viewport()->size();
+    const QRect kept(5, 6, room.width() - 10, room.height() - 10);
+    ASSERT_NE(kept.size(), first->size());
+    first->setGeometry(kept);
+    first->close();
+
+    DWGEOMETRYFIXTURE* second = open();
+    EXPECT_EQ(second->geometry(), kept);
+    // Closed while the shell is not maximized: nothing is kept.
+    shell.showNormal();
+    second->setGeometry(5, 5, 450, 320);
+    second->close();
+    shell.showMaximized();
+    DWGEOMETRYFIXTURE* third = open();
+    EXPECT_EQ(third->geometry(), kept);
+    third->close();
+}
+
+TEST(BaseWindowModal, ModalUseDisablesOnlyTheWindowsItFoundEnabled) {
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    auto* enabled = area.addSubWindow(new QWidget);
+    auto* disabled = area.addSubWindow(new QWidget);
+    enabled->show();
+    disabled->show();
+    disabled->setEnabled(false);
+
+    auto* window = new VELTOWINDOW;
+    area.addSubWindow(window);
+    window->SETMODALPROPERTIES(true);
+    EXPECT_FALSE(enabled->isEnabled());
+    EXPECT_TRUE(window->isEnabled());
+    window->SETMODALPROPERTIES(false);
+    EXPECT_TRUE(enabled->isEnabled());
+    EXPECT_FALSE(disabled->isEnabled()); // left as it was found
+
+    // Shown modally the window stays in SHOW until it is gone.
+    window->LOPENASMODAL = true;
+    bool siblingDisabledMeanwhile = false;
+    QTimer::singleShot(0, window, [&] {
+        siblingDisabledMeanwhile = !enabled->isEnabled();
+        window->close();
+    });
+    window->SHOW();
+    EXPECT_TRUE(siblingDisabledMeanwhile);
+    EXPECT_TRUE(enabled->isEnabled());
+    EXPECT_FALSE(disabled->isEnabled());
+}
+
+TEST(DialogBase, ACloseBoxSwitchedOffHoldsAgainstEscapeAndTheFrame) {
+    VELTODIALOG dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ENABLECLOSEBOX(&dialog, false);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.windowHandle()->close(); // as the frame or the window manager asks
+    EXPECT_TRUE(dialog.isVisible());
+    ENABLECLOSEBOX(&dialog, true);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(dialog.windowIcon().isNull()); // no application icon unless asked
+}
+
+TEST(TabPagesByRows, LazyPagesAreMadeWhenSelectedAndDroppedWhenLeft) {
+    VELTOWINDOW window;
+    QStringList made;
+    const auto row = [&](const QString& name, bool atOpen, bool recreate) {
+        return VELTOWINDOW::TabInfoRow{name,
+                                       {name},
+                                       atOpen,
+                                       [](QWidget* parent) { return new QWidget(parent); },
+                                       [&made, name](QWidget*) { made << name; },
+                                       recreate};
+    };
+    window.ATABINFO = {row("A", true, false), row("B", false, false), row("C", false, false),
+                       row("D", true, true)};
+    window.TABACTIVATE();
+    VeltoTabWidget* tabs = window.tabs();
+    EXPECT_EQ(made, (QStringList{"A", "D"}));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_FALSE(tabs->builtPage(1));
+    tabs->selectTab(1);
+    tabs->selectTab(2);
+    EXPECT_FALSE(tabs->builtPage(1)); // B left: dropped
+    EXPECT_TRUE(tabs->builtPage(2));
+    tabs->selectTab(1);
+    tabs->selectTab(3);
+    tabs->selectTab(0);
+    EXPECT_FALSE(tabs->builtPage(3)); // D is recreated like a lazy page
+    EXPECT_TRUE(tabs->builtPage(0));  // A stays
+    EXPECT_EQ(made, (QStringList{"A", "D", "B", "C", "B", "D"}));
+}
+
+TEST(SmallWindows, ReadOnlyEditsTitlesAndTheWaitWindow) {
+    QWidget form;
+    auto* readOnly = new READONLYSLE(&form);
+    readOnly->setText(QStringLiteral("12"));
+    EXPECT_EQ(readOnly->text(), QStringLiteral("12")); // the program still sets it
+    EXPECT_EQ(readOnly->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(readOnly->isEnabled());
+    EXPECT_FALSE(readOnly->hasFrame());
+    EXPECT_EQ(readOnly->palette().color(QPalette::Disabled, QPalette::Text), QColor(0, 0, 128));
+    VELTOFIXEDTEXTTITLERED title(QStringLiteral("Τίτλος"));
+    EXPECT_EQ(title.palette().color(QPalette::Window), QColor(240, 0, 0));
+    EXPECT_EQ(title.palette().color(QPalette::WindowText), QColor(Qt::white));
+
+    for (const auto& [kind, file] : {std::pair{"copy", "FILECOPY.AVI"},
+                                     {"Copy", "FILECOPY.AVI"},
+                                     {"search", "SEARCH.AVI"},
+                                     {"", "SEARCH.AVI"},
+                                     {"print", ""}})
+        EXPECT_EQ(WAITWINDOW::animationFileName(QString::fromLatin1(kind)),
+                  QString::fromLatin1(file))
+            << kind;
+    WAITWINDOW wait(nullptr, QStringLiteral("COPY"));
+    EXPECT_EQ(wait.windowTitle(), QStringLiteral("Αναμονή"));
+    EXPECT_EQ(wait.messageText(), QStringLiteral("Παρακαλώ, Περιμένετε..."));
+    wait.SETMESSAGETEXT(QStringLiteral("Αντιγραφή"));
+    EXPECT_EQ(wait.messageText(), QStringLiteral("Αντιγραφή"));
+}
+
+} // namespace
+
+#include "BaseWindowTest.moc"
