@@ -14,6 +14,7 @@
 #include "sql/SchemaScripts.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
+#include "sql/SqlStartup.h"
 
 namespace {
 
@@ -37,6 +38,16 @@ bool upgradeFindsVersionTable(odbc::Connection& connection) {
                              {QStringLiteral("Version")})
                 .isNull();
 }
+
+// The online update's second stage reaches the run through the SQL layer.
+const bool g_upgradeInstalled = [] {
+    setInteractiveSchemaUpgrade([](const QString&) {
+        SchemaUpgradeRun run(AppShellWindow);
+        run.LONLINEUPDATE = AppOnlineUpdate;
+        return run.UPDATE();
+    });
+    return true;
+}();
 
 } // namespace
 

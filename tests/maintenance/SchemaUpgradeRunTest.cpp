@@ -9,6 +9,7 @@
 #include <sqlext.h>
 
 #include "common/SqlDataSources.h"
+#include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/MessageBox.h"
@@ -18,6 +19,7 @@
 #include "sql/SchemaRunner.h"
 #include "sql/SchemaScripts.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlStartup.h"
 
 using testenv::expectModal;
 
@@ -252,6 +254,20 @@ TEST_P(SchemaUpgradeRunTest, TheOnlineUpdateAsksNeitherLoginNorBackup) {
     ASSERT_TRUE(run.UPDATE());
     EXPECT_EQ(schemaLevel(db()), programLevel);
     EXPECT_TRUE(run.CBACKUPFILE.isEmpty());
+}
+
+TEST_P(SchemaUpgradeRunTest, TheOnlineUpdatesSecondStageRunsItThroughTheSqlLayer) {
+    addScript(programLevel + 1, "INSERT INTO NoSuchTable (Id) VALUES (1);\n");
+    AppOnlineUpdate = true;
+    expectModal(answer(QMessageBox::No)); // the failure box: no report
+    testenv::TestApplication app;
+    EXPECT_FALSE(VELTOSQLCHECKAUTOUPDATE(&app, QStringLiteral("3.01.0116")));
+    AppOnlineUpdate = false;
+    EXPECT_TRUE(app.quitRequested());
+    // The quit path let the connection go; a new one finds the last good level.
+    scoped.reset();
+    scoped = std::make_unique<ScopedAppSqlConnection>(AppSettings.dataSourceName);
+    EXPECT_EQ(schemaLevel(db()), programLevel);
 }
 
 TEST_P(SchemaUpgradeRunTest, ADatabaseNewerThanTheProgramGoesOnOnlyWhenTheUserSaysSo) {
