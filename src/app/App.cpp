@@ -34,6 +34,7 @@
 #include "stubs/PatientStubs.h"
 #include "stubs/PrintingStubs.h"
 #include "stubs/SupportStubs.h"
+#include "support/DeveloperConsole.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "tolvarin.startup")
 

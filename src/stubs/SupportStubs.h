@@ -1,4 +1,4 @@
-// Stand-ins for component registration and the developer console.
+// Stand-in for component registration.
 #pragma once
 
 class QWidget;
@@ -13,4 +13,3 @@ public:
     void DESTROY();
 };
 
-void VELTODEBUGGER();
