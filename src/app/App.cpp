@@ -33,7 +33,8 @@
 #include "stubs/ClinicalStubs.h"
 #include "stubs/LookupStubs.h"
 #include "stubs/PatientStubs.h"
-#include "stubs/SupportStubs.h"
+#include "support/ComponentRegistration.h"
+#include "support/DeveloperConsole.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "tolvarin.startup")
 

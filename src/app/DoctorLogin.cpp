@@ -4,6 +4,8 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
+#include "core/ActivityLog.h"
+
 namespace {
 
 const QString kPrefix = QStringLiteral("$pbkdf2-sha256$");
@@ -106,6 +108,8 @@ DoctorLogin::Verdict DoctorLogin::check(qint64 doctorId, const QString& typedCod
 
     AppDoctorID.m_id = doctorId;
     AppDoctorID.m_name.clear();
+    // The activity log names the doctor who did the work.
+    AppActivityLogUserId = qint32(doctorId);
     if (const auto all = m_store.doctors())
         for (const DoctorEntry& entry : *all)
             if (entry.id == doctorId)
@@ -117,6 +121,7 @@ void DoctorLogin::logOut()
 {
     AppDoctorID.m_id = 0;
     AppDoctorID.m_name.clear();
+    AppActivityLogUserId = 0;
 }
 
 void DoctorLogin::setStoreFactory(StoreFactory factory)

@@ -18,7 +18,7 @@
 #include "sms/SmsStatus.h"
 #include "sql/OdbcChecks.h"
 #include "framework/OpenWindowRegistry.h"
-#include "stubs/SupportStubs.h"
+#include "support/ComponentRegistration.h"
 
 namespace {
 // The welcome sound stays off.

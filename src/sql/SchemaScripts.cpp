@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -48,18 +49,24 @@ QStringList split(const QString& text) {
 
 QList<SchemaScript> load(const QString& dialectFolder, const QString& backupDir) {
     QList<SchemaScript> scripts;
-    static const QRegularExpression name(QStringLiteral("^(\\d{4})\\.sql$"));
-    const QStringList files = QDir(folderOf(dialectFolder)).entryList(QDir::Files, QDir::Name);
-    for (const QString& file : files) {
+    // Only plain numbered names are scripts ("0007.sql", "100.sql"): no other
+    // file of the folder, and nothing that names a path, is ever run.
+    static const QRegularExpression name(QStringLiteral("^(\\d{1,9})\\.sql$"));
+    QList<QPair<int, QString>> numbered;
+    for (const QString& file : QDir(folderOf(dialectFolder)).entryList(QDir::Files)) {
         const auto match = name.match(file);
-        if (!match.hasMatch())
-            continue;
+        if (match.hasMatch())
+            numbered.append({match.captured(1).toInt(), file});
+    }
+    // By number, not by name: "99.sql" runs before "100.sql".
+    std::sort(numbered.begin(), numbered.end());
+    for (const auto& [level, file] : numbered) {
         QFile in(folderOf(dialectFolder) + QLatin1Char('/') + file);
         if (!in.open(QIODevice::ReadOnly))
             continue;
         QString text = QString::fromUtf8(in.readAll());
         text.replace(QStringLiteral("{BACKUP_DIR}"), textLiteral(backupDir));
-        scripts << SchemaScript{match.captured(1).toInt(), split(text)};
+        scripts << SchemaScript{level, split(text)};
     }
     return scripts;
 }

@@ -1,4 +1,5 @@
-// The versioned schema scripts: resources/schema/<dialect>/NNNN.sql, one per
+// The versioned schema scripts: resources/schema/<dialect>/<N>.sql (any number
+// of digits, run by number), one per
 // schema level. A script's statements end with a semicolon at the end of a
 // line; lines starting with "--" are comments. "{BACKUP_DIR}" in a script is
 // replaced by the default backup folder as an SQL literal.

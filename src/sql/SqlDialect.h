@@ -70,6 +70,13 @@ public:
     virtual QString tableExistsQuery() const = 0;
     // The definition of an integer key column that the server numbers.
     virtual QString identityKeyColumn(const QString& column) const = 0;
+    // After rows went in with keys of their own: the statement that makes the
+    // server's next key follow the highest one; empty where the server does so
+    // itself (SQLite's AUTOINCREMENT). Names are the program's own constants.
+    virtual QString identityCatchUpStatement(const QString& table, const QString& column) const = 0;
+    // A statement that makes the server compile `statement` without running
+    // it; empty where preparing and describing it does that (PostgreSQL).
+    virtual QString compileOnlyStatement(const QString& statement) const = 0;
     // The columns of a table (not a view) from the catalogue, in their order;
     // empty when there is no such table or the query failed.
     virtual QList<SqlColumnInfo> tableColumns(odbc::Connection& connection,

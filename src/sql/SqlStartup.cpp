@@ -245,11 +245,28 @@ bool VELTOSQLLOGINISSYSADMIN() {
     return role;
 }
 
-bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString&) {
+namespace {
+std::function<bool(const QString&)>& interactiveUpgrade() {
+    static std::function<bool(const QString&)> run;
+    return run;
+}
+} // namespace
+
+void setInteractiveSchemaUpgrade(std::function<bool(const QString& programVersion)> run) {
+    interactiveUpgrade() = std::move(run);
+}
+
+bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVersion) {
     odbc::Connection* connection = appSqlConnection();
     // Nothing is written to a damaged database, and a schema this program does
     // not know is not worked on.
     if (connection && (!storageSound(*connection) || !levelKnown(*connection))) {
+        quit(app);
+        return false;
+    }
+    if (connection && !programVersion.isEmpty() && interactiveUpgrade()) {
+        if (interactiveUpgrade()(programVersion))
+            return true;
         quit(app);
         return false;
     }

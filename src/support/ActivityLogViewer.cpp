@@ -154,10 +154,9 @@ bool DLGVELTOLOG::CREATEWHERE()
         title1 += word(" Από : ", " From : ") + fromTime;
     }
     if (timeGiven(uptoTime)) {
-        // "hh:mm" as the upper bound leaves out the seconds of that minute,
-        // as the stored eight-character times compare.
+        // The stored times carry seconds: "up to 10:30" takes in 10:30:59.
         where += QStringLiteral(" AND LogTime <= ?");
-        params << uptoTime;
+        params << uptoTime + QStringLiteral(":59");
         title1 += word(" Εως : ", " Upto : ") + uptoTime;
     }
     if (const int user = m_user->currentData().toInt(); user > 0) {

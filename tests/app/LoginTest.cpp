@@ -11,6 +11,7 @@
 #include "app/DoctorLogin.h"
 #include "app/LoginDialog.h"
 #include "common/TestEnv.h"
+#include "core/ActivityLog.h"
 #include "core/RegistrySettings.h"
 
 namespace {
@@ -139,7 +140,9 @@ TEST_F(LoginFixture, ClearCodeIsAcceptedOnceThenOnlyItsHashIsKept)
     EXPECT_EQ(login.check(7, QStringLiteral("κωδ1")), DoctorLogin::Verdict::WrongCode)
         << "case counts";
     EXPECT_FALSE(AppDoctorID.isSet());
+    EXPECT_EQ(AppActivityLogUserId, 0);
     EXPECT_EQ(login.check(7, QStringLiteral("Κωδ1")), DoctorLogin::Verdict::Accepted);
+    EXPECT_EQ(AppActivityLogUserId, 7) << "the activity log names the doctor logged in";
     EXPECT_EQ(doctors->rows.at(1).code, stored);
     EXPECT_EQ(doctors->replacements, 1);
 }

@@ -1,4 +1,8 @@
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include "common/TestEnv.h"
 
 #include "sql/SchemaScripts.h"
 
@@ -37,4 +41,32 @@ TEST(SchemaScripts, TheBackupFolderGoesInAsAQuotedLiteral) {
     const QString all = scripts[0].statements.join(QLatin1Char('\n'));
     EXPECT_TRUE(all.contains(QStringLiteral("'/home/o''neil/backups'"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("{BACKUP_DIR}")));
+}
+
+TEST(SchemaScripts, RunByNumberOnlyPlainNumberedFilesAndKeepTheirLastStatementAndGreek) {
+    const QString root = testenv::root() + QStringLiteral("/order");
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/sqlite")));
+    const QList<QPair<QString, QByteArray>> files = {
+        {QStringLiteral("100.sql"), "SELECT 100;\nSELECT 'τελευταία'"},
+        {QStringLiteral("99.sql"), "SELECT 99;"},
+        {QStringLiteral("7.sql"), "SELECT 7;"},
+        {QStringLiteral("a8.sql"), "SELECT 8;"},
+        {QStringLiteral("9.sql.bak"), "SELECT 9;"},
+        {QStringLiteral("notes.txt"), "SELECT 10;"},
+    };
+    for (const auto& [name, text] : files) {
+        QFile file(root + QStringLiteral("/sqlite/") + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    SchemaScripts::setRoot(root);
+    const QList<SchemaScript> scripts = SchemaScripts::load(QStringLiteral("sqlite"));
+    SchemaScripts::setRoot(QString());
+    ASSERT_EQ(scripts.size(), 3);
+    EXPECT_EQ(scripts[0].level, 7);
+    EXPECT_EQ(scripts[1].level, 99);
+    EXPECT_EQ(scripts[2].level, 100);
+    // The statement after the last separator runs too, with its Greek intact.
+    EXPECT_EQ(scripts[2].statements,
+              (QStringList{QStringLiteral("SELECT 100"), QStringLiteral("SELECT 'τελευταία'")}));
 }

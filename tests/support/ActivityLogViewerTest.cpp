@@ -126,6 +126,8 @@ TEST_P(ActivityLogViewerTest, OpensOnTodayNewestFirstAndFilters)
         {"COMPUTER", QStringLiteral("DOCTOR"), {"11:40:10"}, {}, QString::fromUtf8("Για Υπολογιστή : \"DOCTOR\"")},
         {"TABLENAME", QStringLiteral("Ajen"), {"10:05:00"}, {}, QString::fromUtf8("Για Αρχείο : \"Ajen\"")},
         {"FROMTIME", QStringLiteral("1000"), {"11:40:10", "10:05:00", "18:00:00"}, QString::fromUtf8("Για Ωρα Από : 10:00"), {}},
+        // "Up to" takes in the whole minute.
+        {"UPTOTIME", QStringLiteral("1140"), {"11:40:10", "10:05:00", "09:15:00"}, QString::fromUtf8("Για Ωρα Εως : 11:40"), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control + std::string(" ") + c.text.toStdString());

@@ -163,6 +163,13 @@ bool Statement::prepare(const QString& sql)
     return SQL_SUCCEEDED(rc) || fail(rc);
 }
 
+bool Statement::describe()
+{
+    SQLSMALLINT columns = 0;
+    const SQLRETURN rc = SQLNumResultCols(m_stmt, &columns);
+    return SQL_SUCCEEDED(rc) || fail(rc);
+}
+
 void Statement::bindValue(int index, const QVariant& value)
 {
     if (index < 0)

@@ -31,6 +31,9 @@ public:
 
     // Prepares a statement with ? markers; bind values, then execute().
     bool prepare(const QString& sql);
+    // Asks the driver to describe the prepared statement's result, which makes
+    // it compile the text on the server without running it.
+    bool describe();
     void bindValue(int index, const QVariant& value); // 0-based marker number
     void addBindValue(const QVariant& value);
     void clearBindings() { m_params.clear(); }

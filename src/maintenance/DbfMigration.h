@@ -1,0 +1,96 @@
+// The data of a practice kept in DBF tables moved into an empty SQL database:
+// the checks (the database is empty and has every table and column the data
+// dictionary names), the renumbering of record ids, and the copy.
+//
+// The DBF files are only read: record ids are renumbered in the copy (each
+// record's id becomes its record number) and every field that refers to a
+// renumbered table gets the new id. The copy runs in one transaction, so a
+// failure leaves the database empty. Dates the older servers could not hold
+// (before 1753) are copied as they are and listed in the outcome.
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace odbc {
+class Connection;
+}
+class DbfTable;
+
+struct DbfMigrationField {
+    QString dbfName;
+    QString column; // "*": the DBF field's name; empty: not copied
+};
+
+// A field that holds the record id of another entry's table.
+struct DbfMigrationReference {
+    QString field;    // DBF field name
+    QString sqlTable; // the referred entry's SQL table
+};
+
+// One entry of the data dictionary: one DBF table.
+struct DbfMigrationEntry {
+    QString title;
+    QString dbfFile;
+    QList<DbfMigrationField> fields;
+    QString sqlTable; // empty: not migrated
+    bool identity = false;
+    QString idField; // DBF field holding the record id (renumbered); empty: ids kept
+    QList<DbfMigrationReference> references;
+};
+
+// The data dictionary of the installation's DBF tables; nothing fills it in
+// this edition.
+inline QList<DbfMigrationEntry> AppDbfDataDictionary;
+
+struct DbfMigrationOldDate {
+    QString table;
+    qint64 record = 0;
+    QString field;
+    QDate date;
+};
+
+class DbfMigration {
+public:
+    DbfMigration(odbc::Connection& connection, QList<DbfMigrationEntry> dictionary,
+                 QString dataSourceName);
+
+    // What the run is doing: a step text, the table under way.
+    std::function<void(const QString& status)> onStatus;
+    std::function<void(const QString& table, int done, int total)> onTable;
+
+    bool ISDATABASEEMPTY();
+    bool CHECKTABLES();
+    bool CHECKFIELDS();
+    // Reads the ids of the tables that are renumbered; the DBF files stay as they are.
+    bool CHECKIDS();
+    // Inserts every record in one transaction; false (nothing kept) on the first failure.
+    bool COPYDATA();
+
+    static QString columnOf(const DbfMigrationField& field);
+    QString MAKECOLUMNSSTRING(const QList<DbfMigrationField>& fields) const;
+
+    QList<DbfMigrationOldDate> oldDates() const { return m_oldDates; }
+    QString lastError() const { return m_lastError; }
+
+private:
+    // Runs `step` for each entry with an SQL table, showing its title; stops
+    // at the first false.
+    bool eachTable(const std::function<bool(const QString& name)>& step);
+    bool copyEntry(const DbfMigrationEntry& entry);
+    bool openTable(DbfTable& table, const DbfMigrationEntry& entry);
+    void status(const QString& text);
+    void table(const QString& title, int done);
+
+    odbc::Connection& m_connection;
+    QList<DbfMigrationEntry> m_dictionary;
+    QString m_dataSource;
+    // Per SQL table (upper case): old id -> new id.
+    QHash<QString, QHash<qint64, qint64>> m_newIds;
+    QList<DbfMigrationOldDate> m_oldDates;
+    QString m_lastError;
+};

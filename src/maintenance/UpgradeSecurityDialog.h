@@ -1,0 +1,53 @@
+// DDUPDATESECURITY: the SQL login typed again before the database tools or a
+// schema upgrade. The typed login must be the program's own and must open the
+// data source on the server; a few wrong tries close the dialog.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Wrong tries after which the dialog closes unconfirmed.
+inline constexpr int kUpdateSecurityMaxTries = 3;
+
+// The supplier's support line, named by the upgrade texts.
+inline const QString kUpgradeSupportLine = QStringLiteral(
+    "Για οποιαδήποτε διευκρίνιση επικοινωνήστε με την υποστήριξη του προμηθευτή σας.");
+
+class DDUPDATESECURITY : public QDialog {
+    Q_OBJECT
+public:
+    explicit DDUPDATESECURITY(QWidget* owner = nullptr, int programBuild = -1000,
+                              int databaseBuild = 0);
+
+    bool LOKPRESSED = false;
+    int NPROGRAMVERSION = -1000; // -1000: the maintenance use
+    int NDATABASEVERSION = 0;
+
+    QString USER() const;
+    void USER(const QString& value);
+    QString PASSWORD() const;
+    void PASSWORD(const QString& value);
+
+    void POSTINIT();
+    void OKBUTTON();
+    void CANCELBUTTON();
+    void VELTOTRANSLATE();
+
+    int failedTries() const { return m_failedTries; }
+
+protected:
+    // The creator by name hands {program build, database build} as "extra".
+    bool event(QEvent* event) override;
+
+private:
+    bool loginOpensDataSource(const QString& user, const QString& password) const;
+
+    QLabel* m_message = nullptr;
+    QLineEdit* m_user = nullptr;
+    QLineEdit* m_password = nullptr;
+    int m_failedTries = 0;
+};

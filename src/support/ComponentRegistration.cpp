@@ -1,0 +1,13 @@
+#include "support/ComponentRegistration.h"
+
+VELTOACTIVEXREGISTRATOR::VELTOACTIVEXREGISTRATOR(QWidget*, bool) {}
+
+bool VELTOACTIVEXREGISTRATOR::CHECK() {
+    return true;
+}
+
+bool VELTOACTIVEXREGISTRATOR::REREGISTERALL() {
+    return true;
+}
+
+void VELTOACTIVEXREGISTRATOR::DESTROY() {}

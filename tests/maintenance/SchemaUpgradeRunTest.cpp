@@ -1,0 +1,286 @@
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sqlext.h>
+
+#include "common/SqlDataSources.h"
+#include "common/TestApplication.h"
+#include "common/TestEnv.h"
+#include "core/AppSettings.h"
+#include "core/MessageBox.h"
+#include "maintenance/SchemaUpgradeRun.h"
+#include "maintenance/UpgradeSecurityDialog.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SchemaRunner.h"
+#include "sql/SchemaScripts.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlStartup.h"
+
+using testenv::expectModal;
+
+namespace {
+
+const QString kUser = QStringLiteral("tolvarin");
+const QString kPassword = QStringLiteral("s3cret word");
+
+// Plays the user at the login dialog: types the login and presses OK.
+std::function<int(QDialog&)> typeLogin(const QString& user, const QString& password) {
+    return [user, password](QDialog& dialog) {
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("USER")), user);
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("PASSWORD")), password);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBUTTON")),
+                          Qt::LeftButton);
+        return dialog.result();
+    };
+}
+
+std::function<int(QDialog&)> answer(QMessageBox::StandardButton button) {
+    return testenv::clickButton(button);
+}
+
+// A database one level below the program's, with a row in every table, and a
+// script folder holding the program's own scripts (plus, per test, more).
+class SchemaUpgradeRunTest : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
+        AppSettings.dataSourceName = QString::fromStdString(GetParam());
+        AppSettings.sqlLoginName = kUser;
+        AppSettings.sqlLoginPassword = kPassword;
+        scoped = std::make_unique<ScopedAppSqlConnection>(AppSettings.dataSourceName);
+        ASSERT_TRUE(scoped->isOpen());
+        dialect = appSqlDialect().name().toLower();
+        const QDir own(QStringLiteral(":/schema/") + dialect);
+        const QStringList names = own.entryList(QDir::Files, QDir::Name);
+        full = testenv::root() + QStringLiteral("/full");
+        const QString previous = testenv::root() + QStringLiteral("/previous");
+        ASSERT_TRUE(QDir().mkpath(full + QLatin1Char('/') + dialect));
+        ASSERT_TRUE(QDir().mkpath(previous + QLatin1Char('/') + dialect));
+        for (const QString& name : names) {
+            ASSERT_TRUE(QFile::copy(own.filePath(name),
+                                    full + QLatin1Char('/') + dialect + QLatin1Char('/') + name));
+            if (name != names.last()) {
+                ASSERT_TRUE(QFile::copy(own.filePath(name), previous + QLatin1Char('/') + dialect +
+                                                                QLatin1Char('/') + name));
+            }
+        }
+        SchemaScripts::setRoot(previous);
+        ASSERT_TRUE(upgradeSchema(db()).ok);
+        programLevel = names.size();
+        ASSERT_EQ(schemaLevel(db()), programLevel - 1);
+        fillEveryTable();
+        exec(QStringLiteral("UPDATE Version SET BackupDir = ?"),
+             {testenv::root() + QStringLiteral("/backups")});
+        SchemaScripts::setRoot(full);
+    }
+    void TearDown() override {
+        SchemaScripts::setRoot(QString());
+        AppSettings = ApplicationSettings{};
+        scoped.reset();
+    }
+
+    odbc::Connection& db() { return *appSqlConnection(); }
+
+    void exec(const QString& sql, const QVariantList& values = {}) {
+        odbc::Statement st(db());
+        ASSERT_TRUE(st.execute(sql, values)) << st.lastError().message().toStdString();
+        st.closeCursor();
+        db().finishImplicit(true);
+    }
+    qint64 count(const QString& table) {
+        return odbc::firstValue(db(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
+    }
+    bool tableExists(const QString& table) {
+        return !odbc::firstValue(db(), appSqlDialect().tableExistsQuery(), {table}).isNull();
+    }
+
+    // Every table the previous level's scripts create gets one row, each
+    // column a value of its kind.
+    void fillEveryTable() {
+        static const QRegularExpression create(
+            QStringLiteral("CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const SchemaScript& script : SchemaScripts::load(dialect)) {
+            for (const QString& statement : script.statements) {
+                if (const auto match = create.match(statement);
+                    match.hasMatch() && match.capturedStart() == 0)
+                    tables << match.captured(1);
+            }
+        }
+        tables.removeDuplicates();
+        ASSERT_GT(tables.size(), 3);
+        for (const QString& table : tables) {
+            odbc::Statement shape(db());
+            ASSERT_TRUE(shape.execute(QStringLiteral("SELECT * FROM ") + table +
+                                      QStringLiteral(" WHERE 1 = 0")));
+            QStringList columns, marks;
+            QVariantList values;
+            for (int c = 0; c < shape.columnCount(); ++c) {
+                const SQLSMALLINT type = shape.columnSqlType(c);
+                const bool text = type == SQL_CHAR || type == SQL_VARCHAR ||
+                                  type == SQL_LONGVARCHAR || type == SQL_WCHAR ||
+                                  type == SQL_WVARCHAR || type == SQL_WLONGVARCHAR;
+                columns << shape.columnName(c);
+                marks << QStringLiteral("?");
+                values << (text ? QVariant(QStringLiteral("1")) : QVariant(qint64(1)));
+            }
+            shape.closeCursor();
+            // The first column is mostly the key the server gives: left to
+            // the server where it can be, so later inserts get fresh keys.
+            if (count(table) == 0 && !insert(table, columns.mid(1), marks.mid(1), values.mid(1))) {
+                ASSERT_TRUE(insert(table, columns, marks, values)) << table.toStdString();
+            }
+            before[table] = count(table);
+            ASSERT_GT(before[table], 0) << table.toStdString();
+        }
+    }
+
+    bool insert(const QString& table, const QStringList& columns, const QStringList& marks,
+                const QVariantList& values) {
+        odbc::Statement st(db());
+        const bool ok =
+            !columns.isEmpty() && st.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                 .arg(table, columns.join(QStringLiteral(", ")),
+                                                      marks.join(QStringLiteral(", "))),
+                                             values);
+        st.closeCursor();
+        db().finishImplicit(ok);
+        return ok;
+    }
+
+    void addScript(int level, const QByteArray& text) {
+        QFile file(full + QLatin1Char('/') + dialect + QStringLiteral("/%1.sql").arg(level));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+    std::unique_ptr<ScopedAppSqlConnection> scoped;
+    QString dialect;
+    QString full;
+    int programLevel = 0;
+    QStringList tables;
+    QMap<QString, qint64> before;
+};
+
+TEST_P(SchemaUpgradeRunTest, UpgradeFromThePreviousLevelKeepsEveryRowAndAdvancesTheLevel) {
+    expectModal(typeLogin(QStringLiteral("  ") + kUser + QStringLiteral(" "), kPassword));
+    expectModal(answer(QMessageBox::Yes)); // take a backup first
+    expectModal(answer(QMessageBox::Ok));  // where the backup went
+    expectModal(answer(QMessageBox::No));  // no report
+    SchemaUpgradeRun run;
+    ASSERT_TRUE(run.UPDATE()) << run.CERRORTEXT.toStdString();
+
+    EXPECT_EQ(schemaLevel(db()), programLevel);
+    for (const QString& table : tables) {
+        const bool backups = table.compare(QStringLiteral("BackupSet"), Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(count(table), before[table] + (backups ? 1 : 0)) << table.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(run.CBACKUPFILE)) << run.CBACKUPFILE.toStdString();
+    EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Εγινε backup της βάσης δεδομένων στο ")));
+    EXPECT_TRUE(run.CERRORTEXT.contains(
+        QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(programLevel)));
+    EXPECT_TRUE(run.CERRORTEXT.contains(
+        QStringLiteral("Η διαδικασία αναβάθμισης ολοκληρώθηκε με επιτυχία.")));
+}
+
+TEST_P(SchemaUpgradeRunTest,
+       AFailingScriptStopsWithTheDatabaseAtTheLastGoodLevelAndARerunGoesOnFromThere) {
+    addScript(programLevel + 1, "CREATE TABLE UpgradeProbe (Id INTEGER);\n"
+                                "INSERT INTO NoSuchTable (Id) VALUES (1);\n");
+    addScript(programLevel + 2, "CREATE TABLE UpgradeProbe2 (Id INTEGER);\n");
+    expectModal(typeLogin(kUser, kPassword));
+    expectModal(answer(QMessageBox::No)); // no backup
+    expectModal(answer(QMessageBox::No)); // no report
+    SchemaUpgradeRun failing;
+    EXPECT_FALSE(failing.UPDATE());
+
+    // The good level stays, the failed one is rolled back whole, nothing after it ran.
+    EXPECT_EQ(schemaLevel(db()), programLevel);
+    EXPECT_FALSE(tableExists(QStringLiteral("UpgradeProbe")));
+    EXPECT_FALSE(tableExists(QStringLiteral("UpgradeProbe2")));
+    EXPECT_TRUE(
+        failing.CERRORTEXT.contains(QStringLiteral("Το script %1 ΑΠΕΤΥΧΕ.").arg(programLevel + 1)))
+        << failing.CERRORTEXT.toStdString();
+    EXPECT_TRUE(testenv::shownModals().last().startsWith(QStringLiteral("ΠΡΟΣΟΧΗ! Προβλήματα")));
+    // The database is still usable, every row in place.
+    for (const QString& table : tables)
+        EXPECT_EQ(count(table), before[table]) << table.toStdString();
+    exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (?)"), {QStringLiteral("ΝΕΟΣ")});
+
+    // Mended, the rerun runs only what did not succeed.
+    addScript(programLevel + 1, "CREATE TABLE UpgradeProbe (Id INTEGER);\n");
+    expectModal(typeLogin(kUser, kPassword));
+    expectModal(answer(QMessageBox::No));
+    expectModal(answer(QMessageBox::No));
+    SchemaUpgradeRun rerun;
+    ASSERT_TRUE(rerun.UPDATE()) << rerun.CERRORTEXT.toStdString();
+    EXPECT_EQ(schemaLevel(db()), programLevel + 2);
+    EXPECT_FALSE(rerun.CERRORTEXT.contains(QStringLiteral("Το script %1 ").arg(programLevel)));
+    EXPECT_TRUE(tableExists(QStringLiteral("UpgradeProbe2")));
+}
+
+TEST_P(SchemaUpgradeRunTest, ARefusedLoginRunsNothing) {
+    // Three wrong tries in the one dialog, each answered by its message.
+    expectModal([](QDialog& dialog) {
+        for (const auto& [user, password] :
+             {std::pair{kUser, QStringLiteral("wrong")}, std::pair{QStringLiteral("sa"), kPassword},
+              std::pair{QString(), kPassword}}) {
+            typeLogin(user, password)(dialog);
+        }
+        return dialog.result();
+    });
+    for (int i = 0; i < 3; ++i)
+        expectModal(answer(QMessageBox::Ok));
+    expectModal(answer(QMessageBox::No)); // no report
+    SchemaUpgradeRun run;
+    EXPECT_FALSE(run.UPDATE());
+    EXPECT_EQ(schemaLevel(db()), programLevel - 1);
+    const QStringList shown = testenv::shownModals();
+    EXPECT_TRUE(shown.filter(QStringLiteral("Εχετε δώσει λάθος password")).size() == 1);
+    EXPECT_TRUE(shown.filter(QStringLiteral("Εχετε δώσει λάθος username")).size() == 1);
+    EXPECT_TRUE(shown.filter(QStringLiteral("Πρέπει να συμπληρώσετε το username")).size() == 1);
+    EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Λάθος όνομα χρήστη ή κωδικού.")));
+}
+
+TEST_P(SchemaUpgradeRunTest, TheOnlineUpdateAsksNeitherLoginNorBackup) {
+    expectModal(answer(QMessageBox::No)); // only the results box
+    SchemaUpgradeRun run;
+    run.LONLINEUPDATE = true;
+    ASSERT_TRUE(run.UPDATE());
+    EXPECT_EQ(schemaLevel(db()), programLevel);
+    EXPECT_TRUE(run.CBACKUPFILE.isEmpty());
+}
+
+TEST_P(SchemaUpgradeRunTest, TheOnlineUpdatesSecondStageRunsItThroughTheSqlLayer) {
+    addScript(programLevel + 1, "INSERT INTO NoSuchTable (Id) VALUES (1);\n");
+    AppOnlineUpdate = true;
+    expectModal(answer(QMessageBox::No)); // the failure box: no report
+    testenv::TestApplication app;
+    EXPECT_FALSE(VELTOSQLCHECKAUTOUPDATE(&app, QStringLiteral("3.01.0116")));
+    AppOnlineUpdate = false;
+    EXPECT_TRUE(app.quitRequested());
+    // The quit path let the connection go; a new one finds the last good level.
+    scoped.reset();
+    scoped = std::make_unique<ScopedAppSqlConnection>(AppSettings.dataSourceName);
+    EXPECT_EQ(schemaLevel(db()), programLevel);
+}
+
+TEST_P(SchemaUpgradeRunTest, ADatabaseNewerThanTheProgramGoesOnOnlyWhenTheUserSaysSo) {
+    exec(QStringLiteral("UPDATE Version SET Build = ?"), {qint64(programLevel + 5)});
+    for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
+        expectModal(answer(button));
+        SchemaUpgradeRun run;
+        EXPECT_EQ(run.UPDATE(), button == QMessageBox::Yes);
+        EXPECT_EQ(schemaLevel(db()), programLevel + 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sql, SchemaUpgradeRunTest, testing::ValuesIn(testenv::sqlDataSources()),
+                         testenv::dataSourceTestName);
+
+} // namespace
