@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <sqlext.h>
 
+#include "core/AppSettings.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -166,6 +167,9 @@ public:
         if (target.user.isEmpty())
             target.user = OdbcInstaller::attribute(dataSource, QStringLiteral("Username")).trimmed();
         target.schema = odbc::firstValue(connection, QStringLiteral("SELECT current_schema()")).toString();
+        // The login's password, when the program holds one, reaches pg_dump
+        // through a private password file, never its command line.
+        target.password = AppSettings.sqlLoginPassword;
         const QString error = runPgDump(target, file, timeoutMs);
         if (!error.isEmpty() && reason)
             *reason = error;
