@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -179,3 +180,23 @@ TEST_P(MaintenanceTest, TheStandAloneBackupAsksBeforeReplacingAFile)
 
 INSTANTIATE_TEST_SUITE_P(Servers, MaintenanceTest, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
+
+TEST_P(MaintenanceTest, InformationShowsTheDatabaseFiles)
+{
+    VELTOSQLREINDEX window;
+    window.show();
+    expectModal([](QDialog& dialog) {
+        const auto value = [&](const char* name) {
+            return dialog.findChild<QLineEdit*>(QLatin1String(name))->text();
+        };
+        EXPECT_EQ(value("DATABASENAME"), AppSettings.dataSourceName);
+        EXPECT_FALSE(value("DATABASEDATAPATH").isEmpty());
+        EXPECT_FALSE(value("DATABASETOTALSIZE").isEmpty());
+        EXPECT_NE(value("DATABASETOTALSIZE").remove(QRegularExpression(QStringLiteral("[^1-9]"))), QString())
+            << "a database of some size";
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
+        return dialog.result();
+    });
+    clickLink(&window, "INFO");
+    EXPECT_TRUE(window.visited(QStringLiteral("INFO")));
+}
