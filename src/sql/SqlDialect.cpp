@@ -10,6 +10,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
 #include "platform/process/ProcessStamp.h"
+#include "platform/sqlite/SqliteBackup.h"
 #include "sql/SqlLiterals.h"
 
 SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared)
@@ -72,22 +73,18 @@ public:
     bool backupDatabase(odbc::Connection& connection, const QString& file, int,
                         QString* reason) const override
     {
-        // A consistent copy of the whole file, WAL included, written by the
-        // database itself into the empty file the caller made. VACUUM refuses
-        // to run inside a transaction, so it runs on a second connection
-        // whose driver opens none (NoTXN).
+        // A consistent copy of the whole file, WAL included, taken page by
+        // page with SQLite's online backup API from one read snapshot while
+        // the program and other connections go on working.
         connection.finishImplicit(true);
-        odbc::Connection copier;
-        bool ok = copier.open(connection.dataSourceName(), {{QStringLiteral("NoTXN"), QStringLiteral("1")}});
-        odbc::Error error = copier.lastError();
-        if (ok) {
-            odbc::Statement statement(copier);
-            ok = statement.execute(QStringLiteral("VACUUM INTO ") + ASSQLSTRING(file));
-            error = statement.lastError();
-        }
-        if (!ok && reason)
-            *reason = error.state() + QStringLiteral(": ") + error.message();
-        return ok;
+        const QString database =
+            odbc::firstValue(connection, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"))
+                .toString();
+        const QString error = database.isEmpty() ? QStringLiteral("the database file is not known")
+                                                 : sqliteOnlineBackup(database, file);
+        if (!error.isEmpty() && reason)
+            *reason = error;
+        return error.isEmpty();
     }
 
     QString serverVersionQuery() const override { return QStringLiteral("SELECT sqlite_version()"); }

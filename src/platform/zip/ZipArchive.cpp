@@ -121,6 +121,8 @@ int ZipArchive::addOne(const QString& file, const QString& entryName, const QStr
         zip_source_free(source);
         return fail(AddFailed, zipErrorText(m_zip) + QStringLiteral(": ") + file);
     }
+    // Backups are large: the fastest deflate level keeps packing close to disk speed.
+    zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     if (!comment.isEmpty()) {
         const QByteArray bytes = comment.toUtf8();
         zip_file_set_comment(m_zip, zip_uint64_t(index), bytes.constData(), zip_uint16_t(bytes.size()),
