@@ -4,11 +4,13 @@
 #include <QRegularExpression>
 #include <sqlext.h>
 
+#include "core/AppSettings.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
 #include "platform/process/ProcessStamp.h"
+#include "platform/sqlite/SqliteBackup.h"
 #include "sql/SqlLiterals.h"
 
 SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared)
@@ -77,22 +79,18 @@ public:
     bool backupDatabase(odbc::Connection& connection, const QString& file, int,
                         QString* reason) const override
     {
-        // A consistent copy of the whole file, WAL included, written by the
-        // database itself into the empty file the caller made. VACUUM refuses
-        // to run inside a transaction, so it runs on a second connection
-        // whose driver opens none (NoTXN).
+        // A consistent copy of the whole file, WAL included, taken page by
+        // page with SQLite's online backup API from one read snapshot while
+        // the program and other connections go on working.
         connection.finishImplicit(true);
-        odbc::Connection copier;
-        bool ok = copier.open(connection.dataSourceName(), {{QStringLiteral("NoTXN"), QStringLiteral("1")}});
-        odbc::Error error = copier.lastError();
-        if (ok) {
-            odbc::Statement statement(copier);
-            ok = statement.execute(QStringLiteral("VACUUM INTO ") + ASSQLSTRING(file));
-            error = statement.lastError();
-        }
-        if (!ok && reason)
-            *reason = error.state() + QStringLiteral(": ") + error.message();
-        return ok;
+        const QString database =
+            odbc::firstValue(connection, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"))
+                .toString();
+        const QString error = database.isEmpty() ? QStringLiteral("the database file is not known")
+                                                 : sqliteOnlineBackup(database, file);
+        if (!error.isEmpty() && reason)
+            *reason = error;
+        return error.isEmpty();
     }
 
     QString serverVersionQuery() const override { return QStringLiteral("SELECT sqlite_version()"); }
@@ -180,6 +178,9 @@ public:
         if (target.user.isEmpty())
             target.user = OdbcInstaller::attribute(dataSource, QStringLiteral("Username")).trimmed();
         target.schema = odbc::firstValue(connection, QStringLiteral("SELECT current_schema()")).toString();
+        // The login's password, when the program holds one, reaches pg_dump
+        // through a private password file, never its command line.
+        target.password = AppSettings.sqlLoginPassword;
         const QString error = runPgDump(target, file, timeoutMs);
         if (!error.isEmpty() && reason)
             *reason = error;

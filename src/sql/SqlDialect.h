@@ -82,7 +82,7 @@ public:
     virtual QList<SqlColumnInfo> tableColumns(odbc::Connection& connection,
                                               const QString& table) const = 0;
     // Copies the whole database into `file`, a new empty file the caller made
-    // (SQLite: VACUUM INTO; PostgreSQL: pg_dump of the connection's schema in
+    // (SQLite: the online backup API; PostgreSQL: pg_dump of the connection's schema in
     // its custom format). Waits at most `timeoutMs`, keeping windows painted.
     // False with the reason in `reason`; the connection is left outside a
     // transaction either way.

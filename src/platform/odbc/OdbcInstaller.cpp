@@ -1,6 +1,9 @@
 #include "platform/odbc/OdbcInstaller.h"
 
 #include <odbcinst.h>
+#include <sqlext.h>
+
+#include "platform/odbc/OdbcConnection.h"
 
 namespace {
 
@@ -59,6 +62,21 @@ bool validValue(const QString& value) {
 } // namespace
 
 namespace OdbcInstaller {
+
+QList<QPair<QString, QString>> dataSources() {
+    QList<QPair<QString, QString>> list;
+    SQLCHAR name[SQL_MAX_DSN_LENGTH + 1];
+    SQLCHAR description[512];
+    SQLSMALLINT nameLength = 0, descriptionLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (SQL_SUCCEEDED(SQLDataSources(odbc::environment(), direction, name, sizeof name, &nameLength, description,
+                                        sizeof description, &descriptionLength))) {
+        list << qMakePair(QString::fromUtf8(reinterpret_cast<char*>(name)),
+                          QString::fromUtf8(reinterpret_cast<char*>(description)));
+        direction = SQL_FETCH_NEXT;
+    }
+    return list;
+}
 
 bool dataSourceExists(const QString& name) {
     if (!validName(name))

@@ -18,6 +18,9 @@ using Attributes = QList<QPair<QString, QString>>;
 bool dataSourceExists(const QString& name);
 // One attribute of a data source ("Driver", "Database", ...); empty when missing.
 QString attribute(const QString& dataSource, const QString& key);
+// Every data source the driver manager knows (user and system), as
+// {name, driver description}, in the driver manager's order.
+QList<QPair<QString, QString>> dataSources();
 // The drivers named in odbcinst.ini.
 QStringList installedDrivers();
 // Writes (or rewrites) the user data source with the driver and the attributes,

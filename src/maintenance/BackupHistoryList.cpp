@@ -1,0 +1,89 @@
+#include "maintenance/BackupHistoryList.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "core/ClassRegistry.h"
+#include "core/Globals.h"
+#include "core/Glt.h"
+#include "core/RuntimeDefaults.h"
+#include "gui/DialogResource.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlExecute.h"
+#include "sql/SqlMaintenance.h"
+#include "sql/SqlStartup.h"
+
+VELTOSQLBACKUPLIST::VELTOSQLBACKUPLIST(QWidget* owner) : QDialog(owner)
+{
+    DialogResource::build(this, QStringLiteral("VeltoSQLBackupList"));
+    m_list = DialogResource::control<QTreeWidget>(this, QStringLiteral("LIST"));
+    connect(DialogResource::control<QPushButton>(this, QStringLiteral("CANCELBUTTON")), &QPushButton::clicked, this,
+            &QDialog::reject);
+    setWindowTitle(QString::fromUtf8("Ενδειξη των τελευταίων 10 Backups"));
+    const QStringList captions{
+        GLT({QString::fromUtf8("Ημ.Τέλους"), QStringLiteral("End Date"), QStringLiteral("End Date")}),
+        GLT({QString::fromUtf8("Ωρα "), QStringLiteral("Time"), QStringLiteral("Time")}),
+        GLT({QString::fromUtf8("Χρήστης"), QStringLiteral("User"), QStringLiteral("User")}),
+        GLT({QString::fromUtf8("Ονομα Backup"), QStringLiteral("Backup Name"), QStringLiteral("Backup Name")}),
+        GLT({QString::fromUtf8("Ονομα Αρχείου"), QStringLiteral("File Name"), QStringLiteral("File Name")}),
+        GLT({QString::fromUtf8("Μέγεθος (MB)"), QStringLiteral("Size (MB)"), QStringLiteral("Size (MB)")}),
+    };
+    m_list->setColumnCount(captions.size());
+    m_list->setHeaderLabels(captions);
+    m_list->setRootIsDecorated(false);
+    m_list->setWordWrap(true);
+    const int widths[] = {8, 5, 30, 30, 35, 12};
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (int column = 0; column < captions.size(); ++column)
+        m_list->setColumnWidth(column, widths[column] * charWidth + 8);
+    VELTOTRANSLATE();
+    CDATABASE = AppSqlDatabaseName;
+    LOADDATA();
+    auto* info = DialogResource::control<QLabel>(this, QStringLiteral("INFO"));
+    QFont italic = info->font();
+    italic.setItalic(true);
+    info->setFont(italic);
+    info->setWordWrap(true);
+    info->setText(QString::fromUtf8("* Προσοχή! Το παραπάνω ιστορικό δεν διασφαλίζει και την διαθεσιμότητα των "
+                                    "αντιστοίχων αρχείων. Η τήρηση αντιγράφων ασφαλείας σε εναλλακτικό μέσο είναι "
+                                    "αποκλειστική ευθύνη της εταιρίας σας"));
+}
+
+double VELTOSQLBACKUPLIST::FORMATSIZE(qint64 bytes)
+{
+    return qRound(double(bytes) / 1024.0 / 1024.0 * 100.0) / 100.0;
+}
+
+void VELTOSQLBACKUPLIST::LOADDATA()
+{
+    m_list->clear();
+    odbc::Connection* connection = appSqlConnection();
+    if (!connection)
+        return;
+    bool ok = false;
+    const QList<BackupRecord> backups = lastBackups(*connection, CDATABASE, 10, &ok);
+    if (!ok)
+        reportSqlFailure(connection->lastError(), QStringLiteral("SELECT ... FROM BackupSet"), true);
+    for (const BackupRecord& backup : backups) {
+        auto* row = new QTreeWidgetItem(m_list);
+        row->setText(0, formatAppDate(backup.finish.date()));
+        row->setText(1, backup.finish.time().toString(QStringLiteral("HH:mm")));
+        row->setText(2, backup.userName);
+        row->setText(3, backup.backupName);
+        row->setText(4, backup.file);
+        row->setText(5, QString::number(FORMATSIZE(backup.sizeBytes), 'f', 2));
+        row->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void VELTOSQLBACKUPLIST::VELTOTRANSLATE()
+{
+    if (!(AppEnglish || AppLanguage != LANGUAGE_GREEK))
+        return;
+    setWindowTitle(QStringLiteral("Indication Of Last 10 Backups"));
+    DialogResource::control<QPushButton>(this, QStringLiteral("CANCELBUTTON"))->setText(QStringLiteral("Cancel"));
+}
+
+TOLVARIN_REGISTER_CLASS(VELTOSQLBACKUPLIST, QDialog, QWidget)

@@ -1,0 +1,232 @@
+#include "maintenance/StepStateIcon.h"
+#include "maintenance/BackupRunDialog.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <sqlext.h>
+
+#include "core/ClassRegistry.h"
+#include "core/FileFunctions.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
+#include "core/SystemFunctions.h"
+#include "core/WaitFunctions.h"
+#include "gui/CloseBox.h"
+#include "gui/DialogResource.h"
+#include "gui/IconClasses.h"
+#include "maintenance/BackupFiles.h"
+#include "maintenance/VeltoZip.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlExecute.h"
+#include "sql/SqlMaintenance.h"
+#include "sql/SqlStartup.h"
+
+DLGSQLBACKUP::DLGSQLBACKUP(QWidget* owner, const QVariantList& extra) : QDialog(owner)
+{
+    DialogResource::build(this, QStringLiteral("DlgSqlBackup"));
+    using DialogResource::control;
+    m_icons[0] = control<QLabel>(this, QStringLiteral("ICON_SQL_BACKUP"));
+    m_texts[0] = control<QLabel>(this, QStringLiteral("TEXT_SQL_BACKUP"));
+    m_icons[1] = control<QLabel>(this, QStringLiteral("ICON_ZIP_CREATE"));
+    m_texts[1] = control<QLabel>(this, QStringLiteral("TEXT_ZIP_CREATE"));
+    m_progress = control<QProgressBar>(this, QStringLiteral("PROGRESSBARINFO"));
+    m_run = control<QPushButton>(this, QStringLiteral("RUNBUTTON"));
+    m_cancel = control<QPushButton>(this, QStringLiteral("CANCELBUTTON"));
+    connect(m_run, &QPushButton::clicked, this, &DLGSQLBACKUP::RUNBUTTON);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setWindowTitle(QStringLiteral("Backup Database"));
+
+    CBACKUPFILENAME = extra.value(0).toString();
+    CGOOGLESYNCAUTHKEY = extra.value(1).toString();
+    LCOPYTOCLOUD = extra.value(2).toBool();
+
+    m_progress->hide();
+    m_run->hide();
+    // No edition with this dialog's cloud copy is built here: its row stays hidden.
+    control<QLabel>(this, QStringLiteral("ICON_GOOGLE_UPLOAD"))->hide();
+    control<QLabel>(this, QStringLiteral("TEXT_GOOGLE_UPLOAD"))->hide();
+    SHOWSTEPS();
+}
+
+void DLGSQLBACKUP::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        QTimer::singleShot(0, this, &DLGSQLBACKUP::RUNBUTTON);
+    }
+}
+
+void DLGSQLBACKUP::closeEvent(QCloseEvent* event)
+{
+    if (m_running)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void DLGSQLBACKUP::setStep(int step, int state)
+{
+    m_states[step] = state;
+    if (const auto icon = createIcon(stepStateIconClass(state), 1, 16, 16))
+        m_icons[step]->setPixmap(icon->pixmap());
+    if (step == 0)
+        m_texts[0]->setText(greekOrEnglish(QString::fromUtf8("Δημιουργία Sql Backup στο "),
+                                           QStringLiteral("Creating Sql Backup in ")) +
+                            CBACKUPFILENAME);
+    else
+        m_texts[1]->setText(greekOrEnglish(QString::fromUtf8("Δημιουργία Συμπιεσμένου αρχείου"),
+                                           QStringLiteral("Creating Zip File")));
+}
+
+void DLGSQLBACKUP::STEPSQLBACKUP(int state)
+{
+    setStep(0, state);
+}
+
+void DLGSQLBACKUP::STEPZIPCREATE(int state)
+{
+    setStep(1, state);
+}
+
+void DLGSQLBACKUP::SHOWSTEPS()
+{
+    STEPSQLBACKUP(NotStarted);
+    STEPZIPCREATE(NotStarted);
+}
+
+QString DLGSQLBACKUP::backupFolder() const
+{
+    return QFileInfo(CBACKUPFILENAME).absolutePath();
+}
+
+void DLGSQLBACKUP::RUNBUTTON()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    ENABLECLOSEBOX(this, false);
+    m_run->hide();
+    m_cancel->hide();
+    SHOWSTEPS();
+    VELTOEXECWHILEEVENT();
+
+    bool ok = GETSQLBACKUP();
+    if (ok) {
+        ZIPCREATE();
+        SQLStatement record(QStringLiteral("UPDATE Version SET BackupDir = ?"), nullptr,
+                            {backupFolder() + QLatin1Char('/')});
+        record.VELTOSQLEXECUTE();
+    }
+    ENABLECLOSEBOX(this, true);
+    m_cancel->show();
+    m_running = false;
+}
+
+bool DLGSQLBACKUP::GETSQLBACKUP()
+{
+    STEPSQLBACKUP(Running);
+    VELTOEXECWHILEEVENT();
+    odbc::Connection* connection = appSqlConnection();
+    QString reason = QStringLiteral("no database connection");
+    const QDateTime start = QDateTime::currentDateTime();
+    bool ok = connection && takeDatabaseBackup(*connection, CBACKUPFILENAME, &reason);
+    if (ok) {
+        BackupRecord record;
+        record.file = CBACKUPFILENAME;
+        record.start = start;
+        record.finish = QDateTime::currentDateTime();
+        record.databaseName = AppSqlDatabaseName;
+        record.backupName = QStringLiteral("Manual Backup");
+        record.userName = connection->infoText(SQL_USER_NAME).trimmed();
+        if (record.userName.isEmpty())
+            record.userName = qEnvironmentVariable("USER");
+        record.sizeBytes = QFileInfo(CBACKUPFILENAME).size();
+        QString error;
+        if (!recordBackup(*connection, record, &error))
+            MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή!"), QStringLiteral("Caution!")),
+                   greekOrEnglish(QString::fromUtf8("Το backup έγινε αλλά δεν καταχωρήθηκε στο ιστορικό: "),
+                                  QStringLiteral("The backup was taken but not recorded in the history: ")) +
+                       error,
+                   QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    }
+    STEPSQLBACKUP(ok ? Done : Failed);
+    if (!ok)
+        MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή! Πρόβλημα κατά τη λήψη του Backup."),
+                              QStringLiteral("Caution! Problem during Backup.")),
+               greekOrEnglish(QString::fromUtf8("Είτε ο φάκελος ") + backupFolder() +
+                                  QString::fromUtf8(" δεν είναι υπαρκτός ή δεν επιτρέπει εγγραφή, "
+                                                    "είτε δημιουργήθηκε άλλο τεχνικό πρόβλημα και δεν έγινε "
+                                                    "backup στον φάκελο αυτό."),
+                              QStringLiteral("Either the folder ") + backupFolder() +
+                                  QStringLiteral(" does not exist or cannot be written, or another problem "
+                                                 "occurred causing the backup failure in this folder.")) +
+                   CR + CR + reason,
+               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    return ok;
+}
+
+bool DLGSQLBACKUP::ZIPCREATE()
+{
+    STEPZIPCREATE(Running);
+    bool usable = false;
+    for (int attempt = 0; attempt < 10 && !usable; ++attempt) {
+        usable = VELTOCANUSEFILE(CBACKUPFILENAME);
+        if (!usable)
+            VELTODELAYEWE(1);
+    }
+    QString reason;
+    bool zipped = false;
+    if (usable) {
+        const QString zipName = backupZipName(CBACKUPFILENAME);
+        // The folder dialog asked before an existing zip of this name is replaced.
+        QFile::remove(zipName);
+        VELTOZIP zip(this);
+        zip.VELTOZIPINIT();
+        connect(&zip, &VELTOZIP::ZIPSTATUS, this, &DLGSQLBACKUP::ZIPSTATUS);
+        zip.BASEPATH(backupFolder());
+        int result = zip.CREATEZIP(zipName, QString());
+        zip.PRESERVEPATHS(false);
+        zip.PROCESSSUBFOLDERS(false);
+        if (result == 0)
+            result = zip.ADDFILE(CBACKUPFILENAME, QString());
+        const int closed = zip.isOpen() ? zip.CLOSE() : result;
+        zipped = result == 0 && closed == 0;
+        if (!zipped) {
+            reason = zip.lastErrorText();
+            QFile::remove(zipName);
+        }
+        m_progress->hide();
+    }
+    STEPZIPCREATE(zipped ? Done : Failed);
+    if (!zipped)
+        MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή! Πρόβλημα κατά τη δημιουργία zip αρχείου."),
+                              QStringLiteral("Caution! Problem during zip file creation.")),
+               greekOrEnglish(QString::fromUtf8("Δεν έγινε η δημιουργία του zip αρχείου στον φάκελο ") +
+                                  backupFolder() +
+                                  QString::fromUtf8(". Παρόλαυτα το backup ολοκληρώθηκε κανονικά και μπορείτε "
+                                                    "να το συμπιέσετε χειροκίνητα."),
+                              QStringLiteral("The zip file could not be created in the folder ") + backupFolder() +
+                                  QStringLiteral(". The backup itself was completed and may be zipped by hand.")) +
+                   (reason.isEmpty() ? QString() : CR + CR + reason),
+               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    return true;
+}
+
+void DLGSQLBACKUP::ZIPSTATUS(const QString&, int percent, int)
+{
+    if (percent == 1) {
+        m_progress->setRange(1, 100);
+        m_progress->setValue(0);
+        m_progress->show();
+    }
+    m_progress->setValue(percent);
+    if (percent >= 100)
+        m_progress->hide();
+}
+
+TOLVARIN_REGISTER_CLASS(DLGSQLBACKUP, QDialog, QWidget)

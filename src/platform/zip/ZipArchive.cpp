@@ -1,0 +1,251 @@
+#include "platform/zip/ZipArchive.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <zip.h>
+
+namespace {
+
+QStringList splitMasks(const QString& masks)
+{
+    QStringList list;
+    for (const QString& mask : masks.split(QLatin1Char('|'))) {
+        const QString trimmed = mask.trimmed();
+        if (!trimmed.isEmpty())
+            list << trimmed;
+    }
+    return list;
+}
+
+// "*.*" matches every name, as on the systems these masks come from.
+QRegularExpression maskPattern(const QString& mask)
+{
+    if (mask == QLatin1String("*.*") || mask == QLatin1String("*"))
+        return QRegularExpression(QStringLiteral(".*"));
+    return QRegularExpression(QRegularExpression::wildcardToRegularExpression(mask),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+QString zipErrorText(zip_t* archive)
+{
+    return archive ? QString::fromLocal8Bit(zip_strerror(archive)) : QString();
+}
+
+} // namespace
+
+ZipArchive::~ZipArchive()
+{
+    if (m_zip)
+        discard();
+}
+
+bool ZipArchive::safeEntryName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')) ||
+        (name.size() > 1 && name.at(1) == QLatin1Char(':')))
+        return false;
+    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return !parts.contains(QStringLiteral(".."));
+}
+
+int ZipArchive::fail(int code, const QString& text)
+{
+    m_lastError = code;
+    m_lastErrorText = text;
+    return code;
+}
+
+int ZipArchive::create(const QString& path, const QString& comment)
+{
+    if (m_zip)
+        discard();
+    m_lastError = 0;
+    m_lastErrorText.clear();
+    if (QFileInfo::exists(path))
+        return fail(Exists, QStringLiteral("the file exists already: ") + path);
+    // libzip writes only at close: a folder that is not there fails now.
+    if (!QFileInfo(path).absoluteDir().exists())
+        return fail(OpenFailed, QStringLiteral("the folder does not exist: ") + QFileInfo(path).absolutePath());
+    int error = 0;
+    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_EXCL, &error);
+    if (!m_zip) {
+        zip_error_t details;
+        zip_error_init_with_code(&details, error);
+        const QString text = QString::fromLocal8Bit(zip_error_strerror(&details));
+        zip_error_fini(&details);
+        return fail(OpenFailed, text + QStringLiteral(": ") + path);
+    }
+    m_writing = true;
+    m_path = path;
+    if (!comment.isEmpty()) {
+        const QByteArray bytes = comment.toUtf8();
+        zip_set_archive_comment(m_zip, bytes.constData(), zip_uint16_t(bytes.size()));
+    }
+    zip_register_progress_callback_with_state(
+        m_zip, 0.01,
+        [](zip_t*, double done, void* self) {
+            auto* archive = static_cast<ZipArchive*>(self);
+            if (archive->progress)
+                archive->progress(archive->m_current, int(done * 100.0 + 0.5));
+        },
+        nullptr, this);
+    return 0;
+}
+
+int ZipArchive::open(const QString& path)
+{
+    if (m_zip)
+        discard();
+    m_lastError = 0;
+    m_lastErrorText.clear();
+    int error = 0;
+    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!m_zip)
+        return fail(OpenFailed, QStringLiteral("the archive could not be opened: ") + path);
+    m_writing = false;
+    m_path = path;
+    return 0;
+}
+
+int ZipArchive::addOne(const QString& file, const QString& entryName, const QString& comment)
+{
+    zip_source_t* source = zip_source_file(m_zip, QFile::encodeName(file).constData(), 0, -1);
+    if (!source)
+        return fail(AddFailed, zipErrorText(m_zip) + QStringLiteral(": ") + file);
+    const zip_int64_t index =
+        zip_file_add(m_zip, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(source);
+        return fail(AddFailed, zipErrorText(m_zip) + QStringLiteral(": ") + file);
+    }
+    // Backups are large: the fastest deflate level keeps packing close to disk speed.
+    zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+    if (!comment.isEmpty()) {
+        const QByteArray bytes = comment.toUtf8();
+        zip_file_set_comment(m_zip, zip_uint64_t(index), bytes.constData(), zip_uint16_t(bytes.size()),
+                             ZIP_FL_ENC_UTF_8);
+    }
+    if (!password.isEmpty() &&
+        zip_file_set_encryption(m_zip, zip_uint64_t(index), ZIP_EM_AES_256, password.toUtf8().constData()) != 0)
+        return fail(NoEncryption, zipErrorText(m_zip));
+    m_current = file;
+    return 0;
+}
+
+int ZipArchive::addFiles(const QString& masks, const QString& comment)
+{
+    if (!m_zip || !m_writing)
+        return fail(NotOpen, QStringLiteral("no archive is being created"));
+    if (!password.isEmpty() && !zip_encryption_method_supported(ZIP_EM_AES_256, 1))
+        return fail(NoEncryption, QStringLiteral("AES-256 encryption is not available"));
+    const QDir base(basePath.isEmpty() ? QDir::currentPath() : basePath);
+    int added = 0;
+    for (const QString& mask : splitMasks(masks)) {
+        const QFileInfo info(base, mask);
+        const QDir folder = info.absoluteDir();
+        const QStringList filters{info.fileName()};
+        QDirIterator it(folder.absolutePath(), filters, QDir::Files,
+                        processSubfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            QString name = QFileInfo(file).fileName();
+            if (preservePaths) {
+                const QString relative = base.relativeFilePath(file);
+                name = relative.startsWith(QLatin1String("..")) ? QDir::cleanPath(file).mid(1) : relative;
+            }
+            if (const int error = addOne(file, name, comment))
+                return error;
+            ++added;
+        }
+    }
+    if (added == 0)
+        return fail(NoMatch, QStringLiteral("no file matches ") + masks);
+    m_lastError = 0;
+    return 0;
+}
+
+int ZipArchive::close()
+{
+    if (!m_zip)
+        return fail(NotOpen, QStringLiteral("no archive is open"));
+    if (zip_close(m_zip) != 0) {
+        const QString text = zipErrorText(m_zip);
+        discard();
+        if (m_writing)
+            QFile::remove(m_path); // a half-written archive of ours
+        return fail(WriteFailed, text);
+    }
+    m_zip = nullptr;
+    if (m_writing && progress)
+        progress(m_current, 100);
+    return m_lastError;
+}
+
+void ZipArchive::discard()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+    m_zip = nullptr;
+}
+
+int ZipArchive::fileCount() const
+{
+    return m_zip ? int(zip_get_num_entries(m_zip, 0)) : 0;
+}
+
+QStringList ZipArchive::entryNames() const
+{
+    QStringList names;
+    for (int i = 0; i < fileCount(); ++i)
+        names << QString::fromUtf8(zip_get_name(m_zip, zip_uint64_t(i), 0));
+    return names;
+}
+
+int ZipArchive::extract(const QString& mask)
+{
+    if (!m_zip || m_writing)
+        return fail(NotOpen, QStringLiteral("no archive is open for reading"));
+    const QRegularExpression pattern = maskPattern(mask);
+    const QDir target(basePath.isEmpty() ? QDir::currentPath() : basePath);
+    const QStringList names = entryNames();
+    // Every name is checked before anything is written.
+    for (const QString& name : names)
+        if (!safeEntryName(name))
+            return fail(UnsafeEntry, QStringLiteral("unsafe entry name: ") + name);
+    m_lastError = 0;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& name = names.at(i);
+        if (name.endsWith(QLatin1Char('/')) || !pattern.match(QFileInfo(name).fileName()).hasMatch())
+            continue;
+        const QString out = target.filePath(preservePaths ? name : QFileInfo(name).fileName());
+        if (!QDir().mkpath(QFileInfo(out).absolutePath()))
+            return fail(ExtractFailed, QStringLiteral("folder not created for ") + out);
+        zip_file_t* in = password.isEmpty()
+                             ? zip_fopen_index(m_zip, zip_uint64_t(i), 0)
+                             : zip_fopen_index_encrypted(m_zip, zip_uint64_t(i), 0, password.toUtf8().constData());
+        if (!in) {
+            const int code = zip_error_code_zip(zip_get_error(m_zip));
+            return fail(code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD ? WrongPassword : ExtractFailed,
+                        zipErrorText(m_zip) + QStringLiteral(": ") + name);
+        }
+        QFile file(out);
+        bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        char buffer[1 << 16];
+        zip_int64_t read = 0;
+        while (ok && (read = zip_fread(in, buffer, sizeof buffer)) > 0)
+            ok = file.write(buffer, read) == read;
+        if (read < 0)
+            ok = false;
+        zip_fclose(in);
+        if (!ok) {
+            file.remove();
+            return fail(ExtractFailed, QStringLiteral("entry not extracted: ") + name);
+        }
+        if (progress)
+            progress(name, int((i + 1) * 100 / names.size()));
+    }
+    return 0;
+}

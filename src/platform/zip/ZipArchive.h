@@ -1,0 +1,75 @@
+// Zip archives over libzip: create with a comment, add files by masks (with an
+// optional AES-256 password), open, extract by mask into a folder, progress
+// reports. Entries whose names hold ".." or start at the root are refused on
+// extraction. Error codes: 0 success, negative values below.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct zip;
+
+class ZipArchive {
+public:
+    enum Error {
+        NoError = 0,
+        OpenFailed = -1,     // the archive could not be created or opened
+        NotOpen = -2,        // no archive is open
+        AddFailed = -3,      // a file could not be added
+        NoMatch = -4,        // no file matched the masks
+        WriteFailed = -5,    // writing the archive failed (at close)
+        ExtractFailed = -6,  // an entry could not be extracted
+        UnsafeEntry = -7,    // an entry's name leaves the target folder
+        NoEncryption = -8,   // this libzip cannot write AES-256
+        WrongPassword = -9,  // an encrypted entry did not open with the password
+        Exists = -10,        // the archive to create exists already
+    };
+
+    ZipArchive() = default;
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    // Creates a new archive (never over an existing file) with a global comment.
+    int create(const QString& path, const QString& comment = {});
+    // Opens an existing archive for reading and extraction.
+    int open(const QString& path);
+    // Adds the files that the masks name; masks are separated by " | " and are
+    // full paths whose file part may hold * and ?. Relative masks are taken
+    // against basePath. Files added after a password is set are AES-256 encrypted.
+    int addFiles(const QString& masks, const QString& comment = {});
+    // Extracts the entries whose names match the mask ("*.*" every entry) into basePath.
+    int extract(const QString& mask = QStringLiteral("*.*"));
+    // Writes the archive (for a new one) and closes it; the result of the write.
+    int close();
+    // Drops a new archive without writing it.
+    void discard();
+
+    bool isOpen() const { return m_zip != nullptr; }
+    int lastError() const { return m_lastError; }
+    QString lastErrorText() const { return m_lastErrorText; }
+    int fileCount() const;
+    QStringList entryNames() const;
+
+    QString basePath;
+    QString password;
+    bool preservePaths = false;
+    bool processSubfolders = false;
+    // (file name being worked on, percentage 0..100)
+    std::function<void(const QString&, int)> progress;
+
+    // True when a new entry's name is safe to extract (no "..", not absolute).
+    static bool safeEntryName(const QString& name);
+
+private:
+    int fail(int code, const QString& text);
+    int addOne(const QString& file, const QString& entryName, const QString& comment);
+
+    zip* m_zip = nullptr;
+    bool m_writing = false;
+    QString m_path;
+    QString m_current;
+    int m_lastError = 0;
+    QString m_lastErrorText;
+};

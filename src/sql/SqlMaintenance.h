@@ -1,0 +1,93 @@
+// The maintenance side of the dialect: checking the database, rebuilding its
+// indexes, refreshing the optimiser's statistics, the file facts of the
+// database information, restoring a backup, and the program's own record of
+// its backups (table BackupSet). Chosen from the connection's dialect like
+// SqlDialect; callers never branch on the server.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace odbc {
+class Connection;
+}
+
+struct IntegrityReport {
+    bool healthy = false;  // the check ran and found nothing wrong
+    QStringList findings;  // what is wrong (or why the check could not run)
+    QString note;          // what the check could not look at on this server
+};
+
+// One file of the database as the information dialog shows it (sizes in bytes;
+// maxBytes 0 means unlimited; growth in percent when growthPercent).
+struct DatabaseFileInfo {
+    bool primary = false; // the data file; the others are log files
+    QString path;
+    qint64 sizeBytes = 0;
+    qint64 maxBytes = 0;
+    double growth = 0;
+};
+
+// Where a restore goes: read from the open connection before it is closed.
+struct RestoreTarget {
+    QString dataSource;
+    QString user;
+    QString schema;   // PostgreSQL: the schema the connection works in
+    QString file;     // SQLite: the database file the connection has open
+    QString password; // empty: ~/.pgpass or peer authentication
+};
+RestoreTarget restoreTargetOf(odbc::Connection& connection, const QString& password = {});
+
+struct BackupRecord {
+    QString file;
+    QDateTime start;
+    QDateTime finish;
+    QString databaseName;
+    QString backupName;
+    QString userName;
+    qint64 sizeBytes = 0;
+};
+
+class SqlMaintenance {
+public:
+    virtual ~SqlMaintenance() = default;
+    static const SqlMaintenance& forConnection(const odbc::Connection& connection);
+
+    // The base tables of the connection's own schema, in name order.
+    virtual QStringList tables(odbc::Connection& connection) const = 0;
+    // SQLite: PRAGMA integrity_check. PostgreSQL: every table read through and,
+    // where the amcheck extension is installed, every B-tree index verified.
+    virtual IntegrityReport checkIntegrity(odbc::Connection& connection) const = 0;
+    // Rebuilds every index; false with the server's message on the first failure.
+    virtual bool reindex(odbc::Connection& connection, QString* error) const = 0;
+    // Refreshes the optimiser statistics of every table; false with the message.
+    virtual bool analyze(odbc::Connection& connection, QString* error) const = 0;
+    // The database's files (data file first).
+    virtual QList<DatabaseFileInfo> files(odbc::Connection& connection) const = 0;
+    // Puts the database of `dataSource` back to the backup `file`. SQLite: the
+    // caller has closed every connection to the database; the backup is checked,
+    // then replaces the file (the replaced file is kept beside it as
+    // "<name>.before-restore"). PostgreSQL: pg_restore --clean into the schema
+    // the data source's connections use. False with the reason.
+    virtual bool restore(const RestoreTarget& target, const QString& file, int timeoutMs,
+                         QString* reason) const = 0;
+    // Whether every connection to the database must be closed for a restore.
+    virtual bool restoreNeedsExclusiveAccess() const = 0;
+};
+
+// Table names from the catalogue in the form a statement takes them.
+QString quotedIdentifier(const QString& name);
+
+// The program's record of its backups (table BackupSet).
+bool recordBackup(odbc::Connection& connection, const BackupRecord& record, QString* error);
+// Every recorded backup, oldest first.
+QList<BackupRecord> backupHistory(odbc::Connection& connection, bool* ok = nullptr);
+// Records again those of `history` that the table no longer holds (after a
+// restore put back an older table): the history describes the backups, not
+// the data, and outlives a restore.
+void keepBackupHistory(odbc::Connection& connection, const QList<BackupRecord>& history);
+// The newest `limit` backups of a database, newest first.
+QList<BackupRecord> lastBackups(odbc::Connection& connection, const QString& databaseName, int limit,
+                                bool* ok = nullptr);

@@ -1,0 +1,103 @@
+// A practice database on each server for the maintenance tests: the program's
+// schema with a few rows, the application connection open on it, and helpers
+// that drive the maintenance windows as a user does.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "common/SqlDataSources.h"
+#include "common/TestApplication.h"
+#include "common/TestEnv.h"
+#include "core/AppSettings.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SchemaRunner.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlMaintenance.h"
+#include "sql/SqlStartup.h"
+
+class MaintenanceTest : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
+        scoped = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
+        ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
+        ASSERT_TRUE(upgradeSchema(db()).ok);
+        AppSettings.dataSourceName = QString::fromStdString(GetParam());
+        AppSettings.programVersion = QStringLiteral("3.01.0115");
+        AppSqlDatabaseName = QStringLiteral("PRACTICE");
+        for (const char* name : {"ΠΑΠΑΔΟΠΟΥΛΟΣ", "O'Brien", "ΙΑΤΡΟΣ-3"})
+            exec(QStringLiteral("INSERT INTO Doctor (BaName, S_Level) VALUES (?, 1)"), {QString::fromUtf8(name)});
+    }
+    void TearDown() override
+    {
+        scoped.reset();
+        AppSettings = ApplicationSettings();
+        AppSqlDatabaseName.clear();
+    }
+
+    odbc::Connection& db() { return *appSqlConnection(); }
+
+    void exec(const QString& sql, const QVariantList& params = {})
+    {
+        odbc::Statement statement(db());
+        EXPECT_TRUE(statement.execute(sql, params)) << statement.lastError().message().toStdString();
+        statement.closeCursor();
+        db().finishImplicit(true);
+    }
+    QString first(const QString& sql)
+    {
+        return odbc::firstValue(db(), sql).toString();
+    }
+
+    // Every row of every table of the program, as text, table by table.
+    std::map<std::string, std::vector<std::string>> snapshot(const QStringList& skipped = {})
+    {
+        std::map<std::string, std::vector<std::string>> tables;
+        for (const QString& table : SqlMaintenance::forConnection(db()).tables(db())) {
+            if (skipped.contains(table, Qt::CaseInsensitive))
+                continue;
+            QStringList rows;
+            odbc::Statement statement(db());
+            EXPECT_TRUE(statement.execute(QStringLiteral("SELECT * FROM ") + table));
+            while (statement.next()) {
+                QStringList values;
+                for (int column = 0; column < statement.columnCount(); ++column)
+                    values << (statement.isNull(column) ? QStringLiteral("<null>") : statement.getString(column));
+                rows << values.join(QLatin1Char('|'));
+            }
+            statement.closeCursor();
+            rows.sort();
+            for (const QString& row : rows)
+                tables[table.toLower().toStdString()].push_back(row.toStdString());
+        }
+        db().finishImplicit(true);
+        return tables;
+    }
+
+    std::unique_ptr<ScopedAppSqlConnection> scoped;
+    testenv::TestApplication app;
+};
+
+// Clicks a link of a window the way a user does.
+inline void clickLink(QWidget* window, const char* name)
+{
+    auto* label = window->findChild<QLabel*>(QLatin1String(name));
+    ASSERT_NE(label, nullptr) << name;
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, label->height() / 2));
+}
+
+// An answer that records a message box's text and presses one of its buttons.
+inline std::function<int(QDialog&)> answerBox(QString* text, QMessageBox::StandardButton button = QMessageBox::Ok)
+{
+    return [text, button](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog); box && text)
+            *text = box->text();
+        return testenv::clickButton(button)(dialog);
+    };
+}

@@ -1,0 +1,101 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "common/TestEnv.h"
+#include "platform/zip/ZipArchive.h"
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(ZipArchive, EncryptedRoundTripByMasks)
+{
+    const QString source = testenv::root() + QStringLiteral("/src");
+    const QString out = testenv::root() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/sub")));
+    const QByteArray patient("ΠΑΠΑΔΟΠΟΥΛΟΣ plain-text-marker " + QByteArray(5000, 'x'));
+    writeFile(source + QStringLiteral("/ASTHEN.Dbf"), patient);
+    writeFile(source + QStringLiteral("/ASTHEN.Fpt"), "memo");
+    writeFile(source + QStringLiteral("/notes.txt"), "not wanted");
+    writeFile(source + QStringLiteral("/sub/deep.Dbf"), "not without subfolders");
+
+    const QString archive = testenv::root() + QStringLiteral("/data.Zip");
+    ZipArchive zip;
+    zip.password = QStringLiteral("κωδικός-1");
+    ASSERT_EQ(zip.create(archive, QStringLiteral("σχόλιο")), 0);
+    ASSERT_EQ(zip.addFiles(source + QStringLiteral("/*.Dbf | ") + source + QStringLiteral("/*.Fpt")), 0);
+    ASSERT_EQ(zip.close(), 0);
+    EXPECT_FALSE(readFile(archive).contains("plain-text-marker")) << "the entries are encrypted";
+
+    ZipArchive reader;
+    ASSERT_EQ(reader.open(archive), 0);
+    QStringList names = reader.entryNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("ASTHEN.Dbf"), QStringLiteral("ASTHEN.Fpt")}));
+    reader.basePath = out;
+    reader.password = QStringLiteral("wrong");
+    EXPECT_EQ(reader.extract(), ZipArchive::WrongPassword);
+    reader.password = QStringLiteral("κωδικός-1");
+    ASSERT_EQ(reader.extract(QStringLiteral("*.Dbf")), 0);
+    EXPECT_EQ(readFile(out + QStringLiteral("/ASTHEN.Dbf")), patient);
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("/ASTHEN.Fpt")));
+}
+
+TEST(ZipArchive, FailuresAreReportedAsFailures)
+{
+    const QString existing = testenv::root() + QStringLiteral("/old.Zip");
+    writeFile(existing, "older archive");
+    ZipArchive zip;
+    EXPECT_EQ(zip.create(existing), ZipArchive::Exists);
+    EXPECT_EQ(readFile(existing), QByteArray("older archive"));
+    EXPECT_EQ(zip.create(testenv::root() + QStringLiteral("/missing/new.Zip")), ZipArchive::OpenFailed);
+    ASSERT_EQ(zip.create(testenv::root() + QStringLiteral("/new.Zip")), 0);
+    EXPECT_EQ(zip.addFiles(testenv::root() + QStringLiteral("/*.nothing")), ZipArchive::NoMatch);
+    EXPECT_EQ(zip.lastError(), ZipArchive::NoMatch);
+}
+
+TEST(ZipArchive, EntriesThatLeaveTheTargetFolderAreRefused)
+{
+    const struct {
+        const char* name;
+        bool safe;
+    } cases[] = {{"a.sql", true},      {"sub/0001.sql", true}, {"../evil.sql", false},
+                 {"/etc/evil", false}, {"a/../../x", false},   {"C:/evil", false},
+                 {"..\\evil", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ZipArchive::safeEntryName(QLatin1String(c.name)), c.safe) << c.name;
+
+    // An archive holding one such entry extracts nothing at all.
+    const QString archive = testenv::root() + QStringLiteral("/evil.Zip");
+    int error = 0;
+    zip_t* raw = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_EXCL, &error);
+    ASSERT_NE(raw, nullptr);
+    for (const char* name : {"good.sql", "../evil.sql"}) {
+        zip_source_t* data = zip_source_buffer(raw, "SELECT 1;", 9, 0);
+        ASSERT_GE(zip_file_add(raw, name, data, 0), 0);
+    }
+    ASSERT_EQ(zip_close(raw), 0);
+    const QString out = testenv::root() + QStringLiteral("/target/inner");
+    ASSERT_TRUE(QDir().mkpath(out));
+    ZipArchive zip;
+    ASSERT_EQ(zip.open(archive), 0);
+    zip.basePath = out;
+    EXPECT_EQ(zip.extract(), ZipArchive::UnsafeEntry);
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("/good.sql")));
+    EXPECT_FALSE(QFile::exists(testenv::root() + QStringLiteral("/target/evil.sql")));
+}
