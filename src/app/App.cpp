@@ -21,6 +21,7 @@
 #include "menus/program/ProgramToolbars.h"
 #include "model/FixedArrays.h"
 #include "model/ModelTables.h"
+#include "patients/PatientPicker.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/SchemaRunner.h"
 #include "sql/SqlActivityLog.h"
@@ -31,7 +32,6 @@
 #include "sql/SqlStructureCheck.h"
 #include "stubs/ClinicalStubs.h"
 #include "stubs/LookupStubs.h"
-#include "stubs/PatientStubs.h"
 #include "stubs/PrintingStubs.h"
 #include "stubs/SupportStubs.h"
 
