@@ -21,6 +21,7 @@
 #include "menus/program/ProgramToolbars.h"
 #include "model/FixedArrays.h"
 #include "model/ModelTables.h"
+#include "patients/PatientPicker.h"
 #include "platform/settings/AppPaths.h"
 #include "printing/udp/SelectUdpDialog.h"
 #include "sql/SchemaRunner.h"
@@ -32,7 +33,6 @@
 #include "sql/SqlStructureCheck.h"
 #include "stubs/ClinicalStubs.h"
 #include "stubs/LookupStubs.h"
-#include "stubs/PatientStubs.h"
 #include "support/ComponentRegistration.h"
 #include "support/DeveloperConsole.h"
 

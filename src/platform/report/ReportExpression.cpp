@@ -1,4 +1,5 @@
 #include "platform/report/ReportExpression.h"
+#include "platform/report/ReportFunctions.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -495,6 +496,11 @@ private:
                 return fail(QStringLiteral("SUBSTR needs 2 arguments"));
             const int start = qMax(1, a[1].toInt()) - 1;
             return need(3) ? s.mid(start, qMax(0, a[2].toInt())) : s.mid(start);
+        }
+        if (const FunctionEntry* registered = findFunction(f)) {
+            if (a.size() > registered->parameterCount)
+                return fail(QStringLiteral("%1 takes at most %2 arguments").arg(f).arg(registered->parameterCount));
+            return registered->function(a);
         }
         return fail(QStringLiteral("unknown function %1").arg(f));
     }

@@ -2,7 +2,7 @@
 // and record filters. An expression is parsed once into a tree and evaluated
 // per row; it can only read names (fields and variables, through a lookup the
 // caller gives), literals, operators and the functions listed below. Nothing
-// in it runs code, opens files or reaches SQL.
+// of the language itself runs code, opens files or reaches SQL.
 //
 //   literals   123  1.5  "text"  'text'  .T.  .F.
 //   names      ACode  Asthen.ACode  lShowLogo   (case ignored)
@@ -10,6 +10,7 @@
 //              .AND. .OR. .NOT. !  (also AND OR NOT)  ( )
 //   functions  TRIM ALLTRIM LTRIM RTRIM UPPER LOWER LEFT RIGHT SUBSTR LEN
 //              STR VAL DTOC EMPTY IIF PAGENO (the page number of the output)
+//              and the functions the program registers by name (ReportFunctions.h)
 //
 // Texts compare as in the record filters: "=" is true when the left text begins
 // with the right one, "==" needs both equal.

@@ -1,0 +1,41 @@
+#include "patients/PatientPicker.h"
+
+#include "dialogs/SqlSelectDialog.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlSelect.h"
+
+qint64 SELECTASTHEN(QWidget* owner, const QString& namePrefix, const QString& condition) {
+    SqlSelectDialogParams p;
+    p.caption = QStringLiteral("Ασθενούς κατά Ονοματεπώνυμο");
+    // Only the columns the list shows.
+    p.select = QStringLiteral("SELECT ACode, AOnEpon, AFather FROM Asthen");
+    if (!condition.trimmed().isEmpty())
+        p.baseWhere = SqlCondition::fixed(condition);
+    p.keyField = QStringLiteral("ACode");
+    p.orderBy = QStringLiteral("AOnEpon");
+    p.orderExpr = QStringLiteral("AOnEpon");
+    // A text key becomes "AOnEpon LIKE ?" with its %, _ and escape character escaped.
+    p.key = namePrefix.trimmed();
+    p.headers = {QString(), QStringLiteral("Ονοματεπώνυμο"), QStringLiteral("Πατρώνυμο")};
+    p.columns = {QStringLiteral("ACode"), QStringLiteral("AOnEpon"), QStringLiteral("AFather")};
+    p.widths = {0, 23, 10};
+    p.codeBlocks = {nullptr, nullptr, nullptr};
+
+    VELTOSQLSELECTDIALOG dialog(owner, p);
+    dialog.RESIZEWINDOW(400, 350);
+    dialog.SHOW();
+    const QVariant key = dialog.XRETURNKEY;
+    return key.isValid() && !key.isNull() ? qRound64(key.toDouble()) : 0;
+}
+
+QString GETASTHENNAME(const QVariant& patientCode) {
+    const qint64 code = qRound64(patientCode.toDouble());
+    if (code <= 0 || !appSqlConnection())
+        return {};
+    SQLSelect query(QStringLiteral("SELECT AOnEpon FROM Asthen WHERE ACode = ?"), nullptr, {code});
+    QString name;
+    if (query.VELTOSQLEXECUTE() && query.RecCount() == 1)
+        name = query.GETSQLDATA(1, QString()).toString().trimmed();
+    query.Close();
+    return name;
+}

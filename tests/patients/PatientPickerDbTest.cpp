@@ -1,0 +1,128 @@
+// The patient picker and the patient name over a small practice, the picker
+// driven as a user drives it, on SQLite and PostgreSQL.
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "common/TestEnv.h"
+#include "dialogs/SqlSelectDialog.h"
+#include "gui/DialogResource.h"
+#include "patients/PatientPicker.h"
+#include "patients/PatientsDbFixture.h"
+
+namespace {
+
+class PatientPicker : public PatientsDbFixture {
+protected:
+    void SetUp() override {
+        PatientsDbFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        struct Patient {
+            int code;
+            const char* name;
+            const char* father;
+            int sex;
+        };
+        for (const Patient& p :
+             {Patient{1, "ΠΑΠΑΣ ΝΙΚΟΣ", "ΙΩΑΝΝΗΣ", 1}, Patient{2, "ΠΕΤΡΟΥ ΜΑΡΙΑ", "ΚΩΣΤΑΣ", 2},
+              Patient{3, "ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ  ", "ΝΙΚΟΣ", 1},
+              Patient{4, "O'NEIL ANNA", "JOHN", 2}, Patient{5, "A_B", "", 1},
+              Patient{6, "AXB", "", 1}, Patient{123456, "ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ", "ΣΠΥΡΟΣ", 2}})
+            run(QStringLiteral(
+                    "INSERT INTO Asthen (ACode, AOnEpon, AFather, AFilo) VALUES (?, ?, ?, ?)"),
+                {p.code, QString::fromUtf8(p.name), QString::fromUtf8(p.father), p.sex});
+    }
+
+    // Picks with the given prefix and condition; the user reads the list and
+    // then chooses the row of `choose` with a click and OK (or Cancel when empty).
+    qint64 pick(const QString& prefix, const QString& condition, QStringList* listed,
+                const QString& choose = QString()) {
+        testenv::expectModal([&](QDialog& d) {
+            auto& dialog = static_cast<VELTOSQLSELECTDIALOG&>(d);
+            d.show();
+            QTreeWidget* list = dialog.list();
+            EXPECT_TRUE(list->isColumnHidden(0)) << "the code is in the list but not seen";
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                *listed << list->topLevelItem(i)->text(1).trimmed();
+            QPushButton* button =
+                DialogResource::control<QPushButton>(&d, QStringLiteral("CANCELBUTTON"));
+            for (int i = 0; !choose.isEmpty() && i < list->topLevelItemCount(); ++i) {
+                if (list->topLevelItem(i)->text(1).trimmed() != choose)
+                    continue;
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->topLevelItem(i)).center());
+                button = dialog.okButton();
+            }
+            QTest::mouseClick(button, Qt::LeftButton);
+            return d.result();
+        });
+        return SELECTASTHEN(nullptr, prefix, condition);
+    }
+};
+
+TEST_P(PatientPicker, ListsThePatientsWhoseNameBeginsWithTheTypedTextLiterally) {
+    struct Case {
+        QString prefix;
+        QString condition;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {QString(),
+         QString(),
+         {QStringLiteral("AXB"), QStringLiteral("A_B"), QStringLiteral("O'NEIL ANNA"),
+          QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ"), QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ"),
+          QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")}},
+        {QStringLiteral(" ΠΑΠ "),
+         QString(),
+         {QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ"), QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ"),
+          QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")}},
+        {QStringLiteral("O'"), QString(), {QStringLiteral("O'NEIL ANNA")}},
+        {QStringLiteral("A_"), QString(), {QStringLiteral("A_B")}},
+        {QStringLiteral("%"), QString(), {}},
+        {QString(),
+         QStringLiteral("AFilo = 2"),
+         {QStringLiteral("O'NEIL ANNA"), QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ"),
+          QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")}},
+        {QStringLiteral("ΠΑΠ"),
+         QStringLiteral("AFilo = 1"),
+         {QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ"), QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")}},
+    };
+    for (const Case& c : cases) {
+        QStringList listed;
+        EXPECT_EQ(pick(c.prefix, c.condition, &listed), 0) << "Cancel picks nothing";
+        EXPECT_EQ(listed, c.expected)
+            << c.prefix.toStdString() << " / " << c.condition.toStdString();
+    }
+    EXPECT_EQ(testenv::pendingModals(), 0);
+}
+
+TEST_P(PatientPicker, OkHandsBackTheCodeOfThePatientChosen) {
+    QStringList listed;
+    EXPECT_EQ(pick(QStringLiteral("ΠΑΠ"), QString(), &listed, QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ")),
+              123456);
+    listed.clear();
+    EXPECT_EQ(pick(QStringLiteral("ΠΑΠ"), QString(), &listed, QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")), 1);
+    listed.clear();
+    EXPECT_EQ(pick(QStringLiteral("ΧΧΧ"), QString(), &listed, QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")), 0)
+        << "no rows: only Cancel is left";
+}
+
+TEST_P(PatientPicker, NameOfACodeIsTheTrimmedStoredName) {
+    struct Case {
+        QVariant code;
+        QString expected;
+    };
+    for (const Case& c :
+         {Case{3, QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ")},
+          Case{123456.0, QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ")},
+          Case{QStringLiteral("2"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")}, Case{0, QString()},
+          Case{-1, QString()}, Case{999, QString()}, Case{QVariant(), QString()}})
+        EXPECT_EQ(GETASTHENNAME(c.code), c.expected) << c.code.toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, PatientPicker, testing::ValuesIn(testenv::sqlDataSources()),
+                         testenv::dataSourceTestName);
+
+} // namespace
