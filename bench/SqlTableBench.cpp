@@ -1,5 +1,7 @@
 // Reads 100,000 rows of a 20-column SQLite table through VELTOSQLTABLE and
-// through a bare ODBC fetch loop of the same statement, in one run.
+// through a bare ODBC fetch loop of the same statement, in one run: the time
+// of each, and the peak memory of one read of each (counters peak_MB and
+// growth_MB, measured in a child process from the same starting image).
 //   build/SqlTableBench
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,8 @@
 #include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
+
+#include "PeakMemory.h"
 
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
@@ -50,10 +54,58 @@ public:
     }
 };
 
-// A private data source with the filled table, made once per run.
+qint64 readThroughTable()
+{
+    WIDE table;
+    qint64 rows = 0;
+    while (!table.Eof()) {
+        for (int column = 1; column <= 20; ++column)
+            benchmark::DoNotOptimize(table.FieldGet(column));
+        ++rows;
+        table.SKIP(1);
+    }
+    return rows;
+}
+
+qint64 readBare()
+{
+    SQLHDBC dbc = appSqlConnection()->handle();
+    {
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+        SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(kSelect.utf16())), SQL_NTS);
+        qint64 rows = 0;
+        SQLWCHAR text[128];
+        qint64 integer = 0;
+        double number = 0;
+        SQLLEN indicator = 0;
+        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+            SQLGetData(stmt, 1, SQL_C_SBIGINT, &integer, 0, &indicator);
+            for (SQLUSMALLINT c = 2; c <= 11; ++c)
+                SQLGetData(stmt, c, SQL_C_WCHAR, text, sizeof text, &indicator);
+            for (SQLUSMALLINT c = 12; c <= 16; ++c)
+                SQLGetData(stmt, c, SQL_C_DOUBLE, &number, 0, &indicator);
+            for (SQLUSMALLINT c = 17; c <= 18; ++c)
+                SQLGetData(stmt, c, SQL_C_SBIGINT, &integer, 0, &indicator);
+            for (SQLUSMALLINT c = 19; c <= 20; ++c)
+                SQLGetData(stmt, c, SQL_C_WCHAR, text, sizeof text, &indicator);
+            benchmark::DoNotOptimize(text);
+            ++rows;
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        return rows;
+    }
+}
+
+// A private data source with the filled table, made once per run. The table
+// is filled and the two reads are measured in child processes, so that both
+// measurements start from the same small process image; only then does this
+// process open its own connection for the timed runs.
 struct Database {
     QTemporaryDir dir;
     std::unique_ptr<ScopedAppSqlConnection> connection;
+    peakmemory::Peak bare;
+    peakmemory::Peak table;
 
     Database()
     {
@@ -64,8 +116,25 @@ struct Database {
         file.close();
         qputenv("ODBCINI", ini.toLocal8Bit());
         SQLWritePrivateProfileString("TOLVARIN_BENCH", "Timeout", "5000", "odbc.ini");
+        peakmemory::measure([] {
+            ScopedAppSqlConnection own(QStringLiteral("TOLVARIN_BENCH"));
+            fill(*appSqlConnection());
+        });
+        bare = peakOf(readBare);
+        table = peakOf(readThroughTable);
         connection = std::make_unique<ScopedAppSqlConnection>("TOLVARIN_BENCH");
-        odbc::Connection& db = *appSqlConnection();
+    }
+
+    static peakmemory::Peak peakOf(qint64 (*read)())
+    {
+        return peakmemory::measure([read] {
+            ScopedAppSqlConnection own(QStringLiteral("TOLVARIN_BENCH"));
+            read();
+        });
+    }
+
+    static void fill(odbc::Connection& db)
+    {
         odbc::Statement create(db);
         create.execute("CREATE TABLE Wide (ID INTEGER PRIMARY KEY AUTOINCREMENT, C1 VARCHAR(30), C2 VARCHAR(30), "
                        "C3 VARCHAR(30), C4 VARCHAR(30), C5 VARCHAR(30), C6 VARCHAR(30), C7 VARCHAR(30), "
@@ -96,53 +165,28 @@ Database& database()
     return db;
 }
 
+void countPeak(benchmark::State& state, const peakmemory::Peak& peak)
+{
+    state.counters["peak_MB"] = peak.peakMb();
+    state.counters["growth_MB"] = peak.growthMb();
+}
+
 void BM_VeltoSqlTable(benchmark::State& state)
 {
     database();
-    for (auto _ : state) {
-        WIDE table;
-        qint64 rows = 0;
-        while (!table.Eof()) {
-            for (int column = 1; column <= 20; ++column)
-                benchmark::DoNotOptimize(table.FieldGet(column));
-            ++rows;
-            table.SKIP(1);
-        }
-        if (rows != kRows)
+    for (auto _ : state)
+        if (readThroughTable() != kRows)
             state.SkipWithError("wrong row count");
-    }
+    countPeak(state, database().table);
 }
 
 void BM_BareOdbcLoop(benchmark::State& state)
 {
     database();
-    SQLHDBC dbc = appSqlConnection()->handle();
-    for (auto _ : state) {
-        SQLHSTMT stmt = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-        SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(kSelect.utf16())), SQL_NTS);
-        qint64 rows = 0;
-        SQLWCHAR text[128];
-        qint64 integer = 0;
-        double number = 0;
-        SQLLEN indicator = 0;
-        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-            SQLGetData(stmt, 1, SQL_C_SBIGINT, &integer, 0, &indicator);
-            for (SQLUSMALLINT c = 2; c <= 11; ++c)
-                SQLGetData(stmt, c, SQL_C_WCHAR, text, sizeof text, &indicator);
-            for (SQLUSMALLINT c = 12; c <= 16; ++c)
-                SQLGetData(stmt, c, SQL_C_DOUBLE, &number, 0, &indicator);
-            for (SQLUSMALLINT c = 17; c <= 18; ++c)
-                SQLGetData(stmt, c, SQL_C_SBIGINT, &integer, 0, &indicator);
-            for (SQLUSMALLINT c = 19; c <= 20; ++c)
-                SQLGetData(stmt, c, SQL_C_WCHAR, text, sizeof text, &indicator);
-            benchmark::DoNotOptimize(text);
-            ++rows;
-        }
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        if (rows != kRows)
+    for (auto _ : state)
+        if (readBare() != kRows)
             state.SkipWithError("wrong row count");
-    }
+    countPeak(state, database().bare);
 }
 
 BENCHMARK(BM_BareOdbcLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);

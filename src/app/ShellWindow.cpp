@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +19,7 @@
 #include "app/StartupScreens.h"
 #include "core/AppSettings.h"
 #include "core/ClassRegistry.h"
+#include "core/FileFunctions.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
@@ -184,6 +187,13 @@ void STANDARDSHELLWINDOW::___CUSTOMIZE()
     // The dialog saves the arrangement chosen in it.
     if (m_toolbar)
         m_toolbar->CONFIGURE();
+}
+
+void STANDARDSHELLWINDOW::VELTOSHOWPRESENTATION()
+{
+    const QString name = QFileInfo(AppSettings.documentName.trimmed()).fileName();
+    if (!name.isEmpty())
+        VELTOOPENFILE(QDir(QCoreApplication::applicationDirPath()).filePath(name));
 }
 
 void STANDARDSHELLWINDOW::CLEARALLLOCKS()

@@ -83,6 +83,9 @@ public Q_SLOTS:
     void ___CUSTOMIZE();
     // Empties the record-lock table after asking; administrators only.
     void CLEARALLLOCKS();
+    // Opens the application's document (a bare file name in the program's
+    // folder) with the desktop's program; a missing one is reported.
+    void VELTOSHOWPRESENTATION();
     // The remote-support launcher of the online-support menu.
     void OPENONLINESUPPORTMASTER();
     void OPENONLINESUPPORT2();

@@ -17,36 +17,12 @@
 
 namespace {
 
-constexpr int KeyRole = Qt::UserRole + 1;
-
 bool englishTexts()
 {
     return AppEnglish || AppLanguage != LANGUAGE_GREEK;
 }
 
 } // namespace
-
-bool isEmptySelectValue(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return true;
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString().trimmed().isEmpty();
-    case QMetaType::Bool:
-        return !value.toBool();
-    case QMetaType::QDate:
-        return !value.toDate().isValid();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return value.toDouble() == 0;
-    default:
-        return false;
-    }
-}
 
 VELTOSQLSELECTDIALOG::VELTOSQLSELECTDIALOG(QWidget* owner, const SqlSelectDialogParams& params)
     : QDialog(owner), m_p(params)
@@ -72,22 +48,17 @@ VELTOSQLSELECTDIALOG::VELTOSQLSELECTDIALOG(QWidget* owner, const SqlSelectDialog
 
 void VELTOSQLSELECTDIALOG::SETLISTIMAGEANDSTYLE()
 {
-    m_list->setUniformRowHeights(true);
-    m_list->setStyleSheet(QStringLiteral("QTreeView::item { height: 16px; border-right: 1px solid #dcdcdc; "
-                                         "border-bottom: 1px solid #dcdcdc; }"));
+    selectlist::setLook(m_list);
+}
+
+SelectListColumns VELTOSQLSELECTDIALOG::listColumns() const
+{
+    return {m_p.headers, m_p.columns, m_p.widths, m_p.codeBlocks};
 }
 
 void VELTOSQLSELECTDIALOG::CREATELISTCOLUMNS()
 {
-    m_list->setColumnCount(int(m_p.columns.size()));
-    m_list->setHeaderLabels(m_p.headers.mid(0, m_p.columns.size()));
-    // List-view width units are characters of the dialog font.
-    const int unit = m_list->fontMetrics().averageCharWidth();
-    for (int i = 0; i < m_p.columns.size(); ++i) {
-        const int width = m_p.widths.value(i);
-        m_list->setColumnHidden(i, width == 0);
-        m_list->setColumnWidth(i, width * unit);
-    }
+    selectlist::createColumns(m_list, listColumns());
 }
 
 SqlCondition VELTOSQLSELECTDIALOG::condition() const
@@ -118,10 +89,7 @@ QString VELTOSQLSELECTDIALOG::statement() const
 {
     QString sql;
     if (m_p.table) {
-        const QStringList columns = m_p.table->columnList();
-        sql = QStringLiteral("SELECT %1 FROM %2")
-                  .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")),
-                       m_p.table->tableName());
+        sql = tableSelectStatement(*m_p.table);
     } else {
         sql = m_p.select;
     }
@@ -155,45 +123,25 @@ void VELTOSQLSELECTDIALOG::LOAD()
             reportSqlFailure(query.lastError(), sql, true);
         } else {
             const QStringList names = query.columnNames();
+            const SelectListColumns columns = listColumns();
             while (AppContinue && query.next()) {
                 const QVector<QVariant>& raw = query.row();
                 const QVariantList values(raw.begin(), raw.end());
                 const GridRecord record(&names, &values);
                 LATLEASTONERECORD = true;
-                auto* item = new QTreeWidgetItem;
-                for (int i = 0; i < m_p.columns.size(); ++i) {
-                    const QString& column = m_p.columns.at(i);
-                    if (i == 0)
-                        item->setData(0, KeyRole, record.value(m_p.keyField));
-                    const SelectColumnBlock block = m_p.codeBlocks.value(i);
-                    QVariant text;
-                    if (!block)
-                        text = column.isEmpty() ? QVariant(QString()) : record.value(column);
-                    else
-                        text = block(record, column.startsWith(QLatin1Char('_')) ? QVariant() : record.value(column));
-                    item->setText(i, text.toString());
-                }
-                m_list->addTopLevelItem(item);
+                m_list->addTopLevelItem(selectlist::makeRow(record, columns, record.value(m_p.keyField)));
             }
             if (!connection->isLost())
                 connection->finishImplicit(true);
         }
     }
     unsetCursor();
-    m_ok->setEnabled(LATLEASTONERECORD);
-    if (m_list->topLevelItemCount() > 0) {
-        m_list->setCurrentItem(m_list->topLevelItem(0));
-        m_list->setFocus();
-    }
+    selectlist::finishLoading(m_list, m_ok, LATLEASTONERECORD);
 }
 
 void VELTOSQLSELECTDIALOG::RESIZEWINDOW(int height, int width)
 {
-    setFixedSize(width, height);
-    const int listBottom = height - 40;
-    m_list->setGeometry(m_list->x(), listBottom - (height - 80), width - 30, height - 80);
-    for (QPushButton* button : {m_ok, m_cancel})
-        button->move(button->x(), height - 10 - button->height());
+    selectlist::resizeDialog(this, m_list, {m_ok, m_cancel}, height, width);
 }
 
 int VELTOSQLSELECTDIALOG::SHOW(int)
@@ -212,7 +160,7 @@ void VELTOSQLSELECTDIALOG::OKBUTTON()
     const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
     if (selected.isEmpty())
         return;
-    XRETURNKEY = selected.first()->data(0, KeyRole);
+    XRETURNKEY = selected.first()->data(0, selectlist::KeyRole);
     accept();
 }
 

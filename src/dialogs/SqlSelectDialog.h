@@ -13,15 +13,11 @@
 #include <QDialog>
 #include <functional>
 
-#include "grid/GridSource.h"
-#include "sql/SqlCondition.h"
+#include "dialogs/SelectListSupport.h"
 
 class QPushButton;
 class QTreeWidget;
 class SQLTable;
-
-// A list column's text computed from the row (columns named "_...") or from the column's value.
-using SelectColumnBlock = std::function<QVariant(const GridRecord& row, const QVariant& value)>;
 
 struct SqlSelectDialogParams {
     QString caption;               // subject of the list
@@ -65,11 +61,10 @@ private:
     void CREATELISTCOLUMNS();
     void SETLISTIMAGEANDSTYLE();
 
+    SelectListColumns listColumns() const;
+
     SqlSelectDialogParams m_p;
     QTreeWidget* m_list = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };
-
-// "Empty" as the selection dialogs read it: no value, a blank text, 0, an empty date or false.
-bool isEmptySelectValue(const QVariant& value);

@@ -14,6 +14,7 @@
 #include "core/TextFunctions.h"
 #include "dialogs/ProgressWindow.h"
 #include "grid/ArrayServer.h"
+#include "grid/GridFooter.h"
 #include "grid/GridModel.h"
 #include "gui/WindowGeometry.h"
 #include "platform/settings/RegistryManager.h"
@@ -804,6 +805,33 @@ void VELTOBBROWSER::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
     if (NTYPEINSEARCHCOLUMN > 0 && !event->text().isEmpty())
         TYPEINSEARCH(event->text(), NTYPEINSEARCHCOLUMN);
+}
+
+void VELTOBBROWSER::SETFOOTERTOTALS()
+{
+    if (!m_footer) {
+        setViewportMargins(0, 0, 0, GridFooter::Height);
+        m_footer = new GridFooter(this);
+    }
+    m_footer->place();
+}
+
+void VELTOBBROWSER::setFooterText(int position, const QString& text)
+{
+    if (m_footer && modelColumnAt(position) >= 0)
+        m_footer->setText(modelColumnAt(position), text);
+}
+
+QString VELTOBBROWSER::footerText(int position) const
+{
+    return m_footer ? m_footer->text(modelColumnAt(position)) : QString();
+}
+
+void VELTOBBROWSER::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (m_footer)
+        m_footer->place();
 }
 
 void VELTOBBROWSER::resizeEvent(QResizeEvent* event)

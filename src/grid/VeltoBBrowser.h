@@ -21,6 +21,7 @@
 #include "grid/GridProfile.h"
 
 class DbfTable;
+class GridFooter;
 class GridModel;
 class SQLSelect;
 class VELTOARRAYSERVER;
@@ -80,6 +81,12 @@ public:
     QString GETCOLUMNCAPTION(const QVariant& column) const;
     void CENTERCOLUMN(const QVariant& key);
     void SETCOLUMNBOLD(const QVariant& key);
+    // A footer row (20 pixels) under the rows, its texts right aligned in bold black.
+    void SETFOOTERTOTALS();
+    // The footer text of the column at grid position n (1-based); nothing without a footer.
+    void setFooterText(int position, const QString& text);
+    QString footerText(int position) const;
+    GridFooter* footer() const { return m_footer; }
     int columnCountShown() const;
     // The model column shown at grid position n (1-based); -1 when none.
     int modelColumnAt(int position) const;
@@ -162,6 +169,7 @@ protected:
     void keyboardSearch(const QString&) override {}
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void bind(std::shared_ptr<GridSource> server, const GridProfile& profile, bool extended);
@@ -174,6 +182,7 @@ private:
     QWidget* m_owner;
     QString m_ownerClass;
     GridModel* m_model;
+    GridFooter* m_footer = nullptr;
     std::shared_ptr<GridSource> m_server;
     QHash<QString, std::function<void()>> m_operations;
     QHash<int, CaptionMarker> m_markers; // by model column

@@ -17,6 +17,7 @@
 #include "app/ShellWindow.h"
 #include "common/SqlDataSources.h"
 #include "common/TestEnv.h"
+#include "core/AppSettings.h"
 #include "core/Globals.h"
 #include "core/RegistrySettings.h"
 #include "core/SystemFunctions.h"
@@ -86,6 +87,17 @@ TEST(ShellViewStyles, PopupItemsToggleTheMainToolbarAndAreSavedEachTime)
         EXPECT_EQ(toolbar.OCONFIG()->BUTTONSTYLE(), before == 2 ? 1 : 2) << before;
         EXPECT_EQ(text->isChecked(), before != 2) << before;
     }
+}
+
+TEST(ShellPresentation, AMissingApplicationDocumentIsReported)
+{
+    Shell shell;
+    const QString kept = AppSettings.documentName;
+    AppSettings.documentName = QStringLiteral("no-such-presentation.pps");
+    expectModal(clickButton(QMessageBox::Ok));
+    shell.window.VELTOSHOWPRESENTATION();
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("no-such-presentation.pps")));
+    AppSettings.documentName = kept;
 }
 
 TEST(ShellViewStyles, CustomizeOpensTheToolbarsDialog)

@@ -9,6 +9,7 @@
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "grid/ArrayServer.h"
+#include "grid/GridFooter.h"
 #include "grid/VeltoBBrowser.h"
 #include "platform/settings/RegistryManager.h"
 
@@ -99,6 +100,33 @@ TEST(Grid, BindsTheProfileInWidthsOfEightPixelsAndStandsOnTheFirstRow)
     grid.SETDATAPROFILE(documents(), computed);
     EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 0);
     EXPECT_EQ(grid.cellValue(1, 2).toString(), QStringLiteral("BETA!"));
+}
+
+TEST(Grid, FooterTotalsStandUnderTheirColumnsWhereverTheColumnsGo)
+{
+    Window w;
+    VELTOBBROWSER& grid = *w.grid;
+    grid.setFooterText(1, QStringLiteral("lost")); // no footer yet: nothing kept
+    EXPECT_EQ(grid.footer(), nullptr);
+
+    grid.SETFOOTERTOTALS();
+    ASSERT_NE(grid.footer(), nullptr);
+    grid.setFooterText(1, QStringLiteral("10"));
+    EXPECT_EQ(grid.footer()->geometry().top(), grid.viewport()->geometry().bottom() + 1);
+    EXPECT_EQ(grid.footer()->height(), 20);
+    EXPECT_TRUE(grid.footer()->font().bold());
+
+    // The total follows its column when the user moves it to the end.
+    grid.horizontalHeader()->moveSection(0, 3);
+    EXPECT_EQ(grid.footerText(4), QStringLiteral("10"));
+    EXPECT_TRUE(grid.footerText(1).isEmpty());
+    const QImage shot = grid.footer()->grab().toImage();
+    const int column = grid.horizontalHeader()->sectionViewportPosition(grid.modelColumnAt(4));
+    bool drawn = false; // dark pixels of the text inside the moved column
+    for (int x = column; x < shot.width() && !drawn; ++x)
+        for (int y = 0; y < shot.height() && !drawn; ++y)
+            drawn = qGray(shot.pixel(x, y)) < 100;
+    EXPECT_TRUE(drawn);
 }
 
 TEST(Grid, FindsColumnsByCaptionIgnoringAccentsCaseAndBlanks)

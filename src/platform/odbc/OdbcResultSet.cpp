@@ -3,6 +3,7 @@
 #include <sqlext.h>
 
 #include "platform/odbc/OdbcStatement.h"
+#include "platform/odbc/PackedRow.h"
 
 namespace odbc {
 
@@ -70,6 +71,7 @@ void ResultSet::Close()
     m_statement.reset();
     m_rows.clear();
     m_buffer.clear();
+    m_read.clear();
     m_dirty.clear();
     m_current = 0;
     m_allFetched = true;
@@ -87,7 +89,7 @@ bool ResultSet::fetchUpTo(qint64 index)
             m_statement->closeCursor();
             break;
         }
-        m_rows.append(m_statement->row());
+        m_rows.append(packRow(m_statement->row()));
     }
     return index < m_rows.size();
 }
@@ -112,14 +114,15 @@ void ResultSet::loadBuffer()
     m_dirty.fill(false, m_names.size());
     if (m_current < m_rows.size()) {
         // The buffer shares the fetched row; it is copied only when a NULL is replaced.
-        const QVector<QVariant>& row = m_rows.at(m_current);
-        m_buffer = row;
+        m_read = unpackRow(m_rows.at(m_current));
+        m_buffer = m_read;
         if (m_nullAsBlank)
-            for (int i = 0; i < row.size(); ++i)
-                if (row.at(i).isNull())
+            for (int i = 0; i < m_read.size(); ++i)
+                if (m_read.at(i).isNull())
                     m_buffer[i] = blankValue(i + 1);
     } else {
         // At end of file the buffer holds blanks, as a fresh row would.
+        m_read.clear();
         m_buffer.resize(m_names.size());
         for (int i = 0; i < m_buffer.size(); ++i)
             m_buffer[i] = blankValue(i + 1);
@@ -225,7 +228,7 @@ QVariant ResultSet::GetData(int column) const
 {
     if (column < 1 || column > m_names.size() || m_current >= m_rows.size())
         return {};
-    const QVariant& value = m_rows[m_current][column - 1];
+    const QVariant& value = m_read[column - 1];
     if (value.isNull() && m_nullAsBlank)
         return blankValue(column);
     return value;
@@ -252,7 +255,7 @@ bool ResultSet::Update()
     // Each written column must still hold the value read, so two workstations
     // that change the same row from the same reading never both succeed (the
     // second would silently undo the first). NULL is matched with IS NULL.
-    const QVector<QVariant>& read = m_rows[m_current];
+    const QVector<QVariant>& read = m_read;
     QStringList assignments;
     QStringList conditions{m_names[m_keyColumn - 1] + QStringLiteral(" = ?")};
     QVariantList params;
@@ -298,10 +301,10 @@ bool ResultSet::Update()
         return false;
     }
     m_status.reset();
-    QVector<QVariant>& row = m_rows[m_current];
     for (int i = 0; i < m_names.size(); ++i)
         if (m_dirty[i])
-            row[i] = m_buffer[i];
+            m_read[i] = m_buffer[i];
+    m_rows[m_current] = packRow(m_read);
     m_dirty.fill(false);
     return true;
 }
@@ -312,7 +315,7 @@ bool ResultSet::rowExists()
     const QString sql = QStringLiteral("SELECT 1 FROM ") + m_table + QStringLiteral(" WHERE ") +
                         m_names[m_keyColumn - 1] + QStringLiteral(" = ?");
     // A failed look-up counts as present: "changed" asks the user, "deleted" would not.
-    return !statement.execute(sql, {m_rows[m_current][m_keyColumn - 1]}) || statement.next();
+    return !statement.execute(sql, {m_read[m_keyColumn - 1]}) || statement.next();
 }
 
 bool ResultSet::takeServerValuesAsRead()
@@ -331,15 +334,15 @@ bool ResultSet::takeServerValuesAsRead()
     const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                         m_table + QStringLiteral(" WHERE ") + m_names[m_keyColumn - 1] + QStringLiteral(" = ?");
     Statement statement(*m_connection);
-    if (!statement.execute(sql, {m_rows[m_current][m_keyColumn - 1]})) {
+    if (!statement.execute(sql, {m_read[m_keyColumn - 1]})) {
         setFailure(statement.lastError(), sql);
         return false;
     }
     const bool found = statement.next();
     if (found) {
-        QVector<QVariant>& row = m_rows[m_current];
         for (int c = 0; c < positions.size(); ++c)
-            row[positions[c]] = statement.value(c);
+            m_read[positions[c]] = statement.value(c);
+        m_rows[m_current] = packRow(m_read);
     }
     statement.closeCursor();
     m_connection->finishImplicit(true);
@@ -372,7 +375,7 @@ bool ResultSet::Delete()
     }
     const QString sql = QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ") +
                         m_names[m_keyColumn - 1] + QStringLiteral(" = ?");
-    if (!runOnCurrentRow(sql, {m_rows[m_current][m_keyColumn - 1]}))
+    if (!runOnCurrentRow(sql, {m_read[m_keyColumn - 1]}))
         return false;
     m_rows.remove(m_current);
     fetchUpTo(m_current);

@@ -165,7 +165,8 @@ private:
 
     QStringList m_names;
     QVector<ValueKind> m_kinds;
-    QVector<QVector<QVariant>> m_rows;
+    QVector<QByteArray> m_rows; // every row fetched, packed (PackedRow.h)
+    QVector<QVariant> m_read;   // the current row as it was read
     QVector<QVariant> m_buffer;
     QVector<bool> m_dirty;
     qint64 m_current = 0;
