@@ -10,6 +10,7 @@
 #include "dialogs/ListSelectDialog.h"
 #include "gui/DialogResource.h"
 #include "printing/filters/AndOrNotDialogEx.h"
+#include "printing/filters/AndOrNotPickers.h"
 
 using DialogResource::control;
 using testenv::expectModal;
@@ -128,4 +129,36 @@ TEST(AndOrNotDialogEx, DbfModeAppendsTheChoiceAndEnglishCaptions) {
     runModal(dialog);
     EXPECT_EQ(dialog.CFILTEREXPR, QStringLiteral("(.NOT.(E = 5.OR. E = 5))"));
     setAndOrNotMultiSelectPicker(false, {});
+}
+
+// Without a picker of its own the wide dialog opens the program's SQL pick-many
+// dialog with the parameters its creator gave and the entries listed now.
+TEST(AndOrNotDialogEx, ProgramPickManyDialogTakesTheListedEntries) {
+    setAndOrNotMultiSelectPicker(true, sqlPickManyPicker());
+    VELTOANDORNOTDIALOGEX dialog(nullptr,
+                                 {QStringLiteral("Ιατρών"), QString(), QString(), QString(),
+                                  relationArray({{{QStringLiteral("Alpha"), 3}}, {}, {}})});
+    SqlMultiSelectParams params;
+    params.search.caption = QStringLiteral("Ιατρού");
+    dialog.SETMULTISELECT(QVariantList{QVariant::fromValue(params)}, 200, 300);
+    dialog.CEVALUATEDEXPR = QStringLiteral("Doctor.BaId");
+    expectModal([](QDialog& d) {
+        auto& dlg = static_cast<VELTOANDORNOTDIALOGEX&>(d);
+        expectModal([](QDialog& pick) {
+            auto* many = qobject_cast<VELTOSQLMULTISELECTDIALOG*>(&pick);
+            EXPECT_NE(many, nullptr);
+            EXPECT_EQ(pick.windowTitle(), QStringLiteral("Επιλογή Ιατρού"));
+            if (many)
+                EXPECT_EQ(listTexts(many->itemList()), QStringList{QStringLiteral("Alpha")});
+            pressButton(&pick, "OKBUTTON");
+            return pick.result();
+        });
+        pressButton(&d, "ADDANDBUTTON");
+        EXPECT_EQ(listTexts(dlg.LISTBOXAND()), QStringList{QStringLiteral("Alpha")});
+        pressButton(&d, "OKBUTTON");
+        return d.result();
+    });
+    runModal(dialog);
+    EXPECT_EQ(dialog.CFILTEREXPR, QStringLiteral("(Doctor.BaId = 3)"));
+    setAndOrNotMultiSelectPicker(true, {});
 }

@@ -6,13 +6,15 @@
 #include "core/Globals.h"
 #include "gui/DialogResource.h"
 #include "printing/filters/AndOrNotDialog.h"
+#include "printing/filters/AndOrNotPickers.h"
 
 using DialogResource::control;
 
 namespace {
 
 AndOrNotMultiSelectPicker& pickerFor(bool sqlMode) {
-    static AndOrNotMultiSelectPicker pickers[2];
+    // The program's pick-many dialogs unless another picker is set.
+    static AndOrNotMultiSelectPicker pickers[2] = {dbfPickManyPicker(), sqlPickManyPicker()};
     return pickers[sqlMode ? 1 : 0];
 }
 

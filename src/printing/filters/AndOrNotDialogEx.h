@@ -3,9 +3,10 @@
 // mode a list hands its entries to the picker as the existing selection and is
 // replaced by the picker's choice; in DBF mode the choice is appended.
 //
-// The pick-many dialogs are reached through the pickers registered here (one
-// for SQL mode, one for DBF mode), which open them with the creator's picker
-// parameters (SETMULTISELECT); without a picker the add buttons show nothing.
+// The pick-many dialogs are reached through the pickers set here (one for SQL
+// mode, one for DBF mode; the program's own, AndOrNotPickers.h, until another
+// is set), which open them with the creator's picker parameters
+// (SETMULTISELECT).
 #pragma once
 
 #include <functional>
