@@ -70,8 +70,9 @@ TEST(ToolbarXpStyle, FrameByState) {
         const ToolbarButtonFrame f =
             toolbarButtonFrame(s, c.menuBar, c.hot, c.pressed, c.checked, c.disabled);
         EXPECT_EQ(f.draw, c.draw);
-        if (c.draw)
+        if (c.draw) {
             EXPECT_EQ(f.fill, c.fill);
+        }
     }
     EXPECT_EQ(s.COLORBUTTONHOT, QColor(193, 210, 238));
     EXPECT_EQ(s.COLORBUTTONFRAME, QColor(49, 106, 197));

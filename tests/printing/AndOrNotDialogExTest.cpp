@@ -148,8 +148,9 @@ TEST(AndOrNotDialogEx, ProgramPickManyDialogTakesTheListedEntries) {
             auto* many = qobject_cast<VELTOSQLMULTISELECTDIALOG*>(&pick);
             EXPECT_NE(many, nullptr);
             EXPECT_EQ(pick.windowTitle(), QStringLiteral("Επιλογή Ιατρού"));
-            if (many)
+            if (many) {
                 EXPECT_EQ(listTexts(many->itemList()), QStringList{QStringLiteral("Alpha")});
+            }
             pressButton(&pick, "OKBUTTON");
             return pick.result();
         });
