@@ -277,18 +277,24 @@ VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::SHOWMAINWINDOW(RecordOpening opening)
     if (!window)
         return nullptr;
     window->LOPENASMODAL = LOPENASMODAL;
+    // The row is read before the window shows: a modal window's SHOW returns
+    // only when the window is gone.
+    QPointer<VELTOSQLMAINWINDOW> opened(window);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    showDataWindow(window, this);
     const bool open = window->OPEN(opening);
     QApplication::restoreOverrideCursor();
-    if (!open)
+    if (!open) {
+        if (opened)
+            opened->deleteLater();
         return nullptr;
+    }
     QPointer<VELTOSQLFINDWINDOW> self(this);
     connect(window, &VELTOSQLMAINWINDOW::recordClosed, this, [self](bool saved, const QVariant& key) {
         if (self && saved)
             self->searchAndGoTo(key);
     });
-    return window;
+    showDataWindow(window, this);
+    return opened.data(); // none once a modal window has closed
 }
 
 void VELTOSQLFINDWINDOW::searchAndGoTo(const QVariant& key)

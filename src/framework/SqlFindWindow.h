@@ -79,18 +79,18 @@ public:
     SqlRowsModel* rows() const { return m_model; }
     QVariant selectedKey() const;
 
-    bool SEARCHBUTTON();
-    void CHANGEINDEX();
+    Q_INVOKABLE bool SEARCHBUTTON();
+    Q_INVOKABLE void CHANGEINDEX();
     // Builds the condition of the current definition; false (after a message)
     // when a filled filter cannot be used.
     bool buildCondition(FindCondition* condition);
     bool AREANYDATAINLIST() const;
 
-    VELTOSQLMAINWINDOW* NEWBUTTON();
-    VELTOSQLMAINWINDOW* EDITBUTTON();
-    VELTOSQLMAINWINDOW* VIEWBUTTON();
-    bool DELETEBUTTON();
-    void CANCELBUTTON() { close(); }
+    Q_INVOKABLE VELTOSQLMAINWINDOW* NEWBUTTON();
+    Q_INVOKABLE VELTOSQLMAINWINDOW* EDITBUTTON();
+    Q_INVOKABLE VELTOSQLMAINWINDOW* VIEWBUTTON();
+    Q_INVOKABLE bool DELETEBUTTON();
+    Q_INVOKABLE void CANCELBUTTON() { close(); }
 
     // Hooks.
     virtual FindCondition CREATEWHERE() { return {}; }

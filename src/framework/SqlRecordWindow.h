@@ -59,8 +59,8 @@ public:
     const RecordRow& row() const { return m_row; }
 
     // Buttons and commands.
-    bool OKBUTTON(bool skipValidation = false);
-    void CANCELBUTTON();
+    Q_INVOKABLE bool OKBUTTON(bool skipValidation = false);
+    Q_INVOKABLE void CANCELBUTTON();
     void SETWINDOWCAPTION();
     void MAKERELATIONS();
     // A page of the main tab control, built when first selected.

@@ -2,7 +2,10 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <QTimer>
+
 #include "FixtureWindows.h"
+#include "menus/menu/CommandDispatch.h"
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
 #include "framework/SqlRowsModel.h"
@@ -126,6 +129,30 @@ TEST_P(FindWindowTest, NewEditAndViewOpenTheRecordWindow)
     EXPECT_EQ(names(find), (QStringList{QStringLiteral("Anna"), QStringLiteral("Zoe")}));
     EXPECT_EQ(find->selectedKey().toLongLong(), adding == nullptr ? 0 : count(QStringLiteral("SELECT MAX(ID) FROM FxPerson")));
     EXPECT_EQ(logCount(LOG_NEW_RECORD), 1);
+}
+
+// The menu and toolbar reach the window's commands by name, and a record
+// window opened modally shows its row before the find window waits on it.
+TEST_P(FindWindowTest, MenuCommandsAndAModalRecordWindowReachTheWindow)
+{
+    addPerson(QStringLiteral("Anna"));
+    DWFIXTUREFIND* find = openFind();
+    ASSERT_TRUE(dispatchEventName(QStringLiteral("SEARCHBUTTON"), {find}));
+    EXPECT_EQ(names(find), QStringList{QStringLiteral("Anna")});
+
+    find->LOPENASMODAL = true;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (auto* record = qobject_cast<VELTOSQLMAINWINDOW*>(sub)) {
+                shown = edit(record, "Name")->text();
+                QTest::mouseClick(record->findChild<QPushButton*>(QStringLiteral("CancelButton")),
+                                  Qt::LeftButton);
+            }
+    });
+    ASSERT_TRUE(dispatchEventName(QStringLiteral("EDITBUTTON"), {find}));
+    EXPECT_EQ(shown, QStringLiteral("Anna"));
+    EXPECT_EQ(area->subWindowList().size(), 1); // the record window is gone
 }
 
 TEST_P(FindWindowTest, DeleteRefusesARowWithDetailsAndLogsADeletion)
