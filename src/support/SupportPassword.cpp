@@ -16,6 +16,7 @@ namespace supportpassword {
 namespace {
 
 const QString kValue = QStringLiteral("SupportPasswordHash");
+const QString kClearValue = QStringLiteral("SupportPassword");
 constexpr int kRounds = 60000;
 constexpr int kSaltBytes = 16;
 
@@ -54,6 +55,13 @@ void set(const QString& password)
 
 bool matches(const QString& typed)
 {
+    // A password an installer left in the clear ("SupportPassword") is moved
+    // into its hash at the first use and the clear value emptied.
+    const QString clear = VELTOGETSTRREGISTRYVALUE(kClearValue);
+    if (!clear.trimmed().isEmpty()) {
+        set(clear);
+        VELTOSETSTRREGISTRYVALUE(kClearValue, QString());
+    }
     const QStringList parts = VELTOGETSTRREGISTRYVALUE(kValue).split(QLatin1Char('$'));
     if (parts.size() != 3)
         return false;

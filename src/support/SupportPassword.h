@@ -3,7 +3,9 @@
 //
 // It is a setting of the workstation kept only as a salted PBKDF2 hash
 // (registry value "SupportPasswordHash"); nothing is built in, so with no
-// password set up nothing is accepted. The typed code is never logged or shown.
+// password set up nothing is accepted. An installation may set it up in the
+// clear as "SupportPassword": the first check replaces that by the hash. The
+// typed code is never logged or shown.
 #pragma once
 
 #include <QString>

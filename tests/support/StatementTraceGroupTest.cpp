@@ -68,6 +68,13 @@ TEST_F(StatementTraceGroupTest, StartAndStopNeedTheSupportPassword)
         click(group, "TRACEON");
         EXPECT_FALSE(statementtrace::running());
     }
+    // A password set up in the clear by the installation is hashed at its first use.
+    VELTOSETSTRREGISTRYVALUE(QStringLiteral("SupportPassword"), QStringLiteral("fromsetup"));
+    EXPECT_TRUE(supportpassword::matches(QStringLiteral("fromsetup")));
+    EXPECT_TRUE(VELTOGETSTRREGISTRYVALUE(QStringLiteral("SupportPassword")).isEmpty());
+    EXPECT_TRUE(supportpassword::matches(QStringLiteral("fromsetup")));
+    supportpassword::set(QStringLiteral("letmein"));
+
     // The right password, then No to the question: still nothing.
     expectModal(typePassword(QStringLiteral("letmein")));
     expectModal(clickButton(QMessageBox::No));
