@@ -6,7 +6,6 @@
 //   DWFINDASTHEN, VAVIZUZEZEZITOLVARIN, DWPRINTASTHEN, DWPRINTAJENDA  patients
 //   DWFINDVALUES                                                      clinical
 //   HF_ACE ... HF_DOCCATEG                                            lookup tables
-//   HELPABOUT                                                         support tools
 #include <QDialog>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -55,8 +54,6 @@ const bool g_registered = [] {
           "HF_ACE", "HF_FARMALL", "HF_CA", "HF_DIABIT", "HF_BANAST", "HF_DIOURIT", "HF_DOCTOR",
           "HF_STATIN", "HF_SXIMA", "HF_FIMPRAT", "HF_XOLIST", "HF_DOCCATEG"})
         registerPlaceholder<false>(name);
-    for (const char* name : {"HELPABOUT"})
-        registerPlaceholder<true>(name);
     return true;
 }();
 

@@ -20,7 +20,7 @@
 #include "app/DoctorLogin.h"
 #include "app/EnvironmentChecks.h"
 #include "app/GeneralSettingsDialog.h"
-#include "app/LayoutResets.h"
+#include "menus/toolbar/LayoutResets.h"
 #include "app/ShellWindow.h"
 #include "app/StartupScreens.h"
 #include "common/TestEnv.h"

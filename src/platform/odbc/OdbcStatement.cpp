@@ -1,10 +1,14 @@
 #include "platform/odbc/OdbcStatement.h"
 
+#include <QDateTime>
+#include <atomic>
 #include <sqlext.h>
 
 namespace odbc {
 
 namespace {
+
+std::atomic<StatementObserver> g_observer{nullptr};
 
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
@@ -14,6 +18,11 @@ SQLWCHAR* wideText(const QString& text)
 }
 
 } // namespace
+
+void setStatementObserver(StatementObserver observer)
+{
+    g_observer.store(observer);
+}
 
 ValueKind valueKindOf(SQLSMALLINT type)
 {
@@ -253,6 +262,8 @@ bool Statement::execute()
     closeCursor();
     if (!bindParameters())
         return false;
+    if (g_observer.load())
+        m_started = QDateTime::currentDateTime();
     return afterExecute(SQLExecute(m_stmt));
 }
 
@@ -265,6 +276,8 @@ bool Statement::execute(const QString& sql, const QVariantList& params)
         addBindValue(value);
     if (!bindParameters())
         return false;
+    if (g_observer.load())
+        m_started = QDateTime::currentDateTime();
     if (m_connection.sendsUtf8Statements()) {
         QByteArray text = sql.toUtf8();
         return afterExecute(SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size())));
@@ -276,7 +289,10 @@ bool Statement::afterExecute(SQLRETURN rc)
 {
     m_row.clear();
     // SQL_NO_DATA: a searched UPDATE or DELETE that touched no row.
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+    const bool ran = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
+    if (const StatementObserver observer = g_observer.load())
+        observer(m_sql, m_started, ran);
+    if (!ran)
         return fail(rc);
     m_cursorOpen = true;
     return describeColumns();

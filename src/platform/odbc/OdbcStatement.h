@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,6 +22,12 @@
 #include "platform/odbc/OdbcError.h"
 
 namespace odbc {
+
+// Called after every statement a Statement executes (successful or not) with
+// its text as sent, ? markers included; bound values are not passed on.
+// One observer for the process; nullptr removes it.
+using StatementObserver = void (*)(const QString& sql, const QDateTime& started, bool succeeded);
+void setStatementObserver(StatementObserver observer);
 
 class Statement {
 public:
@@ -105,6 +112,7 @@ private:
     Connection& m_connection;
     SQLHSTMT m_stmt = SQL_NULL_HSTMT;
     QString m_sql;
+    QDateTime m_started;
     QVector<Param> m_params;
     QVector<Column> m_columns;
     QVector<QVariant> m_row;

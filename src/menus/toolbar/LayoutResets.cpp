@@ -1,4 +1,4 @@
-#include "app/LayoutResets.h"
+#include "menus/toolbar/LayoutResets.h"
 
 #include <QScopedValueRollback>
 
