@@ -26,6 +26,7 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
+#include "support/StatementTraceGroup.h"
 
 namespace {
 
@@ -108,6 +109,13 @@ VELTOSQLREINDEX::VELTOSQLREINDEX(QWidget* owner) : QDialog(owner)
 
     // The trace group belongs to other editions: only its frame shows here.
     LTRACEENABLED = AppSettings.applicationId != 14;
+    if (auto* frame = DialogResource::control<QGroupBox>(this, QStringLiteral("GROUPBOXTRACE"))) {
+        m_trace = new VELTOSTATEMENTTRACEGROUP(this);
+        m_trace->setGeometry(frame->geometry());
+        delete frame;
+        for (QWidget* control : m_trace->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            control->setVisible(LTRACEENABLED);
+    }
     m_backupDays->setText(QString::number(AppSettings.backupDays));
     DialogResource::control<QProgressBar>(this, QStringLiteral("PROGRESSBAR"))->hide();
     NUSERORDOCTORID = AppCurrentUserId;

@@ -21,6 +21,8 @@ class Connection;
 bool VELTOSQLCHECKDATABASE(odbc::Connection& connection, const QString& name, bool showSuccess,
                            bool showFailure);
 
+class VELTOSTATEMENTTRACEGROUP;
+
 class VELTOSQLREINDEX : public QDialog {
     Q_OBJECT
     Q_PROPERTY(QString CDATABASE MEMBER CDATABASE)
@@ -59,4 +61,5 @@ private:
     QString m_lastError;
 
     QLineEdit* m_backupDays = nullptr;
+    VELTOSTATEMENTTRACEGROUP* m_trace = nullptr;
 };
