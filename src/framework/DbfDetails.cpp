@@ -1,7 +1,9 @@
 #include "framework/DbfDetails.h"
 
 #include <memory>
+#include <vector>
 
+#include "core/MessageBox.h"
 #include "framework/DbfServer.h"
 
 QVariant dbfDetailSeekKey(const QVariant& masterKey, const DbfDetailDefinition& detail) {
@@ -65,20 +67,44 @@ bool CHECKFORDETAILS(const QVariant& masterKey, const DbfDetails& details) {
 }
 
 bool DELETEDETAILRECORDS(const QVariant& masterKey, const DbfDetails& details) {
+    // Every record of the key, in every detail table, is locked before any is
+    // deleted: when another workstation holds one of them, the user is told
+    // once and nothing is deleted, so a cascade is never left half done.
+    struct Held {
+        std::unique_ptr<VELTODBSERVER> table;
+        QList<qint64> records;
+    };
+    std::vector<Held> held;
+    const auto releaseAll = [&held] {
+        for (Held& h : held)
+            h.table->unlock();
+    };
     for (const DbfDetailDefinition& detail : details) {
-        std::unique_ptr<VELTODBSERVER> table = openDetail(detail);
-        if (!table)
+        Held h{openDetail(detail), {}};
+        if (!h.table)
             return false;
-        for (;;) {
-            seekDetail(*table, masterKey, detail);
-            if (table->order() == 0)
-                while (!table->eof() && !dbfDetailBelongs(*table, masterKey, detail))
-                    table->skip(1);
-            if (!dbfDetailBelongs(*table, masterKey, detail))
-                break;
-            if (!table->VELTODELETE())
-                return false; // locked elsewhere: no second try, no other key
+        seekDetail(*h.table, masterKey, detail);
+        for (; !h.table->eof(); h.table->skip(1)) {
+            if (dbfDetailBelongs(*h.table, masterKey, detail))
+                h.records << h.table->recNo();
+            else if (h.table->order() > 0)
+                break; // past the key in its order
         }
+        held.push_back(std::move(h));
     }
-    return true;
+    for (Held& h : held)
+        for (const qint64 record : std::as_const(h.records))
+            if (!h.table->goTo(record) || !h.table->rlock()) {
+                releaseAll();
+                VELTOWARNINGBOX(QStringLiteral("H εγγραφή είναι κλειδωμένη. Δεν θα γίνει διαγραφή"));
+                return false;
+            }
+    bool all = true;
+    for (Held& h : held) {
+        for (const qint64 record : std::as_const(h.records))
+            if (!h.table->goTo(record) || !h.table->deleteRecord())
+                all = false;
+        h.table->unlock();
+    }
+    return all;
 }

@@ -34,7 +34,8 @@ bool dbfDetailBelongs(VELTODBSERVER& table, const QVariant& masterKey,
 // A table that cannot be opened counts as holding details (nothing is deleted
 // on a guess).
 bool CHECKFORDETAILS(const QVariant& masterKey, const DbfDetails& details);
-// Deletes the records of the key in every detail table, one at a time under
-// their locks. Stops at a record it cannot delete (locked elsewhere) and
-// answers false then; records of other keys are never touched.
+// Deletes the records of the key in every detail table. All of them are
+// locked first: when another workstation holds one, the user is told once,
+// nothing is deleted and the answer is false. Records of other keys are never
+// touched.
 bool DELETEDETAILRECORDS(const QVariant& masterKey, const DbfDetails& details);

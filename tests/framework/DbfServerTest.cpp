@@ -109,14 +109,15 @@ TEST_F(DbfServerTest, DetailCascadeTouchesOnlyItsKeyAndStopsAtALockedRecord) {
     EXPECT_TRUE(DELETEDETAILRECORDS(2, soft));
     EXPECT_EQ(codes(dbffixture::visitsPath(), "VCODE"), (QList<int>{1, 2, 3, 4, 5}));
 
-    // One record of key 1 is held by another workstation: one message, no loop.
+    // One record of key 1 is held by another workstation: one message, no
+    // loop, and none of the key's records is deleted (not even those before it).
     DTFIXVISITS other;
     other.goTo(2);
     ASSERT_TRUE(other.rlock());
     acknowledge();
     EXPECT_FALSE(DELETEDETAILRECORDS(1, exact));
     other.unlock();
-    EXPECT_TRUE(codes(dbffixture::visitsPath(), "VCODE").contains(2));
+    EXPECT_EQ(codes(dbffixture::visitsPath(), "VCODE"), (QList<int>{1, 2, 3, 4, 5}));
     EXPECT_TRUE(DELETEDETAILRECORDS(1, exact));
     EXPECT_EQ(codes(dbffixture::visitsPath(), "VCODE"), (QList<int>{3, 5}));
 }
