@@ -8,6 +8,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "framework/CategoriesWindow.h"
+#include "framework/RecordDelete.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"
@@ -176,14 +177,7 @@ bool VELTOCATEGORIESWINDOW::deleteData(int level) {
         connectedInformationWarning();
         return false;
     }
-    const bool yes = MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή, Η Εγγραφή Θα Διαγραφεί"),
-                                           QStringLiteral("Caution")),
-                            greekOrEnglish(QStringLiteral("Θέλετε Να Προχωρήσουμε ;"),
-                                           QStringLiteral("This record is about to be deleted") +
-                                               CR + QStringLiteral("Are you sure ?")),
-                            QStringLiteral("?"), QStringLiteral("YN"), 2, true)
-                         .toBool();
-    if (!yes)
+    if (!confirmRecordDeletion())
         return false;
     // The row goes only while it still has no children (another workstation
     // may have added one since the count).

@@ -18,6 +18,7 @@
 #include "framework/DbfRecordWindow.h"
 #include "framework/DbfServer.h"
 #include "framework/OpenWindowRegistry.h"
+#include "framework/RecordDelete.h"
 #include "grid/VeltoBBrowser.h"
 
 TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOFINDWINDOW, VELTOWINDOW)
@@ -387,14 +388,7 @@ bool VELTOFINDWINDOW::DELETEBUTTON() {
             SHOWCANNOTBEDELETEDMESSAGE();
         return false;
     }
-    const bool yes = MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή, Η Εγγραφή Θα Διαγραφεί"),
-                                           QStringLiteral("Caution")),
-                            greekOrEnglish(QStringLiteral("Θέλετε Να Προχωρήσουμε ;"),
-                                           QStringLiteral("This record is about to be deleted") +
-                                               CR + QStringLiteral("Are you sure ?")),
-                            QStringLiteral("?"), QStringLiteral("YN"), 2, true)
-                         .toBool();
-    if (!yes)
+    if (!confirmRecordDeletion())
         return false;
     DELETEDETAILRECORDS();
     working->VELTODELETE();

@@ -1,5 +1,8 @@
 #include "framework/RecordDelete.h"
 
+#include "core/Glt.h"
+#include "core/MessageBox.h"
+
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
@@ -80,4 +83,14 @@ DeleteResult deleteRecordWithDetails(const QString& table, const QString& keyCol
         return DeleteResult::Failed;
     }
     return rows > 0 ? DeleteResult::Deleted : DeleteResult::Missing;
+}
+
+bool confirmRecordDeletion()
+{
+    return MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή, Η Εγγραφή Θα Διαγραφεί"), QStringLiteral("Caution")),
+                  greekOrEnglish(QStringLiteral("Θέλετε Να Προχωρήσουμε ;"),
+                                 QStringLiteral("This record is about to be deleted") + CR +
+                                     QStringLiteral("Are you sure ?")),
+                  QStringLiteral("?"), QStringLiteral("YN"), 2, true)
+        .toBool();
 }

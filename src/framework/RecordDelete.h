@@ -30,3 +30,7 @@ enum class DeleteResult { Deleted, Missing, Failed };
 DeleteResult deleteRecordWithDetails(const QString& table, const QString& keyColumn, const QVariant& key,
                                      const SqlDetails& details, int action, const QString& description = {},
                                      const std::function<bool()>& cascade = {});
+
+// The question before a record is deleted ("Προσοχή, Η Εγγραφή Θα Διαγραφεί"),
+// Greek or, under the force-English switch, English; true for Yes.
+bool confirmRecordDeletion();
