@@ -1,13 +1,13 @@
 #include "framework/WaitWindow.h"
 
-#include <QFileInfo>
 #include <QLabel>
-#include <QMovie>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/ClassRegistry.h"
 #include "core/FileFunctions.h"
 #include "core/Glt.h"
+#include "framework/WaitAnimation.h"
 
 TOLVARIN_REGISTER_CLASS(WAITWINDOW, VELTOWINDOW, QWidget)
 
@@ -29,13 +29,13 @@ WAITWINDOW::WAITWINDOW(QWidget* owner, const QString& kind) : VELTOWINDOW(owner)
     const QString name = animationFileName(kind);
     if (!name.isEmpty()) {
         m_file = programFolder() + name;
-        // A missing or unreadable animation leaves the place empty; the text stays.
-        if (QFileInfo::exists(m_file)) {
-            m_movie = new QMovie(m_file, QByteArray(), this);
-            if (m_movie->isValid()) {
-                WAITANIMATION->setMovie(m_movie);
-                m_movie->start();
-            }
+        WaitAnimation::Kind drawn;
+        if (WaitAnimation::kindForFile(name, &drawn)) {
+            m_animation = new WaitAnimation(drawn, WAITANIMATION);
+            auto* centre = new QHBoxLayout(WAITANIMATION);
+            centre->setContentsMargins(0, 0, 0, 0);
+            centre->addWidget(m_animation, 0, Qt::AlignCenter);
+            WAITANIMATION->setMinimumSize(m_animation->minimumSize());
         }
     }
 }

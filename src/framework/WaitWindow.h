@@ -5,7 +5,7 @@
 #include "framework/VeltoWindow.h"
 
 class QLabel;
-class QMovie;
+class WaitAnimation;
 
 class WAITWINDOW : public VELTOWINDOW {
     Q_OBJECT
@@ -18,11 +18,13 @@ public:
     // The animation file of a kind in the program's folder; empty for another kind.
     static QString animationFileName(const QString& kind);
     QString animationFile() const { return m_file; }
+    // The drawn animation that plays for the file; none for another kind.
+    WaitAnimation* animation() const { return m_animation; }
 
     QLabel* WAITANIMATION = nullptr;
     QLabel* MESSAGE = nullptr;
 
 private:
-    QMovie* m_movie = nullptr;
+    WaitAnimation* m_animation = nullptr;
     QString m_file;
 };

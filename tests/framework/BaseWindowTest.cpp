@@ -11,6 +11,7 @@
 #include "framework/ReadOnlyEdits.h"
 #include "framework/VeltoDialog.h"
 #include "framework/VeltoWindow.h"
+#include "framework/WaitAnimation.h"
 #include "framework/WaitWindow.h"
 #include "framework/WindowPlacement.h"
 #include "gui/CloseBox.h"
@@ -206,6 +207,12 @@ TEST(SmallWindows, ReadOnlyEditsTitlesAndTheWaitWindow) {
             << kind;
     WAITWINDOW wait(nullptr, QStringLiteral("COPY"));
     EXPECT_EQ(wait.windowTitle(), QStringLiteral("Αναμονή"));
+    ASSERT_TRUE(wait.animation());
+    EXPECT_EQ(wait.animation()->kind(), WaitAnimation::Kind::Copy);
+    wait.show();
+    const int shown = wait.animation()->frame();
+    QTRY_VERIFY(wait.animation()->frame() != shown); // it plays
+    EXPECT_FALSE(WAITWINDOW(nullptr, QStringLiteral("print")).animation());
     EXPECT_EQ(wait.messageText(), QStringLiteral("Παρακαλώ, Περιμένετε..."));
     wait.SETMESSAGETEXT(QStringLiteral("Αντιγραφή"));
     EXPECT_EQ(wait.messageText(), QStringLiteral("Αντιγραφή"));

@@ -1,7 +1,9 @@
 // The DBF find and record windows driven as a user: type, click, then check
 // the files and the screen. A second process of this test program stands for
 // another workstation that holds a record lock.
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QTest>
 
 #include <iostream>
 #include <string>
@@ -180,6 +182,23 @@ TEST_F(DbfWindowsTest, SearchDeleteAndTheSystemsMessages) {
     click(find, "SearchButton");
     EXPECT_TRUE(
         lastMessage().contains(QStringLiteral("Δεν Βρέθηκαν Εγγραφές Για Τα Κριτήρια Που Δώσατε")));
+}
+
+TEST_F(DbfWindowsTest, ComingBackToTheListPutsTheCaretInTheSearchControl) {
+    DWFIXDBFFIND* find = openFind();
+    find->OBROWSEWINDOW->setFocus(); // the user was in the list
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), find->OBROWSEWINDOW);
+    auto* other = new QMdiSubWindow;
+    other->setWidget(new QLineEdit);
+    area->addSubWindow(other);
+    other->show();
+    area->setActiveSubWindow(other);
+    other->widget()->setFocus();
+    QCoreApplication::processEvents();
+
+    area->setActiveSubWindow(find);
+    QTRY_COMPARE(QApplication::focusWidget(), edit(find, "SearchCode"));
 }
 
 TEST_F(DbfWindowsTest, ARecordLockedByAnotherProcessIsRefusedWithTheSystemsMessage) {
