@@ -89,6 +89,7 @@ bool parseDefinition(const QByteArray& json, const QString& name, ReportDefiniti
         !expression(group.value(QLatin1String("header")), QStringLiteral("group.header"), &d.groupHeader, error))
         return false;
     if (!lines(o.value(QLatin1String("header")).toArray(), QStringLiteral("header"), &d.header, error) ||
+        !lines(o.value(QLatin1String("detail")).toArray(), QStringLiteral("detail"), &d.detail, error) ||
         !lines(o.value(QLatin1String("footer")).toArray(), QStringLiteral("footer"), &d.footer, error) ||
         !lines(o.value(QLatin1String("summary")).toArray(), QStringLiteral("summary"), &d.summary, error))
         return false;

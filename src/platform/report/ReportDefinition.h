@@ -11,6 +11,7 @@
 //   "tables": [{"number": 1, "name": "TOLVARIN", "select": "SELECT ... FROM Asthen"}],
 //   "header": [{"expr": "cConditionTitle", "when": "...", "align": "left", "bold": false}],
 //   "columns": [{"caption": "Code", "expr": "ACode", "width": 8, "align": "right"}],
+//   "detail": [{"expr": "\"Notes: \" + Notes", "when": "lShowNotes"}],   lines under each row
 //   "group": {"expr": "ADate", "header": "DTOC(ADate)"},
 //   "footer": [{"expr": "iFooter"}, {"expr": "\"Page \" + STR(PAGENO(), 3)", "align": "right"}],
 //   "summary": [{"expr": "\"Rows: \" + STR(RECCOUNT(), 6)"}]
@@ -55,6 +56,7 @@ struct ReportDefinition {
     QList<ReportTable> tables;
     QList<ReportLine> header;
     QList<ReportColumn> columns;
+    QList<ReportLine> detail; // printed under each row's columns, indented
     Expression groupExpr;
     Expression groupHeader;
     QList<ReportLine> footer;

@@ -165,6 +165,19 @@ int ReportRenderer::paint(QPagedPaintDevice& device, QString* error)
                              metrics.elidedText(text(m_def.columns[c].expr, row, page, error), Qt::ElideRight,
                                                 w[c] - gap));
         y += lineHeight;
+        for (const ReportLine& line : m_def.detail) {
+            if (!shown(line, row, page, error))
+                continue;
+            if (y + lineHeight > bottom)
+                startPage(row);
+            const QFont& f = line.bold ? bold : font;
+            painter.setFont(f);
+            const QRectF room(area.left() + 6 * mm, y, area.width() - 6 * mm, lineHeight);
+            painter.drawText(room, int(line.align | Qt::AlignVCenter),
+                             QFontMetricsF(f, &device).elidedText(text(line.expr, row, page, error), Qt::ElideRight,
+                                                                  room.width()));
+            y += lineHeight;
+        }
         if (error && !error->isEmpty())
             break;
     }
@@ -249,6 +262,16 @@ std::unique_ptr<QTextDocument> ReportRenderer::document(QString* error)
         const int r = table->rows() - 1;
         for (int c = 0; c < m_def.columns.size(); ++c)
             setCell(r, c, text(m_def.columns[c].expr, row, 1, error), m_def.columns[c].align, QTextCharFormat());
+        for (const ReportLine& line : m_def.detail) {
+            if (!shown(line, row, 1, error))
+                continue;
+            table->appendRows(1);
+            const int d = table->rows() - 1;
+            table->mergeCells(d, 0, 1, int(m_def.columns.size()));
+            QTextCharFormat format;
+            format.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
+            setCell(d, 0, text(line.expr, row, 1, error), line.align, format);
+        }
     }
     cursor.movePosition(QTextCursor::End);
     const int last = int(m_data.rows.size()) - 1;
