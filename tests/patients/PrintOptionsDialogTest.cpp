@@ -47,8 +47,9 @@ TEST(PrintOptionsDialog, OpensWithEveryBoxTickedAndOkConfirms) {
         d.show();
         for (const QString& name : kBoxes) {
             EXPECT_NE(box(d, name), nullptr) << name.toStdString();
-            if (box(d, name))
+            if (box(d, name)) {
                 EXPECT_TRUE(box(d, name)->isChecked()) << name.toStdString();
+            }
         }
         // The user unticks two sections and confirms.
         QTest::mouseClick(box(d, "SHOWKLIR"), Qt::LeftButton, {},
