@@ -50,6 +50,18 @@ public:
 
 TOLVARIN_REGISTER_CLASS(DWIDENTITYFIXTURE, VELTOSQLMAINWINDOW, QWidget)
 
+// The same window without pages, for pages made after it has read its row.
+class DWIDENTITYBAREFIXTURE : public VELTOSQLMAINWINDOW {
+    Q_OBJECT
+public:
+    explicit DWIDENTITYBAREFIXTURE(QWidget* owner = nullptr) : VELTOSQLMAINWINDOW(owner) {
+        CTABLE = QStringLiteral("Asthen");
+        CKEYFIELDNAME = QStringLiteral("ACode");
+    }
+};
+
+TOLVARIN_REGISTER_CLASS(DWIDENTITYBAREFIXTURE, VELTOSQLMAINWINDOW, QWidget)
+
 namespace {
 
 class IdentityPages : public PatientsDbFixture {
@@ -73,12 +85,13 @@ protected:
         PatientsDbFixture::TearDown();
     }
 
-    VELTOSQLMAINWINDOW* open(int mode, qint64 code) {
+    VELTOSQLMAINWINDOW* open(int mode, qint64 code,
+                             const QString& windowClass = QStringLiteral("DWIDENTITYFIXTURE")) {
         RecordOpening opening;
         opening.mode = mode;
         opening.key = code;
-        return VELTOSQLOPENMAINWINDOW(QStringLiteral("DWIDENTITYFIXTURE"), area.get(),
-                                      QStringLiteral("ASTHEN"), code, opening);
+        return VELTOSQLOPENMAINWINDOW(windowClass, area.get(), QStringLiteral("ASTHEN"), code,
+                                      opening);
     }
     template <typename T> static T* control(QWidget* window, const char* name) {
         T* found = window->findChild<T*>(QString::fromLatin1(name));
@@ -316,6 +329,26 @@ TEST_P(IdentityPages, ViewModeDisablesEveryPageControl) {
         EXPECT_FALSE(memo->isEnabled());
     ok(w);
     EXPECT_EQ(column(11, QStringLiteral("APagreas")).toDouble(), 1);
+}
+
+TEST_P(IdentityPages, APageMadeAfterTheRowWasReadShowsItAndFollowsTheMode) {
+    run(QStringLiteral("INSERT INTO Asthen (ACode, AKrot, AEminStop) VALUES (12, 1, 50)"));
+    for (const int mode : {3, 2}) {
+        VELTOSQLMAINWINDOW* w = open(mode, 12, QStringLiteral("DWIDENTITYBAREFIXTURE"));
+        ASSERT_TRUE(w);
+        auto* page =
+            qobject_cast<QWidget*>(ClassRegistry::create(QStringLiteral("TABCONTROLID2"), w));
+        ASSERT_TRUE(page);
+        w->tabs()->addTab(page, QStringLiteral("ID2"));
+        EXPECT_EQ(control<QComboBox>(w, "AKROT")->currentText(), QStringLiteral("ΝΑΙ")) << mode;
+        EXPECT_EQ(control<QLineEdit>(w, "AEMINSTOP")->text(), QStringLiteral("50")) << mode;
+        EXPECT_EQ(control<QComboBox>(w, "AKROT")->isEnabled(), mode == 2);
+        if (mode == 2)
+            pick(w, "AKROT", QStringLiteral("ΟΧΙ"));
+        ok(w);
+        EXPECT_EQ(column(12, QStringLiteral("AKrot")).toDouble(), mode == 2 ? 2 : 1);
+        EXPECT_EQ(column(12, QStringLiteral("AEminStop")).toDouble(), 50);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, IdentityPages, testing::ValuesIn(testenv::sqlDataSources()),
