@@ -25,15 +25,26 @@
 #include "patients/PatientsDbFixture.h"
 #include "sql/SqlQueries.h"
 
-// A record window over Asthen holding the three pages, made as the patient
-// window makes them.
-class DWIDENTITYFIXTURE : public VELTOSQLMAINWINDOW {
+// A record window over Asthen with no pages, for pages made after it has read
+// its row.
+class DWIDENTITYBAREFIXTURE : public VELTOSQLMAINWINDOW {
     Q_OBJECT
 public:
-    explicit DWIDENTITYFIXTURE(QWidget* owner = nullptr) : VELTOSQLMAINWINDOW(owner) {
+    explicit DWIDENTITYBAREFIXTURE(QWidget* owner = nullptr) : VELTOSQLMAINWINDOW(owner) {
         CTABLE = QStringLiteral("Asthen");
         CKEYFIELDNAME = QStringLiteral("ACode");
         CINSERTINTO = QStringLiteral("INSERT INTO Asthen DEFAULT VALUES");
+    }
+};
+
+TOLVARIN_REGISTER_CLASS(DWIDENTITYBAREFIXTURE, VELTOSQLMAINWINDOW, QWidget)
+
+// The same window holding the three pages, made as the patient window makes
+// them, before it reads its row.
+class DWIDENTITYFIXTURE : public DWIDENTITYBAREFIXTURE {
+    Q_OBJECT
+public:
+    explicit DWIDENTITYFIXTURE(QWidget* owner = nullptr) : DWIDENTITYBAREFIXTURE(owner) {
         declareControls({{QStringLiteral("AONEPON"),
                           ControlKind::Text,
                           {QStringLiteral("Ονοματεπώνυμο")},
@@ -48,19 +59,7 @@ public:
     }
 };
 
-TOLVARIN_REGISTER_CLASS(DWIDENTITYFIXTURE, VELTOSQLMAINWINDOW, QWidget)
-
-// The same window without pages, for pages made after it has read its row.
-class DWIDENTITYBAREFIXTURE : public VELTOSQLMAINWINDOW {
-    Q_OBJECT
-public:
-    explicit DWIDENTITYBAREFIXTURE(QWidget* owner = nullptr) : VELTOSQLMAINWINDOW(owner) {
-        CTABLE = QStringLiteral("Asthen");
-        CKEYFIELDNAME = QStringLiteral("ACode");
-    }
-};
-
-TOLVARIN_REGISTER_CLASS(DWIDENTITYBAREFIXTURE, VELTOSQLMAINWINDOW, QWidget)
+TOLVARIN_REGISTER_CLASS(DWIDENTITYFIXTURE, DWIDENTITYBAREFIXTURE, QWidget)
 
 namespace {
 
