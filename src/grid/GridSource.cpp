@@ -29,6 +29,11 @@ int GridSource::fieldIndex(const QString& name) const
 
 // --- SQL statement ---------------------------------------------------------
 
+namespace {
+constexpr int kFirstWindow = 256;    // a few screens of rows
+constexpr int kLargestWindow = 8192; // what a driver holds at most for one statement
+} // namespace
+
 SqlStatementSource::SqlStatementSource(const QString& select, const SqlCondition& where,
                                        odbc::Connection* connection)
     : m_select(select), m_where(where), m_connection(connection ? connection : appSqlConnection())
@@ -68,8 +73,14 @@ bool SqlStatementSource::open(int offset)
         sql += QStringLiteral(" WHERE ") + m_where.text();
     if (!m_orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + m_orderBy;
+    // Drivers that build a statement's whole result before the first fetch
+    // (the SQLite driver inside a transaction, psqlodbc by default) would read
+    // every row to show one page: the statement asks for a window of rows,
+    // small at first and growing while the user reads on in order.
+    m_window = offset == m_windowEnd && m_window > 0 ? qMin(m_window * 2, kLargestWindow) : kFirstWindow;
+    sql += dialect.limitClause(m_window);
     if (offset > 0)
-        sql += dialect.limitClause(INT_MAX) + QStringLiteral(" OFFSET %1").arg(offset);
+        sql += QStringLiteral(" OFFSET %1").arg(offset);
     m_statement = std::make_unique<odbc::Statement>(*m_connection);
     ++m_runs;
     const bool ok = m_statement->execute(sql, m_where.params());
@@ -82,6 +93,7 @@ bool SqlStatementSource::open(int offset)
     }
     m_names = m_statement->columnNames();
     m_next = offset;
+    m_windowEnd = offset + m_window;
     return true;
 }
 
@@ -103,6 +115,12 @@ QList<QVariantList> SqlStatementSource::rows(int first, int count)
     }
     while (int(result.size()) < count && !m_atEnd) {
         if (!m_statement->next()) {
+            const int next = first + int(result.size());
+            if (next == m_windowEnd && m_statement->atEnd()) {
+                if (open(next)) // the window was full: the rows go on in the next one
+                    continue;
+                break;
+            }
             m_atEnd = true;
             break;
         }

@@ -66,6 +66,7 @@ public:
     QList<QVariantList> rows(int first, int count) override;
 
 private:
+    // Runs the statement for the window of rows that starts at `offset`.
     bool open(int offset);
 
     QString m_select;
@@ -75,6 +76,8 @@ private:
     std::unique_ptr<odbc::Statement> m_statement;
     mutable QStringList m_names;
     int m_next = -1; // row the open cursor gives next
+    int m_windowEnd = 0; // first row past the open cursor's window
+    int m_window = 0;    // rows the next statement asks for
     bool m_atEnd = false;
     int m_runs = 0;
     QString m_error;

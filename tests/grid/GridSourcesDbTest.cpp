@@ -38,7 +38,7 @@ const GridProfile kDoctors = {GridColumnProfile(QStringLiteral("Κωδικός")
 
 TEST_P(GridSources, AStatementIsReadPageByPageAndNeverHeldWhole)
 {
-    for (int i = 1; i <= 250; ++i)
+    for (int i = 1; i <= 700; ++i)
         run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (?)"), {QStringLiteral("ΙΑΤΡΟΣ %1").arg(i, 3, 10, QLatin1Char('0'))});
     auto source = std::make_shared<SqlStatementSource>(QStringLiteral("SELECT BaId, BaName FROM Doctor"),
                                                        SqlCondition::startsWith(QStringLiteral("BaName"), QStringLiteral("ΙΑΤΡΟΣ")));
@@ -48,13 +48,16 @@ TEST_P(GridSources, AStatementIsReadPageByPageAndNeverHeldWhole)
     grid.SETDATAPROFILE(source, kDoctors);
 
     EXPECT_EQ(grid.knownRows(), 20) << "the first page only";
-    EXPECT_EQ(grid.cellValue(0, 2).toString(), QStringLiteral("ΙΑΤΡΟΣ 250"));
-    EXPECT_EQ(grid.knownRows(true), 250);
-    EXPECT_EQ(source->statementsRun(), 1) << "pages in order continue one cursor";
+    EXPECT_EQ(grid.cellValue(0, 2).toString(), QStringLiteral("ΙΑΤΡΟΣ 700"));
+    EXPECT_EQ(source->statementsRun(), 1);
+    EXPECT_EQ(grid.knownRows(true), 700);
+    EXPECT_EQ(source->statementsRun(), 2) << "pages in order go on in one growing window after another";
+    for (int row = 250; row < 260; ++row) // where the first window ends
+        EXPECT_EQ(grid.cellValue(row, 2).toString(), QStringLiteral("ΙΑΤΡΟΣ %1").arg(700 - row, 3, 10, QLatin1Char('0')));
     auto* model = static_cast<GridModel*>(grid.model());
     EXPECT_LE(model->bufferedRows(), model->IVELTOBUFFERMAXIMUM());
-    EXPECT_EQ(grid.cellValue(0, 2).toString(), QStringLiteral("ΙΑΤΡΟΣ 250")) << "an early page is read again";
-    EXPECT_EQ(grid.cellValue(249, 2).toString(), QStringLiteral("ΙΑΤΡΟΣ 001"));
+    EXPECT_EQ(grid.cellValue(0, 2).toString(), QStringLiteral("ΙΑΤΡΟΣ 700")) << "an early page is read again";
+    EXPECT_EQ(grid.cellValue(699, 2).toString(), QStringLiteral("ΙΑΤΡΟΣ 001"));
     EXPECT_TRUE(source->ok()) << source->lastError().toStdString();
 }
 
