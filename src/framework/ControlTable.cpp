@@ -29,6 +29,37 @@ double parseTypedNumber(const QString& text, bool* ok)
     return t.toDouble(ok);
 }
 
+// Stored values of a {text, code} combo: numbers compare as numbers, whatever
+// type the driver read them as.
+bool sameChoiceValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    bool okA = false;
+    bool okB = false;
+    const double x = a.toDouble(&okA);
+    const double y = b.toDouble(&okB);
+    if (okA && okB)
+        return x == y;
+    return a.toString() == b.toString();
+}
+
+// Shows a stored value in a {text, code} combo; a value no row has gets a row
+// of its own, so the combo gives back what it was given.
+void showChoiceValue(QComboBox* combo, const ControlSpec& spec, const QVariant& value)
+{
+    const int listed = int(spec.values.size());
+    while (combo->count() > listed)
+        combo->removeItem(combo->count() - 1);
+    for (int i = 0; i < listed; ++i)
+        if (sameChoiceValue(combo->itemData(i), value)) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    combo->addItem(value.isNull() ? QString() : value.toString(), value);
+    combo->setCurrentIndex(listed);
+}
+
 } // namespace
 
 QDate ControlTable::parseDate(const QString& text, bool* ok)
@@ -49,16 +80,22 @@ QDate ControlTable::parseDate(const QString& text, bool* ok)
 void ControlTable::build(const QList<ControlSpec>& specs, QWidget* parent, QFormLayout* layout)
 {
     for (const ControlSpec& spec : specs) {
-        QWidget* w = make(spec, parent);
-        w->setObjectName(spec.name);
-        m_widgets.insert(spec.name.toUpper(), w);
-        m_specs.append(spec);
+        QWidget* w = add(spec, parent);
         const bool labelled = !spec.column.isEmpty() && spec.kind != ControlKind::Check;
         if (labelled)
             layout->addRow(GLT(spec.caption), w);
         else
             layout->addRow(w);
     }
+}
+
+QWidget* ControlTable::add(const ControlSpec& spec, QWidget* parent, QWidget* widget)
+{
+    QWidget* w = widget ? widget : make(spec, parent);
+    w->setObjectName(spec.name);
+    m_widgets.insert(spec.name.toUpper(), w);
+    m_specs.append(spec);
+    return w;
 }
 
 QWidget* ControlTable::make(const ControlSpec& spec, QWidget* parent) const
@@ -69,6 +106,11 @@ QWidget* ControlTable::make(const ControlSpec& spec, QWidget* parent) const
         return new QCheckBox(caption, parent);
     case ControlKind::Combo: {
         auto* combo = new QComboBox(parent);
+        if (!spec.values.isEmpty()) {
+            for (qsizetype i = 0; i < spec.choices.size() && i < spec.values.size(); ++i)
+                combo->addItem(spec.choices.at(i), spec.values.at(i));
+            return combo;
+        }
         combo->addItem(QString());
         combo->addItems(spec.choices);
         return combo;
@@ -142,6 +184,8 @@ void ControlTable::load(const QHash<QString, QVariant>& row)
             memo->document()->setModified(false);
         } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
             box->setChecked(v.toInt() != 0);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w); combo && !spec.values.isEmpty()) {
+            showChoiceValue(combo, spec, v);
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             const int index = combo->findText(v.toString());
             combo->setCurrentIndex(index < 0 ? 0 : index);
@@ -155,7 +199,7 @@ QVariant ControlTable::value(const ControlSpec& spec) const
     if (auto* box = qobject_cast<QCheckBox*>(w))
         return box->isChecked() ? 1 : 0;
     if (auto* combo = qobject_cast<QComboBox*>(w))
-        return combo->currentText();
+        return spec.values.isEmpty() ? QVariant(combo->currentText()) : combo->currentData();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
         return memo->toPlainText();
     auto* edit = qobject_cast<QLineEdit*>(w);
@@ -204,6 +248,9 @@ QStringList ControlTable::changedColumns() const
         case ControlKind::Number:
         case ControlKind::Check:
             same = !loaded.isNull() && loaded.toDouble() == now.toDouble();
+            break;
+        case ControlKind::Combo:
+            same = spec.values.isEmpty() ? loaded.toString() == now.toString() : sameChoiceValue(loaded, now);
             break;
         default:
             same = loaded.toString() == now.toString(); // exact, never by prefix

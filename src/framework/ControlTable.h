@@ -35,12 +35,19 @@ struct ControlSpec {
     QString column;                        // bound column, "" for an unbound control
     std::shared_ptr<const FIELDSPEC> spec; // picture, length and checks, or none
     QStringList choices;                   // combo box entries (the stored value is the text)
+    // The stored value of each choice, when it is not the text (a list of
+    // {text, code} rows): the combo then shows `choices` alone, with no blank
+    // row of its own, and a stored value none of them has stays as it is.
+    QVariantList values;
 };
 
 class ControlTable {
 public:
     // Builds one widget per spec into `layout` (a label in front of bound controls).
     void build(const QList<ControlSpec>& specs, QWidget* parent, QFormLayout* layout);
+    // One control the caller lays out itself: made from the spec, or `widget`
+    // taken as it is; either way named, listed and loaded like the others.
+    QWidget* add(const ControlSpec& spec, QWidget* parent, QWidget* widget = nullptr);
 
     QWidget* widget(const QString& name) const { return m_widgets.value(name.toUpper()); }
     QList<ControlSpec> specs() const { return m_specs; }
