@@ -489,9 +489,10 @@ void VELTOSQLPAGEWINDOW::RUNDIALOG(int mode)
     if (!LUSEDIALOG || (m_owner && m_owner->NUSERACTION == 3))
         return;
     SqlPageBusyPointer busy;
-    // A document needs a stored master row to hang on.
+    // A document needs a stored master row to hang on, and so does any new
+    // row of a master that is not stored yet (no link value).
     if (mode == 1 && m_owner && m_owner->NUSERACTION == 1 &&
-        ClassRegistry::derivesFrom(SDIALOG, QStringLiteral("VELTODOCDIALOG")) &&
+        (ClassRegistry::derivesFrom(SDIALOG, QStringLiteral("VELTODOCDIALOG")) || noLinkValue(masterValue())) &&
         hasInvokable(m_owner, "COMMITNEWANDSETTOEDIT()"))
         QMetaObject::invokeMethod(m_owner, "COMMITNEWANDSETTOEDIT", Qt::DirectConnection);
     NMASTERID = masterValue();

@@ -37,9 +37,16 @@ public:
     {
         CTABLE = QStringLiteral("Asthen");
         CKEYFIELDNAME = QStringLiteral("ACode");
+        CINSERTINTO = QStringLiteral("INSERT INTO Asthen (AOnEpon) VALUES ('NEW')");
     }
     Q_INVOKABLE void TABSETPAGEIMAGE(const QString& page) { marks << page; }
+    Q_INVOKABLE void COMMITNEWANDSETTOEDIT()
+    {
+        ++commits;
+        NUSERACTION = 2;
+    }
     QStringList marks;
+    int commits = 0;
 };
 
 // Stands in for the appointment dialog: date, doctor, notes and the patient,
@@ -103,12 +110,13 @@ protected:
 
     // The patient's record window with the page of `pageClass` on its tab control.
     template <class Page>
-    Page* openPage(const char* pageClass, qint64 patient)
+    Page* openPage(const char* pageClass, qint64 patient, int mode = 2)
     {
         owner = new DWFIXTUREASTHEN;
         area->addSubWindow(owner);
         RecordOpening opening;
-        opening.key = patient;
+        opening.mode = mode;
+        opening.key = mode == 1 ? QVariant() : QVariant(patient);
         EXPECT_TRUE(owner->OPEN(opening));
         auto* page = qobject_cast<Page*>(ClassRegistry::create(QString::fromLatin1(pageClass), owner));
         EXPECT_TRUE(page);
@@ -384,6 +392,29 @@ TEST_P(PatientDetailPages, ANewDocumentIsStoredOnlyByOk)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents")), 0);
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(owner->marks.size(), 2);
+}
+
+TEST_P(PatientDetailPages, ANewPatientIsStoredBeforeItsFirstDocumentOnly)
+{
+    const auto cancel = [](QDialog& shown) {
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
+        return shown.result();
+    };
+    auto* documents = openPage<TABCONTROLDOCUMENTS>("TABCONTROLDOCUMENTS", 0, 1);
+    ASSERT_TRUE(documents);
+    DWFIXTUREASTHEN* newPatient = owner;
+    testenv::expectModal(cancel);
+    click(documents, "NEWBUTTON");
+    EXPECT_EQ(newPatient->commits, 1);
+    EXPECT_EQ(newPatient->NUSERACTION, 2);
+
+    auto* appointments = openPage<TABCONTROLAJENDA>("TABCONTROLAJENDA", 0, 1);
+    ASSERT_TRUE(appointments);
+    appointments->SDIALOG = QStringLiteral("DLGFIXTUREAJENDA");
+    testenv::expectModal(cancel);
+    click(appointments, "NEWBUTTON");
+    EXPECT_EQ(owner->commits, 0);
+    EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PatientDetailPages, testing::ValuesIn(testenv::sqlDataSources()),
