@@ -38,7 +38,7 @@ QVariantList documentDialogInfo(const char* method, const QVariantList& fallback
     return answer.isValid() ? answer.toList() : fallback;
 }
 
-qint64 idOf(const QVariant& value)
+qint64 docDialogId(const QVariant& value)
 {
     return qint64(value.toDouble());
 }
@@ -104,7 +104,7 @@ void VELTODOCDIALOG::fillCombo(QComboBox* combo, const QVariantList& rows)
     for (const QVariant& row : rows) {
         const QVariantList entry = row.toList();
         if (entry.size() > 1)
-            combo->addItem(entry.at(0).toString(), idOf(entry.at(1)));
+            combo->addItem(entry.at(0).toString(), docDialogId(entry.at(1)));
     }
     if (combo->findData(qint64(0)) < 0)
         combo->insertItem(0, QStringLiteral(" "), qint64(0));
@@ -112,10 +112,10 @@ void VELTODOCDIALOG::fillCombo(QComboBox* combo, const QVariantList& rows)
 
 void VELTODOCDIALOG::selectId(QComboBox* combo, const QVariant& id)
 {
-    int index = combo->findData(idOf(id));
+    int index = combo->findData(docDialogId(id));
     if (index < 0) {
         // An id no longer in the list is kept as it is, never replaced by 0.
-        combo->addItem(QString(), idOf(id));
+        combo->addItem(QString(), docDialogId(id));
         index = combo->count() - 1;
     }
     combo->setCurrentIndex(index);
@@ -140,7 +140,7 @@ bool VELTODOCDIALOG::OPEN(int mode, const QVariant& masterId, const QVariant& ke
 
     if (mode == 1) {
         m_controls.load({{QStringLiteral("DOCDATE"), DATE2SQL(QDate::currentDate())}});
-        m_doctorRead = user.value(0).isValid() ? QVariant(idOf(user.value(0))) : QVariant(qint64(0));
+        m_doctorRead = user.value(0).isValid() ? QVariant(docDialogId(user.value(0))) : QVariant(qint64(0));
         m_categoryRead = qint64(0);
     } else {
         m_row = RecordRow(CTABLE, CKEYFIELDNAME);
@@ -149,8 +149,8 @@ bool VELTODOCDIALOG::OPEN(int mode, const QVariant& masterId, const QVariant& ke
             return false;
         }
         m_controls.load(m_row.values());
-        m_doctorRead = idOf(m_row.value(QStringLiteral("DoctorID")));
-        m_categoryRead = idOf(m_row.value(QStringLiteral("CategoryID")));
+        m_doctorRead = docDialogId(m_row.value(QStringLiteral("DoctorID")));
+        m_categoryRead = docDialogId(m_row.value(QStringLiteral("CategoryID")));
     }
     selectId(m_doctor, m_doctorRead);
     selectId(m_category, m_categoryRead);
@@ -167,10 +167,10 @@ bool VELTODOCDIALOG::OPEN(int mode, const QVariant& masterId, const QVariant& ke
 QHash<QString, QVariant> VELTODOCDIALOG::comboValues() const
 {
     QHash<QString, QVariant> values;
-    if (idOf(m_doctor->currentData()) != idOf(m_doctorRead))
-        values.insert(QStringLiteral("DoctorID"), idOf(m_doctor->currentData()));
-    if (idOf(m_category->currentData()) != idOf(m_categoryRead))
-        values.insert(QStringLiteral("CategoryID"), idOf(m_category->currentData()));
+    if (docDialogId(m_doctor->currentData()) != docDialogId(m_doctorRead))
+        values.insert(QStringLiteral("DoctorID"), docDialogId(m_doctor->currentData()));
+    if (docDialogId(m_category->currentData()) != docDialogId(m_categoryRead))
+        values.insert(QStringLiteral("CategoryID"), docDialogId(m_category->currentData()));
     return values;
 }
 
@@ -189,7 +189,7 @@ bool VELTODOCDIALOG::insertRow()
         for (const ControlSpec& spec : m_controls.specs())
             if (spec.name == QLatin1String(column))
                 values << m_controls.value(spec);
-    values << idOf(m_doctor->currentData()) << idOf(m_category->currentData());
+    values << docDialogId(m_doctor->currentData()) << docDialogId(m_category->currentData());
     const QString insert = QStringLiteral("INSERT INTO ") + CTABLE + QStringLiteral(" (") + CMASTERFIELDNAME +
                            QStringLiteral(", DocDate, DocFile, Comments, DoctorID, CategoryID) "
                                           "VALUES (?, ?, ?, ?, ?, ?)");
@@ -214,7 +214,7 @@ bool VELTODOCDIALOG::writeRow()
     changes.insert(comboValues());
     switch (m_row.write(changes)) {
     case RecordRow::WriteResult::Written:
-        recordActivityLog(LOG_EDIT, CTABLE, idOf(NDETAILID), QString());
+        recordActivityLog(LOG_EDIT, CTABLE, docDialogId(NDETAILID), QString());
         return true;
     case RecordRow::WriteResult::Unchanged:
         return true;

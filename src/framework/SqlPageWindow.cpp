@@ -35,7 +35,7 @@ TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOSQLPAGEWINDOW, QWidget)
 namespace {
 
 // A master value that links no detail rows: none, an empty text or zero.
-bool noLinkValue(const QVariant& value)
+bool pageNoLinkValue(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return true;
@@ -57,12 +57,12 @@ struct SqlPageBusyPointer {
     bool active = true;
 };
 
-bool hasInvokable(const QObject* object, const char* signature)
+bool pageHasInvokable(const QObject* object, const char* signature)
 {
     return object && object->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature)) >= 0;
 }
 
-bool sameMaster(const QVariant& a, const QVariant& b)
+bool pageSameValue(const QVariant& a, const QVariant& b)
 {
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
         return a.toString().trimmed() == b.toString().trimmed();
@@ -201,10 +201,10 @@ void VELTOSQLPAGEWINDOW::setViewRow(int row)
 
 bool VELTOSQLPAGEWINDOW::goKey(const QVariant& key)
 {
-    if (noLinkValue(key))
+    if (pageNoLinkValue(key))
         return false;
     for (int row = 0, n = rowCount(); row < n; ++row)
-        if (sameMaster(keyAt(row), key))
+        if (pageSameValue(keyAt(row), key))
             return goRow(row);
     return false;
 }
@@ -258,7 +258,7 @@ void VELTOSQLPAGEWINDOW::MAKERELATIONS()
     bool none = false;
     if (!CRELATIONMASTERFIELDNAME.isEmpty() && !CRELATIONDETAILFIELDNAME.isEmpty()) {
         const QVariant master = masterValue();
-        none = noLinkValue(master); // a master without a link value has no detail rows
+        none = pageNoLinkValue(master); // a master without a link value has no detail rows
         where = SqlCondition::equals(CRELATIONDETAILFIELDNAME, master);
     }
     if (!CBASEWHERE.isEmpty())
@@ -338,7 +338,7 @@ void VELTOSQLPAGEWINDOW::setTabMark(bool rowsPresent)
 
 void VELTOSQLPAGEWINDOW::refreshOwnerTabMark()
 {
-    if (hasInvokable(m_owner, "TABSETPAGEIMAGE(QString)"))
+    if (pageHasInvokable(m_owner, "TABSETPAGEIMAGE(QString)"))
         QMetaObject::invokeMethod(m_owner, "TABSETPAGEIMAGE", Qt::DirectConnection,
                                   Q_ARG(QString, QString::fromLatin1(metaObject()->className())));
 }
@@ -446,7 +446,7 @@ bool VELTOSQLPAGEWINDOW::SAVEBUTTON()
 bool VELTOSQLPAGEWINDOW::DELETEBUTTON()
 {
     const QVariant key = currentKey();
-    if (noLinkValue(key) || m_pendingNew)
+    if (pageNoLinkValue(key) || m_pendingNew)
         return false;
     const bool yes = MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή, Η Εγγραφή Θα Διαγραφεί"),
                                            QStringLiteral("Caution, This Record Is About To Be Deleted")),
@@ -492,15 +492,15 @@ void VELTOSQLPAGEWINDOW::RUNDIALOG(int mode)
     // A document needs a stored master row to hang on, and so does any new
     // row of a master that is not stored yet (no link value).
     if (mode == 1 && m_owner && m_owner->NUSERACTION == 1 &&
-        (ClassRegistry::derivesFrom(SDIALOG, QStringLiteral("VELTODOCDIALOG")) || noLinkValue(masterValue())) &&
-        hasInvokable(m_owner, "COMMITNEWANDSETTOEDIT()"))
+        (ClassRegistry::derivesFrom(SDIALOG, QStringLiteral("VELTODOCDIALOG")) || pageNoLinkValue(masterValue())) &&
+        pageHasInvokable(m_owner, "COMMITNEWANDSETTOEDIT()"))
         QMetaObject::invokeMethod(m_owner, "COMMITNEWANDSETTOEDIT", Qt::DirectConnection);
     NMASTERID = masterValue();
     // No row is made for a master that links none: it would belong to nobody.
-    if (!CRELATIONMASTERFIELDNAME.isEmpty() && noLinkValue(NMASTERID))
+    if (!CRELATIONMASTERFIELDNAME.isEmpty() && pageNoLinkValue(NMASTERID))
         return;
     const QVariant key = mode == 1 ? QVariant(0) : currentKey();
-    if (mode != 1 && noLinkValue(key))
+    if (mode != 1 && pageNoLinkValue(key))
         return;
     if (ClassRegistry::derivesFrom(SDIALOG, QStringLiteral("VELTOSQLMAINWINDOW"))) {
         runRecordWindow(mode, key);
@@ -516,7 +516,7 @@ void VELTOSQLPAGEWINDOW::RUNDIALOG(int mode)
     auto* recordDialog = qobject_cast<VELTOSQLDIALOG*>(dialog.get());
     if (recordDialog) {
         opened = recordDialog->OPEN(mode, NMASTERID, key, CKEYFIELDNAME);
-    } else if (hasInvokable(dialog.get(), "OPEN(int,QVariant,QVariant,QString)")) {
+    } else if (pageHasInvokable(dialog.get(), "OPEN(int,QVariant,QVariant,QString)")) {
         QMetaObject::invokeMethod(dialog.get(), "OPEN", Qt::DirectConnection, Q_RETURN_ARG(bool, opened),
                                   Q_ARG(int, mode), Q_ARG(QVariant, NMASTERID), Q_ARG(QVariant, key),
                                   Q_ARG(QString, CKEYFIELDNAME));
@@ -532,7 +532,7 @@ void VELTOSQLPAGEWINDOW::RUNDIALOG(int mode)
     const bool saved = opened && (recordDialog ? recordDialog->LOKPRESSED : dialog->property("LOKPRESSED").toBool());
     QVariant target = recordDialog ? recordDialog->NDETAILID : dialog->property("NDETAILID");
     const QVariant master = recordDialog ? recordDialog->NMASTERID : dialog->property("NMASTERID");
-    if (saved && !sameMaster(master, NMASTERID))
+    if (saved && !pageSameValue(master, NMASTERID))
         target = mode == 1 ? QVariant(-1) : key; // the row went to another master
     dialog.reset();
     if (saved)

@@ -83,8 +83,11 @@ protected:
     void SetUp() override
     {
         PatientsDbFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (IsSkipped())
             return;
+        // Without the data source the test body must not run at all.
+        if (HasFailure())
+            GTEST_FAIL() << "no connection";
         for (int code : {7, 8, 9})
             run(QStringLiteral("INSERT INTO Asthen (ACode, AOnEpon) VALUES (?, ?)"),
                 {code, QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(code)});
