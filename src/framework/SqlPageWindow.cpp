@@ -1,26 +1,79 @@
 #include "framework/SqlPageWindow.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 
+#include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/ModalRunner.h"
 #include "framework/OrderByList.h"
 #include "framework/RecordDelete.h"
+#include "framework/SqlRecordDialog.h"
 #include "framework/SqlRecordWindow.h"
 #include "framework/SqlRowsModel.h"
+#include "grid/VeltoBBrowser.h"
+#include "gui/IconClasses.h"
+#include "gui/WindowGeometry.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlCondition.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
+#include "sql/SqlSelect.h"
+
+TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOSQLPAGEWINDOW, QWidget)
+
+namespace {
+
+// A master value that links no detail rows: none, an empty text or zero.
+bool pageNoLinkValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().trimmed().isEmpty();
+    return value.toDouble() == 0;
+}
+
+// The wait pointer for as long as the page works.
+struct SqlPageBusyPointer {
+    SqlPageBusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~SqlPageBusyPointer() { restore(); }
+    void restore()
+    {
+        if (active)
+            QApplication::restoreOverrideCursor();
+        active = false;
+    }
+    bool active = true;
+};
+
+bool pageHasInvokable(const QObject* object, const char* signature)
+{
+    return object && object->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature)) >= 0;
+}
+
+bool pageSameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return a.toString().trimmed() == b.toString().trimmed();
+    return a.toDouble() == b.toDouble();
+}
+
+} // namespace
 
 VELTOSQLPAGEWINDOW::VELTOSQLPAGEWINDOW(QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
+    m_layout = new QVBoxLayout(this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("PageBrowser"));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -28,31 +81,71 @@ VELTOSQLPAGEWINDOW::VELTOSQLPAGEWINDOW(QWidget* parent) : QWidget(parent)
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model = new SqlRowsModel(this);
     m_view->setModel(m_model);
-    layout->addWidget(m_view, 1);
+    m_layout->addWidget(m_view, 1);
     m_form = new QFormLayout;
-    layout->addLayout(m_form);
-    auto* buttons = new QHBoxLayout;
-    layout->addLayout(buttons);
-    auto button = [&](const char* name, const QStringList& caption, auto slot) {
-        auto* b = new QPushButton(GLT(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, slot);
-        return b;
-    };
-    m_new = button("PageNewButton", {QStringLiteral("Νέα"), QStringLiteral("New"), QStringLiteral("Yeni")},
-                   [this] { NEWBUTTON(); });
-    m_save = button("PageSaveButton", {QStringLiteral("Αποθήκευση"), QStringLiteral("Save"), QStringLiteral("Kaydet")},
-                    [this] { SAVEBUTTON(); });
-    m_delete = button("PageDeleteButton", {QStringLiteral("Διαγραφή"), QStringLiteral("Delete"), QStringLiteral("Sil")},
-                      [this] { DELETEBUTTON(); });
+    m_layout->addLayout(m_form);
+    m_buttons = new QHBoxLayout;
+    m_layout->addLayout(m_buttons);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& now) { showRow(now.row()); });
+            [this](const QModelIndex& now) { rowChanged(now.row()); });
+    connect(m_view, &QTableView::doubleClicked, this, [this] { CELLDOUBLECLICK(); });
+}
+
+QPushButton* VELTOSQLPAGEWINDOW::addButton(const QString& name, const QStringList& caption,
+                                           std::function<void()> slot)
+{
+    auto* button = new QPushButton(GLT(caption), this);
+    button->setObjectName(name);
+    m_buttons->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [slot = std::move(slot)] { slot(); });
+    m_pageButtons << button;
+    return button;
+}
+
+void VELTOSQLPAGEWINDOW::makeButtons()
+{
+    m_new = addButton(QStringLiteral("PageNewButton"),
+                      {QStringLiteral("Νέα"), QStringLiteral("New"), QStringLiteral("Yeni")}, [this] { NEWBUTTON(); });
+    m_save = addButton(QStringLiteral("PageSaveButton"),
+                       {QStringLiteral("Αποθήκευση"), QStringLiteral("Save"), QStringLiteral("Kaydet")},
+                       [this] { SAVEBUTTON(); });
+    m_delete = addButton(QStringLiteral("PageDeleteButton"),
+                         {QStringLiteral("Διαγραφή"), QStringLiteral("Delete"), QStringLiteral("Sil")},
+                         [this] { DELETEBUTTON(); });
+    ADYNAMICCONTROLS << m_delete;
 }
 
 void VELTOSQLPAGEWINDOW::POSTINIT(const QList<ControlSpec>& controls)
 {
     m_controls.build(controls, this, m_form);
+    makeButtons();
+    POSTINIT();
+}
+
+void VELTOSQLPAGEWINDOW::POSTINIT()
+{
+    LUSEDIALOG = !SDIALOG.isEmpty();
+    if (const auto eye = createIcon(QStringLiteral("VELTO_EYE")))
+        setWindowIcon(eye->icon);
+    if (m_owner)
+        SETRELATIONS();
+}
+
+void VELTOSQLPAGEWINDOW::setBrowser(VELTOBBROWSER* grid, const GridProfile& profile)
+{
+    m_layout->removeWidget(m_view);
+    delete m_view;
+    m_view = grid;
+    OBROWSEWINDOW = grid;
+    m_profile = profile;
+    grid->setParent(this);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_layout->insertWidget(0, grid, 1);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now) { rowChanged(now.row()); });
+    connect(grid, &VELTOBBROWSER::cellDoubleClicked, this, [this] { CELLDOUBLECLICK(); });
 }
 
 QVariant VELTOSQLPAGEWINDOW::masterValue() const
@@ -60,62 +153,214 @@ QVariant VELTOSQLPAGEWINDOW::masterValue() const
     return m_owner ? m_owner->row().value(CRELATIONMASTERFIELDNAME) : QVariant();
 }
 
+// --- the rows ------------------------------------------------------------------
+
+int VELTOSQLPAGEWINDOW::rowCount() const
+{
+    return OBROWSEWINDOW ? OBROWSEWINDOW->knownRows(true) : m_model->rowCount();
+}
+
+int VELTOSQLPAGEWINDOW::currentRow() const
+{
+    const QModelIndex index = m_view->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+QVariant VELTOSQLPAGEWINDOW::valueAt(int row, const QString& column) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return OBROWSEWINDOW ? OBROWSEWINDOW->fieldValue(row, column) : m_model->value(row, column);
+}
+
+QVariant VELTOSQLPAGEWINDOW::keyAt(int row) const
+{
+    return OBROWSEWINDOW ? valueAt(row, CKEYFIELDNAME) : m_model->keyAt(row);
+}
+
+bool VELTOSQLPAGEWINDOW::goRow(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        showRow(-1);
+        return false;
+    }
+    setViewRow(row);
+    showRow(row);
+    return true;
+}
+
+void VELTOSQLPAGEWINDOW::setViewRow(int row)
+{
+    m_moving = true;
+    if (OBROWSEWINDOW)
+        OBROWSEWINDOW->setCurrentRecord(row);
+    else
+        m_view->setCurrentIndex(m_model->index(row, 0));
+    m_moving = false;
+}
+
+bool VELTOSQLPAGEWINDOW::goKey(const QVariant& key)
+{
+    if (pageNoLinkValue(key))
+        return false;
+    for (int row = 0, n = rowCount(); row < n; ++row)
+        if (pageSameValue(keyAt(row), key))
+            return goRow(row);
+    return false;
+}
+
+void VELTOSQLPAGEWINDOW::rowChanged(int row)
+{
+    if (m_moving || row == m_shownRow)
+        return;
+    if (m_shownRow >= 0 && !PRERECORDMOVE()) {
+        // The move is refused: the row shown stays the current one, untouched.
+        setViewRow(m_shownRow);
+        return;
+    }
+    showRow(row);
+}
+
+void VELTOSQLPAGEWINDOW::showRow(int row)
+{
+    m_shownRow = row;
+    if (!m_controls.specs().isEmpty()) {
+        const QVariant key = keyAt(row);
+        m_current = RecordRow(CTABLE, CKEYFIELDNAME);
+        if (key.isValid() && m_current.read(key))
+            m_controls.load(m_current.values());
+        else
+            m_controls.load({});
+    }
+    POSTRECORDMOVE();
+}
+
 QString VELTOSQLPAGEWINDOW::orderBy() const
 {
-    return sqlOrderByFrom(AORDERBY, ALISTCOLUMNS);
+    QString refused;
+    QString order = ALISTCOLUMNS.isEmpty() ? checkedOrderBy(AORDERBY.join(QStringLiteral(", ")))
+                                           : sqlOrderByFrom(AORDERBY, ALISTCOLUMNS, &refused);
+    // Rows without a value come after the others in a descending order on
+    // both servers (PostgreSQL would put them first).
+    order.replace(QStringLiteral(" DESC"), QStringLiteral(" DESC NULLS LAST"));
+    return order;
 }
 
 void VELTOSQLPAGEWINDOW::MAKERELATIONS()
 {
     m_pendingNew = false;
-    const QVariant master = masterValue();
-    if (master.isNull() || master.toString().trimmed().isEmpty() ||
-        (master.typeId() != QMetaType::QString && master.toLongLong() == 0)) {
-        m_model->clear(); // a master without a link value has no detail rows
-        showRow(-1);
-        return;
+    if (AORDERBY.size() > 5)
+        VELTOWARNINGBOX(QStringLiteral("Αριθμός Order Columns > 5 !!!"));
+    else if (!AORDERBY.isEmpty())
+        m_orderBy = orderBy();
+
+    SqlCondition where;
+    bool none = false;
+    if (!CRELATIONMASTERFIELDNAME.isEmpty() && !CRELATIONDETAILFIELDNAME.isEmpty()) {
+        const QVariant master = masterValue();
+        none = pageNoLinkValue(master); // a master without a link value has no detail rows
+        where = SqlCondition::equals(CRELATIONDETAILFIELDNAME, master);
     }
-    QString sql = QStringLiteral("SELECT ") + ALISTCOLUMNS.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                  CTABLE + QStringLiteral(" WHERE ") + CRELATIONDETAILFIELDNAME + QStringLiteral(" = ?");
-    const QString order = orderBy();
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order;
-    m_model->select(sql, {master}, ALISTCAPTIONS, CKEYFIELDNAME);
-    if (m_model->rowCount() > 0)
-        m_view->setCurrentIndex(m_model->index(0, 0));
+    if (!CBASEWHERE.isEmpty())
+        where = SqlCondition::fixed(CBASEWHERE).andAlso(where);
+
+    QString sql = QStringLiteral("SELECT ") +
+                  (ALISTCOLUMNS.isEmpty() ? QStringLiteral("*") : ALISTCOLUMNS.join(QStringLiteral(", "))) +
+                  QStringLiteral(" FROM ") + CTABLE;
+    if (none)
+        sql += QStringLiteral(" WHERE 1 = 0");
+    else if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.text();
+    if (!m_orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + m_orderBy;
+    const QVariantList params = none ? QVariantList() : where.params();
+
+    m_moving = true;
+    if (OBROWSEWINDOW) {
+        SQLSelect rows(sql, nullptr, params);
+        rows.VELTOSQLEXECUTE();
+        OBROWSEWINDOW->SETDATAPROFILE(rows, m_profile);
+    } else {
+        m_model->select(sql, params, ALISTCAPTIONS, CKEYFIELDNAME);
+    }
+    m_moving = false;
+    m_shownRow = -1;
+    const int n = rowCount();
+    if (n > 0)
+        goRow(LMOVETOBOTTOM ? n - 1 : 0);
     else
         showRow(-1);
 }
 
-void VELTOSQLPAGEWINDOW::showRow(int row)
+void VELTOSQLPAGEWINDOW::SETRELATIONS()
 {
-    const QVariant key = m_model->keyAt(row);
-    m_current = RecordRow(CTABLE, CKEYFIELDNAME);
-    if (key.isValid() && m_current.read(key))
-        m_controls.load(m_current.values());
-    else
-        m_controls.load({});
+    MAKERELATIONS();
+    ENABLEDISABLECONTROLS();
 }
 
-void VELTOSQLPAGEWINDOW::ENABLEDISABLECONTROLS()
+bool VELTOSQLPAGEWINDOW::AREANYDATAINPAGE() const
 {
-    LDATAFOUND = m_model->rowCount() > 0;
+    return rowCount() > 0;
+}
+
+bool VELTOSQLPAGEWINDOW::ENABLEDISABLECONTROLS()
+{
+    LDATAFOUND = AREANYDATAINPAGE();
     const bool writable = m_owner && m_owner->NUSERACTION != 3;
-    m_new->setEnabled(writable);
-    m_save->setEnabled(writable);
-    m_delete->setEnabled(writable && LDATAFOUND);
+    for (const QPointer<QPushButton>& button : std::as_const(m_pageButtons))
+        if (button)
+            button->setEnabled(writable);
+    for (const QPointer<QWidget>& control : std::as_const(ADYNAMICCONTROLS))
+        if (control)
+            control->setEnabled(writable && LDATAFOUND);
+    // In-place controls stay open for a new entry on a page without rows.
     for (const ControlSpec& spec : m_controls.specs())
         if (QWidget* w = m_controls.widget(spec.name))
             w->setEnabled(writable);
+    setTabMark(LDATAFOUND);
+    return LDATAFOUND;
 }
+
+void VELTOSQLPAGEWINDOW::setTabMark(bool rowsPresent)
+{
+    if (STABSYMNAME.isEmpty() || !m_owner || !m_owner->property("LSHOWTABCHECKS").toBool())
+        return;
+    auto* tabs = m_owner->findChild<VeltoTabWidget*>();
+    const int index = tabs ? tabs->indexOfPage(STABSYMNAME) : -1;
+    if (index < 0)
+        return;
+    static const QIcon check = [] {
+        const auto icon = createIcon(QStringLiteral("BLACKSMALLCHECKICON"));
+        return icon ? icon->icon : QIcon();
+    }();
+    tabs->setTabIcon(index, rowsPresent ? check : QIcon());
+}
+
+void VELTOSQLPAGEWINDOW::refreshOwnerTabMark()
+{
+    if (pageHasInvokable(m_owner, "TABSETPAGEIMAGE(QString)"))
+        QMetaObject::invokeMethod(m_owner, "TABSETPAGEIMAGE", Qt::DirectConnection,
+                                  Q_ARG(QString, QString::fromLatin1(metaObject()->className())));
+}
+
+// --- in-place editing ------------------------------------------------------------
 
 void VELTOSQLPAGEWINDOW::NEWBUTTON()
 {
+    if (LUSEDIALOG) {
+        RUNDIALOG(1);
+        return;
+    }
     if (!mayLeavePage())
         return;
     m_pendingNew = true; // stored only by Save
+    m_moving = true;
     m_view->clearSelection();
+    m_view->setCurrentIndex({});
+    m_moving = false;
+    m_shownRow = -1;
     m_controls.load({});
+    POSTAPPEND();
     if (!m_controls.specs().isEmpty())
         if (QWidget* first = m_controls.widget(m_controls.specs().first().name))
             first->setFocus();
@@ -175,6 +420,7 @@ bool VELTOSQLPAGEWINDOW::SAVEBUTTON()
         return false;
     QVariant goTo;
     if (m_pendingNew) {
+        PRECOMMIT();
         if (!insertRow())
             return false;
         m_pendingNew = false;
@@ -182,6 +428,7 @@ bool VELTOSQLPAGEWINDOW::SAVEBUTTON()
     } else {
         if (m_current.isEmpty())
             return true;
+        PRECOMMIT();
         const QHash<QString, QVariant> changes = m_controls.changedValues();
         const auto result = m_current.write(changes);
         if (result == RecordRow::WriteResult::Failed)
@@ -191,30 +438,29 @@ bool VELTOSQLPAGEWINDOW::SAVEBUTTON()
         goTo = m_current.key();
     }
     MAKERELATIONS();
-    const int row = m_model->rowOfKey(goTo);
-    if (row >= 0)
-        m_view->setCurrentIndex(m_model->index(row, 0));
+    goKey(goTo);
     ENABLEDISABLECONTROLS();
     return true;
 }
 
 bool VELTOSQLPAGEWINDOW::DELETEBUTTON()
 {
-    if (m_current.isEmpty())
+    const QVariant key = currentKey();
+    if (pageNoLinkValue(key) || m_pendingNew)
         return false;
-    const QVariant yes = MSGBOX(
-        GLT({QStringLiteral("Προσοχή, Η Εγγραφή Θα Διαγραφεί"), QStringLiteral("Caution"), QStringLiteral("Caution")}),
-        GLT({QStringLiteral("Θέλετε Να Προχωρήσουμε ;"),
-             QStringLiteral("This record is about to be deleted\rAre you sure ?"),
-             QStringLiteral("This record is about to be deleted\rAre you sure ?")}),
-        QStringLiteral("?"), QStringLiteral("YN"), 2, true);
-    if (!yes.toBool())
+    const bool yes = MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή, Η Εγγραφή Θα Διαγραφεί"),
+                                           QStringLiteral("Caution, This Record Is About To Be Deleted")),
+                            greekOrEnglish(QStringLiteral("Θέλετε Να Προχωρήσουμε ;"), QStringLiteral("Are you sure ?")),
+                            QStringLiteral("?"), QStringLiteral("YN"), 2, true)
+                         .toBool();
+    if (!yes)
         return false;
-    if (deleteRecordWithDetails(CTABLE, CKEYFIELDNAME, m_current.key(), {}, LOG_DELETE) != DeleteResult::Deleted)
-        return false;
+    // The row goes by its own key, and the log names that key.
+    const bool deleted =
+        deleteRecordWithDetails(CTABLE, CKEYFIELDNAME, key, {}, LOG_DELETE) == DeleteResult::Deleted;
     MAKERELATIONS();
     ENABLEDISABLECONTROLS();
-    return true;
+    return deleted;
 }
 
 bool VELTOSQLPAGEWINDOW::mayLeavePage()
@@ -222,4 +468,108 @@ bool VELTOSQLPAGEWINDOW::mayLeavePage()
     if (!m_pendingNew && m_controls.changedColumns().isEmpty())
         return true;
     return m_controls.validate() && DATAVALIDATION();
+}
+
+// --- the row editor ----------------------------------------------------------------
+
+void VELTOSQLPAGEWINDOW::EDITBUTTON()
+{
+    if (LUSEDIALOG && currentRow() >= 0)
+        RUNDIALOG(2);
+}
+
+void VELTOSQLPAGEWINDOW::CELLDOUBLECLICK()
+{
+    if (OBROWSEWINDOW)
+        EDITBUTTON();
+}
+
+void VELTOSQLPAGEWINDOW::RUNDIALOG(int mode)
+{
+    if (!LUSEDIALOG || (m_owner && m_owner->NUSERACTION == 3))
+        return;
+    SqlPageBusyPointer busy;
+    // A document needs a stored master row to hang on, and so does any new
+    // row of a master that is not stored yet (no link value).
+    if (mode == 1 && m_owner && m_owner->NUSERACTION == 1 &&
+        (ClassRegistry::derivesFrom(SDIALOG, QStringLiteral("VELTODOCDIALOG")) || pageNoLinkValue(masterValue())) &&
+        pageHasInvokable(m_owner, "COMMITNEWANDSETTOEDIT()"))
+        QMetaObject::invokeMethod(m_owner, "COMMITNEWANDSETTOEDIT", Qt::DirectConnection);
+    NMASTERID = masterValue();
+    // No row is made for a master that links none: it would belong to nobody.
+    if (!CRELATIONMASTERFIELDNAME.isEmpty() && pageNoLinkValue(NMASTERID))
+        return;
+    const QVariant key = mode == 1 ? QVariant(0) : currentKey();
+    if (mode != 1 && pageNoLinkValue(key))
+        return;
+    if (ClassRegistry::derivesFrom(SDIALOG, QStringLiteral("VELTOSQLMAINWINDOW"))) {
+        runRecordWindow(mode, key);
+        return;
+    }
+    QObject* made = ClassRegistry::create(SDIALOG, this);
+    std::unique_ptr<QDialog> dialog(qobject_cast<QDialog*>(made));
+    if (!dialog) {
+        delete made;
+        return;
+    }
+    bool opened = true;
+    auto* recordDialog = qobject_cast<VELTOSQLDIALOG*>(dialog.get());
+    if (recordDialog) {
+        opened = recordDialog->OPEN(mode, NMASTERID, key, CKEYFIELDNAME);
+    } else if (pageHasInvokable(dialog.get(), "OPEN(int,QVariant,QVariant,QString)")) {
+        QMetaObject::invokeMethod(dialog.get(), "OPEN", Qt::DirectConnection, Q_RETURN_ARG(bool, opened),
+                                  Q_ARG(int, mode), Q_ARG(QVariant, NMASTERID), Q_ARG(QVariant, key),
+                                  Q_ARG(QString, CKEYFIELDNAME));
+    } else {
+        dialog->setProperty("NUSERACTION", mode);
+        dialog->setProperty("NMASTERID", NMASTERID);
+        dialog->setProperty("NDETAILID", key);
+        dialog->setProperty("CKEYFIELDNAME", CKEYFIELDNAME);
+    }
+    busy.restore();
+    if (opened)
+        runModal(*dialog);
+    const bool saved = opened && (recordDialog ? recordDialog->LOKPRESSED : dialog->property("LOKPRESSED").toBool());
+    QVariant target = recordDialog ? recordDialog->NDETAILID : dialog->property("NDETAILID");
+    const QVariant master = recordDialog ? recordDialog->NMASTERID : dialog->property("NMASTERID");
+    if (saved && !pageSameValue(master, NMASTERID))
+        target = mode == 1 ? QVariant(-1) : key; // the row went to another master
+    dialog.reset();
+    if (saved)
+        RUNDIALOGPOSTSAVE(target);
+}
+
+bool VELTOSQLPAGEWINDOW::runRecordWindow(int mode, const QVariant& key)
+{
+    RecordOpening opening;
+    opening.mode = mode;
+    opening.key = mode == 1 ? QVariant() : key;
+    if (ClassRegistry::derivesFrom(SDIALOG, QStringLiteral("VELTOSQLMAINWINDOWDETAIL")))
+        opening.extra = {NMASTERID};
+    QWidget* shell = windowlayout::shellArea();
+    if (!shell && m_owner)
+        shell = m_owner->mdiArea();
+    VELTOSQLMAINWINDOW* window = VELTOSQLOPENMAINWINDOW(SDIALOG, shell, CTABLE.toUpper(), opening.key, opening);
+    if (!window)
+        return false;
+    window->setPostSaveNotice(this, [this](VELTOWINDOW* saved) { RUNWINDOWPOSTSAVE(saved); });
+    return true;
+}
+
+void VELTOSQLPAGEWINDOW::RUNDIALOGPOSTSAVE(const QVariant& key)
+{
+    MAKERELATIONS();
+    ENABLEDISABLECONTROLS();
+    if (!goKey(key))
+        goRow(0);
+    if (m_view)
+        m_view->setFocus();
+    POSTDIALOG();
+}
+
+void VELTOSQLPAGEWINDOW::RUNWINDOWPOSTSAVE(VELTOWINDOW* window)
+{
+    auto* record = qobject_cast<VELTOSQLMAINWINDOW*>(window);
+    if (record && record->XKEYFIELDVALUE.toDouble() > 0)
+        RUNDIALOGPOSTSAVE(record->XKEYFIELDVALUE);
 }

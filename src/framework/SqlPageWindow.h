@@ -1,22 +1,50 @@
 // VELTOSQLPAGEWINDOW: a tab page of a record window that lists the detail rows
-// of the record window's row and edits them in place: New empties the controls
-// and stores nothing until Save (an abandoned new row leaves nothing behind),
-// Save inserts or writes the row, Delete removes it. A page with an unsaved
-// entry that does not pass its checks refuses to be left.
+// of the record window's row. A page edits its rows in one of two forms:
+//
+// - In place: the page's own controls show the current row. New empties the
+//   controls and stores nothing until Save (an abandoned new row leaves
+//   nothing behind), Save inserts or writes the row, Delete removes it. A page
+//   with an unsaved entry that does not pass its checks refuses to be left.
+// - Through a row editor named by SDIALOG, a class of the registry: New and
+//   Edit (and a double click on a row) open it on the page's row; after a save
+//   the page reads its rows again and stands on the saved one. The editor is
+//   one of:
+//     * a record window (VELTOSQLMAINWINDOW), opened beside the page by key;
+//       each of its saves calls the page back (RUNWINDOWPOSTSAVE);
+//     * a VELTOSQLDIALOG, opened with OPEN(mode, master, key, key column);
+//     * any other QDialog that offers the same opening as
+//       Q_INVOKABLE bool OPEN(int mode, QVariant master, QVariant key, QString keyColumn)
+//       (false: nothing to edit, the dialog is not shown) and reports its
+//       outcome through the properties LOKPRESSED (bool), NMASTERID and
+//       NDETAILID. A dialog without OPEN gets the four values as the
+//       properties NUSERACTION, NMASTERID, NDETAILID and CKEYFIELDNAME.
+//   The editor runs modally through runModal() with the page as its owner.
+//
+// The list is a plain table view over the columns ALISTCOLUMNS, or the
+// program's grid (setBrowser) with a column profile. The rows are those whose
+// CRELATIONDETAILFIELDNAME holds the master's CRELATIONMASTERFIELDNAME (bound as
+// a parameter), joined with CBASEWHERE; a master without a link value shows no
+// rows. A move to another row may be refused by PRERECORDMOVE.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "framework/ControlTable.h"
 #include "framework/RecordRow.h"
 #include "framework/VeltoTabWidget.h"
+#include "grid/GridProfile.h"
 
 class QFormLayout;
+class QHBoxLayout;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 class SqlRowsModel;
+class VELTOBBROWSER;
 class VELTOSQLMAINWINDOW;
+class VELTOWINDOW;
 
 class VELTOSQLPAGEWINDOW : public QWidget, public TabPage {
     Q_OBJECT
@@ -28,41 +56,97 @@ public:
     QString CKEYFIELDNAME = QStringLiteral("ID");
     QString CRELATIONMASTERFIELDNAME;
     QString CRELATIONDETAILFIELDNAME;
-    QStringList ALISTCOLUMNS; // columns of the list, the first the key
+    QStringList ALISTCOLUMNS; // columns read for the list, the first the key
     QStringList ALISTCAPTIONS;
-    QStringList AORDERBY;     // items of ALISTCOLUMNS with an optional ASC / DESC
+    QStringList AORDERBY;     // at most five items of ALISTCOLUMNS with an optional ASC / DESC
+    QString CBASEWHERE;       // a fixed condition of the page's own, joined with the link
+    bool LMOVETOBOTTOM = false; // stand on the last row after reading the rows
+    QString STABSYMNAME;      // the page's tab in the owner's tab control, marked while it has rows
+    QList<QPointer<QWidget>> ADYNAMICCONTROLS; // enabled only while the page has rows
+    QString SDIALOG;          // class of the row editor; empty: editing in place
+    VELTOBBROWSER* OBROWSEWINDOW = nullptr;
+
+    // State.
     qint64 NNEWKEYVALUE = 0;
     bool LDATAFOUND = false;
+    bool LUSEDIALOG = false;
+    QVariant NMASTERID; // the master's link value when the row editor last ran
 
-    // Builds the declared edit controls and the page's buttons.
+    // In-place form: builds the declared edit controls and the page's buttons.
     void POSTINIT(const QList<ControlSpec>& controls);
+    // Row-editor form: the page's own buttons are made with addButton first.
+    // Reads the rows when the page already knows its record window.
+    void POSTINIT();
+
+    // Puts the program's grid in place of the plain list; its rows are read
+    // from ALISTCOLUMNS (all columns when empty) and shown through `profile`.
+    void setBrowser(VELTOBBROWSER* grid, const GridProfile& profile);
+    QPushButton* addButton(const QString& name, const QStringList& caption, std::function<void()> slot);
 
     void setRecordWindow(VELTOSQLMAINWINDOW* window) { m_owner = window; }
+    VELTOSQLMAINWINDOW* recordWindow() const { return m_owner; }
     QTableView* browser() const { return m_view; }
     ControlTable& controls() { return m_controls; }
     SqlRowsModel* rows() const { return m_model; }
 
+    // Rows of the list and the current one (-1 when none).
+    int rowCount() const;
+    int currentRow() const;
+    QVariant keyAt(int row) const;
+    QVariant currentKey() const { return keyAt(currentRow()); }
+    // A column of a listed row.
+    QVariant valueAt(int row, const QString& column) const;
+    bool goRow(int row);
+    bool goKey(const QVariant& key);
+
     // Selects the detail rows of the master's link value (none without one).
     void MAKERELATIONS();
-    void ENABLEDISABLECONTROLS();
-    virtual void POSTRECORDMOVE() {}
-    virtual bool DATAVALIDATION() { return true; }
+    void SETRELATIONS();
+    bool AREANYDATAINPAGE() const;
+    bool ENABLEDISABLECONTROLS();
 
     void NEWBUTTON();
+    virtual void EDITBUTTON();
     bool SAVEBUTTON();
-    bool DELETEBUTTON();
+    virtual bool DELETEBUTTON();
+    // A double click on a row: the row editor in edit mode.
+    virtual void CELLDOUBLECLICK();
+    void RUNDIALOG(int mode);
+    void RUNDIALOGPOSTSAVE(const QVariant& key);
+    void RUNWINDOWPOSTSAVE(VELTOWINDOW* window);
+
+    // Hooks.
+    virtual bool PRERECORDMOVE() { return true; } // false refuses a move to another row
+    virtual void POSTRECORDMOVE() {}
+    virtual void PRECOMMIT() {}
+    virtual void POSTAPPEND() {}
+    virtual void POSTDIALOG() {}
+    virtual bool DATAVALIDATION() { return true; }
 
     bool mayLeavePage() override;
 
-private:
+protected:
     QVariant masterValue() const;
+    // Asks the record window to mark this page's tab again (TABSETPAGEIMAGE
+    // with the page's class name); nothing when the window has no such method.
+    void refreshOwnerTabMark();
+
+private:
     void showRow(int row);
+    void rowChanged(int row);
+    // Makes a row the list's current one without the move rules.
+    void setViewRow(int row);
+    void makeButtons();
     bool insertRow();
     QString orderBy() const;
+    void setTabMark(bool rowsPresent);
+    bool runRecordWindow(int mode, const QVariant& key);
 
     QPointer<VELTOSQLMAINWINDOW> m_owner;
     ControlTable m_controls;
+    QVBoxLayout* m_layout = nullptr;
     QFormLayout* m_form = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
     QTableView* m_view = nullptr;
     SqlRowsModel* m_model = nullptr;
     QPushButton* m_new = nullptr;
@@ -70,4 +154,9 @@ private:
     QPushButton* m_delete = nullptr;
     RecordRow m_current;
     bool m_pendingNew = false;
+    bool m_moving = false; // a row change the page makes itself
+    int m_shownRow = -1;
+    QString m_orderBy;
+    GridProfile m_profile;
+    QList<QPointer<QPushButton>> m_pageButtons;
 };

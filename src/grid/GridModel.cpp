@@ -24,9 +24,16 @@ QVariant GridModel::data(const QModelIndex& idx, int role) const
         const QVariant value = rawValue(idx.row(), idx.column());
         if (look && look->spec)
             return look->spec->TRANSFORM(value);
+        if (value.typeId() == QMetaType::QIcon)
+            return QString();
         if (value.typeId() == QMetaType::Bool)
             return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
         return value.toString();
+    }
+    case Qt::DecorationRole: {
+        // A computed column may give a picture (a file type's icon).
+        const QVariant value = rawValue(idx.row(), idx.column());
+        return value.typeId() == QMetaType::QIcon ? value : QVariant();
     }
     case Qt::TextAlignmentRole:
         return look ? QVariant(int(look->alignment)) : QVariant();
