@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -507,6 +509,22 @@ TEST_P(RecordWindowTest, ADateOutsideTheProgramsRangeIsRefusedAtOk)
     EXPECT_TRUE(VELTOSQLSELECTSTRING(QStringLiteral("SELECT Born FROM FxPerson WHERE ID = ") + QString::number(id))
                     .trimmed()
                     .isEmpty());
+}
+
+TEST_P(RecordWindowTest, PasteGoesIntoTheFocusedControlAndIsSaved)
+{
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    DWFIXTUREPERSON* w = open(2, id);
+    ASSERT_TRUE(w);
+    area->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    EXPECT_EQ(QApplication::focusWidget(), edit(w, "Name")) << "the first edit has the focus";
+    edit(w, "Name")->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("Pasted"));
+    w->PASTE();
+    EXPECT_EQ(edit(w, "Name")->text(), QStringLiteral("Pasted"));
+    click(w, "OKButton");
+    EXPECT_EQ(nameOf(id), QStringLiteral("Pasted"));
 }
 
 TOLVARIN_SQL_SERVERS(RecordWindowTest);
