@@ -51,6 +51,15 @@ bool storedOrTold(RecordRow::WriteResult result)
     return writeSucceeded(result);
 }
 
+// The calling find window lists its rows again, without a not-found message.
+void searchAgainQuietly(VELTOSQLFINDWINDOW* find)
+{
+    const bool mute = find->LMUTENOTFOUNDMESSAGE;
+    find->LMUTENOTFOUNDMESSAGE = true;
+    find->SEARCHBUTTON();
+    find->LMUTENOTFOUNDMESSAGE = mute;
+}
+
 } // namespace
 
 TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOWINDOW, QMdiSubWindow)
@@ -194,7 +203,7 @@ bool VELTOSQLMAINWINDOW::REAPPEND()
     if (!storedOrTold(writeCurrentRow()))
         return false;
     if (VELTOSQLFINDWINDOW* find = callingFindWindow())
-        find->SEARCHBUTTON();
+        searchAgainQuietly(find);
     return true;
 }
 
@@ -206,7 +215,7 @@ bool VELTOSQLMAINWINDOW::DATASAVE()
         return false;
     if (NUSERACTION == 1 && !LLOCKEDSERVERS)
         if (VELTOSQLFINDWINDOW* find = callingFindWindow()) {
-            find->SEARCHBUTTON();
+            searchAgainQuietly(find);
             if (auto* view = qobject_cast<QTableView*>(OFINDWINDOWBROWSER.data()); view && view->model())
                 if (const int rows = view->model()->rowCount(); rows > 0)
                     view->setCurrentIndex(view->model()->index(rows - 1, 0));
