@@ -21,8 +21,9 @@ public:
     virtual void COLUMNMOVE(VELTOBBROWSER* grid, int modelColumn);
     // Saved likewise; a sorting grid lays its captions out again.
     virtual void COLUMNRESIZE(VELTOBBROWSER* grid, int modelColumn);
-    // The grid that has the keyboard focus (not necessarily this one) offers
-    // to reset its saved layout when it keeps one; true.
+    // The grid that has the keyboard focus (not necessarily this one; this
+    // one when nothing has the focus) offers to reset its saved layout when
+    // it keeps one; true. Another control with the focus: nothing.
     virtual bool SELECTORDOUBLECLICK(VELTOBBROWSER* grid);
     // Captions show no tooltip; cells keep the grid's. True.
     virtual bool CELLTOOLTIP(VELTOBBROWSER* grid, GridArea area, QString& tooltip);
