@@ -1,6 +1,5 @@
 #include "framework/CategoriesDialog.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +14,7 @@
 #include "sql/SqlRunningNumbers.h"
 #include "sql/SqlSelect.h"
 
-TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOCATEGORIESDIALOG, QDialog)
+TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOCATEGORIESDIALOG, VELTODIALOG)
 
 namespace {
 
@@ -24,8 +23,8 @@ const QString kCategoryName = QStringLiteral("BaName");
 
 } // namespace
 
-VELTOCATEGORIESDIALOG::VELTOCATEGORIESDIALOG(QWidget* owner) : QDialog(owner) {
-    auto* form = new QFormLayout(this);
+VELTOCATEGORIESDIALOG::VELTOCATEGORIESDIALOG(QWidget* owner) : VELTODIALOG(owner) {
+    QFormLayout* form = m_form;
     OCODECONTROL = new QLineEdit(this);
     OCODECONTROL->setObjectName(QStringLiteral("CODE"));
     ODSCRCONTROL = new QLineEdit(this);
@@ -33,17 +32,12 @@ VELTOCATEGORIESDIALOG::VELTOCATEGORIESDIALOG(QWidget* owner) : QDialog(owner) {
     ODSCRCONTROL->setMaxLength(60);
     form->addRow(greekOrEnglish(QStringLiteral("Κωδικός"), QStringLiteral("Code")), OCODECONTROL);
     form->addRow(greekOrEnglish(QStringLiteral("Περιγραφή"), QStringLiteral("Name")), ODSCRCONTROL);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("OKBUTTON"));
+    QPushButton* ok = addButton(QStringLiteral("OKBUTTON"), {QStringLiteral("OK")}, [this] { OKBUTTON(); });
+    ok->setText(QStringLiteral("OK"));
     ok->setDefault(true);
     QPushButton* cancel =
-        buttons->addButton(greekOrEnglish(QStringLiteral("Εξοδος"), QStringLiteral("Cancel")),
-                           QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("CANCELBUTTON"));
-    form->addRow(buttons);
-    connect(ok, &QPushButton::clicked, this, &VELTOCATEGORIESDIALOG::OKBUTTON);
-    connect(cancel, &QPushButton::clicked, this, &VELTOCATEGORIESDIALOG::CANCELBUTTON);
+        addButton(QStringLiteral("CANCELBUTTON"), {QStringLiteral("Εξοδος")}, [this] { CANCELBUTTON(); });
+    cancel->setText(greekOrEnglish(QStringLiteral("Εξοδος"), QStringLiteral("Cancel")));
 }
 
 bool VELTOCATEGORIESDIALOG::OPEN(int mode, CategoryBrowser* browser, const QString& parentCode,
@@ -275,5 +269,5 @@ void VELTOCATEGORIESDIALOG::done(int result) {
     }
     if (OBROWSER)
         OBROWSER->refresh();
-    QDialog::done(result);
+    VELTODIALOG::done(result);
 }

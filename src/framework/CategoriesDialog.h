@@ -9,14 +9,15 @@
 // typed code is refused with the already-exists warning).
 #pragma once
 
-#include <QDialog>
 #include <QPointer>
 #include <QString>
+
+#include "framework/VeltoDialog.h"
 
 class CategoryBrowser;
 class QLineEdit;
 
-class VELTOCATEGORIESDIALOG : public QDialog {
+class VELTOCATEGORIESDIALOG : public VELTODIALOG {
     Q_OBJECT
 public:
     explicit VELTOCATEGORIESDIALOG(QWidget* owner = nullptr);

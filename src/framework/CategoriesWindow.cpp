@@ -18,7 +18,7 @@
 #include "sql/SqlLiterals.h"
 #include "sql/SqlSelect.h"
 
-TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOCATEGORIESWINDOW, QDialog)
+TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOCATEGORIESWINDOW, VELTODIALOG)
 
 namespace {
 
@@ -32,7 +32,7 @@ QPushButton* levelButton(QWidget* parent, const QString& name, const QString& gr
 
 } // namespace
 
-VELTOCATEGORIESWINDOW::VELTOCATEGORIESWINDOW(QWidget* owner) : QDialog(owner) {}
+VELTOCATEGORIESWINDOW::VELTOCATEGORIESWINDOW(QWidget* owner) : VELTODIALOG(owner) {}
 
 void VELTOCATEGORIESWINDOW::INIT(const std::optional<Pairs>& existing) {
     if (existing) {
@@ -47,7 +47,8 @@ void VELTOCATEGORIESWINDOW::INIT(const std::optional<Pairs>& existing) {
 }
 
 void VELTOCATEGORIESWINDOW::buildControls() {
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout;
+    addBodyLayout(grid);
     OSEARCHCONTROL1 = new QLineEdit(this);
     OSEARCHCONTROL1->setObjectName(QStringLiteral("SEARCH1"));
     OSEARCHCONTROL2 = new QLineEdit(this);
@@ -339,5 +340,5 @@ VELTOCATEGORIESWINDOW::Pairs VELTOCATEGORIESWINDOW::CREATERETURNARRAY() const {
 
 void VELTOCATEGORIESWINDOW::done(int result) {
     ARETURNARRAY = LFROMOKBUTTON ? CREATERETURNARRAY() : AEXISTINGVALUES;
-    QDialog::done(result);
+    VELTODIALOG::done(result);
 }

@@ -9,7 +9,6 @@
 // then calls INIT; it may supply the level-3 operations and the prints.
 #pragma once
 
-#include <QDialog>
 #include <QList>
 #include <QMenu>
 #include <QPointer>
@@ -19,6 +18,7 @@
 #include <optional>
 
 #include "framework/CategoryBrowser.h"
+#include "framework/VeltoDialog.h"
 
 class QLineEdit;
 
@@ -38,7 +38,7 @@ public:
     QAction* command(const QString& name) const;
 };
 
-class VELTOCATEGORIESWINDOW : public QDialog {
+class VELTOCATEGORIESWINDOW : public VELTODIALOG {
     Q_OBJECT
 public:
     using Pairs = QList<QStringList>; // {code, description}

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "core/VariantValues.h"
 #include "framework/VeltoWindow.h"
 
 namespace {
@@ -173,4 +174,11 @@ QString VELTOWINDOW::PLACEMENT() const {
 
 void VELTOWINDOW::setPLACEMENT(const QString& placement) {
     setWindowPlacement(this, placement);
+}
+
+QVariant VELTOFONT::CHARSET(const QVariant& value)
+{
+    if (isNumberValue(value))
+        m_charset = int(value.toLongLong()) & 0xFF;
+    return value;
 }

@@ -7,6 +7,7 @@
 // event being handled, so focus-change handling may use them.
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -36,6 +37,21 @@ bool SETTABTEXT(QTabWidget* tabs, const QString& page, const QString& text);
 void SETTABCAPTION(QTabWidget* tabs, const QString& page, const QString& text);
 // The pages of a tab control, in tab order.
 QList<QWidget*> A_PAGES(const QTabWidget* tabs);
+
+// A font that carries the character-set byte of the program's multilingual
+// font (1 default, 161 Greek, 162 Turkish); Qt picks the glyphs itself, the
+// byte is kept for whoever asks.
+class VELTOFONT : public QFont {
+public:
+    using QFont::QFont;
+    // Stores a numeric value as the byte (its low eight bits); anything else
+    // is ignored. The value given is answered.
+    QVariant CHARSET(const QVariant& value);
+    int charset() const { return m_charset; }
+
+private:
+    int m_charset = 1;
+};
 
 // Every child object of a window, depth first.
 QList<QObject*> VELTOGETALLCHILDREN(const QWidget* window);

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAbstractItemView>
 #include <QRegularExpression>
 
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/SystemFunctions.h"
 #include "fields/Picture.h"
 #include "sql/SqlLiterals.h"
 
@@ -75,6 +77,11 @@ QDate ControlTable::parseDate(const QString& text, bool* ok)
     const QDate date(digits.mid(4, 4).toInt(), digits.mid(2, 2).toInt(), digits.left(2).toInt());
     *ok = date.isValid();
     return date;
+}
+
+bool ControlTable::inDateRange(const QDate& date)
+{
+    return date >= QDate(1753, 1, 1) && date <= QDate(7900, 12, 31);
 }
 
 void ControlTable::build(const QList<ControlSpec>& specs, QWidget* parent, QFormLayout* layout)
@@ -280,11 +287,13 @@ bool ControlTable::validate() const
         QString message;
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && spec.kind == ControlKind::Date) {
             bool ok = true;
-            parseDate(edit->text(), &ok);
+            const QDate date = parseDate(edit->text(), &ok);
             if (!ok)
                 message = GLT({QStringLiteral("Μη αποδεκτή ημερομηνία : ") + edit->text(),
                                QStringLiteral("Invalid date : ") + edit->text(),
                                QStringLiteral("Geçersiz tarih : ") + edit->text()});
+            else if (date.isValid() && !inDateRange(date))
+                message = dateRangeMessage(spec);
         } else if (edit && spec.kind == ControlKind::Number) {
             bool ok = true;
             parseTypedNumber(edit->text(), &ok);
@@ -308,9 +317,97 @@ bool ControlTable::validate() const
 
 void ControlTable::disableAll(const QStringList& keep)
 {
+    setAllEditable(false, keep);
+}
+
+void ControlTable::setAllEditable(bool editable, const QStringList& keep)
+{
     for (const ControlSpec& spec : m_specs) {
         QWidget* w = widget(spec.name);
-        if (w && !keep.contains(spec.name, Qt::CaseInsensitive))
-            w->setEnabled(false);
+        if (!w || spec.kind == ControlKind::Label || keep.contains(spec.name, Qt::CaseInsensitive))
+            continue;
+        // Captions, read-only edits and lists look the same in every mode.
+        const char* cls = w->metaObject()->className();
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractItemView*>(w) || qstrcmp(cls, "READONLYSLE") == 0 ||
+            qstrcmp(cls, "READONLYMLE") == 0)
+            continue;
+        SETREADONLY(w, !editable);
     }
+}
+
+bool ControlTable::anyValues() const
+{
+    for (const ControlSpec& spec : m_specs) {
+        QWidget* w = widget(spec.name);
+        if (!w || spec.kind == ControlKind::Label || spec.kind == ControlKind::Button || qobject_cast<QLabel*>(w) ||
+            qobject_cast<QAbstractItemView*>(w) || qstrcmp(w->metaObject()->className(), "READONLYSLE") == 0)
+            continue;
+        if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            if (box->isChecked())
+                return true;
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (!combo->currentText().trimmed().isEmpty())
+                return true;
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+            if (!memo->toPlainText().trimmed().isEmpty())
+                return true;
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            bool ok = true;
+            if (spec.kind == ControlKind::Date) {
+                if (parseDate(edit->text(), &ok).isValid() || !ok)
+                    return true;
+            } else if (spec.kind == ControlKind::Number) {
+                if (parseTypedNumber(edit->text(), &ok) != 0 || !ok)
+                    return true;
+            } else if (!edit->text().trimmed().isEmpty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QWidget* ControlTable::firstFocusable() const
+{
+    for (const ControlSpec& spec : m_specs) {
+        QWidget* w = widget(spec.name);
+        if (!w || w->isHidden() || !w->isEnabled())
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->isReadOnly())
+            return w;
+        if (qobject_cast<QComboBox*>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+const ControlSpec* ControlTable::specOf(const QWidget* control) const
+{
+    for (const ControlSpec& spec : m_specs)
+        if (control && widget(spec.name) == control)
+            return &spec;
+    return nullptr;
+}
+
+QString ControlTable::dateRangeMessage(const ControlSpec& spec) const
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(widget(spec.name));
+    const QString text = edit ? edit->text() : QString();
+    return GLT({QStringLiteral("Η ημερομηνία πρέπει να είναι από 01-01-1753 έως 31-12-7900 : ") + text,
+                QStringLiteral("The date must lie between 01-01-1753 and 31-12-7900 : ") + text,
+                QStringLiteral("Tarih 01-01-1753 ile 31-12-7900 arasında olmalıdır : ") + text});
+}
+
+bool ControlTable::checkDateRange(const QWidget* control) const
+{
+    const ControlSpec* spec = specOf(control);
+    const auto* edit = qobject_cast<const QLineEdit*>(control);
+    if (!spec || spec->kind != ControlKind::Date || !edit)
+        return true;
+    bool ok = true;
+    const QDate date = parseDate(edit->text(), &ok);
+    if (!ok || !date.isValid() || inDateRange(date))
+        return true; // a date that does not exist is refused by the checks at OK
+    VELTOWARNINGBOX(dateRangeMessage(*spec));
+    return false;
 }

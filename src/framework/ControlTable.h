@@ -67,15 +67,33 @@ public:
     bool validate() const;
     // View mode: every control but the buttons named in `keep` disabled.
     void disableAll(const QStringList& keep);
+    // Every control made editable (true) or read-only (false) in the view-mode
+    // look; captions, read-only edits and lists keep theirs, and the controls
+    // named in `keep` are left alone.
+    void setAllEditable(bool editable, const QStringList& keep = {});
+    // Whether a control other than a caption or a list holds a value (a
+    // non-blank text, a number other than 0, a date, a ticked box).
+    bool anyValues() const;
+    // The first enabled edit or combo box, in the order declared; none when
+    // there is none.
+    QWidget* firstFocusable() const;
+    // The spec of a control of this table; none for a widget it did not build.
+    const ControlSpec* specOf(const QWidget* control) const;
+    // A date control left with a date outside 01-01-1753 .. 31-12-7900: the
+    // message is shown and false answered; the entry stays as typed.
+    bool checkDateRange(const QWidget* control) const;
 
     // A date typed as dd-mm-yyyy: the date, the empty date for an empty edit, or
     // an invalid QDate with `ok` false for a date that does not exist.
     static QDate parseDate(const QString& text, bool* ok);
+    // The dates the program stores: 1 January 1753 to 31 December 7900.
+    static bool inDateRange(const QDate& date);
 
 private:
     QWidget* make(const ControlSpec& spec, QWidget* parent) const;
     QString displayText(const ControlSpec& spec, const QVariant& value) const;
     bool touched(const ControlSpec& spec) const;
+    QString dateRangeMessage(const ControlSpec& spec) const;
 
     QList<ControlSpec> m_specs;
     QHash<QString, QPointer<QWidget>> m_widgets;

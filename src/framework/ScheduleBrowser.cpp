@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include "core/Globals.h"
 #include "platform/odbc/OdbcResultSet.h"
@@ -35,8 +36,64 @@ VELTOSCHEDULEBROWSER::VELTOSCHEDULEBROWSER(QWidget* owner, const QString& contro
     : VELTOBBROWSER(owner, controlName), m_slots(new ScheduleSlotModel(this)) {
     SETDEFAULTVALUES();
     setModel(m_slots);
+    setUpFrozenColumn();
     DATACREATE();
     DATACLEAR();
+}
+
+void VELTOSCHEDULEBROWSER::setUpFrozenColumn() {
+    // A second view of the same slots over the left edge, showing the time
+    // column only; it scrolls up and down with the grid, never sideways.
+    m_frozen = new QTableView(this);
+    m_frozen->setObjectName(QStringLiteral("FROZENCOLUMN"));
+    m_frozen->setModel(m_slots);
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setSelectionMode(QAbstractItemView::NoSelection); // the time column cannot be selected
+    m_frozen->verticalHeader()->hide();
+    m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollMode(verticalScrollMode());
+    m_frozen->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    viewport()->stackUnder(m_frozen);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column == 0) {
+            m_frozen->setColumnWidth(0, size);
+            placeFrozenColumn();
+        }
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int row, int, int size) { m_frozen->setRowHeight(row, size); });
+    connect(m_slots, &QAbstractItemModel::modelReset, this, [this] {
+        for (int column = 1; column < m_slots->columnCount(); ++column)
+            m_frozen->setColumnHidden(column, true);
+        m_frozen->setColumnWidth(0, columnWidth(0));
+        placeFrozenColumn();
+    });
+    m_frozen->show();
+}
+
+void VELTOSCHEDULEBROWSER::placeFrozenColumn() {
+    if (!m_frozen)
+        return;
+    m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    m_frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
+                          viewport()->height() + horizontalHeader()->height());
+    m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void VELTOSCHEDULEBROWSER::resizeEvent(QResizeEvent* event) {
+    VELTOBBROWSER::resizeEvent(event);
+    placeFrozenColumn();
+}
+
+void VELTOSCHEDULEBROWSER::updateGeometries() {
+    VELTOBBROWSER::updateGeometries();
+    placeFrozenColumn();
 }
 
 void VELTOSCHEDULEBROWSER::SETDEFAULTVALUES() {
@@ -141,6 +198,8 @@ void VELTOSCHEDULEBROWSER::PREPAREDATABROWSER() {
                                       QStringLiteral("Comment") + QString::number(i + 1), 26);
     for (int i = 0; i < ACOLUMNS.size(); ++i)
         setColumnWidth(i, ACOLUMNS.at(i).width * NPIXELS);
+    m_frozen->setColumnWidth(0, columnWidth(0));
+    placeFrozenColumn();
 }
 
 void VELTOSCHEDULEBROWSER::PREPAREBROWSERLAYOUT() {
@@ -154,6 +213,8 @@ void VELTOSCHEDULEBROWSER::PREPAREBROWSERLAYOUT() {
     m_slots->engagedBack[0] = OENGAGEDBACKCOLOR1;
     m_slots->engagedFore[1] = OENGAGEDFORECOLOR2;
     m_slots->engagedBack[1] = OENGAGEDBACKCOLOR2;
+    for (int row = 0; row < m_slots->rowCount(); ++row)
+        m_frozen->setRowHeight(row, rowHeight(row));
     viewport()->update();
 }
 

@@ -87,13 +87,21 @@ public Q_SLOTS:
     void DAYDELETE() { COMMANDMANAGER(3); }
     void DAYCOPY() { COMMANDMANAGER(4); }
 
+    // The time column, kept in view while the person columns scroll sideways.
+    QTableView* frozenColumn() const { return m_frozen; }
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
 
 private:
+    void setUpFrozenColumn();
+    void placeFrozenColumn();
     int personColumnOf(const QVariant& columnId) const;
     int currentPersonColumn() const;
 
     ScheduleSlotModel* m_slots;
+    QTableView* m_frozen = nullptr;
 };

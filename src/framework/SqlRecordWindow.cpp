@@ -1,15 +1,18 @@
 #include "framework/SqlRecordWindow.h"
 
 #include <QMdiArea>
+#include <QTableView>
 
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
+#include "framework/SqlFindWindow.h"
 #include "framework/SqlPageWindow.h"
 #include "framework/VeltoTabWidget.h"
 #include "sql/SqlQueries.h"
+#include "sql/SqlRunningNumbers.h"
 
 namespace {
 
@@ -20,6 +23,41 @@ bool emptyRecordKey(const QVariant& key)
     if (key.typeId() == QMetaType::QString)
         return key.toString().trimmed().isEmpty();
     return key.toLongLong() == 0 && key.toDouble() == 0;
+}
+
+bool writeSucceeded(RecordRow::WriteResult result)
+{
+    return result == RecordRow::WriteResult::Written || result == RecordRow::WriteResult::Unchanged;
+}
+
+void showRecordGoneMessage()
+{
+    MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")),
+           greekOrEnglish(QStringLiteral("Η τρέχουσα εγγραφή που επεξεργάζεστε, δεν υπάρχει πλέον"),
+                          QStringLiteral("The record you are now processing, is no longer exists")),
+           QStringLiteral("*"), QStringLiteral("O"), 1, true);
+}
+
+// A write while the window stays open: a conflict or a row gone is told (a
+// failure was reported by the table layer); the entries stay either way.
+bool storedOrTold(RecordRow::WriteResult result)
+{
+    if (result == RecordRow::WriteResult::Conflict)
+        VELTOWARNINGBOX(greekOrEnglish(
+            QStringLiteral("Αλλος χρήστης έχει μεταβάλει την εγγραφή και δεν επιτρέπεται να σωθεί."),
+            QStringLiteral("The record has been changed by another user and it is not allowed to be saved.")));
+    else if (result == RecordRow::WriteResult::Missing)
+        showRecordGoneMessage();
+    return writeSucceeded(result);
+}
+
+// The calling find window lists its rows again, without a not-found message.
+void searchAgainQuietly(VELTOSQLFINDWINDOW* find)
+{
+    const bool mute = find->LMUTENOTFOUNDMESSAGE;
+    find->LMUTENOTFOUNDMESSAGE = true;
+    find->SEARCHBUTTON();
+    find->LMUTENOTFOUNDMESSAGE = mute;
 }
 
 } // namespace
@@ -63,12 +101,125 @@ bool VELTOSQLMAINWINDOW::OPEN(const RecordOpening& opening)
     MAKERELATIONS();
     POSTRECORDMOVE();
     if (NUSERACTION == 3)
-        m_controls.disableAll({QStringLiteral("OKButton"), QStringLiteral("CancelButton")});
+        DISABLEALLCONTROLS();
     PREPAREDETAILINFOARRAY();
     if (!LOPENASMODAL) {
         REGISTERWINDOW(tableClass(), XKEYFIELDVALUE, this);
         m_registered = true;
     }
+    SETINITIALFOCUS();
+    return true;
+}
+
+void VELTOSQLMAINWINDOW::DISABLEALLCONTROLS()
+{
+    VELTOWINDOW::DISABLEALLCONTROLS();
+    for (const QPointer<QWidget>& extra : AEXTRAVIEWDISABLE)
+        if (extra)
+            extra->setEnabled(false);
+}
+
+QVariant VELTOSQLMAINWINDOW::NOTIFY(int code, const QVariant&)
+{
+    if ((code == 3 || code == 4 || code == 5) && !LCLOSESTATE) {
+        MAKERELATIONS();
+        SETWINDOWCAPTION();
+        POSTRECORDMOVE();
+    }
+    return {};
+}
+
+void VELTOSQLMAINWINDOW::FIELDPUT(const QString& column, const QVariant& value)
+{
+    m_put.insert(column.toUpper(), value);
+}
+
+QVariant VELTOSQLMAINWINDOW::FIELDGET(const QString& column) const
+{
+    const auto put = m_put.constFind(column.toUpper());
+    return put != m_put.cend() ? put.value() : m_row.value(column);
+}
+
+void VELTOSQLMAINWINDOW::UPDATEBUFFERDATASET()
+{
+    REFRESHDATA();
+}
+
+RecordRow::WriteResult VELTOSQLMAINWINDOW::writeCurrentRow()
+{
+    PRECOMMIT();
+    QHash<QString, QVariant> changes = m_controls.changedValues();
+    for (auto it = m_put.cbegin(); it != m_put.cend(); ++it) {
+        bool typed = false;
+        for (auto c = changes.cbegin(); c != changes.cend() && !typed; ++c)
+            typed = c.key().compare(it.key(), Qt::CaseInsensitive) == 0;
+        if (!typed)
+            changes.insert(it.key(), it.value());
+    }
+    const RecordRow::WriteResult result = m_row.write(changes);
+    if (writeSucceeded(result)) {
+        m_put.clear();
+        m_controls.load(m_row.values()); // what is stored now is the new start
+    }
+    return result;
+}
+
+VELTOSQLFINDWINDOW* VELTOSQLMAINWINDOW::callingFindWindow() const
+{
+    for (QObject* o = OFINDWINDOWBROWSER.data(); o; o = o->parent())
+        if (auto* find = qobject_cast<VELTOSQLFINDWINDOW*>(o))
+            return find;
+    return nullptr;
+}
+
+bool VELTOSQLMAINWINDOW::COMMITNEWANDSETTOEDIT()
+{
+    if (NUSERACTION != 1)
+        return true;
+    if (!storedOrTold(writeCurrentRow()))
+        return false;
+    UPDATEBUFFERDATASET();
+    NUSERACTION = 2;
+    SETWINDOWCAPTION();
+    return true;
+}
+
+bool VELTOSQLMAINWINDOW::REAPPEND()
+{
+    if (LFIRSTTIME) {
+        if (LAPPENDCONFIRM) {
+            LOKREAPPEND = MSGBOX(greekOrEnglish(QStringLiteral("Ερώτηση..."), QStringLiteral("Question...")),
+                                 greekOrEnglish(QStringLiteral("Θέλετε επαναλαμβανόμενη καταχώρηση;"),
+                                                QStringLiteral("Do you want repeated append ?")),
+                                 QStringLiteral("?"), QStringLiteral("YN"), 2)
+                              .toBool();
+        } else {
+            LOKREAPPEND = true;
+        }
+        LFIRSTTIME = false;
+    }
+    if (!LOKREAPPEND)
+        return true;
+    if (!storedOrTold(writeCurrentRow()))
+        return false;
+    if (VELTOSQLFINDWINDOW* find = callingFindWindow())
+        searchAgainQuietly(find);
+    return true;
+}
+
+bool VELTOSQLMAINWINDOW::DATASAVE()
+{
+    if (!LACCEPTCHANGES)
+        return true;
+    if (!storedOrTold(writeCurrentRow()))
+        return false;
+    if (NUSERACTION == 1 && !LLOCKEDSERVERS)
+        if (VELTOSQLFINDWINDOW* find = callingFindWindow()) {
+            searchAgainQuietly(find);
+            if (auto* view = qobject_cast<QTableView*>(OFINDWINDOWBROWSER.data()); view && view->model())
+                if (const int rows = view->model()->rowCount(); rows > 0)
+                    view->setCurrentIndex(view->model()->index(rows - 1, 0));
+        }
     return true;
 }
 
@@ -82,6 +233,9 @@ bool VELTOSQLMAINWINDOW::REFRESHDATA()
 
 qint64 VELTOSQLMAINWINDOW::APPENDRECORD()
 {
+    if (!CRECAAFIELDNAME.isEmpty())
+        return VELTOSQLINSERTNEWRECAA(CTABLE, CKEYFIELDNAME, CRECAAFIELDNAME, CRECAAFIELDS, CRECAAVALUES,
+                                      CRECAAFILTER);
     if (CINSERTINTO.isEmpty()) {
         MSGBOX(QStringLiteral("Προσοχή"), QStringLiteral("Δεν έχει δηλωθεί το INSERT INTO statement..."),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
@@ -144,6 +298,8 @@ bool VELTOSQLMAINWINDOW::OKBUTTON(bool skipValidation)
             return false;
         if (!skipValidation && !(m_controls.validate() && DATAVALIDATION()))
             return false;
+        if (NUSERACTION == 1 && LREAPPEND && !REAPPEND())
+            return false; // the write failed: the entries stay
     }
     LACCEPTCHANGES = true;
     if (!close()) {
@@ -179,9 +335,7 @@ bool VELTOSQLMAINWINDOW::saveRow()
 {
     if (NUSERACTION == 3)
         return true; // view mode never writes
-    const QHash<QString, QVariant> changes = m_controls.changedValues();
-    PRECOMMIT();
-    switch (m_row.write(changes)) {
+    switch (writeCurrentRow()) {
     case RecordRow::WriteResult::Written:
     case RecordRow::WriteResult::Unchanged:
         break;
@@ -193,10 +347,7 @@ bool VELTOSQLMAINWINDOW::saveRow()
         }
         return false;
     case RecordRow::WriteResult::Missing:
-        MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")),
-               greekOrEnglish(QStringLiteral("Η τρέχουσα εγγραφή που επεξεργάζεστε, δεν υπάρχει πλέον"),
-                              QStringLiteral("The record you are now processing, is no longer exists")),
-               QStringLiteral("*"), QStringLiteral("O"), 1, true);
+        showRecordGoneMessage();
         return true;
     case RecordRow::WriteResult::Failed:
         return false; // reported; the entries stay on screen
@@ -247,6 +398,11 @@ void VELTOSQLMAINWINDOW::CLOSE()
     }
     if (LALLOWOPENWINDOW)
         Q_EMIT recordClosed(m_saved, XKEYFIELDVALUE);
+    // The caller that asked to be told hears of the save or the cancel.
+    if (LACCEPTCHANGES)
+        POSTSAVEEXTERNAL();
+    else
+        POSTCANCELEXTERNAL();
 }
 
 VELTOSQLMAINWINDOW* VELTOSQLOPENMAINWINDOW(const QString& windowClass, QWidget* owner, const QString& tableClass,

@@ -14,6 +14,7 @@
 #include "framework/VeltoWindow.h"
 #include "sql/SqlDetails.h"
 
+class VELTOSQLFINDWINDOW;
 class VELTOSQLPAGEWINDOW;
 
 // The opening array of a record window.
@@ -45,6 +46,21 @@ public:
     std::function<QVariant()> BWINDOWCAPTION;
     bool LJUSTTHEUSERCAPTION = false;
     QString CLOGDESCRIPTION;      // what the activity log says of the row
+    // A running number in place of CINSERTINTO: the new row's CRECAAFIELDNAME
+    // is one more than the largest among the rows of CRECAAFILTER (1 for
+    // none), with the further columns CRECAAFIELDS set to CRECAAVALUES.
+    QString CRECAAFIELDNAME;
+    QString CRECAAFILTER;
+    QString CRECAAFIELDS;
+    QString CRECAAVALUES;
+    // OK of a new record first stores it (REAPPEND), after a question asked
+    // once per window when LAPPENDCONFIRM.
+    bool LREAPPEND = false;
+    bool LAPPENDCONFIRM = false;
+    bool LFIRSTTIME = true;
+    bool LOKREAPPEND = false;
+    // Further controls, not declared ones, that view mode disables.
+    QList<QPointer<QWidget>> AEXTRAVIEWDISABLE;
 
     // State.
     int NUSERACTION = 0;
@@ -63,6 +79,32 @@ public:
     Q_INVOKABLE void CANCELBUTTON();
     void SETWINDOWCAPTION();
     void MAKERELATIONS();
+    // View mode: the declared controls and AEXTRAVIEWDISABLE disabled.
+    void DISABLEALLCONTROLS();
+    // A notice from the window's data: 3 (current row changed), 4 (last row)
+    // and 5 (first row) bring the pages and the caption to the row, unless
+    // the window is closing.
+    virtual QVariant NOTIFY(int code, const QVariant& description = {});
+    // A new record is stored and the window goes on in mode edit (a page does
+    // it before a detail row needs a stored master); nothing in other modes.
+    // False when the write failed.
+    bool COMMITNEWANDSETTOEDIT();
+    // At OK of a new record with LREAPPEND: stores it (asking first, once,
+    // with LAPPENDCONFIRM) and refreshes the calling list. False when the
+    // write failed.
+    bool REAPPEND();
+    // Stores the row without closing (after OK was accepted); the calling
+    // find window of a new record searches again and goes to the last row.
+    bool DATASAVE();
+    // Pastes the clipboard into the focused control.
+    Q_INVOKABLE void PASTE() { CONTROLPASTEACTION(); }
+    // A value for a column of the row that the next write stores with the
+    // user's entries (PRECOMMIT sets columns that have no control here).
+    void FIELDPUT(const QString& column, const QVariant& value);
+    // The column's value: one put since the last write, else as read.
+    QVariant FIELDGET(const QString& column) const;
+    // Reads the row again as stored now; the controls show it.
+    void UPDATEBUFFERDATASET();
     // A page of the main tab control, built when first selected.
     void addPage(const QString& caption, std::function<VELTOSQLPAGEWINDOW*(QWidget*)> factory);
 
@@ -87,6 +129,11 @@ protected:
     bool REFRESHDATA();
     qint64 APPENDRECORD();
     QString tableClass() const { return STABLECLASS.isEmpty() ? CTABLE.toUpper() : STABLECLASS; }
+    // PRECOMMIT, then the conditional write of the user's entries and the
+    // values put; the controls take the stored row as their new start.
+    RecordRow::WriteResult writeCurrentRow();
+    // The find window of the calling list, when there is one.
+    VELTOSQLFINDWINDOW* callingFindWindow() const;
 
 private:
     bool saveRow();          // false keeps the window open
@@ -95,6 +142,7 @@ private:
     bool m_cancelPressed = false;
     bool m_saved = false;
     RecordRow m_row;
+    QHash<QString, QVariant> m_put; // FIELDPUT since the last write
 };
 
 // Opens the record window of `windowClass` (a class of the registry) on a row,

@@ -9,6 +9,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/ModalRunner.h"
+#include "framework/DataWindowBehaviour.h"
 #include "framework/WindowPlacement.h"
 #include "gui/CloseBox.h"
 #include "gui/WindowGeometry.h"
@@ -16,12 +17,49 @@
 TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTODIALOG, QDialog)
 
 VELTODIALOG::VELTODIALOG(QWidget* owner) : QDialog(owner) {
-    auto* layout = new QVBoxLayout(this);
+    m_layout = new QVBoxLayout(this);
     m_form = new QFormLayout;
-    layout->addLayout(m_form);
+    m_layout->addLayout(m_form);
     m_buttons = new QHBoxLayout;
     m_buttons->addStretch();
-    layout->addLayout(m_buttons);
+    m_layout->addLayout(m_buttons);
+    m_focusWatch = new EditFocusWatch(
+        this, [this](QWidget* control, bool gained) { EDITFOCUSCHANGE(control, gained); });
+}
+
+VELTODIALOG::~VELTODIALOG() {
+    // The controls let the focus go while they are destroyed: no more reports.
+    delete m_focusWatch;
+}
+
+void VELTODIALOG::addBodyLayout(QLayout* layout, int stretch) {
+    m_layout->insertLayout(m_layout->indexOf(m_buttons), layout, stretch);
+}
+
+void VELTODIALOG::addBodyWidget(QWidget* widget, int stretch) {
+    m_layout->insertWidget(m_layout->indexOf(m_buttons), widget, stretch);
+}
+
+void VELTODIALOG::EDITFOCUSCHANGE(QWidget* control, bool gained) {
+    if (!gained)
+        m_controls.checkDateRange(control);
+}
+
+void VELTODIALOG::SETINITIALFOCUS() {
+    if (QWidget* first = m_controls.firstFocusable())
+        first->setFocus();
+}
+
+void VELTODIALOG::ENABLEALLCONTROLS() {
+    m_controls.setAllEditable(true);
+}
+
+void VELTODIALOG::DISABLEALLCONTROLS() {
+    m_controls.setAllEditable(false);
+}
+
+void VELTODIALOG::SETVELTOBUTTONS() {
+    setOkCancelPictures(this);
 }
 
 QString VELTODIALOG::dialogClassName() const {
@@ -32,6 +70,7 @@ void VELTODIALOG::POSTINIT() {
     // Without the application icon a dialog shows none.
     setWindowIcon(LAPPICONENABLE && parentWidget() ? parentWidget()->window()->windowIcon()
                                                    : QIcon());
+    SETINITIALFOCUS();
 }
 
 void VELTODIALOG::declareControls(const QList<ControlSpec>& specs) {

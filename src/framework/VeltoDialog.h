@@ -5,15 +5,19 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include "framework/ControlTable.h"
 #include "framework/TempDbfNames.h"
+#include "grid/GridEvents.h"
 
 class QFormLayout;
 class QHBoxLayout;
+class QLayout;
 class QPushButton;
+class QVBoxLayout;
 
-class VELTODIALOG : public QDialog {
+class VELTODIALOG : public QDialog, public GridEventOwner {
     Q_OBJECT
 public:
     explicit VELTODIALOG(QWidget* owner = nullptr);
@@ -24,7 +28,7 @@ public:
 
     // The settings key: the class name in upper case.
     QString dialogClassName() const;
-    // Icons and the minimum size; a subclass calls it after its own settings.
+    // Icons and the first focus; a subclass calls it after its own settings.
     void POSTINIT();
     void REGISTRYCONTROLOPEN();
     void REGISTRYCONTROLCLOSE();
@@ -38,6 +42,18 @@ public:
     QWidget* control(const QString& name) const { return m_controls.widget(name); }
     QPushButton* addButton(const QString& name, const QStringList& caption,
                            std::function<void()> slot);
+    // A subclass that lays out its own controls puts its layout or widget
+    // here: below the declared controls, above the button row.
+    void addBodyLayout(QLayout* layout, int stretch = 1);
+    void addBodyWidget(QWidget* widget, int stretch = 1);
+
+    // What every data dialog does with its controls (as the data windows).
+    virtual void EDITFOCUSCHANGE(QWidget* control, bool gained);
+    void SETINITIALFOCUS();
+    void ENABLEALLCONTROLS();
+    void DISABLEALLCONTROLS();
+    bool AREANYVALUES() const { return m_controls.anyValues(); }
+    void SETVELTOBUTTONS();
 
 public Q_SLOTS:
     void reject() override;
@@ -45,10 +61,15 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    QVBoxLayout* m_layout = nullptr;
     QFormLayout* m_form = nullptr;
     QHBoxLayout* m_buttons = nullptr;
     ControlTable m_controls;
 
 private:
     bool m_closing = false;
+    QPointer<QObject> m_focusWatch;
+
+public:
+    ~VELTODIALOG() override;
 };

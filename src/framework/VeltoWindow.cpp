@@ -9,6 +9,9 @@
 #include <QVBoxLayout>
 
 #include "core/Glt.h"
+#include "framework/DataWindowBehaviour.h"
+#include "core/ClassRegistry.h"
+#include "framework/ModalMessageFilter.h"
 #include "framework/ModalSiblings.h"
 #include "framework/VeltoTabWidget.h"
 
@@ -23,9 +26,17 @@ VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
     m_buttons->addStretch();
     m_bodyLayout->addLayout(m_buttons);
     setWidget(m_body);
+    m_focusWatch =
+        new EditFocusWatch(this, [this](QWidget* control, bool gained) { EDITFOCUSCHANGE(control, gained); });
 }
 
-VELTOWINDOW::~VELTOWINDOW() = default;
+TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOMODALDATAWINDOW, VELTOWINDOW)
+
+VELTOWINDOW::~VELTOWINDOW()
+{
+    // The controls let the focus go while they are destroyed: no more reports.
+    delete m_focusWatch;
+}
 
 void VELTOWINDOW::declareControls(const QList<ControlSpec>& specs)
 {

@@ -14,15 +14,18 @@
 #include "framework/LastUpdateInfo.h"
 #include "framework/TempDbfNames.h"
 #include "framework/VeltoTabWidget.h"
+#include "grid/GridEvents.h"
 
 class QFormLayout;
 class QHBoxLayout;
 class QMdiArea;
 class QPushButton;
 class QVBoxLayout;
+class MenuBarLock;
+class ModalMessageFilter;
 class ModalSiblingLock;
 
-class VELTOWINDOW : public QMdiSubWindow {
+class VELTOWINDOW : public QMdiSubWindow, public GridEventOwner {
     Q_OBJECT
 public:
     explicit VELTOWINDOW(QWidget* owner = nullptr);
@@ -98,6 +101,9 @@ public:
     // gone, the windows beside it disabled meanwhile.
     void SHOW();
     void SETMODAL() { SETMODALPROPERTIES(true); }
+    // Greys the items of the shell's menu bar while the window runs modally;
+    // they come back when it is gone.
+    void DISABLEMENU();
     // Disables (true) or enables again (false) the windows beside this one;
     // only those it disabled are enabled again.
     void SETMODALPROPERTIES(bool modal);
@@ -111,6 +117,14 @@ public:
     using OwnerNotice = std::function<void(VELTOWINDOW*)>;
     void setPostSaveNotice(QObject* owner, OwnerNotice notice);
     void setPostCancelNotice(QObject* owner, OwnerNotice notice);
+    // The same by a method of the owner (a slot or Q_INVOKABLE, letter case
+    // ignored, taking the closing window as QObject*, QWidget* or
+    // VELTOWINDOW*, or nothing): called when the owner is a live window that
+    // has it.
+    QPointer<QObject> OPOSTSAVEOWNER;
+    QString SPOSTSAVEMETHOD;
+    QPointer<QObject> OPOSTCANCELOWNER;
+    QString SPOSTCANCELMETHOD;
     void POSTSAVEEXTERNAL();
     void POSTCANCELEXTERNAL();
     virtual void PREPARELASTUPDATEINFOARRAY() {}
@@ -118,6 +132,20 @@ public:
     virtual void SHOWLASTUPDATEINFO();
     // Reads the fields of the window's current record (none in the base).
     virtual RecordFieldReader recordFieldReader() { return {}; }
+
+    // --- what every data window does with its controls (VeltoWindowBase.cpp)
+    // Called when a control of the window gains or loses the focus; the base
+    // refuses a date outside 01-01-1753 .. 31-12-7900 on leaving its edit,
+    // with a message, keeping the entry. A window overrides it and calls it.
+    virtual void EDITFOCUSCHANGE(QWidget* control, bool gained);
+    // The first enabled edit or combo box of the declared controls gets the focus.
+    void SETINITIALFOCUS();
+    // Every declared control made editable again, or read-only (view mode).
+    void ENABLEALLCONTROLS();
+    void DISABLEALLCONTROLS();
+    bool AREANYVALUES() const { return m_controls.anyValues(); }
+    // The OK and Cancel buttons show their pictures instead of captions.
+    void SETVELTOBUTTONS();
 
     // --- tab pages described by rows: TABSETINFO fills ATABINFO, TABACTIVATE
     // builds the tab control. A row's page is made at opening when it asks
@@ -152,12 +180,23 @@ protected:
 private:
     void leaveOnClose();
     bool m_closing = false;
+    QPointer<QObject> m_focusWatch;
     std::unique_ptr<ModalSiblingLock> m_openLock; // LOPENASMODAL
+    std::unique_ptr<ModalMessageFilter> m_openFilter;
+    std::unique_ptr<MenuBarLock> m_menuLock;
     std::unique_ptr<ModalSiblingLock> m_modeLock; // SETMODALPROPERTIES
     QPointer<QObject> m_postSaveOwner;
     QPointer<QObject> m_postCancelOwner;
     OwnerNotice m_postSave;
     OwnerNotice m_postCancel;
+};
+
+// A data window that always runs modally: its SHOW returns when it is gone,
+// the windows beside it disabled and the shell's menu greyed meanwhile.
+class VELTOMODALDATAWINDOW : public VELTOWINDOW {
+    Q_OBJECT
+public:
+    explicit VELTOMODALDATAWINDOW(QWidget* owner = nullptr) : VELTOWINDOW(owner) { LOPENASMODAL = true; }
 };
 
 // Where the n-th data window opens inside a work area of `area` size at the

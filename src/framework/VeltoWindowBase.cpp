@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMdiArea>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QPointer>
 
 #include "core/Glt.h"
+#include "framework/DataWindowBehaviour.h"
+#include "framework/ModalMessageFilter.h"
 #include "framework/ModalSiblings.h"
 #include "framework/VeltoWindow.h"
 #include "framework/WindowPlacement.h"
@@ -72,6 +75,8 @@ void VELTOWINDOW::SHOW() {
     if (!LOPENASMODAL)
         return;
     m_openLock = std::make_unique<ModalSiblingLock>(this);
+    DISABLEMENU();
+    m_openFilter = std::make_unique<ModalMessageFilter>(this);
     QEventLoop loop;
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
@@ -95,7 +100,14 @@ void VELTOWINDOW::leaveOnClose() {
     if (LMODALMODE)
         SETMODALPROPERTIES(false);
     REGISTRYCONTROLCLOSE();
+    m_openFilter.reset();
+    m_menuLock.reset();
     m_openLock.reset();
+}
+
+void VELTOWINDOW::DISABLEMENU() {
+    if (!m_menuLock)
+        m_menuLock = std::make_unique<MenuBarLock>(this);
 }
 
 void VELTOWINDOW::MAXIMIZEBUTTON() {
@@ -135,14 +147,49 @@ void VELTOWINDOW::setPostCancelNotice(QObject* owner, OwnerNotice notice) {
     m_postCancel = std::move(notice);
 }
 
+namespace {
+
+// Calls the owner's method of that name with the window, when the owner is a
+// live window and has such a method.
+void callOwnerMethod(QObject* owner, const QString& method, VELTOWINDOW* window) {
+    if (!owner || method.isEmpty() || !owner->isWidgetType())
+        return;
+    const QMetaObject* meta = owner->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (QString::fromLatin1(m.name()).compare(method, Qt::CaseInsensitive) != 0)
+            continue;
+        if (m.parameterCount() == 0) {
+            m.invoke(owner, Qt::DirectConnection);
+            return;
+        }
+        if (m.parameterCount() != 1)
+            continue;
+        const QByteArray type = m.parameterTypes().constFirst();
+        if (type == "QObject*")
+            m.invoke(owner, Qt::DirectConnection, Q_ARG(QObject*, window));
+        else if (type == "QWidget*")
+            m.invoke(owner, Qt::DirectConnection, Q_ARG(QWidget*, window));
+        else if (type == "VELTOWINDOW*")
+            m.invoke(owner, Qt::DirectConnection, Q_ARG(VELTOWINDOW*, window));
+        else
+            continue;
+        return;
+    }
+}
+
+} // namespace
+
 void VELTOWINDOW::POSTSAVEEXTERNAL() {
     if (m_postSaveOwner && m_postSave)
         m_postSave(this);
+    callOwnerMethod(OPOSTSAVEOWNER, SPOSTSAVEMETHOD, this);
 }
 
 void VELTOWINDOW::POSTCANCELEXTERNAL() {
     if (m_postCancelOwner && m_postCancel)
         m_postCancel(this);
+    callOwnerMethod(OPOSTCANCELOWNER, SPOSTCANCELMETHOD, this);
 }
 
 void VELTOWINDOW::SHOWLASTUPDATEINFO() {
@@ -165,4 +212,31 @@ void VELTOWINDOW::TABACTIVATE()
             firstReal = index;
     }
     control->setCurrentIndex(firstReal >= 0 ? firstReal : int(ATABINFO.size()) - 1);
+}
+
+void VELTOWINDOW::EDITFOCUSCHANGE(QWidget* control, bool gained)
+{
+    if (!gained)
+        m_controls.checkDateRange(control);
+}
+
+void VELTOWINDOW::SETINITIALFOCUS()
+{
+    if (QWidget* first = m_controls.firstFocusable())
+        first->setFocus();
+}
+
+void VELTOWINDOW::ENABLEALLCONTROLS()
+{
+    m_controls.setAllEditable(true);
+}
+
+void VELTOWINDOW::DISABLEALLCONTROLS()
+{
+    m_controls.setAllEditable(false);
+}
+
+void VELTOWINDOW::SETVELTOBUTTONS()
+{
+    setOkCancelPictures(this);
 }

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
+#include <QToolTip>
 
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
@@ -14,6 +16,7 @@
 #include "core/TextFunctions.h"
 #include "dialogs/ProgressWindow.h"
 #include "grid/ArrayServer.h"
+#include "grid/GridEvents.h"
 #include "grid/GridFooter.h"
 #include "grid/GridModel.h"
 #include "gui/WindowGeometry.h"
@@ -125,26 +128,52 @@ VELTOBBROWSER::VELTOBBROWSER(QWidget* owner, const QString& controlName)
     SETGLOBALVALUES();
     SETLAYOUT();
 
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
-        if (LSORT_ENABLE)
-            CAPTIONCLICKPROCESS(logical);
+    // The events go to the owner window, which may handle them otherwise.
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int logical) { GridEventOwner::of(this).CAPTIONCLICK(this, logical); });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int logical) {
+        if (!m_building)
+            GridEventOwner::of(this).COLUMNMOVE(this, logical);
     });
-    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
-        if (LREGISTRYMODE && !m_building)
-            REGISTRYSAVE();
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+        if (!m_building)
+            GridEventOwner::of(this).COLUMNRESIZE(this, logical);
     });
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        if (m_building)
-            return;
-        if (LREGISTRYMODE)
-            REGISTRYSAVE();
-        if (LSORT_ENABLE)
-            CAPTIONCLICKREFRESHCAPTION();
-    });
-    connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] {
-        if (LREGISTRYMODE)
-            REGISTRYRESET();
-    });
+    connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this] { GridEventOwner::of(this).SELECTORDOUBLECLICK(this); });
+    horizontalHeader()->viewport()->installEventFilter(this);
+}
+
+bool VELTOBBROWSER::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && watched == horizontalHeader()->viewport()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int column = horizontalHeader()->logicalIndexAt(help->pos());
+        QString tip = column < 0 ? QString() : model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+        GridEventOwner::of(this).CELLTOOLTIP(this, GridEventOwner::GridArea::Caption, tip);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, horizontalHeader());
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+bool VELTOBBROWSER::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        QString tip = index.isValid() ? index.data(Qt::ToolTipRole).toString() : QString();
+        GridEventOwner::of(this).CELLTOOLTIP(this, GridEventOwner::GridArea::Cell, tip);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 VELTOBBROWSER::~VELTOBBROWSER() = default;

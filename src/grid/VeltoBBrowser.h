@@ -165,6 +165,9 @@ Q_SIGNALS:
     void cellDoubleClicked(int row);
 
 protected:
+    // Caption and cell tooltips pass the owner's CELLTOOLTIP first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyboardSearch(const QString&) override {}
     void resizeEvent(QResizeEvent* event) override;

@@ -38,6 +38,23 @@ protected:
     }
 };
 
+TEST_P(FindWindowTest, ANewRecordSavedWithoutClosingShowsInTheListAtOnce)
+{
+    addPerson(QStringLiteral("Anna"));
+    DWFIXTUREFIND* find = openFind();
+    search(find, "SF_PART", QStringLiteral("Ann"));
+    ASSERT_EQ(names(find), QStringList{QStringLiteral("Anna")});
+    VELTOSQLMAINWINDOW* w = find->NEWBUTTON();
+    ASSERT_TRUE(w);
+    type(w, "Name", QStringLiteral("Annie"));
+    w->LACCEPTCHANGES = true;
+    ASSERT_TRUE(w->DATASAVE());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(names(find).size(), 2);
+    EXPECT_TRUE(names(find).contains(QStringLiteral("Annie")));
+    EXPECT_EQ(find->browser()->currentIndex().row(), 1) << "the last row is current";
+}
+
 TEST_P(FindWindowTest, TypedFiltersFindExactlyWhatTheySay)
 {
     for (const char* name : {"O'Brien", "O'Briens", "50%", "500", "a_b", "axb", "a!b", "Bob"})

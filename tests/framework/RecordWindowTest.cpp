@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -13,8 +15,41 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 
+namespace {
+
+// The fixture person window counting its hooks; PRECOMMIT stores the number
+// of its calls in Visits, a column without a control.
+class CountingPerson : public DWFIXTUREPERSON {
+public:
+    void PRECOMMIT() override { FIELDPUT(QStringLiteral("Visits"), ++precommits); }
+    void POSTRECORDMOVE() override { ++moves; }
+    int precommits = 0;
+    int moves = 0;
+};
+
+// A caller told by name after the record window saved or gave up.
+class Caller : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void RECORDSAVED(QObject* window) { saved << window; }
+    Q_INVOKABLE void RECORDCANCELLED(QWidget* window) { cancelled << window; }
+    QList<QObject*> saved;
+    QList<QObject*> cancelled;
+};
+
+} // namespace
+
 class RecordWindowTest : public FrameworkTest {
 protected:
+    // Opens a window made here the way the program opens one.
+    template <typename W> W* openOwn(W* w, int mode, const QVariant& key = {})
+    {
+        RecordOpening opening;
+        opening.mode = mode;
+        opening.key = key;
+        showDataWindow(w, area.get());
+        return w->OPEN(opening) ? w : nullptr;
+    }
     DWFIXTUREPERSON* open(int mode, const QVariant& key = {})
     {
         RecordOpening opening;
@@ -309,4 +344,189 @@ TEST_P(RecordWindowTest, WithoutALoggerOfItsOwnTheProgramsActivityLogIsWritten)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM VeltoLog WHERE ActionID = 2")), 1);
 }
 
+TEST_P(RecordWindowTest, ANewRecordCommittedGoesOnAsAnEditedOne)
+{
+    QPointer<CountingPerson> w = openOwn(new CountingPerson, 1);
+    ASSERT_TRUE(w);
+    const qint64 id = w->XKEYFIELDVALUE.toLongLong();
+    type(w, "Name", QStringLiteral("Kept"));
+    ASSERT_TRUE(w->COMMITNEWANDSETTOEDIT());
+    EXPECT_EQ(w->NUSERACTION, 2);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Μεταβολή"));
+    EXPECT_EQ(nameOf(id), QStringLiteral("Kept"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Visits FROM FxPerson WHERE ID = ") + QString::number(id)), 1);
+    EXPECT_TRUE(w->controls().changedColumns().isEmpty());
+    EXPECT_TRUE(w->COMMITNEWANDSETTOEDIT()) << "nothing more in mode edit";
+    EXPECT_EQ(w->precommits, 1);
+
+    click(w, "CancelButton"); // no longer removes the row
+    EXPECT_FALSE(w && w->isVisible());
+    EXPECT_EQ(nameOf(id), QStringLiteral("Kept"));
+    EXPECT_EQ(logCount(LOG_CANCEL_NEW), 0);
+}
+
+TEST_P(RecordWindowTest, RepeatedAppendAsksOnceAndStoresBeforeTheClose)
+{
+    struct Case {
+        bool confirm;
+        int answer; // 0: no question
+        int precommits;
+    };
+    for (const Case& c : {Case{true, QMessageBox::Yes, 2}, Case{true, QMessageBox::No, 1}, Case{false, 0, 2}}) {
+        auto* w = new CountingPerson;
+        w->LREAPPEND = true;
+        w->LAPPENDCONFIRM = c.confirm;
+        ASSERT_TRUE(openOwn(w, 1));
+        const QPointer<CountingPerson> alive(w);
+        const qint64 id = w->XKEYFIELDVALUE.toLongLong();
+        type(w, "Name", QStringLiteral("Again"));
+        if (c.answer)
+            testenv::expectModal(testenv::clickButton(c.answer));
+        // The count is read inside the last PRECOMMIT: the window is gone after OK.
+        int precommits = 0;
+        bool firstTime = true;
+        QObject::connect(w, &VELTOSQLMAINWINDOW::recordClosed, [&] {
+            precommits = w->precommits;
+            firstTime = w->LFIRSTTIME;
+        });
+        click(w, "OKButton");
+        EXPECT_FALSE(alive && alive->isVisible());
+        EXPECT_EQ(precommits, c.precommits) << c.confirm << c.answer;
+        EXPECT_EQ(nameOf(id), QStringLiteral("Again"));
+        EXPECT_FALSE(firstTime);
+    }
+    EXPECT_EQ(testenv::shownModals().size(), 2);
+    EXPECT_TRUE(testenv::shownModals().first().contains(QStringLiteral("επαναλαμβανόμενη")));
+}
+
+TEST_P(RecordWindowTest, DataSaveStoresWithoutClosingOnlyAfterOk)
+{
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    CountingPerson* w = openOwn(new CountingPerson, 2, id);
+    ASSERT_TRUE(w);
+    type(w, "Name", QStringLiteral("Saved early"));
+    EXPECT_TRUE(w->DATASAVE());
+    EXPECT_EQ(nameOf(id), QStringLiteral("Anna")) << "nothing before OK was accepted";
+    w->LACCEPTCHANGES = true;
+    EXPECT_TRUE(w->DATASAVE());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(nameOf(id), QStringLiteral("Saved early"));
+    EXPECT_EQ(w->FIELDGET(QStringLiteral("visits")).toInt(), 1);
+}
+
+TEST_P(RecordWindowTest, TheCallerIsToldByNameOfTheSaveOrTheCancel)
+{
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    Caller caller;
+    for (const char* button : {"OKButton", "CancelButton"}) {
+        DWFIXTUREPERSON* w = open(2, id);
+        ASSERT_TRUE(w);
+        w->OPOSTSAVEOWNER = &caller;
+        w->SPOSTSAVEMETHOD = QStringLiteral("recordSaved"); // letter case ignored
+        w->OPOSTCANCELOWNER = &caller;
+        w->SPOSTCANCELMETHOD = QStringLiteral("RECORDCANCELLED");
+        click(w, button);
+    }
+    EXPECT_EQ(caller.saved.size(), 1);
+    EXPECT_EQ(caller.cancelled.size(), 1);
+
+    // A caller gone meanwhile, or without the method, hears nothing.
+    DWFIXTUREPERSON* w = open(2, id);
+    {
+        Caller gone;
+        w->OPOSTSAVEOWNER = &gone;
+        w->SPOSTSAVEMETHOD = QStringLiteral("RECORDSAVED");
+    }
+    w->OPOSTCANCELOWNER = &caller;
+    w->SPOSTCANCELMETHOD = QStringLiteral("NOSUCHMETHOD");
+    click(w, "OKButton");
+    EXPECT_EQ(caller.saved.size(), 1);
+    EXPECT_EQ(caller.cancelled.size(), 1);
+}
+
+TEST_P(RecordWindowTest, ViewModeDisablesTheFurtherControlsToo)
+{
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    auto* w = new DWFIXTUREPERSON;
+    auto* extra = new QPushButton(QStringLiteral("Εκτύπωση"), w);
+    w->AEXTRAVIEWDISABLE = {extra};
+    ASSERT_TRUE(openOwn(w, 3, id));
+    EXPECT_FALSE(extra->isEnabled());
+    EXPECT_FALSE(edit(w, "Born")->isEnabled());
+    EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("OKButton"))->isEnabled());
+}
+
+TEST_P(RecordWindowTest, RowNoticesFollowTheRowUntilTheCloseBegins)
+{
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    CountingPerson* w = openOwn(new CountingPerson, 2, id);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->moves, 1);
+    for (int code : {2, 3, 4, 5, 6, 7})
+        w->NOTIFY(code);
+    EXPECT_EQ(w->moves, 4);
+    w->LCLOSESTATE = true;
+    w->NOTIFY(3);
+    EXPECT_EQ(w->moves, 4);
+}
+
+TEST_P(RecordWindowTest, ARunningNumberCountsWithinItsRange)
+{
+    exec(QStringLiteral("INSERT INTO FxPerson (Name, Code, Visits) VALUES ('Old', 'A', 4)"));
+    struct Case {
+        const char* code;
+        int number;
+    };
+    for (const Case& c : {Case{"A", 5}, Case{"B", 1}, Case{"B", 2}}) {
+        auto* w = new DWFIXTUREPERSON;
+        w->CRECAAFIELDNAME = QStringLiteral("Visits");
+        w->CRECAAFIELDS = QStringLiteral("Code");
+        w->CRECAAVALUES = QStringLiteral("'") + QString::fromLatin1(c.code) + QStringLiteral("'");
+        w->CRECAAFILTER = QStringLiteral("Code = ") + w->CRECAAVALUES;
+        ASSERT_TRUE(openOwn(w, 1));
+        const qint64 id = w->XKEYFIELDVALUE.toLongLong();
+        type(w, "Name", QStringLiteral("New"));
+        click(w, "OKButton");
+        EXPECT_EQ(count(QStringLiteral("SELECT Visits FROM FxPerson WHERE ID = ") + QString::number(id)), c.number)
+            << c.code;
+    }
+}
+
+TEST_P(RecordWindowTest, ADateOutsideTheProgramsRangeIsRefusedAtOk)
+{
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    DWFIXTUREPERSON* w = open(2, id);
+    ASSERT_TRUE(w);
+    area->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    type(w, "Born", QStringLiteral("01-01-1700"));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok)); // on leaving the date
+    edit(w, "Name")->setFocus();
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok)); // at OK
+    w->OKBUTTON();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(edit(w, "Born")->text(), QStringLiteral("01-01-1700"));
+    EXPECT_TRUE(VELTOSQLSELECTSTRING(QStringLiteral("SELECT Born FROM FxPerson WHERE ID = ") + QString::number(id))
+                    .trimmed()
+                    .isEmpty());
+}
+
+TEST_P(RecordWindowTest, PasteGoesIntoTheFocusedControlAndIsSaved)
+{
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    DWFIXTUREPERSON* w = open(2, id);
+    ASSERT_TRUE(w);
+    area->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    EXPECT_EQ(QApplication::focusWidget(), edit(w, "Name")) << "the first edit has the focus";
+    edit(w, "Name")->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("Pasted"));
+    w->PASTE();
+    EXPECT_EQ(edit(w, "Name")->text(), QStringLiteral("Pasted"));
+    click(w, "OKButton");
+    EXPECT_EQ(nameOf(id), QStringLiteral("Pasted"));
+}
+
 TOLVARIN_SQL_SERVERS(RecordWindowTest);
+
+#include "RecordWindowTest.moc"

@@ -2,7 +2,9 @@
 // sees and uses it: bookings in their quarter-hour slots and colours, the
 // popup only over a booked cell, a double click handing the booking's id on.
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 #include "framework/ScheduleBrowser.h"
@@ -192,6 +194,34 @@ TEST_P(ScheduleBrowserTest, WithoutBookingsOrIdsTheGridStillServes) {
     grid->SDOUBLECLICKMETHOD = [&](qint64 id) { opened << id; };
     doubleClick("10:15", 1);
     EXPECT_EQ(opened, QList<qint64>{2});
+}
+
+TEST_P(ScheduleBrowserTest, TheTimeColumnStaysInViewWhileThePeopleScrollSideways) {
+    book(1, 2, "2024-05-06", "09:00", "09:30", "Ραντεβού");
+    QList<QPair<QString, QVariant>> columns;
+    for (int user = 1; user <= 8; ++user)
+        columns << qMakePair(QStringLiteral("Dr. ") + QString::number(user), QVariant(user));
+    showDay("2024-05-06", columns);
+    QTableView* frozen = grid->frozenColumn();
+    ASSERT_TRUE(frozen);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_FALSE(frozen->isColumnHidden(0));
+    for (int column = 1; column <= 8; ++column)
+        EXPECT_TRUE(frozen->isColumnHidden(column)) << column;
+    EXPECT_EQ(frozen->columnWidth(0), grid->columnWidth(0));
+
+    // Eight people are wider than the grid: scrolled to the far right, the
+    // time column still shows at the left edge, on the rows the grid shows.
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    grid->verticalScrollBar()->setValue(grid->rowHeight(0) * row("09:00"));
+    QCoreApplication::processEvents();
+    EXPECT_LT(grid->columnViewportPosition(0), 0) << "the grid's own time column scrolled away";
+    EXPECT_EQ(frozen->geometry().left(), grid->verticalHeader()->width() + grid->frameWidth());
+    EXPECT_EQ(frozen->columnViewportPosition(0), 0);
+    EXPECT_EQ(frozen->rowAt(0), grid->rowAt(0));
+    EXPECT_EQ(frozen->selectionMode(), QAbstractItemView::NoSelection);
 }
 
 TOLVARIN_SQL_SERVERS(ScheduleBrowserTest);

@@ -1,0 +1,29 @@
+// What every data window and data dialog of the program shares beside its
+// controls: the focus moving in and out of its controls reported to the
+// window (EDITFOCUSCHANGE), and the pictures of its OK and Cancel buttons.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QWidget;
+
+// Reports every control of `window` that gains (true) or loses (false) the
+// keyboard focus to `handler`; lives as long as the window.
+class EditFocusWatch : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(QWidget* control, bool gained)>;
+    EditFocusWatch(QWidget* window, Handler handler);
+
+private:
+    void focusMoved(QWidget* old, QWidget* now);
+    QPointer<QWidget> m_window;
+    Handler m_handler;
+};
+
+// The buttons named OKBUTTON and CANCELBUTTON (letter case and blanks
+// ignored) of plain push-button classes show the check and cancel pictures
+// without a caption; other buttons are left alone.
+void setOkCancelPictures(QWidget* window);
