@@ -150,6 +150,13 @@ TEST(RebarBands, ChevronSizesHeaderAndBackground) {
     EXPECT_TRUE(t.SETBANDBACKGROUND(1, QVariant())); // the picture goes, the colour shows
     EXPECT_EQ(find->palette().color(QPalette::Window), QColor(Qt::red));
     EXPECT_FALSE(t.SETBANDBACKGROUND(1, QStringLiteral("red")));
+
+    EXPECT_TRUE(t.SETBANDVARHEIGHTSIZE(1, 30, 80));
+    EXPECT_EQ(find->minimumHeight(), 30);
+    EXPECT_EQ(find->maximumHeight(), 80);
+    EXPECT_TRUE(t.SETBANDVARHEIGHTSIZE(1, std::nullopt, std::nullopt, 4));
+    EXPECT_EQ(find->minimumHeight(), 30);
+    EXPECT_FALSE(t.SETBANDVARHEIGHTSIZE(QStringLiteral("NOSUCH"), 1));
 }
 
 TEST(RebarBands, DeletingAMiddleBandKeepsTheOthersKnown) {

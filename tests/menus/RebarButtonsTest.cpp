@@ -24,6 +24,13 @@ struct FindWindow {
     }
     VELTOTOOLBARBASE& toolbar() { return *menu->TOOLBAR(); }
     int id(const char* event) { return menu->GETITEMID(QString::fromLatin1(event)); }
+    // Shown, every caption below its picture: the edit button.
+    QToolButton* shownWithCaptionsBelow() {
+        window.show();
+        if (toolbar().OCONFIG()->TEXTTORIGHT)
+            toolbar().TEXTRIGHTICONSCOMMAND();
+        return button(id("EDITBUTTON"));
+    }
     QToolButton* button(int commandId) {
         return qobject_cast<QToolButton*>(
             toolbar().toolBar()->widgetForAction(toolbar().buttonAction(commandId)));
@@ -69,13 +76,9 @@ TEST(RebarButtons, ButtonInfoChangedAtRunTimeShowsOnScreen) {
 
 TEST(RebarButtons, WidthRangeCaptionRowsAndPadding) {
     FindWindow w;
-    w.window.show();
     VELTOTOOLBARBASE& t = w.toolbar();
-    if (t.OCONFIG()->TEXTTORIGHT)
-        t.TEXTRIGHTICONSCOMMAND(); // every caption below its picture
-    QToolButton* edit = w.button(w.id("EDITBUTTON"));
-    ASSERT_NE(edit, nullptr);
-    ASSERT_EQ(edit->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QToolButton* edit = w.shownWithCaptionsBelow();
+    ASSERT_TRUE(edit && edit->toolButtonStyle() == Qt::ToolButtonTextUnderIcon);
 
     EXPECT_TRUE(t.SETBUTTONWIDTH()); // 22 to 100
     EXPECT_EQ(edit->minimumWidth(), 22);
@@ -100,6 +103,33 @@ TEST(RebarButtons, WidthRangeCaptionRowsAndPadding) {
     EXPECT_EQ(t.SETPADDING(std::nullopt, std::nullopt), 6 | (8 << 16));
     EXPECT_GE(edit->minimumHeight(), edit->iconSize().height() + 8);
     EXPECT_EQ(t.SETPADDING(1, 1, QStringLiteral("NOSUCH")), 0);
+}
+
+TEST(RebarButtons, ListAndFlatToolbarStyles) {
+    FindWindow w;
+    VELTOTOOLBARBASE& t = w.toolbar();
+    QToolButton* edit = w.shownWithCaptionsBelow();
+    ASSERT_TRUE(edit && edit->toolButtonStyle() == Qt::ToolButtonTextUnderIcon);
+
+    EXPECT_TRUE(t.SETTBSTYLE(0x1000)); // captions to the right
+    EXPECT_EQ(edit->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    t.TEXTBELLOWICONSCOMMAND(); // a rebuild keeps the list style
+    t.TEXTBELLOWICONSCOMMAND();
+    edit = w.button(w.id("EDITBUTTON"));
+    EXPECT_EQ(edit->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_TRUE(t.SETTBSTYLE(0x1000, false));
+    EXPECT_EQ(edit->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+
+    EXPECT_TRUE(t.setFLAT(false));
+    EXPECT_FALSE(edit->autoRaise());
+    EXPECT_TRUE(t.setFLAT(true));
+    EXPECT_TRUE(edit->autoRaise());
+    EXPECT_EQ(t.GETTBSTYLE(), 0x800);
+
+    EXPECT_TRUE(t.SETTBEXSTYLE(0x8));
+    EXPECT_EQ(t.GETTBEXSTYLE(QStringLiteral("TOOLBARFIND")), 0x8);
+    EXPECT_FALSE(t.SETTBSTYLE(0x800, true, QStringLiteral("NOSUCH")));
+    EXPECT_EQ(t.GETTBSTYLE(QStringLiteral("NOSUCH")), 0);
 }
 
 TEST(RebarButtons, ConfigurationAttachedReplacedAndRemoved) {

@@ -16,6 +16,11 @@ const char* const kWidthRange = "veltoButtonWidthRange"; // QSize(min, max)
 const char* const kTextRows = "veltoMaxTextRows";
 const char* const kButtonPadding = "veltoPadding"; // horizontal | vertical << 16
 const char* const kLookWithText = "veltoLookWithText";
+const char* const kTbStyle = "veltoTbStyle";
+const char* const kTbExStyle = "veltoTbExStyle";
+
+constexpr int TBSTYLE_FLAT = 0x0800;
+constexpr int TBSTYLE_LIST = 0x1000;
 
 constexpr int TBSTATE_CHECKED = 0x01;
 constexpr int TBSTATE_ENABLED = 0x04;
@@ -129,6 +134,15 @@ void SETOOLBAR::applyBandButtonMetrics(QToolBar* band) {
             b->setToolButtonStyle(Qt::ToolButtonStyle(look.toInt()));
             b->setProperty(kLookWithText, QVariant());
         }
+        const int tbStyle = band->property(kTbStyle).toInt();
+        if (band->property(kTbStyle).isValid())
+            b->setAutoRaise(tbStyle & TBSTYLE_FLAT);
+        if ((tbStyle & TBSTYLE_LIST) && b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        else if (!(tbStyle & TBSTYLE_LIST) && b->property("veltoListed").toBool() &&
+                 b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setProperty("veltoListed", bool(tbStyle & TBSTYLE_LIST));
         QSize minimum(0, 0);
         if (padding != 0) {
             b->setMinimumSize(0, 0);
@@ -189,4 +203,39 @@ QString SETOOLBAR::GETTIPTEXT(int id, const QString& lookup) const {
         if (const QAction* a = buttonOf(child.band, id))
             return a->toolTip();
     return {};
+}
+
+namespace {
+
+// Sets or clears bits of an int property of a band; false without band.
+bool switchBits(QToolBar* band, const char* property, int bits, bool enable) {
+    if (!band)
+        return false;
+    const int old = band->property(property).toInt();
+    band->setProperty(property, enable ? old | bits : old & ~bits);
+    return true;
+}
+
+} // namespace
+
+bool SETOOLBAR::SETTBSTYLE(int bits, bool enable, const QString& name) {
+    QToolBar* band = HANDLE(name);
+    if (!switchBits(band, kTbStyle, bits, enable))
+        return false;
+    applyBandButtonMetrics(band);
+    return true;
+}
+
+int SETOOLBAR::GETTBSTYLE(const QString& name) const {
+    QToolBar* band = HANDLE(name);
+    return band ? band->property(kTbStyle).toInt() : 0;
+}
+
+bool SETOOLBAR::SETTBEXSTYLE(int bits, bool enable, const QString& name) {
+    return switchBits(HANDLE(name), kTbExStyle, bits, enable);
+}
+
+int SETOOLBAR::GETTBEXSTYLE(const QString& name) const {
+    QToolBar* band = HANDLE(name);
+    return band ? band->property(kTbExStyle).toInt() : 0;
 }

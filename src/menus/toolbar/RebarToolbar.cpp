@@ -273,6 +273,20 @@ bool SETOOLBAR::SETBANDSIZE(const QVariant& band, std::optional<int> minWidth,
     return true;
 }
 
+bool SETOOLBAR::SETBANDVARHEIGHTSIZE(const QVariant& band, std::optional<int> childHeight,
+                                     std::optional<int> maxChildHeight, std::optional<int> step) {
+    QToolBar* b = resolve(band);
+    if (!b)
+        return false;
+    if (childHeight)
+        b->setMinimumHeight(std::max(0, *childHeight));
+    if (maxChildHeight)
+        b->setMaximumHeight(*maxChildHeight > 0 ? *maxChildHeight : QWIDGETSIZE_MAX);
+    if (step)
+        b->setProperty("veltoBandHeightStep", *step);
+    return true;
+}
+
 bool SETOOLBAR::SETBANDHEADER(const QVariant& band, std::optional<QString> text,
                               std::optional<int> image, std::optional<int> headerWidth,
                               std::optional<QColor> colour) {

@@ -79,6 +79,11 @@ public:
     bool DELETEBAND(const QVariant& band);
     // A value not given keeps the band's own; a minimum width of 0 or 1 lets
     // the band shrink to its gripper and chevron.
+    // Child height and maximum child height of a band (the step is kept);
+    // a value not given stays.
+    bool SETBANDVARHEIGHTSIZE(const QVariant& band, std::optional<int> childHeight,
+                              std::optional<int> maxChildHeight = std::nullopt,
+                              std::optional<int> step = std::nullopt);
     bool SETBANDSIZE(const QVariant& band, std::optional<int> minWidth,
                      std::optional<int> minHeight, std::optional<int> width = std::nullopt,
                      std::optional<int> idealWidth = std::nullopt);
@@ -131,6 +136,15 @@ public:
     int SETPADDING(std::optional<int> horizontal, std::optional<int> vertical,
                    const QString& name = {});
     QString GETBUTTONTEXT(const QString& name, int commandId) const;
+    // Toolbar style bits of a band: 0x800 flat (a button rises only under
+    // the mouse), 0x1000 list (captions beside the pictures); the others are
+    // kept. Extended bits are kept for the band's users. False without band.
+    bool SETTBSTYLE(int bits, bool enable = true, const QString& name = {});
+    int GETTBSTYLE(const QString& name = {}) const;
+    bool SETTBEXSTYLE(int bits, bool enable = true, const QString& name = {});
+    int GETTBEXSTYLE(const QString& name = {}) const;
+    // The main band flat or not.
+    bool setFLAT(bool flat) { return SETTBSTYLE(0x800, flat); }
     // The configuration of a band: null removes the entry.
     void attachConfiguration(const QString& name, VELTOTOOLBARCONFIG* config);
     VELTOTOOLBARCONFIG* GETCONFIGURATION(const QString& name = {}) const;
