@@ -409,10 +409,13 @@ QWidget* VELTOMENU::HOSTWINDOW() const {
 
 bool VELTOMENU::RUNCOMMAND(int id) {
     const QString event = GETMETHODBYID(id);
-    if (event.isEmpty() || event == QLatin1String("__SEGENERATED__")) {
-        QObject* start = m_owner ? m_owner.data() : HOSTWINDOW();
+    QObject* start = m_owner ? m_owner.data() : HOSTWINDOW();
+    // A window with a rebar toolbar offers every command to it first.
+    if (auto* rebarWindow = dynamic_cast<RebarCommandWindow*>(commandWindowOf(start));
+        rebarWindow && rebarWindow->PREMENUCOMMAND(id))
+        return true;
+    if (event.isEmpty() || event == QLatin1String("__SEGENERATED__"))
         return PREMENUCOMMAND(commandWindowOf(start), id);
-    }
     // An editor popup's item carries its editor (the menu's owner) along.
     if (routeTextEditorCommand(event, m_owner))
         return true;

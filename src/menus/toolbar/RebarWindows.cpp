@@ -1,25 +1,28 @@
 #include "menus/toolbar/RebarWindows.h"
 
-#include <QToolBar>
-
 #include "menus/toolbar/VeltoToolbarBase.h"
 
-void SETOPAPPWINDOW::setTOOLBAR(VELTOTOOLBARBASE* toolbar) {
+void RebarToolbarLink::setTOOLBAR(VELTOTOOLBARBASE* toolbar) {
     m_toolbar = toolbar;
+    setMENUBAR(toolbar);
+}
+
+void RebarToolbarLink::setMENUBAR(SETOOLBAR* toolbar) {
+    m_menuBar = toolbar && toolbar->HASMENUBAR() ? toolbar : nullptr;
+}
+
+bool RebarToolbarLink::offer(int commandId, QObject* window) const {
+    return m_toolbar && m_toolbar->COMMANDEVENT(commandId, window);
+}
+
+void SETOPAPPWINDOW::setTOOLBAR(VELTOTOOLBARBASE* toolbar) {
+    m_link.setTOOLBAR(toolbar);
     if (toolbar)
         toolbar->showOn(this);
 }
 
-VELTOTOOLBARBASE* SETOPAPPWINDOW::TOOLBAR() const {
-    return m_toolbar;
-}
-
 bool SETOPAPPWINDOW::PREMENUCOMMAND(int commandId) {
-    return m_toolbar && m_toolbar->COMMANDEVENT(commandId, this);
+    return m_link.offer(commandId, this);
 }
 
-QToolBar* SETOPAPPWINDOW::OMENUBAR() const {
-    if (!m_toolbar)
-        return nullptr;
-    return findChild<QToolBar*>(QStringLiteral("MENUBAR"), Qt::FindDirectChildrenOnly);
-}
+TBBACKGROUND::TBBACKGROUND() : QPixmap(QStringLiteral(":/toolbar/TBBackground.png")) {}

@@ -22,7 +22,7 @@
 
 namespace {
 
-const char* const kCommandId = "veltoCommandId";
+const char* const kCommandId = SETOOLBAR::kCommandIdProperty;
 const char* const kButtonNumber = "veltoButtonNumber";
 // The user's arrangement of the buttons, beside the two layout letters.
 const char* const kArrangementValue = "ToolBarButtons";
@@ -40,25 +40,6 @@ KindDefaults defaultsOf(const QString& kind) {
         kind == QLatin1String("TOOLBARFIND"))
         return {false, true, true};
     return {false, false, false};
-}
-
-const char* const kBandId = "veltoBandId";
-
-void giveBandId(QToolBar* band) {
-    static int next = 0;
-    band->setProperty(kBandId, ++next);
-}
-
-// The bands of the top area in the order they show: row by row, left to right.
-QList<QToolBar*> topBands(QMainWindow* window) {
-    QList<QToolBar*> bands;
-    for (QToolBar* b : window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
-        if (window->toolBarArea(b) == Qt::TopToolBarArea && b->property(kBandId).toInt() > 0)
-            bands << b;
-    std::stable_sort(bands.begin(), bands.end(), [](const QToolBar* a, const QToolBar* b) {
-        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
-    });
-    return bands;
 }
 
 int resolveItem(VELTOMENU* menu, const QVariant& item) {
@@ -83,7 +64,7 @@ private:
 };
 
 VELTOTOOLBARBASE::VELTOTOOLBARBASE(QWidget* owner, VELTOMENU* linkedMenu)
-    : m_owner(owner), m_linkedMenu(linkedMenu) {
+    : SETOOLBAR(owner), m_linkedMenu(linkedMenu) {
     // The window takes the toolbar over together with its menu.
     if (linkedMenu && !linkedMenu->TOOLBAR())
         linkedMenu->setTOOLBAR(this);
@@ -130,13 +111,7 @@ void VELTOTOOLBARBASE::CREATE() {
     auto* window = qobject_cast<QMainWindow*>(m_owner.data());
     m_bar = new QToolBar(m_owner);
     m_bar->setObjectName(className());
-    giveBandId(m_bar);
-    m_bar->setContextMenuPolicy(Qt::CustomContextMenu);
     m_bar->installEventFilter(this);
-    connect(m_bar, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (m_context && !m_context->submenus().isEmpty())
-            m_context->submenus().first()->QMENU()->popup(m_bar->mapToGlobal(pos));
-    });
     if (window)
         window->addToolBar(m_bar);
     else if (auto* box = m_owner ? qobject_cast<QBoxLayout*>(m_owner->layout()) : nullptr)
@@ -155,6 +130,8 @@ void VELTOTOOLBARBASE::POSTCREATE(std::optional<int> width) {
     SMETHOD_LARGEICONS = prefix + QStringLiteral("LARGEICONS");
     SMETHOD_TEXTBELLOWICONS = prefix + QStringLiteral("TEXTBELLOWICONS");
     SMETHOD_TEXTRIGHTICONS = prefix + QStringLiteral("TEXTRIGHTICONS");
+    registerBand(mainBand(), m_bar);
+    SETBANDSTYLE(ref(m_bar), RBBS_USECHEVRON);
 
     m_bar->setIconSize(QSize(16, 16));
     m_config = std::make_unique<VELTOTOOLBARCONFIG>(m_linkedMenu, NBUTTONWIDTH);
@@ -190,6 +167,7 @@ void VELTOTOOLBARBASE::POSTCREATE(std::optional<int> width) {
                                       QStringLiteral("Text On The Right Of The Icons")),
                        SMETHOD_TEXTRIGHTICONS);
     m_context->ADDMENU(QStringLiteral("Dummy"), items);
+    setCONTEXTMENU(m_context);
 
     CHECKUNCHECKPOPUPITEM(SMETHOD_LARGEICONS, large);
     CHECKUNCHECKPOPUPITEM(SMETHOD_TEXTBELLOWICONS, text);
@@ -268,7 +246,8 @@ QAction* VELTOTOOLBARBASE::buttonAction(int commandId) const {
 void VELTOTOOLBARBASE::DELETEITEM(const QVariant& item) {
     if (QAction* a = buttonAction(resolveItem(m_linkedMenu, item))) {
         m_buttonActions.removeAll(a);
-        m_bar->removeAction(a);
+        if (m_bar)
+            m_bar->removeAction(a);
         delete a;
     }
 }
@@ -339,203 +318,18 @@ void VELTOTOOLBARBASE::ONTOOLBARCHANGE() {
                                   Q_ARG(QString, STOOLBARNAME));
 }
 
-void VELTOTOOLBARBASE::SETCONFIGURATION(const QString&, VELTOTOOLBARCONFIG* config) {
+QString VELTOTOOLBARBASE::mainBand() const {
+    return STOOLBARNAME.isEmpty() ? QStringLiteral("MAINTOOLBAR") : STOOLBARNAME;
+}
+
+void VELTOTOOLBARBASE::SETCONFIGURATION(const QString& band, VELTOTOOLBARCONFIG* config) {
+    attachConfiguration(band, config);
     if (!config)
         return;
     if (config == m_config.get())
         if (const auto saved = savedArrangement())
             config->setDEFINITION(*saved);
     config->INITIALIZE(this);
-}
-
-void VELTOTOOLBARBASE::SETDROPDOWN(const QVariant& button, VELTOMENU* menu, int position) {
-    const int id = resolveItem(m_linkedMenu, button);
-    if (id == 0)
-        return;
-    if (!menu) {
-        CLEARDROPDOWN(id);
-        return;
-    }
-    DropDown d{id, menu, {}, position};
-    auto it = std::find_if(m_dropDowns.begin(), m_dropDowns.end(),
-                           [id](const DropDown& e) { return e.commandId == id; });
-    if (it != m_dropDowns.end())
-        *it = d;
-    else
-        m_dropDowns.append(d);
-    QMenu* shown = dropDownMenu(d);
-    if (shown && !menu->OWNER() && !menu->HOSTWINDOW() &&
-        !shown->property("veltoRoutedByToolbar").toBool()) {
-        shown->setProperty("veltoRoutedByToolbar", true);
-        QPointer<VELTOMENU> source(menu);
-        connect(shown, &QMenu::triggered, this, [this, source](QAction* a) {
-            if (const int itemId = VELTOMENU::itemIdOf(a); itemId && source)
-                dispatchEventName(source->GETMETHODBYID(itemId), {m_owner.data()});
-        });
-    }
-    applyDropDown(buttonAction(id));
-}
-
-void VELTOTOOLBARBASE::SETDROPDOWN(const QVariant& button, const QString& event) {
-    const int id = resolveItem(m_linkedMenu, button);
-    if (id == 0)
-        return;
-    if (event.isEmpty()) {
-        CLEARDROPDOWN(id);
-        return;
-    }
-    DropDown d{id, nullptr, event, 0};
-    auto it = std::find_if(m_dropDowns.begin(), m_dropDowns.end(),
-                           [id](const DropDown& e) { return e.commandId == id; });
-    if (it != m_dropDowns.end())
-        *it = d;
-    else
-        m_dropDowns.append(d);
-    applyDropDown(buttonAction(id));
-}
-
-void VELTOTOOLBARBASE::CLEARDROPDOWN(const QVariant& button) {
-    const int id = resolveItem(m_linkedMenu, button);
-    m_dropDowns.erase(std::remove_if(m_dropDowns.begin(), m_dropDowns.end(),
-                                     [id](const DropDown& e) { return e.commandId == id; }),
-                      m_dropDowns.end());
-    applyDropDown(buttonAction(id));
-}
-
-QMenu* VELTOTOOLBARBASE::dropDownMenu(const DropDown& d) const {
-    if (!d.menu)
-        return nullptr;
-    // The drop-down menu holds its drop-downs as sub-menus; the position picks one.
-    QList<QMenu*> subs;
-    for (QAction* a : d.menu->QMENU()->actions())
-        if (a->menu())
-            subs << a->menu();
-    const int index = d.position > 0 ? d.position - 1 : 0;
-    if (subs.isEmpty())
-        return index == 0 ? d.menu->QMENU() : nullptr;
-    return index < subs.size() ? subs.at(index) : nullptr;
-}
-
-void VELTOTOOLBARBASE::applyDropDown(QAction* action) {
-    if (!action || !m_bar)
-        return;
-    auto* button = qobject_cast<QToolButton*>(m_bar->widgetForAction(action));
-    if (!button)
-        return;
-    const int id = action->property(kCommandId).toInt();
-    const auto it = std::find_if(m_dropDowns.cbegin(), m_dropDowns.cend(),
-                                 [id](const DropDown& e) { return e.commandId == id; });
-    delete button->findChild<QMenu*>(QStringLiteral("veltoArrowCommand"));
-    if (it == m_dropDowns.cend()) {
-        button->setMenu(nullptr);
-        button->setPopupMode(QToolButton::DelayedPopup);
-        return;
-    }
-    button->setPopupMode(QToolButton::MenuButtonPopup);
-    if (!it->event.isEmpty()) {
-        // The arrow is a command of its own: an empty menu that sends it.
-        auto* arrow = new QMenu(button);
-        arrow->setObjectName(QStringLiteral("veltoArrowCommand"));
-        const QString event = it->event;
-        connect(arrow, &QMenu::aboutToShow, this, [this, arrow, event] {
-            QMetaObject::invokeMethod(arrow, &QMenu::close, Qt::QueuedConnection);
-            dispatchEventName(event, {m_owner.data()});
-        });
-        button->setMenu(arrow);
-        return;
-    }
-    button->setMenu(dropDownMenu(*it));
-}
-
-int VELTOTOOLBARBASE::bandId(const QToolBar* band) {
-    return band ? band->property(kBandId).toInt() : 0;
-}
-
-QToolBar* VELTOTOOLBARBASE::ADDMENUBAR(VELTOMENU* menu) {
-    auto* window = qobject_cast<QMainWindow*>(m_owner.data());
-    if (!window || !menu)
-        return nullptr;
-    auto* band = new QToolBar(window);
-    band->setObjectName(QStringLiteral("MENUBAR"));
-    giveBandId(band);
-    auto* bar = new QMenuBar(band);
-    bar->setNativeMenuBar(false);
-    menu->SHOWIN(bar);
-    band->addWidget(bar);
-    window->addToolBar(Qt::TopToolBarArea, band);
-    return band;
-}
-
-QVector<int> VELTOTOOLBARBASE::LAYOUT(QMainWindow* window) {
-    QVector<int> out;
-    if (!window)
-        return out;
-    for (QToolBar* b : topBands(window)) {
-        int style = window->toolBarBreak(b) ? 0x1 : 0;
-        if (b->isHidden())
-            style |= 0x8;
-        out << bandId(b) << b->width() << style;
-    }
-    return out;
-}
-
-void VELTOTOOLBARBASE::SETLAYOUT(QMainWindow* window, const QVector<int>& layout) {
-    if (!window)
-        return;
-    const QList<QToolBar*> bands = topBands(window);
-    auto byId = [&bands](int id) -> QToolBar* {
-        for (QToolBar* b : bands)
-            if (bandId(b) == id)
-                return b;
-        return nullptr;
-    };
-    QList<QPair<QToolBar*, int>> order;
-    for (int i = 0; i + 2 < layout.size(); i += 3) {
-        QToolBar* b = byId(layout.at(i));
-        if (!b) {
-            qWarning().noquote() << "toolbar layout: unknown band" << layout.at(i) << "ignored";
-            continue;
-        }
-        order.append({b, layout.at(i + 2)});
-    }
-    // Bands the value does not name keep their place after the named ones.
-    for (QToolBar* b : bands)
-        if (std::none_of(order.cbegin(), order.cend(), [b](const auto& e) { return e.first == b; }))
-            order.append({b, window->toolBarBreak(b) ? 0x1 : 0});
-    for (const auto& [band, style] : std::as_const(order)) {
-        window->removeToolBarBreak(band);
-        window->removeToolBar(band);
-    }
-    bool first = true;
-    for (const auto& [band, style] : std::as_const(order)) {
-        if ((style & 0x1) && !first)
-            window->addToolBarBreak(Qt::TopToolBarArea);
-        window->addToolBar(Qt::TopToolBarArea, band);
-        band->setVisible(!(style & 0x8));
-        first = false;
-    }
-}
-
-void VELTOTOOLBARBASE::ADDCOMMAND(int id, const QString& event) {
-    if (id != 0 && !event.isEmpty())
-        m_commands.append({id, event});
-}
-
-bool VELTOTOOLBARBASE::COMMANDEVENT(int id, QObject* window) {
-    QString event;
-    for (const auto& c : std::as_const(m_commands))
-        if (c.first == id)
-            event = c.second; // the last one added wins
-    for (int i = 0; event.isEmpty() && i < m_dropDowns.size(); ++i)
-        if (m_dropDowns.at(i).menu)
-            event = m_dropDowns.at(i).menu->GETMETHODBYID(id);
-    if (event.isEmpty() && m_context)
-        event = m_context->GETMETHODBYID(id);
-    // Names the menus made up for items without a command are never sent.
-    if (event.isEmpty() || event == QLatin1String("__SEGENERATED__"))
-        return false;
-    dispatchEventName(event, {window});
-    return true;
 }
 
 std::optional<QVector<int>> VELTOTOOLBARBASE::savedArrangement() const {
@@ -574,12 +368,17 @@ void VELTOTOOLBARBASE::saveArrangement(const QVector<int>& definition) {
                          parts.isEmpty() ? QStringLiteral(" ") : parts.join(QLatin1Char(',')));
 }
 
-void VELTOTOOLBARBASE::CONFIGURE() {
-    if (!m_config)
-        return;
-    ToolbarCustomizeDialog dialog(m_owner, *m_config);
+void VELTOTOOLBARBASE::CONFIGURE(const QString& band) {
+    VELTOTOOLBARCONFIG* config = GETCONFIGURATION(band.isEmpty() ? mainBand() : band);
+    if (!config)
+        return; // a band without configuration is not customised
+    ToolbarCustomizeDialog dialog(m_owner, *config);
     runModal(dialog);
     const QVector<int> chosen = dialog.definition();
+    if (config != m_config.get()) {
+        config->setDEFINITION(chosen);
+        return;
+    }
     if (chosen == m_config->DEFINITION())
         return;
     if (chosen == m_config->DEFAULT())
@@ -592,9 +391,12 @@ void VELTOTOOLBARBASE::CONFIGURE() {
 }
 
 bool VELTOTOOLBARBASE::eventFilter(QObject* watched, QEvent* event) {
-    // A double click on the band itself (not on a button) customises it.
+    // A double click on the band's gripper toggles its size; elsewhere on
+    // the band (not on a button) it customises the band.
+    if (SETOOLBAR::eventFilter(watched, event))
+        return true;
     if (watched == m_bar && event->type() == QEvent::MouseButtonDblClick) {
-        QMetaObject::invokeMethod(this, &VELTOTOOLBARBASE::CONFIGURE, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { CONFIGURE(); }, Qt::QueuedConnection);
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -710,4 +512,5 @@ void VELTOTOOLBARBASE::applyButtonLook() {
                                     ? QWIDGETSIZE_MAX
                                     : std::max(NBUTTONWIDTH, button->sizeHint().width()));
     }
+    applyBandButtonMetrics(m_bar);
 }

@@ -15,17 +15,19 @@
 #include <memory>
 #include <optional>
 
+#include "menus/toolbar/RebarToolbar.h"
 #include "menus/toolbar/ToolbarConfig.h"
 
 class QAction;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
+class QToolButton;
 #include <QToolBar>
 class QWidget;
 class VELTOMENU;
 
-class VELTOTOOLBARBASE : public QObject {
+class VELTOTOOLBARBASE : public SETOOLBAR {
     Q_OBJECT
 public:
     ~VELTOTOOLBARBASE() override;
@@ -42,7 +44,6 @@ public:
 
     VELTOTOOLBARCONFIG* OCONFIG() const { return m_config.get(); }
     VELTOMENU* OCONTEXT() const { return m_context; }
-    QWidget* OOWNERWINDOW() const { return m_owner; }
     VELTOMENU* OLINKEDMENU() const;
 
     int NBUTTONWIDTH = 120;
@@ -69,17 +70,26 @@ public:
     void SETCHECK(const QString& event, bool check);
     void ONTOOLBARCHANGE();
     // Attaches the configuration to the band and fills it, with the
-    // arrangement the user saved for this toolbar class when there is one.
+    // arrangement the user saved for this toolbar class when there is one;
+    // no configuration detaches the band's (it can no longer be customised).
     void SETCONFIGURATION(const QString& band, VELTOTOOLBARCONFIG* config);
+    // The name of the toolbar's own band.
+    QString mainBand() const;
     // Drop-down buttons. The button is an event name (through the linked
     // menu) or a command id. With a menu, the button gets an arrow that opens
     // the sub-menu of the menu at `position` (1-based; 0 the first); with an
     // event name, the arrow sends that command; with neither, the button is
     // plain again. Choices of a menu without owner or host window go to this
-    // toolbar's owner window.
-    void SETDROPDOWN(const QVariant& button, VELTOMENU* menu, int position = 0);
-    void SETDROPDOWN(const QVariant& button, const QString& event);
-    void CLEARDROPDOWN(const QVariant& button);
+    // toolbar's owner window. The band is named (empty: the toolbar's own).
+    void SETDROPDOWN(const QVariant& button, VELTOMENU* menu, int position = 0,
+                     const QString& band = {});
+    void SETDROPDOWN(const QVariant& button, const QString& event, const QString& band = {});
+    void CLEARDROPDOWN(const QVariant& button, const QString& band = {});
+    // Shows sub-menu `position` (1-based; 0 the first) of the menu, or the
+    // given popup, below the button of a command id, left-aligned with it,
+    // the button drawn pressed until it closes. Nothing without the button.
+    void SHOWBUTTONMENU(int commandId, VELTOMENU* menu, int position = 0, const QString& band = {},
+                        QMenu* popup = nullptr);
     // Command table: id -> event name (a later entry of the same id wins).
     void ADDCOMMAND(int id, const QString& event);
     // Finds the event name of a command id the window's menu does not know
@@ -87,24 +97,33 @@ public:
     // sends it to the window; true when a name was found.
     bool COMMANDEVENT(int id, QObject* window);
 
-    // A menu-bar band: a new band on the owner window holding a menu bar
-    // with the menu's top entries (Alt, arrows and Esc move between them as
-    // in a window's menu bar). Null when the owner is no main window.
+    // A menu-bar band: a new, empty band holding a menu bar (Alt, arrows
+    // and Esc move between its entries as in a window's menu bar), placed
+    // before band `position` (0: last), with the chevron when asked. False
+    // when the owner is no main window.
+    bool ADDMENUBAR(bool chevron = false, int position = 0,
+                    const QString& name = QStringLiteral("MENUBAR"));
+    // Fills a menu-bar band (the first one without a name) with the menu's
+    // top entries: entry j with a caption gets command id 100 * k + n (k the
+    // band's place among the menu bars, n counting captions only) and opens
+    // sub-menu j. Earlier drop-downs of the band are dropped. The owner
+    // window takes the menu's keys when it has none. False without such a band.
+    bool SETMENUBAR(VELTOMENU* menu, const QString& name = {});
+    // ADDMENUBAR() and SETMENUBAR(menu) in one: the band, null when none.
     QToolBar* ADDMENUBAR(VELTOMENU* menu);
+    // The command id of a menu-bar entry (0 when none) and back.
+    int menuBarCommandId(const QAction* entry) const;
+    QAction* menuBarEntry(int commandId) const;
 
-    // The band layout of a window's top toolbar area, as flat triples
-    // {band id, width, style bits (0x1 starts a new row, 0x8 hidden)} in the
-    // bands' order. Applying one moves the known bands into its order, sets
-    // rows and visibility; triples of unknown band ids are ignored.
-    static QVector<int> LAYOUT(QMainWindow* window);
-    static void SETLAYOUT(QMainWindow* window, const QVector<int>& layout);
-    // The id of a band (given when the band is made, never reused).
-    static int bandId(const QToolBar* band);
+    // The layout value of a window's top area: see SETOOLBAR. Triples of
+    // unknown band ids are ignored.
+    using SETOOLBAR::LAYOUT;
+    using SETOOLBAR::SETLAYOUT;
 
     // The customise dialog (also a double click on the band): the arrangement
     // chosen there is shown and saved as "ToolBarButtons" under the class key;
     // the default arrangement removes the saved one.
-    void CONFIGURE();
+    void CONFIGURE(const QString& band = {});
     // The saved arrangement: button numbers (0 a separator); none when unsaved.
     std::optional<QVector<int>> savedArrangement() const;
 
@@ -138,23 +157,27 @@ protected:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void bandDeleted(const QString& name) override;
 
 private:
     struct DropDown {
         int commandId = 0;
+        QString band;
         QPointer<VELTOMENU> menu;
         QString event;
         int position = 0;
     };
     void applyDropDown(QAction* action);
     QMenu* dropDownMenu(const DropDown& d) const;
+    void storeDropDown(const DropDown& d);
+    void fillMenuBar(QToolBar* band, int k, VELTOMENU* menu);
+    QToolButton* buttonWidget(int commandId, const QString& band) const;
     void saveArrangement(const QVector<int>& definition);
     void runButton(int commandId);
     void runPopupCommand(const QString& event);
     bool isShellKind() const;
     friend class ToolbarPopupItems;
 
-    QPointer<QWidget> m_owner;
     QPointer<VELTOMENU> m_linkedMenu;
     QPointer<QToolBar> m_bar;
     std::unique_ptr<VELTOTOOLBARCONFIG> m_config;
@@ -162,4 +185,10 @@ private:
     QVector<QAction*> m_buttonActions;
     QVector<DropDown> m_dropDowns;
     QVector<QPair<int, QString>> m_commands;
+    struct MenuBarEntry {
+        int commandId;
+        QPointer<QAction> action;
+        QPointer<QToolBar> band;
+    };
+    QVector<MenuBarEntry> m_menuBarEntries;
 };
