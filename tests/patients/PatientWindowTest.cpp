@@ -1,6 +1,10 @@
 // The patient window driven as a user drives it, on SQLite and PostgreSQL:
 // new patient, edit, view, the birth date, tab marks and the page rules.
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QProcess>
+#include <QRadioButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -14,6 +18,7 @@
 #include "common/TestEnv.h"
 #include "core/ClassRegistry.h"
 #include "framework/OpenWindowRegistry.h"
+#include "platform/process/DesktopOpen.h"
 #include "framework/VeltoTabWidget.h"
 #include "patients/PatientWindow.h"
 #include "patients/PatientsDbFixture.h"
@@ -48,6 +53,25 @@ public:
     Q_INVOKABLE bool DATAVALIDATION() { return accept; }
 };
 
+// The print options: eight boxes, all ticked, and the confirmed flag.
+class FixturePrintOptions : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(bool LOKPRESSED MEMBER ok)
+public:
+    explicit FixturePrintOptions(QObject* owner) : QDialog(qobject_cast<QWidget*>(owner))
+    {
+        auto* layout = new QVBoxLayout(this);
+        for (const char* name :
+             {"SHOWFIRST", "SHOWKLIR", "SHOWGYNAIK", "SHOWATOM", "SHOWTHER", "SHOWPICT", "SHOWCURE", "SHOWEXET"}) {
+            auto* box = new QCheckBox(QString::fromLatin1(name), this);
+            box->setObjectName(QString::fromLatin1(name));
+            box->setChecked(true);
+            layout->addWidget(box);
+        }
+    }
+    bool ok = false;
+};
+
 // Fixture pages are registered only under names no real page has taken.
 bool registerFixture(const char* name, ClassRegistry::Factory factory)
 {
@@ -57,6 +81,8 @@ bool registerFixture(const char* name, ClassRegistry::Factory factory)
 
 const bool g_fixtureBirth = registerFixture(
     "TABCONTROLASTHENID", [](QObject* owner) -> QObject* { return new FixtureDatePage(qobject_cast<QWidget*>(owner), "XAYEAR"); });
+const bool g_fixturePrint = registerFixture(
+    "DLGPRINTOPTIONS", [](QObject* owner) -> QObject* { return new FixturePrintOptions(owner); });
 const bool g_fixtureExam =
     registerFixture("TABCONTROLEXETAS", [](QObject* owner) -> QObject* { return new FixtureExamPage(owner); });
 
@@ -333,6 +359,64 @@ TEST_P(PatientWindowTest, ExaminationsPageRefusingKeepsTabAndWindow)
     EXPECT_EQ(tabs->currentIndex(), tabs->indexOfPage(QStringLiteral("TABCONTROLNEFR")));
     click(window, "OKButton");
     EXPECT_FALSE(isOpen(window));
+}
+
+TEST_P(PatientWindowTest, PrintsTheOpenPatientsRecordWithTheChosenSections)
+{
+    const qint64 code = addPatient(QStringLiteral("ΔΗΜΟΥ ΑΝΝΑ"));
+    addPatient(QStringLiteral("ΑΛΛΟΣ ΑΣΘΕΝΗΣ"));
+    QPointer<DWASTHEN> window = open(2, code);
+    ASSERT_TRUE(window);
+    QStringList opened;
+    desktopopen::setBackend({[](const QString&) { return QStringLiteral("viewer.desktop"); },
+                             [&opened](const QUrl& url) {
+                                 opened << url.toLocalFile();
+                                 return true;
+                             }});
+    // The user unticks the examinations and confirms, then picks a PDF file.
+    testenv::expectModal([](QDialog& options) {
+        QCheckBox* exams = options.findChild<QCheckBox*>(QStringLiteral("SHOWEXET"));
+        if (exams && exams->isChecked())
+            QTest::mouseClick(exams, Qt::LeftButton, {}, QPoint(6, exams->height() / 2));
+        if (auto* ok = options.findChild<QPushButton*>(QStringLiteral("OKBUTTON")))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else {
+            options.setProperty("LOKPRESSED", true);
+            options.accept();
+        }
+        return options.result();
+    });
+    testenv::expectModal([](QDialog& destination) {
+        auto* pdf = destination.findChild<QRadioButton*>(QStringLiteral("PDFBUTTON"));
+        QTest::mouseClick(pdf, Qt::LeftButton, {}, QPoint(6, pdf->height() / 2));
+        QTest::mouseClick(destination.findChild<QPushButton*>(QStringLiteral("PRINTBUTTON")), Qt::LeftButton);
+        return destination.result();
+    });
+    click(window, "PRINTBUTTON");
+    desktopopen::setBackend({});
+    ASSERT_EQ(opened.size(), 1);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), opened.first(), QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString pdf = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_NE(pdf.indexOf(QStringLiteral("ΔΗΜΟΥ ΑΝΝΑ")), -1) << pdf.toStdString();
+    EXPECT_EQ(pdf.indexOf(QStringLiteral("ΑΛΛΟΣ ΑΣΘΕΝΗΣ")), -1) << "only the open patient";
+    EXPECT_NE(pdf.indexOf(QStringLiteral("Κληρονομικό")), -1);
+    EXPECT_EQ(pdf.indexOf(QStringLiteral("Εξετάσεις")), -1) << "the unticked section";
+    click(window, "CancelButton");
+}
+
+TEST_P(PatientWindowTest, CancelledPrintOptionsPrintNothing)
+{
+    const qint64 code = addPatient(QStringLiteral("ΔΗΜΟΥ ΑΝΝΑ"));
+    QPointer<DWASTHEN> window = open(2, code);
+    ASSERT_TRUE(window);
+    testenv::expectModal([](QDialog& options) {
+        options.reject();
+        return options.result();
+    });
+    click(window, "PRINTBUTTON"); // no destination dialog follows
+    click(window, "CancelButton");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PatientWindowTest, testing::ValuesIn(testenv::sqlDataSources()),
