@@ -206,6 +206,24 @@ TEST_P(PatientWindowTest, NewPatientIsWrittenOnlyAtOk)
     EXPECT_EQ(AppOpenWindowsRegistry.size(), 0);
 }
 
+TEST_P(PatientWindowTest, NewCodeSkipsCodesWrittenMeanwhile)
+{
+    QPointer<DWASTHEN> window = open(1);
+    ASSERT_TRUE(window);
+    const qint64 taken = window->ACODE().toLongLong();
+    click(window, "CancelButton");
+    // Rows written with codes of their own (an import) take the next numbers.
+    run(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (?, 'Α'), (?, 'Β')"), {taken + 1, taken + 2});
+    window = open(1);
+    ASSERT_TRUE(window);
+    const qint64 code = window->ACODE().toLongLong();
+    EXPECT_GT(code, taken + 2);
+    type(window, "AONEPON", QStringLiteral("ΤΡΙΤΟΣ"));
+    click(window, "OKButton");
+    EXPECT_FALSE(isOpen(window));
+    EXPECT_EQ(text(QStringLiteral("SELECT AOnepon FROM Asthen WHERE ACode = ?"), {code}), QStringLiteral("ΤΡΙΤΟΣ"));
+}
+
 TEST_P(PatientWindowTest, AbandonedNewPatientLeavesNoRow)
 {
     const qint64 before = patients();
