@@ -1,6 +1,5 @@
 #include "patients/PatientWindow.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -122,7 +121,16 @@ bool DWASTHEN::OPEN(const RecordOpening& opening)
         XKEYFIELDVALUE = m_newCode;
         PREPAREROW();
         LALLOWOPENWINDOW = true;
-        m_controls.load({{QStringLiteral("ACODE"), m_newCode}});
+        // The controls show what the row will hold when the user leaves them:
+        // the table's default 0 for numbers and logicals, nothing for texts.
+        QHash<QString, QVariant> defaults;
+        for (const QString& column : m_controls.boundColumns()) {
+            const std::unique_ptr<FIELDSPEC> spec = createColumnSpec(STABLECLASS, column);
+            if (spec && (spec->type() == QLatin1Char('N') || spec->type() == QLatin1Char('L')))
+                defaults.insert(column.toUpper(), 0);
+        }
+        defaults.insert(CKEYFIELDNAME.toUpper(), m_newCode);
+        m_controls.load(defaults);
         SETWINDOWCAPTION();
         if (!LOPENASMODAL) {
             REGISTERWINDOW(tableClass(), XKEYFIELDVALUE, this);
