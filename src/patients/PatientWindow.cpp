@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMetaProperty>
 #include <QPushButton>
 
@@ -281,3 +282,26 @@ void DWASTHEN::CLOSE()
     }
     VELTOSQLMAINWINDOW::CLOSE();
 }
+
+namespace patientwindow {
+
+QList<QWidget*> GETALLCONTROLS(const QWidget* window)
+{
+    if (!window)
+        return {};
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(window);
+    const QWidget* surface = sub && sub->widget() ? sub->widget() : window;
+    return surface->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+}
+
+void SETCONTROLSDISABLE(const QWidget* window, bool disable)
+{
+    for (QWidget* control : GETALLCONTROLS(window)) {
+        QPalette palette = control->palette();
+        palette.setBrush(QPalette::Base, palette.brush(QPalette::Window));
+        control->setPalette(palette);
+        control->setEnabled(!disable);
+    }
+}
+
+} // namespace patientwindow

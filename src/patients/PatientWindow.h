@@ -64,3 +64,13 @@ private:
     bool m_closed = false;
     bool m_registeredNew = false; // registered by the window itself (mode new)
 };
+
+// Two helpers of the patient window's module that nothing calls.
+namespace patientwindow {
+// The window's controls: the child widgets of its surface (an MDI window's
+// widget, else the window itself), in creation order.
+QList<QWidget*> GETALLCONTROLS(const QWidget* window);
+// Gives every such control the window background and disables it (true) or
+// enables it (false).
+void SETCONTROLSDISABLE(const QWidget* window, bool disable);
+} // namespace patientwindow

@@ -437,6 +437,22 @@ TEST_P(PatientWindowTest, CancelledPrintOptionsPrintNothing)
     click(window, "CancelButton");
 }
 
+TEST(PatientWindowModule, DisablesAndEnablesEveryControlOfTheWindow)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* name = new QLineEdit(&window);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+    layout->addWidget(name);
+    layout->addWidget(ok);
+    EXPECT_EQ(patientwindow::GETALLCONTROLS(&window), (QList<QWidget*>{name, ok}));
+    patientwindow::SETCONTROLSDISABLE(&window, true);
+    EXPECT_FALSE(name->isEnabled());
+    EXPECT_FALSE(ok->isEnabled());
+    patientwindow::SETCONTROLSDISABLE(&window, false);
+    EXPECT_TRUE(name->isEnabled() && ok->isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, PatientWindowTest, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
 
