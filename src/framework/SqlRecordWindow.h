@@ -121,11 +121,38 @@ public:
     bool QUERYCLOSE() override;
     void CLOSE() override;
 
+    // --- the tab set described by rows (SqlRecordWindowTabs.cpp). TABSETINFO
+    // fills ATABINFO and the settings below; TABSETUP builds the tab control
+    // from them: the pages made with the window, empty placeholders for the
+    // others (made when selected, dropped when left), the marks of the tabs.
+    bool LDYNAMICTABS = false;    // pages come from the rows, not APAGEOBJECTS
+    bool LTABSHOWCHECKS = false;  // tabs carry a check mark when their page has rows
+    bool LTABBOLDCAPTIONS = false;
+    QString STABCONTROL;          // object name of the tab control
+    std::function<void(VeltoTabWidget*)> BTABCONTROL; // run with the new tab control
+    void TABSETUP();
+    // Sets or clears the mark of a page's tab (image 1 mark, 0 none).
+    void TABSETIMAGE(const QString& page, int image);
+    int TABIMAGE(const QString& page) const;
+    // The page object of a row, null while its tab holds a placeholder.
+    QWidget* TABPAGE(const QString& page) const;
+    // The class name of the row of the selected tab.
+    QString TABSELECTED() const;
+    // Refreshes the mark of every row, in row order.
+    void TABSETALLPAGEIMAGES();
+    // Hook: sets the mark of one page; true when the page has rows.
+    Q_INVOKABLE virtual bool TABSETPAGEIMAGE(const QString& page);
+    // Hook: asked before the selected tab `page` is left; false keeps it.
+    virtual bool TABSELECTIONCHANGING(const QString& page);
+
 Q_SIGNALS:
     // After the window saved (true) or discarded (false) and closed.
     void recordClosed(bool saved, const QVariant& key);
 
 protected:
+    // Points the window's row at its table and key column (OPEN does it; a
+    // window with an opening of its own calls it before REFRESHDATA).
+    void PREPAREROW() { m_row = RecordRow(CTABLE, CKEYFIELDNAME); }
     bool REFRESHDATA();
     qint64 APPENDRECORD();
     QString tableClass() const { return STABLECLASS.isEmpty() ? CTABLE.toUpper() : STABLECLASS; }

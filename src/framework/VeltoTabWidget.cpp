@@ -134,6 +134,8 @@ bool VeltoTabWidget::selectTab(int index)
 {
     if (index == currentIndex())
         return true;
+    if (m_leaveCheck && currentIndex() >= 0 && !m_leaveCheck(currentIndex()))
+        return false;
     if (!mayLeaveCurrent())
         return false;
     setCurrentIndex(index);

@@ -42,6 +42,9 @@ public:
     bool selectTab(int index);
     // Whether the page shown may be left now.
     bool mayLeaveCurrent();
+    // A question of the window asked first when another tab is selected
+    // (with the index of the tab shown); false keeps the tab shown.
+    void setLeaveCheck(std::function<bool(int index)> check) { m_leaveCheck = std::move(check); }
 
 Q_SIGNALS:
     void pageBuilt(int index, QWidget* page);
@@ -56,4 +59,5 @@ private:
     QList<QWidget*> m_pages; // built pages, null until built
     QList<PageRow> m_rows;   // rows of addPageRow (empty name for lazy pages)
     int m_shown = -1;
+    std::function<bool(int)> m_leaveCheck;
 };

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace odbc {
@@ -74,6 +75,11 @@ public:
     // server's next key follow the highest one; empty where the server does so
     // itself (SQLite's AUTOINCREMENT). Names are the program's own constants.
     virtual QString identityCatchUpStatement(const QString& table, const QString& column) const = 0;
+    // Statements that take the server's next key of a table for a row that is
+    // inserted later with that key, so no other insert gets it; run in order in
+    // one transaction, the last one a SELECT of the key. Names are the
+    // program's own constants.
+    virtual QStringList reserveKeyStatements(const QString& table, const QString& column) const = 0;
     // A statement that makes the server compile `statement` without running
     // it; empty where preparing and describing it does that (PostgreSQL).
     virtual QString compileOnlyStatement(const QString& statement) const = 0;

@@ -1,0 +1,51 @@
+// What the benchmarks over a practice share: the connection to the practice's
+// data source and a spread of its patients.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlConnection.h"
+
+// `count` patient codes spread evenly over the practice, in code order.
+inline QList<qint64> spreadPatients(int count)
+{
+    odbc::Statement st(*appSqlConnection());
+    QList<qint64> all;
+    if (st.execute(QStringLiteral("SELECT ACode FROM Asthen ORDER BY ACode")))
+        while (st.next())
+            all << st.getInt64(0);
+    st.closeCursor();
+    appSqlConnection()->commit();
+    QList<qint64> spread;
+    for (int i = 0; i < count && !all.isEmpty(); ++i)
+        spread << all.at(qsizetype(i) * all.size() / count);
+    return spread;
+}
+
+// Opens TOLVARIN_BENCH_DSN (default "TOLVARIN") as the application connection,
+// picks 100 patients and runs the registered benchmarks; 1 when the practice
+// cannot be opened or has no patients.
+inline int runPracticeBenchmarks(const char* program, int argc, char** argv, QList<qint64>* patients)
+{
+    const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
+    ScopedAppSqlConnection connection(dsn);
+    if (!connection.isOpen()) {
+        std::fprintf(stderr, "%s: %s: %s\n", program, qPrintable(dsn), qPrintable(connection.error().message()));
+        return 1;
+    }
+    *patients = spreadPatients(100);
+    if (patients->isEmpty()) {
+        std::fprintf(stderr, "%s: no patients in %s (run make-practice first)\n", program, qPrintable(dsn));
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,307 @@
+#include "patients/PatientWindow.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMetaProperty>
+#include <QPushButton>
+
+#include "core/ClassRegistry.h"
+#include "core/Glt.h"
+#include "framework/OpenWindowRegistry.h"
+#include "framework/RecordDelete.h"
+#include "model/ModelTables.h"
+#include "sql/SqlExecute.h"
+#include "sql/SqlLiterals.h"
+#include "sql/SqlReserveKey.h"
+
+TOLVARIN_REGISTER_CLASS(DWASTHEN, VELTOSQLMAINWINDOW, QWidget)
+
+namespace {
+
+// The row's columns that the identity pages edit as dates (dd-mm-yyyy edits
+// of their own, outside the row's binding): the window keeps one hidden bound
+// date control per column and moves the page's date into it before saving.
+struct DateColumn {
+    const char* edit;   // the page's date edit
+    const char* column; // the row's column
+    const char* hidden; // the window's bound control
+};
+constexpr DateColumn DATE_COLUMNS[] = {
+    {"XAYEAR", "AYear", "ROWAYEAR"},
+    {"XACOME", "ACome", "ROWACOME"},
+    {"XASAKDATE", "ASakdate", "ROWASAKDATE"},
+};
+
+QString codeText(const QVariant& code)
+{
+    return QString::number(code.toLongLong());
+}
+
+} // namespace
+
+DWASTHEN::DWASTHEN(QWidget* owner) : VELTOSQLMAINWINDOW(owner)
+{
+    CTABLE = QStringLiteral("Asthen");
+    STABLECLASS = QStringLiteral("ASTHEN");
+    CKEYFIELDNAME = QStringLiteral("ACode");
+    CINSERTINTO = QStringLiteral("Insert Into Asthen Default Values");
+    LDYNAMICTABS = true;
+    // The history tables, and the appointments and documents: what a new
+    // patient left behind goes with it when the patient is given up.
+    for (const char* table : {"Agia", "Cure", "Exetas", "KlPict", "Nefro", "Neuro", "Oftalm", "Ajenda", "Documents"})
+        ADETAILINFORMATION.append({QString::fromLatin1(table), QStringLiteral("ACode"), QString()});
+    BWINDOWCAPTION = [this]() -> QVariant {
+        if (NUSERACTION == 1)
+            return QStringLiteral("Νέος Ασθενής #") + codeText(XKEYFIELDVALUE);
+        return row().value(QStringLiteral("AOnepon")).toString().trimmed() + QStringLiteral(" #") +
+               codeText(row().value(QStringLiteral("ACode")));
+    };
+
+    QList<ControlSpec> header = {
+        {QStringLiteral("ACODE"), ControlKind::Number, {QStringLiteral("Κωδικός"), QStringLiteral("Code"), QStringLiteral("Kod")},
+         QStringLiteral("ACode"), std::make_shared<ASTHEN_ACODE>()},
+        {QStringLiteral("ACODE2"), ControlKind::Text,
+         {QStringLiteral("Κωδικός-2"), QStringLiteral("Code-2"), QStringLiteral("Kod-2")}, QStringLiteral("ACode2"),
+         std::make_shared<ASTHEN_ACODE2>()},
+        {QStringLiteral("AONEPON"), ControlKind::Text,
+         {QStringLiteral("Ονοματεπώνυμο"), QStringLiteral("Full Name"), QStringLiteral("Adı Soyadı")},
+         QStringLiteral("AOnepon"), std::make_shared<ASTHEN_AONEPON>()},
+        {QStringLiteral("AFATHER"), ControlKind::Text,
+         {QStringLiteral("Πατρ/μο"), QStringLiteral("Father"), QStringLiteral("Baba Adı")}, QStringLiteral("AFather"),
+         std::make_shared<ASTHEN_AFATHER>()},
+    };
+    for (const DateColumn& date : DATE_COLUMNS)
+        header.append({QString::fromLatin1(date.hidden), ControlKind::Date, {QString::fromLatin1(date.column)},
+                       QString::fromLatin1(date.column)});
+    declareControls(header);
+    for (const DateColumn& date : DATE_COLUMNS)
+        m_form->setRowVisible(control(QString::fromLatin1(date.hidden)), false);
+    if (auto* code = qobject_cast<QLineEdit*>(control(QStringLiteral("ACODE")))) {
+        code->setReadOnly(true);
+        code->setFocusPolicy(Qt::ClickFocus);
+        QFont bold = code->font();
+        bold.setBold(true);
+        code->setFont(bold);
+    }
+
+    addButton(QStringLiteral("PRINTBUTTON"),
+              {QStringLiteral("Εκτύπωση..."), QStringLiteral("Print..."), QStringLiteral("Yazdır...")},
+              [this] { PRINTBUTTON(); });
+    if (auto* exit = findChild<QPushButton*>(QStringLiteral("CancelButton")))
+        exit->setText(GLT({QStringLiteral("Εξοδος"), QStringLiteral("Exit"), QStringLiteral("Çıkış")}));
+
+    // The identity pages are made now, so the row's load covers their controls.
+    TABSETUP();
+}
+
+DWASTHEN::~DWASTHEN()
+{
+    // A window that goes without its close (OK or Exit) gives its new patient up.
+    if (!m_closed)
+        removeUnsavedRow();
+    if (m_registeredNew)
+        UNREGISTERWINDOW(tableClass(), XKEYFIELDVALUE, this);
+}
+
+bool DWASTHEN::OPEN(const RecordOpening& opening)
+{
+    if (opening.mode != 1) {
+        if (!VELTOSQLMAINWINDOW::OPEN(opening))
+            return false;
+    } else {
+        // The row is written at OK: the window holds only the code taken for it.
+        NUSERACTION = 1;
+        LLOCKEDSERVERS = opening.lockedServers;
+        OFINDWINDOWBROWSER = opening.browser;
+        m_newCode = VELTOSQLRESERVEKEY(CTABLE, CKEYFIELDNAME);
+        if (m_newCode <= 0) {
+            close();
+            return false;
+        }
+        XKEYFIELDVALUE = m_newCode;
+        PREPAREROW();
+        LALLOWOPENWINDOW = true;
+        // The controls show what the row will hold when the user leaves them:
+        // the table's default 0 for numbers and logicals, nothing for texts.
+        QHash<QString, QVariant> defaults;
+        for (const QString& column : m_controls.boundColumns()) {
+            const std::unique_ptr<FIELDSPEC> spec = createColumnSpec(STABLECLASS, column);
+            if (spec && (spec->type() == QLatin1Char('N') || spec->type() == QLatin1Char('L')))
+                defaults.insert(column.toUpper(), 0);
+        }
+        defaults.insert(CKEYFIELDNAME.toUpper(), m_newCode);
+        m_controls.load(defaults);
+        SETWINDOWCAPTION();
+        if (!LOPENASMODAL) {
+            REGISTERWINDOW(tableClass(), XKEYFIELDVALUE, this);
+            m_registeredNew = true;
+        }
+    }
+    TABSETALLPAGEIMAGES();
+    fillDates();
+    if (QWidget* page = TABPAGE(QStringLiteral("TABCONTROLASTHENID"));
+        page && page->metaObject()->indexOfMethod("SHOWAGE()") >= 0)
+        QMetaObject::invokeMethod(page, "SHOWAGE");
+    if (QWidget* code2 = control(QStringLiteral("ACODE2")))
+        code2->setFocus();
+    return true;
+}
+
+QVariant DWASTHEN::ACODE() const
+{
+    return NUSERACTION == 1 ? QVariant(XKEYFIELDVALUE) : row().value(QStringLiteral("ACode"));
+}
+
+QVariant DWASTHEN::ACODE2() const
+{
+    return qobject_cast<QLineEdit*>(control(QStringLiteral("ACODE2")))->text();
+}
+
+void DWASTHEN::ACODE2(const QVariant& value)
+{
+    qobject_cast<QLineEdit*>(control(QStringLiteral("ACODE2")))->setText(value.toString());
+}
+
+QVariant DWASTHEN::AONEPON() const
+{
+    return qobject_cast<QLineEdit*>(control(QStringLiteral("AONEPON")))->text();
+}
+
+void DWASTHEN::AONEPON(const QVariant& value)
+{
+    qobject_cast<QLineEdit*>(control(QStringLiteral("AONEPON")))->setText(value.toString());
+}
+
+QVariant DWASTHEN::AFATHER() const
+{
+    return qobject_cast<QLineEdit*>(control(QStringLiteral("AFATHER")))->text();
+}
+
+void DWASTHEN::AFATHER(const QVariant& value)
+{
+    qobject_cast<QLineEdit*>(control(QStringLiteral("AFATHER")))->setText(value.toString());
+}
+
+// --- dates of the identity pages
+
+QDate DWASTHEN::dateOf(const char* editName) const
+{
+    QWidget* edit = findChild<QWidget*>(QString::fromLatin1(editName));
+    if (!edit)
+        return {};
+    const QVariant value = edit->metaObject()->userProperty().read(edit);
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate();
+    case QMetaType::QDateTime:
+        return value.toDateTime().date();
+    default: {
+        bool ok = true;
+        const QDate date = ControlTable::parseDate(value.toString(), &ok);
+        return ok ? date : QDate();
+    }
+    }
+}
+
+void DWASTHEN::setDateOf(const char* editName, const QDate& date)
+{
+    QWidget* edit = findChild<QWidget*>(QString::fromLatin1(editName));
+    if (!edit)
+        return;
+    const QMetaProperty user = edit->metaObject()->userProperty();
+    if (user.typeId() == QMetaType::QString)
+        user.write(edit, date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : QString());
+    else
+        user.write(edit, date);
+}
+
+void DWASTHEN::fillDates()
+{
+    for (const DateColumn& date : DATE_COLUMNS)
+        setDateOf(date.edit, NUSERACTION == 1 ? QDate() : SQL2DATE(row().value(QString::fromLatin1(date.column))));
+}
+
+void DWASTHEN::PRECOMMIT()
+{
+    // A page without its date edit leaves the column as it was read.
+    for (const DateColumn& date : DATE_COLUMNS) {
+        if (!findChild<QWidget*>(QString::fromLatin1(date.edit)))
+            continue;
+        auto* hidden = qobject_cast<QLineEdit*>(control(QString::fromLatin1(date.hidden)));
+        const QDate value = dateOf(date.edit);
+        const QString text = value.isValid() ? value.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+        if (hidden && hidden->text() != text) {
+            hidden->setText(text);
+            hidden->setModified(true);
+        }
+    }
+}
+
+// --- the new patient's row
+
+bool DWASTHEN::insertNewRow()
+{
+    QHash<QString, QVariant> values = m_controls.changedValues();
+    QStringList columns{CKEYFIELDNAME};
+    QVariantList params{m_newCode};
+    QStringList marks{QStringLiteral("?")};
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.key().compare(CKEYFIELDNAME, Qt::CaseInsensitive) == 0)
+            continue;
+        columns << it.key(); // the names of the window's own controls
+        params << it.value();
+        marks << QStringLiteral("?");
+    }
+    SQLStatement insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(CTABLE, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                        nullptr, params);
+    if (!insert.VELTOSQLEXECUTE())
+        return false; // reported; the entries stay on screen
+    m_rowInserted = true;
+    // The row as stored becomes the row read: later changes are edits of it.
+    REFRESHDATA();
+    return true;
+}
+
+void DWASTHEN::removeUnsavedRow()
+{
+    if (NUSERACTION != 1 || !m_rowInserted || !LALLOWOPENWINDOW)
+        return;
+    deleteRecordWithDetails(CTABLE, CKEYFIELDNAME, XKEYFIELDVALUE, ADETAILINFORMATION, LOG_CANCEL_NEW,
+                            CLOGDESCRIPTION);
+    m_rowInserted = false;
+}
+
+void DWASTHEN::CLOSE()
+{
+    m_closed = true;
+    if (m_registeredNew) {
+        UNREGISTERWINDOW(tableClass(), XKEYFIELDVALUE, this);
+        m_registeredNew = false;
+    }
+    VELTOSQLMAINWINDOW::CLOSE();
+}
+
+namespace patientwindow {
+
+QList<QWidget*> GETALLCONTROLS(const QWidget* window)
+{
+    if (!window)
+        return {};
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(window);
+    const QWidget* surface = sub && sub->widget() ? sub->widget() : window;
+    return surface->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+}
+
+void SETCONTROLSDISABLE(const QWidget* window, bool disable)
+{
+    for (QWidget* control : GETALLCONTROLS(window)) {
+        QPalette palette = control->palette();
+        palette.setBrush(QPalette::Base, palette.brush(QPalette::Window));
+        control->setPalette(palette);
+        control->setEnabled(!disable);
+    }
+}
+
+} // namespace patientwindow
