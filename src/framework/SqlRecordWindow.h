@@ -88,7 +88,7 @@ public:
     // A new record is stored and the window goes on in mode edit (a page does
     // it before a detail row needs a stored master); nothing in other modes.
     // False when the write failed.
-    bool COMMITNEWANDSETTOEDIT();
+    Q_INVOKABLE bool COMMITNEWANDSETTOEDIT();
     // At OK of a new record with LREAPPEND: stores it (asking first, once,
     // with LAPPENDCONFIRM) and refreshes the calling list. False when the
     // write failed.

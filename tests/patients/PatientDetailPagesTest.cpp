@@ -39,11 +39,16 @@ public:
         CKEYFIELDNAME = QStringLiteral("ACode");
         CINSERTINTO = QStringLiteral("INSERT INTO Asthen (AOnEpon) VALUES ('NEW')");
     }
-    Q_INVOKABLE void TABSETPAGEIMAGE(const QString& page) { marks << page; }
-    Q_INVOKABLE void COMMITNEWANDSETTOEDIT()
+    Q_INVOKABLE bool TABSETPAGEIMAGE(const QString& page) override
+    {
+        marks << page;
+        return true;
+    }
+    Q_INVOKABLE bool COMMITNEWANDSETTOEDIT()
     {
         ++commits;
         NUSERACTION = 2;
+        return true;
     }
     QStringList marks;
     int commits = 0;
