@@ -85,6 +85,8 @@ BENCHMARK(dayViewOfABusyDay)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The window's layout is a resource of the library, linked here piecemeal.
+    Q_INIT_RESOURCE(dialogs);
     const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
     ScopedAppSqlConnection connection(dsn);
     if (!connection.isOpen()) {
