@@ -406,6 +406,43 @@ TEST_P(Agenda, FromThePatientWindowThePatientIsFixedAndTodayProposed) {
     EXPECT_EQ(count(QStringLiteral("ACode = 2 AND ID = ") + QString::number(id)), 1);
 }
 
+// "..." picks a patient at once; typing over the name drops him, and a picker
+// given up then leaves no patient for OK. View mode changes nothing.
+TEST_P(Agenda, TypingOverTheChosenPatientDropsHim) {
+    DLGAJENDA dialog;
+    ASSERT_TRUE(dialog.OPENAPPOINTMENT(1, 0, 0, false));
+    EXPECT_TRUE(dialog.ASTHENNAME().isEmpty());
+    testenv::expectModal([&](QDialog& shown) {
+        testenv::expectModal(pickPatient(QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")));
+        click(&shown, "SELECTASTHENBUTTON");
+        EXPECT_EQ(dialog.ASTHENNAME(), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ"));
+        auto* name = child<QLineEdit>(&shown, "ASTHENNAME");
+        name->selectAll();
+        typeText(name, QStringLiteral("ΧΧΧ"));
+        testenv::expectModal(pickPatient(QString())); // nothing listed: Cancel
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        click(&shown, "OKBUTTON");
+        EXPECT_EQ(dialog.patientCode(), 0);
+        EXPECT_TRUE(dialog.ASTHENNAME().isEmpty());
+        click(&shown, "CANCELBUTTON");
+        return shown.result();
+    });
+    EXPECT_FALSE(dialog.RUN());
+    EXPECT_EQ(testenv::shownModals().last(),
+              QStringLiteral("Προσοχή: Πρέπει να ορίσετε τον ασθενή του ραντεβού"));
+    EXPECT_EQ(
+        count(QStringLiteral("ADate = '") + DATE2SQL(QDate::currentDate()) + QLatin1Char('\'')), 0);
+
+    const qint64 id = VELTOSQLSELECTLONG(QStringLiteral("SELECT MIN(ID) FROM Ajenda"));
+    DLGAJENDA viewed;
+    ASSERT_TRUE(viewed.OPENAPPOINTMENT(3, 1, id, false));
+    EXPECT_EQ(viewed.windowTitle(), QStringLiteral("Διαχείριση Ραντεβού - Προβολή"));
+    EXPECT_EQ(viewed.NOTES(), QStringLiteral("ΕΛΕΓΧΟΣ"));
+    EXPECT_EQ(viewed.XADATE(), kMonday);
+    for (const char* control : {"XADATE", "DOCTORID", "ASTHENNAME", "NOTES"})
+        EXPECT_FALSE(child<QWidget>(&viewed, control)->isEnabled()) << control;
+}
+
 // Two workstations book the same patient with the same doctor on the same
 // day: the second is told and nothing is stored twice. On PostgreSQL the
 // other workstation is still inside its writing transaction when this one
