@@ -226,6 +226,11 @@ int APP::EXEC()
     return QApplication::exec();
 }
 
+qint64 APP::currentDoctorId() const
+{
+    return AppDoctorID.id();
+}
+
 void APP::refreshStatusBar()
 {
     if (m_shell)

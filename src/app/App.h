@@ -55,6 +55,7 @@ public:
     void QUIT() override;
     bool quitRequested() const override { return m_quitRequested; }
     void refreshStatusBar() override;
+    qint64 currentDoctorId() const override;
 
     // The running-copy test of the start-up: true when another copy runs (it has
     // been asked to come to the front).

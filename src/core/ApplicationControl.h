@@ -4,6 +4,8 @@
 // fills it in at start-up; tests install a stand-in of their own.
 #pragma once
 
+#include <QtGlobal>
+
 class ApplicationControl {
 public:
     // An application object that goes is no longer the one installed.
@@ -13,6 +15,8 @@ public:
     virtual bool quitRequested() const = 0;
     // Shows the current doctor and the other status fields again.
     virtual void refreshStatusBar() {}
+    // The code (BaId) of the doctor logged in; 0 before a log-in.
+    virtual qint64 currentDoctorId() const { return 0; }
 };
 
 // The application object of this run; null before start-up and in most tests.

@@ -10,7 +10,14 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "framework/RecordDelete.h"
+#include "gui/DialogResource.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlDialect.h"
+#include "sql/SqlExecute.h"
 #include "sql/SqlQueries.h"
+#include "sql/SqlTransaction.h"
 
 TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOSQLDIALOG, QDialog)
 
@@ -30,9 +37,19 @@ VELTOSQLDIALOG::VELTOSQLDIALOG(QWidget* owner) : QDialog(owner)
     connect(cancel, &QPushButton::clicked, this, [this] { CANCELBUTTON(); });
 }
 
+VELTOSQLDIALOG::VELTOSQLDIALOG(QWidget* owner, const QString& resource) : QDialog(owner)
+{
+    DialogResource::build(this, resource);
+    if (auto* ok = DialogResource::control<QPushButton>(this, QStringLiteral("OKBUTTON")))
+        connect(ok, &QPushButton::clicked, this, [this] { OKBUTTON(); });
+    if (auto* cancel = DialogResource::control<QPushButton>(this, QStringLiteral("CANCELBUTTON")))
+        connect(cancel, &QPushButton::clicked, this, [this] { CANCELBUTTON(); });
+}
+
 void VELTOSQLDIALOG::declareControls(const QList<ControlSpec>& specs)
 {
-    m_controls.build(specs, this, m_form);
+    if (m_form)
+        m_controls.build(specs, this, m_form);
 }
 
 bool VELTOSQLDIALOG::OPEN(int mode, const QVariant& masterId, const QVariant& key, const QString& keyColumn)
@@ -41,7 +58,10 @@ bool VELTOSQLDIALOG::OPEN(int mode, const QVariant& masterId, const QVariant& ke
     NMASTERID = masterId;
     NDETAILID = key;
     CKEYFIELDNAME = keyColumn;
-    if (NUSERACTION == 1) {
+    if (NUSERACTION == 1 && LINSERTONOK) {
+        // Nothing is stored before OK.
+        NDETAILID = 0;
+    } else if (NUSERACTION == 1) {
         if (CINSERTINTO.isEmpty()) {
             MSGBOX(QStringLiteral("Προσοχή"), QStringLiteral("Δεν έχει δηλωθεί το INSERT INTO statement..."),
                    QStringLiteral("!"), QStringLiteral("O"), 1, true);
@@ -55,6 +75,10 @@ bool VELTOSQLDIALOG::OPEN(int mode, const QVariant& masterId, const QVariant& ke
                                             : GLT({QStringLiteral("Προβολή"), QStringLiteral("View"), QStringLiteral("View")});
     setWindowTitle(CINITIALCAPTION + QStringLiteral(" - ") + word);
     m_row = RecordRow(CTABLE, CKEYFIELDNAME);
+    if (NUSERACTION == 1 && LINSERTONOK) {
+        m_open = true;
+        return true;
+    }
     if (NDETAILID.toLongLong() == 0 || !m_row.read(NDETAILID)) {
         VELTORECORDDOESNOTEXISTMESSAGE();
         return false;
@@ -90,40 +114,116 @@ bool VELTOSQLDIALOG::MSGOTHERUSERHASCHANGED()
     return askLeaveAfterOtherUserChange();
 }
 
+QHash<QString, QVariant> VELTOSQLDIALOG::VALUESTOWRITE()
+{
+    return m_controls.changedValues();
+}
+
+bool VELTOSQLDIALOG::CHECKBEFOREWRITE(odbc::Connection&, const QHash<QString, QVariant>&)
+{
+    return true;
+}
+
 bool VELTOSQLDIALOG::mayClose()
 {
     if (!m_open)
         return true;
     if (!LOKPRESSED) {
-        if (NUSERACTION != 1)
+        if (NUSERACTION != 1 || LINSERTONOK)
             return true;
         // The row inserted at opening goes again, logged as a cancelled new row.
         return deleteRecordWithDetails(CTABLE, CKEYFIELDNAME, NDETAILID, {}, LOG_CANCEL_NEW) != DeleteResult::Failed;
     }
     if (NUSERACTION == 3)
         return true;
-    const QHash<QString, QVariant> changes = m_controls.changedValues();
+    return writeOnOk();
+}
+
+bool VELTOSQLDIALOG::writeOnOk()
+{
     PRECOMMIT();
-    switch (m_row.write(changes)) {
+    const QHash<QString, QVariant> values = VALUESTOWRITE();
+    odbc::Connection* db = appSqlConnection();
+    if (!db)
+        return false;
+    // The check of the hook and the write see the same stored rows.
+    VELTOSQLTRANSACTION transaction(db, QStringLiteral("VELTOSQLDIALOG"));
+    transaction.LWAITSHOW = false;
+    if (!transaction.OPEN())
+        return false;
+    if (!CHECKBEFOREWRITE(*db, values)) {
+        transaction.CLOSE(false);
+        return false;
+    }
+    if (NUSERACTION == 1 && LINSERTONOK) {
+        const qint64 key = insertRow(*db, values);
+        if (key <= 0 || !recordActivityLog(LOG_NEW_RECORD, CTABLE, key, QString())) {
+            transaction.CLOSE(false);
+            return false;
+        }
+        if (!transaction.CLOSE(true))
+            return false;
+        NDETAILID = key;
+        m_row.read(key, db);
+        POSTCOMMIT();
+        return true;
+    }
+    switch (m_row.write(values, db)) {
     case RecordRow::WriteResult::Written:
     case RecordRow::WriteResult::Unchanged:
-        POSTCOMMIT();
         recordActivityLog(NUSERACTION, CTABLE, NDETAILID.toLongLong(), QString());
+        if (!transaction.CLOSE(true))
+            return false;
+        POSTCOMMIT();
         return true;
     case RecordRow::WriteResult::Conflict:
+        transaction.CLOSE(false);
         if (MSGOTHERUSERHASCHANGED()) {
             LOKPRESSED = false;
             return true;
         }
         return false;
     case RecordRow::WriteResult::Missing:
+        transaction.CLOSE(false);
         LOKPRESSED = false;
         VELTORECORDDOESNOTEXISTMESSAGE();
         return true;
     case RecordRow::WriteResult::Failed:
-        return false;
+        break;
     }
-    return true;
+    transaction.CLOSE(false);
+    return false;
+}
+
+qint64 VELTOSQLDIALOG::insertRow(odbc::Connection& db, const QHash<QString, QVariant>& values)
+{
+    QStringList columns = values.keys();
+    columns.removeIf([this](const QString& c) { return c.compare(CKEYFIELDNAME, Qt::CaseInsensitive) == 0; });
+    columns.sort();
+    QVariantList params;
+    QStringList marks;
+    for (const QString& column : columns) {
+        params << values.value(column);
+        marks << QStringLiteral("?");
+    }
+    const SqlDialect& dialect = SqlDialect::forConnection(db);
+    const QString sql = dialect.insertKeyStatement(QStringLiteral("INSERT INTO ") + CTABLE + QStringLiteral(" ( ") +
+                                                       columns.join(QStringLiteral(", ")) + QStringLiteral(" ) VALUES ( ") +
+                                                       marks.join(QStringLiteral(", ")) + QStringLiteral(" )"),
+                                                   CKEYFIELDNAME);
+    odbc::Statement insert(db);
+    if (!insert.execute(sql, params)) {
+        reportSqlFailure(insert.lastError(), sql, false);
+        return 0;
+    }
+    if (dialect.keyReturnedByInsert())
+        return insert.next() ? insert.getInt64(0) : 0;
+    odbc::Statement identity(db);
+    if (!identity.execute(dialect.identityQuery()) || !identity.next()) {
+        reportSqlFailure(identity.lastError(), dialect.identityQuery(), true);
+        return 0;
+    }
+    return identity.getInt64(0);
 }
 
 void VELTOSQLDIALOG::done(int result)

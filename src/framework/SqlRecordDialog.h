@@ -13,15 +13,25 @@
 
 class QFormLayout;
 
+namespace odbc {
+class Connection;
+}
+
 class VELTOSQLDIALOG : public QDialog {
     Q_OBJECT
 public:
     explicit VELTOSQLDIALOG(QWidget* owner = nullptr);
+    // Laid out by a dialog resource instead of the form: its OKBUTTON and
+    // CANCELBUTTON are the dialog's buttons; declareControls is not used.
+    VELTOSQLDIALOG(QWidget* owner, const QString& resource);
 
     // Fields a concrete dialog sets in its constructor.
     QString CTABLE;
     QString CINSERTINTO; // makes the row of a new record (the master's value in it)
     QString CINITIALCAPTION;
+    // A new record is inserted only by OK, with the values of VALUESTOWRITE,
+    // so no half-made row is ever stored; CINSERTINTO is then not used.
+    bool LINSERTONOK = false;
 
     // The parameter array {mode, master value, key (0 for new), key column};
     // false (after the ghost-record message) when there is no row to edit.
@@ -43,6 +53,14 @@ public:
     virtual void PRECOMMIT() {}
     virtual void POSTCOMMIT() {}
     virtual bool MSGOTHERUSERHASCHANGED();
+    // The columns OK writes (insert: every column of the new row); by default
+    // the bound controls the user changed.
+    virtual QHash<QString, QVariant> VALUESTOWRITE();
+    // Runs inside the transaction that writes, before the write; false (after
+    // its own message) keeps the dialog open with the entries.
+    virtual bool CHECKBEFOREWRITE(odbc::Connection& connection, const QHash<QString, QVariant>& values);
+    // The row as read at opening (empty for a new record inserted on OK).
+    const RecordRow& row() const { return m_row; }
 
     void done(int result) override;
 
@@ -51,6 +69,9 @@ protected:
 
 private:
     bool mayClose();
+    bool writeOnOk();
+    // Inserts the new row; its key, or 0 after the failure report.
+    qint64 insertRow(odbc::Connection& db, const QHash<QString, QVariant>& values);
     QFormLayout* m_form = nullptr;
     ControlTable m_controls;
     RecordRow m_row;

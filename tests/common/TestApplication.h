@@ -11,6 +11,9 @@ public:
     TestApplication() { setApplicationControl(this); }
     void QUIT() override { m_quit = true; }
     bool quitRequested() const override { return m_quit; }
+    qint64 currentDoctorId() const override { return doctorId; }
+
+    qint64 doctorId = 0; // the logged-in doctor a test plays
 
 private:
     bool m_quit = false;

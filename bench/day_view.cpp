@@ -1,0 +1,105 @@
+// The appointment day view of a busy day: the doctor with the most
+// appointments on one day of the practice, read into the grid and painted.
+//
+//   make-practice --dsn PRACTICE            (once: a practice of 100,000 patients)
+//   TOLVARIN_BENCH_DSN=PRACTICE QT_QPA_PLATFORM=offscreen day_view
+//
+// Each iteration steps to the busy day from the day before it ("<<" then
+// ">>"), so every iteration reads that day anew, and paints the window.
+#include <QApplication>
+#include <QMdiArea>
+#include <QPixmap>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+#include "agenda/AppointmentDayView.h"
+#include "core/ApplicationControl.h"
+#include "framework/SqlRowsModel.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlDialect.h"
+#include "sql/SqlLiterals.h"
+
+namespace {
+
+// The logged-in doctor is the busy one, so the view opens on his rows.
+class BenchApplication : public ApplicationControl {
+public:
+    BenchApplication() { setApplicationControl(this); }
+    void QUIT() override {}
+    bool quitRequested() const override { return false; }
+    qint64 currentDoctorId() const override { return doctor; }
+    qint64 doctor = 0;
+};
+
+qint64 g_doctor = 0;
+QDate g_day;
+qint64 g_rows = 0;
+
+bool pickBusyDay() {
+    odbc::Statement st(*appSqlConnection());
+    const QString sql =
+        QStringLiteral("SELECT DoctorID, ADate, COUNT(*) FROM Ajenda GROUP BY DoctorID, ADate "
+                       "ORDER BY COUNT(*) DESC") +
+        appSqlDialect().limitClause(1);
+    if (!st.execute(sql) || !st.next())
+        return false;
+    g_doctor = st.getInt64(0);
+    g_day = SQL2DATE(st.value(1));
+    g_rows = st.getInt64(2);
+    st.closeCursor();
+    appSqlConnection()->commit();
+    return g_day.isValid();
+}
+
+void dayViewOfABusyDay(benchmark::State& state) {
+    BenchApplication application;
+    application.doctor = g_doctor;
+    QMdiArea area;
+    area.resize(1280, 1024);
+    area.show();
+    auto* view = new VAVIZUZEZEZITOLVARIN;
+    area.addSubWindow(view);
+    view->show();
+    view->setSF_DATE(g_day.addDays(-1));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        view->GOBACKBUTTON();
+        view->setSF_DATE(g_day.addDays(-1));
+        state.ResumeTiming();
+        view->GONEXTBUTTON();
+        benchmark::DoNotOptimize(view->grab()); // painted
+        if (view->rows()->rowCount() != g_rows) {
+            state.SkipWithError("the busy day was not listed whole");
+            break;
+        }
+    }
+    state.counters["rows"] = double(g_rows);
+    view->close();
+}
+
+BENCHMARK(dayViewOfABusyDay)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The window's layout is a resource of the library, linked here piecemeal.
+    Q_INIT_RESOURCE(dialogs);
+    const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
+    ScopedAppSqlConnection connection(dsn);
+    if (!connection.isOpen()) {
+        std::fprintf(stderr, "day_view: %s: %s\n", qPrintable(dsn),
+                     qPrintable(connection.error().message()));
+        return 1;
+    }
+    if (!pickBusyDay()) {
+        std::fprintf(stderr, "day_view: no appointments in %s (run make-practice first)\n",
+                     qPrintable(dsn));
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

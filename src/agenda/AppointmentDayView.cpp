@@ -1,0 +1,307 @@
+#include "agenda/AppointmentDayView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "agenda/AppointmentDialog.h"
+#include "agenda/DoctorChoices.h"
+#include "controls/DateTimeFunctions.h"
+#include "controls/RightSle.h"
+#include "core/ApplicationControl.h"
+#include "core/ClassRegistry.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
+#include "fields/FieldCatalogue.h"
+#include "framework/SqlRowsModel.h"
+#include "gui/DialogResource.h"
+#include "sql/SqlLiterals.h"
+
+TOLVARIN_REGISTER_CLASS(VAVIZUZEZEZITOLVARIN, VELTOSQLFINDWINDOW, QWidget)
+
+namespace {
+
+// Columns of the list: what the grid shows first, then what the window reads.
+enum DayViewColumn { PatientColumn, NotesColumn, DoctorColumn, FirstHiddenColumn };
+
+const QStringList& dayViewColumns() {
+    static const QStringList columns = {
+        QStringLiteral(
+            "(SELECT TRIM(AOnepon) FROM Asthen WHERE Asthen.ACode = Ajenda.ACode) AS PatientName"),
+        QStringLiteral("Notes"),
+        QStringLiteral(
+            "(SELECT TRIM(BaName) FROM Doctor WHERE Doctor.BaId = Ajenda.DoctorID) AS DoctorName"),
+        QStringLiteral("ID"),
+        QStringLiteral("ACode"),
+        QStringLiteral("ADate"),
+        QStringLiteral("DoctorID")};
+    return columns;
+}
+
+qint64 loggedInDoctor() {
+    ApplicationControl* app = applicationControl();
+    return app ? app->currentDoctorId() : 0;
+}
+
+} // namespace
+
+MENUPOPUPAJENDAFINDBROWSER::MENUPOPUPAJENDAFINDBROWSER(QObject* owner) : VELTOMENU(owner) {
+    m_items = new VELTOMENU(owner);
+    m_items->ADDITEM(QStringLiteral("Καρτέλα Ασθενούς"), QStringLiteral("EDITASTHEN"), {}, 0, false,
+                     false, false, 64);
+    m_items->ADDSEPARATOR();
+    m_items->ADDITEM(QStringLiteral("Νέο Ραντεβού"), QStringLiteral("NEWBUTTON"), {}, 0, false,
+                     false, false, 6);
+    m_items->ADDSEPARATOR();
+    m_items->ADDITEM(QStringLiteral("Μεταβολή Ραντεβού"), QStringLiteral("EDITBUTTON"), {}, 0,
+                     false, false, false, 7);
+    m_items->ADDITEM(QStringLiteral("Διαγραφή Ραντεβού"), QStringLiteral("DELETEBUTTON"), {}, 0,
+                     false, false, false, 87);
+    ADDMENU(QStringLiteral("DUMMY"), m_items);
+}
+
+VAVIZUZEZEZITOLVARIN::VAVIZUZEZEZITOLVARIN(QWidget* owner) : VELTOSQLFINDWINDOW(owner) {
+    CTABLE = QStringLiteral("Ajenda");
+    STABLECLASS = QStringLiteral("AJENDA");
+    CKEYFIELDNAME = QStringLiteral("ID"); // deleted and logged by its own key
+    ACOLUMNS = dayViewColumns();
+    ACAPTIONS = {QStringLiteral("Ασθενής"), QStringLiteral("Σχόλια"), QStringLiteral("Ιατρός")};
+    // Bookings of one day and doctor keep the order they were made in.
+    CCUSTOMORDERBY = {QStringLiteral("ADate"), QStringLiteral("DoctorID"), QStringLiteral("ID")};
+    LUSECUSTOMFILTERING = true;
+    LSEARCHATOPEN = true;
+    LMUTENOTFOUNDMESSAGE = true; // a day without appointments is no error
+
+    // The filter row of the window's resource.
+    auto* filters = new QWidget(m_body);
+    if (std::optional<DialogResourceSpec> spec =
+            DialogResource::load(QStringLiteral("VAVizuZezeziTolvarin"))) {
+        spec->units.setHeight(21);
+        DialogResource::build(filters, *spec);
+        filters->setMaximumWidth(QWIDGETSIZE_MAX);
+        filters->setMinimumWidth(0);
+    }
+    m_bodyLayout->insertWidget(0, filters);
+    setWindowTitle(QStringLiteral("Διαχείριση Ραντεβού"));
+    m_doctor = DialogResource::control<QComboBox>(filters, QStringLiteral("SF_DOCTORID"));
+    m_enableDoctor = DialogResource::control<QPushButton>(filters, QStringLiteral("ENABLEDOCTOR"));
+    m_date = DialogResource::control<RIGHTSLE>(filters, QStringLiteral("SF_DATE"));
+    m_dayName = DialogResource::control<QLabel>(filters, QStringLiteral("CNAMEOFDATE"));
+    m_date->setFieldSpec(std::make_shared<VELTO_FS_DATE>());
+    QFont bold = m_doctor->font();
+    bold.setBold(true);
+    m_doctor->setFont(bold);
+    m_date->setFont(bold);
+    m_dayName->setFont(bold);
+    fillDoctorList(m_doctor);
+    connect(m_enableDoctor, &QPushButton::clicked, this, [this] { ENABLEDOCTOR(); });
+    connect(m_doctor, &QComboBox::activated, this, [this] { LISTBOXSELECT(); });
+    const QList<QPair<QString, void (VAVIZUZEZEZITOLVARIN::*)()>> days = {
+        {QStringLiteral("GOBACKBUTTON"), &VAVIZUZEZEZITOLVARIN::GOBACKBUTTON},
+        {QStringLiteral("GOTODAYBUTTON"), &VAVIZUZEZEZITOLVARIN::GOTODAYBUTTON},
+        {QStringLiteral("GONEXTBUTTON"), &VAVIZUZEZEZITOLVARIN::GONEXTBUTTON}};
+    for (const auto& [name, move] : days)
+        connect(DialogResource::control<QPushButton>(filters, name), &QPushButton::clicked, this,
+                move);
+    m_doctor->installEventFilter(this);
+    m_enableDoctor->installEventFilter(this);
+
+    // The initial filter: the doctor logged in and today.
+    m_filterDoctor = loggedInDoctor();
+    setDoctorListValue(m_doctor, m_filterDoctor);
+    m_filterDoctor = doctorListValue(m_doctor);
+    setSF_DATE(QDate::currentDate());
+    m_date->setModified(false);
+
+    POSTINIT({});
+
+    // The base's search and view buttons have no place here; New, Edit and
+    // the double click open the appointment dialog.
+    for (const char* hidden : {"SearchButton", "ViewButton"})
+        if (auto* button = m_body->findChild<QPushButton*>(QLatin1String(hidden)))
+            button->hide();
+    const QList<QPair<QString, QString>> captions = {
+        {QStringLiteral("NewButton"), QStringLiteral("Νέα Εγγραφή")},
+        {QStringLiteral("EditButton"), QStringLiteral("Μεταβολή")},
+        {QStringLiteral("DeleteButton"), QStringLiteral("Διαγραφή")},
+        {QStringLiteral("CancelButton"), QStringLiteral("Εξοδος")}};
+    for (const auto& [name, caption] : captions)
+        if (auto* button = m_body->findChild<QPushButton*>(name))
+            button->setText(caption);
+    auto* newButton = m_body->findChild<QPushButton*>(QStringLiteral("NewButton"));
+    auto* editButton = m_body->findChild<QPushButton*>(QStringLiteral("EditButton"));
+    disconnect(newButton, &QPushButton::clicked, this, nullptr);
+    disconnect(editButton, &QPushButton::clicked, this, nullptr);
+    connect(newButton, &QPushButton::clicked, this, [this] { NEWBUTTON(); });
+    connect(editButton, &QPushButton::clicked, this, [this] { EDITBUTTON(); });
+    disconnect(browser(), &QTableView::doubleClicked, this, nullptr);
+    connect(browser(), &QTableView::doubleClicked, this, [this] { EDITBUTTON(); });
+
+    m_popup = new MENUPOPUPAJENDAFINDBROWSER(this);
+    browser()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(browser(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        enablePopupItems();
+        m_popup->SHOWASPOPUPOLD(this, browser()->viewport()->mapToGlobal(at));
+    });
+
+    // Every search resets the model; the columns are set up after each.
+    connect(rows(), &QAbstractItemModel::modelReset, this, [this] { PREPAREDATABROWSER(); });
+    PREPAREDATABROWSER();
+    showDay();
+    LENABLEDDOCTOR = false;
+    m_doctor->setEnabled(false);
+    m_date->setFocus();
+    resize(DialogResource::toPixels(QSize(604, 317), font()));
+}
+
+qint64 VAVIZUZEZEZITOLVARIN::SF_DOCTORID() const {
+    return doctorListValue(m_doctor);
+}
+
+void VAVIZUZEZEZITOLVARIN::setSF_DOCTORID(qint64 code) {
+    setDoctorListValue(m_doctor, code);
+}
+
+QDate VAVIZUZEZEZITOLVARIN::SF_DATE() const {
+    return m_date->controlValue().toDate();
+}
+
+void VAVIZUZEZEZITOLVARIN::setSF_DATE(const QDate& date) {
+    m_date->setControlValue(date);
+}
+
+FindCondition VAVIZUZEZEZITOLVARIN::CREATEWHERE() {
+    FindCondition where;
+    if (m_filterDoctor != 0)
+        where.add(QStringLiteral("DoctorID = ?"), {m_filterDoctor});
+    // Appointments are stored at midnight of their day.
+    if (SF_DATE().isValid())
+        where.add(QStringLiteral("ADate = ?"), {DATE2SQL(SF_DATE())});
+    return where;
+}
+
+void VAVIZUZEZEZITOLVARIN::showDay() {
+    m_dayName->setText(VELTOSHOWDAY(SF_DATE()));
+}
+
+void VAVIZUZEZEZITOLVARIN::GOTODATE(int step) {
+    QDate day = SF_DATE();
+    if (step == 0 || !day.isValid())
+        day = QDate::currentDate();
+    else
+        day = day.addDays(step);
+    setSF_DATE(day);
+    SEARCHBUTTON();
+    showDay();
+    m_date->setFocus();
+}
+
+void VAVIZUZEZEZITOLVARIN::LISTBOXSELECT() {
+    const qint64 chosen = SF_DOCTORID();
+    if (chosen == 0) {
+        MSGBOX(QStringLiteral("Προσοχή!"), QStringLiteral("Πρέπει να επιλέξετε Ιατρό..."),
+               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+        setSF_DOCTORID(m_filterDoctor);
+        m_doctor->setFocus();
+        return;
+    }
+    // Only the view follows the choice; the doctor logged in stays.
+    m_filterDoctor = chosen;
+    SEARCHBUTTON();
+    PREPAREDATABROWSER();
+}
+
+void VAVIZUZEZEZITOLVARIN::PREPAREDATABROWSER() {
+    QTableView* view = browser();
+    if (rows()->columnCount() <= DoctorColumn)
+        return; // nothing was read
+    for (int column = FirstHiddenColumn; column < rows()->columnCount(); ++column)
+        view->setColumnHidden(column, true);
+    // The doctor's name is shown only while the list shows every doctor.
+    view->setColumnHidden(DoctorColumn,
+                          m_filterDoctor != 0 && !m_doctor->currentText().trimmed().isEmpty());
+    const int character = view->fontMetrics().averageCharWidth();
+    view->setColumnWidth(PatientColumn, 30 * character);
+    view->setColumnWidth(DoctorColumn, 20 * character);
+    view->horizontalHeader()->setSectionResizeMode(NotesColumn, QHeaderView::Stretch);
+    view->setWordWrap(true);
+    // Rows as high as their notes, at most three lines.
+    view->verticalHeader()->setMaximumSectionSize(3 * view->fontMetrics().lineSpacing() + 6);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+QVariant VAVIZUZEZEZITOLVARIN::selectedValue(const QString& column) const {
+    const QModelIndex current = browser()->currentIndex();
+    return current.isValid() ? rows()->value(current.row(), column) : QVariant();
+}
+
+void VAVIZUZEZEZITOLVARIN::DIALOGMANAGER(int mode) {
+    qint64 patient = 0;
+    qint64 id = 0;
+    if (mode == 2) {
+        if (!browser()->currentIndex().isValid())
+            return;
+        patient = selectedValue(QStringLiteral("ACode")).toLongLong();
+        id = selectedValue(QStringLiteral("ID")).toLongLong();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::unique_ptr<DLGAJENDA> dialog(
+        qobject_cast<DLGAJENDA*>(ClassRegistry::create(QStringLiteral("DLGAJENDA"), this)));
+    const bool ready = dialog && dialog->OPENAPPOINTMENT(mode, patient, id, false);
+    QApplication::restoreOverrideCursor();
+    if (!ready || !dialog->RUN())
+        return;
+    SEARCHBUTTON();
+    const int row = rows()->rowOfKey(dialog->NDETAILID);
+    if (row >= 0)
+        browser()->setCurrentIndex(rows()->index(row, 0));
+}
+
+void VAVIZUZEZEZITOLVARIN::EDITASTHEN() {
+    const qint64 patient = selectedValue(QStringLiteral("ACode")).toLongLong();
+    if (patient <= 0)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RecordOpening opening;
+    opening.mode = 2;
+    opening.key = patient;
+    VELTOSQLOPENMAINWINDOW(QStringLiteral("DWASTHEN"), this, QStringLiteral("ASTHEN"), patient,
+                           opening);
+    QApplication::restoreOverrideCursor();
+}
+
+void VAVIZUZEZEZITOLVARIN::ENABLEDOCTOR() {
+    LENABLEDDOCTOR = !LENABLEDDOCTOR;
+    m_doctor->setEnabled(LENABLEDDOCTOR);
+    if (LENABLEDDOCTOR)
+        m_doctor->setFocus();
+}
+
+bool VAVIZUZEZEZITOLVARIN::eventFilter(QObject* watched, QEvent* event) {
+    // The list locks again once the focus leaves the list and its button.
+    if ((watched == m_doctor || watched == m_enableDoctor) && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        QWidget* next = QApplication::focusWidget();
+        if (reason != Qt::PopupFocusReason && next != m_doctor && next != m_enableDoctor) {
+            LENABLEDDOCTOR = false;
+            m_doctor->setEnabled(false);
+        }
+    }
+    return VELTOSQLFINDWINDOW::eventFilter(watched, event);
+}
+
+void VAVIZUZEZEZITOLVARIN::enablePopupItems() {
+    const bool any = AREANYDATAINLIST();
+    for (const char* item : {"EDITASTHEN", "EDITBUTTON", "DELETEBUTTON"}) {
+        if (any)
+            m_popup->items()->ENABLEITEM(QString::fromLatin1(item));
+        else
+            m_popup->items()->DISABLEITEM(QString::fromLatin1(item));
+    }
+}

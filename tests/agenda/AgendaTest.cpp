@@ -1,0 +1,514 @@
+// The appointment day view and the appointment dialog driven as a user drives
+// them, on SQLite and PostgreSQL: day navigation with the weekday name, the
+// doctor filter, New / Edit / Delete with the dialog's messages, and two
+// workstations booking the same slot.
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "agenda/AppointmentDayView.h"
+#include "agenda/AppointmentDialog.h"
+#include "common/TestApplication.h"
+#include "common/TestEnv.h"
+#include "controls/DateTimeFunctions.h"
+#include "controls/RightSle.h"
+#include "core/ClassRegistry.h"
+#include "dialogs/SqlSelectDialog.h"
+#include "framework/RecordDelete.h"
+#include "framework/SqlRowsModel.h"
+#include "gui/DialogResource.h"
+#include "patients/PatientsDbFixture.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "sql/SqlDialect.h"
+#include "sql/SqlLiterals.h"
+#include "sql/SqlQueries.h"
+
+namespace {
+
+const QDate kMonday(2024, 1, 15);
+
+struct LogEntry {
+    int action;
+    QString table;
+    qint64 key;
+};
+
+class Agenda : public PatientsDbFixture {
+protected:
+    void SetUp() override {
+        PatientsDbFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* doctor : {"ΑΛΦΑ", "ΒΗΤΑ"})
+            run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (?)"),
+                {QString::fromUtf8(doctor)});
+        alpha = VELTOSQLSELECTLONG(QStringLiteral("SELECT BaId FROM Doctor WHERE BaName = 'ΑΛΦΑ'"));
+        beta = VELTOSQLSELECTLONG(QStringLiteral("SELECT BaId FROM Doctor WHERE BaName = 'ΒΗΤΑ'"));
+        for (const auto& [code, name] : {std::pair{1, "ΠΑΠΑΣ ΝΙΚΟΣ"}, std::pair{2, "ΠΕΤΡΟΥ ΜΑΡΙΑ"},
+                                         std::pair{123456, "ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ"}})
+            run(QStringLiteral("INSERT INTO Asthen (ACode, AOnEpon) VALUES (?, ?)"),
+                {code, QString::fromUtf8(name)});
+        book(1, kMonday, alpha, QStringLiteral("ΕΛΕΓΧΟΣ"));
+        book(2, kMonday, alpha, QString());
+        book(123456, kMonday, beta, QStringLiteral("ΠΡΩΤΗ ΕΠΙΣΚΕΨΗ"));
+        book(2, kMonday.addDays(-1), alpha, QStringLiteral("ΚΥΡΙΑΚΗ"));
+        doctorIs(alpha);
+        setRecordActivityLogger(
+            [this](int action, const QString& table, qint64 key, const QString&) {
+                log.append({action, table, key});
+                return true;
+            });
+    }
+    void TearDown() override {
+        setRecordActivityLogger({});
+        PatientsDbFixture::TearDown();
+    }
+
+    void book(qint64 patient, const QDate& day, qint64 doctor, const QString& notes) {
+        run(QStringLiteral(
+                "INSERT INTO Ajenda (ACode, ADate, DoctorID, Notes) VALUES (?, ?, ?, ?)"),
+            {patient, DATE2SQL(day), doctor, notes});
+    }
+    void doctorIs(qint64 doctor) { application.doctorId = doctor; }
+    static qint64 count(const QString& where = QStringLiteral("1 = 1")) {
+        return VELTOSQLSELECTLONG(QStringLiteral("SELECT COUNT(*) FROM Ajenda WHERE ") + where);
+    }
+
+    // The day view open in a work area.
+    VAVIZUZEZEZITOLVARIN* openDayView() {
+        area = std::make_unique<QMdiArea>();
+        area->resize(1200, 800);
+        area->show();
+        auto* view = qobject_cast<VAVIZUZEZEZITOLVARIN*>(
+            ClassRegistry::create(QStringLiteral("VAVIZUZEZEZITOLVARIN"), area.get()));
+        EXPECT_NE(view, nullptr);
+        area->addSubWindow(view);
+        view->show();
+        return view;
+    }
+    template <class T> static T* child(QWidget* window, const char* name) {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    static void click(QWidget* window, const char* button) {
+        QPushButton* b = child<QPushButton>(window, button);
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Types text as a keyboard does, Greek letters included.
+    static void typeText(QWidget* widget, const QString& text) {
+        for (const QChar c : text) {
+            QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+        }
+    }
+    static void typeDate(RIGHTSLE* edit, const QString& digits) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        edit->setCursorPosition(0);
+        QTest::keyClicks(edit, digits);
+    }
+    // The patients listed in the grid, top to bottom, with the doctor column's text when shown.
+    static QStringList listed(VAVIZUZEZEZITOLVARIN* view) {
+        QStringList rows;
+        SqlRowsModel* model = view->rows();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QString text = model->index(r, 0).data().toString();
+            if (!view->browser()->isColumnHidden(2))
+                text += QStringLiteral(" / ") + model->index(r, 2).data().toString();
+            rows << text;
+        }
+        return rows;
+    }
+    static void chooseDoctor(QComboBox* list, int index) {
+        // The keyboard on the closed list: each key press chooses an entry.
+        list->setFocus();
+        if (index == 0) {
+            QTest::keyClick(list, Qt::Key_Home);
+            return;
+        }
+        if (index == list->count() - 1) {
+            QTest::keyClick(list, Qt::Key_End);
+            return;
+        }
+        while (list->currentIndex() > index)
+            QTest::keyClick(list, Qt::Key_Up);
+        while (list->currentIndex() < index)
+            QTest::keyClick(list, Qt::Key_Down);
+    }
+    // Answers the patient picker by choosing the patient of that name.
+    static std::function<int(QDialog&)> pickPatient(const QString& name) {
+        return [name](QDialog& d) {
+            auto& dialog = static_cast<VELTOSQLSELECTDIALOG&>(d);
+            d.show();
+            QTreeWidget* list = dialog.list();
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                if (list->topLevelItem(i)->text(1).trimmed() == name)
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      list->visualItemRect(list->topLevelItem(i)).center());
+            QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+            return d.result();
+        };
+    }
+
+    testenv::TestApplication application;
+    std::unique_ptr<QMdiArea> area;
+    qint64 alpha = 0;
+    qint64 beta = 0;
+    QList<LogEntry> log;
+};
+
+TEST_P(Agenda, DayButtonsStepThroughTheCalendarAndTheWeekdayFollows) {
+    VAVIZUZEZEZITOLVARIN* view = openDayView();
+    auto* date = child<RIGHTSLE>(view, "SF_DATE");
+    auto* dayName = child<QLabel>(view, "CNAMEOFDATE");
+    EXPECT_EQ(view->SF_DATE(), QDate::currentDate());
+    EXPECT_TRUE(listed(view).isEmpty()) << "today has no appointments, and no message says so";
+    EXPECT_FALSE(child<QPushButton>(view, "EditButton")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(view, "DeleteButton")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(view, "NewButton")->isEnabled());
+    // The grid's popup: on an empty day only "Νέο Ραντεβού" can be chosen.
+    QWidget* grid = view->browser()->viewport();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                 grid->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(grid, &rightClick);
+    VELTOMENU* popup = view->popupMenu()->items();
+    EXPECT_TRUE(popup->QMENU()->isVisible());
+    for (const char* item : {"EDITASTHEN", "EDITBUTTON", "DELETEBUTTON"})
+        EXPECT_FALSE(popup->ITEMACTION(QString::fromLatin1(item))->isEnabled()) << item;
+    testenv::expectModal([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Διαχείριση Ραντεβού - Εισαγωγή"));
+        click(&dialog, "CANCELBUTTON");
+        return dialog.result();
+    });
+    popup->ITEMACTION(QStringLiteral("NEWBUTTON"))->trigger();
+    popup->QMENU()->hide();
+    EXPECT_EQ(testenv::pendingModals(), 0) << "the popup's item opened the appointment dialog";
+
+    typeDate(date, QStringLiteral("16012024"));
+    EXPECT_EQ(view->SF_DATE(), QDate(2024, 1, 16));
+    EXPECT_TRUE(listed(view).isEmpty()) << "a typed date does not search by itself";
+
+    struct Step {
+        const char* button;
+        QDate day;
+        QString weekday;
+        QStringList patients;
+    };
+    for (const Step& step : {Step{"GOBACKBUTTON",
+                                  kMonday,
+                                  QStringLiteral("ΔΕΥΤΕΡΑ"),
+                                  {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")}},
+                             Step{"GOBACKBUTTON",
+                                  kMonday.addDays(-1),
+                                  QStringLiteral("ΚΥΡΙΑΚΗ"),
+                                  {QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")}},
+                             Step{"GONEXTBUTTON",
+                                  kMonday,
+                                  QStringLiteral("ΔΕΥΤΕΡΑ"),
+                                  {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")}},
+                             Step{"GOTODAYBUTTON",
+                                  QDate::currentDate(),
+                                  VELTOSHOWDAY(QDate::currentDate()).trimmed(),
+                                  {}}}) {
+        click(view, step.button);
+        EXPECT_EQ(view->SF_DATE(), step.day) << step.button;
+        EXPECT_EQ(dayName->text().trimmed(), step.weekday) << step.button;
+        EXPECT_EQ(listed(view), step.patients) << step.button;
+    }
+    // Friday to Saturday: weekends count.
+    typeDate(date, QStringLiteral("19012024"));
+    click(view, "GONEXTBUTTON");
+    EXPECT_EQ(view->SF_DATE(), QDate(2024, 1, 20));
+    EXPECT_EQ(dayName->text().trimmed(), QStringLiteral("ΣΑΒΒΑΤΟ"));
+    EXPECT_EQ(testenv::shownModals().size(), 1) << "only the dialog of the popup";
+    view->close();
+}
+
+TEST_P(Agenda, TheDoctorListFiltersTheViewAndLeavesTheLoggedInDoctor) {
+    VAVIZUZEZEZITOLVARIN* view = openDayView();
+    auto* list = child<QComboBox>(view, "SF_DOCTORID");
+    typeDate(child<RIGHTSLE>(view, "SF_DATE"), QStringLiteral("15012024"));
+    click(view, "GONEXTBUTTON");
+    click(view, "GOBACKBUTTON");
+    EXPECT_EQ(list->currentText(), QStringLiteral("ΑΛΦΑ"));
+    EXPECT_FALSE(list->isEnabled()) << "locked until the ... button";
+    EXPECT_EQ(listed(view),
+              QStringList({QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")}));
+
+    click(view, "ENABLEDOCTOR");
+    ASSERT_TRUE(list->isEnabled());
+    chooseDoctor(list, list->findText(QStringLiteral("ΒΗΤΑ")));
+    EXPECT_EQ(listed(view), QStringList({QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ")}));
+    EXPECT_EQ(application.currentDoctorId(), alpha) << "the logged-in doctor stays";
+
+    // The blank entry is refused and the list goes back; the rows stay.
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    chooseDoctor(list, 0);
+    EXPECT_EQ(testenv::shownModals(),
+              QStringList({QStringLiteral("Προσοχή!: Πρέπει να επιλέξετε Ιατρό...")}));
+    EXPECT_EQ(list->currentText(), QStringLiteral("ΒΗΤΑ"));
+    EXPECT_EQ(listed(view), QStringList({QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ")}));
+
+    // A new appointment proposes the doctor logged in, not the one shown.
+    testenv::expectModal([&](QDialog& dialog) {
+        EXPECT_EQ(child<QComboBox>(&dialog, "DOCTORID")->currentText(), QStringLiteral("ΑΛΦΑ"));
+        EXPECT_EQ(static_cast<DLGAJENDA&>(dialog).XADATE(), kMonday);
+        click(&dialog, "CANCELBUTTON");
+        return dialog.result();
+    });
+    click(view, "NewButton");
+    view->close();
+
+    // No doctor logged in: every doctor's appointments of the day, with the doctor's name.
+    doctorIs(0);
+    view = openDayView();
+    typeDate(child<RIGHTSLE>(view, "SF_DATE"), QStringLiteral("15012024"));
+    click(view, "GONEXTBUTTON");
+    click(view, "GOBACKBUTTON");
+    EXPECT_EQ(listed(view), QStringList({QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ / ΑΛΦΑ"),
+                                         QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ / ΑΛΦΑ"),
+                                         QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ / ΒΗΤΑ")}));
+    view->close();
+}
+
+TEST_P(Agenda, NewEditAndDeleteThroughTheDialog) {
+    VAVIZUZEZEZITOLVARIN* view = openDayView();
+    typeDate(child<RIGHTSLE>(view, "SF_DATE"), QStringLiteral("16012024"));
+    click(view, "GONEXTBUTTON");
+    click(view, "GOBACKBUTTON");
+    const qint64 before = count();
+
+    // New: the messages come in their order, nothing is stored while typing,
+    // the picker finds the patient from the typed beginning of the name.
+    testenv::expectModal([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Διαχείριση Ραντεβού - Εισαγωγή"));
+        EXPECT_EQ(static_cast<DLGAJENDA&>(dialog).XADATE(), QDate(2024, 1, 16)) << "the day shown";
+        EXPECT_EQ(child<QComboBox>(&dialog, "DOCTORID")->currentText(), QStringLiteral("ΑΛΦΑ"));
+        EXPECT_EQ(count(), before) << "no blank row while the appointment is typed";
+        auto* date = child<RIGHTSLE>(&dialog, "XADATE");
+        typeDate(date, QString());
+        chooseDoctor(child<QComboBox>(&dialog, "DOCTORID"), 0);
+        for (int i = 0; i < 3; ++i)
+            testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        click(&dialog, "OKBUTTON");
+        typeDate(date, QStringLiteral("16012024"));
+        click(&dialog, "OKBUTTON");
+        chooseDoctor(child<QComboBox>(&dialog, "DOCTORID"), 1);
+        click(&dialog, "OKBUTTON");
+        EXPECT_TRUE(dialog.isVisible());
+        auto* name = child<QLineEdit>(&dialog, "ASTHENNAME");
+        name->setFocus();
+        typeText(name, QStringLiteral("ΠΑΠΑΔ"));
+        // Leaving the name (or OK straight from it) opens the picker once.
+        testenv::expectModal(pickPatient(QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ")));
+        child<QPlainTextEdit>(&dialog, "NOTES")->setFocus();
+        typeText(child<QPlainTextEdit>(&dialog, "NOTES"), QStringLiteral("ΝΕΟ"));
+        click(&dialog, "OKBUTTON");
+        return dialog.result();
+    });
+    click(view, "NewButton");
+    EXPECT_EQ(testenv::shownModals().mid(1, 3),
+              QStringList({QStringLiteral("Προσοχή: Πρέπει να ορίσετε την ημερομηνία του ραντεβού"),
+                           QStringLiteral("Προσοχή: Πρέπει να ορίσετε τον ιατρό του ραντεβού"),
+                           QStringLiteral("Προσοχή: Πρέπει να ορίσετε τον ασθενή του ραντεβού")}));
+    ASSERT_EQ(count(), before + 1);
+    const qint64 id =
+        VELTOSQLSELECTLONG(QStringLiteral("SELECT ID FROM Ajenda WHERE Notes = 'ΝΕΟ'"));
+    EXPECT_EQ(VELTOSQLSELECTSTRING(QStringLiteral("SELECT ADate FROM Ajenda WHERE ID = ") +
+                                   QString::number(id)),
+              QStringLiteral("2024-01-16 00:00:00.000"));
+    EXPECT_EQ(VELTOSQLSELECTLONG(QStringLiteral("SELECT ACode FROM Ajenda WHERE ID = ") +
+                                 QString::number(id)),
+              123456);
+    EXPECT_EQ(listed(view), QStringList({QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ")}));
+    EXPECT_EQ(view->selectedKey().toLongLong(), id) << "the new row is the selected one";
+
+    // Edit shows what is stored and writes the change.
+    testenv::expectModal([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Διαχείριση Ραντεβού - Μεταβολή"));
+        EXPECT_EQ(child<QLineEdit>(&dialog, "ASTHENNAME")->text(),
+                  QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ"));
+        auto* notes = child<QPlainTextEdit>(&dialog, "NOTES");
+        EXPECT_EQ(notes->toPlainText(), QStringLiteral("ΝΕΟ"));
+        notes->setFocus();
+        QTest::keyClick(notes, Qt::Key_End);
+        typeText(notes, QStringLiteral(" ΡΑΝΤΕΒΟΥ"));
+        click(&dialog, "OKBUTTON");
+        return dialog.result();
+    });
+    click(view, "EditButton");
+    EXPECT_EQ(VELTOSQLSELECTSTRING(QStringLiteral("SELECT Notes FROM Ajenda WHERE ID = ") +
+                                   QString::number(id)),
+              QStringLiteral("ΝΕΟ ΡΑΝΤΕΒΟΥ"));
+
+    // Cancelling a new appointment stores nothing.
+    testenv::expectModal([&](QDialog& dialog) {
+        typeText(child<QPlainTextEdit>(&dialog, "NOTES"), QStringLiteral("ΑΚΥΡΟ"));
+        click(&dialog, "CANCELBUTTON");
+        return dialog.result();
+    });
+    click(view, "NewButton");
+    EXPECT_EQ(count(), before + 1);
+
+    // Delete removes the selected appointment by its own key; the patient's
+    // other appointments stay, and the log names the key.
+    book(123456, kMonday, alpha, QStringLiteral("ΑΛΛΟ"));
+    log.clear();
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    click(view, "DeleteButton");
+    EXPECT_EQ(count(QStringLiteral("ID = ") + QString::number(id)), 0);
+    EXPECT_EQ(count(QStringLiteral("ACode = 123456")), 2);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].action, LOG_DELETE);
+    EXPECT_EQ(log[0].key, id);
+    EXPECT_TRUE(listed(view).isEmpty());
+    EXPECT_FALSE(child<QPushButton>(view, "DeleteButton")->isEnabled());
+    view->close();
+}
+
+TEST_P(Agenda, FromThePatientWindowThePatientIsFixedAndTodayProposed) {
+    std::unique_ptr<QObject> made(ClassRegistry::create(QStringLiteral("DLGAJENDA"), nullptr));
+    auto* dialog = qobject_cast<DLGAJENDA*>(made.get());
+    ASSERT_NE(dialog, nullptr);
+    bool ready = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "OPENAPPOINTMENT", Q_RETURN_ARG(bool, ready),
+                                          Q_ARG(int, 1), Q_ARG(qint64, 2), Q_ARG(qint64, 0),
+                                          Q_ARG(bool, true)));
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(dialog->XADATE(), QDate::currentDate());
+    EXPECT_EQ(dialog->ASTHENNAME(), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ"));
+    EXPECT_TRUE(child<QLineEdit>(dialog, "ASTHENNAME")->isReadOnly());
+    EXPECT_FALSE(child<QPushButton>(dialog, "SELECTASTHENBUTTON")->isEnabled());
+    testenv::expectModal([&](QDialog& shown) {
+        click(&shown, "OKBUTTON");
+        return shown.result();
+    });
+    bool saved = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "RUN", Q_RETURN_ARG(bool, saved)));
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(dialog->property("LOKPRESSED").toBool());
+    const qint64 id = dialog->property("NDETAILID").toLongLong();
+    EXPECT_EQ(count(QStringLiteral("ACode = 2 AND ID = ") + QString::number(id)), 1);
+}
+
+// "..." picks a patient at once; typing over the name drops him, and a picker
+// given up then leaves no patient for OK. View mode changes nothing.
+TEST_P(Agenda, TypingOverTheChosenPatientDropsHim) {
+    DLGAJENDA dialog;
+    ASSERT_TRUE(dialog.OPENAPPOINTMENT(1, 0, 0, false));
+    EXPECT_TRUE(dialog.ASTHENNAME().isEmpty());
+    testenv::expectModal([&](QDialog& shown) {
+        testenv::expectModal(pickPatient(QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")));
+        click(&shown, "SELECTASTHENBUTTON");
+        EXPECT_EQ(dialog.ASTHENNAME(), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ"));
+        auto* name = child<QLineEdit>(&shown, "ASTHENNAME");
+        name->selectAll();
+        typeText(name, QStringLiteral("ΧΧΧ"));
+        testenv::expectModal(pickPatient(QString())); // nothing listed: Cancel
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        click(&shown, "OKBUTTON");
+        EXPECT_EQ(dialog.patientCode(), 0);
+        EXPECT_TRUE(dialog.ASTHENNAME().isEmpty());
+        click(&shown, "CANCELBUTTON");
+        return shown.result();
+    });
+    EXPECT_FALSE(dialog.RUN());
+    EXPECT_EQ(testenv::shownModals().last(),
+              QStringLiteral("Προσοχή: Πρέπει να ορίσετε τον ασθενή του ραντεβού"));
+    EXPECT_EQ(
+        count(QStringLiteral("ADate = '") + DATE2SQL(QDate::currentDate()) + QLatin1Char('\'')), 0);
+
+    const qint64 id = VELTOSQLSELECTLONG(QStringLiteral("SELECT MIN(ID) FROM Ajenda"));
+    DLGAJENDA viewed;
+    ASSERT_TRUE(viewed.OPENAPPOINTMENT(3, 1, id, false));
+    EXPECT_EQ(viewed.windowTitle(), QStringLiteral("Διαχείριση Ραντεβού - Προβολή"));
+    EXPECT_EQ(viewed.NOTES(), QStringLiteral("ΕΛΕΓΧΟΣ"));
+    EXPECT_EQ(viewed.XADATE(), kMonday);
+    for (const char* control : {"XADATE", "DOCTORID", "ASTHENNAME", "NOTES"})
+        EXPECT_FALSE(child<QWidget>(&viewed, control)->isEnabled()) << control;
+}
+
+// Two workstations book the same patient with the same doctor on the same
+// day: the second is told and nothing is stored twice. On PostgreSQL the
+// other workstation is still inside its writing transaction when this one
+// presses OK, so only a check inside the transaction that writes can see it.
+TEST_P(Agenda, TheSecondBookingOfTheSameSlotIsRefused) {
+    odbc::Connection other;
+    ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+    const QString slotDay = DATE2SQL(QDate(2024, 2, 1));
+    const bool postgres = GetParam() == "TOLVARIN_PG";
+
+    DLGAJENDA dialog;
+    ASSERT_TRUE(dialog.OPENAPPOINTMENT(1, 2, 0, true));
+    dialog.setXADATE(QDate(2024, 2, 1));
+
+    std::atomic<bool> committed = false;
+    std::atomic<bool> finished = false;
+    std::thread workstation;
+    {
+        odbc::Statement st(other);
+        const QString turn = SqlDialect::forConnection(other).serializeStatement();
+        if (!turn.isEmpty()) {
+            ASSERT_TRUE(
+                st.execute(turn, {QStringLiteral("AJENDA|2|%1|%2").arg(alpha).arg(slotDay)}));
+        }
+        ASSERT_TRUE(st.execute(
+            QStringLiteral("INSERT INTO Ajenda (ACode, ADate, DoctorID) VALUES (2, ?, ?)"),
+            {slotDay, alpha}));
+    }
+    if (postgres) {
+        // The other workstation commits once this one waits for its turn.
+        workstation = std::thread([&] {
+            odbc::Connection watch;
+            if (watch.open(QString::fromStdString(GetParam())))
+                while (
+                    !finished &&
+                    odbc::firstValue(watch, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE "
+                                                           "locktype = 'advisory' AND NOT granted"))
+                            .toLongLong() == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            committed = other.commit();
+        });
+    } else {
+        ASSERT_TRUE(other.commit());
+        committed = true;
+    }
+    testenv::expectModal([&](QDialog& shown) {
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        click(&shown, "OKBUTTON");
+        EXPECT_FALSE(static_cast<DLGAJENDA&>(shown).LOKPRESSED)
+            << "the dialog stays with the entries";
+        click(&shown, "CANCELBUTTON");
+        return shown.result();
+    });
+    EXPECT_FALSE(dialog.RUN());
+    finished = true;
+    if (workstation.joinable())
+        workstation.join();
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(testenv::shownModals().value(1).left(50),
+              QStringLiteral("Προσοχή: Ο ασθενής έχει ήδη ραντεβού με τον ιατρό αυτή την ημέρα.")
+                  .left(50));
+    EXPECT_EQ(count(QStringLiteral("ACode = 2 AND ADate = '") + slotDay + QLatin1Char('\'')), 1);
+    other.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, Agenda, testing::ValuesIn(testenv::sqlDataSources()),
+                         testenv::dataSourceTestName);
+
+} // namespace
