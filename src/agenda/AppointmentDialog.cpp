@@ -57,7 +57,7 @@ bool DLGAJENDA::OPENAPPOINTMENT(int mode, qint64 patientCode, qint64 appointment
                                 bool fromPatientWindow) {
     QWidget* owner = parentWidget();
     LCALLEDFROMTABPAGE = fromPatientWindow || (owner && owner->inherits("TABCONTROLAJENDA"));
-    if (!OPEN(mode, patientCode, appointmentId, CKEYFIELDNAME))
+    if (!VELTOSQLDIALOG::OPEN(mode, patientCode, appointmentId, CKEYFIELDNAME))
         return false;
     if (NUSERACTION == 1) {
         const QVariant shown = owner ? owner->property("SF_DATE") : QVariant();
@@ -82,6 +82,12 @@ bool DLGAJENDA::OPENAPPOINTMENT(int mode, qint64 patientCode, qint64 appointment
             control->setEnabled(false);
     }
     return true;
+}
+
+bool DLGAJENDA::OPEN(int mode, QVariant patientCode, QVariant appointmentId, QString keyColumn) {
+    Q_UNUSED(keyColumn) // always ID
+    return OPENAPPOINTMENT(mode, patientCode.toLongLong(), appointmentId.toLongLong(),
+                           parentWidget() && parentWidget()->inherits("TABCONTROLAJENDA"));
 }
 
 bool DLGAJENDA::RUN() {

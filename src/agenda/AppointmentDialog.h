@@ -52,6 +52,9 @@ public:
     Q_INVOKABLE bool OPENAPPOINTMENT(int mode, qint64 patientCode, qint64 appointmentId,
                                      bool fromPatientWindow);
     Q_INVOKABLE bool RUN();
+    // The opening a page of the patient window gives its row editor: the
+    // patient's code as the master and the appointment's ID (0 for new).
+    Q_INVOKABLE bool OPEN(int mode, QVariant patientCode, QVariant appointmentId, QString keyColumn);
 
     bool LCALLEDFROMTABPAGE = false;
     qint64 patientCode() const { return m_patient; }

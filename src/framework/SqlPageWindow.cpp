@@ -514,12 +514,13 @@ void VELTOSQLPAGEWINDOW::RUNDIALOG(int mode)
     }
     bool opened = true;
     auto* recordDialog = qobject_cast<VELTOSQLDIALOG*>(dialog.get());
-    if (recordDialog) {
-        opened = recordDialog->OPEN(mode, NMASTERID, key, CKEYFIELDNAME);
-    } else if (pageHasInvokable(dialog.get(), "OPEN(int,QVariant,QVariant,QString)")) {
+    // A dialog's own opening (one that sets up more than the row) comes first.
+    if (pageHasInvokable(dialog.get(), "OPEN(int,QVariant,QVariant,QString)")) {
         QMetaObject::invokeMethod(dialog.get(), "OPEN", Qt::DirectConnection, Q_RETURN_ARG(bool, opened),
                                   Q_ARG(int, mode), Q_ARG(QVariant, NMASTERID), Q_ARG(QVariant, key),
                                   Q_ARG(QString, CKEYFIELDNAME));
+    } else if (recordDialog) {
+        opened = recordDialog->OPEN(mode, NMASTERID, key, CKEYFIELDNAME);
     } else {
         dialog->setProperty("NUSERACTION", mode);
         dialog->setProperty("NMASTERID", NMASTERID);

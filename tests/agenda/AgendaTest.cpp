@@ -21,6 +21,10 @@
 
 #include "agenda/AppointmentDayView.h"
 #include "agenda/AppointmentDialog.h"
+#include "framework/SqlRecordWindow.h"
+#include "framework/VeltoTabWidget.h"
+#include <QPointer>
+#include <QTabBar>
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "controls/DateTimeFunctions.h"
@@ -506,6 +510,40 @@ TEST_P(Agenda, TheSecondBookingOfTheSameSlotIsRefused) {
                   .left(50));
     EXPECT_EQ(count(QStringLiteral("ACode = 2 AND ADate = '") + slotDay + QLatin1Char('\'')), 1);
     other.close();
+}
+
+// The appointments page of the patient window books through this dialog: the
+// patient is fixed, OK stores the row and the page's tab gets its mark.
+TEST_P(Agenda, ThePatientWindowsAppointmentsPageBooksThroughTheDialog) {
+    area = std::make_unique<QMdiArea>();
+    area->resize(1200, 800);
+    area->show();
+    RecordOpening opening;
+    opening.mode = 2;
+    opening.key = 123456;
+    QPointer<VELTOSQLMAINWINDOW> window = VELTOSQLOPENMAINWINDOW(
+        QStringLiteral("DWASTHEN"), area.get(), QStringLiteral("ASTHEN"), opening.key, opening);
+    ASSERT_TRUE(window);
+    VeltoTabWidget* tabs = window->tabs();
+    const int tab = tabs->indexOfPage(QStringLiteral("TABCONTROLAJENDA"));
+    ASSERT_GE(tab, 0);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+    QWidget* page = window->findChild<QWidget*>(QStringLiteral("TABCONTROLAJENDA"));
+    ASSERT_NE(page, nullptr);
+    const qint64 before = count(QStringLiteral("ACode = 123456"));
+
+    testenv::expectModal([&](QDialog& shown) {
+        auto& dialog = static_cast<DLGAJENDA&>(shown);
+        EXPECT_EQ(dialog.ASTHENNAME(), QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ"));
+        EXPECT_TRUE(child<QLineEdit>(&shown, "ASTHENNAME")->isReadOnly());
+        EXPECT_EQ(dialog.XADATE(), QDate::currentDate());
+        click(&shown, "OKBUTTON");
+        return shown.result();
+    });
+    click(page, "NEWBUTTON");
+    EXPECT_EQ(count(QStringLiteral("ACode = 123456")), before + 1);
+    EXPECT_FALSE(tabs->tabIcon(tab).isNull()) << "the page's tab carries its mark";
+    window->CANCELBUTTON();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Agenda, testing::ValuesIn(testenv::sqlDataSources()),

@@ -25,20 +25,8 @@
 
 namespace {
 
-// Stand-ins for the identity and examinations pages where the real ones are
-// not there: a date edit of the page's name, and a page whose OK and
-// validation answer what the test says.
-class FixtureDatePage : public QWidget {
-public:
-    FixtureDatePage(QWidget* owner, const char* edit) : QWidget(qobject_cast<QWidget*>(owner))
-    {
-        auto* layout = new QVBoxLayout(this);
-        auto* date = new QLineEdit(this);
-        date->setObjectName(QString::fromLatin1(edit));
-        layout->addWidget(date);
-    }
-};
-
+// Stands in for the examinations page until the real one is there: a page
+// whose OK and validation answer what the test says.
 class FixtureExamPage : public QWidget {
     Q_OBJECT
 public:
@@ -53,25 +41,6 @@ public:
     Q_INVOKABLE bool DATAVALIDATION() { return accept; }
 };
 
-// The print options: eight boxes, all ticked, and the confirmed flag.
-class FixturePrintOptions : public QDialog {
-    Q_OBJECT
-    Q_PROPERTY(bool LOKPRESSED MEMBER ok)
-public:
-    explicit FixturePrintOptions(QObject* owner) : QDialog(qobject_cast<QWidget*>(owner))
-    {
-        auto* layout = new QVBoxLayout(this);
-        for (const char* name :
-             {"SHOWFIRST", "SHOWKLIR", "SHOWGYNAIK", "SHOWATOM", "SHOWTHER", "SHOWPICT", "SHOWCURE", "SHOWEXET"}) {
-            auto* box = new QCheckBox(QString::fromLatin1(name), this);
-            box->setObjectName(QString::fromLatin1(name));
-            box->setChecked(true);
-            layout->addWidget(box);
-        }
-    }
-    bool ok = false;
-};
-
 // Fixture pages are registered only under names no real page has taken.
 bool registerFixture(const char* name, ClassRegistry::Factory factory)
 {
@@ -79,10 +48,6 @@ bool registerFixture(const char* name, ClassRegistry::Factory factory)
     return !ClassRegistry::contains(className) && ClassRegistry::add(className, QStringLiteral("QWidget"), factory);
 }
 
-const bool g_fixtureBirth = registerFixture(
-    "TABCONTROLASTHENID", [](QObject* owner) -> QObject* { return new FixtureDatePage(qobject_cast<QWidget*>(owner), "XAYEAR"); });
-const bool g_fixturePrint = registerFixture(
-    "DLGPRINTOPTIONS", [](QObject* owner) -> QObject* { return new FixturePrintOptions(owner); });
 const bool g_fixtureExam =
     registerFixture("TABCONTROLEXETAS", [](QObject* owner) -> QObject* { return new FixtureExamPage(owner); });
 
@@ -197,7 +162,7 @@ TEST_P(PatientWindowTest, NewPatientIsWrittenOnlyAtOk)
     EXPECT_FALSE(isOpen(first));
     EXPECT_EQ(text(QStringLiteral("SELECT AOnepon FROM Asthen WHERE ACode = ?"), {code}),
               QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ"));
-    if (g_fixtureBirth) {
+    {
         EXPECT_EQ(text(QStringLiteral("SELECT AYear FROM Asthen WHERE ACode = ?"), {code}),
                   QStringLiteral("1950-06-15 00:00:00.000"));
     }
@@ -262,7 +227,8 @@ TEST_P(PatientWindowTest, EditWritesTheRowAndTheBirthDate)
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ #%1 - Μεταβολή").arg(code));
     const bool hasBirthEdit = edit(window, "XAYEAR") != nullptr;
-    if (g_fixtureBirth) {
+    ASSERT_TRUE(hasBirthEdit);
+    {
         EXPECT_EQ(edit(window, "XAYEAR")->text(), QStringLiteral("15-06-1950"));
     }
     type(window, "AFATHER", QStringLiteral("ΚΩΣΤΑΣ"));
@@ -271,7 +237,7 @@ TEST_P(PatientWindowTest, EditWritesTheRowAndTheBirthDate)
     click(window, "OKButton");
     EXPECT_FALSE(isOpen(window));
     EXPECT_EQ(text(QStringLiteral("SELECT AFather FROM Asthen WHERE ACode = ?"), {code}), QStringLiteral("ΚΩΣΤΑΣ"));
-    if (g_fixtureBirth) {
+    {
         EXPECT_EQ(text(QStringLiteral("SELECT COALESCE(AYear, '') FROM Asthen WHERE ACode = ?"), {code}), QString())
             << "a cleared birth date is stored as the empty text";
     }
