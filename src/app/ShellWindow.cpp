@@ -25,6 +25,7 @@
 #include "core/ModalRunner.h"
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
+#include "framework/VeltoWindow.h"
 #include "gui/WindowGeometry.h"
 #include "menus/program/DataWindowMenu.h"
 #include "menus/program/ShellMenus.h"
@@ -252,6 +253,13 @@ QMdiSubWindow* STANDARDSHELLWINDOW::openChild(const QString& className)
         child = m_area->addSubWindow(widget);
         const QSize frame = child->sizeHint() - widget->sizeHint();
         child->resize(child->sizeHint().expandedTo(made + frame));
+    } else if (auto* dataWindow = qobject_cast<VELTOWINDOW*>(child)) {
+        // A data window takes its place in the work area as it does when any
+        // other window opens it: sized to the area, cascaded inside it.
+        child->setAttribute(Qt::WA_DeleteOnClose);
+        child->setObjectName(className);
+        showDataWindow(dataWindow, m_area);
+        return child;
     } else {
         m_area->addSubWindow(child);
     }
