@@ -137,6 +137,11 @@ void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
         }
     }
 
+    // A choice in a filter combo box counts as working in that filter.
+    for (const ControlSpec& spec : m_controls.specs())
+        if (auto* combo = qobject_cast<QComboBox*>(control(spec.name)))
+            connect(combo, &QComboBox::activated, this, [this, combo] { LISTBOXSELECT(combo); });
+
     SETINITIALFILTERVALUES();
     if (LSEARCHATOPEN) {
         LINITIALSEARCH = true;
