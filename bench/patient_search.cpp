@@ -29,9 +29,10 @@ void patientNameSearch(benchmark::State& state)
     auto* window = new DWFINDASTHEN;
     showDataWindow(window, &area);
     QApplication::processEvents();
+    window->LMUTENOTFOUNDMESSAGE = true; // every prefix finds patients; no box may stop the run
     auto* name = window->findChild<QLineEdit*>(QStringLiteral("SF_NAME"));
     auto* search = window->findChild<QPushButton*>(QStringLiteral("SEARCHBUTTON"));
-    const QStringList prefixes{QStringLiteral("ΚΑΡΑΓ"), QStringLiteral("ΜΑΚΡ ΓΙ"), QStringLiteral("βλαχ"),
+    const QStringList prefixes{QStringLiteral("ΚΑΡΑΓ"), QStringLiteral("ΜΑΚΡ ΓΕ"), QStringLiteral("βλαχ"),
                                QStringLiteral("ΣΤΑΥΡΟΠ ΜΑΡ"), QStringLiteral("ΘΕΟΔ")};
     int next = 0;
     qint64 rows = 0;
