@@ -14,25 +14,18 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
-#include "framework/OpenWindowRegistry.h"
+#include "core/TextFunctions.h"
+#include "framework/ControlAdditions.h"
 #include "framework/OrderByList.h"
-#include "framework/RecordDelete.h"
+#include "framework/SqlFindWindowTexts.h"
 #include "framework/SqlRowsModel.h"
+#include "grid/VeltoBBrowser.h"
 #include "sql/SqlLiterals.h"
+#include "sql/SqlQueries.h"
 
 TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOSQLFINDWINDOW, VELTOWINDOW)
 
 namespace {
-
-// English when the language is English (or forced), then Greek, then Turkish.
-QString findWindowText(const QString& english, const QString& greek, const QString& turkish = {})
-{
-    if (AppEnglish || AppLanguage == LANGUAGE_ENGLISH)
-        return english;
-    if (AppLanguage == LANGUAGE_GREEK)
-        return greek;
-    return turkish.isEmpty() ? english : turkish;
-}
 
 QString filterControlText(QWidget* w)
 {
@@ -55,6 +48,11 @@ void setFilterControlText(QWidget* w, const QVariant& value)
         box->setChecked(value.toBool());
 }
 
+bool isFilterControlName(const QString& name)
+{
+    return name.left(3).toUpper() == QLatin1String("SF_");
+}
+
 } // namespace
 
 void FindCondition::add(const QString& condition, const QVariantList& values)
@@ -70,63 +68,115 @@ VELTOSQLFINDWINDOW::VELTOSQLFINDWINDOW(QWidget* owner) : VELTOWINDOW(owner)
     m_view = new QTableView(m_body);
     m_view->setObjectName(QStringLiteral("FindBrowser"));
     m_model = new SqlRowsModel(this);
+    connect(qApp, &QApplication::focusChanged, this, &VELTOSQLFINDWINDOW::trackFocus);
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { SETFOCUSTOSEARCHCONTROL(); });
+}
+
+VELTOSQLFINDWINDOW::~VELTOSQLFINDWINDOW()
+{
+    // Focus moves while the window's widgets go must not reach it any more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void VELTOSQLFINDWINDOW::setBrowser(QTableView* view)
 {
+    if (view == m_view)
+        return;
     delete m_view;
     m_view = view;
+    m_grid = qobject_cast<VELTOBBROWSER*>(view);
 }
 
 void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
 {
+    LSAVEPOSITIONANDDIMENSION = true;
     declareControls(controls);
-    m_searchButton = new QPushButton(m_body);
-    m_searchButton->setObjectName(QStringLiteral("SearchButton"));
-    connect(m_searchButton, &QPushButton::clicked, this, [this] { SEARCHBUTTON(); });
-    m_form->addRow(m_searchButton);
-    m_view->setParent(m_body);
-    m_view->setModel(m_model);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_view, &QTableView::doubleClicked, this, [this] { EDITBUTTON(); });
-    m_bodyLayout->insertWidget(1, m_view, 1);
+    if (!OSEARCHBUTTON) {
+        OSEARCHBUTTON = new QPushButton(m_body);
+        OSEARCHBUTTON->setObjectName(QStringLiteral("SearchButton"));
+        m_form->addRow(OSEARCHBUTTON);
+    }
+    connect(OSEARCHBUTTON, &QPushButton::clicked, this, [this] { SEARCHBUTTON(); });
+    if (m_view->parent() != m_body)
+        m_view->setParent(m_body);
+    if (m_grid) {
+        wireGrid();
+    } else {
+        m_view->setModel(m_model);
+        m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        connect(m_view, &QTableView::doubleClicked, this, [this] { EDITBUTTON(); });
+    }
+    if (m_bodyLayout->indexOf(m_view) < 0)
+        m_bodyLayout->insertWidget(1, m_view, 1);
 
     addButton(QStringLiteral("NewButton"), {QStringLiteral("Νέα"), QStringLiteral("New"), QStringLiteral("Yeni")},
               [this] { NEWBUTTON(); });
-    m_dynamic << addButton(QStringLiteral("EditButton"),
-                           {QStringLiteral("Μεταβολή"), QStringLiteral("Edit"), QStringLiteral("Değiştir")},
-                           [this] { EDITBUTTON(); });
-    m_dynamic << addButton(QStringLiteral("ViewButton"),
-                           {QStringLiteral("Προβολή"), QStringLiteral("View"), QStringLiteral("Göster")},
-                           [this] { VIEWBUTTON(); });
-    m_dynamic << addButton(QStringLiteral("DeleteButton"),
-                           {QStringLiteral("Διαγραφή"), QStringLiteral("Delete"), QStringLiteral("Sil")},
-                           [this] { DELETEBUTTON(); });
+    QList<QWidget*> standard;
+    standard << addButton(QStringLiteral("EditButton"),
+                          {QStringLiteral("Μεταβολή"), QStringLiteral("Edit"), QStringLiteral("Değiştir")},
+                          [this] { EDITBUTTON(); });
+    standard << addButton(QStringLiteral("ViewButton"),
+                          {QStringLiteral("Προβολή"), QStringLiteral("View"), QStringLiteral("Göster")},
+                          [this] { VIEWBUTTON(); });
+    standard << addButton(QStringLiteral("DeleteButton"),
+                          {QStringLiteral("Διαγραφή"), QStringLiteral("Delete"), QStringLiteral("Sil")},
+                          [this] { DELETEBUTTON(); });
     addButton(QStringLiteral("CancelButton"), {QStringLiteral("Έξοδος"), QStringLiteral("Exit"), QStringLiteral("Çıkış")},
               [this] { CANCELBUTTON(); });
+    if (ADYNAMICCONTROLS.isEmpty()) {
+        m_dynamic = standard;
+    } else {
+        for (const QString& name : ADYNAMICCONTROLS) {
+            QWidget* w = control(name);
+            if (!w)
+                w = findChild<QWidget*>(name);
+            if (w)
+                m_dynamic << w;
+        }
+    }
 
-    for (const SearchDefinition& definition : ASEARCHING)
-        for (const SearchRow& row : definition.rows)
-            if (row.initial.isValid())
-                setFilterControlText(control(row.control), row.initial);
+    // A choice in a filter combo box counts as working in that filter.
+    for (const ControlSpec& spec : m_controls.specs())
+        if (auto* combo = qobject_cast<QComboBox*>(control(spec.name)))
+            connect(combo, &QComboBox::activated, this, [this, combo] { LISTBOXSELECT(combo); });
+
+    SETINITIALFILTERVALUES();
     if (LSEARCHATOPEN) {
-        const bool mute = LMUTENOTFOUNDMESSAGE;
-        LMUTENOTFOUNDMESSAGE = true;
+        LINITIALSEARCH = true;
         SEARCHBUTTON();
-        LMUTENOTFOUNDMESSAGE = mute;
+        LINITIALSEARCH = false;
     }
     ENABLEDISABLECONTROLS();
+    PREPAREDETAILINFOARRAY();
     SETINDEXPROPERTIES();
 }
 
+void VELTOSQLFINDWINDOW::wireGrid()
+{
+    m_grid->setOwnerOperation(QStringLiteral("SEARCHBUTTON"), [this] { SEARCHBUTTON(); });
+    m_grid->setOwnerOperation(QStringLiteral("PREPAREDATABROWSER"), [this] { PREPAREDATABROWSER(); });
+    // A caption click lists the last search's rows again in the new order.
+    m_grid->setOwnerOperation(QStringLiteral("REFRESHBROWSER"), [this] { REFRESHBROWSER(); });
+    m_grid->SSORT_RELOADMETHOD = QStringLiteral("REFRESHBROWSER");
+    connect(m_grid, &VELTOBBROWSER::cellDoubleClicked, this, [this] { EDITBUTTON(); });
+}
+
+// --- search definitions -----------------------------------------------------
+
 void VELTOSQLFINDWINDOW::SETINDEXPROPERTIES()
 {
-    if (m_searchButton && NLOOPINDEX >= 1 && NLOOPINDEX <= ASEARCHING.size())
-        m_searchButton->setText(GLT(ASEARCHING[NLOOPINDEX - 1].caption));
-    else if (m_searchButton)
-        m_searchButton->setText(GLT({QStringLiteral("Αναζήτηση"), QStringLiteral("Search"), QStringLiteral("Ara")}));
+    if (!OSEARCHBUTTON)
+        return;
+    if (NLOOPINDEX < 1 || NLOOPINDEX > ASEARCHING.size()) {
+        if (OSEARCHBUTTON->text().isEmpty())
+            OSEARCHBUTTON->setText(GLT({QStringLiteral("Αναζήτηση"), QStringLiteral("Search"), QStringLiteral("Ara")}));
+        return;
+    }
+    CHECKSEARCHCONTROLS();
+    OSEARCHBUTTON->setText(GLT(ASEARCHING[NLOOPINDEX - 1].caption));
+    SETCONTROLPROPERTIES();
 }
 
 void VELTOSQLFINDWINDOW::CHANGEINDEX()
@@ -139,6 +189,106 @@ void VELTOSQLFINDWINDOW::CHANGEINDEX()
     SETINDEXPROPERTIES();
 }
 
+void VELTOSQLFINDWINDOW::CHECKSEARCHCONTROLS()
+{
+    if (NLOOPINDEX < 1 || NLOOPINDEX > ASEARCHING.size())
+        return;
+    for (const SearchDefinition& definition : ASEARCHING)
+        for (const SearchRow& row : definition.rows)
+            if (QWidget* w = control(row.control))
+                w->hide();
+    for (const SearchRow& row : ASEARCHING[NLOOPINDEX - 1].rows)
+        if (QWidget* w = control(row.control))
+            w->show();
+    SETFOCUSTOSEARCHCONTROL();
+}
+
+void VELTOSQLFINDWINDOW::SETCONTROLPROPERTIES()
+{
+    if (NLOOPINDEX < 1 || NLOOPINDEX > ASEARCHING.size())
+        return;
+    for (const SearchRow& row : ASEARCHING[NLOOPINDEX - 1].rows) {
+        QWidget* w = control(row.control);
+        if (!w)
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (!row.picture.isEmpty())
+                edit->setInputMask(row.picture);
+            if (row.initial.isValid())
+                edit->setText(row.initial.toString());
+            VELTOSETSELECTION(edit, 0, int(row.picture.size()));
+        } else if (row.initial.isValid()) {
+            setFilterControlText(w, row.initial);
+        }
+    }
+}
+
+QWidget* VELTOSQLFINDWINDOW::firstSearchControl() const
+{
+    if (NLOOPINDEX < 1 || NLOOPINDEX > ASEARCHING.size() || ASEARCHING[NLOOPINDEX - 1].rows.isEmpty())
+        return nullptr;
+    return control(ASEARCHING[NLOOPINDEX - 1].rows.first().control);
+}
+
+void VELTOSQLFINDWINDOW::SETFOCUSTOSEARCHCONTROL()
+{
+    if (QWidget* first = firstSearchControl())
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+// --- focus tracking ----------------------------------------------------------
+
+QWidget* VELTOSQLFINDWINDOW::windowControlOf(QWidget* widget) const
+{
+    // The inner edit of a combo box stands for the combo box.
+    for (QWidget* w = widget; w && w != this; w = w->parentWidget())
+        if (control(w->objectName()) == w)
+            return w;
+    return nullptr;
+}
+
+void VELTOSQLFINDWINDOW::trackFocus(QWidget* old, QWidget* now)
+{
+    QWidget* lost = windowControlOf(old);
+    QWidget* gained = windowControlOf(now);
+    if (lost == gained)
+        return;
+    if (lost)
+        EDITFOCUSCHANGE(lost, false);
+    if (gained)
+        EDITFOCUSCHANGE(gained, true);
+}
+
+void VELTOSQLFINDWINDOW::EDITFOCUSCHANGE(QWidget* control, bool gotFocus)
+{
+    if (!gotFocus && control && isFilterControlName(control->objectName()))
+        OFOCUSEDFILTERCONTROL = control;
+}
+
+void VELTOSQLFINDWINDOW::LISTBOXSELECT(QWidget* control)
+{
+    if (qobject_cast<QComboBox*>(control) && isFilterControlName(control->objectName()))
+        OFOCUSEDFILTERCONTROL = control;
+}
+
+void VELTOSQLFINDWINDOW::SETFOCUSTOFOCUSEDFILTERCONTROL()
+{
+    if (!OFOCUSEDFILTERCONTROL)
+        return;
+    if (qobject_cast<QComboBox*>(OFOCUSEDFILTERCONTROL.data()))
+        OFOCUSEDFILTERCONTROL->setFocus(Qt::OtherFocusReason);
+    else
+        SETFOCUSCLICK(OFOCUSEDFILTERCONTROL);
+}
+
+void VELTOSQLFINDWINDOW::CLEARFILTERBUTTON()
+{
+    SETINITIALFILTERVALUES();
+    SETFOCUSTOFOCUSEDFILTERCONTROL();
+}
+
+// --- conditions --------------------------------------------------------------
+
 bool VELTOSQLFINDWINDOW::buildCondition(FindCondition* condition)
 {
     FindCondition where;
@@ -149,7 +299,9 @@ bool VELTOSQLFINDWINDOW::buildCondition(FindCondition* condition)
                   custom.params);
     }
     if (NLOOPINDEX >= 1 && NLOOPINDEX <= ASEARCHING.size()) {
-        for (const SearchRow& row : ASEARCHING[NLOOPINDEX - 1].rows) {
+        const QList<SearchRow>& rows = ASEARCHING[NLOOPINDEX - 1].rows;
+        const bool split = rows.size() == 1 && NLOOPINDEX == NSPLITSEARCHINDEX;
+        for (const SearchRow& row : rows) {
             QString value = filterControlText(control(row.control)).trimmed();
             if (row.column.isEmpty() || value.isEmpty())
                 continue;
@@ -157,7 +309,14 @@ bool VELTOSQLFINDWINDOW::buildCondition(FindCondition* condition)
                                  QLatin1Char('\'');
             if (row.type == QLatin1String("C")) {
                 if (row.length > 0)
-                    value = value.left(row.length);
+                    value = value.left(row.length).trimmed();
+                if (split && value.contains(QLatin1Char(' '))) {
+                    // Two words: the first matches the lead column, the rest the trail column.
+                    where.add(CLEADPARTFIELDNAME + like + QStringLiteral(" AND ") + CTRAILPARTFIELDNAME + like,
+                              {sqlLikeEscaped(SPLITNAME(value, 2).trimmed()) + QLatin1Char('%'),
+                               sqlLikeEscaped(SPLITNAME(value, 1).trimmed()) + QLatin1Char('%')});
+                    continue;
+                }
                 where.add(row.column + like, {sqlLikeEscaped(value) + QLatin1Char('%')});
             } else if (row.type == QLatin1String("C%")) {
                 where.add(row.column + like, {QLatin1Char('%') + sqlLikeEscaped(value) + QLatin1Char('%')});
@@ -165,7 +324,8 @@ bool VELTOSQLFINDWINDOW::buildCondition(FindCondition* condition)
                 bool ok = false;
                 const qint64 number = QString(value).remove(QLatin1Char('.')).toLongLong(&ok);
                 if (!ok) {
-                    VELTOWARNINGBOX(findWindowText(QStringLiteral("Invalid number : "), QStringLiteral("Μη αποδεκτός αριθμός : ")) +
+                    VELTOWARNINGBOX(findWindowText(QStringLiteral("Invalid number : "),
+                                                   QStringLiteral("Μη αποδεκτός αριθμός : ")) +
                                     value);
                     return false;
                 }
@@ -178,7 +338,7 @@ bool VELTOSQLFINDWINDOW::buildCondition(FindCondition* condition)
                 const QString digits = QString::number(number);
                 if (digits.size() > row.length) {
                     VELTOWARNINGBOX(findWindowText(QStringLiteral("The number %1 has more than %2 digits"),
-                                             QStringLiteral("Ο αριθμός %1 έχει περισσότερα από %2 ψηφία"))
+                                                   QStringLiteral("Ο αριθμός %1 έχει περισσότερα από %2 ψηφία"))
                                         .arg(digits)
                                         .arg(row.length));
                     return false;
@@ -188,7 +348,8 @@ bool VELTOSQLFINDWINDOW::buildCondition(FindCondition* condition)
                 bool ok = true;
                 const QDate date = ControlTable::parseDate(value, &ok);
                 if (!ok) {
-                    VELTOWARNINGBOX(findWindowText(QStringLiteral("Invalid date : "), QStringLiteral("Μη αποδεκτή ημερομηνία : ")) +
+                    VELTOWARNINGBOX(findWindowText(QStringLiteral("Invalid date : "),
+                                                   QStringLiteral("Μη αποδεκτή ημερομηνία : ")) +
                                     value);
                     return false;
                 }
@@ -202,14 +363,36 @@ bool VELTOSQLFINDWINDOW::buildCondition(FindCondition* condition)
     return true;
 }
 
+// The fixed order beats the search definition's, which beats the grid's
+// caption-click order and the window's own (CREATEORDERBY).
+QStringList VELTOSQLFINDWINDOW::searchOrder()
+{
+    if (!CCUSTOMORDERBY.isEmpty())
+        return CCUSTOMORDERBY;
+    if (NLOOPINDEX >= 1 && NLOOPINDEX <= ASEARCHING.size() && !ASEARCHING[NLOOPINDEX - 1].orderBy.isEmpty())
+        return ASEARCHING[NLOOPINDEX - 1].orderBy;
+    if (LUSECOLUMNCLICKSORT && m_grid && !m_grid->CSORT_ORDERBY.trimmed().isEmpty()) {
+        QStringList parts;
+        for (const QString& part : m_grid->CSORT_ORDERBY.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            parts << part.trimmed();
+        return parts;
+    }
+    if (LUSECUSTOMFILTERING) {
+        const QString own = CREATEORDERBY().trimmed();
+        if (!own.isEmpty())
+            return {own};
+    }
+    return {};
+}
+
+// --- searching ---------------------------------------------------------------
+
 bool VELTOSQLFINDWINDOW::SEARCHBUTTON()
 {
     FindCondition where;
     if (!buildCondition(&where))
         return false;
-    QStringList order = CCUSTOMORDERBY;
-    if (order.isEmpty() && NLOOPINDEX >= 1 && NLOOPINDEX <= ASEARCHING.size())
-        order = ASEARCHING[NLOOPINDEX - 1].orderBy;
+    const QStringList order = searchOrder();
     QString orderBy;
     if (order.size() > 5) {
         VELTOWARNINGBOX(QStringLiteral("Number Of Order Columns > 5 !!!"));
@@ -217,84 +400,142 @@ bool VELTOSQLFINDWINDOW::SEARCHBUTTON()
         QString refused;
         orderBy = sqlOrderByFrom(order, ACOLUMNS, &refused);
         if (!refused.isEmpty())
-            VELTOWARNINGBOX(findWindowText(QStringLiteral("Unknown order column : "), QStringLiteral("Άγνωστη στήλη ταξινόμησης : ")) +
+            VELTOWARNINGBOX(findWindowText(QStringLiteral("Unknown order column : "),
+                                           QStringLiteral("Άγνωστη στήλη ταξινόμησης : ")) +
                             refused);
     }
     CSQLWHERE = where.text;
     CSQLPARAMS = where.params;
     CSQLORDERBY = orderBy;
 
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = listRows(where, orderBy);
+    QApplication::restoreOverrideCursor();
+    m_searched = true;
+    const bool found = ok && listedRows() > 0;
+    if (ok && !found && !where.isEmpty() && !LINITIALSEARCH && !LMUTENOTFOUNDMESSAGE)
+        VELTOWARNINGBOX(findWindowText(QStringLiteral("No Records Found Matching The Search Elements"),
+                                       QStringLiteral("Δεν Βρέθηκαν Εγγραφές Για Τα Κριτήρια Που Δώσατε")));
+    ENABLEDISABLECONTROLS();
+    if (ASEARCHING.isEmpty())
+        SETFOCUSTOFOCUSEDFILTERCONTROL();
+    else if (!found && !where.isEmpty())
+        SETFOCUSTOSEARCHCONTROL();
+    return found;
+}
+
+bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& orderBy)
+{
     QString sql = QStringLiteral("SELECT ") + ACOLUMNS.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + CTABLE;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.text;
-    if (!orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderBy;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = m_model->select(sql, where.params, ACAPTIONS, CKEYFIELDNAME);
-    QApplication::restoreOverrideCursor();
-    if (m_model->rowCount() > 0)
-        m_view->setCurrentIndex(m_model->index(0, 0));
-    else if (ok && !LMUTENOTFOUNDMESSAGE && !where.isEmpty())
-        VELTOWARNINGBOX(findWindowText(QStringLiteral("No data found"), QStringLiteral("Δεν βρέθηκαν στοιχεία")));
+    if (!m_grid) {
+        if (!orderBy.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + orderBy;
+        const bool ok = m_model->select(sql, where.params, ACAPTIONS, CKEYFIELDNAME);
+        if (m_model->rowCount() > 0)
+            m_view->setCurrentIndex(m_model->index(0, 0));
+        return ok;
+    }
+    // The grid reads the rows itself, page by page, in the order given.
+    auto source = std::make_shared<SqlStatementSource>(sql, where.params);
+    source->setOrderBy(orderBy);
+    m_grid->SETDATAPROFILE(source, m_grid->ACOLUMNS);
+    if (!source->ok()) {
+        VELTOWARNINGBOX(findWindowText(QStringLiteral("The search failed : "), QStringLiteral("Η αναζήτηση απέτυχε : ")) +
+                        source->lastError());
+        return false;
+    }
+    m_grid->setCurrentRecord(0);
+    return true;
+}
+
+void VELTOSQLFINDWINDOW::REFRESHBROWSER()
+{
+    if (!m_searched)
+        return;
+    if (m_grid && LUSECOLUMNCLICKSORT) {
+        // The caption-click order applies to the rows listed.
+        const QStringList order = searchOrder();
+        const QString orderBy = sqlOrderByFrom(order, ACOLUMNS);
+        if (!orderBy.isEmpty())
+            CSQLORDERBY = orderBy;
+    }
+    const QVariant key = selectedKey();
+    listRows({CSQLWHERE, CSQLPARAMS}, CSQLORDERBY);
+    if (key.isValid())
+        goToKey(key);
     ENABLEDISABLECONTROLS();
-    return ok;
+}
+
+bool VELTOSQLFINDWINDOW::___VERIFYEMPTYSEARCH()
+{
+    if (LSKIPVERIFYEMPTYSEARCH)
+        return true;
+    const qint64 rows = VELTOSQLSELECTEXPRLONG(QStringLiteral("SELECT COUNT(*) FROM ") + CTABLE.trimmed());
+    if (rows <= NEMPTYSEARCHTHRESHOLD)
+        return true;
+    return MSGBOX(findWindowText(QStringLiteral("Caution"), QStringLiteral("Προσοχή"), QStringLiteral("Dikkat")),
+                  findWindowText(QStringLiteral("There is large information of data\rDo you want to continue ?"),
+                                 QStringLiteral("Υπάρχει μεγάλος όγκος πληροφοριών\rΘέλετε να συνεχίσετε ?"),
+                                 QStringLiteral("Bilgilerin büyük oylum var\rDevam etmek istiyor musunuz ?")),
+                  QStringLiteral("?"), QStringLiteral("YN"), 2, true)
+        .toBool();
+}
+
+// --- the list ----------------------------------------------------------------
+
+int VELTOSQLFINDWINDOW::listedRows() const
+{
+    return m_grid ? m_grid->knownRows() : m_model->rowCount();
 }
 
 bool VELTOSQLFINDWINDOW::AREANYDATAINLIST() const
 {
-    return m_model->rowCount() > 0;
+    return listedRows() > 0;
 }
 
-void VELTOSQLFINDWINDOW::ENABLEDISABLECONTROLS()
+bool VELTOSQLFINDWINDOW::ENABLEDISABLECONTROLS()
 {
-    for (QPushButton* button : m_dynamic)
-        button->setEnabled(AREANYDATAINLIST());
+    LDATAFOUND = AREANYDATAINLIST();
+    for (QWidget* w : m_dynamic)
+        w->setEnabled(LDATAFOUND);
+    return LDATAFOUND;
 }
 
 QVariant VELTOSQLFINDWINDOW::selectedKey() const
 {
-    return m_model->keyAt(m_view->currentIndex().row());
+    if (!m_grid)
+        return m_model->keyAt(m_view->currentIndex().row());
+    const int row = m_grid->currentRecord();
+    if (row < 0)
+        return {};
+    // A shown column of the key is read from the rows held; otherwise from the source.
+    for (int logical = 0; logical < m_grid->ACOLUMNSREGISTRY.size(); ++logical)
+        if (m_grid->ACOLUMNSREGISTRY.at(logical).field.compare(CKEYFIELDNAME, Qt::CaseInsensitive) == 0 &&
+            !m_grid->ACOLUMNSREGISTRY.at(logical).expression)
+            return m_grid->cellValue(
+                row, m_grid->horizontalHeader()->visualIndex(logical) + 1);
+    return m_grid->fieldValue(row, CKEYFIELDNAME);
 }
 
-bool VELTOSQLFINDWINDOW::AREDATATOMODIFY(int mode)
+bool VELTOSQLFINDWINDOW::goToKey(const QVariant& key)
 {
-    if (mode > 1 && (!AREANYDATAINLIST() || !m_view->currentIndex().isValid())) {
-        const bool greek = AppLanguage == LANGUAGE_GREEK;
-        MSGBOX(greek ? QStringLiteral("Προσοχή") : QStringLiteral("Caution"),
-               greek ? QStringLiteral("Δεν υπάρχουν δεδομένα") : QStringLiteral("There are no data"),
-               QStringLiteral("!"), QStringLiteral("O"), 1, true);
-        return false;
+    if (!m_grid) {
+        const int row = m_model->rowOfKey(key);
+        if (row >= 0)
+            m_view->setCurrentIndex(m_model->index(row, 0));
+        return row >= 0;
     }
-    return true;
-}
-
-VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::SHOWMAINWINDOW(RecordOpening opening)
-{
-    if (SMAINWINDOWNAME.isEmpty() || !AREDATATOMODIFY(opening.mode))
-        return nullptr;
-    opening.extra += AEXTRAPARAMETERS;
-    auto* window = qobject_cast<VELTOSQLMAINWINDOW*>(ClassRegistry::create(SMAINWINDOWNAME, nullptr));
-    if (!window)
-        return nullptr;
-    window->LOPENASMODAL = LOPENASMODAL;
-    // The row is read before the window shows: a modal window's SHOW returns
-    // only when the window is gone.
-    QPointer<VELTOSQLMAINWINDOW> opened(window);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool open = window->OPEN(opening);
-    QApplication::restoreOverrideCursor();
-    if (!open) {
-        if (opened)
-            opened->deleteLater();
-        return nullptr;
+    const int kept = m_grid->currentRecord();
+    for (int row = 0; row < m_grid->knownRows(); ++row) {
+        m_grid->setCurrentRecord(row);
+        const QVariant value = selectedKey();
+        if (value.isValid() && value.toString().trimmed() == key.toString().trimmed())
+            return true;
     }
-    QPointer<VELTOSQLFINDWINDOW> self(this);
-    connect(window, &VELTOSQLMAINWINDOW::recordClosed, this, [self](bool saved, const QVariant& key) {
-        if (self && saved)
-            self->searchAndGoTo(key);
-    });
-    showDataWindow(window, this);
-    return opened.data(); // none once a modal window has closed
+    m_grid->setCurrentRecord(qMax(kept, 0));
+    return false;
 }
 
 void VELTOSQLFINDWINDOW::searchAndGoTo(const QVariant& key)
@@ -303,92 +544,5 @@ void VELTOSQLFINDWINDOW::searchAndGoTo(const QVariant& key)
     LMUTENOTFOUNDMESSAGE = true;
     SEARCHBUTTON();
     LMUTENOTFOUNDMESSAGE = mute;
-    const int row = m_model->rowOfKey(key);
-    if (row >= 0)
-        m_view->setCurrentIndex(m_model->index(row, 0));
-}
-
-VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::NEWBUTTON()
-{
-    RecordOpening opening;
-    opening.mode = 1;
-    opening.browser = m_view;
-    VELTOSQLMAINWINDOW* window = SHOWMAINWINDOW(opening);
-    ENABLEDISABLECONTROLS();
-    return window;
-}
-
-VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::EDITBUTTON()
-{
-    if (SMAINWINDOWNAME.isEmpty())
-        return nullptr;
-    const QVariant key = selectedKey();
-    if (key.isValid())
-        if (QWidget* open = CHECKREGISTERWINDOW(tableClass(), key)) {
-            ACTIVATEREGISTERWINDOW(open);
-            return nullptr;
-        }
-    RecordOpening opening;
-    opening.mode = 2;
-    opening.browser = m_view;
-    opening.recno = m_view->currentIndex().row() + 1;
-    opening.key = key;
-    return SHOWMAINWINDOW(opening);
-}
-
-VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::VIEWBUTTON()
-{
-    RecordOpening opening;
-    opening.mode = 3;
-    opening.browser = m_view;
-    opening.recno = m_view->currentIndex().row() + 1;
-    opening.key = selectedKey();
-    return SHOWMAINWINDOW(opening);
-}
-
-void VELTOSQLFINDWINDOW::SHOWCANNOTBEDELETEDMESSAGE()
-{
-    VELTOWARNINGBOX(findWindowText(QStringLiteral("This record cannot be deleted\rConnected information were found"),
-                             QStringLiteral("Η εγγραφή δεν μπορεί να διαγραφεί\rΥπάρχουν συνδεδεμένες πληροφορίες")));
-}
-
-bool VELTOSQLFINDWINDOW::DELETEBUTTON()
-{
-    if (!AREDATATOMODIFY(2))
-        return false;
-    const QVariant key = selectedKey();
-    if (!key.isValid() || key.isNull()) {
-        VELTORECORDDOESNOTEXISTMESSAGE();
-        return false;
-    }
-    if (CHECKFORSQLDETAILS(key, ADETAILINFORMATION)) {
-        if (!LCUSTOMCANNOTBEDELETEDMESSAGE)
-            SHOWCANNOTBEDELETEDMESSAGE();
-        return false;
-    }
-    if (!LDONOTSHOW_DELETE_CONFIRM_MESSAGE) {
-        const QVariant yes =
-            MSGBOX(findWindowText(QStringLiteral("Caution"), QStringLiteral("Προσοχή, Η Εγγραφή Θα Διαγραφεί")),
-                   findWindowText(QStringLiteral("This record is about to be deleted\rAre you sure ?"),
-                            QStringLiteral("Θέλετε Να Προχωρήσουμε ;")),
-                   QStringLiteral("?"), QStringLiteral("YN"), 2, true);
-        if (!yes.toBool())
-            return false;
-    }
-    const DeleteResult result = deleteRecordWithDetails(CTABLE, CKEYFIELDNAME, key, {}, LOG_DELETE, CLOGDESCRIPTION,
-                                                        [this] {
-                                                            DELETEDETAILRECORDS();
-                                                            return true;
-                                                        });
-    if (result == DeleteResult::Failed)
-        return false;
-    const bool mute = LMUTENOTFOUNDMESSAGE;
-    LMUTENOTFOUNDMESSAGE = true;
-    SEARCHBUTTON();
-    LMUTENOTFOUNDMESSAGE = mute;
-    if (result == DeleteResult::Missing) {
-        VELTORECORDDOESNOTEXISTMESSAGE();
-        return false;
-    }
-    return true;
+    goToKey(key);
 }

@@ -1,10 +1,15 @@
 // VELTOSQLFINDWINDOW: a list-and-search window over one SQL table. The filled
 // filter controls of the current search definition become conditions with
 // their values bound as parameters (a LIKE pattern escapes %, _ and the escape
-// character); the order comes only from the window's own columns. New, Edit and
-// View open the record window named in SMAINWINDOWNAME; Edit of a row already
-// open brings that window forward; Delete checks for detail rows, asks, and
-// deletes the row, its cascade and the log entry in one transaction.
+// character); the order comes only from the window's own columns. The list is
+// a QTableView over SqlRowsModel, or the program's grid (VELTOBBROWSER) when
+// one is slotted in with setBrowser: the grid then reads the search's rows
+// itself, page by page, and keeps its caption-click sort and saved layout.
+// New, Edit and View open the record window named in SMAINWINDOWNAME; Edit of a
+// row already open brings that window forward; Delete checks for detail rows,
+// asks, and deletes the row, its cascade and the log entry in one transaction.
+// The last filter control (name "SF_...") the user left gets the focus back
+// after a search or a clear.
 #pragma once
 
 #include <QPointer>
@@ -14,16 +19,26 @@
 #include "framework/VeltoWindow.h"
 #include "sql/SqlDetails.h"
 
+class QPushButton;
 class QTableView;
 class SqlRowsModel;
+class VELTOBBROWSER;
 
 // One filter of a search definition.
 struct SearchRow {
+    SearchRow() = default;
+    SearchRow(QString column, QString control, QString type, int length = 0, QVariant initial = {},
+              QString picture = {})
+        : column(std::move(column)), control(std::move(control)), type(std::move(type)), length(length),
+          initial(std::move(initial)), picture(std::move(picture))
+    {
+    }
     QString column;   // "" contributes no condition
     QString control;  // name of the filter control
     QString type;     // "C" prefix, "C%" contains, "N" number, "D" date
     int length = 0;   // texts cut to it; numbers written right-aligned in it
     QVariant initial; // value the control starts with
+    QString picture;  // input mask of a line edit; its length is selected after the value
 };
 
 struct SearchDefinition {
@@ -44,6 +59,7 @@ class VELTOSQLFINDWINDOW : public VELTOWINDOW {
     Q_OBJECT
 public:
     explicit VELTOSQLFINDWINDOW(QWidget* owner = nullptr);
+    ~VELTOSQLFINDWINDOW() override;
 
     // Fields a concrete window sets in its constructor, before POSTINIT.
     QString CTABLE;
@@ -52,6 +68,10 @@ public:
     QStringList ACOLUMNS;   // columns of the list (the key first); the only sortable names
     QStringList ACAPTIONS;
     QString SMAINWINDOWNAME;
+    QString SMAINSQLTABLE;  // table class the record window registers under, when not CTABLE's
+    bool LLOCKSERVERS = false;           // handed to the record window as its shared-table switch
+    QPushButton* OSEARCHBUTTON = nullptr; // the window's own search button; made by POSTINIT when none
+    QStringList ADYNAMICCONTROLS;        // names of the controls enabled only while rows are listed
     QString CBASEWHERE;     // the program's own fixed condition
     QList<SearchDefinition> ASEARCHING;
     int NLOOPINDEX = 1;
@@ -59,7 +79,18 @@ public:
     SqlDetails ADETAILINFORMATION;
     QVariantList AEXTRAPARAMETERS;
     bool LSEARCHATOPEN = false;
+    bool LINITIALSEARCH = false; // the search at opening runs: no not-found message
+    bool LDATAFOUND = false;
     bool LMUTENOTFOUNDMESSAGE = true;
+    // The definition (1-based; 0 none) whose one text filter, typed as two
+    // words, matches CLEADPARTFIELDNAME by the first and CTRAILPARTFIELDNAME by the rest.
+    int NSPLITSEARCHINDEX = 0;
+    QString CLEADPARTFIELDNAME;
+    QString CTRAILPARTFIELDNAME;
+    bool LUSECOLUMNCLICKSORT = false; // the grid's caption-click order, once the user chose one
+    int NEMPTYSEARCHTHRESHOLD = 50;
+    bool LSKIPVERIFYEMPTYSEARCH = false;
+    QPointer<QWidget> OFOCUSEDFILTERCONTROL;
     bool LJUSTTHEDATE = true;
     bool LUSECUSTOMFILTERING = false;
     bool LCUSTOMCANNOTBEDELETEDMESSAGE = false;
@@ -76,11 +107,29 @@ public:
     // Swaps in another list view (the program's grid) before POSTINIT.
     void setBrowser(QTableView* view);
     QTableView* browser() const { return m_view; }
+    VELTOBBROWSER* grid() const { return m_grid; }
     SqlRowsModel* rows() const { return m_model; }
     QVariant selectedKey() const;
+    // Rows listed (with a grid: read so far).
+    int listedRows() const;
+    // Selects the listed row of that key; false when it is not listed.
+    bool goToKey(const QVariant& key);
 
+    // Searches; true when rows were found.
     Q_INVOKABLE bool SEARCHBUTTON();
+    Q_INVOKABLE bool REFRESHBUTTON() { return SEARCHBUTTON(); }
+    // Reads the last search's rows again.
+    Q_INVOKABLE void REFRESHBROWSER();
+    Q_INVOKABLE void CLEARFILTERBUTTON();
     Q_INVOKABLE void CHANGEINDEX();
+    // Asks before a search of the whole table when it holds more rows than
+    // NEMPTYSEARCHTHRESHOLD; true to go ahead.
+    bool ___VERIFYEMPTYSEARCH();
+    void SETINDEXPROPERTIES();
+    void CHECKSEARCHCONTROLS();
+    void SETCONTROLPROPERTIES();
+    void SETFOCUSTOSEARCHCONTROL();
+    void SETFOCUSTOFOCUSEDFILTERCONTROL();
     // Builds the condition of the current definition; false (after a message)
     // when a filled filter cannot be used.
     bool buildCondition(FindCondition* condition);
@@ -88,25 +137,44 @@ public:
 
     Q_INVOKABLE VELTOSQLMAINWINDOW* NEWBUTTON();
     Q_INVOKABLE VELTOSQLMAINWINDOW* EDITBUTTON();
+    // Edit of the row of `key`, registered under `tableClass`.
+    VELTOSQLMAINWINDOW* EDITBUTTON(const QString& tableClass, const QVariant& key);
     Q_INVOKABLE VELTOSQLMAINWINDOW* VIEWBUTTON();
     Q_INVOKABLE bool DELETEBUTTON();
     Q_INVOKABLE void CANCELBUTTON() { close(); }
 
     // Hooks.
     virtual FindCondition CREATEWHERE() { return {}; }
+    // One column of the window's list, or "" for no order of its own.
+    virtual QString CREATEORDERBY() { return {}; }
+    virtual void SETINITIALFILTERVALUES() {}
+    virtual void PREPAREDETAILINFOARRAY() {}
+    // Binds the grid's column profile (called again when the grid resets its columns).
+    virtual void PREPAREDATABROWSER() {}
+    // A control of the window gained (true) or lost the focus.
+    virtual void EDITFOCUSCHANGE(QWidget* control, bool gotFocus);
+    // A combo box of the window was chosen in.
+    virtual void LISTBOXSELECT(QWidget* control);
     virtual void DELETEDETAILRECORDS() {}
     virtual void SHOWCANNOTBEDELETEDMESSAGE();
+    bool ENABLEDISABLECONTROLS();
 
 private:
     VELTOSQLMAINWINDOW* SHOWMAINWINDOW(RecordOpening opening);
     bool AREDATATOMODIFY(int mode);
-    void ENABLEDISABLECONTROLS();
-    void SETINDEXPROPERTIES();
     QString tableClass() const { return STABLECLASS.isEmpty() ? CTABLE.toUpper() : STABLECLASS; }
     void searchAndGoTo(const QVariant& key);
+    QStringList searchOrder();
+    // Lists the rows of the condition in the order; false when the statement failed.
+    bool listRows(const FindCondition& where, const QString& orderBy);
+    QWidget* firstSearchControl() const;
+    void wireGrid();
+    void trackFocus(QWidget* old, QWidget* now);
+    QWidget* windowControlOf(QWidget* widget) const;
 
     QTableView* m_view = nullptr;
+    VELTOBBROWSER* m_grid = nullptr;
     SqlRowsModel* m_model = nullptr;
-    QPushButton* m_searchButton = nullptr;
-    QList<QPushButton*> m_dynamic;
+    QList<QWidget*> m_dynamic;
+    bool m_searched = false;
 };

@@ -40,6 +40,13 @@ SqlStatementSource::SqlStatementSource(const QString& select, const SqlCondition
 {
 }
 
+SqlStatementSource::SqlStatementSource(const QString& select, const QVariantList& selectParams,
+                                       const SqlCondition& where, odbc::Connection* connection)
+    : SqlStatementSource(select, where, connection)
+{
+    m_selectParams = selectParams;
+}
+
 SqlStatementSource::~SqlStatementSource() = default;
 
 bool SqlStatementSource::setOrderBy(const QString& orderBy)
@@ -83,7 +90,7 @@ bool SqlStatementSource::open(int offset)
         sql += QStringLiteral(" OFFSET %1").arg(offset);
     m_statement = std::make_unique<odbc::Statement>(*m_connection);
     ++m_runs;
-    const bool ok = m_statement->execute(sql, m_where.params());
+    const bool ok = m_statement->execute(sql, m_selectParams + m_where.params());
     if (!m_connection->isLost())
         m_connection->finishImplicit(ok);
     if (!ok) {

@@ -51,6 +51,10 @@ class SqlStatementSource : public GridSource {
 public:
     explicit SqlStatementSource(const QString& select, const SqlCondition& where = {},
                                 odbc::Connection* connection = nullptr);
+    // A SELECT with ? markers of its own (a WHERE inside it), bound to `selectParams`
+    // ahead of the values of `where`.
+    SqlStatementSource(const QString& select, const QVariantList& selectParams, const SqlCondition& where = {},
+                       odbc::Connection* connection = nullptr);
     ~SqlStatementSource() override;
 
     // The order of the rows; false (order unchanged) when it is not a plain list of columns.
@@ -70,6 +74,7 @@ private:
     bool open(int offset);
 
     QString m_select;
+    QVariantList m_selectParams;
     SqlCondition m_where;
     QString m_orderBy;
     odbc::Connection* m_connection;

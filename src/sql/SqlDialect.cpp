@@ -76,6 +76,26 @@ public:
     QString identityQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     QString serializeStatement() const override { return {}; }
     QString likeIgnoringCase() const override { return QStringLiteral("Like"); }
+    SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const override
+    {
+        // Texts compare as UTF-8 bytes, which is code point order: the texts
+        // that start with the prefix are those from the prefix up to, not
+        // including, the prefix with its last character raised by one.
+        const QString like = QStringLiteral("%1 LIKE ? ESCAPE '%2'").arg(expression, QChar::fromLatin1(SQL_LIKE_ESCAPE_CHAR));
+        const QVariant pattern = sqlLikeEscaped(prefix) + QLatin1Char('%');
+        if (prefix.isEmpty())
+            return SqlCondition::fixed(like, {pattern});
+        QString above = prefix;
+        const QChar last = above.back();
+        if (last.isSurrogate() || last.unicode() >= 0xD7FF)
+            return SqlCondition::fixed(QStringLiteral("%1 >= ? AND ").arg(expression) + like, {prefix, pattern});
+        above.back() = QChar(char16_t(last.unicode() + 1));
+        return SqlCondition::fixed(QStringLiteral("%1 >= ? AND %1 < ?").arg(expression), {prefix, above});
+    }
+    QString textAfterFirstBlank(const QString& expression) const override
+    {
+        return QStringLiteral("ltrim(substr(%1, instr(%1, ' ')))").arg(expression);
+    }
 
     QString backupSuffix() const override { return QStringLiteral("db"); }
     QString storageCheckQuery() const override { return QStringLiteral("PRAGMA quick_check"); }
@@ -176,6 +196,16 @@ public:
     bool keyReturnedByInsert() const override { return true; }
     QString identityQuery() const override { return {}; }
     QString likeIgnoringCase() const override { return QStringLiteral("ILike"); }
+    SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const override
+    {
+        return SqlCondition::fixed(
+            QStringLiteral("%1 LIKE ? ESCAPE '%2'").arg(expression, QChar::fromLatin1(SQL_LIKE_ESCAPE_CHAR)),
+            {sqlLikeEscaped(prefix) + QLatin1Char('%')});
+    }
+    QString textAfterFirstBlank(const QString& expression) const override
+    {
+        return QStringLiteral("ltrim(substr(%1, strpos(%1, ' ')))").arg(expression);
+    }
 
     QString backupSuffix() const override { return QStringLiteral("dump"); }
     bool backupDatabase(odbc::Connection& connection, const QString& file, int timeoutMs,

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "sql/SqlCondition.h"
+
 namespace odbc {
 class Connection;
 }
@@ -43,6 +45,14 @@ public:
     QString coalesceFunction() const { return QStringLiteral("COALESCE"); }
     // The LIKE operator that ignores the case of ASCII letters ("LIKE" on SQLite, "ILIKE").
     virtual QString likeIgnoringCase() const = 0;
+    // `expression` (the program's own, e.g. "greek_upper(AOnepon)") starts with
+    // `prefix`, written so that an index on that expression serves it: a LIKE
+    // on PostgreSQL (index in text_pattern_ops), a range in binary order on
+    // SQLite (whose LIKE does not use an index on an expression).
+    virtual SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const = 0;
+    // The text of `expression` after its first blank, without leading blanks;
+    // the whole text when it has no blank.
+    virtual QString textAfterFirstBlank(const QString& expression) const = 0;
     // Drops the owner prefix "dbo." and the [..] brackets around names, outside
     // string literals, so statements written for the old server run here.
     QString normalize(const QString& statement) const;

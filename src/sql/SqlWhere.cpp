@@ -1,34 +1,43 @@
 #include "sql/SqlWhere.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
+#include "core/TextFunctions.h"
 #include "sql/SqlConnection.h"
 
 namespace {
 
-bool isWholeNumber(const QString& text)
+// A code of the list as a number; false for anything but digits that fit.
+bool codeOf(const QString& text, qint64* code)
 {
-    static const QRegularExpression digits(QStringLiteral(R"(^\s*\d+\s*$)"));
-    return digits.match(text).hasMatch();
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    bool ok = false;
+    *code = text.toLongLong(&ok);
+    return ok;
 }
 
 } // namespace
 
 QString VELTOSQLCREATEIDLISTWHERE(const QString& column, const QString& list)
 {
-    if (list.trimmed().isEmpty())
-        return {};
+    // The list is normalised here whatever the caller did: blanks dropped, "."
+    // read as ",", only whole codes and rising ranges kept. Every code reaches
+    // the statement as a number written by the program.
+    const QString normalised = VELTOCOMMASTRINGFIXRANGE(list);
     QStringList singles;
-    QList<QPair<QString, QString>> ranges;
-    for (const QString& item : list.split(QLatin1Char(','))) {
-        if (isWholeNumber(item)) {
-            singles << item.trimmed();
-            continue;
-        }
+    QList<QPair<qint64, qint64>> ranges;
+    for (const QString& item : normalised.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList ends = item.split(QLatin1Char('-'));
-        if (ends.size() == 2 && isWholeNumber(ends[0]) && isWholeNumber(ends[1]))
-            ranges.append({ends[0].trimmed(), ends[1].trimmed()});
+        qint64 from = 0;
+        qint64 to = 0;
+        if (ends.size() == 1 && codeOf(ends[0], &from))
+            singles << QString::number(from);
+        else if (ends.size() == 2 && codeOf(ends[0], &from) && codeOf(ends[1], &to) && from <= to)
+            ranges.append({from, to});
     }
     if (singles.isEmpty() && ranges.isEmpty())
         return {};
@@ -39,8 +48,7 @@ QString VELTOSQLCREATEIDLISTWHERE(const QString& column, const QString& list)
         return inPart;
     QStringList rangeParts;
     for (const auto& [from, to] : ranges)
-        rangeParts << QStringLiteral("( ") + column + QStringLiteral(" BETWEEN ") + from + QStringLiteral(" AND ") +
-                          to + QStringLiteral(" )");
+        rangeParts << QStringLiteral("( %1 BETWEEN %2 AND %3 )").arg(column).arg(from).arg(to);
     return QStringLiteral("( ") + inPart + (inPart.isEmpty() ? QString() : QStringLiteral(" OR ")) +
            rangeParts.join(QStringLiteral(" OR ")) + QStringLiteral(" )");
 }

@@ -3,9 +3,10 @@
 
 #include <QString>
 
-// A typed list of codes and ranges ("1,3-5,8") as an IN / BETWEEN condition on
-// a numeric column; items that are not whole numbers or ranges are dropped;
-// nothing left gives "".
+// A typed list of codes and ranges ("1,3-5,8", "1, 2. 4") as an IN / BETWEEN
+// condition on a numeric column. The list is normalised first
+// (VELTOCOMMASTRINGFIXRANGE); items that are not whole numbers or rising
+// ranges are dropped; nothing left gives "".
 QString VELTOSQLCREATEIDLISTWHERE(const QString& column, const QString& list);
 
 // The condition that tells media files from documents by the extension in a

@@ -9,6 +9,8 @@
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
 #include "framework/SqlRowsModel.h"
+#include "grid/ArrayServer.h"
+#include "grid/VeltoBBrowser.h"
 
 class FindWindowTest : public FrameworkTest {
 protected:
@@ -197,3 +199,119 @@ TEST_P(FindWindowTest, DeleteRefusesARowWithDetailsAndLogsADeletion)
 }
 
 TOLVARIN_SQL_SERVERS(FindWindowTest);
+
+namespace {
+
+// A find window with two search definitions over the people, the first of
+// which splits a typed "name code" over two columns, listed in the grid.
+class DWFIXTURESPLITFIND : public VELTOSQLFINDWINDOW {
+public:
+    explicit DWFIXTURESPLITFIND(QWidget* owner = nullptr) : VELTOSQLFINDWINDOW(owner)
+    {
+        CTABLE = QStringLiteral("FxPerson");
+        CKEYFIELDNAME = QStringLiteral("ID");
+        ACOLUMNS = {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Code")};
+        ASEARCHING = {{{QStringLiteral("Name")},
+                       {QStringLiteral("Όνομα")},
+                       {{QStringLiteral("Name"), QStringLiteral("SF_NAME"), QStringLiteral("C"), 0, {}}}},
+                      {{QStringLiteral("Code")},
+                       {QStringLiteral("Κωδικός")},
+                       {{QStringLiteral("Code"), QStringLiteral("SF_CODE"), QStringLiteral("C"), 0,
+                         QStringLiteral("X"), {}}}}};
+        NSPLITSEARCHINDEX = 1;
+        CLEADPARTFIELDNAME = QStringLiteral("Name");
+        CTRAILPARTFIELDNAME = QStringLiteral("Code");
+        auto* grid = new VELTOBBROWSER(this, QStringLiteral("LIST"));
+        grid->SETDATAPROFILE(std::make_shared<VELTOARRAYSERVER>(QList<ArrayField>{}),
+                             {{QStringLiteral("Α/Α"), QStringLiteral("ID"), 5},
+                              {QStringLiteral("Όνομα"), QStringLiteral("Name"), 20},
+                              {QStringLiteral("Κωδικός"), QStringLiteral("Code"), 6}});
+        setBrowser(grid);
+        POSTINIT({{QStringLiteral("SF_NAME"), ControlKind::Text, {QStringLiteral("Όνομα")}, {}, {}},
+                  {QStringLiteral("SF_CODE"), ControlKind::Text, {QStringLiteral("Κωδικός")}, {}, {}}});
+        LMUTENOTFOUNDMESSAGE = false;
+    }
+};
+
+class FindWindowBaseTest : public FrameworkTest {
+protected:
+    DWFIXTURESPLITFIND* openFind()
+    {
+        for (const auto& [name, code] : {std::pair{"ANNA", "X1"}, std::pair{"ANNA", "Y2"}, std::pair{"BOB", "X3"}})
+            exec(QStringLiteral("INSERT INTO FxPerson (Name, Code) VALUES (?, ?)"),
+                 {QString::fromLatin1(name), QString::fromLatin1(code)});
+        auto* find = new DWFIXTURESPLITFIND;
+        showDataWindow(find, area.get());
+        return find;
+    }
+    static QStringList shown(DWFIXTURESPLITFIND* find)
+    {
+        QStringList rows;
+        for (int r = 0; r < find->grid()->knownRows(true); ++r)
+            rows << find->grid()->cellValue(r, 2).toString() + QLatin1Char(' ') +
+                        find->grid()->cellValue(r, 3).toString();
+        return rows;
+    }
+};
+
+TEST_P(FindWindowBaseTest, TheGridListsASplitSearchAndNothingFoundIsTold)
+{
+    DWFIXTURESPLITFIND* find = openFind();
+    QLineEdit* name = edit(find, "SF_NAME");
+    QTest::keyClicks(name, QStringLiteral("AN X"));
+    EXPECT_TRUE(find->SEARCHBUTTON());
+    EXPECT_EQ(shown(find), QStringList{QStringLiteral("ANNA X1")});
+    EXPECT_EQ(find->selectedKey().toLongLong(), count(QStringLiteral("SELECT MIN(ID) FROM FxPerson")));
+    // One word: the ordinary prefix condition.
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("AN"));
+    EXPECT_TRUE(find->SEARCHBUTTON());
+    EXPECT_EQ(shown(find), (QStringList{QStringLiteral("ANNA X1"), QStringLiteral("ANNA Y2")}));
+
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("AN Z"));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(find->SEARCHBUTTON());
+    EXPECT_TRUE(testenv::shownModals().last().contains(
+        QStringLiteral("Δεν Βρέθηκαν Εγγραφές Για Τα Κριτήρια Που Δώσατε")));
+    EXPECT_TRUE(shown(find).isEmpty());
+    EXPECT_FALSE(find->findChild<QPushButton*>(QStringLiteral("EditButton"))->isEnabled());
+}
+
+TEST_P(FindWindowBaseTest, SearchDefinitionsShowTheirControlsAndInitialValues)
+{
+    DWFIXTURESPLITFIND* find = openFind();
+    auto* searchButton = find->findChild<QPushButton*>(QStringLiteral("SearchButton"));
+    EXPECT_EQ(searchButton->text(), QStringLiteral("Όνομα"));
+    EXPECT_FALSE(edit(find, "SF_CODE")->isVisibleTo(find));
+    find->CHANGEINDEX();
+    EXPECT_EQ(searchButton->text(), QStringLiteral("Κωδικός"));
+    EXPECT_TRUE(edit(find, "SF_CODE")->isVisibleTo(find));
+    EXPECT_FALSE(edit(find, "SF_NAME")->isVisibleTo(find));
+    EXPECT_EQ(edit(find, "SF_CODE")->text(), QStringLiteral("X"));
+    EXPECT_TRUE(find->SEARCHBUTTON());
+    EXPECT_EQ(shown(find), (QStringList{QStringLiteral("ANNA X1"), QStringLiteral("BOB X3")}));
+    find->CHANGEINDEX();
+    EXPECT_EQ(searchButton->text(), QStringLiteral("Όνομα"));
+
+    // Clearing puts the filters back and does not search.
+    QTest::keyClicks(edit(find, "SF_NAME"), QStringLiteral("BOB"));
+    find->CLEARFILTERBUTTON();
+    EXPECT_EQ(shown(find).size(), 2);
+}
+
+TEST_P(FindWindowBaseTest, AWholeTableSearchIsAskedAboutAboveTheThreshold)
+{
+    DWFIXTURESPLITFIND* find = openFind();
+    EXPECT_TRUE(find->___VERIFYEMPTYSEARCH()) << "3 rows are below 50";
+    find->NEMPTYSEARCHTHRESHOLD = 2;
+    testenv::expectModal(testenv::clickButton(QMessageBox::No));
+    EXPECT_FALSE(find->___VERIFYEMPTYSEARCH());
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Υπάρχει μεγάλος όγκος πληροφοριών")));
+    find->LSKIPVERIFYEMPTYSEARCH = true;
+    EXPECT_TRUE(find->___VERIFYEMPTYSEARCH());
+}
+
+TOLVARIN_SQL_SERVERS(FindWindowBaseTest);
+
+} // namespace

@@ -24,6 +24,11 @@ TEST(SqlWhere, CodeListsBecomeInAndBetweenConditions)
         {"abc,def", ""},
         {"1;DROP TABLE x", ""},
         {"1-2-3,7", "ACode IN ( 7 )"},
+        // Normalised inside the builder: blanks, "." for ",", falling ranges, overlong codes.
+        {"1, 2. 4", "ACode IN ( 1,2,4 )"},
+        {"10-12", "( ( ACode BETWEEN 10 AND 12 ) )"},
+        {"9-5,3", "ACode IN ( 3 )"},
+        {"007, 99999999999999999999", "ACode IN ( 7 )"},
     };
     for (const auto& [list, expected] : cases)
         EXPECT_EQ(VELTOSQLCREATEIDLISTWHERE("ACode", list), expected) << list.toStdString();

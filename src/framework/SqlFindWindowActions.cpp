@@ -1,0 +1,164 @@
+// The record actions of VELTOSQLFINDWINDOW: New, Edit and View open the
+// record window of the selected row; Delete checks the detail tables, asks and
+// deletes; and the language rule of the window's messages.
+#include <QApplication>
+#include <QTableView>
+
+#include "core/ClassRegistry.h"
+#include "core/Globals.h"
+#include "core/MessageBox.h"
+#include "core/ResourceChecks.h"
+#include "framework/OpenWindowRegistry.h"
+#include "framework/RecordDelete.h"
+#include "framework/SqlFindWindow.h"
+#include "framework/SqlFindWindowTexts.h"
+#include "grid/VeltoBBrowser.h"
+
+QString findWindowText(const QString& english, const QString& greek, const QString& turkish)
+{
+    if (AppEnglish || AppLanguage == LANGUAGE_ENGLISH)
+        return english;
+    if (AppLanguage == LANGUAGE_GREEK)
+        return greek;
+    return turkish.isEmpty() ? english : turkish;
+}
+
+namespace {
+
+int selectedRow(QTableView* view)
+{
+    if (auto* grid = qobject_cast<VELTOBBROWSER*>(view))
+        return grid->currentRecord();
+    return view->currentIndex().row();
+}
+
+} // namespace
+
+bool VELTOSQLFINDWINDOW::AREDATATOMODIFY(int mode)
+{
+    if (mode > 1 && (!AREANYDATAINLIST() || selectedRow(m_view) < 0)) {
+        // This message asks the Greek language first, even when English is forced.
+        const bool greek = AppLanguage == LANGUAGE_GREEK;
+        MSGBOX(greek ? QStringLiteral("Προσοχή") : QStringLiteral("Caution"),
+               greek ? QStringLiteral("Δεν υπάρχουν δεδομένα") : QStringLiteral("There are no data"),
+               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+        return false;
+    }
+    return true;
+}
+
+VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::SHOWMAINWINDOW(RecordOpening opening)
+{
+    if (SMAINWINDOWNAME.isEmpty() || VELTORESOURCESARELOW() || !AREDATATOMODIFY(opening.mode))
+        return nullptr;
+    opening.lockedServers = LLOCKSERVERS;
+    opening.extra += AEXTRAPARAMETERS;
+    auto* window = qobject_cast<VELTOSQLMAINWINDOW*>(ClassRegistry::create(SMAINWINDOWNAME, nullptr));
+    if (!window)
+        return nullptr;
+    window->LOPENASMODAL = LOPENASMODAL;
+    // The row is read before the window shows: a modal window's SHOW returns
+    // only when the window is gone.
+    QPointer<VELTOSQLMAINWINDOW> opened(window);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool open = window->OPEN(opening);
+    QApplication::restoreOverrideCursor();
+    if (!open) {
+        if (opened)
+            opened->deleteLater();
+        return nullptr;
+    }
+    QPointer<VELTOSQLFINDWINDOW> self(this);
+    connect(window, &VELTOSQLMAINWINDOW::recordClosed, this, [self](bool saved, const QVariant& key) {
+        if (self && saved)
+            self->searchAndGoTo(key);
+    });
+    showDataWindow(window, this);
+    return opened.data(); // none once a modal window has closed
+}
+
+VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::NEWBUTTON()
+{
+    RecordOpening opening;
+    opening.mode = 1;
+    opening.browser = m_view;
+    VELTOSQLMAINWINDOW* window = SHOWMAINWINDOW(opening);
+    ENABLEDISABLECONTROLS();
+    return window;
+}
+
+VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::EDITBUTTON()
+{
+    return EDITBUTTON(SMAINSQLTABLE.isEmpty() ? tableClass() : SMAINSQLTABLE.toUpper(), selectedKey());
+}
+
+VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::EDITBUTTON(const QString& tableClass, const QVariant& key)
+{
+    if (SMAINWINDOWNAME.isEmpty())
+        return nullptr;
+    if (key.isValid())
+        if (QWidget* open = CHECKREGISTERWINDOW(tableClass, key)) {
+            ACTIVATEREGISTERWINDOW(open);
+            return nullptr;
+        }
+    RecordOpening opening;
+    opening.mode = 2;
+    opening.browser = m_view;
+    opening.recno = selectedRow(m_view) + 1;
+    opening.key = key;
+    return SHOWMAINWINDOW(opening);
+}
+
+VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::VIEWBUTTON()
+{
+    RecordOpening opening;
+    opening.mode = 3;
+    opening.browser = m_view;
+    opening.recno = selectedRow(m_view) + 1;
+    opening.key = selectedKey();
+    return SHOWMAINWINDOW(opening);
+}
+
+void VELTOSQLFINDWINDOW::SHOWCANNOTBEDELETEDMESSAGE()
+{
+    VELTOWARNINGBOX(findWindowText(QStringLiteral("This record cannot be deleted\rConnected information were found"),
+                                   QStringLiteral("Η εγγραφή δεν μπορεί να διαγραφεί\rΥπάρχουν συνδεδεμένες πληροφορίες")));
+}
+
+bool VELTOSQLFINDWINDOW::DELETEBUTTON()
+{
+    if (!AREDATATOMODIFY(2))
+        return false;
+    const QVariant key = selectedKey();
+    if (!key.isValid() || key.isNull() || key.toString().trimmed().isEmpty()) {
+        VELTORECORDDOESNOTEXISTMESSAGE();
+        return false;
+    }
+    if (CHECKFORSQLDETAILS(key, ADETAILINFORMATION)) {
+        if (!LCUSTOMCANNOTBEDELETEDMESSAGE)
+            SHOWCANNOTBEDELETEDMESSAGE();
+        return false;
+    }
+    if (!LDONOTSHOW_DELETE_CONFIRM_MESSAGE) {
+        const QVariant yes =
+            MSGBOX(findWindowText(QStringLiteral("Caution"), QStringLiteral("Προσοχή, Η Εγγραφή Θα Διαγραφεί")),
+                   findWindowText(QStringLiteral("This record is about to be deleted\rAre you sure ?"),
+                                  QStringLiteral("Θέλετε Να Προχωρήσουμε ;")),
+                   QStringLiteral("?"), QStringLiteral("YN"), 2, true);
+        if (!yes.toBool())
+            return false;
+    }
+    const DeleteResult result = deleteRecordWithDetails(CTABLE, CKEYFIELDNAME, key, {}, LOG_DELETE, CLOGDESCRIPTION,
+                                                        [this] {
+                                                            DELETEDETAILRECORDS();
+                                                            return true;
+                                                        });
+    if (result == DeleteResult::Failed)
+        return false;
+    REFRESHBROWSER();
+    if (result == DeleteResult::Missing) {
+        VELTORECORDDOESNOTEXISTMESSAGE();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,312 @@
+// The patient list driven as a user drives it, on SQLite and PostgreSQL: code
+// lists, second codes and names typed and searched, the no-match message,
+// the clear link, opening and deleting patients.
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "common/TestEnv.h"
+#include "core/ClassRegistry.h"
+#include "framework/OpenWindowRegistry.h"
+#include "framework/RecordDelete.h"
+#include "menus/controls/HostedControls.h"
+#include "patients/PatientSearchWindow.h"
+#include "patients/PatientsDbFixture.h"
+
+namespace {
+
+// Types a text as key presses, Greek letters included.
+void typeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The record window the list opens, while the program's own is not built in.
+class PatientRecordStandIn : public VELTOSQLMAINWINDOW {
+public:
+    explicit PatientRecordStandIn(QWidget* owner) : VELTOSQLMAINWINDOW(owner)
+    {
+        CTABLE = QStringLiteral("Asthen");
+        STABLECLASS = QStringLiteral("ASTHEN");
+        CKEYFIELDNAME = QStringLiteral("ACode");
+        CINSERTINTO = QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('')");
+        declareControls({{QStringLiteral("AOnepon"), ControlKind::Text, {QStringLiteral("Ονοματεπώνυμο")},
+                          QStringLiteral("AOnepon"), {}}});
+    }
+};
+
+class PatientSearch : public PatientsDbFixture {
+protected:
+    void SetUp() override
+    {
+        PatientsDbFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!ClassRegistry::contains(QStringLiteral("DWASTHEN"))) {
+            ClassRegistry::add(QStringLiteral("DWASTHEN"), QStringLiteral("VELTOSQLMAINWINDOW"),
+                               [](QObject* owner) { return new PatientRecordStandIn(qobject_cast<QWidget*>(owner)); });
+            standIn = true;
+        }
+        setRecordActivityLogger([](int, const QString&, qint64, const QString&) { return true; });
+        struct Patient {
+            int code;
+            const char* code2;
+            const char* name;
+        };
+        for (const Patient& p : {Patient{1, "AB100", "ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ"}, Patient{2, "AB200", "Παπαδάκη Ελένη"},
+                                 Patient{3, "AA0", "ΠΑΠΑΣ"}, Patient{4, "XY", "ΠΕΤΡΟΥ ΜΑΡΙΑ"},
+                                 Patient{5, "C5", "50% ΤΕΣΤ"}, Patient{6, "C6", "500 ΑΛΛΟΣ"},
+                                 Patient{7, "C7", "A_B"}, Patient{8, "C8", "AXB"}, Patient{10, "A_1", "ΖΩΗΣ ΑΝΝΑ"},
+                                 Patient{11, "AX1", "ΖΑΧΟΣ ΙΩΑΝΝΗΣ"}, Patient{12, "C12", "O'NEIL ANNA"}})
+            run(QStringLiteral("INSERT INTO Asthen (ACode, ACode2, AOnepon) VALUES (?, ?, ?)"),
+                {p.code, QString::fromLatin1(p.code2), QString::fromUtf8(p.name)});
+        const QString catchUp = appSqlDialect().identityCatchUpStatement(QStringLiteral("Asthen"), QStringLiteral("ACode"));
+        if (!catchUp.isEmpty())
+            run(catchUp);
+        area = std::make_unique<QMdiArea>();
+        area->resize(1280, 1024);
+        area->show();
+        area->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+        find = new DWFINDASTHEN;
+        showDataWindow(find, area.get());
+    }
+    void TearDown() override
+    {
+        setRecordActivityLogger({});
+        if (area)
+            for (QMdiSubWindow* sub : area->subWindowList())
+                delete sub;
+        area.reset();
+        AppOpenWindowsRegistry.clear();
+        if (standIn)
+            ClassRegistry::remove(QStringLiteral("DWASTHEN"));
+        PatientsDbFixture::TearDown();
+    }
+
+    QLineEdit* edit(const char* name) { return find->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    void click(const char* name) { QTest::mouseClick(find->findChild<QWidget*>(QString::fromLatin1(name)), Qt::LeftButton); }
+    // Empties the filters, types into those given and presses the search button.
+    void search(const QString& codes, const QString& code2, const QString& name)
+    {
+        for (const auto& [control, text] :
+             {std::pair{"SF_CODE", codes}, std::pair{"SF_CODE2", code2}, std::pair{"SF_NAME", name}}) {
+            QLineEdit* e = edit(control);
+            e->clear();
+            typeText(e, text);
+        }
+        click("SEARCHBUTTON");
+    }
+    // The codes of the listed patients, as the first column shows them.
+    QList<int> listed()
+    {
+        QList<int> codes;
+        VELTOBBROWSER* grid = find->grid();
+        for (int row = 0; row < grid->knownRows(true); ++row)
+            codes << grid->cellValue(row, 1).toInt();
+        return codes;
+    }
+    static QList<int> sorted(QList<int> codes)
+    {
+        std::sort(codes.begin(), codes.end());
+        return codes;
+    }
+    VELTOSQLMAINWINDOW* openRecord() const
+    {
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (auto* record = qobject_cast<VELTOSQLMAINWINDOW*>(sub))
+                return record;
+        return nullptr;
+    }
+    qint64 patients() const
+    {
+        odbc::Statement st(*appSqlConnection());
+        EXPECT_TRUE(st.execute(QStringLiteral("SELECT COUNT(*) FROM Asthen")) && st.next());
+        return st.getInt64(0);
+    }
+
+    std::unique_ptr<QMdiArea> area;
+    DWFINDASTHEN* find = nullptr;
+    bool standIn = false;
+};
+
+TEST_P(PatientSearch, FindsByCodeListSecondCodeAndName)
+{
+    struct Case {
+        const char* codes;
+        const char* code2;
+        const char* name;
+        QList<int> found; // in any order (names sort by the server's collation)
+        const char* order;
+    };
+    const QList<Case> cases{
+        {"1, 2. 4", "", "", {1, 2, 4}, "ACode"},
+        {"10-12", "", "", {10, 11, 12}, "ACode"},
+        {"1,3,10-11", "", "", {1, 3, 10, 11}, "ACode"},
+        {"", "AB", "", {1, 2}, "ACode2"},
+        {"", "A_", "", {10}, "ACode2"},
+        // Case and accents are ignored; a typed blank splits surname and first name.
+        {"", "", "παπ", {1, 2, 3}, "AOnepon"},
+        {"", "", "ΠΑΠ ΓΙ", {1}, "AOnepon"},
+        {"", "", "πάπ  γι", {1}, "AOnepon"},
+        {"", "", "ΠΑΠΑΔΑΚΗ ελεν", {2}, "AOnepon"},
+        // A stored name without a blank is compared whole, not cut.
+        {"", "", "ΠΑΠ ΠΑΠΑΣ", {3}, "AOnepon"},
+        // Typed signs are themselves, not wildcards.
+        {"", "", "50%", {5}, "AOnepon"},
+        {"", "", "a_", {7}, "AOnepon"},
+        {"", "", "O'NEIL", {12}, "AOnepon"},
+        {"", "AB", "ΠΑΠ", {1, 2}, "AOnepon"},
+        {"1-5", "", "ΠΑΠ", {1, 2, 3}, "AOnepon"},
+    };
+    for (const Case& c : cases) {
+        search(QString::fromUtf8(c.codes), QString::fromUtf8(c.code2), QString::fromUtf8(c.name));
+        EXPECT_EQ(sorted(listed()), c.found) << c.codes << "|" << c.code2 << "|" << c.name;
+        EXPECT_EQ(find->CSQLORDERBY, QString::fromLatin1(c.order)) << c.codes << "|" << c.code2 << "|" << c.name;
+    }
+    // Codes are listed in code order, and the typed list is shown normalised.
+    search(QStringLiteral("12, 2. 4"), {}, {});
+    EXPECT_EQ(listed(), (QList<int>{2, 4, 12}));
+    EXPECT_EQ(edit("SF_CODE")->text(), QStringLiteral("12,2,4"));
+    // A code list of letters adds no condition: every patient, by name.
+    search(QStringLiteral("abc"), {}, {});
+    EXPECT_EQ(listed().size(), 11);
+}
+
+TEST_P(PatientSearch, NoMatchIsToldAndLeavesNothingToEdit)
+{
+    search({}, {}, QStringLiteral("ΠΑΠ"));
+    EXPECT_TRUE(find->findChild<QPushButton*>(QStringLiteral("EditButton"))->isEnabled());
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    search({}, {}, QStringLiteral("ΧΧΧ"));
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Δεν Βρέθηκαν Εγγραφές Για Τα Κριτήρια Που Δώσατε")))
+        << testenv::shownModals().last().toStdString();
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_FALSE(find->findChild<QPushButton*>(QStringLiteral("EditButton"))->isEnabled());
+    EXPECT_FALSE(find->findChild<QPushButton*>(QStringLiteral("DeleteButton"))->isEnabled());
+    EXPECT_TRUE(find->findChild<QPushButton*>(QStringLiteral("NewButton"))->isEnabled());
+}
+
+TEST_P(PatientSearch, LeavingTheCodeListShowsItNormalisedAndClearDoesNotSearch)
+{
+    QLineEdit* codes = edit("SF_CODE");
+    click("SF_CODE");
+    typeText(codes, QStringLiteral("1, 2. 4,9-5"));
+    click("SF_NAME");
+    EXPECT_EQ(codes->text(), QStringLiteral("1,2,4"));
+    QTest::keyClick(edit("SF_NAME"), Qt::Key_Return); // Enter searches
+    EXPECT_EQ(listed(), (QList<int>{1, 2, 4}));
+    QApplication::processEvents();
+
+    click("SF_NAME");
+    typeText(edit("SF_NAME"), QStringLiteral("ΠΑΠ"));
+    click("SF_CODE2");
+    typeText(edit("SF_CODE2"), QStringLiteral("AB"));
+    click("HYPERCLEAR");
+    for (const char* name : {"SF_CODE", "SF_CODE2", "SF_NAME"})
+        EXPECT_TRUE(edit(name)->text().isEmpty()) << name;
+    EXPECT_EQ(listed(), (QList<int>{1, 2, 4})) << "the list is left as it was";
+    QApplication::processEvents(); // the posted click that gives the focus back
+    EXPECT_EQ(QApplication::focusWidget(), edit("SF_CODE2")) << "the focus returns to the filter left last";
+}
+
+TEST_P(PatientSearch, OpensThePatientWindowByModeAndKey)
+{
+    search({}, {}, QStringLiteral("ΠΕΤΡΟΥ"));
+    VELTOBBROWSER* grid = find->grid();
+    ASSERT_EQ(listed(), QList<int>{4});
+    const QRect cell = grid->visualRect(grid->model()->index(0, 2));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    auto* editing = openRecord();
+    ASSERT_TRUE(editing);
+    EXPECT_EQ(editing->NUSERACTION, 2);
+    EXPECT_EQ(editing->XKEYFIELDVALUE.toLongLong(), 4);
+    const int open = int(area->subWindowList().size());
+    EXPECT_EQ(find->EDITBUTTON(), nullptr) << "the open window is raised, none opened";
+    EXPECT_EQ(area->subWindowList().size(), open);
+
+    AppOpenWindowsRegistry.clear();
+    editing->deleteLater();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    click("NewButton");
+    auto* adding = openRecord();
+    ASSERT_TRUE(adding);
+    EXPECT_EQ(adding->NUSERACTION, 1);
+}
+
+TEST_P(PatientSearch, DeleteIsRefusedWhileAnythingReferstoThePatient)
+{
+    const QList<QPair<const char*, const char*>> references{
+        {"Cure", "INSERT INTO Cure (ACode) VALUES (4)"},
+        {"Oftalm", "INSERT INTO Oftalm (ACode) VALUES (4)"},
+        {"Ajenda", "INSERT INTO Ajenda (ACode, ADate) VALUES (4, '2026-12-17 10:00:00.000')"},
+        {"Documents", "INSERT INTO Documents (ACode) VALUES (4)"}};
+    for (const auto& [table, insert] : references) {
+        run(QString::fromLatin1(insert));
+        search(QStringLiteral("4"), {}, {});
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        click("DeleteButton");
+        EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Υπάρχουν συνδεδεμένες πληροφορίες")))
+            << table;
+        EXPECT_EQ(patients(), 11) << table;
+        run(QStringLiteral("DELETE FROM %1 WHERE ACode = 4").arg(QString::fromLatin1(table)));
+    }
+    // Without references: asked, No keeps the patient, Yes deletes it.
+    search(QStringLiteral("4,5"), {}, {});
+    testenv::expectModal(testenv::clickButton(QMessageBox::No));
+    click("DeleteButton");
+    EXPECT_EQ(patients(), 11);
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    click("DeleteButton");
+    EXPECT_EQ(patients(), 10);
+    EXPECT_EQ(listed(), QList<int>{5});
+}
+
+TEST_P(PatientSearch, CaptionClickSortsTheListedRows)
+{
+    search(QStringLiteral("1-12"), {}, {});
+    ASSERT_EQ(listed(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12}));
+    QHeaderView* header = find->grid()->horizontalHeader();
+    const int code2 = header->logicalIndex(1);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(code2) + 5, header->height() / 2));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(code2) + 5, header->height() / 2));
+    EXPECT_EQ(find->CSQLORDERBY, QStringLiteral("ACode2 DESC"));
+    EXPECT_EQ(listed().value(0), 4) << "XY first";
+    // The next search keeps the order the user chose.
+    search({}, {}, QStringLiteral("ΠΑΠ"));
+    EXPECT_EQ(listed(), (QList<int>{2, 1, 3}));
+}
+
+// The name prefix is served by the index on the name's greek_upper() form.
+TEST_P(PatientSearch, NamePrefixUsesTheIndex)
+{
+    const FindCondition where = patientNameCondition(QStringLiteral("ΠΑΠ"));
+    const bool sqlite = appSqlDialect().kind() == SqlDialect::Kind::SQLite;
+    if (!sqlite)
+        run(QStringLiteral("SET enable_seqscan = off"));
+    odbc::Statement plan(*appSqlConnection());
+    ASSERT_TRUE(plan.execute((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
+                                 QStringLiteral("SELECT ACode FROM Asthen WHERE ") + where.text,
+                             where.params))
+        << plan.lastError().message().toStdString();
+    QString text;
+    while (plan.next())
+        for (int i = 0; i < plan.columnNames().size(); ++i)
+            text += plan.value(i).toString() + QLatin1Char(' ');
+    EXPECT_TRUE(text.contains(QStringLiteral("asthen_namekey"), Qt::CaseInsensitive)) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, PatientSearch, testing::ValuesIn(testenv::sqlDataSources()),
+                         testenv::dataSourceTestName);
+
+} // namespace
