@@ -114,6 +114,8 @@ void VeltoTabWidget::build(int index)
     QWidget* page = m_factories[index](holder);
     m_pages[index] = page;
     holder->layout()->addWidget(page);
+    page->show(); // a page made hidden shows with its tab; the holder decides when
+
     if (m_rows[index].made)
         m_rows[index].made(page);
     Q_EMIT pageBuilt(index, page);

@@ -86,7 +86,11 @@ void VELTOWINDOW::SETPERCENTDIMENSIONS(int widthPercent, int heightPercent)
     if (!area)
         return;
     const QSize room = area->viewport()->size();
-    const QSize size(room.width() * widthPercent / 100, room.height() * heightPercent / 100);
+    // The share of the area, but never less than the window's controls need
+    // (while the area has that room): a full page is not squashed.
+    const QSize size = QSize(room.width() * widthPercent / 100, room.height() * heightPercent / 100)
+                           .expandedTo(minimumSizeHint())
+                           .boundedTo(room);
     int index = 0;
     for (QMdiSubWindow* other : area->subWindowList())
         if (other != this && other->isVisible())

@@ -228,6 +228,7 @@ TEST_P(PatientWindowTest, EditWritesTheRowAndTheBirthDate)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ #%1 - Μεταβολή").arg(code));
     const bool hasBirthEdit = edit(window, "XAYEAR") != nullptr;
     ASSERT_TRUE(hasBirthEdit);
+    EXPECT_TRUE(edit(window, "XAYEAR")->isVisible()) << "the first page shows with the window";
     {
         EXPECT_EQ(edit(window, "XAYEAR")->text(), QStringLiteral("15-06-1950"));
     }
