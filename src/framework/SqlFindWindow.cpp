@@ -1,6 +1,7 @@
 #include "framework/SqlFindWindow.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -433,6 +434,7 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
         if (!orderBy.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + orderBy;
         const bool ok = m_model->select(sql, where.params, ACAPTIONS, CKEYFIELDNAME);
+        watchRecordMoves();
         if (m_model->rowCount() > 0)
             m_view->setCurrentIndex(m_model->index(0, 0));
         return ok;
@@ -446,8 +448,45 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
                         source->lastError());
         return false;
     }
+    watchRecordMoves();
     m_grid->setCurrentRecord(0);
     return true;
+}
+
+void VELTOSQLFINDWINDOW::INITIALSEARCH()
+{
+    if (CBASEWHERE.isEmpty())
+        return;
+    CSQLWHERE = CBASEWHERE;
+    CSQLPARAMS.clear();
+    m_searched = true;
+    listRows({CSQLWHERE, CSQLPARAMS}, CSQLORDERBY);
+    ENABLEDISABLECONTROLS();
+    SETFOCUSTOSEARCHCONTROL();
+}
+
+QVariant VELTOSQLFINDWINDOW::NOTIFY(int code, const QVariant& description)
+{
+    Q_UNUSED(description)
+    if (code == 3 || code == 4 || code == 5)
+        POSTRECORDMOVE();
+    return {};
+}
+
+void VELTOSQLFINDWINDOW::watchRecordMoves()
+{
+    QItemSelectionModel* selection = m_view ? m_view->selectionModel() : nullptr;
+    if (!selection || selection == m_watchedSelection)
+        return;
+    m_watchedSelection = selection;
+    connect(selection, &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                if (!now.isValid() || now.row() == before.row())
+                    return;
+                const QAbstractItemModel* model = now.model();
+                const bool last = now.row() == model->rowCount() - 1 && !model->canFetchMore({});
+                NOTIFY(now.row() == 0 ? 5 : last ? 4 : 3);
+            });
 }
 
 void VELTOSQLFINDWINDOW::REFRESHBROWSER()

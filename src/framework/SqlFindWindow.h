@@ -12,6 +12,7 @@
 // after a search or a clear.
 #pragma once
 
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <QVariant>
 
@@ -121,6 +122,12 @@ public:
     // Reads the last search's rows again.
     Q_INVOKABLE void REFRESHBROWSER();
     Q_INVOKABLE void CLEARFILTERBUTTON();
+    // Lists the rows of CBASEWHERE alone (nothing when it is empty) and puts
+    // the caret in the first search control.
+    void INITIALSEARCH();
+    // The list moved: 3 to another row, 4 to the last, 5 to the first; runs
+    // POSTRECORDMOVE for each.
+    virtual QVariant NOTIFY(int code, const QVariant& description = {});
     Q_INVOKABLE void CHANGEINDEX();
     // Asks before a search of the whole table when it holds more rows than
     // NEMPTYSEARCHTHRESHOLD; true to go ahead.
@@ -149,6 +156,8 @@ public:
     virtual QString CREATEORDERBY() { return {}; }
     virtual void SETINITIALFILTERVALUES() {}
     virtual void PREPAREDETAILINFOARRAY() {}
+    // After the list moved to another row.
+    virtual void POSTRECORDMOVE() {}
     // Binds the grid's column profile (called again when the grid resets its columns).
     virtual void PREPAREDATABROWSER() {}
     // A control of the window gained (true) or lost the focus.
@@ -169,6 +178,8 @@ private:
     bool listRows(const FindCondition& where, const QString& orderBy);
     QWidget* firstSearchControl() const;
     void wireGrid();
+    // Follows the list's current row (its selection model changes with each model).
+    void watchRecordMoves();
     void trackFocus(QWidget* old, QWidget* now);
     QWidget* windowControlOf(QWidget* widget) const;
 
@@ -177,4 +188,5 @@ private:
     SqlRowsModel* m_model = nullptr;
     QList<QWidget*> m_dynamic;
     bool m_searched = false;
+    QPointer<QItemSelectionModel> m_watchedSelection;
 };

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -231,6 +232,8 @@ public:
                   {QStringLiteral("SF_CODE"), ControlKind::Text, {QStringLiteral("Κωδικός")}, {}, {}}});
         LMUTENOTFOUNDMESSAGE = false;
     }
+    void POSTRECORDMOVE() override { ++moves; }
+    int moves = 0;
 };
 
 class FindWindowBaseTest : public FrameworkTest {
@@ -310,6 +313,23 @@ TEST_P(FindWindowBaseTest, AWholeTableSearchIsAskedAboutAboveTheThreshold)
     EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Υπάρχει μεγάλος όγκος πληροφοριών")));
     find->LSKIPVERIFYEMPTYSEARCH = true;
     EXPECT_TRUE(find->___VERIFYEMPTYSEARCH());
+}
+
+TEST_P(FindWindowBaseTest, TheFixedConditionListsAloneAndEveryRowMoveIsTold)
+{
+    DWFIXTURESPLITFIND* find = openFind();
+    find->INITIALSEARCH(); // no fixed condition: nothing listed
+    EXPECT_TRUE(shown(find).isEmpty());
+    find->CBASEWHERE = QStringLiteral("Name = 'ANNA'");
+    find->INITIALSEARCH();
+    EXPECT_EQ(shown(find), (QStringList{QStringLiteral("ANNA X1"), QStringLiteral("ANNA Y2")}));
+    EXPECT_EQ(find->focusWidget(), edit(find, "SF_NAME"));
+
+    const int before = find->moves;
+    find->grid()->setFocus();
+    QTest::keyClick(find->grid(), Qt::Key_Down);
+    QTest::keyClick(find->grid(), Qt::Key_Up);
+    EXPECT_EQ(find->moves, before + 2) << "down to the last row and up to the first";
 }
 
 TOLVARIN_SQL_SERVERS(FindWindowBaseTest);
