@@ -21,6 +21,7 @@
 #include "fields/FieldCatalogue.h"
 #include "framework/SqlRowsModel.h"
 #include "gui/DialogResource.h"
+#include "menus/program/ShellMenus.h"
 #include "sql/SqlLiterals.h"
 
 TOLVARIN_REGISTER_CLASS(VAVIZUZEZEZITOLVARIN, VELTOSQLFINDWINDOW, QWidget)
@@ -47,6 +48,15 @@ const QStringList& dayViewColumns() {
 qint64 loggedInDoctor() {
     ApplicationControl* app = applicationControl();
     return app ? app->currentDoctorId() : 0;
+}
+
+void enableItems(VELTOMENU* menu, std::initializer_list<const char*> items, bool enable) {
+    for (const char* item : items) {
+        if (enable)
+            menu->ENABLEITEM(QString::fromLatin1(item));
+        else
+            menu->DISABLEITEM(QString::fromLatin1(item));
+    }
 }
 
 } // namespace
@@ -118,8 +128,14 @@ VAVIZUZEZEZITOLVARIN::VAVIZUZEZEZITOLVARIN(QWidget* owner) : VELTOSQLFINDWINDOW(
     m_filterDoctor = doctorListValue(m_doctor);
     setSF_DATE(QDate::currentDate());
     m_date->setModified(false);
+    auto* menu = new CUSTOMSTANDARDMENU(this);
+    setMENU(menu);
 
     POSTINIT({});
+    // One day of one doctor in the order booked: no other order, no record
+    // movement.
+    menu->DISABLEITEM(QStringLiteral("CHANGEINDEX"));
+    menu->DISABLEMOVEITEMS();
 
     // The base's search and view buttons have no place here; New, Edit and
     // the double click open the appointment dialog.
@@ -151,8 +167,12 @@ VAVIZUZEZEZITOLVARIN::VAVIZUZEZEZITOLVARIN(QWidget* owner) : VELTOSQLFINDWINDOW(
     });
 
     // Every search resets the model; the columns are set up after each.
-    connect(rows(), &QAbstractItemModel::modelReset, this, [this] { PREPAREDATABROWSER(); });
+    connect(rows(), &QAbstractItemModel::modelReset, this, [this] {
+        PREPAREDATABROWSER();
+        enableMenuItems();
+    });
     PREPAREDATABROWSER();
+    enableMenuItems();
     showDay();
     LENABLEDDOCTOR = false;
     m_doctor->setEnabled(false);
@@ -296,12 +316,12 @@ bool VAVIZUZEZEZITOLVARIN::eventFilter(QObject* watched, QEvent* event) {
     return VELTOSQLFINDWINDOW::eventFilter(watched, event);
 }
 
+void VAVIZUZEZEZITOLVARIN::enableMenuItems() {
+    // Change and delete need an appointment, in the menu as on the buttons.
+    if (MENU)
+        enableItems(MENU, {"EDITBUTTON", "DELETEBUTTON"}, AREANYDATAINLIST());
+}
+
 void VAVIZUZEZEZITOLVARIN::enablePopupItems() {
-    const bool any = AREANYDATAINLIST();
-    for (const char* item : {"EDITASTHEN", "EDITBUTTON", "DELETEBUTTON"}) {
-        if (any)
-            m_popup->items()->ENABLEITEM(QString::fromLatin1(item));
-        else
-            m_popup->items()->DISABLEITEM(QString::fromLatin1(item));
-    }
+    enableItems(m_popup->items(), {"EDITASTHEN", "EDITBUTTON", "DELETEBUTTON"}, AREANYDATAINLIST());
 }

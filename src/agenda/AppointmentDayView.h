@@ -65,6 +65,7 @@ protected:
 private:
     void showDay();
     void enablePopupItems();
+    void enableMenuItems();
     QVariant selectedValue(const QString& column) const;
 
     QComboBox* m_doctor = nullptr;

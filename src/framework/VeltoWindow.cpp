@@ -14,6 +14,7 @@
 #include "framework/ModalMessageFilter.h"
 #include "framework/ModalSiblings.h"
 #include "framework/VeltoTabWidget.h"
+#include "menus/menu/VeltoMenu.h"
 
 VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
 {
@@ -41,6 +42,36 @@ VELTOWINDOW::~VELTOWINDOW()
 void VELTOWINDOW::declareControls(const QList<ControlSpec>& specs)
 {
     m_controls.build(specs, m_body, m_form);
+}
+
+void VELTOWINDOW::setMENU(VELTOMENU* menu)
+{
+    if (MENU == menu)
+        return;
+    delete MENU.data();
+    MENU = menu;
+    if (!menu)
+        return;
+    menu->setParent(this);
+    menu->BINDKEYS(this);
+    dataWindowMenuChanged(this);
+}
+
+VELTOMENU* VELTOWINDOW::windowMenu() const
+{
+    return MENU;
+}
+
+QString VELTOWINDOW::windowKind() const
+{
+    // The nearest of the framework's window classes this one derives from.
+    static const char* const kinds[] = {"VELTOSQLFINDWINDOW", "VELTOSQLMAINWINDOW", "VELTOFINDWINDOW",
+                                        "VELTOMAINWINDOW"};
+    for (const QMetaObject* m = metaObject(); m; m = m->superClass())
+        for (const char* kind : kinds)
+            if (qstrcmp(m->className(), kind) == 0)
+                return QString::fromLatin1(kind);
+    return QStringLiteral("VELTOWINDOW");
 }
 
 QPushButton* VELTOWINDOW::addButton(const QString& name, const QStringList& caption, std::function<void()> slot)

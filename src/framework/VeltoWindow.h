@@ -15,6 +15,7 @@
 #include "framework/TempDbfNames.h"
 #include "framework/VeltoTabWidget.h"
 #include "grid/GridEvents.h"
+#include "menus/program/DataWindowMenu.h"
 
 class QFormLayout;
 class QHBoxLayout;
@@ -25,11 +26,22 @@ class MenuBarLock;
 class ModalMessageFilter;
 class ModalSiblingLock;
 
-class VELTOWINDOW : public QMdiSubWindow, public GridEventOwner {
+class VELTOWINDOW : public QMdiSubWindow, public GridEventOwner, public DataWindowMenuSource {
     Q_OBJECT
+    Q_INTERFACES(DataWindowMenuSource)
 public:
     explicit VELTOWINDOW(QWidget* owner = nullptr);
     ~VELTOWINDOW() override;
+
+    // The window's menu, which the shell shows while the window is active; a
+    // window sets it in its post-initialisation (setMENU), none by default.
+    QPointer<VELTOMENU> MENU;
+    // Takes the menu over (it goes with the window) and binds its keys here.
+    void setMENU(VELTOMENU* menu);
+    // The kind of the window's class: VELTOSQLFINDWINDOW, VELTOSQLMAINWINDOW,
+    // VELTOFINDWINDOW, VELTOMAINWINDOW, else VELTOWINDOW.
+    QString windowKind() const override;
+    VELTOMENU* windowMenu() const override;
 
     // Builds the declared controls into the form.
     void declareControls(const QList<ControlSpec>& specs);

@@ -12,6 +12,7 @@
 #include "core/TextFunctions.h"
 #include "grid/ArrayServer.h"
 #include "menus/controls/HostedControls.h"
+#include "menus/program/ShellMenus.h"
 #include "model/TableDefs.h"
 #include "sql/SqlCondition.h"
 #include "sql/SqlConnection.h"
@@ -103,6 +104,7 @@ DWFINDASTHEN::DWFINDASTHEN(QWidget* owner) : VELTOSQLFINDWINDOW(owner)
     m_list->LREGISTRYMODE = true;
     setBrowser(m_list);
     ASTHENFINDBROWSERSETUP(m_list);
+    setMENU(new CUSTOMSTANDARDMENU(this));
 
     POSTINIT({});
     LMUTENOTFOUNDMESSAGE = false;

@@ -10,6 +10,7 @@
 #include "core/Glt.h"
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
+#include "menus/program/ShellMenus.h"
 #include "model/ModelTables.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"
@@ -106,6 +107,8 @@ DWASTHEN::~DWASTHEN()
 
 bool DWASTHEN::OPEN(const RecordOpening& opening)
 {
+    if (!MENU)
+        setMENU(new CUSTOMSTANDARDMENU(this));
     if (opening.mode != 1) {
         if (!VELTOSQLMAINWINDOW::OPEN(opening))
             return false;
@@ -137,6 +140,13 @@ bool DWASTHEN::OPEN(const RecordOpening& opening)
             REGISTERWINDOW(tableClass(), XKEYFIELDVALUE, this);
             m_registeredNew = true;
         }
+    }
+    // The window edits one patient: no find or record-movement commands;
+    // printing is its own, from the menu and the toolbar alike.
+    if (auto* menu = qobject_cast<CUSTOMSTANDARDMENU*>(MENU.data())) {
+        menu->DISABLEEDITITEMS();
+        menu->DISABLEMOVEITEMS();
+        menu->ENABLEITEM(QStringLiteral("PRINTBUTTON"), true);
     }
     TABSETALLPAGEIMAGES();
     fillDates();

@@ -2,6 +2,7 @@
 // them, on SQLite and PostgreSQL: day navigation with the weekday name, the
 // doctor filter, New / Edit / Delete with the dialog's messages, and two
 // workstations booking the same slot.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -544,6 +545,40 @@ TEST_P(Agenda, ThePatientWindowsAppointmentsPageBooksThroughTheDialog) {
     EXPECT_EQ(count(QStringLiteral("ACode = 123456")), before + 1);
     EXPECT_FALSE(tabs->tabIcon(tab).isNull()) << "the page's tab carries its mark";
     window->CANCELBUTTON();
+}
+
+TEST_P(Agenda, TheDayViewsMenuGreysOrderAndMovementAndFollowsTheRows) {
+    VAVIZUZEZEZITOLVARIN* view = openDayView();
+    VELTOMENU* menu = view->windowMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(view->windowKind(), QStringLiteral("VELTOSQLFINDWINDOW"));
+    const auto enabled = [menu](const char* event) {
+        QAction* item = menu->ITEMACTION(QString::fromLatin1(event));
+        EXPECT_NE(item, nullptr) << event;
+        return item && item->isEnabled();
+    };
+    for (const char* event : {"CHANGEINDEX", "GOTOP", "SKIPPREVIOUS", "SKIPNEXT", "GOBOTTOM"})
+        EXPECT_FALSE(enabled(event)) << event;
+
+    // Today has no appointments: nothing to change or delete.
+    EXPECT_TRUE(enabled("NEWBUTTON"));
+    EXPECT_FALSE(enabled("EDITBUTTON"));
+    EXPECT_FALSE(enabled("DELETEBUTTON"));
+
+    typeDate(child<RIGHTSLE>(view, "SF_DATE"), QStringLiteral("14012024"));
+    click(view, "GONEXTBUTTON");
+    ASSERT_TRUE(view->AREANYDATAINLIST());
+    EXPECT_TRUE(enabled("EDITBUTTON"));
+    EXPECT_TRUE(enabled("DELETEBUTTON"));
+
+    // The menu's change item opens the selected appointment in the dialog.
+    bool asked = false;
+    testenv::expectModal([&asked](QDialog& dialog) {
+        asked = dynamic_cast<DLGAJENDA*>(&dialog) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    menu->ITEMACTION(QStringLiteral("EDITBUTTON"))->trigger();
+    EXPECT_TRUE(asked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Agenda, testing::ValuesIn(testenv::sqlDataSources()),

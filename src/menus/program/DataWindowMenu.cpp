@@ -8,9 +8,22 @@
 #include "menus/menu/VeltoMenu.h"
 
 DataWindowMenuSource* dataWindowOf(QMdiSubWindow* subWindow) {
-    if (!subWindow || !subWindow->widget())
+    if (!subWindow)
         return nullptr;
-    return qobject_cast<DataWindowMenuSource*>(subWindow->widget());
+    // The program's data windows are sub-windows themselves; other windows
+    // are held as the sub-window's widget.
+    if (auto* self = qobject_cast<DataWindowMenuSource*>(subWindow))
+        return self;
+    return subWindow->widget() ? qobject_cast<DataWindowMenuSource*>(subWindow->widget()) : nullptr;
+}
+
+void dataWindowMenuChanged(QMdiSubWindow* subWindow) {
+    QMdiArea* area = subWindow ? subWindow->mdiArea() : nullptr;
+    if (!area || area->currentSubWindow() != subWindow)
+        return;
+    for (MdiMenuSwitcher* switcher : area->window()->findChildren<MdiMenuSwitcher*>())
+        if (switcher->area() == area)
+            switcher->update();
 }
 
 MdiMenuSwitcher::MdiMenuSwitcher(QMainWindow* shell, QMdiArea* area, VELTOMENU* shellMenu)
@@ -28,6 +41,10 @@ void MdiMenuSwitcher::update() {
         return;
     m_shown = wanted;
     wanted->SHOWIN(m_shell->menuBar());
+}
+
+QMdiArea* MdiMenuSwitcher::area() const {
+    return m_area;
 }
 
 VELTOMENU* MdiMenuSwitcher::shownMenu() const {

@@ -26,8 +26,12 @@ public:
 #define DataWindowMenuSource_iid "org.tolvarin.DataWindowMenuSource"
 Q_DECLARE_INTERFACE(DataWindowMenuSource, DataWindowMenuSource_iid)
 
-// The data window a sub-window holds, when it holds one.
+// The data window a sub-window is or holds, when there is one.
 DataWindowMenuSource* dataWindowOf(QMdiSubWindow* subWindow);
+
+// A data window tells the shell that its menu changed (a window takes its menu
+// once it is open and may already be the active one).
+void dataWindowMenuChanged(QMdiSubWindow* subWindow);
 
 // Keeps the shell's menu bar showing the active data window's menu, and the
 // shell's own menu while no data window is active.
@@ -39,6 +43,7 @@ public:
     void update();
     // The menu shown in the shell's menu bar.
     VELTOMENU* shownMenu() const;
+    QMdiArea* area() const;
 
 private:
     QMainWindow* m_shell;
