@@ -1,5 +1,6 @@
 #include "gui/IconClasses.h"
 
+#include <QPainter>
 #include <QHash>
 #include <QPixmap>
 #include <QStringList>
@@ -341,6 +342,23 @@ const std::pair<const char*, const char*> kPictures[] = {
 };
 // clang-format on
 
+// A tick (or, unchecked, an empty box) in black on a clear 16 x 16 square.
+QIcon drawnCheckMark(bool checked) {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (checked) {
+        painter.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF tick[] = {{3.0, 8.5}, {6.5, 12.0}, {13.0, 4.0}};
+        painter.drawPolyline(tick, 3);
+    } else {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(2, 2, 11, 11);
+    }
+    return QIcon(picture);
+}
+
 QString iconKey(const QString& name) {
     return name.trimmed().toUpper();
 }
@@ -386,8 +404,12 @@ std::optional<VELTOICON> createIcon(const QString& className, std::optional<int>
     made.loadOption = loadOption;
     made.width = width;
     made.height = height;
+    // Check marks are drawn: no theme has a plain tick, and a tab or cell mark
+    // must read as one.
+    if (made.className.contains(u"CHECK"))
+        made.icon = drawnCheckMark(!made.className.contains(u"UNCHECK"));
     const QString picture = themeNameOfIconClass(className);
-    if (!picture.isEmpty())
+    if (made.icon.isNull() && !picture.isEmpty())
         made.icon = themeIcon(picture);
     if (made.icon.isNull()) {
         // The empty pictures (and a theme without the picture): a clear square.

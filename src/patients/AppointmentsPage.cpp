@@ -18,7 +18,7 @@ TABCONTROLAJENDA::TABCONTROLAJENDA(QWidget* owner)
     const GridProfile profile{
         {QStringLiteral("Ημερομηνία"),
          [](const GridRecord& row, const QVariant&) -> QVariant { return SHOWASDATE(row.value(QStringLiteral("ADate"))); },
-         9},
+         11}, // the whole date in the program's font
         {QStringLiteral("Ιατρός"),
          [](const GridRecord& row, const QVariant&) -> QVariant {
              return FINDSQLBANAME(row.value(QStringLiteral("DoctorID")), AppDoctorsArray);

@@ -26,7 +26,7 @@ TABCONTROLDOCUMENTS::TABCONTROLDOCUMENTS(QWidget* owner)
          [](const GridRecord& row, const QVariant&) -> QVariant {
              return SHOWASDATE(row.value(QStringLiteral("DocDate")));
          },
-         9},
+         11}, // the whole date in the program's font
         {QStringLiteral("Ιατρός"),
          [](const GridRecord& row, const QVariant&) -> QVariant {
              return FINDSQLBANAME(row.value(QStringLiteral("DoctorID")), AppDoctorsArray);

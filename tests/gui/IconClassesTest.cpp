@@ -1,5 +1,6 @@
 // The icon classes: every class gives a picture, the load options reach the
 // icon unchanged, classes without arguments refuse them, HAND is a pointer.
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include "gui/IconClasses.h"
@@ -40,6 +41,14 @@ TEST(IconClasses, LoadOptionsReachTheIconOnlyWhereTheClassTakesThem) {
     EXPECT_FALSE(createIcon(QStringLiteral("ICON_EXCEL"), 0, 32, 32).has_value());
     EXPECT_FALSE(iconClassTakesLoadOptions(QStringLiteral("SMALLCHECKICON")));
     EXPECT_TRUE(iconClassTakesLoadOptions(QStringLiteral("ICON_PDF")));
+
+    // The tab and cell marks read as a tick: black on its stroke, clear around it.
+    const QImage tick = createIcon(QStringLiteral("BLACKSMALLCHECKICON"))->pixmap().toImage();
+    EXPECT_EQ(tick.pixelColor(6, 11).rgb() & 0xffffff, 0u);
+    EXPECT_GT(tick.pixelColor(6, 11).alpha(), 128);
+    EXPECT_EQ(tick.pixelColor(1, 1).alpha(), 0);
+    const QImage box = createIcon(QStringLiteral("UNCHECKICON"))->pixmap().toImage();
+    EXPECT_EQ(box.pixelColor(6, 11).alpha(), 0) << "unchecked: an empty box";
 
     EXPECT_EQ(HAND().shape(), Qt::PointingHandCursor);
     EXPECT_FALSE(isIconClass(QStringLiteral("HAND"))) << "HAND is a pointer, not an icon";
