@@ -1,5 +1,6 @@
 #include "framework/VeltoWindow.h"
 
+#include <QMenu>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -54,7 +55,25 @@ void VELTOWINDOW::setMENU(VELTOMENU* menu)
         return;
     menu->setParent(this);
     menu->BINDKEYS(this);
+    // Sub-menus copy their names into the top menu, so it names every item.
+    QList<VELTOMENU*> menus = menu->findChildren<VELTOMENU*>();
+    menus.prepend(menu);
+    for (VELTOMENU* part : std::as_const(menus))
+        connect(part->QMENU(), &QMenu::hovered, this, [this, top = QPointer<VELTOMENU>(menu)](QAction* action) {
+            if (top && top == MENU)
+                MENUSELECT(top->GETMETHODBYID(VELTOMENU::itemIdOf(action)));
+        });
     dataWindowMenuChanged(this);
+}
+
+void VELTOWINDOW::SETMULTILINGUALFONT()
+{
+    QFont plain(QStringLiteral("Microsoft Sans Serif"), 8);
+    QFont bold = plain;
+    bold.setBold(true);
+    if (QWidget* content = widget())
+        for (QWidget* control : content->findChildren<QWidget*>())
+            control->setFont(control->font().bold() ? bold : plain);
 }
 
 VELTOMENU* VELTOWINDOW::windowMenu() const

@@ -38,6 +38,13 @@ public:
     QPointer<VELTOMENU> MENU;
     // Takes the menu over (it goes with the window) and binds its keys here.
     void setMENU(VELTOMENU* menu);
+    // The user highlighted an item of the window's menu (or of its
+    // sub-menus): its event name is kept in SMENUITEMSELECTED.
+    virtual void MENUSELECT(const QString& itemName) { SMENUITEMSELECTED = itemName; }
+    QString SMENUITEMSELECTED;
+    // Every control gets the 8-point "Microsoft Sans Serif" (the nearest face
+    // the system has), bold where it was bold.
+    void SETMULTILINGUALFONT();
     // The kind of the window's class: VELTOSQLFINDWINDOW, VELTOSQLMAINWINDOW,
     // VELTOFINDWINDOW, VELTOMAINWINDOW, else VELTOWINDOW.
     QString windowKind() const override;

@@ -1,7 +1,10 @@
 // The base window and dialog: placement in the work area, geometry kept per
 // class, modal use, the close box, tab pages by rows, and the small windows.
 #include <QMainWindow>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/ReadOnlyEdits.h"
+#include "menus/menu/VeltoMenu.h"
 #include "framework/VeltoDialog.h"
 #include "framework/VeltoWindow.h"
 #include "framework/WaitAnimation.h"
@@ -182,6 +186,40 @@ TEST(TabPagesByRows, LazyPagesAreMadeWhenSelectedAndDroppedWhenLeft) {
     EXPECT_FALSE(tabs->builtPage(3)); // D is recreated like a lazy page
     EXPECT_TRUE(tabs->builtPage(0));  // A stays
     EXPECT_EQ(made, (QStringList{"A", "D", "B", "C", "B", "D"}));
+}
+
+TEST(SmallWindows, TheItemHighlightedInTheWindowsMenuIsRemembered) {
+    VELTOWINDOW window;
+    auto* menu = new VELTOMENU(&window);
+    const int first = menu->ADDITEM(QStringLiteral("Πρώτο"), QStringLiteral("FIRSTITEM"));
+    auto* sub = new VELTOMENU(&window);
+    const int second = sub->ADDITEM(QStringLiteral("Δεύτερο"), QStringLiteral("SECONDITEM"));
+    menu->ADDMENU(QStringLiteral("Υπομενού"), sub);
+    window.setMENU(menu);
+
+    menu->QMENU()->popup(QPoint(0, 0));
+    menu->QMENU()->setActiveAction(menu->ITEMACTION(first));
+    EXPECT_EQ(window.SMENUITEMSELECTED, QStringLiteral("FIRSTITEM"));
+    sub->QMENU()->popup(QPoint(0, 0));
+    sub->QMENU()->setActiveAction(sub->ITEMACTION(second));
+    EXPECT_EQ(window.SMENUITEMSELECTED, QStringLiteral("SECONDITEM")) << "a later choice overwrites it";
+    menu->QMENU()->hide();
+    sub->QMENU()->hide();
+}
+
+TEST(SmallWindows, TheMultilingualFontKeepsBoldControlsBold) {
+    VELTOWINDOW window;
+    auto* title = new QLabel(QStringLiteral("Τίτλος"), window.widget());
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSize(14);
+    title->setFont(big);
+    auto* edit = new QLineEdit(window.widget());
+    window.SETMULTILINGUALFONT();
+    EXPECT_EQ(title->font().pointSize(), 8);
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(edit->font().pointSize(), 8);
+    EXPECT_FALSE(edit->font().bold());
 }
 
 TEST(SmallWindows, ReadOnlyEditsTitlesAndTheWaitWindow) {
