@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,6 +15,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "framework/RecordDelete.h"
+#include "framework/SqlRecordDialog.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
@@ -87,15 +87,7 @@ VELTODOCDIALOG::VELTODOCDIALOG(QWidget* owner) : QDialog(owner)
     if (auto* comments = qobject_cast<QLineEdit*>(m_controls.widget(QStringLiteral("COMMENTS"))))
         comments->setMaxLength(80);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    cancel->setText(GLT({QStringLiteral("Ακύρωση"), QStringLiteral("Cancel"), QStringLiteral("İptal")}));
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OKBUTTON(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CANCELBUTTON(); });
+    addRecordDialogButtons(this, layout, [this] { OKBUTTON(); }, [this] { CANCELBUTTON(); });
 }
 
 void VELTODOCDIALOG::fillCombo(QComboBox* combo, const QVariantList& rows)

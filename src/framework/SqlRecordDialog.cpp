@@ -21,20 +21,26 @@
 
 TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOSQLDIALOG, QDialog)
 
+void addRecordDialogButtons(QDialog* dialog, QBoxLayout* layout, const std::function<void()>& ok,
+                            const std::function<void()>& cancel)
+{
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* okButton = buttons->addButton(QDialogButtonBox::Ok);
+    okButton->setObjectName(QStringLiteral("OKButton"));
+    QPushButton* cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
+    cancelButton->setObjectName(QStringLiteral("CancelButton"));
+    cancelButton->setText(GLT({QStringLiteral("Ακύρωση"), QStringLiteral("Cancel"), QStringLiteral("İptal")}));
+    layout->addWidget(buttons);
+    QObject::connect(okButton, &QPushButton::clicked, dialog, ok);
+    QObject::connect(cancelButton, &QPushButton::clicked, dialog, cancel);
+}
+
 VELTOSQLDIALOG::VELTOSQLDIALOG(QWidget* owner) : QDialog(owner)
 {
     auto* layout = new QVBoxLayout(this);
     m_form = new QFormLayout;
     layout->addLayout(m_form);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    cancel->setText(GLT({QStringLiteral("Ακύρωση"), QStringLiteral("Cancel"), QStringLiteral("İptal")}));
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OKBUTTON(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { CANCELBUTTON(); });
+    addRecordDialogButtons(this, layout, [this] { OKBUTTON(); }, [this] { CANCELBUTTON(); });
 }
 
 VELTOSQLDIALOG::VELTOSQLDIALOG(QWidget* owner, const QString& resource) : QDialog(owner)

@@ -7,9 +7,17 @@
 
 #include <QDialog>
 #include <QVariant>
+#include <functional>
 
 #include "framework/ControlTable.h"
 #include "framework/RecordRow.h"
+
+class QBoxLayout;
+
+// The OK and Cancel row of a record dialog (buttons named OKButton and
+// CancelButton), added to the dialog's layout.
+void addRecordDialogButtons(QDialog* dialog, QBoxLayout* layout, const std::function<void()>& ok,
+                            const std::function<void()>& cancel);
 
 class QFormLayout;
 
