@@ -3,11 +3,11 @@
 #include <QComboBox>
 
 #include "sql/SqlLookupArrays.h"
-#include "stubs/LookupStubs.h"
+#include "lookup/LookupArrays.h"
 
 QVariantList appointmentDoctors() {
     const QVariantList source =
-        AppDoctorsArray.isEmpty() ? FILLSQLBA(QStringLiteral("Doctor")) : AppDoctorsArray;
+        AppDoctorsArray().isEmpty() ? FILLSQLBA(QStringLiteral("Doctor")) : AppDoctorsArray();
     QVariantList doctors;
     for (const QVariant& entry : source) {
         const QVariantList pair = entry.toList();

@@ -31,8 +31,8 @@
 #include "sql/SqlQueries.h"
 #include "sql/SqlStartup.h"
 #include "sql/SqlStructureCheck.h"
-#include "stubs/ClinicalStubs.h"
-#include "stubs/LookupStubs.h"
+#include "clinical/ValueRanges.h"
+#include "lookup/LookupArrays.h"
 #include "support/ComponentRegistration.h"
 #include "support/DeveloperConsole.h"
 
@@ -245,7 +245,7 @@ void APP::QUIT()
 
 QVariant APP::GETDOCDIALOGINFOCATEG()
 {
-    return AppDocCategArray;
+    return AppDocCategArray();
 }
 
 QVariant APP::GETDOCDIALOGINFOSECURITY()
@@ -260,7 +260,7 @@ QVariant APP::GETDOCDIALOGINFOSUGGEST()
 
 QVariant APP::GETDOCDIALOGINFOUSER()
 {
-    return QVariantList{AppDoctorID, QVariant(AppDoctorsArray)};
+    return QVariantList{AppDoctorID, QVariant(AppDoctorsArray())};
 }
 
 QVariant APP::RUNGETASTHENNAME(const QVariant& patientCode)

@@ -35,7 +35,7 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlSelect.h"
-#include "stubs/LookupStubs.h"
+#include "lookup/LookupArrays.h"
 #include "support/RemoteSupport.h"
 
 namespace {
@@ -97,7 +97,7 @@ void STANDARDSHELLWINDOW::refreshStatusFields()
 void STANDARDSHELLWINDOW::UPDATESTATUSBARTEXT()
 {
     QString name;
-    for (const QVariant& entry : AppDoctorsArray) {
+    for (const QVariant& entry : AppDoctorsArray()) {
         const QVariantList pair = entry.toList();
         if (pair.size() >= 2 && AppDoctorID.isSet() && pair.at(1).toLongLong() == AppDoctorID.id())
             name = pair.at(0).toString();

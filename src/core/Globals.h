@@ -27,3 +27,7 @@ inline bool AppContinue = true;
 
 // The logged-in user's identifier (GNCURRENTUSERID); rows owned by a user compare with it.
 inline int AppCurrentUserId = 0;
+
+// Storage mode of the code tables and the windows that serve both: SQL in this
+// edition; DBF fixtures of the tests switch it off.
+inline bool AppSqlStorage = true;

@@ -21,7 +21,7 @@
 #include "sql/SqlDialect.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"
-#include "stubs/LookupStubs.h"
+#include "lookup/LookupArrays.h"
 
 TOLVARIN_REGISTER_CLASS(VELTODOCDIALOG, QDialog, QWidget)
 
@@ -126,9 +126,9 @@ bool VELTODOCDIALOG::OPEN(int mode, const QVariant& masterId, const QVariant& ke
     setWindowTitle(GLT({QStringLiteral("Έγγραφο"), QStringLiteral("Document"), QStringLiteral("Document")}) +
                    QStringLiteral(" - ") + word);
 
-    const QVariantList user = documentDialogInfo("GETDOCDIALOGINFOUSER", {qint64(0), QVariant(AppDoctorsArray)});
+    const QVariantList user = documentDialogInfo("GETDOCDIALOGINFOUSER", {qint64(0), QVariant(AppDoctorsArray())});
     fillCombo(m_doctor, user.value(1).toList());
-    fillCombo(m_category, documentDialogInfo("GETDOCDIALOGINFOCATEG", AppDocCategArray));
+    fillCombo(m_category, documentDialogInfo("GETDOCDIALOGINFOCATEG", AppDocCategArray()));
 
     if (mode == 1) {
         m_controls.load({{QStringLiteral("DOCDATE"), DATE2SQL(QDate::currentDate())}});

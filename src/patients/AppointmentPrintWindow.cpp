@@ -13,7 +13,7 @@
 #include "printing/filters/AndOrNotDialog.h"
 #include "printing/filters/AndOrNotTextDialog.h"
 #include "sql/SqlLiterals.h"
-#include "stubs/LookupStubs.h"
+#include "lookup/LookupArrays.h"
 
 QString conditionWithLiterals(const QString& condition, const QVariantList& params) {
     QString out;
@@ -86,7 +86,7 @@ void DWPRINTAJENDA::PREVALIDATE() {
 
 void DWPRINTAJENDA::SELECTDOCTOR() {
     VELTOANDORNOTDIALOG dialog(this, {QStringLiteral("Ιατρών"), QString(), QString(), QString(),
-                                      AFLTDOCTOR, AppDoctorsArray});
+                                      AFLTDOCTOR, AppDoctorsArray()});
     dialog.CEVALUATEDEXPR = QStringLiteral("Ajenda.DoctorID");
     runModal(dialog);
     AFLTDOCTOR = dialog.ARETURNARRAY;

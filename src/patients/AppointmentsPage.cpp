@@ -8,7 +8,7 @@
 #include "sql/SqlLiterals.h"
 #include "sql/SqlLookupArrays.h"
 #include "sql/SqlQueries.h"
-#include "stubs/LookupStubs.h"
+#include "lookup/LookupArrays.h"
 
 TOLVARIN_REGISTER_CLASS(TABCONTROLAJENDA, VELTOSQLPAGEWINDOW, QWidget)
 
@@ -21,7 +21,7 @@ TABCONTROLAJENDA::TABCONTROLAJENDA(QWidget* owner)
          11}, // the whole date in the program's font
         {QStringLiteral("Ιατρός"),
          [](const GridRecord& row, const QVariant&) -> QVariant {
-             return FINDSQLBANAME(row.value(QStringLiteral("DoctorID")), AppDoctorsArray);
+             return FINDSQLBANAME(row.value(QStringLiteral("DoctorID")), AppDoctorsArray());
          },
          20},
         {QStringLiteral("Σχόλια"),

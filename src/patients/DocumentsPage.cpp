@@ -8,7 +8,7 @@
 #include "grid/VeltoBBrowser.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlLookupArrays.h"
-#include "stubs/LookupStubs.h"
+#include "lookup/LookupArrays.h"
 
 TOLVARIN_REGISTER_CLASS(TABCONTROLDOCUMENTS, VELTOSQLPAGEWINDOW, QWidget)
 
@@ -29,12 +29,12 @@ TABCONTROLDOCUMENTS::TABCONTROLDOCUMENTS(QWidget* owner)
          11}, // the whole date in the program's font
         {QStringLiteral("Ιατρός"),
          [](const GridRecord& row, const QVariant&) -> QVariant {
-             return FINDSQLBANAME(row.value(QStringLiteral("DoctorID")), AppDoctorsArray);
+             return FINDSQLBANAME(row.value(QStringLiteral("DoctorID")), AppDoctorsArray());
          },
          20},
         {QStringLiteral("Κατηγορία"),
          [](const GridRecord& row, const QVariant&) -> QVariant {
-             return FINDSQLBANAME(row.value(QStringLiteral("CategoryID")), AppDocCategArray);
+             return FINDSQLBANAME(row.value(QStringLiteral("CategoryID")), AppDocCategArray());
          },
          20},
         {QStringLiteral("Σχόλια"), QStringLiteral("Comments"), 50},

@@ -6,7 +6,7 @@
 #include "framework/CodeTables.h"
 #include "sql/SqlCondition.h"
 #include "sql/SqlLiterals.h"
-#include "stubs/LookupStubs.h"
+#include "lookup/LookupArrays.h"
 
 TOLVARIN_REGISTER_CLASS(RELATEDTABBROWSER, VELTOBBROWSER, QWidget)
 
@@ -47,7 +47,7 @@ GridProfile relatedTabProfile(int kind)
         // Looked up at every drawing, so a reloaded doctors' array shows at once.
         {QStringLiteral("Ιατρός"),
          [doctor](const GridRecord& row, const QVariant&) -> QVariant {
-             return FHN(row.value(doctor), AppDoctorsArray);
+             return FHN(row.value(doctor), AppDoctorsArray());
          },
          11},
     };

@@ -14,7 +14,7 @@
 #include "printing/filters/AndOrNotDialog.h"
 #include "printing/filters/AndOrNotTextDialog.h"
 #include "printing/filters/ValuesDialog.h"
-#include "stubs/LookupStubs.h"
+#include "lookup/LookupArrays.h"
 
 using printtest::click;
 using printtest::textsOf;
@@ -48,11 +48,11 @@ std::function<int(QDialog&)> chooseDoctorsOr(const QStringList& names) {
 class AppointmentPrintTest : public testing::Test {
 protected:
     void SetUp() override {
-        AppDoctorsArray = {QVariantList{QString::fromUtf8("ΑΝΤΩΝΙΟΥ"), 3},
+        SETLOOKUPARRAY(QStringLiteral("DOCTOR"), QVariantList{QVariantList{QString::fromUtf8("ΑΝΤΩΝΙΟΥ"), 3},
                            QVariantList{QString::fromUtf8("ΒΕΡΓΟΣ"), 5},
-                           QVariantList{QString::fromUtf8("ΓΚΙΚΑΣ"), 7}};
+                           QVariantList{QString::fromUtf8("ΓΚΙΚΑΣ"), 7}});
     }
-    void TearDown() override { AppDoctorsArray.clear(); }
+    void TearDown() override { SETLOOKUPARRAY(QStringLiteral("DOCTOR"), {}); }
 };
 
 TEST_F(AppointmentPrintTest, DatesBecomeWhereAndConditionTitle) {
@@ -137,8 +137,8 @@ protected:
         PatientsDbFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        AppDoctorsArray = {QVariantList{QString::fromUtf8("ΑΝΤΩΝΙΟΥ"), 3},
-                           QVariantList{QString::fromUtf8("ΒΕΡΓΟΣ"), 5}};
+        SETLOOKUPARRAY(QStringLiteral("DOCTOR"), QVariantList{QVariantList{QString::fromUtf8("ΑΝΤΩΝΙΟΥ"), 3},
+                           QVariantList{QString::fromUtf8("ΒΕΡΓΟΣ"), 5}});
         run(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (10, 'ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ'), "
                            "(123456, 'ΒΑΣΙΛΕΙΟΥ ΕΛΕΝΗ'), (20, 'ΑΛΕΞΙΟΥ ΜΑΡΙΑ')"));
         run(QStringLiteral("INSERT INTO Ajenda (ACode, ADate, DoctorID, Notes) VALUES "
@@ -149,7 +149,7 @@ protected:
                            "(20, '2026-03-02 10:15:00.000', 5, 'ΕΛΕΓΧΟΣ O''Brien 50%')"));
     }
     void TearDown() override {
-        AppDoctorsArray.clear();
+        SETLOOKUPARRAY(QStringLiteral("DOCTOR"), {});
         PatientsDbFixture::TearDown();
     }
 };

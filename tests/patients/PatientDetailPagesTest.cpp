@@ -26,7 +26,7 @@
 #include "patients/DocumentsPage.h"
 #include "patients/PatientsDbFixture.h"
 #include "sql/SqlQueries.h"
-#include "stubs/LookupStubs.h"
+#include "lookup/LookupArrays.h"
 
 // The record window the pages lie on: a patient row, and the tab marks the
 // pages ask for.
@@ -96,9 +96,9 @@ protected:
         for (int code : {7, 8, 9})
             run(QStringLiteral("INSERT INTO Asthen (ACode, AOnEpon) VALUES (?, ?)"),
                 {code, QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(code)});
-        AppDoctorsArray = {QVariantList{QStringLiteral(" "), 0}, QVariantList{QStringLiteral("ΙΑΤΡΟΣ Α"), 1},
-                           QVariantList{QStringLiteral("ΙΑΤΡΟΣ Β"), 2}};
-        AppDocCategArray = {QVariantList{QStringLiteral(" "), 0}, QVariantList{QStringLiteral("ΕΞΕΤΑΣΕΙΣ"), 5}};
+        SETLOOKUPARRAY(QStringLiteral("DOCTOR"), QVariantList{QVariantList{QStringLiteral(" "), 0}, QVariantList{QStringLiteral("ΙΑΤΡΟΣ Α"), 1},
+                           QVariantList{QStringLiteral("ΙΑΤΡΟΣ Β"), 2}});
+        SETLOOKUPARRAY(QStringLiteral("DOCCATEG"), QVariantList{QVariantList{QStringLiteral(" "), 0}, QVariantList{QStringLiteral("ΕΞΕΤΑΣΕΙΣ"), 5}});
         setRecordActivityLogger([this](int action, const QString& table, qint64 key, const QString&) {
             log.push_back({action, table, key});
             return true;
@@ -110,8 +110,8 @@ protected:
     void TearDown() override
     {
         setRecordActivityLogger({});
-        AppDoctorsArray.clear();
-        AppDocCategArray.clear();
+        SETLOOKUPARRAY(QStringLiteral("DOCTOR"), {});
+        SETLOOKUPARRAY(QStringLiteral("DOCCATEG"), {});
         area.reset();
         PatientsDbFixture::TearDown();
     }

@@ -6,7 +6,7 @@
 
 #include "patients/PatientsDbFixture.h"
 #include "patients/RelatedTabBrowser.h"
-#include "stubs/LookupStubs.h"
+#include "lookup/LookupArrays.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ class RelatedTabBrowserTest : public PatientsDbFixture {
 protected:
     void TearDown() override
     {
-        AppDoctorsArray.clear();
+        SETLOOKUPARRAY(QStringLiteral("DOCTOR"), {});
         PatientsDbFixture::TearDown();
     }
     static QStringList shown(const VELTOBBROWSER& grid)
@@ -29,8 +29,8 @@ protected:
 
 TEST_P(RelatedTabBrowserTest, ListsThePatientsVisitsNewestFirst)
 {
-    AppDoctorsArray = {QVariantList{QStringLiteral(" "), 0}, QVariantList{QStringLiteral("ΙΑΤΡΟΣ-1"), 1},
-                       QVariantList{QStringLiteral("ΠΑΠΑΣ"), 2}};
+    SETLOOKUPARRAY(QStringLiteral("DOCTOR"), QVariantList{QVariantList{QStringLiteral(" "), 0}, QVariantList{QStringLiteral("ΙΑΤΡΟΣ-1"), 1},
+                       QVariantList{QStringLiteral("ΠΑΠΑΣ"), 2}});
     struct Visit {
         int patient;
         const char* date;

@@ -1,3 +1,0 @@
-#include "stubs/LookupStubs.h"
-
-void LOADARRAYS() {}
