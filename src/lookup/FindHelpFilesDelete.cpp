@@ -15,6 +15,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlDialect.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlTable.h"
 
@@ -134,6 +135,14 @@ VELTOFINDHELPFILES::DeleteOutcome VELTOFINDHELPFILES::deleteSqlRow(const QVarian
         params << guardParams;
     }
     db->beginTransaction();
+    // Deletes of one table wait for each other, so a guard such as "not the
+    // last row" counts what the other workstation left.
+    const QString serialize = appSqlDialect().serializeStatement();
+    if (!serialize.isEmpty() &&
+        !runInTransaction(*db, serialize, {QStringLiteral("code table ") + table})) {
+        rollBack(*db);
+        return DeleteOutcome::Failed;
+    }
     qint64 rows = 0;
     if (!runInTransaction(*db, sql, params, &rows)) {
         rollBack(*db);
