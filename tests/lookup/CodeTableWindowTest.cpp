@@ -22,6 +22,7 @@
 #include "controls/RightSle.h"
 #include "core/ActivityLog.h"
 #include "core/ClassRegistry.h"
+#include "core/Globals.h"
 #include "core/SystemFunctions.h"
 #include "framework/RecordDelete.h"
 #include "grid/VeltoBBrowser.h"
@@ -238,7 +239,7 @@ TEST_P(CodeTableWindows, SearchesByNameIgnoringCaseAndAccentsAndByCode)
 
 TEST_P(CodeTableWindows, NewAndEditGoThroughTheRecordDialog)
 {
-    add(QStringLiteral("Diabit"), QStringLiteral("ΑΚΑΡΒΟΖΗ"));
+    const qint64 acarbose = add(QStringLiteral("Diabit"), QStringLiteral("ΑΚΑΡΒΟΖΗ"));
     DWSQLFINDHELPFILES* window = open("HF_DIABIT");
     ASSERT_NE(window, nullptr);
 
@@ -272,6 +273,26 @@ TEST_P(CodeTableWindows, NewAndEditGoThroughTheRecordDialog)
               QStringLiteral("ΣΙΤΑΓΛΙΠΤΙΝΗ 50"));
     EXPECT_EQ(window->currentCode().toLongLong(), added);
     EXPECT_TRUE(log.isEmpty()) << "the dialog logs its own writes";
+
+    // A double click on a row opens it for change, as Edit does; Cancel leaves the list.
+    testenv::expectModal([](QDialog&) { return int(QDialog::Rejected); });
+    const QRect cell = window->LIST->visualRect(window->LIST->model()->index(0, 1));
+    QTest::mouseDClick(window->LIST->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(CTFAKEHELPDIALOG::lastParameters.value(1).toInt(), 2);
+    EXPECT_EQ(CTFAKEHELPDIALOG::lastParameters.value(2).toLongLong(), acarbose);
+    EXPECT_EQ(listed(window).size(), 2);
+}
+
+TEST_P(CodeTableWindows, InEnglishTheButtonsChangeAndTheCaptionStaysGreek)
+{
+    AppLanguage = LANGUAGE_ENGLISH;
+    DWSQLFINDHELPFILES* window = open("HF_BANAST");
+    AppLanguage = LANGUAGE_GREEK;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Διαχείριση Β' Αναστολών"));
+    EXPECT_EQ(window->button(QStringLiteral("NEWBUTTON"))->text(), QStringLiteral("New"));
+    EXPECT_EQ(window->button(QStringLiteral("CANCELBUTTON"))->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(window->button(QStringLiteral("SEARCHBUTTON"))->text(), QStringLiteral("Search by description"));
 }
 
 // A code still referred to is refused with the system's message, nothing
