@@ -33,6 +33,7 @@
 
 #include "framework/ControlTable.h"
 #include "framework/RecordRow.h"
+#include "framework/SqlRecordWindow.h" // the record window its inline members reach
 #include "framework/VeltoTabWidget.h"
 #include "grid/GridProfile.h"
 
@@ -43,7 +44,6 @@ class QTableView;
 class QVBoxLayout;
 class SqlRowsModel;
 class VELTOBBROWSER;
-class VELTOSQLMAINWINDOW;
 class VELTOWINDOW;
 
 class VELTOSQLPAGEWINDOW : public QWidget, public TabPage {

@@ -4,7 +4,6 @@
 // registration here when the real class registers itself.
 //
 //   DWFINDVALUES                                                      clinical
-//   HF_ACE ... HF_DOCCATEG                                            lookup tables
 #include <QDialog>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -49,9 +48,7 @@ template <bool Dialog> bool registerPlaceholder(const char* name)
 
 const bool g_registered = [] {
     for (const char* name :
-         {"DWFINDVALUES",
-          "HF_ACE", "HF_FARMALL", "HF_CA", "HF_DIABIT", "HF_BANAST", "HF_DIOURIT", "HF_DOCTOR",
-          "HF_STATIN", "HF_SXIMA", "HF_FIMPRAT", "HF_XOLIST", "HF_DOCCATEG"})
+         {"DWFINDVALUES"})
         registerPlaceholder<false>(name);
     return true;
 }();
