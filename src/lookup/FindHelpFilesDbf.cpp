@@ -51,7 +51,7 @@ _DWFINDHELPFILES::_DWFINDHELPFILES(QWidget* owner) : VELTOFINDWINDOW(owner) {
     m_panel = new QWidget(m_body);
     m_panel->setObjectName(QStringLiteral("_DWFindHelpFiles"));
     DialogResource::build(m_panel, QStringLiteral("_DWFindHelpFiles"));
-    m_bodyLayout->insertWidget(0, m_panel, 1);
+    m_bodyLayout->insertWidget(0, m_panel, 1, Qt::AlignLeft | Qt::AlignTop);
     for (QGroupBox* frame : m_panel->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
         frame->lower();
     setWindowTitle(QStringLiteral("Βοηθητικά Αρχεία"));
