@@ -71,6 +71,17 @@ bool pageSameValue(const QVariant& a, const QVariant& b)
 
 } // namespace
 
+// Out of line: the record window's class is complete only here.
+void VELTOSQLPAGEWINDOW::setRecordWindow(VELTOSQLMAINWINDOW* window)
+{
+    m_owner = window;
+}
+
+VELTOSQLMAINWINDOW* VELTOSQLPAGEWINDOW::recordWindow() const
+{
+    return m_owner;
+}
+
 VELTOSQLPAGEWINDOW::VELTOSQLPAGEWINDOW(QWidget* parent) : QWidget(parent)
 {
     m_layout = new QVBoxLayout(this);
