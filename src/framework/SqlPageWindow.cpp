@@ -159,16 +159,6 @@ void VELTOSQLPAGEWINDOW::setBrowser(VELTOBBROWSER* grid, const GridProfile& prof
     connect(grid, &VELTOBBROWSER::cellDoubleClicked, this, [this] { CELLDOUBLECLICK(); });
 }
 
-void VELTOSQLPAGEWINDOW::setRecordWindow(VELTOSQLMAINWINDOW* window)
-{
-    m_owner = window;
-}
-
-VELTOSQLMAINWINDOW* VELTOSQLPAGEWINDOW::recordWindow() const
-{
-    return m_owner;
-}
-
 QVariant VELTOSQLPAGEWINDOW::masterValue() const
 {
     return m_owner ? m_owner->row().value(CRELATIONMASTERFIELDNAME) : QVariant();
