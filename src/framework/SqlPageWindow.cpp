@@ -574,3 +574,13 @@ void VELTOSQLPAGEWINDOW::RUNWINDOWPOSTSAVE(VELTOWINDOW* window)
     if (record && record->XKEYFIELDVALUE.toDouble() > 0)
         RUNDIALOGPOSTSAVE(record->XKEYFIELDVALUE);
 }
+
+void VELTOSQLPAGEWINDOW::setRecordWindow(VELTOSQLMAINWINDOW* window)
+{
+    m_owner = window;
+}
+
+VELTOSQLMAINWINDOW* VELTOSQLPAGEWINDOW::recordWindow() const
+{
+    return m_owner;
+}

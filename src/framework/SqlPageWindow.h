@@ -83,8 +83,9 @@ public:
     void setBrowser(VELTOBBROWSER* grid, const GridProfile& profile);
     QPushButton* addButton(const QString& name, const QStringList& caption, std::function<void()> slot);
 
-    void setRecordWindow(VELTOSQLMAINWINDOW* window) { m_owner = window; }
-    VELTOSQLMAINWINDOW* recordWindow() const { return m_owner; }
+    // Defined out of line: the record window's class is incomplete here.
+    void setRecordWindow(VELTOSQLMAINWINDOW* window);
+    VELTOSQLMAINWINDOW* recordWindow() const;
     QTableView* browser() const { return m_view; }
     ControlTable& controls() { return m_controls; }
     SqlRowsModel* rows() const { return m_model; }
