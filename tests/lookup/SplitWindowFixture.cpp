@@ -102,6 +102,21 @@ void SplitFixtureCreator::OKBUTTON() {
         delete split.data(); // the creator's window ends, and the split window with it
 }
 
+void SplitFixtureCreator::POPUPCUSTOMIZE(const QString& which, QObject* popup) {
+    auto* menu = qobject_cast<VELTOMENU*>(popup);
+    if (!customizeOn || !menu)
+        return;
+    customized << which;
+    menu->INSERTITEM(which == QLatin1String("TREE") ? QStringLiteral("TREEEDIT")
+                                                    : QStringLiteral("LISTNEW"),
+                     QStringLiteral("Παραγωγή Νέου"), QStringLiteral("GENERATE"));
+}
+
+void SplitFixtureCreator::POPUPCONTROLITEMS(const QString&, QObject* popup, bool enable) {
+    if (auto* menu = qobject_cast<VELTOMENU*>(popup); menu && customizeOn)
+        menu->SETENABLESTATE(QStringLiteral("GENERATE"), enable);
+}
+
 std::shared_ptr<VELTOSPLITWINDOWPARAMETERS> SplitWindowDriver::parameters(bool sql) const {
     auto p = std::make_shared<VELTOSPLITWINDOWPARAMETERS>();
     p->CWINDOWCAPTION = QStringLiteral("Κατηγορίες");
@@ -136,6 +151,7 @@ VELTOSPLITWINDOW* SplitWindowDriver::open(std::shared_ptr<VELTOSPLITWINDOWPARAME
         params->OMAINWINDOWOWNER = mdi.get();
     }
     creator = new SplitFixtureCreator;
+    creator->customizeOn = creatorCustomizes;
     mdi->addSubWindow(creator)->show();
     for (const char* name : {"NEWBUTTON", "EDITBUTTON", "DELETEBUTTON"})
         params->ADYNAMICCONTROLS << creator->button(name);

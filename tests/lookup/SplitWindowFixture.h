@@ -61,6 +61,14 @@ public:
     Q_INVOKABLE bool CANBESELECTED(qint64 id, const QString& code);
     Q_INVOKABLE void OKBUTTON();
     Q_INVOKABLE void ONTREEDOUBLECLICK() { ++treeDoubleClicks; }
+    // Adds "Generate" before the popup's Edit (tree) or New (list) item.
+    Q_INVOKABLE void POPUPCUSTOMIZE(const QString& which, QObject* popup);
+    // Keeps "Generate" in step with the popup's Edit item.
+    Q_INVOKABLE void POPUPCONTROLITEMS(const QString& which, QObject* popup, bool enable);
+    Q_INVOKABLE void GENERATE() { ++generated; }
+    bool customizeOn = false;
+    int generated = 0;
+    QStringList customized;
 
 private:
     QWidget* m_area;
@@ -101,4 +109,5 @@ public:
 
     std::unique_ptr<QMdiArea> mdi;
     QPointer<SplitFixtureCreator> creator;
+    bool creatorCustomizes = false; // the next creator adds its popup items
 };

@@ -298,6 +298,22 @@ TEST_P(SplitWindowTest, RecordsWithMissingDataAreReportedAndDeletedOneByOne) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SplitBad WHERE BaCode = '03'")), 2);
 }
 
+// Items the creator adds to the popups reach the creator's own operation and
+// follow the popup's Edit item.
+TEST_P(SplitWindowTest, TheCreatorsOwnPopupItemsReachTheCreator) {
+    addCodes();
+    creatorCustomizes = true;
+    VELTOSPLITWINDOW* split = open(parameters(true));
+    EXPECT_EQ(creator->customized, QStringList({"TREE", "LIST"}));
+    EXPECT_FALSE(enabled(split->treePopup(), "GENERATE")); // the top item
+    clickItem(split, QStringLiteral("01"));
+    EXPECT_TRUE(choose(split->treePopup(), "GENERATE"));
+    EXPECT_TRUE(choose(split->listPopup(), "GENERATE"));
+    EXPECT_EQ(creator->generated, 2);
+    EXPECT_EQ(split->treePopup()->ITEMACTION(QStringLiteral("GENERATE"))->text(),
+              QStringLiteral("Παραγωγή Νέου"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, SplitWindowTest, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
 
