@@ -8,6 +8,7 @@
 #include "common/TestEnv.h"
 #include "framework/OpenWindowRegistry.h"
 #include "grid/VeltoBBrowser.h"
+#include "menus/controls/TreeAndListViews.h"
 #include "menus/menu/VeltoMenu.h"
 #include "sql/SqlFixture.h"
 
@@ -121,11 +122,25 @@ TEST_P(SplitWindowTest, LoadsTheTreeInCodeOrderAndListsTheLevelBelowTheSelectedI
     EXPECT_EQ(split->GETTREEPARENTRECORDID(), 0); // "02" stands under the top item
     clickItem(split, QStringLiteral("01.01.001"));
     EXPECT_EQ(split->GETTREEPARENTRECORDID(), idOf(QStringLiteral("01.01")));
+
+    // Collapse All and Expand All run on the tree control, from the top item.
+    clickItem(split, QString());
+    QTreeWidgetItem* top = split->OTREE->topLevelItem(0);
+    EXPECT_TRUE(choose(split->treePopup(), "COLLAPSEALL"));
+    EXPECT_FALSE(top->isExpanded());
+    EXPECT_EQ(VELTOTREEVIEW::pictureOf(top), VELTOTREEVIEW::BOOK01);
+    EXPECT_TRUE(choose(split->treePopup(), "EXPANDALL"));
+    EXPECT_TRUE(split->itemByName(QStringLiteral("01.01"))->isExpanded());
+    EXPECT_EQ(VELTOTREEVIEW::pictureOf(top), VELTOTREEVIEW::BOOK02);
 }
 
 TEST_P(SplitWindowTest, AnEmptyTableShowsTheTopItemAlone) {
     VELTOSPLITWINDOW* split = open(parameters(true));
     EXPECT_EQ(treeLines(split), QStringList{"Όλες οι κατηγορίες"});
+    // The window covers the creator's control and follows it.
+    EXPECT_EQ(split->geometry(), creator->area()->geometry());
+    creator->resize(900, 700);
+    EXPECT_EQ(split->size(), creator->area()->size());
     EXPECT_TRUE(listCodes(split).isEmpty());
     EXPECT_FALSE(enabled(split->listPopup(), "LISTEDIT"));
     // The creator's buttons follow the list: New only.
