@@ -33,7 +33,6 @@
 
 #include "framework/ControlTable.h"
 #include "framework/RecordRow.h"
-#include "framework/SqlRecordWindow.h" // the record window its inline members reach
 #include "framework/VeltoTabWidget.h"
 #include "grid/GridProfile.h"
 
@@ -85,6 +84,7 @@ public:
     void setBrowser(VELTOBBROWSER* grid, const GridProfile& profile);
     QPushButton* addButton(const QString& name, const QStringList& caption, std::function<void()> slot);
 
+    // Defined out of line: the record window's class is incomplete here.
     void setRecordWindow(VELTOSQLMAINWINDOW* window);
     VELTOSQLMAINWINDOW* recordWindow() const;
     QTableView* browser() const { return m_view; }

@@ -34,6 +34,13 @@ int VELTOTREEVIEW::pictureOf(const QTreeWidgetItem* item) {
     return item ? item->data(0, kPictureRole).toInt() : 0;
 }
 
+void VELTOTREEVIEW::setPicture(QTreeWidgetItem* item, int picture) {
+    if (!item)
+        return;
+    item->setData(0, kPictureRole, picture);
+    item->setIcon(0, picture == BOOK02 ? QIcon(::BOOK02()) : QIcon(::BOOK01()));
+}
+
 void VELTOTREEVIEW::EXPANDCOLLAPSEALLCHILDS(bool expand, QTreeWidgetItem* item) {
     if (!item)
         item = currentItem();
@@ -42,8 +49,7 @@ void VELTOTREEVIEW::EXPANDCOLLAPSEALLCHILDS(bool expand, QTreeWidgetItem* item) 
     if (!item)
         return;
     item->setExpanded(expand);
-    item->setData(0, kPictureRole, expand ? BOOK02 : BOOK01);
-    item->setIcon(0, expand ? QIcon(::BOOK02()) : QIcon(::BOOK01()));
+    setPicture(item, expand ? BOOK02 : BOOK01);
     for (int i = 0; i < item->childCount(); ++i)
         EXPANDCOLLAPSEALLCHILDS(expand, item->child(i));
 }

@@ -34,4 +34,6 @@ public Q_SLOTS:
 public:
     // The picture number an item shows (0 before any expand or collapse).
     static int pictureOf(const QTreeWidgetItem* item);
+    // Gives the item picture 1 (closed book) or 2 (open book).
+    static void setPicture(QTreeWidgetItem* item, int picture);
 };
