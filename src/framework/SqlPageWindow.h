@@ -33,6 +33,7 @@
 
 #include "framework/ControlTable.h"
 #include "framework/RecordRow.h"
+#include "framework/SqlRecordWindow.h"
 #include "framework/VeltoTabWidget.h"
 #include "grid/GridProfile.h"
 
@@ -84,7 +85,6 @@ public:
     void setBrowser(VELTOBBROWSER* grid, const GridProfile& profile);
     QPushButton* addButton(const QString& name, const QStringList& caption, std::function<void()> slot);
 
-    // Defined out of line: the record window's class is incomplete here.
     void setRecordWindow(VELTOSQLMAINWINDOW* window);
     VELTOSQLMAINWINDOW* recordWindow() const;
     QTableView* browser() const { return m_view; }
