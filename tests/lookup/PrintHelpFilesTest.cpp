@@ -203,6 +203,22 @@ TEST_P(PrintHelpFiles, ExportsEveryValueIntoItsOwnCell) {
     EXPECT_TRUE(sheet[QStringLiteral("bold")].toArray().contains(QStringLiteral("B3")));
 }
 
+TEST_P(PrintHelpFiles, AnEmptyTableWithoutForeignNamesExportsTitleAndTwoHeaders) {
+    auto dialog = create(QString::fromUtf8("ΣΧΗΜΑΤΑ"), QStringLiteral("SXIMA"));
+    expectModal([](QDialog& d) {
+        press(d, "RBEXCELFILE");
+        click(d, "PRINTBUTTON");
+        click(d, "CANCELBUTTON");
+        return d.result();
+    });
+    runModal(*dialog);
+    ASSERT_EQ(opened.size(), 1);
+    const QJsonObject sheet = readSheet(opened[0]);
+    const QJsonObject cells = sheet[QStringLiteral("cells")].toObject();
+    EXPECT_EQ(cells.keys(), (QStringList{"A1", "A3", "B3"}));
+    EXPECT_EQ(sheet[QStringLiteral("merged")].toArray(), QJsonArray{QStringLiteral("A1:B1")});
+}
+
 HELPFILES_SERVERS(PrintHelpFiles);
 
 } // namespace
