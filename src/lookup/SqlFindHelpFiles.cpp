@@ -90,6 +90,14 @@ bool VELTOSQLFINDHELPFILES::INIT(const QVariantList& parameters) {
                QStringLiteral("*"), QStringLiteral("O"), 1, true);
         return false;
     }
+    m_details.clear();
+    for (const QVariant& item : parameters.value(1).toList()) {
+        const QVariantList detail = item.toList();
+        if (detail.size() >= 2 && isSqlIdentifier(detail[0].toString()) &&
+            isSqlIdentifier(detail[1].toString()))
+            m_details.append(
+                {detail[0].toString(), detail[1].toString(), detail.value(2).toString()});
+    }
     // The name edit takes no more than the column holds.
     const int length = m_table.columnLength(m_table.nameColumn());
     qobject_cast<QLineEdit*>(part("BANAME"))
@@ -287,8 +295,17 @@ void VELTOSQLFINDHELPFILES::DELETEBUTTON() {
                 : QString::fromUtf8("Πριν προχωρήσετε, σιγουρευτείτε οτι η εγγραφή") + CR +
                       QString::fromUtf8("δεν επηρεάζει τα υπόλοιπα αρχεία της εφαρμογής") + CR +
                       QString::fromUtf8("Θέλετε να προχωρήσουμε ;");
-    if (rowCount() > 0 &&
-        MSGBOX(title, question, QStringLiteral("?"), QStringLiteral("YN"), 2).toBool()) {
+    // A code that rows of other tables still use stays: deleting it would leave them pointing at
+    // nothing.
+    if (rowCount() > 0 && !m_details.isEmpty() && CHECKFORSQLDETAILS(m_currentCode, m_details)) {
+        VELTOWARNINGBOX(GLT({QString::fromUtf8("Η εγγραφή δεν μπορεί να διαγραφεί") + CR +
+                                 QString::fromUtf8("Υπάρχουν συνδεδεμένες πληροφορίες"),
+                             QStringLiteral("This record cannot be deleted") + CR +
+                                 QStringLiteral("Connected information were found"),
+                             QStringLiteral("0003 - This record cannot be deleted") + CR +
+                                 QStringLiteral("Connected information were found")}));
+    } else if (rowCount() > 0 &&
+               MSGBOX(title, question, QStringLiteral("?"), QStringLiteral("YN"), 2).toBool()) {
         write(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                   .arg(m_table.table(), m_table.codeColumn()),
               {m_currentCode});

@@ -5,7 +5,9 @@
 // with its wildcards escaped). DWSQLHELPFILESBROWSE is its grid part.
 //
 //   auto* w = ClassRegistry::create("VELTOSQLFINDHELPFILES", owner);
-//   QMetaObject::invokeMethod(w, "INIT", Q_RETURN_ARG(bool, ok), Q_ARG(QVariantList, {"SXIMA"}));
+//   QMetaObject::invokeMethod(w, "INIT", Q_RETURN_ARG(bool, ok),
+//                             Q_ARG(QVariantList, {"SXIMA", QVariantList{QVariantList{"Cure",
+//                             "Sxima", ""}}}));
 #pragma once
 
 #include <QModelIndex>
@@ -14,6 +16,7 @@
 #include "framework/VeltoWindow.h"
 #include "lookup/CodeTableAccess.h"
 #include "sql/SqlCondition.h"
+#include "sql/SqlDetails.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -35,7 +38,9 @@ class VELTOSQLFINDHELPFILES : public VELTOWINDOW {
 public:
     explicit VELTOSQLFINDHELPFILES(QWidget* owner = nullptr);
 
-    // {table class name}; false (after a message) when the table cannot be opened.
+    // {table class name[, tables whose rows use the codes: {table, code column,
+    // extra condition} each]}; false (after a message) when the table cannot
+    // be opened. A code some row still uses is not deleted.
     Q_INVOKABLE bool INIT(const QVariantList& parameters);
 
     int NWHICHINDEX = 1; // 1 search by code, 2 by name
@@ -77,6 +82,7 @@ private:
     bool write(const QString& sql, const QVariantList& params);
 
     QString m_tableClass;
+    SqlDetails m_details;
     CodeTableAccess m_table;
     QWidget* m_panel = nullptr;
     DWSQLHELPFILESBROWSE* m_browse = nullptr;

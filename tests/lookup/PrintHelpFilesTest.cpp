@@ -67,6 +67,17 @@ void expectPdfDestination() {
     });
 }
 
+// The user chooses the spreadsheet, prints, and leaves the dialog.
+void exportOnce(QDialog& dialog) {
+    expectModal([](QDialog& d) {
+        press(d, "RBEXCELFILE");
+        click(d, "PRINTBUTTON");
+        click(d, "CANCELBUTTON");
+        return d.result();
+    });
+    runModal(dialog);
+}
+
 class PrintHelpFiles : public HelpFilesFixture {
 protected:
     void SetUp() override {
@@ -166,13 +177,7 @@ TEST_P(PrintHelpFiles, ExportsEveryValueIntoItsOwnCell) {
     fillEng({{7, QStringLiteral("A|B"), longEng},
              {12, QString::fromUtf8("ΓΡΑΜΜΗ\r\nΔΥΟ"), QStringLiteral("\"quoted\" | and\nnext")}});
     auto dialog = create(QString::fromUtf8("ΔΟΚΙΜΗ"), QStringLiteral("HELPENGTEST"));
-    expectModal([](QDialog& d) {
-        press(d, "RBEXCELFILE");
-        click(d, "PRINTBUTTON");
-        click(d, "CANCELBUTTON");
-        return d.result();
-    });
-    runModal(*dialog);
+    exportOnce(*dialog);
     ASSERT_EQ(opened.size(), 1);
     ASSERT_TRUE(opened[0].endsWith(QStringLiteral(".xlsx"))) << opened[0].toStdString();
     const QJsonObject sheet = readSheet(opened[0]);
@@ -201,6 +206,16 @@ TEST_P(PrintHelpFiles, ExportsEveryValueIntoItsOwnCell) {
     EXPECT_EQ(cells.size(), expected.size()) << QJsonDocument(cells).toJson().toStdString();
     EXPECT_EQ(sheet[QStringLiteral("merged")].toArray(), QJsonArray{QStringLiteral("A1:C1")});
     EXPECT_TRUE(sheet[QStringLiteral("bold")].toArray().contains(QStringLiteral("B3")));
+}
+
+TEST_P(PrintHelpFiles, AnEmptyTableWithoutForeignNamesExportsTitleAndTwoHeaders) {
+    auto dialog = create(QString::fromUtf8("ΣΧΗΜΑΤΑ"), QStringLiteral("SXIMA"));
+    exportOnce(*dialog);
+    ASSERT_EQ(opened.size(), 1);
+    const QJsonObject sheet = readSheet(opened[0]);
+    const QJsonObject cells = sheet[QStringLiteral("cells")].toObject();
+    EXPECT_EQ(cells.keys(), (QStringList{"A1", "A3", "B3"}));
+    EXPECT_EQ(sheet[QStringLiteral("merged")].toArray(), QJsonArray{QStringLiteral("A1:B1")});
 }
 
 HELPFILES_SERVERS(PrintHelpFiles);

@@ -19,13 +19,14 @@ namespace {
 
 class SqlFindHelpFiles : public HelpFilesFixture {
 protected:
-    std::unique_ptr<VELTOSQLFINDHELPFILES> open() {
+    std::unique_ptr<VELTOSQLFINDHELPFILES> open(const QVariantList& details = {}) {
         std::unique_ptr<VELTOSQLFINDHELPFILES> window(qobject_cast<VELTOSQLFINDHELPFILES*>(
             ClassRegistry::create(QStringLiteral("VELTOSQLFINDHELPFILES"))));
         EXPECT_NE(window, nullptr);
         bool ok = false;
-        QMetaObject::invokeMethod(window.get(), "INIT", Q_RETURN_ARG(bool, ok),
-                                  Q_ARG(QVariantList, QVariantList{QStringLiteral("SXIMA")}));
+        QMetaObject::invokeMethod(
+            window.get(), "INIT", Q_RETURN_ARG(bool, ok),
+            Q_ARG(QVariantList, (QVariantList{QStringLiteral("SXIMA"), details})));
         EXPECT_TRUE(ok);
         window->show();
         return window;
@@ -140,6 +141,28 @@ TEST_P(SqlFindHelpFiles, NewRowSavedNameAndDeleteAfterTheWarning) {
     EXPECT_EQ(w->rowCount(), 0);
     EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("DELETEBUTTON"))->isEnabled());
     EXPECT_FALSE(edit(*w, "BANAME")->isEnabled());
+}
+
+TEST_P(SqlFindHelpFiles, ACodeOtherRowsStillUseIsNotDeleted) {
+    fillSxima({{1, QString::fromUtf8("ΑΛΦΑ")}, {2, QString::fromUtf8("ΒΗΤΑ")}});
+    run(QStringLiteral("CREATE TABLE HelpRefTest (SximaCode INTEGER)"));
+    run(QStringLiteral("INSERT INTO HelpRefTest (SximaCode) VALUES (1)"));
+    const QVariantList uses{
+        QVariantList{QStringLiteral("HelpRefTest"), QStringLiteral("SximaCode"), QString()}};
+    auto w = open(uses);
+    for (const char* code : {"1", "2"}) {
+        SCOPED_TRACE(code);
+        type(edit(*w, "SLEF_CODE"), QLatin1String(code));
+        click(*w, "NEWLISTBUTTON");
+        expectModal(clickButton(QLatin1String(code) == QLatin1String("1") ? QMessageBox::Ok
+                                                                          : QMessageBox::Yes));
+        click(*w, "DELETEBUTTON");
+    }
+    EXPECT_TRUE(testenv::shownModals().first().contains(
+        QString::fromUtf8("Υπάρχουν συνδεδεμένες πληροφορίες")))
+        << testenv::shownModals().first().toStdString();
+    EXPECT_EQ(column(QStringLiteral("Sxima"), QStringLiteral("BaName")),
+              QStringList{QString::fromUtf8("ΑΛΦΑ")});
 }
 
 HELPFILES_SERVERS(SqlFindHelpFiles);
