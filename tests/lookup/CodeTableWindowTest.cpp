@@ -29,6 +29,7 @@
 #include "lookup/CodeTableWindows.h"
 #include "lookup/LookupArrays.h"
 #include "lookup/OpenHelpFile.h"
+#include "model/ModelTables.h"
 #include "patients/PatientsDbFixture.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "sql/SqlConnection.h"
@@ -447,6 +448,35 @@ TEST_P(CodeTableWindows, DoctorsAreAdministeredOnlyByAnAdministrator)
     EXPECT_EQ(VELTOSQLSELECTLONG(QStringLiteral("SELECT COUNT(*) FROM Doctor WHERE S_SCode IS NOT NULL AND "
                                                 "S_SCode <> ''")),
               0);
+}
+
+// A window of another subsystem on the generic one: a fixed filter kept by
+// every search, and names matched anywhere.
+class FilteredAceWindow : public VELTOFINDHELPFILES {
+public:
+    explicit FilteredAceWindow(QWidget* owner) : VELTOFINDHELPFILES(owner)
+    {
+        CFILTER = QStringLiteral("BaName <> 'ΚΡΥΦΟ'");
+        LNAMESEARCHCONTAINS = true;
+        INIT(createTableClass(QStringLiteral("ACE")));
+    }
+};
+
+TEST_P(CodeTableWindows, AFixedFilterHoldsForEverySearch)
+{
+    const qint64 hidden = add(QStringLiteral("Ace"), QStringLiteral("ΚΡΥΦΟ"));
+    add(QStringLiteral("Ace"), QStringLiteral("ΚΑΠΤΟΠΡΙΛΗ"));
+    auto* window = new FilteredAceWindow(main->centralWidget());
+    showDataWindow(window, main->centralWidget());
+    EXPECT_EQ(listed(window), QStringList{QStringLiteral("ΚΑΠΤΟΠΡΙΛΗ")});
+    searchName(window, QStringLiteral("πριλ"));
+    EXPECT_EQ(listed(window), QStringList{QStringLiteral("ΚΑΠΤΟΠΡΙΛΗ")}) << "matched inside the name";
+    window->CHANGEINDEX();
+    window->SF_CODE->setControlValue(hidden);
+    answerBox(QMessageBox::Ok);
+    window->SEARCHBUTTON();
+    EXPECT_EQ(listed(window), QStringList());
+    EXPECT_EQ(boxes, QStringList{kNoRows});
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSources, CodeTableWindows, testing::ValuesIn(testenv::sqlDataSources()),
