@@ -17,6 +17,7 @@
 #include "framework/DbfServer.h"
 #include "framework/SqlRecordWindow.h"
 #include "lookup/splitwindow/SplitWindow.h"
+#include "menus/controls/TreeAndListViews.h"
 
 // The record window of a code (SQL): code and description.
 class DWSPLITFIXCODE : public VELTOSQLMAINWINDOW {

@@ -3,6 +3,7 @@
 // delete from the tree, and the update after a record window saved.
 #include <QGuiApplication>
 #include <QHash>
+#include <QSplitter>
 #include <QTreeWidget>
 
 #include "core/Glt.h"
