@@ -225,7 +225,8 @@ bool VELTOSQLPAGEWINDOW::goKey(const QVariant& key)
 
 void VELTOSQLPAGEWINDOW::rowChanged(int row)
 {
-    if (m_moving || (row == m_shownRow && !m_pendingNew))
+    // A new entry stays while no row is chosen.
+    if (m_moving || (row == m_shownRow && !m_pendingNew) || (row < 0 && m_pendingNew))
         return;
     if (m_shownRow >= 0 || m_pendingNew) {
         const QVariant target = keyAt(row);
@@ -390,6 +391,7 @@ void VELTOSQLPAGEWINDOW::NEWBUTTON()
     m_moving = false;
     m_shownRow = -1;
     m_controls.load({});
+    ENABLEDISABLECONTROLS(); // the controls are open for the new entry
     POSTAPPEND();
     if (LFOCUSFIRSTAFTERNEW && !m_controls.specs().isEmpty())
         if (QWidget* first = m_controls.widget(m_controls.specs().first().name))
