@@ -289,6 +289,10 @@ void VELTOPAGEWINDOW::NOTIFY(int code) {
     }
 }
 
+VELTODBSERVER* VELTOPAGEWINDOW::server() const {
+    return m_server;
+}
+
 VELTOMAINWINDOW* VELTOPAGEWINDOW::ownerWindow() const {
     return m_owner;
 }

@@ -31,7 +31,7 @@ public:
     // Binds the master record window and the detail table (taken over), then
     // scopes it and sets the controls.
     void OPEN(VELTOMAINWINDOW* owner, VELTODBSERVER* detail);
-    VELTODBSERVER* server() const { return m_server; }
+    VELTODBSERVER* server() const;
     VELTOMAINWINDOW* ownerWindow() const;
 
     // Settings.

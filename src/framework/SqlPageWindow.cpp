@@ -148,6 +148,17 @@ void VELTOSQLPAGEWINDOW::setBrowser(VELTOBBROWSER* grid, const GridProfile& prof
     connect(grid, &VELTOBBROWSER::cellDoubleClicked, this, [this] { CELLDOUBLECLICK(); });
 }
 
+// Out of line: the record window is an incomplete type in the header.
+void VELTOSQLPAGEWINDOW::setRecordWindow(VELTOSQLMAINWINDOW* window)
+{
+    m_owner = window;
+}
+
+VELTOSQLMAINWINDOW* VELTOSQLPAGEWINDOW::recordWindow() const
+{
+    return m_owner;
+}
+
 QVariant VELTOSQLPAGEWINDOW::masterValue() const
 {
     return m_owner ? m_owner->row().value(CRELATIONMASTERFIELDNAME) : QVariant();

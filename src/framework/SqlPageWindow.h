@@ -83,8 +83,8 @@ public:
     void setBrowser(VELTOBBROWSER* grid, const GridProfile& profile);
     QPushButton* addButton(const QString& name, const QStringList& caption, std::function<void()> slot);
 
-    void setRecordWindow(VELTOSQLMAINWINDOW* window) { m_owner = window; }
-    VELTOSQLMAINWINDOW* recordWindow() const { return m_owner; }
+    void setRecordWindow(VELTOSQLMAINWINDOW* window);
+    VELTOSQLMAINWINDOW* recordWindow() const;
     QTableView* browser() const { return m_view; }
     ControlTable& controls() { return m_controls; }
     SqlRowsModel* rows() const { return m_model; }
