@@ -80,7 +80,7 @@ VELTOFINDWINDOW::VELTOFINDWINDOW(QWidget* owner) : VELTOWINDOW(owner) {}
 VELTOFINDWINDOW::~VELTOFINDWINDOW() = default;
 
 VELTODBSERVER* VELTOFINDWINDOW::server() const {
-    return m_server.data();
+    return m_server;
 }
 
 VELTODBSERVER* VELTOFINDWINDOW::workingTable() const {

@@ -289,10 +289,6 @@ void VELTOPAGEWINDOW::NOTIFY(int code) {
     }
 }
 
-VELTODBSERVER* VELTOPAGEWINDOW::server() const {
-    return m_server;
-}
-
 VELTOMAINWINDOW* VELTOPAGEWINDOW::ownerWindow() const {
     return m_owner;
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "framework/DbfServer.h"
 #include "framework/ControlTable.h"
 #include "framework/VeltoTabWidget.h"
 #include "platform/dbf/DbfOrder.h"
@@ -31,7 +32,7 @@ public:
     // Binds the master record window and the detail table (taken over), then
     // scopes it and sets the controls.
     void OPEN(VELTOMAINWINDOW* owner, VELTODBSERVER* detail);
-    VELTODBSERVER* server() const;
+    VELTODBSERVER* server() const { return m_server; }
     VELTOMAINWINDOW* ownerWindow() const;
 
     // Settings.
