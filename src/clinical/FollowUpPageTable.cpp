@@ -15,6 +15,7 @@ bool registerFollowUpPages()
 {
     const FollowUpPageRow rows[] = {
         {exetasPageDef, {}},
+        {klinEikPageDef, makeKlinEikPage},
     };
     for (const FollowUpPageRow& row : rows)
         registerFollowUpPage(row.definition(), row.factory);
