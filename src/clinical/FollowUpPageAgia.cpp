@@ -4,7 +4,7 @@
 //
 // Stored rows keep the ultrasound's year and comment in AGdspDEtos and
 // AGDspDComment, and the index's one year (both sides) in AGdspAEtos.
-#include "clinical/DiseasePages.h"
+#include "clinical/FollowUpPageTable.h"
 
 namespace {
 

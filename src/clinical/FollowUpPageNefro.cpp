@@ -1,5 +1,5 @@
 // The kidney page: seven measured values in one frame, the comments beside it.
-#include "clinical/DiseasePages.h"
+#include "clinical/FollowUpPageTable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The nerve page: four findings of the left ("Α") and right ("Δ") side in two
 // blocks side by side, and the comments on other findings and treatment.
-#include "clinical/DiseasePages.h"
+#include "clinical/FollowUpPageTable.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The eye page: acuity and seven findings of the left ("Α") and right ("Δ")
 // eye in two groups side by side, the fluorescein angiography note and
 // free comments.
-#include "clinical/DiseasePages.h"
+#include "clinical/FollowUpPageTable.h"
 
 namespace {
 
