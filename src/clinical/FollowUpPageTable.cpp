@@ -16,6 +16,10 @@ bool registerFollowUpPages()
     const FollowUpPageRow rows[] = {
         {exetasPageDef, {}},
         {klinEikPageDef, makeKlinEikPage},
+        {oftalmPageDef, {}},
+        {nefroPageDef, {}},
+        {neuroPageDef, {}},
+        {agiaPageDef, {}},
     };
     for (const FollowUpPageRow& row : rows)
         registerFollowUpPage(row.definition(), row.factory);

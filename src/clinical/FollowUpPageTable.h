@@ -13,3 +13,7 @@ const FollowUpPageDef& exetasPageDef();
 const FollowUpPageDef& klinEikPageDef();
 // The clinical-picture page, with its BMI.
 FollowUpPage* makeKlinEikPage(const FollowUpPageDef& def, QObject* owner);
+const FollowUpPageDef& oftalmPageDef();
+const FollowUpPageDef& nefroPageDef();
+const FollowUpPageDef& neuroPageDef();
+const FollowUpPageDef& agiaPageDef();

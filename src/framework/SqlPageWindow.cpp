@@ -497,7 +497,9 @@ bool VELTOSQLPAGEWINDOW::DELETEBUTTON()
 
 bool VELTOSQLPAGEWINDOW::hasUnsavedChanges() const
 {
-    return m_pendingNew || (!m_controls.specs().isEmpty() && !m_controls.changedColumns().isEmpty());
+    // With no row shown the controls are empty, not edited: nothing to store.
+    return m_pendingNew ||
+           (m_shownRow >= 0 && !m_controls.specs().isEmpty() && !m_controls.changedColumns().isEmpty());
 }
 
 void VELTOSQLPAGEWINDOW::cancelNew()
