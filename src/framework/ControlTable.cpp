@@ -335,10 +335,12 @@ void ControlTable::setAllEditable(bool editable, const QStringList& keep)
     }
 }
 
-bool ControlTable::anyValues() const
+bool ControlTable::anyValues(const QWidget* within) const
 {
     for (const ControlSpec& spec : m_specs) {
         QWidget* w = widget(spec.name);
+        if (w && within && !within->isAncestorOf(w))
+            continue;
         if (!w || spec.kind == ControlKind::Label || spec.kind == ControlKind::Button || qobject_cast<QLabel*>(w) ||
             qobject_cast<QAbstractItemView*>(w) || qstrcmp(w->metaObject()->className(), "READONLYSLE") == 0)
             continue;
