@@ -148,6 +148,16 @@ void VELTOSQLPAGEWINDOW::setBrowser(VELTOBBROWSER* grid, const GridProfile& prof
     connect(grid, &VELTOBBROWSER::cellDoubleClicked, this, [this] { CELLDOUBLECLICK(); });
 }
 
+void VELTOSQLPAGEWINDOW::setRecordWindow(VELTOSQLMAINWINDOW* window)
+{
+    m_owner = window;
+}
+
+VELTOSQLMAINWINDOW* VELTOSQLPAGEWINDOW::recordWindow() const
+{
+    return m_owner;
+}
+
 QVariant VELTOSQLPAGEWINDOW::masterValue() const
 {
     return m_owner ? m_owner->row().value(CRELATIONMASTERFIELDNAME) : QVariant();
@@ -192,7 +202,10 @@ bool VELTOSQLPAGEWINDOW::goRow(int row)
 void VELTOSQLPAGEWINDOW::setViewRow(int row)
 {
     m_moving = true;
-    if (OBROWSEWINDOW)
+    if (row < 0) {
+        m_view->clearSelection();
+        m_view->setCurrentIndex({});
+    } else if (OBROWSEWINDOW)
         OBROWSEWINDOW->setCurrentRecord(row);
     else
         m_view->setCurrentIndex(m_model->index(row, 0));
@@ -211,12 +224,24 @@ bool VELTOSQLPAGEWINDOW::goKey(const QVariant& key)
 
 void VELTOSQLPAGEWINDOW::rowChanged(int row)
 {
-    if (m_moving || row == m_shownRow)
+    if (m_moving || (row == m_shownRow && !m_pendingNew))
         return;
-    if (m_shownRow >= 0 && !PRERECORDMOVE()) {
-        // The move is refused: the row shown stays the current one, untouched.
-        setViewRow(m_shownRow);
-        return;
+    if (m_shownRow >= 0 || m_pendingNew) {
+        const QVariant target = keyAt(row);
+        const int reads = m_reads;
+        if (!PRERECORDMOVE()) {
+            // The move is refused: the row shown stays the current one, untouched.
+            setViewRow(m_shownRow);
+            return;
+        }
+        m_pendingNew = false;
+        // The hook stored the row and read the rows again: the row asked for
+        // is found by its key.
+        if (reads != m_reads) {
+            if (!goKey(target))
+                goRow(0);
+            return;
+        }
     }
     showRow(row);
 }
@@ -249,6 +274,7 @@ QString VELTOSQLPAGEWINDOW::orderBy() const
 void VELTOSQLPAGEWINDOW::MAKERELATIONS()
 {
     m_pendingNew = false;
+    ++m_reads;
     if (AORDERBY.size() > 5)
         VELTOWARNINGBOX(QStringLiteral("Αριθμός Order Columns > 5 !!!"));
     else if (!AORDERBY.isEmpty())
@@ -310,13 +336,16 @@ bool VELTOSQLPAGEWINDOW::ENABLEDISABLECONTROLS()
     for (const QPointer<QPushButton>& button : std::as_const(m_pageButtons))
         if (button)
             button->setEnabled(writable);
+    const bool rowShown = LDATAFOUND || m_pendingNew;
     for (const QPointer<QWidget>& control : std::as_const(ADYNAMICCONTROLS))
         if (control)
-            control->setEnabled(writable && LDATAFOUND);
-    // In-place controls stay open for a new entry on a page without rows.
+            control->setEnabled(writable && rowShown);
+    // In-place controls stay open for a new entry on a page without rows,
+    // unless the page closes them until New.
+    const bool open = writable && (rowShown || !LDISABLEWITHOUTROWS);
     for (const ControlSpec& spec : m_controls.specs())
-        if (QWidget* w = m_controls.widget(spec.name))
-            w->setEnabled(writable);
+        if (QWidget* w = m_controls.widget(spec.name); w && !ADYNAMICCONTROLS.contains(w))
+            w->setEnabled(open);
     setTabMark(LDATAFOUND);
     return LDATAFOUND;
 }
@@ -361,7 +390,7 @@ void VELTOSQLPAGEWINDOW::NEWBUTTON()
     m_shownRow = -1;
     m_controls.load({});
     POSTAPPEND();
-    if (!m_controls.specs().isEmpty())
+    if (LFOCUSFIRSTAFTERNEW && !m_controls.specs().isEmpty())
         if (QWidget* first = m_controls.widget(m_controls.specs().first().name))
             first->setFocus();
 }
@@ -461,6 +490,21 @@ bool VELTOSQLPAGEWINDOW::DELETEBUTTON()
     MAKERELATIONS();
     ENABLEDISABLECONTROLS();
     return deleted;
+}
+
+bool VELTOSQLPAGEWINDOW::hasUnsavedChanges() const
+{
+    return m_pendingNew || (!m_controls.specs().isEmpty() && !m_controls.changedColumns().isEmpty());
+}
+
+void VELTOSQLPAGEWINDOW::cancelNew()
+{
+    if (!m_pendingNew)
+        return;
+    m_pendingNew = false;
+    if (!goRow(0))
+        showRow(-1);
+    ENABLEDISABLECONTROLS();
 }
 
 bool VELTOSQLPAGEWINDOW::mayLeavePage()

@@ -64,6 +64,8 @@ public:
     QString STABSYMNAME;      // the page's tab in the owner's tab control, marked while it has rows
     QList<QPointer<QWidget>> ADYNAMICCONTROLS; // enabled only while the page has rows
     QString SDIALOG;          // class of the row editor; empty: editing in place
+    bool LDISABLEWITHOUTROWS = false; // in-place controls closed while there is no row and no new entry
+    bool LFOCUSFIRSTAFTERNEW = true;  // New puts the focus on the first control (else POSTAPPEND decides)
     VELTOBBROWSER* OBROWSEWINDOW = nullptr;
 
     // State.
@@ -83,8 +85,8 @@ public:
     void setBrowser(VELTOBBROWSER* grid, const GridProfile& profile);
     QPushButton* addButton(const QString& name, const QStringList& caption, std::function<void()> slot);
 
-    void setRecordWindow(VELTOSQLMAINWINDOW* window) { m_owner = window; }
-    VELTOSQLMAINWINDOW* recordWindow() const { return m_owner; }
+    void setRecordWindow(VELTOSQLMAINWINDOW* window);
+    VELTOSQLMAINWINDOW* recordWindow() const;
     QTableView* browser() const { return m_view; }
     ControlTable& controls() { return m_controls; }
     SqlRowsModel* rows() const { return m_model; }
@@ -124,8 +126,14 @@ public:
     virtual bool DATAVALIDATION() { return true; }
 
     bool mayLeavePage() override;
+    // An in-place entry not stored yet: a new row, or a shown row with edits.
+    bool hasUnsavedChanges() const override;
 
 protected:
+    // In-place New has made an entry that Save has not stored yet.
+    bool newPending() const { return m_pendingNew; }
+    // Drops that entry (nothing was stored) and shows the current row again.
+    void cancelNew();
     QVariant masterValue() const;
     // Asks the record window to mark this page's tab again (TABSETPAGEIMAGE
     // with the page's class name); nothing when the window has no such method.
@@ -155,6 +163,7 @@ private:
     RecordRow m_current;
     bool m_pendingNew = false;
     bool m_moving = false; // a row change the page makes itself
+    int m_reads = 0;       // times the rows were read
     int m_shownRow = -1;
     QString m_orderBy;
     GridProfile m_profile;
