@@ -254,8 +254,11 @@ QStringList ControlTable::changedColumns() const
             same = SQL2DATE(loaded) == SQL2DATE(now) && now.isValid();
             break;
         case ControlKind::Number:
-        case ControlKind::Check:
             same = !loaded.isNull() && loaded.toDouble() == now.toDouble();
+            break;
+        case ControlKind::Check:
+            // A box shows NULL unticked: left so, it changed nothing.
+            same = loaded.isNull() ? !now.toBool() : loaded.toDouble() == now.toDouble();
             break;
         case ControlKind::Combo:
             same = spec.values.isEmpty() ? loaded.toString() == now.toString() : sameChoiceValue(loaded, now);
