@@ -21,6 +21,7 @@
 #include "core/ClassRegistry.h"
 #include "controls/RightSle.h"
 #include "fields/FieldCatalogue.h"
+#include "fields/StepwiseGridModel.h"
 #include "framework/CodeTables.h"
 #include "framework/ControlGrid.h"
 #include "framework/SqlRecordWindow.h"
@@ -136,18 +137,7 @@ void FollowUpPage::POSTINIT()
 void FollowUpPage::build()
 {
     auto* list = new RELATEDTABBROWSER(this, QStringLiteral("LIST"));
-    GridProfile profile = relatedTabProfile(m_def.gridKind);
-    // The doctor just picked for the visit shown is its name in the list at
-    // once, before the visit is stored.
-    if (profile.size() >= 2) {
-        const GridExpression stored = profile[1].expression;
-        profile[1].expression = [this, stored](const GridRecord& row, const QVariant& extra) -> QVariant {
-            if (m_shownDoctor.isValid() && currentRow() >= 0 &&
-                row.value(CKEYFIELDNAME).toLongLong() == currentKey().toLongLong())
-                return FHN(m_shownDoctor, AppDoctorsArray());
-            return stored(row, extra);
-        };
-    }
+    const GridProfile profile = relatedTabProfile(m_def.gridKind);
     setBrowser(list, profile);
     list->setObjectName(QStringLiteral("ODCLIST"));
     list->horizontalHeader()->setStretchLastSection(true);
@@ -332,17 +322,17 @@ void FollowUpPage::POSTAPPEND()
     // loaded values, so a visit left as it is counts as untouched.
     ApplicationControl* app = applicationControl();
     const qint64 doctor = app ? app->currentDoctorId() : 0;
-    controls().load({{followUpText(m_def.dateColumn).toUpper(), DATE2SQL(QDate::currentDate())},
-                     {followUpText(m_def.doctorColumn).toUpper(), doctor}});
-    m_shownDoctor = {};
+    QHash<QString, QVariant> row{{followUpText(m_def.dateColumn).toUpper(), DATE2SQL(QDate::currentDate())},
+                                 {followUpText(m_def.doctorColumn).toUpper(), doctor}};
+    for (const ControlSpec& spec : controls().specs())
+        if (spec.kind == ControlKind::Check && !spec.column.isEmpty())
+            row.insert(spec.column.toUpper(), 0); // an unticked box is no entry
+    controls().load(row);
     if (QWidget* focus = m_def.focusAfterNew ? control(QString::fromLatin1(m_def.focusAfterNew)) : nullptr)
         focus->setFocus();
 }
 
-void FollowUpPage::POSTRECORDMOVE()
-{
-    m_shownDoctor = {};
-}
+void FollowUpPage::POSTRECORDMOVE() {}
 
 void FollowUpPage::PRECOMMIT() {}
 
@@ -363,9 +353,11 @@ void FollowUpPage::LISTBOXSELECT(QWidget* control)
 {
     if (control != m_doctor || !m_doctor)
         return;
-    m_shownDoctor = m_doctor->currentData();
-    if (OBROWSEWINDOW)
-        OBROWSEWINDOW->viewport()->update();
+    // The visit's row of the list shows the doctor just picked, before the
+    // visit is stored (its second column is the doctor's name).
+    auto* rows = OBROWSEWINDOW ? qobject_cast<GRANULARITYDATABROWSER*>(OBROWSEWINDOW->model()) : nullptr;
+    if (rows && currentRow() >= 0)
+        rows->setBufferedValue(currentRow(), 1, FHN(m_doctor->currentData(), AppDoctorsArray()));
 }
 
 void FollowUpPage::EDITFOCUSCHANGE(QWidget*) {}
@@ -438,7 +430,6 @@ void FollowUpPage::NEWBUTTON()
     if (!store(false))
         return;
     VELTOSQLPAGEWINDOW::NEWBUTTON();
-    ENABLEDISABLECONTROLS();
 }
 
 bool FollowUpPage::DELETEBUTTON()

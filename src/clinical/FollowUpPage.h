@@ -79,7 +79,6 @@ private:
     QComboBox* m_doctor = nullptr;
     QHash<QString, QWidget*> m_named; // every control by upper-case name
     QList<QWidget*> m_order;          // the data controls in creation order
-    QVariant m_shownDoctor;           // the doctor list's choice for the history row shown
     bool m_refusedNow = false;        // a save refused within the event being handled
     bool m_okClicked = false;         // OKBUTTON runs for the OK button itself
 };

@@ -17,6 +17,7 @@ bool registerFollowUpPages()
 {
     const FollowUpPageRow rows[] = {
         {exetasPageDef, {}},
+        {klinEikPageDef, makeKlinEikPage},
         {treatmentPageDef, TABCONTROLCURE::make},
     };
     for (const FollowUpPageRow& row : rows)

@@ -3,6 +3,13 @@
 // FollowUpPageTable.cpp.
 #pragma once
 
+#include <QObject>
+
 #include "clinical/FollowUpControls.h"
 
+class FollowUpPage;
+
 const FollowUpPageDef& exetasPageDef();
+const FollowUpPageDef& klinEikPageDef();
+// The clinical-picture page, with its BMI.
+FollowUpPage* makeKlinEikPage(const FollowUpPageDef& def, QObject* owner);

@@ -101,3 +101,13 @@ void GRANULARITYDATABROWSER::load(int row) const
         m_buffer.insert(first + i, rows.at(i));
     trimBuffer(row);
 }
+
+bool GRANULARITYDATABROWSER::setBufferedValue(int row, int column, const QVariant& value)
+{
+    auto found = m_buffer.find(row);
+    if (found == m_buffer.end() || column < 0 || column >= found->size())
+        return false;
+    (*found)[column] = value;
+    Q_EMIT dataChanged(index(row, column), index(row, column));
+    return true;
+}

@@ -32,6 +32,10 @@ public:
     int bufferedRows() const { return int(m_buffer.size()); }
     int fetchCount() const { return m_fetches; }
 
+    // Shows another value in a buffered cell until the row is read again
+    // (an entry not stored yet); false when the row is not in the buffer.
+    bool setBufferedValue(int row, int column, const QVariant& value);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -389,6 +389,7 @@ void VELTOSQLPAGEWINDOW::NEWBUTTON()
     m_moving = false;
     m_shownRow = -1;
     m_controls.load({});
+    ENABLEDISABLECONTROLS(); // the controls are open for the new entry
     POSTAPPEND();
     if (LFOCUSFIRSTAFTERNEW && !m_controls.specs().isEmpty())
         if (QWidget* first = m_controls.widget(m_controls.specs().first().name))

@@ -181,12 +181,13 @@ bool DWASTHEN::TABSELECTIONCHANGING(const QString& page)
 
 bool DWASTHEN::QUERYCLOSE()
 {
-    if (LALLOWOPENWINDOW && validatedPage(TABSELECTED())) {
+    // Values are tested only for a close that saves: Cancel and Exit never
+    // stop on a refused value.
+    if (LALLOWOPENWINDOW && LACCEPTCHANGES && validatedPage(TABSELECTED())) {
         QWidget* shown = TABPAGE(TABSELECTED());
         if (!callPage(shown, "DATAVALIDATION"))
             return false;
-        if (LACCEPTCHANGES)
-            focusHistory(shown);
+        focusHistory(shown);
     }
     if (!LALLOWOPENWINDOW || NUSERACTION == 3)
         return VELTOSQLMAINWINDOW::QUERYCLOSE();

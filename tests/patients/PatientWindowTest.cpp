@@ -80,13 +80,7 @@ protected:
     }
     static qint64 count(const QString& sql, const QVariantList& params = {})
     {
-        odbc::Statement st(*appSqlConnection());
-        qint64 n = -1;
-        if (st.execute(sql, params) && st.next())
-            n = st.getInt64(0);
-        st.closeCursor();
-        appSqlConnection()->commit();
-        return n;
+        return qint64(scalar(sql, params));
     }
     static QString text(const QString& sql, const QVariantList& params)
     {

@@ -30,5 +30,16 @@ protected:
             << sql.toStdString() << st.lastError().message().toStdString();
     }
 
+    // The first column of the first row of a query (-1 when there is none).
+    static double scalar(const QString& sql, const QVariantList& params = {}) {
+        odbc::Statement st(*appSqlConnection());
+        double value = -1;
+        if (st.execute(sql, params) && st.next())
+            value = st.getDouble(0);
+        st.closeCursor();
+        appSqlConnection()->commit();
+        return value;
+    }
+
     std::unique_ptr<ScopedAppSqlConnection> app;
 };

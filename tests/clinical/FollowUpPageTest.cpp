@@ -1,0 +1,243 @@
+// The examinations and clinical-picture pages of the patient window driven as
+// a user drives them, on each server: value ranges, OK, New, Delete, leaving
+// the tab and closing the window, and the BMI.
+#include <QCheckBox>
+#include <QComboBox>
+
+#include "ClinicalPageFixture.h"
+#include "grid/VeltoBBrowser.h"
+#include "sql/SqlLiterals.h"
+
+namespace {
+
+using FollowUpPageTest = ClinicalPageFixture;
+
+const QColor BLACK(0, 0, 0);
+const QColor GREEN(0, 128, 0);
+const QColor RED(255, 0, 0);
+
+TEST_P(FollowUpPageTest, ExaminationValueAgainstItsRanges)
+{
+    setRange("EXSN", 50, 200, 60, 100);
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    const struct {
+        const char* typed;
+        QColor colour; // while typing
+        bool saved;
+    } cases[] = {
+        {"70", GREEN, true}, {"150", RED, true}, {"200", RED, true}, {"50", RED, true},
+        {"201", BLACK, false}, {"49", BLACK, false}, {"0", BLACK, false}, // a typed 0 is tested too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ?"), {patient});
+        click(exams, "NEWBUTTON");
+        EXPECT_TRUE(edit(exams, "EXSN")->hasFocus()) << "New puts the cursor in the first value";
+        type(exams, "EXSN", QString::fromLatin1(c.typed));
+        EXPECT_EQ(colour(exams, "EXSN"), c.colour);
+        if (!c.saved)
+            testenv::expectModal(refusal(QStringLiteral("Σ.ν"), QStringLiteral("50"), QStringLiteral("200")));
+        click(exams, "OKBUTTON");
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        const qint64 after = count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ?"), {patient});
+        if (c.saved) {
+            EXPECT_EQ(after, before + 1);
+            EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas WHERE ACode = ? ORDER BY Id DESC"), {patient}),
+                      QString::fromLatin1(c.typed).toDouble());
+            EXPECT_EQ(number(QStringLiteral("SELECT ExDoctor FROM Exetas WHERE ACode = ? ORDER BY Id DESC"), {patient}),
+                      7) << "a new visit is the current doctor's";
+        } else {
+            EXPECT_EQ(after, before) << "nothing is written";
+            EXPECT_TRUE(edit(exams, "EXSN")->hasFocus());
+            EXPECT_EQ(edit(exams, "EXSN")->text(), QString::fromLatin1(c.typed)) << "the entry stays";
+            click(exams, "DELETEBUTTON"); // the new visit, never stored, just goes
+        }
+    }
+    EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
+}
+
+TEST_P(FollowUpPageTest, TwoRefusedValuesTwoBoxesInControlOrderAndTheTabStays)
+{
+    setRange("EXSN", 50, 200, 60, 100);
+    setRange("EXT3", 1, 3, 1.5, 2.5);
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    EXPECT_FALSE(edit(exams, "EXSN")->isEnabled()) << "no visit: the values are closed";
+    EXPECT_FALSE(exams->control(QStringLiteral("OKBUTTON"))->isEnabled());
+    click(exams, "NEWBUTTON");
+    type(exams, "EXT3", QStringLiteral("4.5"));
+    type(exams, "EXSN", QStringLiteral("300"));
+    testenv::expectModal(refusal(QStringLiteral("Σ.ν"), QStringLiteral("50"), QStringLiteral("200")));
+    testenv::expectModal(refusal(QStringLiteral("T3"), QStringLiteral("1"), QStringLiteral("3")));
+    clickTab("TABCONTROLNEFR");
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLEXETAS"));
+    EXPECT_EQ(page("TABCONTROLEXETAS"), exams) << "the page and its entries stay";
+    EXPECT_TRUE(edit(exams, "EXT3")->hasFocus()) << "the focus ends on the last refused value";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 0);
+
+    // New runs the same test as OK before it stores the visit shown.
+    testenv::expectModal(refusal(QStringLiteral("Σ.ν"), QStringLiteral("50"), QStringLiteral("200")));
+    testenv::expectModal(refusal(QStringLiteral("T3"), QStringLiteral("1"), QStringLiteral("3")));
+    click(exams, "NEWBUTTON");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 0);
+
+    // Corrected, the visit is stored when the tab is left.
+    type(exams, "EXSN", QStringLiteral("90"));
+    type(exams, "EXT3", QStringLiteral("2"));
+    clickTab("TABCONTROLNEFR");
+    EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLNEFR"));
+    EXPECT_EQ(number(QStringLiteral("SELECT ExT3 FROM Exetas WHERE ACode = ?"), {patient}), 2);
+}
+
+TEST_P(FollowUpPageTest, VisitsNewestFirstTabMarkAndDelete)
+{
+    run(QStringLiteral("INSERT INTO Exetas (ACode, ExDate, ExDoctor, ExSn) VALUES (?, ?, 9, 80)"),
+        {patient, QStringLiteral("2024-03-01 00:00:00.000")});
+    run(QStringLiteral("INSERT INTO Exetas (ACode, ExDate, ExDoctor, ExSn) VALUES (?, ?, 7, 95)"),
+        {patient, QStringLiteral("2025-06-10 00:00:00.000")});
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
+    EXPECT_EQ(edit(exams, "XEXDATE")->text(), QStringLiteral("10-06-2025")) << "the newest visit is shown";
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("95"));
+    EXPECT_EQ(edit(exams, "EXSMG")->text(), QString()) << "a value never measured shows empty";
+
+    // The date edit goes to the date column; a doctor picked shows in the list at once.
+    type(exams, "XEXDATE", QStringLiteral("11062025"));
+    auto* doctor = qobject_cast<QComboBox*>(exams->control(QStringLiteral("EXDOCTOR")));
+    ASSERT_TRUE(doctor);
+    EXPECT_EQ(doctor->itemText(1), QStringLiteral("ΑΛΦΑ")) << "the doctors are sorted by name";
+    doctor->setCurrentIndex(1);
+    Q_EMIT doctor->activated(1);
+    auto* list = exams->OBROWSEWINDOW;
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), QStringLiteral("ΑΛΦΑ"));
+    click(exams, "OKBUTTON");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ExDate = '2025-06-11 00:00:00.000' AND "
+                                   "ExDoctor = 9")),
+              1);
+
+    // Moving to the older visit shows it; deleting both clears the mark.
+    list->setCurrentRecord(1);
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("80"));
+    for (int i = 0; i < 2; ++i) {
+        testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+        click(exams, "DELETEBUTTON");
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 0);
+    EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 0);
+    EXPECT_FALSE(exams->control(QStringLiteral("DELETEBUTTON"))->isEnabled());
+}
+
+TEST_P(FollowUpPageTest, NewVisitLeftUntouchedIsNotStored)
+{
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    click(exams, "NEWBUTTON");
+    EXPECT_EQ(edit(exams, "XEXDATE")->text(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+    EXPECT_TRUE(edit(exams, "EXSN")->isEnabled());
+    clickTab("TABCONTROLNEFR");
+    EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLNEFR"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 0);
+    EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 0);
+
+    // OK itself stores it, dated today for the current doctor.
+    clickTab("TABCONTROLEXETAS");
+    exams = page("TABCONTROLEXETAS");
+    click(exams, "NEWBUTTON");
+    click(exams, "OKBUTTON");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ? AND ExDoctor = 7 AND ExDate = ?"),
+                    {patient, DATE2SQL(QDate::currentDate())}),
+              1);
+    EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
+}
+
+TEST_P(FollowUpPageTest, FailedWriteOnLeavingKeepsTheTabAndTheEntries)
+{
+    run(QStringLiteral("INSERT INTO Exetas (ACode, ExDate, ExSn) VALUES (?, ?, 80)"),
+        {patient, QStringLiteral("2024-03-01 00:00:00.000")});
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    // Another workstation's administrator makes the table refuse writes.
+    if (GetParam() == testenv::sqliteDataSource().toStdString()) {
+        run(QStringLiteral("CREATE TRIGGER refuse_exetas BEFORE UPDATE ON Exetas BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    } else {
+        run(QStringLiteral("CREATE FUNCTION refuse_exetas() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; "
+                           "END $$ LANGUAGE plpgsql"));
+        run(QStringLiteral("CREATE TRIGGER refuse_exetas BEFORE UPDATE ON Exetas FOR EACH ROW EXECUTE FUNCTION "
+                           "refuse_exetas()"));
+    }
+    type(exams, "EXSN", QStringLiteral("85"));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok)); // the statement layer's report
+    clickTab("TABCONTROLNEFR");
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLEXETAS"));
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("85"));
+    EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas")), 80);
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
+}
+
+TEST_P(FollowUpPageTest, CancelIsNeverBlockedAndClosingAsksAboutThePage)
+{
+    setRange("EXSN", 50, 200, 60, 100);
+    run(QStringLiteral("INSERT INTO Exetas (ACode, ExDate, ExSn) VALUES (?, ?, 80)"),
+        {patient, QStringLiteral("2024-03-01 00:00:00.000")});
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    type(exams, "EXSN", QStringLiteral("300"));
+    // Closing without saving asks, because the page holds an entry; No stays.
+    testenv::expectModal(testenv::clickButton(QMessageBox::No));
+    window->close();
+    ASSERT_TRUE(window && window->isVisible());
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
+    EXPECT_TRUE(!window || !window->isVisible()) << "a refused value does not hold Cancel";
+    EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas")), 80);
+
+    // OK of the window saves the page showing.
+    exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    type(exams, "EXSN", QStringLiteral("120"));
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    EXPECT_TRUE(!window || !window->isVisible());
+    EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas")), 120);
+}
+
+TEST_P(FollowUpPageTest, BodyMassIndexOnLeavingWeightOrHeight)
+{
+    FollowUpPage* picture = openPage("TABCONTROLKLINEIK");
+    ASSERT_TRUE(picture);
+    click(picture, "NEWBUTTON");
+    EXPECT_TRUE(edit(picture, "KHKG")->hasFocus());
+    type(picture, "KVAROS", QStringLiteral("80"));
+    type(picture, "KHEIGHT", QStringLiteral("1.75"));
+    EXPECT_EQ(edit(picture, "KBMI")->text(), QString()) << "nothing until a field is left";
+    edit(picture, "KSFIXI")->setFocus();
+    EXPECT_EQ(edit(picture, "KBMI")->text(), QStringLiteral("26.1"));
+
+    // A BMI typed by hand stays until weight or height is left again.
+    type(picture, "KBMI", QStringLiteral("30"));
+    edit(picture, "KWH")->setFocus();
+    EXPECT_EQ(edit(picture, "KBMI")->text(), QStringLiteral("30"));
+    qobject_cast<QCheckBox*>(picture->control(QStringLiteral("KPERSFIXD")))->click();
+    click(picture, "OKBUTTON");
+    EXPECT_EQ(number(QStringLiteral("SELECT KBmi FROM Klpict")), 30);
+    EXPECT_EQ(number(QStringLiteral("SELECT KPersFixd FROM Klpict")), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT KPersFixa FROM Klpict")), 0);
+
+    // A BMI its column cannot hold is saved empty, and the user is told.
+    type(picture, "KVAROS", QStringLiteral("999.99"));
+    type(picture, "KHEIGHT", QStringLiteral("0.1"));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    edit(picture, "KW")->setFocus();
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_EQ(edit(picture, "KBMI")->text(), QString());
+    click(picture, "OKBUTTON");
+    EXPECT_EQ(number(QStringLiteral("SELECT KBmi FROM Klpict")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT KVaros FROM Klpict")), 999.99);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FollowUpPageTest, testing::ValuesIn(testenv::sqlDataSources()),
+                         testenv::dataSourceTestName);
+
+} // namespace
