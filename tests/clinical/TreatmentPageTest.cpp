@@ -6,25 +6,18 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
+#include "clinical/ClinicalPageFixture.h"
 #include "clinical/TreatmentPage.h"
-#include "common/TestApplication.h"
-#include "common/TestEnv.h"
-#include "framework/VeltoTabWidget.h"
 #include "grid/VeltoBBrowser.h"
 #include "lookup/LookupArrays.h"
-#include "patients/PatientWindow.h"
-#include "patients/PatientsDbFixture.h"
 
 namespace {
 
@@ -43,17 +36,12 @@ constexpr DrugList drugLists[] = {
     {"CFIMPRAT", "FIMPRAT", "CFimPrat"}, {"CXOLISTER", "XOLIST", "CXolister"},
 };
 
-class TreatmentPageTest : public PatientsDbFixture {
+class TreatmentPageTest : public ClinicalPageFixture {
 protected:
     void SetUp() override {
-        PatientsDbFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        ClinicalPageFixture::SetUp();
+        if (IsSkipped() || HasFailure())
             return;
-        application.doctorId = 2;
-        SETLOOKUPARRAY(QStringLiteral("DOCTOR"),
-                       QVariantList{QVariantList{QStringLiteral(" "), 0},
-                                    QVariantList{QStringLiteral("ΙΑΤΡΟΣ Α"), 1},
-                                    QVariantList{QStringLiteral("ΙΑΤΡΟΣ Β"), 2}});
         // Each class its own drugs, codes apart from the other classes'.
         qint64 code = 100;
         for (const char* name :
@@ -66,15 +54,11 @@ protected:
                              QVariantList{tableClass + QStringLiteral(" ΔΕΥΤΕΡΟ"), code + 1}});
             code += 100;
         }
-        area = std::make_unique<QMdiArea>();
-        area->resize(1200, 900);
-        area->show();
     }
     void TearDown() override {
-        area.reset();
+        ClinicalPageFixture::TearDown();
         for (const QString& tableClass : lookupTableClasses())
             SETLOOKUPARRAY(tableClass, {});
-        PatientsDbFixture::TearDown();
     }
 
     static qint64 drugCode(const char* tableClass, int nth) {
@@ -82,16 +66,12 @@ protected:
         return rows.value(nth).toList().value(1).toLongLong();
     }
 
-    qint64 addPatient() {
-        run(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (?, ?)"),
-            {++lastCode, QStringLiteral("ΘΕΡΑΠΕΙΑ")});
-        return lastCode;
-    }
-    qint64 addVisit(qint64 patient, const char* date, const QString& columns = {},
+    // A visit of the patient by the other doctor, with the columns given.
+    qint64 addVisit(const char* date, const QString& columns = {},
                     const QVariantList& values = {}) {
         QString sql = QStringLiteral("INSERT INTO Cure (ACode, CDate, CDoctor") +
                       (columns.isEmpty() ? QString() : QStringLiteral(", ") + columns) +
-                      QStringLiteral(") VALUES (?, ?, 1");
+                      QStringLiteral(") VALUES (?, ?, 9");
         for (int i = 0; i < values.size(); ++i)
             sql += QStringLiteral(", ?");
         run(sql + QStringLiteral(")"), QVariantList{patient, QString::fromLatin1(date)} + values);
@@ -110,49 +90,23 @@ protected:
     static QVariant column(qint64 visit, const QString& column) {
         return cell(QStringLiteral("SELECT %1 FROM Cure WHERE Id = ?").arg(column), {visit});
     }
-
-    // The patient window on the treatment page.
-    TABCONTROLCURE* openTreatment(qint64 patient) {
-        RecordOpening opening;
-        opening.mode = 2;
-        opening.key = patient;
-        window = qobject_cast<DWASTHEN*>(VELTOSQLOPENMAINWINDOW(
-            QStringLiteral("DWASTHEN"), area.get(), QStringLiteral("ASTHEN"), patient, opening));
-        if (!window)
-            return nullptr;
-        QTabBar* bar = window->tabs()->tabBar();
-        const int index = window->tabs()->indexOfPage(QStringLiteral("TABCONTROLCURE"));
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        return qobject_cast<TABCONTROLCURE*>(window->TABPAGE(QStringLiteral("TABCONTROLCURE")));
+    qint64 visits() const {
+        return count(QStringLiteral("SELECT COUNT(*) FROM Cure WHERE ACode = ?"), {patient});
     }
-    void closeWindow() {
-        if (window)
-            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OKButton")),
-                              Qt::LeftButton);
+
+    TABCONTROLCURE* openTreatment() {
+        return qobject_cast<TABCONTROLCURE*>(openPage("TABCONTROLCURE"));
     }
 
     static void clickSubTab(TABCONTROLCURE* page, int index) {
         QTabBar* bar = page->subTabs()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
-    static void clickButton(TABCONTROLCURE* page, const char* name) {
-        QTest::mouseClick(qobject_cast<QPushButton*>(page->control(QString::fromLatin1(name))),
-                          Qt::LeftButton);
-    }
     static void clickVisit(TABCONTROLCURE* page, int row) {
         auto* list = qobject_cast<VELTOBBROWSER*>(page->control(QStringLiteral("LIST")));
         ASSERT_TRUE(list);
         const QRect cell = list->visualRect(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-    }
-    // Typed key by key into an edit of the page (what was there replaced).
-    static void type(TABCONTROLCURE* page, const char* name, const QString& typed) {
-        auto* edit = qobject_cast<QLineEdit*>(page->control(QString::fromLatin1(name)));
-        ASSERT_TRUE(edit) << name;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        keys(edit, typed);
     }
     // Key by key as a keyboard sends them, Greek letters included.
     static void keys(QWidget* target, const QString& typed) {
@@ -200,19 +154,12 @@ protected:
                 names << tabs->widget(i)->objectName();
         return names;
     }
-
-    testenv::TestApplication application;
-    std::unique_ptr<QMdiArea> area;
-    QPointer<DWASTHEN> window;
-    qint64 lastCode = 5000;
 };
 
 TEST_P(TreatmentPageTest, ValuesOfSeveralSubPagesGoIntoTheOneRowAtOneOk) {
-    const qint64 patient = addPatient();
-    const qint64 visit =
-        addVisit(patient, "2025-03-01 00:00:00.000", QStringLiteral("CComm7, CComm8"),
-                 {QStringLiteral("ΣΧΟΛΙΟ 7"), QStringLiteral("ΣΧΟΛΙΟ 8")});
-    TABCONTROLCURE* page = openTreatment(patient);
+    const qint64 visit = addVisit("2025-03-01 00:00:00.000", QStringLiteral("CComm7, CComm8"),
+                                  {QStringLiteral("ΣΧΟΛΙΟ 7"), QStringLiteral("ΣΧΟΛΙΟ 8")});
+    TABCONTROLCURE* page = openTreatment();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->subTabs()->currentIndex(), 0) << "the antidiabetics come first";
     QStringList captions;
@@ -225,7 +172,8 @@ TEST_P(TreatmentPageTest, ValuesOfSeveralSubPagesGoIntoTheOneRowAtOneOk) {
     type(page, "CPROI1", QStringLiteral("12"));
     type(page, "CNYXTA2", QStringLiteral("345")); // two digits at most
     clickSubTab(page, 3);
-    type(page, "CDOSI5", QStringLiteral("10 mg το βράδυ"));
+    type(page, "CDOSI5", QStringLiteral("10 mg"));
+    keys(edit(page, "CDOSI5"), QStringLiteral(" το βράδυ"));
     pick(page, "CSTATIN", QStringLiteral("STATIN ΔΕΥΤΕΡΟ"));
     clickSubTab(page, 4);
     tick(page, "CRESTDRUG");
@@ -233,9 +181,8 @@ TEST_P(TreatmentPageTest, ValuesOfSeveralSubPagesGoIntoTheOneRowAtOneOk) {
     // Nothing is written before OK.
     EXPECT_EQ(column(visit, QStringLiteral("CProi1")).toInt(), 0);
 
-    clickButton(page, "OKBUTTON");
-    EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM Cure WHERE ACode = ?"), {patient}).toInt(),
-              1);
+    click(page, "OKBUTTON");
+    EXPECT_EQ(visits(), 1);
     EXPECT_EQ(column(visit, QStringLiteral("CProi1")).toInt(), 12);
     EXPECT_EQ(column(visit, QStringLiteral("CNyxta2")).toInt(), 34);
     EXPECT_EQ(column(visit, QStringLiteral("CDosI5")).toString().trimmed(),
@@ -250,12 +197,10 @@ TEST_P(TreatmentPageTest, ValuesOfSeveralSubPagesGoIntoTheOneRowAtOneOk) {
               QStringLiteral("ΣΧΟΛΙΟ 8"));
     // The sub-tab chosen stays across the save.
     EXPECT_EQ(page->subTabs()->currentIndex(), 4);
-    closeWindow();
 }
 
 TEST_P(TreatmentPageTest, NewOpensTheSubPagesAndFocusesTheShownOnesFirstDrug) {
-    const qint64 patient = addPatient();
-    TABCONTROLCURE* page = openTreatment(patient);
+    TABCONTROLCURE* page = openTreatment();
     ASSERT_TRUE(page);
     // No visit yet: nothing on the sub-pages can be edited.
     for (const char* name : {"CDIABIT", "CSOULF", "CPROI1", "CFARMMEMO", "CRESTDRUG"})
@@ -267,7 +212,7 @@ TEST_P(TreatmentPageTest, NewOpensTheSubPagesAndFocusesTheShownOnesFirstDrug) {
     for (const Focus& f : {Focus{4, "CFARMMEMO"}, Focus{1, "CSXIMA"}, Focus{0, "CSOULF"},
                            Focus{2, "CACE"}, Focus{3, "CSTATIN"}}) {
         clickSubTab(page, f.subTab);
-        clickButton(page, "NEWBUTTON");
+        click(page, "NEWBUTTON");
         EXPECT_EQ(page->window()->focusWidget(), page->control(QString::fromLatin1(f.first)))
             << f.first;
         EXPECT_EQ(page->subTabs()->currentIndex(), f.subTab) << "New keeps the sub-tab chosen";
@@ -277,24 +222,21 @@ TEST_P(TreatmentPageTest, NewOpensTheSubPagesAndFocusesTheShownOnesFirstDrug) {
     type(page, "CDOSI5", QStringLiteral("5"));
     clickSubTab(page, 1);
     type(page, "CBRAD2", QStringLiteral("8"));
-    clickButton(page, "OKBUTTON");
-    ASSERT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM Cure WHERE ACode = ?"), {patient}).toInt(),
-              1);
+    click(page, "OKBUTTON");
+    ASSERT_EQ(visits(), 1);
     const qint64 visit =
         cell(QStringLiteral("SELECT Id FROM Cure WHERE ACode = ?"), {patient}).toLongLong();
     EXPECT_EQ(column(visit, QStringLiteral("CDosI5")).toString().trimmed(), QStringLiteral("5"));
     EXPECT_EQ(column(visit, QStringLiteral("CBrad2")).toInt(), 8);
-    EXPECT_EQ(column(visit, QStringLiteral("CDoctor")).toInt(), 2);
+    EXPECT_EQ(column(visit, QStringLiteral("CDoctor")).toInt(), 7);
     EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLCURE")), 1);
-    closeWindow();
 }
 
 TEST_P(TreatmentPageTest, SubTabMarksFollowTheValuesTheVisitsNewAndDelete) {
-    const qint64 patient = addPatient();
-    addVisit(patient, "2025-01-01 00:00:00.000");
-    addVisit(patient, "2025-03-01 00:00:00.000", QStringLiteral("CInslMemo, CRestDrug, CSxima"),
+    addVisit("2025-01-01 00:00:00.000");
+    addVisit("2025-03-01 00:00:00.000", QStringLiteral("CInslMemo, CRestDrug, CSxima"),
              {QStringLiteral("μόνο σχόλιο"), 1, 0});
-    TABCONTROLCURE* page = openTreatment(patient);
+    TABCONTROLCURE* page = openTreatment();
     ASSERT_TRUE(page);
     // The newest visit: a memo alone and a ticked box are values; a blank drug is none.
     EXPECT_EQ(marked(page), (QStringList{"TABCONTROLINSOULINI", "TABCONTROLRESTDRUGS"}));
@@ -325,22 +267,22 @@ TEST_P(TreatmentPageTest, SubTabMarksFollowTheValuesTheVisitsNewAndDelete) {
 
     // Deleting it shows the older one with its own marks.
     testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
-    clickButton(page, "DELETEBUTTON");
-    EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM Cure WHERE ACode = ?"), {patient}).toInt(),
-              1);
+    click(page, "DELETEBUTTON");
+    EXPECT_EQ(visits(), 1);
     EXPECT_EQ(marked(page), QStringList{"TABCONTROLINSOULINI"});
 
     // A new visit starts without marks.
-    clickButton(page, "NEWBUTTON");
+    click(page, "NEWBUTTON");
     EXPECT_EQ(marked(page), QStringList());
-    closeWindow();
+    // Left untouched, it is not stored when the window closes.
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    EXPECT_EQ(visits(), 1);
 }
 
 TEST_P(TreatmentPageTest, DrugListsShowTheCodeTablesNamesAndStoreTheirCodes) {
-    const qint64 patient = addPatient();
     // A drug the code table no longer has (77) stays as stored.
-    const qint64 visit = addVisit(patient, "2025-03-01 00:00:00.000", QStringLiteral("CAce"), {77});
-    TABCONTROLCURE* page = openTreatment(patient);
+    const qint64 visit = addVisit("2025-03-01 00:00:00.000", QStringLiteral("CAce"), {77});
+    TABCONTROLCURE* page = openTreatment();
     ASSERT_TRUE(page);
     for (const DrugList& d : drugLists) {
         if (QString::fromLatin1(d.combo) == QLatin1String("CACE"))
@@ -358,7 +300,7 @@ TEST_P(TreatmentPageTest, DrugListsShowTheCodeTablesNamesAndStoreTheirCodes) {
         clickSubTab(page, subTabOf(page, combo));
         pick(page, d.combo, tableClass + QStringLiteral(" ΠΡΩΤΟ"));
     }
-    clickButton(page, "OKBUTTON");
+    click(page, "OKBUTTON");
     for (const DrugList& d : drugLists) {
         if (QString::fromLatin1(d.combo) == QLatin1String("CACE"))
             continue;
@@ -367,7 +309,6 @@ TEST_P(TreatmentPageTest, DrugListsShowTheCodeTablesNamesAndStoreTheirCodes) {
             << d.combo;
     }
     EXPECT_EQ(column(visit, QStringLiteral("CAce")).toLongLong(), 77);
-    closeWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TreatmentPageTest, testing::ValuesIn(testenv::sqlDataSources()),
