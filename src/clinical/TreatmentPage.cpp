@@ -91,6 +91,7 @@ void TABCONTROLCURE::paintLeadingChecks() {
             palette.setColor(QPalette::Window, window);
             box->setPalette(palette);
             box->setAutoFillBackground(true);
+            box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         }
 }
 

@@ -171,6 +171,8 @@ TEST_P(TreatmentPageTest, ValuesOfSeveralSubPagesGoIntoTheOneRowAtOneOk) {
     clickSubTab(page, 1);
     type(page, "CPROI1", QStringLiteral("12"));
     type(page, "CNYXTA2", QStringLiteral("345")); // two digits at most
+    clickSubTab(page, 0);
+    type(page, "CDOSI10", QString(30, QLatin1Char('5'))); // 27 characters at most
     clickSubTab(page, 3);
     type(page, "CDOSI5", QStringLiteral("10 mg"));
     keys(edit(page, "CDOSI5"), QStringLiteral(" το βράδυ"));
@@ -185,6 +187,8 @@ TEST_P(TreatmentPageTest, ValuesOfSeveralSubPagesGoIntoTheOneRowAtOneOk) {
     EXPECT_EQ(visits(), 1);
     EXPECT_EQ(column(visit, QStringLiteral("CProi1")).toInt(), 12);
     EXPECT_EQ(column(visit, QStringLiteral("CNyxta2")).toInt(), 34);
+    EXPECT_EQ(column(visit, QStringLiteral("CDosI10")).toString().trimmed(),
+              QString(27, QLatin1Char('5')));
     EXPECT_EQ(column(visit, QStringLiteral("CDosI5")).toString().trimmed(),
               QStringLiteral("10 mg το βράδυ"));
     EXPECT_EQ(column(visit, QStringLiteral("CStatin")).toLongLong(), drugCode("STATIN", 2));
