@@ -2,7 +2,9 @@
 // class that shows it; every page is registered by its class name so the
 // patient window creates it by name.
 #include "clinical/FollowUpPage.h"
+#include "clinical/FollowUpPageCure.h"
 #include "clinical/FollowUpPageTable.h"
+#include "clinical/TreatmentPage.h"
 
 namespace {
 
@@ -16,6 +18,7 @@ bool registerFollowUpPages()
     const FollowUpPageRow rows[] = {
         {exetasPageDef, {}},
         {klinEikPageDef, makeKlinEikPage},
+        {treatmentPageDef, TABCONTROLCURE::make},
         {oftalmPageDef, {}},
         {nefroPageDef, {}},
         {neuroPageDef, {}},

@@ -254,8 +254,11 @@ QStringList ControlTable::changedColumns() const
             same = SQL2DATE(loaded) == SQL2DATE(now) && now.isValid();
             break;
         case ControlKind::Number:
-        case ControlKind::Check:
             same = !loaded.isNull() && loaded.toDouble() == now.toDouble();
+            break;
+        case ControlKind::Check:
+            // A box shows NULL unticked: left so, it changed nothing.
+            same = loaded.isNull() ? !now.toBool() : loaded.toDouble() == now.toDouble();
             break;
         case ControlKind::Combo:
             same = spec.values.isEmpty() ? loaded.toString() == now.toString() : sameChoiceValue(loaded, now);
@@ -336,10 +339,12 @@ void ControlTable::setAllEditable(bool editable, const QStringList& keep)
     }
 }
 
-bool ControlTable::anyValues() const
+bool ControlTable::anyValues(const QWidget* within) const
 {
     for (const ControlSpec& spec : m_specs) {
         QWidget* w = widget(spec.name);
+        if (w && within && !within->isAncestorOf(w))
+            continue;
         if (!w || spec.kind == ControlKind::Label || spec.kind == ControlKind::Button || qobject_cast<QLabel*>(w) ||
             qobject_cast<QAbstractItemView*>(w) || qstrcmp(w->metaObject()->className(), "READONLYSLE") == 0)
             continue;

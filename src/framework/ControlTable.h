@@ -75,8 +75,9 @@ public:
     // named in `keep` are left alone.
     void setAllEditable(bool editable, const QStringList& keep = {});
     // Whether a control other than a caption or a list holds a value (a
-    // non-blank text, a number other than 0, a date, a ticked box).
-    bool anyValues() const;
+    // non-blank text, a number other than 0, a date, a ticked box); with
+    // `within`, only the controls inside that widget count.
+    bool anyValues(const QWidget* within = nullptr) const;
     // The first enabled edit or combo box, in the order declared; none when
     // there is none.
     QWidget* firstFocusable() const;
