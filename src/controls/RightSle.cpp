@@ -13,6 +13,7 @@
 
 #include "controls/BitmapButtons.h"
 #include "controls/ControlBeep.h"
+#include "controls/ControlOwner.h"
 #include "core/ClassRegistry.h"
 #include "core/ModalRunner.h"
 #include "core/RuntimeDefaults.h"

@@ -21,7 +21,7 @@ bool isDigit(QChar c)
 }
 
 // The leading digits of a text as a number, 0 when it does not start with one.
-qint64 leadingNumber(const QString& text)
+qint64 textLeadingNumber(const QString& text)
 {
     qint64 value = 0;
     for (QChar c : text) {
@@ -36,7 +36,7 @@ bool isDescendingRange(const QString& range)
 {
     const QStringList bounds = range.split(QLatin1Char('-'));
     for (qsizetype i = 1; i < bounds.size(); ++i)
-        if (leadingNumber(bounds.at(i - 1)) > leadingNumber(bounds.at(i)))
+        if (textLeadingNumber(bounds.at(i - 1)) > textLeadingNumber(bounds.at(i)))
             return true;
     return false;
 }
@@ -70,7 +70,7 @@ int VELTOGETBUILDNUMBER(const QString& version)
 {
     if (isEmptyText(version))
         return 0;
-    return static_cast<int>(leadingNumber(version.mid(5, 4)));
+    return static_cast<int>(textLeadingNumber(version.mid(5, 4)));
 }
 
 QString FULLGREEKUPPER(const QString& text)

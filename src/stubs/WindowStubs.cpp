@@ -3,7 +3,6 @@
 // window creates them through the class registry): the owner of each deletes its
 // registration here when the real class registers itself.
 //
-//   DWFINDVALUES                                                      clinical
 //   HF_ACE ... HF_DOCCATEG                                            lookup tables
 #include <QDialog>
 #include <QLabel>
@@ -49,8 +48,7 @@ template <bool Dialog> bool registerPlaceholder(const char* name)
 
 const bool g_registered = [] {
     for (const char* name :
-         {"DWFINDVALUES",
-          "HF_ACE", "HF_FARMALL", "HF_CA", "HF_DIABIT", "HF_BANAST", "HF_DIOURIT", "HF_DOCTOR",
+         {"HF_ACE", "HF_FARMALL", "HF_CA", "HF_DIABIT", "HF_BANAST", "HF_DIOURIT", "HF_DOCTOR",
           "HF_STATIN", "HF_SXIMA", "HF_FIMPRAT", "HF_XOLIST", "HF_DOCCATEG"})
         registerPlaceholder<false>(name);
     return true;
