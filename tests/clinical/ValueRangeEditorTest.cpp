@@ -18,6 +18,7 @@
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
 #include "grid/VeltoBBrowser.h"
+#include "menus/menu/VeltoMenu.h"
 #include "patients/PatientsDbFixture.h"
 
 namespace {
@@ -72,6 +73,14 @@ protected:
         key.closeCursor();
         appSqlConnection()->commit();
         return id;
+    }
+    static qint64 count(const QString& sql)
+    {
+        odbc::Statement st(*appSqlConnection());
+        const qint64 n = st.execute(sql) && st.next() ? st.getInt64(0) : -1;
+        st.closeCursor();
+        appSqlConnection()->commit();
+        return n;
     }
     static Limits stored(qint64 id)
     {
@@ -162,6 +171,12 @@ TEST_P(ValueRangeEditor, SearchOpenTypeAndOkWritesTheLimitsAndReloadsTheList)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Σ.ν #%1 - Μεταβολή").arg(sugar));
     EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("XVSECTION"))->text(), QStringLiteral("Εξετάσεις"));
     EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("VLABEL"))->text(), QStringLiteral("Σ.ν"));
+    // Edit of the same range again brings the open window forward.
+    EXPECT_EQ(edit(QStringLiteral("Σ.ν")), window);
+    int editors = 0;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        editors += qobject_cast<DWMAINVALUES*>(sub) ? 1 : 0;
+    EXPECT_EQ(editors, 1);
     typeLimits(window, {50, 200, 60, 100});
     click(window, "OKButton");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -262,6 +277,27 @@ TEST_P(ValueRangeEditor, SectionAndLabelAreShownButNotEditableAndTheFieldNameNot
     ASSERT_TRUE(window);
     EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("XVSECTION"))->text(), QString());
     click(window, "CancelButton");
+}
+
+TEST_P(ValueRangeEditor, TheMenusNewMakesARowOfDefaultsThatExitRemovesAgain)
+{
+    const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM FiValues"));
+    ASSERT_TRUE(find->MENU);
+    QAction* item = find->MENU->ITEMACTION(QStringLiteral("NEWBUTTON"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    DWMAINVALUES* window = nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (auto* found = qobject_cast<DWMAINVALUES*>(sub); found && found->isVisible())
+            window = found;
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Νέα Τιμή #%1 - Εισαγωγή").arg(window->XKEYFIELDVALUE.toLongLong()));
+    EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("XVSECTION"))->text(), QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FiValues")), before + 1);
+    click(window, "CancelButton");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FiValues")), before) << "Exit removes the new row";
+    EXPECT_EQ(reloads, 1);
 }
 
 TEST_P(ValueRangeEditor, AFailedWriteKeepsTheWindowOpenWithTheEntries)
