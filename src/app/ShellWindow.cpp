@@ -27,6 +27,7 @@
 #include "core/SystemFunctions.h"
 #include "framework/VeltoWindow.h"
 #include "gui/WindowGeometry.h"
+#include "lookup/OpenHelpFile.h"
 #include "menus/program/DataWindowMenu.h"
 #include "menus/program/ShellMenus.h"
 #include "menus/toolbar/VeltoToolbarBase.h"
@@ -292,7 +293,7 @@ void STANDARDSHELLWINDOW::openCodeTable(const QString& className)
         NOACCESSMESSAGE();
         return;
     }
-    openChild(className);
+    OPENHELPFILE(this, className);
 }
 
 void STANDARDSHELLWINDOW::OPENASTHEN()

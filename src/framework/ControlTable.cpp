@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QAbstractItemView>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 #include "core/Glt.h"
 #include "core/MessageBox.h"
@@ -163,7 +164,7 @@ QString ControlTable::displayText(const ControlSpec& spec, const QVariant& value
         return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : QString();
     }
     if (spec.kind == ControlKind::Number) {
-        if (value.isNull())
+        if (value.isNull() || (spec.blankWhenZero && value.toDouble() == 0))
             return QString();
         if (spec.spec && spec.spec->hasPicture())
             return transformValue(value, QLatin1Char('N'), spec.spec->length(), spec.spec->decimals(),
@@ -419,3 +420,38 @@ bool ControlTable::checkDateRange(const QWidget* control) const
     VELTOWARNINGBOX(dateRangeMessage(*spec));
     return false;
 }
+
+void ControlTable::putAsUser(QWidget* w, const QVariant& value)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        for (int i = 0; i < combo->count(); ++i)
+            if (sameChoiceValue(combo->itemData(i), value)) {
+                combo->setCurrentIndex(i);
+                return;
+            }
+    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        box->setChecked(value.toBool());
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        memo->setPlainText(value.toString());
+        memo->document()->setModified(true);
+    } else if (w && w->inherits("RIGHTSLE")) {
+        w->setProperty("value", value); // the edit's own reading of a date or a text
+        qobject_cast<QLineEdit*>(w)->setModified(true);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(value.toString());
+        edit->setModified(true);
+    }
+}
+
+void limitNumberEntry(QWidget* widget, int length, int decimals)
+{
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (!edit || length <= 0)
+        return;
+    const int whole = std::max(1, length - (decimals > 0 ? decimals + 1 : 0));
+    QString pattern = QStringLiteral("-?\\d{0,%1}").arg(whole);
+    if (decimals > 0)
+        pattern += QStringLiteral("([.,]\\d{0,%1})?").arg(decimals);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+}
+

@@ -39,6 +39,9 @@ struct ControlSpec {
     // {text, code} rows): the combo then shows `choices` alone, with no blank
     // row of its own, and a stored value none of them has stays as it is.
     QVariantList values;
+    // A number edit shows a stored 0 as empty (no value); what is typed,
+    // 0 included, shows as typed.
+    bool blankWhenZero = false;
 };
 
 class ControlTable {
@@ -85,6 +88,10 @@ public:
     // message is shown and false answered; the entry stays as typed.
     bool checkDateRange(const QWidget* control) const;
 
+    // Puts a value into a control as the user would: a combo picks the row of
+    // that stored value, an edit gets the text (marked as typed), a box its tick.
+    static void putAsUser(QWidget* control, const QVariant& value);
+
     // A date typed as dd-mm-yyyy: the date, the empty date for an empty edit, or
     // an invalid QDate with `ok` false for a date that does not exist.
     static QDate parseDate(const QString& text, bool* ok);
@@ -101,3 +108,8 @@ private:
     QHash<QString, QPointer<QWidget>> m_widgets;
     QHash<QString, QVariant> m_loaded; // by upper-case column
 };
+
+// Number edits take no more than their column holds: `length` positions with
+// `decimals` of them after the point (which counts as a position), as
+// NUMERIC(length, decimals) stores them; a minus sign may lead.
+void limitNumberEntry(QWidget* edit, int length, int decimals);

@@ -79,6 +79,10 @@ VELTOFINDWINDOW::VELTOFINDWINDOW(QWidget* owner) : VELTOWINDOW(owner) {}
 
 VELTOFINDWINDOW::~VELTOFINDWINDOW() = default;
 
+VELTODBSERVER* VELTOFINDWINDOW::server() const {
+    return m_server;
+}
+
 VELTODBSERVER* VELTOFINDWINDOW::workingTable() const {
     return LUSECUSTOMSERVER ? OCUSTOMSERVER.data() : m_server.data();
 }

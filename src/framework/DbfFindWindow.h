@@ -42,7 +42,7 @@ public:
 
     // Takes over the window's own table and runs the opening.
     virtual void OPEN(VELTODBSERVER* table);
-    VELTODBSERVER* server() const { return m_server; }
+    VELTODBSERVER* server() const;
     VELTODBSERVER* workingTable() const;
     VELTOBBROWSER* OBROWSEWINDOW = nullptr;
     // The find window a list belongs to, or null.

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "framework/DbfServer.h"
 #include "framework/ControlTable.h"
 #include "framework/VeltoTabWidget.h"
 #include "platform/dbf/DbfOrder.h"

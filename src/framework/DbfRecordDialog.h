@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+#include "framework/DbfServer.h"
 #include "framework/VeltoDialog.h"
 
 class VELTODBSERVER;

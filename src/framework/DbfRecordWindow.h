@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "framework/DbfServer.h"
 #include "framework/DbfDetails.h"
 #include "framework/VeltoWindow.h"
 

@@ -72,8 +72,17 @@ QVariant VELTODBSERVER::fieldGet(int pos) const {
     return it != m_pending.cend() ? *it : m_table.fieldGet(pos);
 }
 
+int VELTODBSERVER::fieldPos(const QString& name) const {
+    const auto alias = m_aliases.constFind(name.toUpper());
+    return m_table.fieldPos(alias != m_aliases.cend() ? *alias : name);
+}
+
+void VELTODBSERVER::setFieldAlias(const QString& alias, const QString& fieldName) {
+    m_aliases.insert(alias.toUpper(), fieldName);
+}
+
 QVariant VELTODBSERVER::fieldGet(const QString& name) const {
-    return fieldGet(m_table.fieldPos(name));
+    return fieldGet(fieldPos(name));
 }
 
 bool VELTODBSERVER::fieldPut(int pos, const QVariant& value) {
@@ -84,7 +93,7 @@ bool VELTODBSERVER::fieldPut(int pos, const QVariant& value) {
 }
 
 bool VELTODBSERVER::fieldPut(const QString& name, const QVariant& value) {
-    return fieldPut(m_table.fieldPos(name), value);
+    return fieldPut(fieldPos(name), value);
 }
 
 bool VELTODBSERVER::commit() {

@@ -60,7 +60,10 @@ public:
     bool fieldPut(int pos, const QVariant& value);
     int fieldCount() const { return m_table.fieldCount(); }
     QString fieldName(int pos) const { return m_table.fieldName(pos); }
-    int fieldPos(const QString& name) const { return m_table.fieldPos(name); }
+    // Field names of the file or their aliases, case ignored; 0 when missing.
+    int fieldPos(const QString& name) const;
+    // A second name of a field of the file (a table class's field alias).
+    void setFieldAlias(const QString& alias, const QString& fieldName);
     QChar fieldType(int pos) const { return m_table.field(pos).type.toUpper(); }
     bool hasPendingChanges() const { return !m_pending.isEmpty(); }
 
@@ -120,6 +123,7 @@ private:
 
     DbfTable m_table;
     QHash<int, QVariant> m_pending; // typed values by field position
+    QHash<QString, QString> m_aliases; // upper-case alias -> field of the file
     int m_suspended = 0;
     bool m_hasFilter = false;
 };

@@ -33,7 +33,7 @@ bool VELTODBSERVER::VELTOGETNEWCODE(const QString& keyField, const QString& orde
 }
 
 bool VELTODBSERVER::VELTOGETNEWCODE(const QString& keyField, int order) {
-    const int keyPos = m_table.fieldPos(keyField);
+    const int keyPos = fieldPos(keyField);
     bool done = false;
     {
         QuietTable quiet(*this);

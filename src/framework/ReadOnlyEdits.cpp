@@ -2,6 +2,8 @@
 
 #include <QPalette>
 
+#include "core/ClassRegistry.h"
+
 namespace {
 
 const QColor kReadOnlyText(0, 0, 128);
@@ -18,6 +20,8 @@ void readOnlyLook(QWidget* edit) {
 }
 
 } // namespace
+
+TOLVARIN_REGISTER_CLASS(READONLYSLE, QLineEdit, QWidget)
 
 READONLYSLE::READONLYSLE(QWidget* owner) : QLineEdit(owner) {
     setReadOnly(true);

@@ -12,8 +12,9 @@ namespace {
 
 RecordActivityLogger g_recordLogger;
 
-// Runs one statement of the open transaction; false after the report.
-bool runInTransaction(odbc::Connection& db, const QString& sql, const QVariantList& params, qint64* rows = nullptr)
+} // namespace
+
+bool runInTransaction(odbc::Connection& db, const QString& sql, const QVariantList& params, qint64* rows)
 {
     odbc::Statement st(db);
     if (!st.execute(sql, params)) {
@@ -25,8 +26,6 @@ bool runInTransaction(odbc::Connection& db, const QString& sql, const QVariantLi
     st.closeCursor();
     return true;
 }
-
-} // namespace
 
 void setRecordActivityLogger(RecordActivityLogger logger)
 {

@@ -22,6 +22,14 @@ void setRecordActivityLogger(RecordActivityLogger logger);
 // Writes one entry (true when no log is switched on).
 bool recordActivityLog(int action, const QString& table, qint64 key, const QString& description);
 
+namespace odbc {
+class Connection;
+}
+// Runs one statement of the caller's open transaction; false after the
+// failure report. `rows` receives the rows it changed.
+bool runInTransaction(odbc::Connection& db, const QString& sql, const QVariantList& params,
+                      qint64* rows = nullptr);
+
 enum class DeleteResult { Deleted, Missing, Failed };
 
 // Runs `cascade` (a window's own detail deletion; false to undo), deletes the

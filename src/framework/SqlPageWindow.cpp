@@ -77,6 +77,18 @@ bool pageSameValue(const QVariant& a, const QVariant& b)
 
 } // namespace
 
+// Out of line: the record window's class is complete only here.
+void VELTOSQLPAGEWINDOW::setRecordWindow(VELTOSQLMAINWINDOW* window)
+{
+    m_owner = window;
+    keepOwnerMenu();
+}
+
+VELTOSQLMAINWINDOW* VELTOSQLPAGEWINDOW::recordWindow() const
+{
+    return m_owner;
+}
+
 VELTOSQLPAGEWINDOW::VELTOSQLPAGEWINDOW(QWidget* parent) : QWidget(parent)
 {
     m_layout = new QVBoxLayout(this);
@@ -145,20 +157,9 @@ void VELTOSQLPAGEWINDOW::POSTINIT()
         SETRELATIONS();
 }
 
-VELTOSQLMAINWINDOW* VELTOSQLPAGEWINDOW::recordWindow() const
-{
-    return m_owner;
-}
-
 VELTOMENU* VELTOSQLPAGEWINDOW::ownerMenu() const
 {
     return m_ownerMenu;
-}
-
-void VELTOSQLPAGEWINDOW::setRecordWindow(VELTOSQLMAINWINDOW* window)
-{
-    m_owner = window;
-    keepOwnerMenu();
 }
 
 // The page shows no menu of its own: the record window's stays (that of the
@@ -265,7 +266,10 @@ bool VELTOSQLPAGEWINDOW::goRow(int row)
 void VELTOSQLPAGEWINDOW::setViewRow(int row)
 {
     m_moving = true;
-    if (OBROWSEWINDOW)
+    if (row < 0) {
+        m_view->clearSelection();
+        m_view->setCurrentIndex({});
+    } else if (OBROWSEWINDOW)
         OBROWSEWINDOW->setCurrentRecord(row);
     else if (m_browse)
         m_browse->setCurrentRow(row);
@@ -286,12 +290,24 @@ bool VELTOSQLPAGEWINDOW::goKey(const QVariant& key)
 
 void VELTOSQLPAGEWINDOW::rowChanged(int row)
 {
-    if (m_moving || row == m_shownRow)
+    if (m_moving || (row == m_shownRow && !m_pendingNew))
         return;
-    if (m_shownRow >= 0 && !PRERECORDMOVE()) {
-        // The move is refused: the row shown stays the current one, untouched.
-        setViewRow(m_shownRow);
-        return;
+    if (m_shownRow >= 0 || m_pendingNew) {
+        const QVariant target = keyAt(row);
+        const int reads = m_reads;
+        if (!PRERECORDMOVE()) {
+            // The move is refused: the row shown stays the current one, untouched.
+            setViewRow(m_shownRow);
+            return;
+        }
+        m_pendingNew = false;
+        // The hook stored the row and read the rows again: the row asked for
+        // is found by its key.
+        if (reads != m_reads) {
+            if (!goKey(target))
+                goRow(0);
+            return;
+        }
     }
     showRow(row);
 }
@@ -324,6 +340,7 @@ QString VELTOSQLPAGEWINDOW::orderBy() const
 void VELTOSQLPAGEWINDOW::MAKERELATIONS()
 {
     m_pendingNew = false;
+    ++m_reads;
     if (AORDERBY.size() > 5)
         VELTOWARNINGBOX(QStringLiteral("Αριθμός Order Columns > 5 !!!"));
     else if (!AORDERBY.isEmpty())
@@ -407,13 +424,16 @@ bool VELTOSQLPAGEWINDOW::ENABLEDISABLECONTROLS()
     for (const QPointer<QPushButton>& button : std::as_const(m_pageButtons))
         if (button)
             button->setEnabled(writable);
+    const bool rowShown = LDATAFOUND || m_pendingNew;
     for (const QPointer<QWidget>& control : std::as_const(ADYNAMICCONTROLS))
         if (control)
-            control->setEnabled(writable && LDATAFOUND);
-    // In-place controls stay open for a new entry on a page without rows.
+            control->setEnabled(writable && rowShown);
+    // In-place controls stay open for a new entry on a page without rows,
+    // unless the page closes them until New.
+    const bool open = writable && (rowShown || !LDISABLEWITHOUTROWS);
     for (const ControlSpec& spec : m_controls.specs())
-        if (QWidget* w = m_controls.widget(spec.name))
-            w->setEnabled(writable);
+        if (QWidget* w = m_controls.widget(spec.name); w && !ADYNAMICCONTROLS.contains(w))
+            w->setEnabled(open);
     setTabMark(LDATAFOUND);
     return LDATAFOUND;
 }
@@ -468,7 +488,7 @@ void VELTOSQLPAGEWINDOW::NEWBUTTON()
     m_shownRow = -1;
     m_controls.load({});
     POSTAPPEND();
-    if (!m_controls.specs().isEmpty())
+    if (LFOCUSFIRSTAFTERNEW && !m_controls.specs().isEmpty())
         if (QWidget* first = m_controls.widget(m_controls.specs().first().name))
             first->setFocus();
 }
@@ -568,6 +588,21 @@ bool VELTOSQLPAGEWINDOW::DELETEBUTTON()
     MAKERELATIONS();
     ENABLEDISABLECONTROLS();
     return deleted;
+}
+
+bool VELTOSQLPAGEWINDOW::hasUnsavedChanges() const
+{
+    return m_pendingNew || (!m_controls.specs().isEmpty() && !m_controls.changedColumns().isEmpty());
+}
+
+void VELTOSQLPAGEWINDOW::cancelNew()
+{
+    if (!m_pendingNew)
+        return;
+    m_pendingNew = false;
+    if (!goRow(0))
+        showRow(-1);
+    ENABLEDISABLECONTROLS();
 }
 
 bool VELTOSQLPAGEWINDOW::mayLeavePage()

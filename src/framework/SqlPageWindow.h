@@ -37,6 +37,7 @@
 #include "framework/AllControlsSwitch.h"
 #include "framework/ControlTable.h"
 #include "framework/RecordRow.h"
+#include "framework/SqlRecordWindow.h" // the record window its inline members reach
 #include "framework/VeltoTabWidget.h"
 #include "grid/GridProfile.h"
 
@@ -50,7 +51,6 @@ class VELTOBBROWSER;
 class VELTODATABROWSE;
 class VELTOMENU;
 class SqlBrowseRows;
-class VELTOSQLMAINWINDOW;
 class VELTOWINDOW;
 
 class VELTOSQLPAGEWINDOW : public QWidget, public TabPage, public DataWindowControls {
@@ -73,6 +73,8 @@ public:
     QString SDIALOG;          // class of the row editor; empty: editing in place
     QString SDIALOGTABLE;     // table class of which a new object goes to a record dialog (OSERVER)
     qint64 NAJENDALINKID = 0; // fifth opening value of an appointment dialog (VELTOAJENDADIALOG)
+    bool LDISABLEWITHOUTROWS = false; // in-place controls closed while there is no row and no new entry
+    bool LFOCUSFIRSTAFTERNEW = true;  // New puts the focus on the first control (else POSTAPPEND decides)
     VELTOBBROWSER* OBROWSEWINDOW = nullptr;
     // The data browser's buffer: rows read a step (12 when 0) and held at most
     // (eight times the step when 0); given to the browser by POSTINIT.
@@ -155,8 +157,14 @@ public:
     virtual bool DATAVALIDATION() { return true; }
 
     bool mayLeavePage() override;
+    // An in-place entry not stored yet: a new row, or a shown row with edits.
+    bool hasUnsavedChanges() const override;
 
 protected:
+    // In-place New has made an entry that Save has not stored yet.
+    bool newPending() const { return m_pendingNew; }
+    // Drops that entry (nothing was stored) and shows the current row again.
+    void cancelNew();
     QVariant masterValue() const;
     // Asks the record window to mark this page's tab again (TABSETPAGEIMAGE
     // with the page's class name); nothing when the window has no such method.
@@ -196,6 +204,7 @@ private:
     RecordRow m_current;
     bool m_pendingNew = false;
     bool m_moving = false; // a row change the page makes itself
+    int m_reads = 0;       // times the rows were read
     int m_shownRow = -1;
     QString m_orderBy;
     GridProfile m_profile;

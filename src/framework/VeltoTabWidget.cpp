@@ -132,6 +132,12 @@ bool VeltoTabWidget::mayLeaveCurrent()
     return !page || page->mayLeavePage();
 }
 
+bool VeltoTabWidget::currentHasUnsavedChanges() const
+{
+    const auto* page = dynamic_cast<const TabPage*>(builtPage(currentIndex()));
+    return page && page->hasUnsavedChanges();
+}
+
 bool VeltoTabWidget::selectTab(int index)
 {
     if (index == currentIndex())

@@ -12,6 +12,8 @@ public:
     virtual ~TabPage() = default;
     // False keeps the page shown (after telling the user why).
     virtual bool mayLeavePage() { return true; }
+    // Entries on the page that closing its window without saving would lose.
+    virtual bool hasUnsavedChanges() const { return false; }
 };
 
 class VeltoTabWidget : public QTabWidget {
@@ -42,6 +44,8 @@ public:
     bool selectTab(int index);
     // Whether the page shown may be left now.
     bool mayLeaveCurrent();
+    // Whether the page shown holds entries not stored yet.
+    bool currentHasUnsavedChanges() const;
     // A question of the window asked first when another tab is selected
     // (with the index of the tab shown); false keeps the tab shown.
     void setLeaveCheck(std::function<bool(int index)> check) { m_leaveCheck = std::move(check); }

@@ -22,7 +22,9 @@ void applyValueRangeRows(QList<ValueRangeEntry>& entries, const QList<ValueRange
 
 ValueCheck checkValueRange(const ValueRangeEntry& entry, double value)
 {
-    if (value == 0 || entry.validFrom == 0 || entry.validUpto == 0)
+    // Both permitted limits 0: no range. A single 0 is a real limit; a range
+    // whose limits are reversed holds no value and tests nothing.
+    if ((entry.validFrom == 0 && entry.validUpto == 0) || entry.validFrom > entry.validUpto)
         return ValueCheck::NotTested;
     if (value < entry.validFrom || value > entry.validUpto)
         return ValueCheck::Refused;

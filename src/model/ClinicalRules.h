@@ -8,7 +8,7 @@
 #include <QVariant>
 
 // One measured field of the value-range list: which field, and its limits
-// (0 = not set).
+// (a permitted range of 0 to 0 is not set).
 struct ValueRangeEntry {
     QString section;   // "KLIN" clinical picture, "EXET" examinations
     QString label;
@@ -28,11 +28,12 @@ struct ValueRangeRow {
 void applyValueRangeRows(QList<ValueRangeEntry>& entries, const QList<ValueRangeRow>& rows);
 
 enum class ValueCheck {
-    NotTested, // no permitted range (a limit is 0), or the value is 0
+    NotTested, // no permitted range (both limits 0, or limits reversed)
     Refused,   // outside the permitted range
     Normal,    // inside the normal range: shown green
     Abnormal,  // permitted but outside the normal range: shown red
 };
+// A value typed (0 included) against the entry's ranges.
 ValueCheck checkValueRange(const ValueRangeEntry& entry, double value);
 
 // Weight (kg) over the square of the height (m), to the nearest tenth; 0 while

@@ -9,10 +9,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include "controls/RightSle.h"
 #include "fields/FieldCatalogue.h"
+#include "framework/ControlGrid.h"
 #include "framework/SqlRecordWindow.h"
 #include "menus/translator/VeltoTranslator.h"
 #include "model/FixedArrays.h"
@@ -42,12 +42,6 @@ const ColumnDef* identityColumn(const QString& column) {
     return position > 0 ? &table->columns.at(position - 1) : nullptr;
 }
 
-bool identitySameNumber(const QVariant& a, const QVariant& b) {
-    bool okA = false;
-    bool okB = false;
-    return a.toDouble(&okA) == b.toDouble(&okB) && okA && okB;
-}
-
 // Keeps two memo edits of one column showing the same text; what the user
 // types in either counts as typed in the other.
 void identityMirrorMemo(QPlainTextEdit* from, QPlainTextEdit* to) {
@@ -62,17 +56,6 @@ void identityMirrorMemo(QPlainTextEdit* from, QPlainTextEdit* to) {
 
 } // namespace
 
-void limitNumberEntry(QWidget* widget, int length, int decimals) {
-    auto* edit = qobject_cast<QLineEdit*>(widget);
-    if (!edit || length <= 0)
-        return;
-    const int whole = std::max(1, length - (decimals > 0 ? decimals + 1 : 0));
-    QString pattern = QStringLiteral("-?\\d{0,%1}").arg(whole);
-    if (decimals > 0)
-        pattern += QStringLiteral("([.,]\\d{0,%1})?").arg(decimals);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-}
-
 IdentityPage::IdentityPage(QObject* owner)
     : QWidget(qobject_cast<QWidget*>(owner)), m_window(qobject_cast<VELTOWINDOW*>(owner)) {
     hide(); // until the window's tab control takes it
@@ -85,23 +68,19 @@ ControlTable& IdentityPage::table() {
 void IdentityPage::buildControls(const QList<Control>& controls) {
     if (YESNOARRAY.isEmpty())
         FIXEDARRAYS();
-    auto* pageGrid = new QGridLayout(this);
-    QHash<QString, QGridLayout*> grids;
-    QHash<QString, QWidget*> frames;
+    ControlGrid layout(this, new QGridLayout(this));
     for (const Control& control : controls) {
         const QString frameName = QString::fromLatin1(control.frame ? control.frame : "");
-        QWidget* parent = control.frame ? frames.value(frameName) : this;
-        QGridLayout* grid = control.frame ? grids.value(frameName) : pageGrid;
+        const GridCell cell{control.row, control.col, control.rowSpan, control.colSpan};
+        if (control.piece == Piece::Frame) {
+            m_made.append(layout.addFrame(QString::fromLatin1(control.name),
+                                          QString::fromUtf8(control.caption ? control.caption : ""),
+                                          frameName, cell));
+            continue;
+        }
+        QWidget* parent = layout.parentFor(frameName);
         QWidget* made = nullptr;
         switch (control.piece) {
-        case Piece::Frame: {
-            auto* box =
-                new QGroupBox(QString::fromUtf8(control.caption ? control.caption : ""), parent);
-            grids.insert(QString::fromLatin1(control.name), new QGridLayout(box));
-            frames.insert(QString::fromLatin1(control.name), box);
-            made = box;
-            break;
-        }
         case Piece::Label:
             made = new QLabel(QString::fromUtf8(control.caption ? control.caption : ""), parent);
             break;
@@ -127,12 +106,10 @@ void IdentityPage::buildControls(const QList<Control>& controls) {
             made = makeBound(control, parent);
         }
         made->setObjectName(QString::fromLatin1(control.name));
-        grid->addWidget(made, control.row, control.col, control.rowSpan, control.colSpan);
+        layout.place(made, frameName, cell);
         m_made.append(made);
     }
-    for (QGridLayout* grid : std::as_const(grids))
-        grid->setColumnStretch(grid->columnCount(), 1);
-    pageGrid->setRowStretch(pageGrid->rowCount(), 1);
+    layout.finish();
 }
 
 QWidget* IdentityPage::makeBound(const Control& control, QWidget* parent) {
@@ -213,22 +190,5 @@ QVariant IdentityPage::FIELDGET(const QString& name) const {
 }
 
 void IdentityPage::FIELDPUT(const QString& name, const QVariant& value) {
-    QWidget* w = pageControl(name);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        for (int i = 0; i < combo->count(); ++i)
-            if (identitySameNumber(combo->itemData(i), value)) {
-                combo->setCurrentIndex(i);
-                return;
-            }
-    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
-        box->setChecked(value.toBool());
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-        memo->setPlainText(value.toString());
-        memo->document()->setModified(true);
-    } else if (qobject_cast<RIGHTSLE*>(w)) {
-        w->setProperty("value", value);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        edit->setText(value.toString());
-        edit->setModified(true);
-    }
+    ControlTable::putAsUser(pageControl(name), value);
 }

@@ -71,8 +71,3 @@ private:
     QList<QWidget*> m_made;
     ControlTable& table();
 };
-
-// Number edits take no more than their column holds: `length` positions with
-// `decimals` of them after the point (which counts as a position), as
-// NUMERIC(length, decimals) stores them; a minus sign may lead.
-void limitNumberEntry(QWidget* edit, int length, int decimals);

@@ -3,7 +3,7 @@
 // window creates them through the class registry): the owner of each deletes its
 // registration here when the real class registers itself.
 //
-//   HF_ACE ... HF_DOCCATEG                                            lookup tables
+//   (none left)
 #include <QDialog>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -48,8 +48,7 @@ template <bool Dialog> bool registerPlaceholder(const char* name)
 
 const bool g_registered = [] {
     for (const char* name :
-         {"HF_ACE", "HF_FARMALL", "HF_CA", "HF_DIABIT", "HF_BANAST", "HF_DIOURIT", "HF_DOCTOR",
-          "HF_STATIN", "HF_SXIMA", "HF_FIMPRAT", "HF_XOLIST", "HF_DOCCATEG"})
+         std::initializer_list<const char*>{})
         registerPlaceholder<false>(name);
     return true;
 }();

@@ -122,6 +122,20 @@ TEST_P(LoginDatabase, ClearCodeInTheTableBecomesAHashAtTheFirstLogIn)
     EXPECT_EQ(storedCode(1), stored);
 }
 
+// A doctor added in the code-table window has a name only: the empty code
+// logs in, and what is stored afterwards is its hash.
+TEST_P(LoginDatabase, ADoctorWithoutACodeLogsInWithAnEmptyCode)
+{
+    {
+        DLGSTARTUP dialog(nullptr);
+        expectModal(logInWith({QString()}));
+        dialog.Show();
+        EXPECT_TRUE(dialog.LPASSWORDOK);
+    }
+    EXPECT_EQ(AppDoctorID.id(), 1);
+    EXPECT_TRUE(DoctorLogin::isHash(storedCode(1))) << storedCode(1).toStdString();
+}
+
 TEST_P(LoginDatabase, StartUpLogsInAndShowsTheMainWindow)
 {
     expectModal(clickButton(QMessageBox::Ok)); // the offscreen screen is small

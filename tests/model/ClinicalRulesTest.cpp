@@ -50,7 +50,7 @@ TEST(ValueRanges, TestingATypedValue)
         double value;
         ValueCheck expected;
     } cases[] = {
-        {full, 0, ValueCheck::NotTested},      // a value of 0 is never tested
+        {full, 0, ValueCheck::Refused},        // a typed 0 is a value like any other
         {full, 19.9, ValueCheck::Refused},
         {full, 600.1, ValueCheck::Refused},
         {full, 20, ValueCheck::Abnormal},      // limits belong to their range
@@ -58,7 +58,9 @@ TEST(ValueRanges, TestingATypedValue)
         {full, 110, ValueCheck::Normal},
         {full, 111, ValueCheck::Abnormal},
         {{"EXET", "", "EXSN", 0, 0, 70, 110}, 5000, ValueCheck::NotTested},   // no permitted range
-        {{"EXET", "", "EXSN", 20, 0, 70, 110}, 5000, ValueCheck::NotTested},  // one limit alone
+        {{"EXET", "", "EXSN", 20, 0, 70, 110}, 5000, ValueCheck::NotTested},  // reversed: holds nothing
+        {{"EXET", "", "EXSN", 0, 10, 0, 5}, 0, ValueCheck::Normal},           // 0 is a real lower limit
+        {{"EXET", "", "EXSN", 0, 10, 0, 5}, 50, ValueCheck::Refused},
         {{"EXET", "", "EXSN", 20, 600, 0, 0}, 90, ValueCheck::Abnormal},      // no normal range: red
         {ValueRangeEntry{}, 42, ValueCheck::NotTested},                       // empty table
     };

@@ -243,12 +243,13 @@ TEST(DbfReportRunner, ReadsTheTableThroughItsFilterAndChecksTheFilterLength)
 {
     const QString dbf = QDir(testenv::root()).filePath(QStringLiteral("TMP008.DBF"));
     ASSERT_TRUE(DbfTable::create(dbf, {{QStringLiteral("F_CODE"), QLatin1Char('N'), 5, 0},
-                                       {QStringLiteral("F_NAME"), QLatin1Char('C'), 30, 0}}));
+                                       {QStringLiteral("F_NAME"), QLatin1Char('C'), 30, 0},
+                                       {QStringLiteral("F_ENG_NAME"), QLatin1Char('C'), 30, 0}}));
     {
         DbfTable t;
         ASSERT_TRUE(t.open(dbf));
         for (int i = 1; i <= 3; ++i)
-            ASSERT_TRUE(t.appendRow({i, QString::fromUtf8("ΚΩΔΙΚΑΣ %1").arg(i)}));
+            ASSERT_TRUE(t.appendRow({i, QString::fromUtf8("ΚΩΔΙΚΑΣ %1").arg(i), QString()}));
         t.close();
     }
     const QString text = QDir(testenv::root()).filePath(QStringLiteral("codes.txt"));
@@ -258,7 +259,9 @@ TEST(DbfReportRunner, ReadsTheTableThroughItsFilterAndChecksTheFilterLength)
         return QVariantList{QVariantList{1, QStringLiteral("TMP008"), dbf, QString(), QString(), QString(), QString(),
                                          QString(), filter}};
     };
-    const QVariantList variables{QVariantList{1, QStringLiteral("cReportTitle"), QString::fromUtf8("ΚΩΔΙΚΟΙ")}};
+    const QVariantList variables{QVariantList{1, QStringLiteral("cPrintTitle1"), QString::fromUtf8("ΚΩΔΙΚΟΙ")},
+                                 QVariantList{1, QStringLiteral("lShowOnlyLang2"), false},
+                                 QVariantList{1, QStringLiteral("lAppEnglish"), false}};
     ASSERT_TRUE(VELTOEXECUTEREPORT(r, item(QStringLiteral("F_CODE >= 2")), variables));
     QFile f(text);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

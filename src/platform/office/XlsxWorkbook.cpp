@@ -213,6 +213,42 @@ Sheet& Workbook::addSheet(const QString& name) {
     return m_sheets.last();
 }
 
+QStringList splitDelimitedRecords(const QString& text, QChar delimiter) {
+    QStringList records;
+    QString current;
+    bool quoted = false;
+    bool startOfValue = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                current += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            }
+            current += c;
+            continue;
+        }
+        const bool lineEnd = c == QLatin1Char('\n') || (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                                                       text.at(i + 1) == QLatin1Char('\n'));
+        if (lineEnd) {
+            if (c == QLatin1Char('\r'))
+                ++i;
+            records << current;
+            current.clear();
+            startOfValue = true;
+            continue;
+        }
+        if (c == QLatin1Char('"') && startOfValue)
+            quoted = true;
+        startOfValue = c == delimiter;
+        current += c;
+    }
+    records << current;
+    return records;
+}
+
 QStringList splitDelimitedLine(const QString& line, QChar delimiter) {
     QStringList values;
     QString current;
@@ -275,9 +311,8 @@ bool Workbook::importDelimitedText(const QString& path, QChar delimiter, QString
     }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QList<QStringList> rows;
-    for (const QString& line : text.split(QLatin1Char('\n')))
+    for (const QString& line : splitDelimitedRecords(text, delimiter))
         rows << splitDelimitedLine(line, delimiter);
     while (!rows.isEmpty() && rows.last() == QStringList{QString()})
         rows.removeLast();

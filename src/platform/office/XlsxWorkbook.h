@@ -143,6 +143,9 @@ private:
     QList<Sheet> m_sheets;
 };
 
+// Splits a delimited text into its lines at LF or CR LF; a line end inside a
+// quoted value belongs to the value.
+QStringList splitDelimitedRecords(const QString& text, QChar delimiter);
 // Splits one line of a delimited text file (quotes as above).
 QStringList splitDelimitedLine(const QString& line, QChar delimiter);
 // The line for values: a value holding the delimiter, a quote or a line end is quoted.

@@ -111,7 +111,7 @@ bool RP3REPORT::Connect2Source()
         return true;
     if (m_tableAttributes.contains(1007))
         return reportsources::readDbf(m_tableAttributes.value(1007), m_tableAttributes.value(1002), &m_data,
-                                      &m_error);
+                                      &m_error, m_tableAttributes.value(1004));
     const report::ReportTable* table = m_tableName.isEmpty() ? &m_definition.tables.first()
                                                              : m_definition.table(m_tableNumber, m_tableName);
     if (!table)

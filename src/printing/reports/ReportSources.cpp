@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/Glt.h"
+#include "core/TempDbf.h"
 #include "platform/dbf/DbfTable.h"
 #include "sql/SqlSelect.h"
 
@@ -43,7 +44,8 @@ bool readSql(const QString& statement, report::ReportData* out)
     return true;
 }
 
-bool readDbf(const QString& path, const QString& filter, report::ReportData* out, QString* error)
+bool readDbf(const QString& path, const QString& filter, report::ReportData* out, QString* error,
+             const QString& order)
 {
     const report::Expression condition(filter);
     if (!condition.isValid()) {
@@ -54,6 +56,15 @@ bool readDbf(const QString& path, const QString& filter, report::ReportData* out
     if (!table.open(path, DbfTable::OpenMode::Shared, true)) {
         *error = GLT(table.error().texts());
         return false;
+    }
+    // A temporary table's orders live in memory: they are built again here so
+    // the report reads the rows in the order (tag) the caller named.
+    if (!order.trimmed().isEmpty()) {
+        tempdbf::applyTempDbfOrders(table);
+        if (!table.setOrder(order.trimmed())) {
+            *error = GLT(table.error().texts());
+            return false;
+        }
     }
     out->columns.clear();
     out->rows.clear();

@@ -16,7 +16,9 @@ QString sqlStatement(const QString& select, const QString& condition, const QStr
 // Runs it on the application connection; a failure is reported by the SQL layer.
 bool readSql(const QString& statement, report::ReportData* out);
 // Every record of the table that is not deleted and passes the filter (an
-// expression of the report language over the record's fields; empty: all).
-bool readDbf(const QString& path, const QString& filter, report::ReportData* out, QString* error);
+// expression of the report language over the record's fields; empty: all), in
+// the order of the tag `order` (empty: record order).
+bool readDbf(const QString& path, const QString& filter, report::ReportData* out, QString* error,
+             const QString& order = QString());
 
 } // namespace reportsources

@@ -13,12 +13,11 @@
 #include "platform/odbc/OdbcResultSet.h"
 #include "platform/office/XlsxWorkbook.h"
 #include "platform/settings/AppPaths.h"
+#include "printing/excel/ListSheetFormat.h"
 #include "printing/excel/VeltoExcel.h"
 
 namespace {
 
-// The grey of the grid lines and the caption row.
-constexpr int kGrey = 220 + 220 * 256 + 220 * 65536;
 constexpr int kOldExcelRecordLimit = 65500;
 constexpr int kDefaultDecimals = 2;
 const QChar kSeparator = QLatin1Char('|');
@@ -363,27 +362,8 @@ void UDPTRANSLATOR::EXCELFORMAT(VELTOEXCEL& excel)
     CRIGHTMOSTCOLUMN = GETEXCELCOLUMNID(qMax(1, NRIGHTMOSTCOLUMN));
     CRIGHTMOSTDATACELL = CRIGHTMOSTCOLUMN + QString::number(NDATAROWLAST);
     const QString all = QStringLiteral("A1:") + CRIGHTMOSTDATACELL;
-    excel.SETMAXRANGE(QStringLiteral("A1"), CRIGHTMOSTDATACELL);
-    excel.SETCELLFONTNAME(all, fontName);
-    excel.SETCELLFONTSIZE(all, fontSize);
-    excel.SETPAGEORIENTATION(NEXCELPORTLANDID);
-
-    excel.SETCELLMERGETEXT(QStringLiteral("A1:") + CRIGHTMOSTCOLUMN + QStringLiteral("1"), true);
-    excel.SETCELLFONTSIZE(QStringLiteral("A1"), titleSize);
-    excel.SETCELLFONTBOLD(QStringLiteral("A1"), true);
-    excel.SETCELLFULLCENTERED(QStringLiteral("A1"));
-
-    const QString captions = QStringLiteral("A3:") + CRIGHTMOSTCOLUMN + QStringLiteral("3");
-    excel.SETCELLFONTBOLD(captions, true);
-    excel.SETCELLBACKGROUND(captions, kGrey);
-
-    if (LEXCELHASGRID) {
-        const QString grid = QStringLiteral("A3:") + CRIGHTMOSTDATACELL;
-        if (NRIGHTMOSTCOLUMN == 1 || NRECORDS == 0)
-            excel.SETCELLFULLBORDER(grid, 1, kGrey, 2);
-        else
-            excel.SETCELLFULLBORDERINSIDE(grid, 1, kGrey, 2);
-    }
+    formatListSheet(excel, {fontName, fontSize, titleSize, NEXCELPORTLANDID, CRIGHTMOSTCOLUMN, NDATAROWLAST,
+                            LEXCELHASGRID, !(NRIGHTMOSTCOLUMN == 1 || NRECORDS == 0)});
 
     for (int i = 0; i < ACOLUMNS.size(); ++i) {
         const QString letters = GETEXCELCOLUMNID(i + 1);

@@ -1,0 +1,469 @@
+#include "clinical/FollowUpPage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "clinical/ValueRanges.h"
+#include "core/ApplicationControl.h"
+#include "core/ClassRegistry.h"
+#include "controls/RightSle.h"
+#include "fields/FieldCatalogue.h"
+#include "framework/CodeTables.h"
+#include "framework/ControlGrid.h"
+#include "framework/SqlRecordWindow.h"
+#include "lookup/LookupArrays.h"
+#include "model/TableDefs.h"
+#include "patients/RelatedTabBrowser.h"
+#include "sql/SqlLiterals.h"
+
+namespace {
+
+QString followUpText(const char* text)
+{
+    return QString::fromUtf8(text ? text : "");
+}
+
+QStringList followUpCaption(const char* text)
+{
+    const QString greek = followUpText(text);
+    return {greek, greek, greek};
+}
+
+ControlKind followUpKind(FollowUpPiece piece)
+{
+    switch (piece) {
+    case FollowUpPiece::Number:
+        return ControlKind::Number;
+    case FollowUpPiece::Check:
+        return ControlKind::Check;
+    case FollowUpPiece::Combo:
+        return ControlKind::Combo;
+    case FollowUpPiece::Memo:
+        return ControlKind::Memo;
+    case FollowUpPiece::Date:
+        return ControlKind::Date;
+    default:
+        return ControlKind::Text;
+    }
+}
+
+// {name, id} rows of a lookup array; the doctors' list is sorted by name with
+// its blank row first.
+void followUpLookupRows(ControlSpec& spec, const QString& tableClass, bool sorted)
+{
+    QList<QPair<QString, QVariant>> rows;
+    for (const QVariant& entry : LOOKUPARRAY(tableClass)) {
+        const QVariantList pair = entry.toList();
+        if (pair.size() >= 2)
+            rows.append({pair.at(0).toString(), pair.at(1)});
+    }
+    if (sorted)
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            const bool blankA = a.second.toLongLong() == 0;
+            const bool blankB = b.second.toLongLong() == 0;
+            if (blankA != blankB)
+                return blankA;
+            return a.first.localeAwareCompare(b.first) < 0;
+        });
+    for (const auto& [text, id] : rows) {
+        spec.choices << text;
+        spec.values << id;
+    }
+}
+
+// The wait pointer for as long as an operation of the page runs.
+struct FollowUpBusy {
+    FollowUpBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~FollowUpBusy() { QApplication::restoreOverrideCursor(); }
+    FollowUpBusy(const FollowUpBusy&) = delete;
+    FollowUpBusy& operator=(const FollowUpBusy&) = delete;
+};
+
+// Tells the page when one of its edits loses the focus.
+class FollowUpFocusWatch : public QObject {
+public:
+    explicit FollowUpFocusWatch(FollowUpPage* page) : QObject(page), m_page(page) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            if (auto* w = qobject_cast<QWidget*>(watched))
+                m_page->EDITFOCUSCHANGE(w);
+        return false;
+    }
+
+private:
+    FollowUpPage* m_page;
+};
+
+} // namespace
+
+FollowUpPage::FollowUpPage(const FollowUpPageDef& def, QObject* owner)
+    : VELTOSQLPAGEWINDOW(qobject_cast<QWidget*>(owner)), m_def(def)
+{
+    setObjectName(followUpText(def.className));
+    const TableDef* table = findModelTable(followUpText(def.tableClass));
+    CTABLE = table ? followUpText(table->sqlName) : followUpText(def.tableClass);
+    CKEYFIELDNAME = QStringLiteral("ID");
+    CRELATIONMASTERFIELDNAME = QStringLiteral("ACode");
+    CRELATIONDETAILFIELDNAME = QStringLiteral("ACode");
+    const QString date = followUpText(def.dateColumn);
+    ALISTCOLUMNS = {QStringLiteral("ID"), QStringLiteral("ACode"), date, followUpText(def.doctorColumn)};
+    AORDERBY = {date + QStringLiteral(" DESC"), QStringLiteral("ID DESC")};
+    LDISABLEWITHOUTROWS = true;
+    LFOCUSFIRSTAFTERNEW = false;
+    setRecordWindow(qobject_cast<VELTOSQLMAINWINDOW*>(owner));
+    build();
+}
+
+void FollowUpPage::POSTINIT()
+{
+    VELTOSQLPAGEWINDOW::POSTINIT();
+}
+
+void FollowUpPage::build()
+{
+    auto* list = new RELATEDTABBROWSER(this, QStringLiteral("LIST"));
+    GridProfile profile = relatedTabProfile(m_def.gridKind);
+    // The doctor just picked for the visit shown is its name in the list at
+    // once, before the visit is stored.
+    if (profile.size() >= 2) {
+        const GridExpression stored = profile[1].expression;
+        profile[1].expression = [this, stored](const GridRecord& row, const QVariant& extra) -> QVariant {
+            if (m_shownDoctor.isValid() && currentRow() >= 0 &&
+                row.value(CKEYFIELDNAME).toLongLong() == currentKey().toLongLong())
+                return FHN(m_shownDoctor, AppDoctorsArray());
+            return stored(row, extra);
+        };
+    }
+    setBrowser(list, profile);
+    list->setObjectName(QStringLiteral("ODCLIST"));
+    list->horizontalHeader()->setStretchLastSection(true);
+    layout()->removeWidget(list);
+    m_named.insert(QStringLiteral("LIST"), list);
+
+    auto* columns = new QHBoxLayout;
+    qobject_cast<QBoxLayout*>(layout())->insertLayout(0, columns, 1);
+    auto* left = new QVBoxLayout;
+    columns->addLayout(left, 1);
+    left->addWidget(list, 1);
+    auto* leftButtons = new QHBoxLayout;
+    left->addLayout(leftButtons);
+    auto* right = new QVBoxLayout;
+    columns->addLayout(right, 3);
+
+    // The date and the doctor. The date edit is named apart from its column
+    // but carried to and from it with the row like every bound control.
+    auto* head = new QHBoxLayout;
+    right->addLayout(head);
+    const QString dateName = QStringLiteral("X") + followUpText(m_def.dateColumn).toUpper();
+    const QString doctorName = followUpText(m_def.doctorColumn).toUpper();
+    auto* dateLabel = new QLabel(QStringLiteral("Ημερομηνία"), this);
+    head->addWidget(dateLabel);
+    auto* dateEdit = new RIGHTSLE(this);
+    dateEdit->setFieldSpec(createVeltoFieldSpec(QStringLiteral("VELTO_FS_DATE")));
+    dateEdit->OverWrite = 2;
+    dateEdit->setAlignment(Qt::AlignLeft);
+    controls().add({dateName, ControlKind::Date, followUpCaption("Ημερομηνία"), followUpText(m_def.dateColumn)},
+                   this, dateEdit);
+    head->addWidget(dateEdit);
+    head->addWidget(new QLabel(QStringLiteral("Ιατρός"), this));
+    ControlSpec doctor(doctorName, ControlKind::Combo, followUpCaption("Ιατρός"), followUpText(m_def.doctorColumn));
+    followUpLookupRows(doctor, QStringLiteral("DOCTOR"), true);
+    m_doctor = qobject_cast<QComboBox*>(controls().add(doctor, this));
+    head->addWidget(m_doctor, 1);
+    m_named.insert(dateName, dateEdit);
+    m_named.insert(doctorName, m_doctor);
+    m_order << dateEdit << m_doctor;
+
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("FollowUpBody"));
+    right->addWidget(body, 1);
+    ControlGrid grid(body, new QGridLayout(body));
+    for (const FollowUpControl& row : m_def.controls) {
+        const QString name = followUpText(row.name);
+        const QString frame = followUpText(row.frame);
+        const GridCell cell{row.row, row.col, row.rowSpan, row.colSpan};
+        QWidget* made = nullptr;
+        switch (row.piece) {
+        case FollowUpPiece::Frame:
+            made = grid.addFrame(name, followUpText(row.caption), frame, cell);
+            break;
+        case FollowUpPiece::Tabs:
+            made = grid.addTabs(name, frame, cell);
+            break;
+        case FollowUpPiece::TabPage:
+            made = grid.addTabPage(name, followUpText(row.caption), frame);
+            break;
+        default:
+            made = makeControl(row, grid.parentFor(frame));
+            grid.place(made, frame, cell);
+        }
+        m_named.insert(name.toUpper(), made);
+    }
+    grid.finish();
+
+    // Fixed texts, frames and buttons are no tab stops.
+    const auto button = [this](const char* name, const char* caption, std::function<void()> run) {
+        auto* made = new QPushButton(QString::fromUtf8(caption), this);
+        made->setObjectName(QString::fromLatin1(name));
+        made->setFocusPolicy(Qt::ClickFocus);
+        connect(made, &QPushButton::clicked, this, [run = std::move(run)] { run(); });
+        m_named.insert(QString::fromLatin1(name), made);
+        return made;
+    };
+    QPushButton* newButton = button("NEWBUTTON", "Νέο", [this] { NEWBUTTON(); });
+    QPushButton* deleteButton = button("DELETEBUTTON", "Διαγραφή", [this] { DELETEBUTTON(); });
+    QPushButton* okButton = button("OKBUTTON", "OK", [this] {
+        m_okClicked = true;
+        OKBUTTON();
+        m_okClicked = false;
+    });
+    leftButtons->addWidget(newButton);
+    leftButtons->addWidget(deleteButton);
+    auto* bottom = new QHBoxLayout;
+    right->addLayout(bottom);
+    bottom->addStretch(1);
+    bottom->addWidget(okButton);
+    ADYNAMICCONTROLS << deleteButton << okButton;
+    if (recordWindow() && recordWindow()->NUSERACTION == 3)
+        newButton->setEnabled(false);
+
+    auto* watch = new FollowUpFocusWatch(this);
+    for (QWidget* w : std::as_const(m_order)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->installEventFilter(watch);
+            connect(edit, &QLineEdit::textEdited, this, [this] { PREVALIDATE(); });
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            connect(combo, &QComboBox::activated, this, [this, combo] { LISTBOXSELECT(combo); });
+        }
+    }
+    setWindowTitle(QStringLiteral("DataWindow Caption"));
+}
+
+QWidget* FollowUpPage::makeControl(const FollowUpControl& row, QWidget* parent)
+{
+    const QString name = followUpText(row.name);
+    const QString column = followUpText(row.column);
+    if (row.piece == FollowUpPiece::Label)
+        return new QLabel(followUpText(row.caption), parent);
+    if (row.piece == FollowUpPiece::Button) {
+        auto* made = new QPushButton(followUpText(row.caption), parent);
+        made->setObjectName(name);
+        made->setFocusPolicy(Qt::ClickFocus);
+        const QByteArray method(row.name);
+        connect(made, &QPushButton::clicked, this, [this, method] { QMetaObject::invokeMethod(this, method.constData()); });
+        return made;
+    }
+    std::shared_ptr<FIELDSPEC> spec;
+    const QString tableClass = followUpText(m_def.tableClass);
+    if (!column.isEmpty() && row.piece != FollowUpPiece::Date) {
+        spec = createColumnSpec(tableClass, column);
+        // Any value may stay empty: the pages test values only against their ranges.
+        if (spec)
+            spec->SETREQUIRED(false);
+    }
+    ControlSpec controlSpec(name, followUpKind(row.piece), followUpCaption(row.caption), column, spec);
+    controlSpec.blankWhenZero = true; // a visit's 0 is a value never measured
+    if (row.lookup)
+        followUpLookupRows(controlSpec, QString::fromLatin1(row.lookup), false);
+    if (row.choices)
+        for (const ChoiceEntry& entry : *row.choices) {
+            controlSpec.choices << entry.text;
+            controlSpec.values << entry.code;
+        }
+    QWidget* existing = nullptr;
+    if (row.piece == FollowUpPiece::Date) {
+        auto* edit = new RIGHTSLE(parent);
+        edit->setFieldSpec(createVeltoFieldSpec(QStringLiteral("VELTO_FS_DATE")));
+        edit->OverWrite = 2;
+        existing = edit;
+    }
+    QWidget* made = controls().add(controlSpec, parent, existing);
+    if (row.piece == FollowUpPiece::Number && spec)
+        limitNumberEntry(made, spec->length(), spec->decimals());
+    if (row.piece == FollowUpPiece::Check)
+        qobject_cast<QCheckBox*>(made)->setText(QString());
+    m_order << made;
+    return made;
+}
+
+QWidget* FollowUpPage::control(const QString& name) const
+{
+    return m_named.value(name.toUpper());
+}
+
+QVariant FollowUpPage::FIELDGET(const QString& name) const
+{
+    QWidget* w = control(name);
+    if (const ControlSpec* spec = const_cast<FollowUpPage*>(this)->controls().specOf(w); spec && !spec->column.isEmpty())
+        return const_cast<FollowUpPage*>(this)->controls().value(*spec);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        return memo->toPlainText();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* box = qobject_cast<QCheckBox*>(w))
+        return box->isChecked();
+    return w ? w->property("value") : QVariant();
+}
+
+void FollowUpPage::FIELDPUT(const QString& name, const QVariant& value)
+{
+    ControlTable::putAsUser(control(name), value);
+}
+
+// --- the hooks -------------------------------------------------------------------
+
+void FollowUpPage::POSTAPPEND()
+{
+    // A new visit: today, for the doctor working with the program. Shown as
+    // loaded values, so a visit left as it is counts as untouched.
+    ApplicationControl* app = applicationControl();
+    const qint64 doctor = app ? app->currentDoctorId() : 0;
+    controls().load({{followUpText(m_def.dateColumn).toUpper(), DATE2SQL(QDate::currentDate())},
+                     {followUpText(m_def.doctorColumn).toUpper(), doctor}});
+    m_shownDoctor = {};
+    if (QWidget* focus = m_def.focusAfterNew ? control(QString::fromLatin1(m_def.focusAfterNew)) : nullptr)
+        focus->setFocus();
+}
+
+void FollowUpPage::POSTRECORDMOVE()
+{
+    m_shownDoctor = {};
+}
+
+void FollowUpPage::PRECOMMIT() {}
+
+bool FollowUpPage::PRERECORDMOVE()
+{
+    // Moving to another visit stores the one shown first, as leaving does.
+    return mayLeavePage();
+}
+
+void FollowUpPage::PREVALIDATE()
+{
+    for (QWidget* w : std::as_const(m_order))
+        if (qobject_cast<QLineEdit*>(w))
+            CHECKVALUERANGE(w, false);
+}
+
+void FollowUpPage::LISTBOXSELECT(QWidget* control)
+{
+    if (control != m_doctor || !m_doctor)
+        return;
+    m_shownDoctor = m_doctor->currentData();
+    if (OBROWSEWINDOW)
+        OBROWSEWINDOW->viewport()->update();
+}
+
+void FollowUpPage::EDITFOCUSCHANGE(QWidget*) {}
+
+bool FollowUpPage::DATAVALIDATION()
+{
+    // Every refused value is told, in control order; the focus ends on the last.
+    bool valid = true;
+    for (QWidget* w : std::as_const(m_order))
+        if (qobject_cast<QLineEdit*>(w) && !CHECKVALUERANGE(w, true))
+            valid = false;
+    return valid;
+}
+
+// --- storing -----------------------------------------------------------------------
+
+bool FollowUpPage::saveShown(bool explicitOk)
+{
+    if (newPending() && !explicitOk && controls().changedColumns().isEmpty()) {
+        cancelNew(); // a new visit nothing was typed in is not kept
+        return true;
+    }
+    if (!newPending() && controls().changedColumns().isEmpty())
+        return controls().validate() && DATAVALIDATION();
+    return SAVEBUTTON();
+}
+
+bool FollowUpPage::store(bool explicitOk)
+{
+    const bool stored = saveShown(explicitOk);
+    if (stored) {
+        markTab();
+        return true;
+    }
+    // The tab control asks the page again within the same click: the answer
+    // stands without a second message.
+    m_refusedNow = true;
+    QTimer::singleShot(0, this, [this] { m_refusedNow = false; });
+    return false;
+}
+
+void FollowUpPage::markTab()
+{
+    // The patient window counts the patient's rows of this page's table.
+    QObject* window = recordWindow();
+    if (window && window->metaObject()->indexOfMethod("TABSETPAGEIMAGE(QString)") >= 0)
+        QMetaObject::invokeMethod(window, "TABSETPAGEIMAGE", Qt::DirectConnection, Q_ARG(QString, objectName()));
+}
+
+bool FollowUpPage::OKBUTTON()
+{
+    FollowUpBusy busy;
+    m_refusedNow = false;
+    return store(m_okClicked);
+}
+
+bool FollowUpPage::mayLeavePage()
+{
+    if (std::exchange(m_refusedNow, false))
+        return false;
+    if (!hasUnsavedChanges())
+        return true;
+    return store(false);
+}
+
+void FollowUpPage::NEWBUTTON()
+{
+    // The visit shown is stored first, with the same checks as OK.
+    m_refusedNow = false;
+    if (!store(false))
+        return;
+    VELTOSQLPAGEWINDOW::NEWBUTTON();
+    ENABLEDISABLECONTROLS();
+}
+
+bool FollowUpPage::DELETEBUTTON()
+{
+    if (newPending()) {
+        cancelNew(); // nothing stored: the new visit just goes
+        return false;
+    }
+    const bool deleted = VELTOSQLPAGEWINDOW::DELETEBUTTON();
+    if (deleted)
+        markTab();
+    return deleted;
+}
+
+// --- registration ------------------------------------------------------------------
+
+void registerFollowUpPage(const FollowUpPageDef& def, FollowUpFactory factory)
+{
+    if (!factory)
+        factory = [](const FollowUpPageDef& d, QObject* owner) { return new FollowUpPage(d, owner); };
+    ClassRegistry::add(followUpText(def.className), QStringLiteral("VELTOSQLPAGEWINDOW"),
+                       [def, factory](QObject* owner) -> QObject* {
+                           FollowUpPage* page = factory(def, owner);
+                           if (page)
+                               page->POSTINIT();
+                           return page;
+                       });
+}
