@@ -191,12 +191,5 @@ void DWMAINVALUES::CLOSE()
 {
     VELTOSQLMAINWINDOW::CLOSE();
     // Saved or not, the list follows the table: a changed limit applies to the next value typed.
-    if (const std::function<void()>& reload = valueRangeReload())
-        reload();
-}
-
-std::function<void()>& DWMAINVALUES::valueRangeReload()
-{
-    static std::function<void()> reload = [] { LOADVALUESARRAY(); };
-    return reload;
+    LOADVALUESARRAY();
 }

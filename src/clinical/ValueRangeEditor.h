@@ -6,8 +6,6 @@
 // again from FiValues, so the pages test the next value against the new limits.
 #pragma once
 
-#include <functional>
-
 #include "framework/SqlRecordWindow.h"
 
 class DWMAINVALUES : public VELTOSQLMAINWINDOW {
@@ -22,9 +20,6 @@ public:
     bool DATAVALIDATION() override;
     void POSTRECORDMOVE() override;
     void CLOSE() override;
-
-    // What the window runs after it closed: LOADVALUESARRAY (a test watches it here).
-    static std::function<void()>& valueRangeReload();
 
 private:
     void buildControls();

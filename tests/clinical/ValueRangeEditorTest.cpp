@@ -14,6 +14,7 @@
 
 #include "clinical/ValueRangeEditor.h"
 #include "clinical/ValueRangeList.h"
+#include "clinical/ValueRanges.h"
 #include "common/TestEnv.h"
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
@@ -33,8 +34,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         setRecordActivityLogger([](int, const QString&, qint64, const QString&) { return true; });
-        reloads = 0;
-        DWMAINVALUES::valueRangeReload() = [this] { ++reloads; };
+        PREPAREVALIDVALUESARRAY();
         weight = addRange("KLIN", "Βάρος", "KVAROS");
         pulse = addRange("KLIN", "Σφίξεις/1", "KSFIXI");
         sugar = addRange("EXET", "Σ.ν", "EXSN");
@@ -54,7 +54,7 @@ protected:
                 delete sub;
         area.reset();
         AppOpenWindowsRegistry.clear();
-        DWMAINVALUES::valueRangeReload() = [] {};
+        PREPAREVALIDVALUESARRAY();
         setRecordActivityLogger({});
         PatientsDbFixture::TearDown();
     }
@@ -81,6 +81,15 @@ protected:
         st.closeCursor();
         appSqlConnection()->commit();
         return n;
+    }
+    // The limits the value-range list holds for a field now.
+    static Limits listed(const char* field)
+    {
+        const int position = FINDVALUERANGE(QString::fromLatin1(field));
+        if (position == 0)
+            return {-1, -1, -1, -1};
+        const ValueRangeEntry entry = valueRangeList().at(position - 1);
+        return {entry.validFrom, entry.validUpto, entry.normalFrom, entry.normalUpto};
     }
     static Limits stored(qint64 id)
     {
@@ -147,7 +156,6 @@ protected:
 
     std::unique_ptr<QMdiArea> area;
     DWFINDVALUES* find = nullptr;
-    int reloads = 0;
     qint64 weight = 0, pulse = 0, sugar = 0, afterMeal = 0;
 };
 
@@ -183,18 +191,26 @@ TEST_P(ValueRangeEditor, SearchOpenTypeAndOkWritesTheLimitsAndReloadsTheList)
 
     EXPECT_EQ(stored(sugar), (Limits{50, 200, 60, 100}));
     EXPECT_EQ(stored(afterMeal), (Limits{0, 0, 0, 0})) << "no other row changes";
-    EXPECT_EQ(reloads, 1) << "closing the edit window reloads the value-range list";
     EXPECT_EQ(area->subWindowList().size(), 1) << "the edit window closed";
+    // The value-range list was reloaded: the next value typed meets the new limits.
+    EXPECT_EQ(listed("EXSN"), (Limits{50, 200, 60, 100}));
+    QLineEdit sugarEdit;
+    sugarEdit.setObjectName(QStringLiteral("EXSN"));
+    sugarEdit.setText(QStringLiteral("150"));
+    EXPECT_TRUE(CHECKVALUERANGE(&sugarEdit, true));
+    sugarEdit.setText(QStringLiteral("201"));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(CHECKVALUERANGE(&sugarEdit, true));
     // The list shows the saved limits.
     const int row = int(listedLabels().indexOf(QStringLiteral("Σ.ν")));
     EXPECT_DOUBLE_EQ(find->grid()->fieldValue(row, QStringLiteral("VVldUpto")).toDouble(), 200);
 
-    // Exit without saving reloads too.
+    // Exit without saving reloads too: a limit another workstation stored is seen.
+    run(QStringLiteral("UPDATE FiValues SET VVldFrom = 5, VVldUpto = 9 WHERE Id = ?"), {afterMeal});
     window = edit(QStringLiteral("Σ.μ.γ."));
     ASSERT_TRUE(window);
     click(window, "CancelButton");
-    EXPECT_EQ(reloads, 2);
-    EXPECT_EQ(testenv::shownModals(), QStringList{});
+    EXPECT_EQ(listed("EXSMG"), (Limits{5, 9, 0, 0}));
 }
 
 TEST_P(ValueRangeEditor, OkRefusesNormalLimitsOutsideThePermittedRangeAndReversedLimits)
@@ -224,7 +240,6 @@ TEST_P(ValueRangeEditor, OkRefusesNormalLimitsOutsideThePermittedRangeAndReverse
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.typed[0] << " " << c.typed[1] << " " << c.typed[2] << " " << c.typed[3]);
         const Limits before = stored(weight);
-        const int reloadsBefore = reloads;
         DWMAINVALUES* window = edit(QStringLiteral("Βάρος"));
         ASSERT_TRUE(window);
         typeLimits(window, c.typed);
@@ -235,7 +250,7 @@ TEST_P(ValueRangeEditor, OkRefusesNormalLimitsOutsideThePermittedRangeAndReverse
         if (c.message.isEmpty()) {
             EXPECT_EQ(stored(weight), c.typed);
             EXPECT_EQ(testenv::shownModals().size(), shown);
-            EXPECT_EQ(reloads, reloadsBefore + 1);
+            EXPECT_EQ(listed("KVAROS"), c.typed) << "the list follows the saved row";
             continue;
         }
         ASSERT_EQ(testenv::shownModals().size(), shown + 1);
@@ -243,7 +258,7 @@ TEST_P(ValueRangeEditor, OkRefusesNormalLimitsOutsideThePermittedRangeAndReverse
         EXPECT_TRUE(window->isVisible()) << "the window stays open";
         EXPECT_EQ(QApplication::focusWidget(), window->findChild<QLineEdit*>(QString::fromLatin1(c.focus)));
         EXPECT_EQ(stored(weight), before) << "nothing written";
-        EXPECT_EQ(reloads, reloadsBefore);
+        EXPECT_EQ(listed("KVAROS"), before) << "the list keeps the stored limits";
         click(window, "CancelButton");
         EXPECT_EQ(stored(weight), before);
     }
@@ -297,7 +312,6 @@ TEST_P(ValueRangeEditor, TheMenusNewMakesARowOfDefaultsThatExitRemovesAgain)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FiValues")), before + 1);
     click(window, "CancelButton");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FiValues")), before) << "Exit removes the new row";
-    EXPECT_EQ(reloads, 1);
 }
 
 TEST_P(ValueRangeEditor, AFailedWriteKeepsTheWindowOpenWithTheEntries)
@@ -315,12 +329,12 @@ TEST_P(ValueRangeEditor, AFailedWriteKeepsTheWindowOpenWithTheEntries)
     EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("UPDATE FiValues")));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("VVLDUPTO"))->text(), QStringLiteral("200"));
-    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(listed("EXSN"), (Limits{0, 0, 0, 0}));
 
     run(QStringLiteral("ALTER TABLE FiValuesAway RENAME TO FiValues"));
     click(window, "OKButton");
     EXPECT_EQ(stored(sugar), (Limits{50, 200, 60, 100}));
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(listed("EXSN"), (Limits{50, 200, 60, 100}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ValueRangeEditor, testing::ValuesIn(testenv::sqlDataSources()),
