@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 
+#include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/SystemFunctions.h"
 #include "gui/DialogResource.h"
+
+TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOAJENDADIALOG, QDialog)
 
 VELTOAJENDADIALOG::VELTOAJENDADIALOG(QWidget* owner, const QString& resource,
                                      const QVariantList& parameters)

@@ -326,6 +326,13 @@ void ControlTable::disableAll(const QStringList& keep)
 
 void ControlTable::setAllEditable(bool editable, const QStringList& keep)
 {
+    for (QWidget* w : switchableControls(keep))
+        SETREADONLY(w, !editable);
+}
+
+QList<QWidget*> ControlTable::switchableControls(const QStringList& keep) const
+{
+    QList<QWidget*> controls;
     for (const ControlSpec& spec : m_specs) {
         QWidget* w = widget(spec.name);
         if (!w || spec.kind == ControlKind::Label || keep.contains(spec.name, Qt::CaseInsensitive))
@@ -335,8 +342,9 @@ void ControlTable::setAllEditable(bool editable, const QStringList& keep)
         if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractItemView*>(w) || qstrcmp(cls, "READONLYSLE") == 0 ||
             qstrcmp(cls, "READONLYMLE") == 0)
             continue;
-        SETREADONLY(w, !editable);
+        controls << w;
     }
+    return controls;
 }
 
 bool ControlTable::anyValues(const QWidget* within) const

@@ -74,6 +74,8 @@ public:
     // look; captions, read-only edits and lists keep theirs, and the controls
     // named in `keep` are left alone.
     void setAllEditable(bool editable, const QStringList& keep = {});
+    // The controls that setAllEditable switches, in the order declared.
+    QList<QWidget*> switchableControls(const QStringList& keep = {}) const;
     // Whether a control other than a caption or a list holds a value (a
     // non-blank text, a number other than 0, a date, a ticked box); with
     // `within`, only the controls inside that widget count.

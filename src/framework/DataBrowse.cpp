@@ -5,6 +5,8 @@
 #include "core/ClassRegistry.h"
 #include "framework/DbfFindWindow.h"
 #include "framework/DbfPageWindow.h"
+#include "framework/SqlFindWindow.h"
+#include "framework/SqlPageWindow.h"
 
 TOLVARIN_REGISTER_CLASS(VELTODATABROWSE, QWidget, QWidget)
 TOLVARIN_REGISTER_CLASS(VELTODATABROWSEOWNER, VELTODATABROWSE, QWidget)
@@ -22,6 +24,14 @@ bool VELTODATABROWSE::editIn(QObject* window) {
         return true;
     }
     if (auto* page = qobject_cast<VELTOPAGEWINDOW*>(window)) {
+        page->EDITBUTTON();
+        return true;
+    }
+    if (auto* find = qobject_cast<VELTOSQLFINDWINDOW*>(window)) {
+        find->EDITBUTTON();
+        return true;
+    }
+    if (auto* page = qobject_cast<VELTOSQLPAGEWINDOW*>(window)) {
         page->EDITBUTTON();
         return true;
     }

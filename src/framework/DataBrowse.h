@@ -1,6 +1,6 @@
 // A find window's or page's list as a sub-window with a data browser: a
 // double click in the list edits the current row in the window the list
-// belongs to (its owner, else its owner's owner).
+// belongs to (its owner, else its owner's owner), DBF or SQL.
 #pragma once
 
 #include <QPointer>

@@ -49,7 +49,7 @@ public:
     bool OKBUTTON();
     void CANCELBUTTON();
     void SETWINDOWCAPTION();
-    void DISABLEALLCONTROLS();
+    void DISABLEALLCONTROLS() override;
 
     virtual bool DATAVALIDATION() { return true; }
     virtual void POSTAPPEND() {}

@@ -77,7 +77,7 @@ public:
     void CLOSEREFRESHFINDBROWSERONNEW();
     void REFRESHFINDBROWSER();
     void MAKERELATIONS();
-    void DISABLEALLCONTROLS();
+    void DISABLEALLCONTROLS() override;
     // Moves by `step` records (the record-movement commands): the entries are
     // checked first and the record left is saved. False when refused.
     bool MOVERECORD(qint64 step);

@@ -17,10 +17,13 @@
 #include "core/MessageBox.h"
 #include "core/TextFunctions.h"
 #include "framework/ControlAdditions.h"
+#include "framework/DataBrowse.h"
 #include "framework/OrderByList.h"
+#include "framework/SqlBrowseRows.h"
 #include "framework/SqlFindWindowTexts.h"
 #include "framework/SqlRowsModel.h"
 #include "grid/VeltoBBrowser.h"
+#include "menus/translator/VeltoTranslator.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlQueries.h"
 
@@ -68,6 +71,7 @@ VELTOSQLFINDWINDOW::VELTOSQLFINDWINDOW(QWidget* owner) : VELTOWINDOW(owner)
 {
     m_view = new QTableView(m_body);
     m_view->setObjectName(QStringLiteral("FindBrowser"));
+    m_list = m_view;
     m_model = new SqlRowsModel(this);
     connect(qApp, &QApplication::focusChanged, this, &VELTOSQLFINDWINDOW::trackFocus);
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { SETFOCUSTOSEARCHCONTROL(); });
@@ -83,9 +87,22 @@ void VELTOSQLFINDWINDOW::setBrowser(QTableView* view)
 {
     if (view == m_view)
         return;
-    delete m_view;
+    delete m_list;
     m_view = view;
+    m_list = view;
     m_grid = qobject_cast<VELTOBBROWSER*>(view);
+}
+
+void VELTOSQLFINDWINDOW::setDataBrowse(VELTODATABROWSE* list)
+{
+    if (list == m_list)
+        return;
+    delete m_list;
+    m_list = list;
+    m_view = list->BROWSER();
+    m_grid = nullptr;
+    delete m_browse;
+    m_browse = new SqlBrowseRows(list, this);
 }
 
 void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
@@ -98,10 +115,14 @@ void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
         m_form->addRow(OSEARCHBUTTON);
     }
     connect(OSEARCHBUTTON, &QPushButton::clicked, this, [this] { SEARCHBUTTON(); });
-    if (m_view->parent() != m_body)
-        m_view->setParent(m_body);
+    if (m_list->parent() != m_body)
+        m_list->setParent(m_body);
     if (m_grid) {
         wireGrid();
+    } else if (m_browse) {
+        m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // A double click edits through the data browser (VELTODATABROWSE).
     } else {
         m_view->setModel(m_model);
         m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -109,8 +130,8 @@ void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
         m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(m_view, &QTableView::doubleClicked, this, [this] { EDITBUTTON(); });
     }
-    if (m_bodyLayout->indexOf(m_view) < 0)
-        m_bodyLayout->insertWidget(1, m_view, 1);
+    if (m_bodyLayout->indexOf(m_list) < 0)
+        m_bodyLayout->insertWidget(1, m_list, 1);
 
     addButton(QStringLiteral("NewButton"), {QStringLiteral("Νέα"), QStringLiteral("New"), QStringLiteral("Yeni")},
               [this] { NEWBUTTON(); });
@@ -152,6 +173,10 @@ void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
     ENABLEDISABLECONTROLS();
     PREPAREDETAILINFOARRAY();
     SETINDEXPROPERTIES();
+    // The common post-initialisation's translation of the window's Greek captions.
+    if (translatorWanted())
+        VELTOTRANSLATOR(this).REPLACECAPTIONS();
+    VELTOTRANSLATE();
 }
 
 void VELTOSQLFINDWINDOW::wireGrid()
@@ -430,6 +455,12 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     QString sql = QStringLiteral("SELECT ") + ACOLUMNS.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + CTABLE;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.text;
+    if (m_browse) {
+        const bool ok = m_browse->select(sql, where.params, orderBy, CKEYFIELDNAME, ACAPTIONS);
+        watchRecordMoves();
+        m_browse->setCurrentRow(0);
+        return ok;
+    }
     if (!m_grid) {
         if (!orderBy.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + orderBy;
@@ -526,6 +557,8 @@ bool VELTOSQLFINDWINDOW::___VERIFYEMPTYSEARCH()
 
 int VELTOSQLFINDWINDOW::listedRows() const
 {
+    if (m_browse)
+        return m_browse->rowCount();
     return m_grid ? m_grid->knownRows() : m_model->rowCount();
 }
 
@@ -544,6 +577,8 @@ bool VELTOSQLFINDWINDOW::ENABLEDISABLECONTROLS()
 
 QVariant VELTOSQLFINDWINDOW::selectedKey() const
 {
+    if (m_browse)
+        return m_browse->value(m_browse->currentRow(), CKEYFIELDNAME);
     if (!m_grid)
         return m_model->keyAt(m_view->currentIndex().row());
     const int row = m_grid->currentRecord();
@@ -560,6 +595,12 @@ QVariant VELTOSQLFINDWINDOW::selectedKey() const
 
 bool VELTOSQLFINDWINDOW::goToKey(const QVariant& key)
 {
+    if (m_browse) {
+        for (int row = 0; row < m_browse->rowCount(true); ++row)
+            if (m_browse->value(row, CKEYFIELDNAME).toString().trimmed() == key.toString().trimmed())
+                return m_browse->setCurrentRow(row);
+        return false;
+    }
     if (!m_grid) {
         const int row = m_model->rowOfKey(key);
         if (row >= 0)

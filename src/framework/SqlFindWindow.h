@@ -4,7 +4,10 @@
 // character); the order comes only from the window's own columns. The list is
 // a QTableView over SqlRowsModel, or the program's grid (VELTOBBROWSER) when
 // one is slotted in with setBrowser: the grid then reads the search's rows
-// itself, page by page, and keeps its caption-click sort and saved layout.
+// itself, page by page, and keeps its caption-click sort and saved layout; or
+// a data browser (VELTODATABROWSE, setDataBrowse) whose model reads the rows
+// a buffer step at a time. The captions of the window go through the caption
+// translator when the interface is not Greek.
 // New, Edit and View open the record window named in SMAINWINDOWNAME; Edit of a
 // row already open brings that window forward; Delete checks for detail rows,
 // asks, and deletes the row, its cascade and the log entry in one transaction.
@@ -22,7 +25,9 @@
 
 class QPushButton;
 class QTableView;
+class SqlBrowseRows;
 class SqlRowsModel;
+class VELTODATABROWSE;
 class VELTOBBROWSER;
 
 // One filter of a search definition.
@@ -107,8 +112,11 @@ public:
 
     // Swaps in another list view (the program's grid) before POSTINIT.
     void setBrowser(QTableView* view);
+    // The list in its data-browser form, set before POSTINIT (made with the window as its owner).
+    void setDataBrowse(VELTODATABROWSE* list);
     QTableView* browser() const { return m_view; }
     VELTOBBROWSER* grid() const { return m_grid; }
+    SqlBrowseRows* browseRows() const { return m_browse; }
     SqlRowsModel* rows() const { return m_model; }
     QVariant selectedKey() const;
     // Rows listed (with a grid: read so far).
@@ -151,6 +159,8 @@ public:
     Q_INVOKABLE void CANCELBUTTON() { close(); }
 
     // Hooks.
+    // The window's own texts, after the caption translator (every language).
+    virtual void VELTOTRANSLATE() {}
     virtual FindCondition CREATEWHERE() { return {}; }
     // One column of the window's list, or "" for no order of its own.
     virtual QString CREATEORDERBY() { return {}; }
@@ -184,7 +194,9 @@ private:
     QWidget* windowControlOf(QWidget* widget) const;
 
     QTableView* m_view = nullptr;
+    QWidget* m_list = nullptr; // what the body holds: the view, or the data browser around it
     VELTOBBROWSER* m_grid = nullptr;
+    SqlBrowseRows* m_browse = nullptr;
     SqlRowsModel* m_model = nullptr;
     QList<QWidget*> m_dynamic;
     bool m_searched = false;

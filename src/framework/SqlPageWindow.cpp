@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -16,14 +17,19 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "framework/AjendaDialog.h"
+#include "framework/DataBrowse.h"
 #include "framework/OrderByList.h"
 #include "framework/RecordDelete.h"
 #include "framework/SqlRecordDialog.h"
 #include "framework/SqlRecordWindow.h"
+#include "framework/SqlBrowseRows.h"
 #include "framework/SqlRowsModel.h"
 #include "grid/VeltoBBrowser.h"
 #include "gui/IconClasses.h"
 #include "gui/WindowGeometry.h"
+#include "menus/menu/VeltoMenu.h"
+#include "model/ModelTables.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlCondition.h"
 #include "sql/SqlConnection.h"
@@ -75,6 +81,7 @@ bool pageSameValue(const QVariant& a, const QVariant& b)
 void VELTOSQLPAGEWINDOW::setRecordWindow(VELTOSQLMAINWINDOW* window)
 {
     m_owner = window;
+    keepOwnerMenu();
 }
 
 VELTOSQLMAINWINDOW* VELTOSQLPAGEWINDOW::recordWindow() const
@@ -138,8 +145,60 @@ void VELTOSQLPAGEWINDOW::POSTINIT()
     LUSEDIALOG = !SDIALOG.isEmpty();
     if (const auto eye = createIcon(QStringLiteral("VELTO_EYE")))
         setWindowIcon(eye->icon);
+    if (m_browse) {
+        if (NBUFFERGRANULARITY <= 0)
+            NBUFFERGRANULARITY = 12;
+        if (NBUFFERMAXIMUM <= 0)
+            NBUFFERMAXIMUM = 8 * NBUFFERGRANULARITY;
+        m_browse->setBuffer(NBUFFERGRANULARITY, NBUFFERMAXIMUM);
+    }
+    keepOwnerMenu();
     if (m_owner)
         SETRELATIONS();
+}
+
+VELTOMENU* VELTOSQLPAGEWINDOW::ownerMenu() const
+{
+    return m_ownerMenu;
+}
+
+// The page shows no menu of its own: the record window's stays (that of the
+// window around the page it lies on, for a page on a page), and the item the
+// user highlights there while the page shows is noted.
+void VELTOSQLPAGEWINDOW::keepOwnerMenu()
+{
+    VELTOMENU* menu = nullptr;
+    for (QWidget* w = m_owner ? static_cast<QWidget*>(m_owner.data()) : parentWidget(); w && !menu;
+         w = w->parentWidget())
+        if (auto* window = qobject_cast<VELTOWINDOW*>(w))
+            menu = window->MENU;
+    if (!menu || menu == m_ownerMenu)
+        return;
+    m_ownerMenu = menu;
+    QList<VELTOMENU*> menus = menu->findChildren<VELTOMENU*>();
+    menus.prepend(menu);
+    for (VELTOMENU* part : std::as_const(menus))
+        connect(part->QMENU(), &QMenu::hovered, this, [this, top = QPointer<VELTOMENU>(menu)](QAction* action) {
+            if (top && top == m_ownerMenu && isVisible())
+                MENUSELECT(top->GETMETHODBYID(VELTOMENU::itemIdOf(action)));
+        });
+}
+
+void VELTOSQLPAGEWINDOW::setDataBrowse(VELTODATABROWSE* list)
+{
+    m_layout->removeWidget(m_view);
+    delete m_view;
+    OBROWSEWINDOW = nullptr;
+    list->setParent(this);
+    m_dataBrowse = list;
+    m_browse = new SqlBrowseRows(list, this);
+    m_view = list->BROWSER();
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_layout->insertWidget(0, list, 1);
+    // A double click edits through the data browser itself.
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now) { rowChanged(now.row()); });
 }
 
 void VELTOSQLPAGEWINDOW::setBrowser(VELTOBBROWSER* grid, const GridProfile& profile)
@@ -168,6 +227,8 @@ QVariant VELTOSQLPAGEWINDOW::masterValue() const
 
 int VELTOSQLPAGEWINDOW::rowCount() const
 {
+    if (m_browse)
+        return m_browse->rowCount(true);
     return OBROWSEWINDOW ? OBROWSEWINDOW->knownRows(true) : m_model->rowCount();
 }
 
@@ -181,12 +242,14 @@ QVariant VELTOSQLPAGEWINDOW::valueAt(int row, const QString& column) const
 {
     if (row < 0 || row >= rowCount())
         return {};
+    if (m_browse)
+        return m_browse->value(row, column);
     return OBROWSEWINDOW ? OBROWSEWINDOW->fieldValue(row, column) : m_model->value(row, column);
 }
 
 QVariant VELTOSQLPAGEWINDOW::keyAt(int row) const
 {
-    return OBROWSEWINDOW ? valueAt(row, CKEYFIELDNAME) : m_model->keyAt(row);
+    return OBROWSEWINDOW || m_browse ? valueAt(row, CKEYFIELDNAME) : m_model->keyAt(row);
 }
 
 bool VELTOSQLPAGEWINDOW::goRow(int row)
@@ -208,6 +271,8 @@ void VELTOSQLPAGEWINDOW::setViewRow(int row)
         m_view->setCurrentIndex({});
     } else if (OBROWSEWINDOW)
         OBROWSEWINDOW->setCurrentRecord(row);
+    else if (m_browse)
+        m_browse->setCurrentRow(row);
     else
         m_view->setCurrentIndex(m_model->index(row, 0));
     m_moving = false;
@@ -299,25 +364,47 @@ void VELTOSQLPAGEWINDOW::MAKERELATIONS()
         sql += QStringLiteral(" WHERE 1 = 0");
     else if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.text();
-    if (!m_orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + m_orderBy;
-    const QVariantList params = none ? QVariantList() : where.params();
-
-    m_moving = true;
-    if (OBROWSEWINDOW) {
-        SQLSelect rows(sql, nullptr, params);
-        rows.VELTOSQLEXECUTE();
-        OBROWSEWINDOW->SETDATAPROFILE(rows, m_profile);
-    } else {
-        m_model->select(sql, params, ALISTCAPTIONS, CKEYFIELDNAME);
-    }
-    m_moving = false;
+    listRows(sql, none ? QVariantList() : where.params());
     m_shownRow = -1;
     const int n = rowCount();
     if (n > 0)
         goRow(LMOVETOBOTTOM ? n - 1 : 0);
     else
         showRow(-1);
+}
+
+void VELTOSQLPAGEWINDOW::listRows(const QString& sql, const QVariantList& params)
+{
+    m_listSql = sql;
+    m_listParams = params;
+    m_moving = true;
+    if (m_browse) {
+        m_browse->select(sql, params, m_orderBy, CKEYFIELDNAME, ALISTCAPTIONS);
+    } else {
+        const QString ordered = m_orderBy.isEmpty() ? sql : sql + QStringLiteral(" ORDER BY ") + m_orderBy;
+        if (OBROWSEWINDOW) {
+            SQLSelect rows(ordered, nullptr, params);
+            rows.VELTOSQLEXECUTE();
+            OBROWSEWINDOW->SETDATAPROFILE(rows, m_profile);
+        } else {
+            m_model->select(ordered, params, ALISTCAPTIONS, CKEYFIELDNAME);
+        }
+    }
+    m_moving = false;
+}
+
+VELTOSQLPAGEWINDOW* VELTOSQLPAGEWINDOW::REFRESHBROWSER(bool keepRow)
+{
+    if (!LREFRESHPAGEBROWSER || !m_browse || m_listSql.isEmpty())
+        return this;
+    m_view->setUpdatesEnabled(false);
+    const QVariant key = keepRow && !CKEYFIELDNAME.isEmpty() ? currentKey() : QVariant();
+    listRows(m_listSql, m_listParams);
+    m_shownRow = -1;
+    if (!goKey(key) && rowCount() > 0)
+        goRow(0);
+    m_view->setUpdatesEnabled(true);
+    return this;
 }
 
 void VELTOSQLPAGEWINDOW::SETRELATIONS()
@@ -350,6 +437,16 @@ bool VELTOSQLPAGEWINDOW::ENABLEDISABLECONTROLS()
             w->setEnabled(open);
     setTabMark(LDATAFOUND);
     return LDATAFOUND;
+}
+
+void VELTOSQLPAGEWINDOW::ENABLEALLCONTROLS()
+{
+    m_allControls.enable(m_controls, this);
+}
+
+void VELTOSQLPAGEWINDOW::DISABLEALLCONTROLS()
+{
+    m_allControls.disable(m_controls, this);
 }
 
 void VELTOSQLPAGEWINDOW::setTabMark(bool rowsPresent)
@@ -555,6 +652,11 @@ void VELTOSQLPAGEWINDOW::RUNDIALOG(int mode)
         runRecordWindow(mode, key);
         return;
     }
+    if (ClassRegistry::derivesFrom(SDIALOG, QStringLiteral("VELTOAJENDADIALOG"))) {
+        busy.restore();
+        runAppointmentDialog(mode, key);
+        return;
+    }
     QObject* made = ClassRegistry::create(SDIALOG, this);
     std::unique_ptr<QDialog> dialog(qobject_cast<QDialog*>(made));
     if (!dialog) {
@@ -569,6 +671,8 @@ void VELTOSQLPAGEWINDOW::RUNDIALOG(int mode)
                                   Q_ARG(int, mode), Q_ARG(QVariant, NMASTERID), Q_ARG(QVariant, key),
                                   Q_ARG(QString, CKEYFIELDNAME));
     } else if (recordDialog) {
+        if (!SDIALOGTABLE.isEmpty())
+            recordDialog->OSERVER = std::shared_ptr<VELTOSQLTABLE>(createTableClass(SDIALOGTABLE));
         opened = recordDialog->OPEN(mode, NMASTERID, key, CKEYFIELDNAME);
     } else {
         dialog->setProperty("NUSERACTION", mode);
@@ -604,6 +708,28 @@ bool VELTOSQLPAGEWINDOW::runRecordWindow(int mode, const QVariant& key)
         return false;
     window->setPostSaveNotice(this, [this](VELTOWINDOW* saved) { RUNWINDOWPOSTSAVE(saved); });
     return true;
+}
+
+// An appointment dialog takes {mode, master, key, 0, NAJENDALINKID} and no table object.
+bool VELTOSQLPAGEWINDOW::runAppointmentDialog(int mode, const QVariant& key)
+{
+    QObject* made = ClassRegistry::create(SDIALOG, this);
+    std::unique_ptr<VELTOAJENDADIALOG> dialog(qobject_cast<VELTOAJENDADIALOG*>(made));
+    if (!dialog) {
+        delete made;
+        return false;
+    }
+    dialog->PREINIT({mode, NMASTERID, key, 0, NAJENDALINKID});
+    dialog->POSTINIT();
+    runModal(*dialog);
+    const bool saved = dialog->LOKPRESSED;
+    QVariant target = dialog->NDETAILID;
+    if (saved && !pageSameValue(dialog->NMASTERID, NMASTERID))
+        target = mode == 1 ? QVariant(-1) : key; // the row went to another master
+    dialog.reset();
+    if (saved)
+        RUNDIALOGPOSTSAVE(target);
+    return saved;
 }
 
 void VELTOSQLPAGEWINDOW::RUNDIALOGPOSTSAVE(const QVariant& key)

@@ -20,8 +20,11 @@
 //       properties NUSERACTION, NMASTERID, NDETAILID and CKEYFIELDNAME.
 //   The editor runs modally through runModal() with the page as its owner.
 //
-// The list is a plain table view over the columns ALISTCOLUMNS, or the
-// program's grid (setBrowser) with a column profile. The rows are those whose
+// The list is a plain table view over the columns ALISTCOLUMNS, the
+// program's grid (setBrowser) with a column profile, or a data browser
+// (setDataBrowse) whose model reads NBUFFERGRANULARITY rows a step and holds
+// at most NBUFFERMAXIMUM. The page keeps the menu of the record window it lies
+// on (also through a page it lies on) and notes the item last highlighted. The rows are those whose
 // CRELATIONDETAILFIELDNAME holds the master's CRELATIONMASTERFIELDNAME (bound as
 // a parameter), joined with CBASEWHERE; a master without a link value shows no
 // rows. A move to another row may be refused by PRERECORDMOVE.
@@ -31,6 +34,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "framework/AllControlsSwitch.h"
 #include "framework/ControlTable.h"
 #include "framework/RecordRow.h"
 #include "framework/SqlRecordWindow.h"
@@ -44,9 +48,12 @@ class QTableView;
 class QVBoxLayout;
 class SqlRowsModel;
 class VELTOBBROWSER;
+class VELTODATABROWSE;
+class VELTOMENU;
+class SqlBrowseRows;
 class VELTOWINDOW;
 
-class VELTOSQLPAGEWINDOW : public QWidget, public TabPage {
+class VELTOSQLPAGEWINDOW : public QWidget, public TabPage, public DataWindowControls {
     Q_OBJECT
 public:
     explicit VELTOSQLPAGEWINDOW(QWidget* parent = nullptr);
@@ -64,9 +71,18 @@ public:
     QString STABSYMNAME;      // the page's tab in the owner's tab control, marked while it has rows
     QList<QPointer<QWidget>> ADYNAMICCONTROLS; // enabled only while the page has rows
     QString SDIALOG;          // class of the row editor; empty: editing in place
+    QString SDIALOGTABLE;     // table class of which a new object goes to a record dialog (OSERVER)
+    qint64 NAJENDALINKID = 0; // fifth opening value of an appointment dialog (VELTOAJENDADIALOG)
     bool LDISABLEWITHOUTROWS = false; // in-place controls closed while there is no row and no new entry
     bool LFOCUSFIRSTAFTERNEW = true;  // New puts the focus on the first control (else POSTAPPEND decides)
     VELTOBBROWSER* OBROWSEWINDOW = nullptr;
+    // The data browser's buffer: rows read a step (12 when 0) and held at most
+    // (eight times the step when 0); given to the browser by POSTINIT.
+    int NBUFFERGRANULARITY = 0;
+    int NBUFFERMAXIMUM = 0;
+    // REFRESHBROWSER reads a data browser's rows again; a save keeps its row.
+    bool LREFRESHPAGEBROWSER = false;
+    QString SMENUITEMSELECTED; // the owner's menu item last highlighted while the page showed
 
     // State.
     qint64 NNEWKEYVALUE = 0;
@@ -83,6 +99,14 @@ public:
     // Puts the program's grid in place of the plain list; its rows are read
     // from ALISTCOLUMNS (all columns when empty) and shown through `profile`.
     void setBrowser(VELTOBBROWSER* grid, const GridProfile& profile);
+    // Puts a data browser in place of the plain list, before POSTINIT; its
+    // columns are ALISTCOLUMNS under ALISTCAPTIONS.
+    void setDataBrowse(VELTODATABROWSE* list);
+    VELTODATABROWSE* dataBrowse() const { return m_dataBrowse; }
+    SqlBrowseRows* browseRows() const { return m_browse; }
+    // The menu of the record window the page lies on; none when there is none.
+    VELTOMENU* ownerMenu() const;
+    virtual void MENUSELECT(const QString& itemName) { SMENUITEMSELECTED = itemName; }
     QPushButton* addButton(const QString& name, const QStringList& caption, std::function<void()> slot);
 
     void setRecordWindow(VELTOSQLMAINWINDOW* window);
@@ -106,6 +130,10 @@ public:
     void SETRELATIONS();
     bool AREANYDATAINPAGE() const;
     bool ENABLEDISABLECONTROLS();
+    // The page's edit controls read-only, and those of the windows nested in
+    // it; enabling gives back what disabling found.
+    void ENABLEALLCONTROLS() override;
+    void DISABLEALLCONTROLS() override;
 
     void NEWBUTTON();
     virtual void EDITBUTTON();
@@ -116,6 +144,9 @@ public:
     void RUNDIALOG(int mode);
     void RUNDIALOGPOSTSAVE(const QVariant& key);
     void RUNWINDOWPOSTSAVE(VELTOWINDOW* window);
+    // With LREFRESHPAGEBROWSER, a data browser's rows read again, on the row
+    // it stood on when `keepRow`; nothing otherwise (a grid follows its rows).
+    VELTOSQLPAGEWINDOW* REFRESHBROWSER(bool keepRow = true);
 
     // Hooks.
     virtual bool PRERECORDMOVE() { return true; } // false refuses a move to another row
@@ -149,14 +180,24 @@ private:
     QString orderBy() const;
     void setTabMark(bool rowsPresent);
     bool runRecordWindow(int mode, const QVariant& key);
+    // The rows of the statement in the list (plain list, grid or data browser).
+    void listRows(const QString& sql, const QVariantList& params);
+    void keepOwnerMenu();
+    bool runAppointmentDialog(int mode, const QVariant& key);
 
     QPointer<VELTOSQLMAINWINDOW> m_owner;
     ControlTable m_controls;
+    AllControlsSwitch m_allControls;
     QVBoxLayout* m_layout = nullptr;
     QFormLayout* m_form = nullptr;
     QHBoxLayout* m_buttons = nullptr;
     QTableView* m_view = nullptr;
     SqlRowsModel* m_model = nullptr;
+    VELTODATABROWSE* m_dataBrowse = nullptr;
+    SqlBrowseRows* m_browse = nullptr;
+    QPointer<VELTOMENU> m_ownerMenu;
+    QString m_listSql;     // the last reading of the rows
+    QVariantList m_listParams;
     QPushButton* m_new = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_delete = nullptr;

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 #include "framework/ControlTable.h"
 #include "framework/RecordRow.h"
@@ -20,6 +21,7 @@ void addRecordDialogButtons(QDialog* dialog, QBoxLayout* layout, const std::func
                             const std::function<void()>& cancel);
 
 class QFormLayout;
+class VELTOSQLTABLE;
 
 namespace odbc {
 class Connection;
@@ -40,6 +42,8 @@ public:
     // A new record is inserted only by OK, with the values of VALUESTOWRITE,
     // so no half-made row is ever stored; CINSERTINTO is then not used.
     bool LINSERTONOK = false;
+    // The table object its opener handed it (a page's SDIALOGTABLE); none by default.
+    std::shared_ptr<VELTOSQLTABLE> OSERVER;
 
     // The parameter array {mode, master value, key (0 for new), key column};
     // false (after the ghost-record message) when there is no row to edit.

@@ -80,7 +80,7 @@ public:
     void SETWINDOWCAPTION();
     void MAKERELATIONS();
     // View mode: the declared controls and AEXTRAVIEWDISABLE disabled.
-    void DISABLEALLCONTROLS();
+    void DISABLEALLCONTROLS() override;
     // A notice from the window's data: 3 (current row changed), 4 (last row)
     // and 5 (first row) bring the pages and the caption to the row, unless
     // the window is closing.

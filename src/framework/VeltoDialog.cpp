@@ -51,11 +51,11 @@ void VELTODIALOG::SETINITIALFOCUS() {
 }
 
 void VELTODIALOG::ENABLEALLCONTROLS() {
-    m_controls.setAllEditable(true);
+    m_allControls.enable(m_controls, this);
 }
 
 void VELTODIALOG::DISABLEALLCONTROLS() {
-    m_controls.setAllEditable(false);
+    m_allControls.disable(m_controls, this);
 }
 
 void VELTODIALOG::SETVELTOBUTTONS() {

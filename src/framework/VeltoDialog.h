@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "framework/AllControlsSwitch.h"
 #include "framework/ControlTable.h"
 #include "framework/TempDbfNames.h"
 #include "grid/GridEvents.h"
@@ -17,7 +18,7 @@ class QLayout;
 class QPushButton;
 class QVBoxLayout;
 
-class VELTODIALOG : public QDialog, public GridEventOwner {
+class VELTODIALOG : public QDialog, public GridEventOwner, public DataWindowControls {
     Q_OBJECT
 public:
     explicit VELTODIALOG(QWidget* owner = nullptr);
@@ -50,8 +51,10 @@ public:
     // What every data dialog does with its controls (as the data windows).
     virtual void EDITFOCUSCHANGE(QWidget* control, bool gained);
     void SETINITIALFOCUS();
-    void ENABLEALLCONTROLS();
-    void DISABLEALLCONTROLS();
+    // Every declared control read-only, and those of the nested data windows;
+    // enabling gives back what disabling found.
+    void ENABLEALLCONTROLS() override;
+    void DISABLEALLCONTROLS() override;
     bool AREANYVALUES() const { return m_controls.anyValues(); }
     void SETVELTOBUTTONS();
 
@@ -65,6 +68,7 @@ protected:
     QFormLayout* m_form = nullptr;
     QHBoxLayout* m_buttons = nullptr;
     ControlTable m_controls;
+    AllControlsSwitch m_allControls;
 
 private:
     bool m_closing = false;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "framework/AllControlsSwitch.h"
 #include "framework/ControlTable.h"
 #include "framework/LastUpdateInfo.h"
 #include "framework/TempDbfNames.h"
@@ -26,7 +27,10 @@ class MenuBarLock;
 class ModalMessageFilter;
 class ModalSiblingLock;
 
-class VELTOWINDOW : public QMdiSubWindow, public GridEventOwner, public DataWindowMenuSource {
+class VELTOWINDOW : public QMdiSubWindow,
+                    public GridEventOwner,
+                    public DataWindowMenuSource,
+                    public DataWindowControls {
     Q_OBJECT
     Q_INTERFACES(DataWindowMenuSource)
 public:
@@ -159,9 +163,10 @@ public:
     virtual void EDITFOCUSCHANGE(QWidget* control, bool gained);
     // The first enabled edit or combo box of the declared controls gets the focus.
     void SETINITIALFOCUS();
-    // Every declared control made editable again, or read-only (view mode).
-    void ENABLEALLCONTROLS();
-    void DISABLEALLCONTROLS();
+    // Every declared control read-only (view mode), and those of the data
+    // windows nested in this one; enabling gives back what disabling found.
+    void ENABLEALLCONTROLS() override;
+    void DISABLEALLCONTROLS() override;
     bool AREANYVALUES() const { return m_controls.anyValues(); }
     // The OK and Cancel buttons show their pictures instead of captions.
     void SETVELTOBUTTONS();
@@ -194,6 +199,7 @@ protected:
     QFormLayout* m_form = nullptr;
     QHBoxLayout* m_buttons = nullptr;
     ControlTable m_controls;
+    AllControlsSwitch m_allControls;
     VeltoTabWidget* m_tabs = nullptr;
 
 private:

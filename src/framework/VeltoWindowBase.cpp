@@ -228,12 +228,12 @@ void VELTOWINDOW::SETINITIALFOCUS()
 
 void VELTOWINDOW::ENABLEALLCONTROLS()
 {
-    m_controls.setAllEditable(true);
+    m_allControls.enable(m_controls, this);
 }
 
 void VELTOWINDOW::DISABLEALLCONTROLS()
 {
-    m_controls.setAllEditable(false);
+    m_allControls.disable(m_controls, this);
 }
 
 void VELTOWINDOW::SETVELTOBUTTONS()

@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
+#include "core/SystemFunctions.h"
 #include "framework/ControlAdditions.h"
 #include "framework/ModalMessageFilter.h"
+#include "framework/SqlPageWindow.h"
 #include "framework/VeltoDialog.h"
 #include "framework/VeltoWindow.h"
 #include "grid/VeltoBBrowser.h"
@@ -127,6 +129,50 @@ TEST(DataWindowControls, ViewModeLookAndBackAgainLeavesCaptionsAlone) {
     EXPECT_FALSE(w.get("Code")->isReadOnly());
     EXPECT_EQ(w.get("Code")->palette().color(QPalette::Text), QColor(0, 0, 0));
     EXPECT_TRUE(w.get<QCheckBox>("Active")->isEnabled());
+}
+
+// A page on the window and a page nested in that page: disabling reaches all
+// three, enabling gives each control back what disabling found.
+TEST(DataWindowControls, AllControlsReachNestedWindowsAndComeBackAsFound) {
+    PersonWindow w;
+    auto* outer = new VELTOSQLPAGEWINDOW(&w);
+    outer->POSTINIT({{QStringLiteral("Note"), ControlKind::Text, {QStringLiteral("Σημείωση")}, QStringLiteral("Note")},
+                     {QStringLiteral("Fixed"), ControlKind::Text, {QStringLiteral("Σταθερό")}, QStringLiteral("Fixed")}});
+    auto* inner = new VELTOSQLPAGEWINDOW(outer);
+    inner->POSTINIT({{QStringLiteral("Test"), ControlKind::Text, {QStringLiteral("Εξέταση")}, QStringLiteral("Test")},
+                     {QStringLiteral("Off"), ControlKind::Check, {QStringLiteral("Ανενεργό")}, QStringLiteral("Off")}});
+    // What the windows set themselves before: a read-only edit, a disabled box, a disabled edit.
+    SETREADONLY(w.get("Code"), true);
+    qobject_cast<QLineEdit*>(outer->controls().widget(QStringLiteral("Fixed")))->setEnabled(false);
+    inner->controls().widget(QStringLiteral("Off"))->setEnabled(false);
+    const QColor codeColour = w.get("Code")->palette().color(QPalette::Text);
+
+    w.DISABLEALLCONTROLS();
+    for (QWidget* control : {static_cast<QWidget*>(w.get("Name")), outer->controls().widget(QStringLiteral("Note")),
+                             inner->controls().widget(QStringLiteral("Test"))}) {
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(control)->isReadOnly()) << control->objectName().toStdString();
+    }
+    w.DISABLEALLCONTROLS(); // twice: still what the first one found comes back
+
+    w.ENABLEALLCONTROLS();
+    for (QWidget* control : {static_cast<QWidget*>(w.get("Name")), outer->controls().widget(QStringLiteral("Note")),
+                             inner->controls().widget(QStringLiteral("Test"))}) {
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        EXPECT_FALSE(qobject_cast<QLineEdit*>(control)->isReadOnly()) << control->objectName().toStdString();
+        EXPECT_EQ(control->focusPolicy(), Qt::StrongFocus) << control->objectName().toStdString();
+    }
+    EXPECT_TRUE(w.get("Code")->isReadOnly()) << "read-only before, read-only after";
+    EXPECT_FALSE(w.get("Code")->isEnabled());
+    EXPECT_EQ(w.get("Code")->palette().color(QPalette::Text), codeColour);
+    EXPECT_FALSE(outer->controls().widget(QStringLiteral("Fixed"))->isEnabled());
+    EXPECT_FALSE(inner->controls().widget(QStringLiteral("Off"))->isEnabled());
+    EXPECT_TRUE(w.get<QCheckBox>("Active")->isEnabled());
+
+    // Enabling with nothing disabled first opens every control, as before.
+    w.ENABLEALLCONTROLS();
+    EXPECT_TRUE(w.get("Code")->isEnabled());
+    EXPECT_FALSE(w.get("Code")->isReadOnly());
 }
 
 TEST(DataWindowControls, AnyValuesCountsEditsAndTicksButNotCaptions) {
