@@ -79,14 +79,6 @@ bool VELTOPRINTHELPFILESCORE::SETUP() {
     CHEADER_NAME = helpFilesText("Περιγραφή", "Description");
     CHEADER_ENGNAME = helpFilesText("Ξενόγλωσση Περιγραφή", "Foreign Description");
     CHEADER_TITLE = CRPCAPTION;
-    if (!AppSqlStorage) {
-        // This edition keeps its code tables in the SQL database only.
-        MSGBOX(cautionHeading(),
-               helpFilesText("Η εκτύπωση πινάκων DBF δεν υποστηρίζεται σε αυτή την έκδοση.",
-                             "Printing DBF tables is not supported in this edition."),
-               QStringLiteral("!"), QStringLiteral("O"), 1, true);
-        return false;
-    }
     if (!m_table.open(CFILE, CFIELD_CODE, CFIELD_NAME, CFIELD_ENGNAME)) {
         MSGBOX(cautionHeading(),
                helpFilesText("Ο πίνακας δεν βρέθηκε: ", "The table was not found: ") + CFILE,

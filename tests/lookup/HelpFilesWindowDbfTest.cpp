@@ -2,6 +2,11 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QUrl>
 #include <memory>
 
 #include "HelpDbfFixture.h"
@@ -9,19 +14,9 @@
 #include "framework/OpenWindowRegistry.h"
 #include "lookup/FindHelpFilesDbf.h"
 #include "lookup/HelpTable.h"
+#include "platform/process/DesktopOpen.h"
 
 namespace {
-
-// Stands in for the code-table print dialog where the real one is not linked.
-class HelpPrintStandIn : public QDialog {
-    Q_OBJECT
-    Q_PROPERTY(QString CRPCAPTION MEMBER CRPCAPTION)
-    Q_PROPERTY(QString CFILE MEMBER CFILE)
-    Q_PROPERTY(QString CINDEX MEMBER CINDEX)
-public:
-    explicit HelpPrintStandIn(QWidget* owner) : QDialog(owner) {}
-    QString CRPCAPTION, CFILE, CINDEX;
-};
 
 class HelpFilesWindow : public HelpDbfTest {
 protected:
@@ -30,11 +25,6 @@ protected:
         area = std::make_unique<QMdiArea>();
         area->resize(1280, 1024);
         area->show();
-        if (!ClassRegistry::contains(QStringLiteral("DDWPRINTHELPFILES")))
-            ClassRegistry::add(QStringLiteral("DDWPRINTHELPFILES"), QStringLiteral("QDialog"),
-                               [](QObject* owner) -> QObject* {
-                                   return new HelpPrintStandIn(qobject_cast<QWidget*>(owner));
-                               });
     }
     void TearDown() override {
         area.reset();
@@ -173,18 +163,44 @@ TEST_F(HelpFilesWindow, DeleteAfterTheWarningAndNotWhileAnotherTableHoldsTheReco
     EXPECT_EQ(field(window, "F_CODE")->text(), QStringLiteral("1"));
 }
 
-TEST_F(HelpFilesWindow, PrintOpensTheCodeTablePrintDialogOnThisTable) {
-    createHelp({{1, QStringLiteral("ΑΛΦΑ")}});
+TEST_F(HelpFilesWindow, PrintPrintsTheDbfTableThroughTheCodeTablePrintDialog) {
+    createHelp({{2, QStringLiteral("ΒΗΤΑ")}, {1, QStringLiteral("ΑΛΦΑ")}});
+    QStringList printed;
+    desktopopen::setBackend({[](const QString&) { return QStringLiteral("viewer.desktop"); },
+                             [&printed](const QUrl& url) {
+                                 QProcess text;
+                                 text.start(QStringLiteral("pdftotext"),
+                                            {QStringLiteral("-layout"), url.toLocalFile(),
+                                             QStringLiteral("-")});
+                                 text.waitForFinished(30000);
+                                 printed << QString::fromUtf8(text.readAllStandardOutput());
+                                 return true;
+                             }});
     _DWFINDHELPFILES* window = openWindow();
     testenv::expectModal([](QDialog& dialog) {
         EXPECT_EQ(dialog.property("CFILE").toString(), QStringLiteral("HELP"));
         EXPECT_EQ(dialog.property("CRPCAPTION").toString(), QStringLiteral("Βοηθητικά Αρχεία"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("PRINTBUTTON")),
+                          Qt::LeftButton);
         return int(QDialog::Rejected);
     });
+    testenv::expectModal([](QDialog& destination) {
+        auto* pdf = destination.findChild<QRadioButton*>(QStringLiteral("PDFBUTTON"));
+        QTest::mouseClick(pdf, Qt::LeftButton, {}, QPoint(6, pdf->height() / 2));
+        QTest::mouseClick(destination.findChild<QPushButton*>(QStringLiteral("PRINTBUTTON")),
+                          Qt::LeftButton);
+        return destination.result();
+    });
     clickOn(window, "PRINTBUTTON");
+    desktopopen::setBackend({});
     EXPECT_EQ(testenv::pendingModals(), 0);
+    ASSERT_EQ(printed.size(), 1);
+    const QString& text = printed.first();
+    EXPECT_NE(text.indexOf(QStringLiteral("ΕΚΤΥΠΩΣΗ Βοηθητικά Αρχεία")), -1) << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("ΑΛΦΑ")), text.indexOf(QStringLiteral("ΒΗΤΑ")))
+        << text.toStdString();
+    EXPECT_NE(text.indexOf(QStringLiteral("ΑΛΦΑ")), -1);
 }
 
 } // namespace
 
-#include "HelpFilesWindowDbfTest.moc"
