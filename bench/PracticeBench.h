@@ -31,7 +31,9 @@ inline QList<qint64> spreadPatients(int count)
 // Opens TOLVARIN_BENCH_DSN (default "TOLVARIN") as the application connection,
 // picks 100 patients and runs the registered benchmarks; 1 when the practice
 // cannot be opened or has no patients.
-inline int runPracticeBenchmarks(const char* program, int argc, char** argv, QList<qint64>* patients)
+// `pick` chooses other patients than the spread.
+inline int runPracticeBenchmarks(const char* program, int argc, char** argv, QList<qint64>* patients,
+                                 QList<qint64> (*pick)() = nullptr)
 {
     const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
     ScopedAppSqlConnection connection(dsn);
@@ -39,7 +41,7 @@ inline int runPracticeBenchmarks(const char* program, int argc, char** argv, QLi
         std::fprintf(stderr, "%s: %s: %s\n", program, qPrintable(dsn), qPrintable(connection.error().message()));
         return 1;
     }
-    *patients = spreadPatients(100);
+    *patients = pick ? pick() : spreadPatients(100);
     if (patients->isEmpty()) {
         std::fprintf(stderr, "%s: no patients in %s (run make-practice first)\n", program, qPrintable(dsn));
         return 1;

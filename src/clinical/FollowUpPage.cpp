@@ -71,6 +71,9 @@ void followUpLookupRows(ControlSpec& spec, const QString& tableClass, bool sorte
         if (pair.size() >= 2)
             rows.append({pair.at(0).toString(), pair.at(1)});
     }
+    // An array not loaded still gives a list of codes, never of texts.
+    if (rows.isEmpty())
+        rows.append({QStringLiteral(" "), qint64(0)});
     if (sorted)
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
             const bool blankA = a.second.toLongLong() == 0;

@@ -16,13 +16,13 @@
 
 namespace {
 
-QList<ValueRangeEntry>& valueRanges()
+QList<ValueRangeEntry>& valueRangeStore()
 {
     static QList<ValueRangeEntry> list;
     return list;
 }
 
-struct DefaultRange {
+struct ValueRangeDefault {
     const char* section;
     const char* label;
     const char* field;
@@ -31,7 +31,7 @@ struct DefaultRange {
 // The measured fields. Four names differ from their edit's name; the stored
 // rows of FiValues carry these names, so they stay, and the edits find them
 // through valueRangeName().
-constexpr DefaultRange DEFAULT_RANGES[] = {
+constexpr ValueRangeDefault VALUE_RANGE_DEFAULTS[] = {
     {"KLIN", "Βάρος", "KVAROS"},     {"KLIN", "Υψος", "KHEIGHT"},       {"KLIN", "Αρτ.Πίεση 1", "KAP1"},
     {"KLIN", "Αρτ.Πίεση 2", "KAP2"}, {"KLIN", "Σφίξεις/1", "KSFIXI"},   {"KLIN", "B.M.I.", "KBMI"},
     {"KLIN", "W/H", "KWH"},          {"EXET", "Σ.ν", "EXSN"},           {"EXET", "Σ.μ.γ.", "EXSMG"},
@@ -62,16 +62,16 @@ QString valueRangeName(const QString& control)
     return renamed.value(control, control);
 }
 
-QList<ValueRangeEntry> defaultRanges()
+QList<ValueRangeEntry> valueRangeDefaults()
 {
     QList<ValueRangeEntry> list;
-    for (const DefaultRange& d : DEFAULT_RANGES)
+    for (const ValueRangeDefault& d : VALUE_RANGE_DEFAULTS)
         list.append({QString::fromUtf8(d.section), QString::fromUtf8(d.label), QString::fromLatin1(d.field)});
     return list;
 }
 
 // A limit as the message shows it: no trailing zeros of the stored decimals.
-QString limitText(double limit)
+QString valueRangeLimitText(double limit)
 {
     QString text = QString::number(limit, 'f', 4);
     while (text.endsWith(QLatin1Char('0')))
@@ -81,7 +81,7 @@ QString limitText(double limit)
     return text.trimmed();
 }
 
-void setTextColour(QWidget* control, const QColor& colour)
+void valueRangeColour(QWidget* control, const QColor& colour)
 {
     QPalette palette = control->palette();
     if (palette.color(QPalette::Text) == colour)
@@ -91,7 +91,7 @@ void setTextColour(QWidget* control, const QColor& colour)
 }
 
 // Runs a read on the application connection; false (reported) when it failed.
-bool readRanges(QList<ValueRangeRow>& rows)
+bool readValueRangeRows(QList<ValueRangeRow>& rows)
 {
     odbc::Connection* connection = appSqlConnection();
     if (!connection || !connection->isOpen())
@@ -122,7 +122,7 @@ void SETVALUECONTROLINDEXES()
 
 void PREPAREVALIDVALUESARRAY()
 {
-    valueRanges() = defaultRanges();
+    valueRangeStore() = valueRangeDefaults();
 }
 
 void LOADVALUESARRAY()
@@ -130,11 +130,11 @@ void LOADVALUESARRAY()
     // The list is built again from the defaults and the rows as they are now:
     // a deleted row's limits go, and other workstations' changes are seen.
     QList<ValueRangeRow> rows;
-    if (!readRanges(rows))
+    if (!readValueRangeRows(rows))
         return; // told; the entries keep the limits they had
-    QList<ValueRangeEntry> list = defaultRanges();
+    QList<ValueRangeEntry> list = valueRangeDefaults();
     applyValueRangeRows(list, rows);
-    valueRanges() = list;
+    valueRangeStore() = list;
 }
 
 void SETBASICDATATOVALUESDBF()
@@ -142,9 +142,9 @@ void SETBASICDATATOVALUESDBF()
     odbc::Connection* connection = appSqlConnection();
     if (!connection || !connection->isOpen())
         return;
-    const QList<ValueRangeEntry> list = valueRanges().isEmpty() ? defaultRanges() : valueRanges();
+    const QList<ValueRangeEntry> list = valueRangeStore().isEmpty() ? valueRangeDefaults() : valueRangeStore();
     QList<ValueRangeRow> rows;
-    if (!readRanges(rows) || rows.size() >= list.size())
+    if (!readValueRangeRows(rows) || rows.size() >= list.size())
         return;
     QSet<QString> stored;
     for (const ValueRangeRow& row : std::as_const(rows))
@@ -170,12 +170,12 @@ void SETBASICDATATOVALUESDBF()
 
 QList<ValueRangeEntry> valueRangeList()
 {
-    return valueRanges();
+    return valueRangeStore();
 }
 
 int FINDVALUERANGE(const QString& fieldName)
 {
-    const QList<ValueRangeEntry>& list = valueRanges();
+    const QList<ValueRangeEntry>& list = valueRangeStore();
     for (int i = 0; i < list.size(); ++i)
         if (list.at(i).fieldName == fieldName)
             return i + 1;
@@ -188,7 +188,7 @@ bool CHECKVALUERANGE(QWidget* control, bool report)
     const int position = edit ? FINDVALUERANGE(valueRangeName(control->objectName().toUpper())) : 0;
     if (position == 0)
         return true;
-    const ValueRangeEntry& entry = valueRanges().at(position - 1);
+    const ValueRangeEntry& entry = valueRangeStore().at(position - 1);
     // An empty edit holds no value; a typed 0 is a value like any other.
     QString text = edit->text().trimmed();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -197,23 +197,23 @@ bool CHECKVALUERANGE(QWidget* control, bool report)
     const ValueCheck check = number ? checkValueRange(entry, value) : ValueCheck::NotTested;
     switch (check) {
     case ValueCheck::NotTested:
-        setTextColour(control, Qt::black);
+        valueRangeColour(control, Qt::black);
         return true;
     case ValueCheck::Normal:
-        setTextColour(control, QColor(0, 128, 0));
+        valueRangeColour(control, QColor(0, 128, 0));
         return true;
     case ValueCheck::Abnormal:
-        setTextColour(control, QColor(255, 0, 0));
+        valueRangeColour(control, QColor(255, 0, 0));
         return true;
     case ValueCheck::Refused:
         break;
     }
-    setTextColour(control, Qt::black);
+    valueRangeColour(control, Qt::black);
     if (!report)
         return true;
     const QString text1 = QStringLiteral("Το πεδίο \"") + entry.label + QStringLiteral("\" έχει μη επιτρεπτή τιμή");
-    const QString text2 = QStringLiteral("Οι επιτρεπτές τιμές είναι από ") + limitText(entry.validFrom) +
-                          QStringLiteral(" εως και ") + limitText(entry.validUpto);
+    const QString text2 = QStringLiteral("Οι επιτρεπτές τιμές είναι από ") + valueRangeLimitText(entry.validFrom) +
+                          QStringLiteral(" εως και ") + valueRangeLimitText(entry.validUpto);
     MSGBOX(QStringLiteral("Προσοχή"), text1 + CR + text2, QStringLiteral("!"), QStringLiteral("O"), 1, true);
     control->setFocus();
     return false;

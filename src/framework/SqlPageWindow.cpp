@@ -224,7 +224,8 @@ bool VELTOSQLPAGEWINDOW::goKey(const QVariant& key)
 
 void VELTOSQLPAGEWINDOW::rowChanged(int row)
 {
-    if (m_moving || (row == m_shownRow && !m_pendingNew))
+    // A new entry stays while no row is chosen.
+    if (m_moving || (row == m_shownRow && !m_pendingNew) || (row < 0 && m_pendingNew))
         return;
     if (m_shownRow >= 0 || m_pendingNew) {
         const QVariant target = keyAt(row);

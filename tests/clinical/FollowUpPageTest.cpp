@@ -118,9 +118,13 @@ TEST_P(FollowUpPageTest, VisitsNewestFirstTabMarkAndDelete)
                                    "ExDoctor = 9")),
               1);
 
-    // Moving to the older visit shows it; deleting both clears the mark.
+    // Moving to the older visit stores the one edited and shows the older;
+    // deleting both clears the mark.
+    type(exams, "EXSN", QStringLiteral("96"));
     list->setCurrentRecord(1);
     EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("80"));
+    EXPECT_EQ(edit(exams, "XEXDATE")->text(), QStringLiteral("01-03-2024"));
+    EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas WHERE ExDoctor = 9 AND ExSn <> 80")), 96);
     for (int i = 0; i < 2; ++i) {
         testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
         click(exams, "DELETEBUTTON");
