@@ -11,14 +11,38 @@ namespace {
 constexpr const char* agiaFindings = "GROUPBOX1";
 constexpr const char* agiaComments = "GROUPBOX2";
 
-} // namespace
+// One row on the right: a label, the mark, "Ετος" and the year, the comment.
+struct AgiaCondition {
+    const char* label;
+    const char* caption;
+    const char* mark;
+    const char* markColumn;
+    const char* yearLabel;
+    const char* year;
+    const char* yearColumn;
+    const char* comment;
+    const char* commentColumn;
+};
 
-const FollowUpPageDef& agiaPageDef()
+// clang-format off
+const AgiaCondition AGIA_CONDITIONS[] = {
+    {"SC_AGSN", "ΣΝ", "AGSN", "AGsn", "SC_AGKOPETOS", "AGSNETOS", "AGsnEtos", "AGSNCOMMENT", "AGSnComment"},
+    {"SC_AGAEE", "ΑΕΕ", "AGAEE", "AGAee", "SC_AGAEEETOS", "AGAEEETOS", "AGAeeetos", "AGAEECOMMENT", "AGAeeComment"},
+    {"SC_AGTH", "Σπινθηρογράφημα TH", "AGTH", "AGth", "SC_AGAEEETOS1", "AGTHETOS", "AGthetos", "AGTHCOMMENT",
+     "AGThComment"},
+    {"SC_AGKOPOSI", "Δοκιμασία Κοπώσεως", "AGKOPOSI", "AGKoposi", "SC_AGKOPETOS1", "AGKOPETOS", "AGkopetos",
+     "AGKOPCOMMENT", "AGKopComment"},
+    {"SC_AGKOPOSI1", "Υπερηχογράφημα", "AGYPERIHOG", "AGYperihog", "SC_AGKOPETOS2", "AGDSPDETOS", "AGdspDEtos",
+     "AGDSPDCOMMENT", "AGDspDComment"},
+};
+// clang-format on
+
+FollowUpPageDef agiaDefinition()
 {
     using P = FollowUpPiece;
     // A new visit leaves the focus where it was.
     // clang-format off
-    static const FollowUpPageDef def{
+    FollowUpPageDef def{
         "TABCONTROLMACAGIA", "AGIA", "AGDate", "AGDoctor", 3, nullptr,
         {
             {"GROUPBOX1", P::Frame, nullptr, nullptr, nullptr, 0, 0},
@@ -36,35 +60,27 @@ const FollowUpPageDef& agiaPageDef()
             {"AGDSPD", P::Text, nullptr, "AGdspD", agiaFindings, 3, 2},
             {"SC_AGKOPETOS3", P::Label, "Ετος", nullptr, agiaFindings, 3, 3},
             {"AGDSPAETOS", P::Number, nullptr, "AGdspAEtos", agiaFindings, 3, 4},
-            // Right: mark, year and comment of each condition or examination.
-            {"SC_AGSN", P::Label, "ΣΝ", nullptr, agiaFindings, 0, 5},
-            {"AGSN", P::Check, nullptr, "AGsn", agiaFindings, 0, 6},
-            {"SC_AGKOPETOS", P::Label, "Ετος", nullptr, agiaFindings, 0, 7},
-            {"AGSNETOS", P::Number, nullptr, "AGsnEtos", agiaFindings, 0, 8},
-            {"AGSNCOMMENT", P::Text, nullptr, "AGSnComment", agiaFindings, 0, 9},
-            {"SC_AGAEE", P::Label, "ΑΕΕ", nullptr, agiaFindings, 1, 5},
-            {"AGAEE", P::Check, nullptr, "AGAee", agiaFindings, 1, 6},
-            {"SC_AGAEEETOS", P::Label, "Ετος", nullptr, agiaFindings, 1, 7},
-            {"AGAEEETOS", P::Number, nullptr, "AGAeeetos", agiaFindings, 1, 8},
-            {"AGAEECOMMENT", P::Text, nullptr, "AGAeeComment", agiaFindings, 1, 9},
-            {"SC_AGTH", P::Label, "Σπινθηρογράφημα TH", nullptr, agiaFindings, 2, 5},
-            {"AGTH", P::Check, nullptr, "AGth", agiaFindings, 2, 6},
-            {"SC_AGAEEETOS1", P::Label, "Ετος", nullptr, agiaFindings, 2, 7},
-            {"AGTHETOS", P::Number, nullptr, "AGthetos", agiaFindings, 2, 8},
-            {"AGTHCOMMENT", P::Text, nullptr, "AGThComment", agiaFindings, 2, 9},
-            {"SC_AGKOPOSI", P::Label, "Δοκιμασία Κοπώσεως", nullptr, agiaFindings, 3, 5},
-            {"AGKOPOSI", P::Check, nullptr, "AGKoposi", agiaFindings, 3, 6},
-            {"SC_AGKOPETOS1", P::Label, "Ετος", nullptr, agiaFindings, 3, 7},
-            {"AGKOPETOS", P::Number, nullptr, "AGkopetos", agiaFindings, 3, 8},
-            {"AGKOPCOMMENT", P::Text, nullptr, "AGKopComment", agiaFindings, 3, 9},
-            {"SC_AGKOPOSI1", P::Label, "Υπερηχογράφημα", nullptr, agiaFindings, 4, 5},
-            {"AGYPERIHOG", P::Check, nullptr, "AGYperihog", agiaFindings, 4, 6},
-            {"SC_AGKOPETOS2", P::Label, "Ετος", nullptr, agiaFindings, 4, 7},
-            {"AGDSPDETOS", P::Number, nullptr, "AGdspDEtos", agiaFindings, 4, 8},
-            {"AGDSPDCOMMENT", P::Text, nullptr, "AGDspDComment", agiaFindings, 4, 9},
-            {"GROUPBOX2", P::Frame, "Σχόλια", nullptr, nullptr, 1, 0},
-            {"AGMEMO", P::Memo, nullptr, "AGMemo", agiaComments, 0, 0},
         }};
     // clang-format on
+    // Right, after a gap column: each condition's row.
+    int row = 0;
+    for (const AgiaCondition& c : AGIA_CONDITIONS) {
+        def.controls << FollowUpControl{c.label, P::Label, c.caption, nullptr, agiaFindings, row, 6}
+                     << FollowUpControl{c.mark, P::Check, nullptr, c.markColumn, agiaFindings, row, 7}
+                     << FollowUpControl{c.yearLabel, P::Label, "Ετος", nullptr, agiaFindings, row, 8}
+                     << FollowUpControl{c.year, P::Number, nullptr, c.yearColumn, agiaFindings, row, 9}
+                     << FollowUpControl{c.comment, P::Text, nullptr, c.commentColumn, agiaFindings, row, 10};
+        ++row;
+    }
+    def.controls << FollowUpControl{"GROUPBOX2", P::Frame, "Σχόλια", nullptr, nullptr, 1, 0}
+                 << FollowUpControl{"AGMEMO", P::Memo, nullptr, "AGMemo", agiaComments, 0, 0};
+    return def;
+}
+
+} // namespace
+
+const FollowUpPageDef& agiaPageDef()
+{
+    static const FollowUpPageDef def = agiaDefinition();
     return def;
 }

@@ -1,5 +1,6 @@
 #include "framework/ControlGrid.h"
 
+#include <QAbstractScrollArea>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QTabWidget>
@@ -49,13 +50,60 @@ void ControlGrid::place(QWidget* control, const QString& frame, const GridCell& 
     grid->addWidget(control, cell.row, cell.col, cell.rowSpan, cell.colSpan);
 }
 
+namespace {
+
+// A memo of the grid's own: it takes what the grid has left.
+bool controlGridHoldsMemo(const QGridLayout* grid)
+{
+    for (int i = 0; i < grid->count(); ++i)
+        if (qobject_cast<QAbstractScrollArea*>(grid->itemAt(i)->widget()))
+            return true;
+    return false;
+}
+
+// A column left empty between controls parts two groups of a frame: it gets
+// the width of a few characters.
+void controlGridKeepGaps(QGridLayout* grid, const QWidget* frame)
+{
+    QList<bool> used(grid->columnCount(), false);
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0, col = 0, rowSpan = 1, colSpan = 1;
+        grid->getItemPosition(i, &row, &col, &rowSpan, &colSpan);
+        for (int c = col; c < col + colSpan && c < used.size(); ++c)
+            used[c] = true;
+    }
+    for (int c = 0; c < used.size(); ++c)
+        if (!used.at(c))
+            grid->setColumnMinimumWidth(c, 4 * frame->fontMetrics().averageCharWidth());
+}
+
+} // namespace
+
 void ControlGrid::finish()
 {
+    QList<QWidget*> memoFrames;
     for (auto it = m_grids.cbegin(); it != m_grids.cend(); ++it) {
+        controlGridKeepGaps(it.value(), m_frames.value(it.key()));
+        if (controlGridHoldsMemo(it.value())) {
+            memoFrames << m_frames.value(it.key());
+            continue;
+        }
         it.value()->setColumnStretch(it.value()->columnCount(), 1);
         // A tab page keeps its controls at the top.
         if (!qobject_cast<QGroupBox*>(m_frames.value(it.key())))
             it.value()->setRowStretch(it.value()->rowCount(), 1);
     }
-    m_pageGrid->setRowStretch(m_pageGrid->rowCount(), 1);
+    // The page's rows of frames with a memo take the height left; else the
+    // controls keep to the top.
+    bool memoRow = false;
+    for (int i = 0; i < m_pageGrid->count(); ++i) {
+        if (!memoFrames.contains(m_pageGrid->itemAt(i)->widget()))
+            continue;
+        int row = 0, col = 0, rowSpan = 1, colSpan = 1;
+        m_pageGrid->getItemPosition(i, &row, &col, &rowSpan, &colSpan);
+        m_pageGrid->setRowStretch(row + rowSpan - 1, 1);
+        memoRow = true;
+    }
+    if (!memoRow)
+        m_pageGrid->setRowStretch(m_pageGrid->rowCount(), 1);
 }

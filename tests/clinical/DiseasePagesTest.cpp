@@ -201,6 +201,41 @@ TEST_P(DiseasePagesTest, NewVisitTypedStoredOnLeavingAndDeleted)
     EXPECT_FALSE(window && window->isVisible());
 }
 
+TEST_P(DiseasePagesTest, EntriesKeepToWhatTheirColumnsHold)
+{
+    const struct {
+        const char* page;
+        const char* control;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"TCOFTHALM", "OOXITA", "123", "12"}, // N 2: two digits, no decimals
+        {"TCOFTHALM", "OOXITD", "9.5", "95"},
+        {"TCOFTHALM", "OFLA", "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234",
+         "01234567890123456789012345678901234567890123456789012345678901234567890123456789"}, // C 80
+        {"TABCONTROLNEFR", "NML", "1234.56", "123.5"}, // N 5,1
+        {"TABCONTROLNEFR", "NGFR", "1234", "123"},     // N 3
+        {"TABCONTROLNEFR", "NLEFKOMA", "123.4", "12.4"}, // N 4,1
+        {"TABCONTROLMACAGIA", "AGDSPAETOS", "20245", "2024"}, // a year: N 4
+        {"TABCONTROLMACAGIA", "AGDSPA", "0.955", "0.95"},     // C 4
+        {"TABCONTROLMACAGIA", "AGSNCOMMENT", "ΣΤΕΦΑΝΙΟΓΡΑΦΙΑ ΜΕ ΣΤΕΝΩΣΗ ΠΡΟΣΘΙΟΥ ΚΑΤΙΟΝΤΟΣ",
+         "ΣΤΕΦΑΝΙΟΓΡΑΦΙΑ ΜΕ ΣΤΕΝΩΣΗ ΠΡΟΣ"}, // C 30
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        FollowUpPage* page = window ? (clickTab(c.page), this->page(c.page)) : openPage(c.page);
+        ASSERT_TRUE(page);
+        if (!page->control(QStringLiteral("OKBUTTON"))->isEnabled())
+            click(page, "NEWBUTTON");
+        QWidget* control = page->control(QString::fromLatin1(c.control));
+        ASSERT_TRUE(control);
+        typeKeys(control, QString::fromUtf8(c.typed));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(control)->text().trimmed(), QString::fromUtf8(c.shown));
+    }
+    clickTab("TABCONTROLASTHENID"); // the last visit is stored; nothing is left to ask about
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Agia WHERE ACode = ? AND AGdspAEtos = 2024"), {patient}), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, DiseasePagesTest, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
 
