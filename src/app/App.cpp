@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <QScreen>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLockFile>
@@ -191,7 +192,11 @@ int APP::START()
     traceStartupStep("VELTOSTANDARDSHELLWINDOW");
     m_shell = std::make_unique<VELTOSTANDARDSHELLWINDOW>(this);
     m_shell->setWindowTitle(VELTOAPPLICATIONCAPTION());
-    m_shell->show();
+    // The main window takes the screen's working area, so the working windows
+    // open at their full size inside it.
+    if (const QScreen* screen = m_shell->screen())
+        m_shell->setGeometry(screen->availableGeometry());
+    m_shell->showMaximized();
     AppShellWindow = m_shell.get();
     m_toolbar = std::make_unique<TOLVARINIKOSHELLTOOLBAR>(m_shell.get(), m_shell->menuBar());
     m_shell->setShellToolbar(m_toolbar.get());

@@ -1,5 +1,7 @@
 #include "clinical/ValueRangeList.h"
 
+#include "clinical/ValueRanges.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -54,6 +56,9 @@ DWFINDVALUES::DWFINDVALUES(QWidget* owner) : VELTOSQLFINDWINDOW(owner)
                    valueRangeText("Αναζήτηση από Ονομα Πεδίου", "Search by Field Name"),
                    {{QStringLiteral("VLabel"), QStringLiteral("SF_NAME"), QStringLiteral("C"), 0, QString()}}}};
 
+    // A database that lacks rows of some measured fields (a new one lacks them
+    // all) gets them with unset limits, so every range can be edited here.
+    SETBASICDATATOVALUESDBF();
     buildSearchRow();
     m_list = new ASTHENFINDBROWSER(this, QStringLiteral("LIST"));
     setBrowser(m_list);

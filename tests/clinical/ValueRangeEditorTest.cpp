@@ -168,9 +168,13 @@ TEST_P(ValueRangeEditor, SearchOpenTypeAndOkWritesTheLimitsAndReloadsTheList)
               QStringLiteral("Αναζήτηση από Ονομα Πεδίου"));
     EXPECT_FALSE(find->findChild<QPushButton*>(QStringLiteral("NewButton"))->isVisible());
     EXPECT_FALSE(find->findChild<QPushButton*>(QStringLiteral("DeleteButton"))->isVisible());
-    // Every range is listed at opening, by label.
-    EXPECT_EQ(listedLabels(), (QStringList{QStringLiteral("Βάρος"), QStringLiteral("Σ.μ.γ."), QStringLiteral("Σ.ν"),
-                                           QStringLiteral("Σφίξεις/1")}));
+    // Every range is listed at opening, by label; the measured fields the
+    // table lacked got their rows, so all 45 can be edited.
+    const QStringList atOpening = listedLabels();
+    EXPECT_EQ(atOpening.size(), 45);
+    for (const QString& label : {QStringLiteral("Βάρος"), QStringLiteral("Σ.μ.γ."), QStringLiteral("Σ.ν"),
+                                 QStringLiteral("Σφίξεις/1"), QStringLiteral("HbA1C")})
+        EXPECT_TRUE(atOpening.contains(label)) << label.toStdString();
     search(QStringLiteral("  Σ."));
     ASSERT_EQ(listedLabels(), (QStringList{QStringLiteral("Σ.μ.γ."), QStringLiteral("Σ.ν")}));
 
