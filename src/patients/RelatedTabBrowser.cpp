@@ -43,7 +43,7 @@ GridProfile relatedTabProfile(int kind)
              const QDate day = SQL2DATE(row.value(date));
              return day.isValid() ? day.toString(QStringLiteral("dd-MM-yyyy")) : QString();
          },
-         8},
+         11}, // the whole date in the program's font
         // Looked up at every drawing, so a reloaded doctors' array shows at once.
         {QStringLiteral("Ιατρός"),
          [doctor](const GridRecord& row, const QVariant&) -> QVariant {
