@@ -30,8 +30,8 @@ namespace {
 
 // The grid column with the code, the name and the English name, by storage mode.
 const char* const kSqlEngName = "BaEngName";
-const char* const kDbfCode = "F_CODE";
-const char* const kDbfName = "F1_NAME";
+const char* const kDbfCodeField = "F_CODE";
+const char* const kDbfNameField = "F1_NAME";
 const char* const kDbfEngName = "FENG_NAME";
 
 QPushButton* makeSideButton(QWidget* parent, const char* name, const QString& caption)
@@ -169,14 +169,14 @@ QString VELTOFINDHELPFILES::tableClass() const
 QString VELTOFINDHELPFILES::codeColumn() const
 {
     if (!sqlMode())
-        return QString::fromLatin1(kDbfCode);
+        return QString::fromLatin1(kDbfCodeField);
     const TableDef* def = findModelTable(m_sqlTable->className());
     return def ? def->keyColumn() : QStringLiteral("BaID");
 }
 
 QString VELTOFINDHELPFILES::nameColumn() const
 {
-    return sqlMode() ? QStringLiteral("BaName") : QString::fromLatin1(kDbfName);
+    return sqlMode() ? QStringLiteral("BaName") : QString::fromLatin1(kDbfNameField);
 }
 
 void VELTOFINDHELPFILES::VELTOTRANSLATE()
@@ -227,6 +227,10 @@ void VELTOFINDHELPFILES::PREPAREDATABROWSER()
     LIST->horizontalHeader()->setStretchLastSection(true);
     LIST->setWordWrap(true);
     LIST->SETROWHEIGHTMAX(5);
+    // No caption is cut: a column is at least as wide as its header needs.
+    QHeaderView* header = LIST->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
 }
 
 QString VELTOFINDHELPFILES::SHOWENGNAME(const GridRecord& row) const
@@ -335,7 +339,7 @@ bool VELTOFINDHELPFILES::SEARCH_DBF()
     LIST->REFRESH();
     LIST->knownRows(true);
     if (!m_dbfTable->eof())
-        GOKEY(m_dbfTable->fieldGet(QString::fromLatin1(kDbfCode)));
+        GOKEY(m_dbfTable->fieldGet(QString::fromLatin1(kDbfCodeField)));
     return found;
 }
 
@@ -414,7 +418,7 @@ void VELTOFINDHELPFILES::DATAMANAGER(int action)
     } else if (action == 1) {
         SEARCHBUTTON();
         if (m_dbfTable && m_dbfTable->goTo(savedRecord))
-            GOKEY(m_dbfTable->fieldGet(QString::fromLatin1(kDbfCode)));
+            GOKEY(m_dbfTable->fieldGet(QString::fromLatin1(kDbfCodeField)));
     } else {
         const QVariant kept = currentCode();
         LIST->REFRESH();
