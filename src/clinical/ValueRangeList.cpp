@@ -61,6 +61,7 @@ DWFINDVALUES::DWFINDVALUES(QWidget* owner) : VELTOSQLFINDWINDOW(owner)
     SETBASICDATATOVALUESDBF();
     buildSearchRow();
     m_list = new ASTHENFINDBROWSER(this, QStringLiteral("LIST"));
+    m_list->setCaptionsWhole(true);
     setBrowser(m_list);
     PREPAREDATABROWSER();
     setMENU(new CUSTOMSTANDARDMENU(this));

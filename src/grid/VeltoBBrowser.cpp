@@ -1,5 +1,6 @@
 #include "grid/VeltoBBrowser.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
@@ -304,6 +305,17 @@ void VELTOBBROWSER::bind(std::shared_ptr<GridSource> server, const GridProfile& 
         setCurrentRecord(0);
 }
 
+void VELTOBBROWSER::setCaptionsWhole(bool whole)
+{
+    m_captionsWhole = whole;
+    if (!whole)
+        return;
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (header->sectionSize(c) > 0)
+            header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
+}
+
 void VELTOBBROWSER::SETCOLUMNS()
 {
     buildColumns(false);
@@ -381,7 +393,9 @@ void VELTOBBROWSER::buildColumns(bool extended)
         if (header->visualIndex(i) != i)
             header->moveSection(header->visualIndex(i), i);
     for (int i = 0; i < widths.size(); ++i)
-        header->resizeSection(i, widths.at(i));
+        header->resizeSection(i, m_captionsWhole && widths.at(i) > 0
+                                     ? std::max(widths.at(i), header->sectionSizeHint(i))
+                                     : widths.at(i));
     if (m_model->canFetchMore({}))
         m_model->fetchMore({});
 }

@@ -72,6 +72,9 @@ public:
     // --- row height
     static int CALCROWHEIGHT(int lines) { return 20 + (lines - 1) * 12; }
     void SETROWHEIGHTMAX(int lines);
+    // Columns at least as wide as their captions need, whatever their profile
+    // width (off by default: the profile's widths stand as given).
+    void setCaptionsWhole(bool whole);
     void VELTOSETROWHEIGHT(int lines);
 
     // --- columns by caption or number (grid positions are 1-based, as shown)
@@ -190,6 +193,7 @@ private:
     QHash<QString, std::function<void()>> m_operations;
     QHash<int, CaptionMarker> m_markers; // by model column
     bool m_building = false;
+    bool m_captionsWhole = false;
 };
 
 // The grid whose Escape key ends its window (a dialog's reject: results stay cancelled).

@@ -227,10 +227,7 @@ void VELTOFINDHELPFILES::PREPAREDATABROWSER()
     LIST->horizontalHeader()->setStretchLastSection(true);
     LIST->setWordWrap(true);
     LIST->SETROWHEIGHTMAX(5);
-    // No caption is cut: a column is at least as wide as its header needs.
-    QHeaderView* header = LIST->horizontalHeader();
-    for (int c = 0; c < header->count(); ++c)
-        header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
+    LIST->setCaptionsWhole(true);
 }
 
 QString VELTOFINDHELPFILES::SHOWENGNAME(const GridRecord& row) const

@@ -1,6 +1,7 @@
 // The value-range editor driven as a user, on SQLite and PostgreSQL: the list
 // searched by label, a range opened, its limits typed and saved or refused,
 // the value-range list reloaded whenever the edit window closes.
+#include <QHeaderView>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,6 +172,10 @@ TEST_P(ValueRangeEditor, SearchOpenTypeAndOkWritesTheLimitsAndReloadsTheList)
     // Every range is listed at opening, by label; the measured fields the
     // table lacked got their rows, so all 45 can be edited.
     const QStringList atOpening = listedLabels();
+    // No caption of the list is cut.
+    const QHeaderView* header = find->findChild<VELTOBBROWSER*>(QStringLiteral("LIST"))->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
     EXPECT_EQ(atOpening.size(), 45);
     for (const QString& label : {QStringLiteral("Βάρος"), QStringLiteral("Σ.μ.γ."), QStringLiteral("Σ.ν"),
                                  QStringLiteral("Σφίξεις/1"), QStringLiteral("HbA1C")})
