@@ -1,5 +1,6 @@
 // The log-in and the whole start-up against a real Doctor table, on SQLite and
 // PostgreSQL.
+#include <QScreen>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -150,6 +151,10 @@ TEST_P(LoginDatabase, StartUpLogsInAndShowsTheMainWindow)
             EXPECT_TRUE(shell->windowTitle().startsWith(
                 QStringLiteral("Τολβαρινικό Vantis, Version 3.01.0115")));
             EXPECT_TRUE(shell->doctorField()->text().isEmpty());
+            // It takes the screen's working area, so working windows open at their size.
+            EXPECT_TRUE(shell->isMaximized() ||
+                        shell->frameGeometry().contains(shell->screen()->availableGeometry()))
+                << shell->width() << "x" << shell->height();
         }
         return logInWith({QString()})(dialog);
     });
