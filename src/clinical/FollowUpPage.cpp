@@ -128,6 +128,7 @@ FollowUpPage::FollowUpPage(const FollowUpPageDef& def, QObject* owner)
     AORDERBY = {date + QStringLiteral(" DESC"), QStringLiteral("ID DESC")};
     LDISABLEWITHOUTROWS = true;
     LFOCUSFIRSTAFTERNEW = false;
+    AWATCHEDTABLES = {QStringLiteral("Doctor")}; // the history list's doctor names
     setRecordWindow(qobject_cast<VELTOSQLMAINWINDOW*>(owner));
     build();
 }

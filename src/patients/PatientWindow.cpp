@@ -6,6 +6,7 @@
 #include <QMetaProperty>
 #include <QPushButton>
 
+#include "core/RowChanges.h"
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "framework/OpenWindowRegistry.h"
@@ -269,6 +270,7 @@ bool DWASTHEN::insertNewRow()
     if (!insert.VELTOSQLEXECUTE())
         return false; // reported; the entries stay on screen
     m_rowInserted = true;
+    noteRowChanged(CTABLE, m_newCode);
     // The row as stored becomes the row read: later changes are edits of it.
     REFRESHDATA();
     return true;
