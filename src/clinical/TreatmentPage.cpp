@@ -139,6 +139,11 @@ void TABCONTROLCURE::POSTRECORDMOVE() {
     showAllTabChecks();
 }
 
+void TABCONTROLCURE::LOOKUPSREFILLED() {
+    sortDrugLists();
+    showAllTabChecks();
+}
+
 bool TABCONTROLCURE::DELETEBUTTON() {
     const bool deleted = FollowUpPage::DELETEBUTTON();
     showAllTabChecks();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QAbstractItemView>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QRegularExpressionValidator>
 
 #include "core/Glt.h"
@@ -432,6 +433,24 @@ bool ControlTable::checkDateRange(QWidget* control) const
     putAsUser(edit, QDate());
     VELTOWARNINGBOX(message);
     return false;
+}
+
+void ControlTable::setChoices(const QString& name, const QStringList& choices, const QVariantList& values)
+{
+    auto* combo = qobject_cast<QComboBox*>(widget(name));
+    for (ControlSpec& spec : m_specs) {
+        if (spec.name.compare(name, Qt::CaseInsensitive) != 0 || !combo)
+            continue;
+        const QVariant shown = combo->currentData();
+        spec.choices = choices;
+        spec.values = values;
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        for (qsizetype i = 0; i < choices.size() && i < values.size(); ++i)
+            combo->addItem(choices.at(i), values.at(i));
+        showChoiceValue(combo, spec, shown);
+        return;
+    }
 }
 
 void ControlTable::putAsUser(QWidget* w, const QVariant& value)

@@ -92,6 +92,11 @@ public:
     // and false is answered.
     bool checkDateRange(QWidget* control) const;
 
+    // New {text, code} rows of a combo of the table (its code table changed):
+    // the combo lists them and still shows the value it showed, as a row of
+    // its own when the rows lack it; nothing counts as changed by the user.
+    void setChoices(const QString& name, const QStringList& choices, const QVariantList& values);
+
     // Puts a value into a control as the user would: a combo picks the row of
     // that stored value, an edit gets the text (marked as typed), a box its tick.
     static void putAsUser(QWidget* control, const QVariant& value);
