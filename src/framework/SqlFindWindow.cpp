@@ -483,6 +483,8 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     source->setOrderBy(orderBy);
     m_grid->SETDATAPROFILE(source, m_grid->ACOLUMNS);
     if (!source->ok()) {
+        if (source->connectionLost())
+            return false; // the lost connection's own road: its message, then the end
         VELTOWARNINGBOX(findWindowText(QStringLiteral("The search failed : "), QStringLiteral("Η αναζήτηση απέτυχε : ")) +
                         source->lastError());
         return false;
