@@ -105,7 +105,7 @@ bool VELTOSQLINSTALL::RUNSQLDATABASEINSTALL()
         target.database = CDATABASENAME;
         target.user = CSAUSER.isEmpty() ? server.user : CSAUSER;
         target.password = CSAPASSWORD;
-        lastError = runPgRestore(target, CSQLDATABASERESTOREFILENAME, kSchemaBackupTimeoutMs);
+        lastError = runPgRestore(target, CSQLDATABASERESTOREFILENAME, {}, kSchemaBackupTimeoutMs);
         ok = lastError.isEmpty();
     }
     ODIALOG->SETSTEP(3, ok ? 1 : 2);
