@@ -2,7 +2,6 @@
 // crash would stop them: the practice's database stays whole, nothing half
 // written carries a backup's name, no password lies on the disk and no child
 // program outlives the program.
-#include <QDirIterator>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSet>
@@ -73,26 +72,6 @@ bool processRuns(qint64 pid)
         return false;
     const QString text = QString::fromLatin1(stat.readAll());
     return text.mid(text.lastIndexOf(QLatin1Char(')')) + 2, 1) != QLatin1String("Z");
-}
-
-// Every file under the folder that holds one of the secrets in the clear.
-QStringList filesHolding(const QString& folder, const QStringList& secrets, const QString& except)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (path == except || !file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = file.readAll();
-        for (const QString& secret : secrets)
-            if (!secret.isEmpty() && (bytes.contains(secret.toUtf8()) ||
-                                      bytes.contains(QByteArray(reinterpret_cast<const char*>(secret.utf16()),
-                                                                secret.size() * 2))))
-                found << path;
-    }
-    return found;
 }
 
 class KillTest : public testing::TestWithParam<KillCase>, protected MaintenanceDatabase {
@@ -255,7 +234,7 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
         }
     }
     // No password in the clear anywhere (the harness's own ~/.pgpass aside).
-    EXPECT_EQ(filesHolding(testenv::root(), {kArchivePassword, AppSettings.sqlLoginPassword},
+    EXPECT_EQ(filesHoldingInClear(testenv::root(), {kArchivePassword, AppSettings.sqlLoginPassword},
                            testenv::root() + QStringLiteral("/.pgpass")),
               QStringList());
 }

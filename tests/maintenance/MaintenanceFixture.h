@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -118,6 +120,27 @@ protected:
         AppSqlDatabaseName.clear();
     }
 };
+
+// Every file under the folder (but `except`) that holds one of the secrets in
+// the clear, as UTF-8 or UTF-16.
+inline QStringList filesHoldingInClear(const QString& folder, const QStringList& secrets, const QString& except)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (path == except || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        for (const QString& secret : secrets)
+            if (!secret.isEmpty() &&
+                (bytes.contains(secret.toUtf8()) ||
+                 bytes.contains(QByteArray(reinterpret_cast<const char*>(secret.utf16()), secret.size() * 2))))
+                found << path;
+    }
+    return found;
+}
 
 // Clicks a link of a window the way a user does.
 inline void clickLink(QWidget* window, const char* name)

@@ -2,7 +2,6 @@
 // gate, the archive password of the backup zips, a doctor's code) are never
 // in the clear in any file the program writes, and its settings are
 // readable by their owner alone.
-#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,23 +35,6 @@ std::function<int(QDialog&)> typeArchivePassword(const QString& first, const QSt
             dialog.reject();
         return dialog.result();
     };
-}
-
-QStringList filesHoldingInClear(const QString& folder, const QStringList& secrets, const QString& except)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (path == except || !file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = file.readAll();
-        for (const QString& secret : secrets)
-            if (bytes.contains(secret.toUtf8()))
-                found << path;
-    }
-    return found;
 }
 
 class SecretsOnDiskTest : public MaintenanceTest {};
