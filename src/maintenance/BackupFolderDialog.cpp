@@ -32,7 +32,7 @@ DDGETBACKUPPATH::DDGETBACKUPPATH(QWidget* owner, const QVariantList& extra) : QD
     m_file = control<QLineEdit>(this, QStringLiteral("FILE"));
     m_cloud = control<QCheckBox>(this, QStringLiteral("CHECKCLOUD"));
     auto* clear = control<QPushButton>(this, QStringLiteral("CLEARBUTTON"));
-    if (const auto icon = createIcon(QStringLiteral("CANCELICON"), 1, 16, 16))
+    if (const auto icon = createIcon(QStringLiteral("CANCELICON")))
         clear->setIcon(icon->icon);
     clear->setToolTip(greekOrEnglish(QString::fromUtf8("Καθαρισμός του φακέλου"), QStringLiteral("Clear the folder")));
     connect(control<QPushButton>(this, QStringLiteral("OKBUTTON")), &QPushButton::clicked, this,

@@ -74,8 +74,8 @@ void DLGSQLBACKUP::closeEvent(QCloseEvent* event)
 void DLGSQLBACKUP::setStep(int step, int state)
 {
     m_states[step] = state;
-    if (const auto icon = createIcon(stepStateIconClass(state), 1, 16, 16))
-        m_icons[step]->setPixmap(icon->pixmap());
+    if (const auto icon = createIcon(stepStateIconClass(state))) // the step icons take no size
+        m_icons[step]->setPixmap(icon->icon.pixmap(16, 16));
     if (step == 0)
         m_texts[0]->setText(greekOrEnglish(QString::fromUtf8("Δημιουργία Sql Backup στο "),
                                            QStringLiteral("Creating Sql Backup in ")) +

@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
 #include "dialogs/ProgressWindow.h"
@@ -272,7 +273,8 @@ void VELTOSQLREINDEX::LOADBACKUPSETTINGS()
 
 QString VELTOSQLREINDEX::CREATEBACKUPFILENAME() const
 {
-    const QString proposed = ::CREATEBACKUPFILENAME(backupNameOfDatabase(AppSqlDatabaseName), AppSettings.programVersion);
+    const QString proposed =
+        ::CREATEBACKUPFILENAME(backupNameOfDatabase(AppSqlDatabaseName), AppSettings.programVersion, practiceNow());
     // A second backup within the same minute gets a name of its own.
     return CBACKUPDIR.isEmpty() ? proposed : freeBackupFileName(CBACKUPDIR, proposed);
 }

@@ -19,6 +19,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
 #include "dialogs/ProgressWindow.h"
@@ -168,7 +169,7 @@ bool confirmRestore(const QString& file, const QDateTime& taken, const BackupFac
     return MSGBOX(kToolAttention,
                   QString::fromUtf8("Η βάση δεδομένων θα αντικατασταθεί από το backup:") + CR + file + CR + CR +
                       QString::fromUtf8("Ημερομηνία backup: ") +
-                      (taken.isValid() ? taken.toString(QStringLiteral("dd-MM-yyyy HH:mm")) : QString::fromUtf8("—")) +
+                      (taken.isValid() ? inPracticeTime(taken).toString(QStringLiteral("dd-MM-yyyy HH:mm")) : QString::fromUtf8("—")) +
                       CR + QString::fromUtf8("Επίπεδο βάσης του backup: %1 (του προγράμματος: %2)")
                                .arg(facts.level)
                                .arg(programLevel) +

@@ -7,6 +7,7 @@
 
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "platform/odbc/OdbcInstaller.h"
 
 namespace {
@@ -17,7 +18,7 @@ const QString kCopyMark = QStringLiteral(".before-restore-");
 
 QString datedCopyName(const QString& database)
 {
-    const QString stem = database + kCopyMark + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem = database + kCopyMark + practiceNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = stem;
     for (int n = 2; QFileInfo::exists(name); ++n)
         name = stem + QStringLiteral("-%1").arg(n);

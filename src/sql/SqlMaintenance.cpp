@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/Glt.h"
+#include "core/PracticeTime.h"
 #include "core/StepWatch.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
@@ -407,7 +408,7 @@ public:
         // The database as it is now, dated, in this workstation's backup folder.
         const QString kept = QDir(backupfolder::current())
                                  .filePath(pg.database + QStringLiteral("_before-restore_") +
-                                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+                                           practiceNow().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
                                            QStringLiteral(".dump"));
         // Written aside and named only when whole, like every backup.
         StagingFolder staging(QFileInfo(kept).absolutePath(), StagingFolder::kBackupPrefix);

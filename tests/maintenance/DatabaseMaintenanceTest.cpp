@@ -39,6 +39,17 @@ std::function<int(QDialog&)> chooseFolder(const QString& folder, QString* propos
     };
 }
 
+// A picture with at least one pixel that is not transparent.
+bool showsSomething(const QPixmap& picture)
+{
+    const QImage image = picture.toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
 // The backup run: waits until it has finished, records its step states, exits.
 std::function<int(QDialog&)> watchBackupRun(int* sqlState, int* zipState)
 {
@@ -49,6 +60,11 @@ std::function<int(QDialog&)> watchBackupRun(int* sqlState, int* zipState)
                                     120000));
         *sqlState = run.sqlBackupState();
         *zipState = run.zipState();
+        // Each step shows its state's picture.
+        for (const char* icon : {"ICON_SQL_BACKUP", "ICON_ZIP_CREATE"}) {
+            const QLabel* label = dialog.findChild<QLabel*>(QLatin1String(icon));
+            EXPECT_TRUE(showsSomething(label->pixmap())) << icon;
+        }
         QTest::mouseClick(exit, Qt::LeftButton);
         return dialog.result();
     };
