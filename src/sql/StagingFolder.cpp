@@ -64,11 +64,13 @@ bool StagingFolder::publish(const QString& name, const QString& finalPath, QStri
 {
     const QString staged = filePath(name);
     QFile::setPermissions(staged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    syncToDisk(staged);
+    // Like cp, the data is left to the kernel to write out: a crash of the
+    // program never shows a half file under the name (the rename comes after
+    // the last write); the practice's own database is synced when a restore
+    // swaps it in.
     if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(finalPath).constData()) != 0) {
         *error = QString::fromLocal8Bit(strerror(errno)) + QStringLiteral(": ") + finalPath;
         return false;
     }
-    syncToDisk(QFileInfo(finalPath).absolutePath());
     return true;
 }

@@ -21,8 +21,7 @@ public:
     QString path() const { return m_path; }
     // Where a file of that name is written first.
     QString filePath(const QString& name) const;
-    // Gives the staged file its final name (replacing a file there),
-    // owner-only and on disk before it has the name.
+    // Gives the staged file its final name (replacing a file there), owner-only.
     bool publish(const QString& name, const QString& finalPath, QString* error);
 
     static const QString kBackupPrefix;  // ".tolvarin-backup-"
