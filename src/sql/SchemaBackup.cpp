@@ -9,16 +9,15 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/AppPaths.h"
-#include "sql/DataSourceSetup.h"
+#include "sql/BackupFolder.h"
 #include "sql/SchemaRunner.h"
 #include "sql/SqlDialect.h"
 
 namespace {
 
-QString backupFolder(odbc::Connection& connection) {
-    const QString folder =
-        odbc::firstValue(connection, QStringLiteral("SELECT BackupDir FROM Version")).toString().trimmed();
-    return folder.isEmpty() ? DataSourceSetup::embeddedBackupFolder() : folder;
+// The workstation's own backup folder, whatever the shared database holds.
+QString backupFolder(odbc::Connection&) {
+    return backupfolder::current();
 }
 
 } // namespace
