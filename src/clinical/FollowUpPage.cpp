@@ -178,7 +178,7 @@ void FollowUpPage::build()
     ControlSpec doctor(doctorName, ControlKind::Combo, followUpCaption("Ιατρός"), followUpText(m_def.doctorColumn));
     followUpLookupRows(doctor, QStringLiteral("DOCTOR"), true);
     m_doctor = qobject_cast<QComboBox*>(controls().add(doctor, this));
-    m_lookups.append({doctorName, QStringLiteral("DOCTOR"), true});
+    m_lookups.append({doctorName, QStringLiteral("DOCTOR")});
     head->addWidget(m_doctor, 1);
     m_named.insert(dateName, dateEdit);
     m_named.insert(doctorName, m_doctor);
@@ -263,8 +263,10 @@ void FollowUpPage::refillLookups(const QSet<QString>& tables)
         const TableDef* table = findModelTable(list.tableClass);
         if (!table || !tables.contains(QString::fromLatin1(table->sqlName).toUpper()))
             continue;
+        // Sorted by name here (as the pages show them), so a row of the
+        // combo's own for a value the table lacks stays after the table's rows.
         ControlSpec rows(list.name, ControlKind::Combo, {});
-        followUpLookupRows(rows, list.tableClass, list.sorted);
+        followUpLookupRows(rows, list.tableClass, true);
         controls().setChoices(list.name, rows.choices, rows.values);
     }
     LOOKUPSREFILLED();
@@ -315,7 +317,7 @@ QWidget* FollowUpPage::makeControl(const FollowUpControl& row, QWidget* parent)
         auto* combo = qobject_cast<QComboBox*>(made);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         combo->setMinimumContentsLength(12);
-        m_lookups.append({name, QString::fromLatin1(row.lookup), false});
+        m_lookups.append({name, QString::fromLatin1(row.lookup)});
     }
     if (row.piece == FollowUpPiece::Number && spec)
         limitNumberEntry(made, spec->length(), spec->decimals());

@@ -79,11 +79,10 @@ private:
     // The lists over code tables take their tables' rows as they are now.
     void refillLookups(const QSet<QString>& tables);
 
-    // A list over a code table: its control, the table class, sorted by name.
+    // A list over a code table: its control and the table class.
     struct LookupList {
         QString name;
         QString tableClass;
-        bool sorted = false;
     };
 
     FollowUpPageDef m_def;

@@ -140,7 +140,6 @@ void TABCONTROLCURE::POSTRECORDMOVE() {
 }
 
 void TABCONTROLCURE::LOOKUPSREFILLED() {
-    sortDrugLists();
     showAllTabChecks();
 }
 

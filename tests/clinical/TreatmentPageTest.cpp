@@ -321,13 +321,20 @@ TEST_P(TreatmentPageTest, DrugListsShowTheCodeTablesNamesAndStoreTheirCodes) {
 // after, and the drug chosen is stored.
 TEST_P(TreatmentPageTest, DrugsAddedWhileThePageShowsAreListedAndStored) {
     SETLOOKUPARRAY(QStringLiteral("DIABIT"), {QVariantList{QStringLiteral(" "), 0}}); // no drug yet
-    const qint64 visit = addVisit("2025-03-01 00:00:00.000");
     TABCONTROLCURE* page = openTreatment();
     ASSERT_TRUE(page);
+    click(page, "NEWBUTTON"); // the patient's first visit, being typed
     auto* soulf = qobject_cast<QComboBox*>(page->control(QStringLiteral("CSOULF")));
     ASSERT_TRUE(soulf);
+    const auto named = [soulf] {
+        QStringList names;
+        for (int i = 0; i < soulf->count(); ++i)
+            if (!soulf->itemText(i).trimmed().isEmpty())
+                names << soulf->itemText(i).trimmed();
+        return names;
+    };
     const int readable = 10 * soulf->fontMetrics().averageCharWidth();
-    EXPECT_EQ(soulf->count(), 1);
+    EXPECT_TRUE(named().isEmpty());
     EXPECT_GE(soulf->width(), readable) << "an empty list is not squashed";
 
     // The code table's window, its New and the program's record dialog.
@@ -350,16 +357,17 @@ TEST_P(TreatmentPageTest, DrugsAddedWhileThePageShowsAreListedAndStored) {
     ASSERT_GT(added, 0);
     QCoreApplication::processEvents(); // the notice reaches the open windows
 
-    ASSERT_EQ(soulf->count(), 2) << "the page lists the drug added";
-    EXPECT_EQ(soulf->itemText(1).trimmed(), QStringLiteral("ΓΛΙΚΛΑΖΙΔΗ 80MG"));
+    EXPECT_EQ(named(), QStringList{QStringLiteral("ΓΛΙΚΛΑΖΙΔΗ 80MG")}) << "the page lists the drug added";
     page->window()->adjustSize();
     QCoreApplication::processEvents();
-    EXPECT_GE(soulf->width(), soulf->fontMetrics().horizontalAdvance(soulf->itemText(1)))
+    EXPECT_GE(soulf->width(), soulf->fontMetrics().horizontalAdvance(QStringLiteral("ΓΛΙΚΛΑΖΙΔΗ 80MG")))
         << "the list grows with the name";
     clickSubTab(page, subTabOf(page, soulf));
     pick(page, "CSOULF", QStringLiteral("ΓΛΙΚΛΑΖΙΔΗ 80MG"));
     click(page, "OKBUTTON");
+    const qint64 visit = cell(QStringLiteral("SELECT MAX(Id) FROM Cure WHERE ACode = ?"), {patient}).toLongLong();
     EXPECT_EQ(column(visit, QStringLiteral("CSoulf")).toLongLong(), added);
+    EXPECT_EQ(soulf->currentText().trimmed(), QStringLiteral("ΓΛΙΚΛΑΖΙΔΗ 80MG")) << "the visit stored shows the name";
     EXPECT_EQ(marked(page), QStringList{QStringLiteral("TABCONTROLDIAVITIKA")});
     codeTable->close();
 }
