@@ -356,15 +356,8 @@ bool VAVIZUZEZEZITOLVARIN::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == m_date) {
         if (type == QEvent::FocusOut) {
             // Read once the focus has settled, and left where the user took it.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    const QPointer<QWidget> kept = QApplication::focusWidget();
-                    dateConfirmed();
-                    if (kept && kept != m_date && kept->isEnabled())
-                        kept->setFocus();
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { readLeavingFocus([this] { dateConfirmed(); }); },
+                                      Qt::QueuedConnection);
         } else if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -407,11 +400,16 @@ void VAVIZUZEZEZITOLVARIN::lockDoctorWhenLeft() {
         LENABLEDDOCTOR = false;
         m_doctor->setEnabled(false);
     }
-    // The reading leaves the focus where the user took it.
-    const QPointer<QWidget> kept = focus;
-    commitDoctorChoice();
-    if (kept && kept->isEnabled())
-        kept->setFocus();
+    readLeavingFocus([this] { commitDoctorChoice(); });
+}
+
+void VAVIZUZEZEZITOLVARIN::readLeavingFocus(const std::function<void()>& read) {
+    // The search gives the focus back to the filter last left, by a click it
+    // posts; a reading made because the user left a filter must not.
+    const QPointer<QWidget> filter = OFOCUSEDFILTERCONTROL;
+    OFOCUSEDFILTERCONTROL = nullptr;
+    read();
+    OFOCUSEDFILTERCONTROL = filter;
 }
 
 void VAVIZUZEZEZITOLVARIN::enableMenuItems() {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QDate>
+#include <functional>
 
 #include "framework/SqlFindWindow.h"
 #include "menus/menu/VeltoMenu.h"
@@ -72,6 +73,8 @@ private:
     void dateConfirmed();
     void commitDoctorChoice();
     void lockDoctorWhenLeft();
+    // Runs a reading that leaves the focus where it is.
+    void readLeavingFocus(const std::function<void()>& read);
     void enablePopupItems();
     void enableMenuItems();
     QVariant selectedValue(const QString& column) const;

@@ -310,7 +310,8 @@ TEST_P(Agenda, ByKeyboardTheDayTypedAndTheDoctorChosenAreReadOncePerChoice) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, k, mods);
-        QCoreApplication::processEvents(); // what the key queued
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents(); // what the key queued, and what that queued
     };
     ASSERT_EQ(QApplication::focusWidget(), date) << "the day view opens on its date";
 
