@@ -494,8 +494,8 @@ void VELTODOCDIALOGCORE::DATASERVEROPEN() {
     NFLDLEN_COMMENTS = 80;
     if (OCONTROL_DOCCOMMENTS)
         OCONTROL_DOCCOMMENTS->setMaxLength(NFLDLEN_COMMENTS);
-    if (OCONTROL_DOCFILE)
-        OCONTROL_DOCFILE->setMaxLength(NFLDLEN_FILENAME);
+    // The file field is not cut to the column: a longer path would be
+    // stored cut; the path check refuses it at OK instead.
     m_row = RecordRow(CTABLENAME, CKEYFIELDNAME);
     m_dataClosed = false;
 }

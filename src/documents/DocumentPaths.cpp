@@ -101,12 +101,14 @@ bool VELTOVALIDATEDOCUMENTPATHCORE(bool universalPaths, bool folderRestriction, 
     if (!VELTOAPPHASDOCSETTINGSANDTOOLS())
         return true;
     const QString tested = path.trimmed().toUpper();
+    // Both separators compare alike.
+    const auto slashed = [](QString text) { return text.replace(QLatin1Char('\\'), QLatin1Char('/')); };
     bool passes = true;
     if (folderRestriction) {
-        const QString folder = VELTOADDBACKSLASHTOPATHNAME(isFolder ? tested : VELTOEXTRACTPATHNAME(tested));
+        const QString folder = VELTOADDBACKSLASHTOPATHNAME(slashed(isFolder ? tested : VELTOEXTRACTPATHNAME(tested)));
         passes = false;
         for (const QString& entry : allowed) {
-            const QString root = VELTOADDBACKSLASHTOPATHNAME(entry.trimmed().toUpper());
+            const QString root = VELTOADDBACKSLASHTOPATHNAME(slashed(entry.trimmed().toUpper()));
             if (!root.isEmpty() && folder.startsWith(root)) {
                 passes = true;
                 break;

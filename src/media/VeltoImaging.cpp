@@ -30,11 +30,13 @@ void VELTOIMAGING::VELTODEFAULTSETTINGS() {
 }
 
 void VELTOIMAGING::setPicture(const QImage& picture) {
+    m_fileName.clear();
     m_picture = picture;
     showScaled();
 }
 
 void VELTOIMAGING::setFileName(const QString& name) {
+    m_fileName = name;
     m_picture = name.isEmpty() ? QImage() : QImage(name);
     showScaled();
 }

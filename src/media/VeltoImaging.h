@@ -1,5 +1,7 @@
-// VELTOIMAGING: the picture view of the scanning windows: one picture shown
-// whole in the control (kept in proportion) on a light grey background.
+// VELTOIMAGING: the picture view of the program (the scanning windows show
+// their pages in it): one picture shown whole in the control, kept in
+// proportion, on a light grey background; set as a picture or loaded from a
+// file (a file that is no picture leaves the view empty).
 #pragma once
 
 #include <QImage>
@@ -19,6 +21,7 @@ public:
     QImage picture() const { return m_picture; }
     // An empty name clears the view.
     void setFileName(const QString& name);
+    QString fileName() const { return m_fileName; }
     // Whether a picture is shown.
     bool hasPicture() const { return !m_picture.isNull(); }
 
@@ -32,4 +35,5 @@ protected:
 private:
     void showScaled();
     QImage m_picture;
+    QString m_fileName;
 };
