@@ -15,6 +15,8 @@ namespace testenv {
 
 // Root of this test's private folders.
 QString root();
+// tests/fixtures of the source tree, found from the test program's own folder.
+QString fixturesDir();
 
 // Queues the answer for the next modal dialog or message box.
 void expectModal(std::function<int(QDialog&)> answer);

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -15,6 +16,7 @@
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
+#include "platform/odbc/DriverLogs.h"
 #include "platform/sound/SoundPlayer.h"
 
 namespace {
@@ -85,6 +87,7 @@ void writeOdbcIni(const QString& path, const QString& dataDir)
             << "Port=" << qEnvironmentVariable("TOLVARIN_TEST_PG_PORT") << "\n"
             << "Database=" << qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_pg") << "\n"
             << "Username=" << qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin") << "\n"
+            << "CommLog=0\n"
             // Every test works in a schema of its own, so tests running in parallel on
             // the one throwaway server never see each other's tables.
             << "ConnSettings=SET search_path TO " << g_pgSchema << "\n\n";
@@ -141,6 +144,12 @@ namespace testenv {
 QString root()
 {
     return g_root ? g_root->path() : QString();
+}
+
+QString fixturesDir()
+{
+    // The build links the fixtures folder beside the test programs.
+    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/fixtures")).canonicalFilePath();
 }
 
 void expectModal(std::function<int(QDialog&)> answer)
@@ -207,6 +216,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program does: the PostgreSQL driver leaves no logs in /tmp.
+    QTemporaryDir odbcSystem;
+    odbc::switchOffDriverLogs(odbcSystem.path());
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new PerTestEnvironment);
     return RUN_ALL_TESTS();

@@ -9,16 +9,14 @@
 #include "platform/process/ResponsiveProcess.h"
 #include "platform/settings/AppPaths.h"
 
-namespace {
-
-// A libpq connection value in single quotes, so a database name holding
-// blanks, "=" or quotes stays one value.
-QString connectionValue(const QString& value) {
+QString pgConnectionValue(const QString& value) {
     QString quoted = value;
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     quoted.replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
+
+namespace {
 
 // A name pattern of the tools that matches exactly this name (no wildcards, case kept).
 QString exactPattern(const QString& name) {
@@ -102,7 +100,7 @@ QString runTool(const QString& tool, const PgDumpTarget& target, QStringList arg
 QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs) {
     QStringList arguments{QStringLiteral("-Fc"), QStringLiteral("--file=") + file};
     arguments << connectionArguments(target, true)
-              << QStringLiteral("--dbname=dbname=") + connectionValue(target.database);
+              << QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
     return runTool(QStringLiteral("pg_dump"), target, arguments, timeoutMs);
 }
 
@@ -111,6 +109,6 @@ QString runPgRestore(const PgDumpTarget& target, const QString& file, int timeou
                           QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
                           QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error")};
     arguments << connectionArguments(target, false)
-              << QStringLiteral("--dbname=dbname=") + connectionValue(target.database) << file;
+              << QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database) << file;
     return runTool(QStringLiteral("pg_restore"), target, arguments, timeoutMs);
 }
