@@ -230,6 +230,15 @@ TEST(Grid, CaptionClicksSortBothWaysThroughTheOwnersReload)
     clickCaption(grid, 3);
     EXPECT_EQ(grid.CSORT_ORDERBY, QStringLiteral("DDate")) << "an order that is not a list of profile columns is refused";
     EXPECT_EQ(w.reloaded, 4);
+
+    // A marked caption has its text's room beside its marker, never under it.
+    const QHeaderView* header = grid.horizontalHeader();
+    for (int position : {2, 3, 4}) {
+        const int logical = grid.modelColumnAt(position);
+        ASSERT_TRUE(grid.markerOf(logical).has_value()) << position;
+        const QString caption = grid.model()->headerData(logical, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(logical), header->fontMetrics().horizontalAdvance(caption) + 20) << position;
+    }
 }
 
 TEST(Grid, TypedCharactersMoveDownToTheNextRowThatBeginsWithThem)

@@ -5,15 +5,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <climits>
-
-// unixODBC's own answer to where the system's driver list is (ODBCSYSINI and
-// ODBCINSTINI, else the folder it was built for); exported by libodbcinst,
-// declared only for its own sources.
-extern "C" {
-char* odbcinst_system_file_path(char* buffer);
-char* odbcinst_system_file_name(char* buffer);
-}
 
 namespace odbc {
 
@@ -32,10 +23,10 @@ QString quietDriverList(const QString& odbcinstIni)
 
 bool switchOffDriverLogs(const QString& folder)
 {
-    char path[PATH_MAX + 1] = {};
-    char name[PATH_MAX + 1] = {};
-    const QString systemFolder = QString::fromLocal8Bit(odbcinst_system_file_path(path));
-    const QString listName = QString::fromLocal8Bit(odbcinst_system_file_name(name));
+    // Where unixODBC looks, read as it reads it (its own lookup keeps the first
+    // answer for the whole process, so it must not be asked before the switch).
+    const QString systemFolder = qEnvironmentVariable("ODBCSYSINI", QStringLiteral("/etc"));
+    const QString listName = qEnvironmentVariable("ODBCINSTINI", QStringLiteral("odbcinst.ini"));
     QFile system(systemFolder + QLatin1Char('/') + listName);
     if (!system.open(QIODevice::ReadOnly))
         return false;
