@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -179,6 +181,24 @@ std::function<int(QDialog&)> clickButton(int standardButton)
         if (button)
             button->click();
         return box->result();
+    };
+}
+
+std::function<int(QDialog&)> acceptSaveAs(QString* proposed, const QString& name)
+{
+    return [proposed, name](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        EXPECT_NE(files, nullptr) << "expected the save dialog";
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(edit, nullptr);
+        if (!files || !edit)
+            return int(QDialog::Rejected);
+        if (proposed)
+            *proposed = QDir(files->directory()).filePath(edit->text());
+        if (!name.isEmpty())
+            edit->setText(name);
+        QMetaObject::invokeMethod(files, "accept");
+        return dialog.result();
     };
 }
 

@@ -371,6 +371,7 @@ TEST_P(PatientWindowTest, PrintsTheOpenPatientsRecordWithTheChosenSections)
         QTest::mouseClick(destination.findChild<QPushButton*>(QStringLiteral("PRINTBUTTON")), Qt::LeftButton);
         return destination.result();
     });
+    testenv::expectModal(testenv::acceptSaveAs());
     click(window, "PRINTBUTTON");
     desktopopen::setBackend({});
     ASSERT_EQ(opened.size(), 1);
