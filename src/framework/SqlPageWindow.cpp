@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "framework/DataWindowBehaviour.h"
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
@@ -107,6 +108,7 @@ VELTOSQLPAGEWINDOW::VELTOSQLPAGEWINDOW(QWidget* parent) : QWidget(parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) { rowChanged(now.row()); });
     connect(m_view, &QTableView::doubleClicked, this, [this] { CELLDOUBLECLICK(); });
+    openRowOnEnter(m_view, [this] { CELLDOUBLECLICK(); });
 }
 
 QPushButton* VELTOSQLPAGEWINDOW::addButton(const QString& name, const QStringList& caption,

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QMetaMethod>
 #include <QStyleOption>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -886,6 +887,16 @@ bool VELTOBBROWSER::TYPEINSEARCH(const QString& text, int column)
 
 void VELTOBBROWSER::keyPressEvent(QKeyEvent* event)
 {
+    // Enter on a row opens it as a double click does, where the grid's
+    // owner opens rows on a double click; otherwise the key goes on (a
+    // dialog's default button).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && currentIndex().isValid() &&
+        isSignalConnected(QMetaMethod::fromSignal(&VELTOBBROWSER::cellDoubleClicked))) {
+        Q_EMIT cellDoubleClicked(currentIndex().row());
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
     if (NTYPEINSEARCHCOLUMN > 0 && !event->text().isEmpty())
         TYPEINSEARCH(event->text(), NTYPEINSEARCHCOLUMN);
