@@ -111,11 +111,22 @@ protected:
         initStyleOption(&option);
         initStyleOptionForIndex(&option, logical);
         option.rect = rect;
+        // The caption and its look, as the header's own painting takes them.
+        option.text = model()->headerData(logical, orientation(), Qt::DisplayRole).toString();
+        const QVariant alignment = model()->headerData(logical, orientation(), Qt::TextAlignmentRole);
+        option.textAlignment = alignment.isValid() ? Qt::Alignment(alignment.toInt()) : defaultAlignment();
         QStyleOptionHeader frame = option;
         frame.text.clear();
         frame.icon = QIcon();
+        // The section's painting leaves the painter as it wants it: each part
+        // gets a painter of its own.
         painter->save();
         style()->drawControl(QStyle::CE_Header, &frame, painter, this);
+        painter->restore();
+        painter->save();
+        const QVariant font = model()->headerData(logical, orientation(), Qt::FontRole);
+        if (font.isValid())
+            painter->setFont(qvariant_cast<QFont>(font));
         option.rect = left ? rect.adjusted(kMarkerRoom, 0, 0, 0) : rect.adjusted(0, 0, -kMarkerRoom, 0);
         style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
         painter->restore();

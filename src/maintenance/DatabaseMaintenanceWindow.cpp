@@ -125,6 +125,7 @@ VELTOSQLREINDEX::VELTOSQLREINDEX(QWidget* owner) : QDialog(owner)
     }
     // The reminder days are typed here (1 to 99) and kept when the window closes.
     m_backupDays->setReadOnly(false);
+    m_backupDays->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_backupDays->setMaxLength(2);
     m_backupDays->setValidator(new QIntValidator(1, 99, m_backupDays));
     m_backupDays->setText(QString::number(AppSettings.backupDays));
