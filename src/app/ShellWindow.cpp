@@ -23,6 +23,7 @@
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "core/RowChanges.h"
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
 #include "framework/VeltoWindow.h"
@@ -68,6 +69,8 @@ void STANDARDSHELLWINDOW::CREATEMENUANDSTATUSBAR()
     m_doctor->setObjectName(QStringLiteral("SBIDOCTOR"));
     m_doctor->setMinimumWidth(120);
     bar->addWidget(m_doctor);
+    // The doctor at work renamed in the code table: the new name shows.
+    watchRowChanges(m_doctor, {QStringLiteral("Doctor")}, [this](const QSet<QString>&) { UPDATESTATUSBARTEXT(); });
     m_time = new QLabel(bar);
     m_time->setObjectName(QStringLiteral("SBITIME"));
     bar->addPermanentWidget(m_time);

@@ -16,6 +16,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/RowChanges.h"
 #include "core/TextFunctions.h"
 #include "framework/ControlAdditions.h"
 #include "framework/DataBrowse.h"
@@ -175,6 +176,12 @@ void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
     ENABLEDISABLECONTROLS();
     PREPAREDETAILINFOARRAY();
     SETINDEXPROPERTIES();
+    // Rows written elsewhere in the program show here as stored, once the
+    // event loop is back; a listing made after the last notice stands.
+    watchRowChanges(this, QStringList{CTABLE} + AWATCHEDTABLES, [this](const QSet<QString>&) {
+        if (m_searched && m_readSerial != rowChangeSerial())
+            REFRESHBROWSER();
+    });
     // The common post-initialisation's translation of the window's Greek captions.
     if (translatorWanted())
         VELTOTRANSLATOR(this).REPLACECAPTIONS();
@@ -477,6 +484,7 @@ bool VELTOSQLFINDWINDOW::SEARCHBUTTON()
 
 bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& orderBy)
 {
+    m_readSerial = rowChangeSerial();
     QString sql = QStringLiteral("SELECT ") + ACOLUMNS.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + CTABLE;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.text;
@@ -500,6 +508,8 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     source->setOrderBy(orderBy);
     m_grid->SETDATAPROFILE(source, m_grid->ACOLUMNS);
     if (!source->ok()) {
+        if (source->connectionLost())
+            return false; // the lost connection's own road: its message, then the end
         VELTOWARNINGBOX(findWindowText(QStringLiteral("The search failed : "), QStringLiteral("Η αναζήτηση απέτυχε : ")) +
                         source->lastError());
         return false;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/RowChanges.h"
 #include "framework/DataWindowBehaviour.h"
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
@@ -157,6 +158,24 @@ void VELTOSQLPAGEWINDOW::POSTINIT()
     keepOwnerMenu();
     if (m_owner)
         SETRELATIONS();
+    watchRowChanges(this, QStringList{CTABLE} + AWATCHEDTABLES, [this](const QSet<QString>&) { refreshAfterNotice(); });
+}
+
+void VELTOSQLPAGEWINDOW::refreshAfterNotice()
+{
+    // Entries not stored yet stay as typed; the list is drawn anew (names
+    // looked up at drawing) and read again at the next move.
+    if (m_readSerial == rowChangeSerial() || hasUnsavedChanges() || !m_owner || m_listSql.isEmpty()) {
+        if (m_view)
+            m_view->viewport()->update();
+        return;
+    }
+    const QVariant key = currentKey();
+    MAKERELATIONS();
+    ENABLEDISABLECONTROLS();
+    if (!goKey(key) && rowCount() > 0)
+        goRow(0);
+    refreshOwnerTabMark();
 }
 
 VELTOMENU* VELTOSQLPAGEWINDOW::ownerMenu() const
@@ -377,6 +396,7 @@ void VELTOSQLPAGEWINDOW::MAKERELATIONS()
 
 void VELTOSQLPAGEWINDOW::listRows(const QString& sql, const QVariantList& params)
 {
+    m_readSerial = rowChangeSerial();
     m_listSql = sql;
     m_listParams = params;
     m_moving = true;
@@ -536,6 +556,7 @@ bool VELTOSQLPAGEWINDOW::insertRow()
         ok = recordActivityLog(LOG_NEW_RECORD, CTABLE, key, QString());
     if (ok && db->commit()) {
         NNEWKEYVALUE = key;
+        noteRowChanged(CTABLE, key);
         return true;
     }
     const odbc::Error error = st.lastError().isEmpty() ? db->lastError() : st.lastError();

@@ -18,6 +18,7 @@
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
+#include "core/RowChanges.h"
 #include "platform/odbc/DriverLogs.h"
 #include "platform/sound/SoundPlayer.h"
 
@@ -133,6 +134,7 @@ public:
         g_answers.clear();
         g_shown.clear();
         setModalAnswerer(answerNextModal);
+        dropRowChanges();
         setSoundPlayer([](const QString&) {});
         AppLanguage = LANGUAGE_GREEK;
         AppEnglish = false;

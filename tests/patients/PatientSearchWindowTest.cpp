@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "core/ClassRegistry.h"
 #include "framework/OpenWindowRegistry.h"
@@ -19,6 +20,7 @@
 #include "menus/controls/HostedControls.h"
 #include "patients/PatientSearchWindow.h"
 #include "patients/PatientsDbFixture.h"
+#include "platform/odbc/OdbcConnection.h"
 
 namespace {
 
@@ -306,6 +308,32 @@ TEST_P(PatientSearch, NamePrefixUsesTheIndex)
         for (int i = 0; i < plan.columnNames().size(); ++i)
             text += plan.value(i).toString() + QLatin1Char(' ');
     EXPECT_TRUE(text.contains(QStringLiteral("asthen_namekey"), Qt::CaseInsensitive)) << text.toStdString();
+}
+
+// The connection to the server lost while a search runs: the program's one
+// road for it, the message and then the end, not a list left empty.
+TEST_P(PatientSearch, ALostConnectionDuringASearchEndsTheProgramWithItsMessage)
+{
+    testenv::TestApplication application;
+    if (GetParam() == "TOLVARIN_PG") {
+        // Another session ends this one, as a server restart would.
+        const qint64 pid = qint64(scalar(QStringLiteral("SELECT pg_backend_pid()")));
+        odbc::Connection admin;
+        ASSERT_TRUE(admin.open(QString::fromStdString(GetParam())));
+        odbc::Statement end(admin);
+        ASSERT_TRUE(end.execute(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER))"), {pid}));
+        end.closeCursor();
+        admin.close();
+    } else {
+        appSqlConnection()->close(); // the embedded database cannot be cut off
+    }
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    search(QString(), QString(), QStringLiteral("ΠΑΠ"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(application.quitRequested()) << "the program ends";
+    ASSERT_EQ(testenv::shownModals().size(), 1) << testenv::shownModals().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(testenv::shownModals().first().startsWith(QStringLiteral("Προσοχή: Διακόπηκε η επικοινωνία")))
+        << testenv::shownModals().first().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PatientSearch, testing::ValuesIn(testenv::sqlDataSources()),
