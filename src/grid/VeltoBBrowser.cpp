@@ -434,6 +434,9 @@ void VELTOBBROWSER::buildColumns(bool extended)
         header->resizeSection(i, m_captionsWhole && widths.at(i) > 0
                                      ? std::max(widths.at(i), header->sectionSizeHint(i))
                                      : widths.at(i));
+    // The sort markers (and their captions' room) survive a new reading.
+    if (LSORT_ENABLE)
+        CAPTIONCLICKREFRESHCAPTION();
     if (m_model->canFetchMore({}))
         m_model->fetchMore({});
 }
