@@ -28,6 +28,7 @@
 #include "sql/SchemaRunner.h"
 #include "sql/SqlActivityLog.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlDamage.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlQueries.h"
 #include "sql/SqlStartup.h"
@@ -141,6 +142,14 @@ bool APP::GETPREVIOUSINSTANCE()
 }
 
 int APP::START()
+{
+    const int code = run();
+    // Whatever way the run went, it ended here in order.
+    markRunEndedCleanly();
+    return code;
+}
+
+int APP::run()
 {
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(this);

@@ -189,6 +189,7 @@ bool VELTOTOOLBARBASE::LOADCONFIGFROMREGISTRY() {
 
 void VELTOTOOLBARBASE::SAVECONFIGTOREGISTRY() {
     const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    const RegistryWriteBatch once;
     REGISTRYLOCALMACHINE registry;
     const QString d = QString(m_config->LARGEICONS() ? QLatin1Char('T') : QLatin1Char('F')) +
                       (m_config->BUTTONSTYLE() == 2 ? QLatin1Char('T') : QLatin1Char('F'));
