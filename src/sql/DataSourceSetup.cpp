@@ -9,6 +9,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/settings/AppPaths.h"
+#include "sql/BackupFolder.h"
 #include "sql/SqlStartup.h"
 
 namespace DataSourceSetup {
@@ -39,7 +40,7 @@ QString greekUpperExtensionPath() {
 }
 
 QString embeddedBackupFolder() {
-    return AppPaths::dataDir() + QStringLiteral("/backups");
+    return backupfolder::defaultFolder();
 }
 
 bool createEmbedded(const QString& dataSource, QString* error) {

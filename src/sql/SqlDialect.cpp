@@ -99,6 +99,9 @@ public:
     }
 
     QString backupSuffix() const override { return QStringLiteral("db"); }
+    bool checksLogins() const override { return false; }
+    QStringList readOnlyBegin() const override { return {QStringLiteral("PRAGMA query_only = 1")}; }
+    QStringList readOnlyEnd() const override { return {QStringLiteral("PRAGMA query_only = 0")}; }
     QString storageCheckQuery() const override { return QStringLiteral("PRAGMA quick_check"); }
     bool isDamage(const QString&, int nativeError) const override
     {
@@ -213,6 +216,9 @@ public:
     }
 
     QString backupSuffix() const override { return QStringLiteral("dump"); }
+    bool checksLogins() const override { return true; }
+    QStringList readOnlyBegin() const override { return {QStringLiteral("SET TRANSACTION READ ONLY")}; }
+    QStringList readOnlyEnd() const override { return {}; }
     bool backupDatabase(odbc::Connection& connection, const QString& file, int timeoutMs,
                         QString* reason) const override
     {

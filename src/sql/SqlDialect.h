@@ -112,6 +112,13 @@ public:
                                 QString* reason) const = 0;
     // The ending of such a backup's file name ("db", "dump").
     virtual QString backupSuffix() const = 0;
+    // Run after a transaction begins, they let it only read (PostgreSQL: the
+    // transaction; SQLite: the connection, until readOnlyEnd runs after it).
+    virtual QStringList readOnlyBegin() const = 0;
+    virtual QStringList readOnlyEnd() const = 0;
+    // Whether the server itself checks a login and its password (PostgreSQL);
+    // false for an embedded database file, which has no logins (SQLite).
+    virtual bool checksLogins() const = 0;
 
     // A read-only query whose first row is "ok" when the database's storage is
     // sound (SQLite: PRAGMA quick_check); empty where the server checks its own.

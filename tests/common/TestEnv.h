@@ -35,5 +35,10 @@ QString postgresDataSource(); // "TOLVARIN_PG"
 QString postgresSchema();
 // The SQLite data source of every test, a database file in the data folder.
 QString sqliteDataSource(); // "TOLVARIN"
+// "TOLVARIN_PW": the server's role that must give a password (its database
+// tolvarin_pw, this test's schema in it). usePasswordRole() makes the schema
+// and puts the password into this test's ~/.pgpass; false without the server.
+bool usePasswordRole();
+QString passwordRolePassword();
 
 } // namespace testenv

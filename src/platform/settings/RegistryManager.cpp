@@ -300,6 +300,7 @@ qint32 REGISTRYMANAGER::writeRaw(const QString& subkey, const QString& valueName
     const QVariant previous = settings.contains(key) ? settings.value(key) : QVariant();
     if (previous.typeId() == QMetaType::QString && previous.toString() == raw)
         return REGISTRY_SUCCESS; // stored already: the file stays as it is
+    AppPaths::preparePrivateFile(where.file);
     settings.setValue(key, raw);
     if (access.inBatch())
         return REGISTRY_SUCCESS; // saved when the batch ends
@@ -347,13 +348,7 @@ qint32 REGISTRYMANAGER::CREATEKEY(const QString& subkey)
     // An ini file has no empty groups: creating a key means making sure its file
     // can be written; the group appears with its first value.
     const Location where = locate(subkey);
-    const QFileInfo info(where.file);
-    bool ok = QDir().mkpath(info.absolutePath());
-    if (ok && !info.exists()) {
-        QFile file(where.file);
-        ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    }
-    return finishChange(ok ? REGISTRY_SUCCESS : REGISTRY_ACCESS_DENIED);
+    return finishChange(AppPaths::preparePrivateFile(where.file) ? REGISTRY_SUCCESS : REGISTRY_ACCESS_DENIED);
 }
 
 QStringList REGISTRYMANAGER::GET_SUBKEY_VALUENAMES(const QString& subkey)
