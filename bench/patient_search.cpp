@@ -10,10 +10,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QPixmap>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+
+#include "PracticeBench.h"
 
 #include "patients/PatientSearchWindow.h"
 #include "sql/SchemaRunner.h"
@@ -39,7 +40,7 @@ void patientNameSearch(benchmark::State& state)
     for (auto _ : state) {
         name->setText(prefixes.at(next++ % prefixes.size()));
         search->click();
-        benchmark::DoNotOptimize(window->grab()); // painted
+        paintOnScreen(window);
         rows += window->listedRows();
     }
     state.counters["rows_shown"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
