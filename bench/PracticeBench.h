@@ -19,8 +19,8 @@
 // pixmap of the window's size each time, a cost the screen does not have).
 inline void paintOnScreen(QWidget* widget)
 {
+    widget->update();
     QCoreApplication::sendPostedEvents();
-    widget->repaint();
 }
 
 // `count` patient codes spread evenly over the practice, in code order.

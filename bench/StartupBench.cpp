@@ -13,7 +13,8 @@
 // "--child=idle" it logs in as the practice's first doctor and reports its
 // resident size once the main window has been idle for a second. The children
 // share a settings, data and temporary folder of their own, made by a first,
-// untimed start.
+// untimed start. "--child=idle --idle-ms=N" stays idle N ms, to look at the
+// process from outside (/proc/PID/smaps).
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -45,6 +46,8 @@ void report(double value)
         _exit(4);
 }
 
+int g_idleMs = kIdleMs;
+
 int programChild(int argc, char** argv, bool idle)
 {
     programrun::Hooks hooks;
@@ -55,7 +58,7 @@ int programChild(int argc, char** argv, bool idle)
     }
     hooks.work = [] {
         QEventLoop idle;
-        QTimer::singleShot(kIdleMs, &idle, &QEventLoop::quit);
+        QTimer::singleShot(g_idleMs, &idle, &QEventLoop::quit);
         idle.exec();
         report(double(peakmemory::statusKb("VmRSS:")) / 1024.0);
         return 0;
@@ -163,6 +166,9 @@ BENCHMARK(mainWindowIdle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--idle-ms="))
+            g_idleMs = QByteArray(argv[i]).mid(10).toInt();
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "--child=login")

@@ -1,6 +1,7 @@
 // The bare comparison of the start-up benchmark: a Qt program that shows an
-// empty window and nothing else. Built with Qt Widgets alone, none of the
-// program's libraries.
+// empty window and nothing else, as large as the program's main window (the
+// screen's working area, maximized), so both pay for the same window surface.
+// Built with Qt Widgets alone, none of the program's libraries.
 //
 //   empty_qt_window --show   reports the moment its window is painted
 //   empty_qt_window --idle   reports its resident size (MB) once the window
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -50,8 +52,9 @@ int main(int argc, char** argv)
     const bool idle = argc > 1 && QByteArray(argv[1]) == "--idle";
     QApplication app(argc, argv);
     QWidget window;
-    window.resize(400, 300);
-    window.show();
+    if (const QScreen* screen = window.screen())
+        window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
     // Qt paints a widget as it handles the window system's expose event.
     while (!(window.windowHandle() && window.windowHandle()->isExposed()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
