@@ -12,6 +12,8 @@
 //   appointmentOk         OK of a new appointment (patient window's page)
 //   visitNew/N, visitOk/N New, then OK of a visit typed on follow-up page N
 //   patientNew, patientOk the patient list's New, then OK of the new patient
+//   patientEditOk         OK of a patient opened from the list (which then
+//                         stands on that patient among all the patients)
 //   closeQuestion         Escape on an edited patient to the "close?" question
 //   codeTableOpen/N       the main menu's code-table window N, open and painted
 //
@@ -95,8 +97,8 @@ void removeAbove(const char* table, const char* key, qint64 last)
     appSqlConnection()->commit();
 }
 
-// The windows a practice keeps open while it works: the patient list and the
-// day view.
+// The windows a practice keeps open while it works: the patient list, listing
+// every patient (a search with no filter), and the day view.
 struct OpenWindows {
     QPointer<DWFINDASTHEN> patients;
     QPointer<QWidget> dayView;
@@ -106,6 +108,8 @@ struct OpenWindows {
         QMdiArea* area = programrun::workArea();
         patients = new DWFINDASTHEN;
         showDataWindow(patients, area);
+        patients->LMUTENOTFOUNDMESSAGE = true;
+        patients->SEARCHBUTTON();
         if (auto* view = qobject_cast<VELTOWINDOW*>(
                 ClassRegistry::create(QStringLiteral("VAVIZUZEZEZITOLVARIN"), area))) {
             showDataWindow(view, area);
@@ -303,6 +307,42 @@ void patientOk(benchmark::State& state)
     newPatient(state, true);
 }
 
+void patientEditOk(benchmark::State& state)
+{
+    OpenWindows open;
+    int next = 0;
+    for (auto _ : state) {
+        const qint64 code = g_patients.at(30 + next++ % 50);
+        auto* window = qobject_cast<DWASTHEN*>(open.patients->EDITBUTTON(QStringLiteral("ASTHEN"), code));
+        settle();
+        if (!window) {
+            state.SkipWithError("the patient window did not open from the list");
+            break;
+        }
+        auto* father = child<QLineEdit>(window, "AFATHER");
+        const QString kept = father->text();
+        typeInto(father, kept.isEmpty() ? QStringLiteral("Α") : QString());
+        settle();
+        const double start = monotonicMs();
+        click(window, "OKButton");
+        settle();
+        const double end = monotonicMs();
+        if (open.patients->selectedKey().toLongLong() != code) {
+            state.SkipWithError("the list does not stand on the saved patient");
+            break;
+        }
+        state.SetIterationTime((end - start) / 1000.0);
+        // The patient as it was (untimed).
+        window = qobject_cast<DWASTHEN*>(open.patients->EDITBUTTON(QStringLiteral("ASTHEN"), code));
+        settle();
+        if (window) {
+            typeInto(child<QLineEdit>(window, "AFATHER"), kept);
+            click(window, "OKButton");
+            settle();
+        }
+    }
+}
+
 void closeQuestion(benchmark::State& state)
 {
     OpenWindows open;
@@ -364,6 +404,7 @@ BENCHMARK(visitNew)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseManualT
 BENCHMARK(visitOk)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(patientNew)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(patientOk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(patientEditOk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(closeQuestion)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(codeTableOpen)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

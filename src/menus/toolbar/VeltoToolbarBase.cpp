@@ -285,8 +285,7 @@ void VELTOTOOLBARBASE::SHOWITEM(const QVariant& item) {
 
 void VELTOTOOLBARBASE::REFRESH() {
     // One rebuild with the settings unchanged.
-    m_config->setLARGEICONS(!m_config->LARGEICONS());
-    m_config->setLARGEICONS(!m_config->LARGEICONS());
+    m_config->refill();
 }
 
 void VELTOTOOLBARBASE::SETTEXTTORIGHT() {
