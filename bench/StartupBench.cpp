@@ -11,7 +11,8 @@
 // screen's hold, reports the moment its log-in window is painted and cancels
 // the log-in, so the program ends its own way (a clean end); as
 // "--child=idle" it logs in as the practice's first doctor and reports its
-// resident size once the main window has been idle for a second. The children
+// resident size once the main window has been idle for four seconds (past the
+// splash screen's three, so the main window is all there is). The children
 // share a settings, data and temporary folder of their own, made by a first,
 // untimed start. "--child=idle --idle-ms=N" stays idle N ms, to look at the
 // process from outside (/proc/PID/smaps).
@@ -33,7 +34,8 @@ extern char** environ;
 namespace {
 
 constexpr const char* kReportFd = "TOLVARIN_BENCH_REPORT_FD";
-constexpr int kIdleMs = 1000;
+// Idle past the splash screen's three seconds: only the main window is up.
+constexpr int kIdleMs = 4000;
 
 // --- the children ---------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 //
 //   empty_qt_window --show   reports the moment its window is painted
 //   empty_qt_window --idle   reports its resident size (MB) once the window
-//                            has been idle for a second
+//                            has been idle for four seconds
 //
 // The figure goes to the file descriptor named by TOLVARIN_BENCH_REPORT_FD.
 #include <QApplication>
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     if (!idle)
         return report(monotonicMs()) ? 0 : 4;
     int code = 0;
-    QTimer::singleShot(1000, &app, [&code] {
+    QTimer::singleShot(4000, &app, [&code] {
         code = report(residentMb()) ? 0 : 4;
         QCoreApplication::quit();
     });

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <QScreen>
+#include <QTimer>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLockFile>
@@ -20,6 +21,7 @@
 #include "core/ResourceChecks.h"
 #include "core/RunningInstance.h"
 #include "core/RuntimeDefaults.h"
+#include "core/SystemFunctions.h"
 #include "menus/program/ProgramToolbars.h"
 #include "model/FixedArrays.h"
 #include "model/ModelTables.h"
@@ -230,6 +232,8 @@ int APP::run()
     login.Show();
     if (login.LPASSWORDOK) {
         m_shell->UPDATESTATUSBARTEXT();
+        // The start-up's screens and reads are gone: their memory goes back.
+        QTimer::singleShot(0, this, [] { releaseFreedMemory(); });
         traceStartupStep("EXEC");
         const int code = EXEC();
         AppShellWindow = nullptr;
