@@ -64,6 +64,7 @@ TEST(MergeSymbols, TheListShowsEachEditionsSymbolsAndPrintsThem) {
     // Printed to a PDF: the title and every line, and no print table left behind.
     printtest::OpenedFiles opened;
     expectModal(printtest::choosePdf);
+    expectModal(testenv::acceptSaveAs());
     dialog.PRINTBUTTON();
     ASSERT_EQ(opened.files.size(), 1);
     const QString text = printtest::pdfText(opened.files[0]);
