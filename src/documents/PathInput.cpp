@@ -7,6 +7,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/FileFunctions.h"
+#include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "documents/DocumentPaths.h"
