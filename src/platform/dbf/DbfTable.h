@@ -98,6 +98,15 @@ public:
     bool appendRow(const QVariantList& values);
     bool deleteRecord();
     bool recall();
+    // Appends every visible record of another table (any format; memos move
+    // between .dbt and .fpt files as they are copied), field by field of the
+    // same name; the number appended in `appended`.
+    bool appendFrom(const QString& sourcePath, qint64* appended = nullptr);
+    // Turns a dBASE III table with a .dbt memo file into a FoxPro table with a
+    // .fpt file, in place: the records (deleted marks included) and memos are
+    // copied into new files, which replace the old ones only when complete.
+    // Index files are left as they are: record numbers and values do not change.
+    static bool convertDbtToFpt(const QString& tablePath, DbfError* error = nullptr);
     // Both need the table open exclusively.
     bool pack(); // drops deleted records
     bool zap();  // drops every record and memo
