@@ -20,6 +20,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -144,6 +145,12 @@ public:
     // the table's orders; the active order stays.
     bool createIndex(const QString& indexPath, const QString& keyExpression,
                      const QString& tag = QString());
+    // Called every `every` records while createIndex or rebuildIndexes read the
+    // records (the conditions of the next builds); an empty function for none.
+    void setBuildProgress(std::function<void()> step, qint64 every) {
+        m_buildStep = std::move(step);
+        m_buildEvery = qMax<qint64>(1, every);
+    }
     // Adds the orders of an existing index file.
     bool openIndex(const QString& indexPath);
     void closeIndexes();
@@ -235,6 +242,8 @@ private:
     std::optional<DbfIndexEntry> m_position;
     int m_positionOrder = -1;
 
+    std::function<void()> m_buildStep;
+    qint64 m_buildEvery = 1;
     std::vector<std::unique_ptr<DbfIndexFile>> m_indexFiles;
     std::vector<std::unique_ptr<DbfOrder>> m_orders;
     int m_order = 0;

@@ -559,6 +559,8 @@ bool DbfTable::collectKeys(const std::vector<const DbfKeyExpression*>& keys,
                 QByteArray::fromRawData(chunk.constData() + i * m_header.recordLength, m_header.recordLength);
             for (size_t k = 0; k < keys.size(); ++k)
                 entries[k].push_back({keys[k]->keyOf(record), first + i});
+            if (m_buildStep && (first + i) % m_buildEvery == 0)
+                m_buildStep();
         }
     }
     for (auto& list : entries)

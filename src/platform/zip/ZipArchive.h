@@ -51,6 +51,10 @@ public:
     QString lastErrorText() const { return m_lastErrorText; }
     int fileCount() const;
     QStringList entryNames() const;
+    // The stored sizes of an entry of an archive opened for reading (0-based;
+    // -1 when unknown): as written, and compressed.
+    qint64 entrySize(int index) const;
+    qint64 entryCompressedSize(int index) const;
 
     QString basePath;
     QString password;

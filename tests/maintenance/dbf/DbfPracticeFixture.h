@@ -1,0 +1,128 @@
+// A DBF practice for the maintenance tests: a data dictionary of three tables
+// (patients with phones and memos, appointments, doctors) in the test's data
+// folder, kept with CDX files or NTX files as the test's parameter says, and
+// helpers that fill and read the tables.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "common/TestEnv.h"
+#include "core/RuntimeDefaults.h"
+#include "maintenance/StructureErrorsDialog.h"
+#include "maintenance/dbf/DbfDataDictionary.h"
+#include "platform/dbf/DbfTable.h"
+
+namespace dbfpractice {
+
+inline DbfDictionaryField field(const char* name, QChar type, int length, int decimals = 0,
+                                std::optional<bool> phone = std::nullopt) {
+    DbfDictionaryField f;
+    f.dbfName = QString::fromLatin1(name);
+    f.column = QStringLiteral("*");
+    f.type = type;
+    f.length = length;
+    f.decimals = decimals;
+    f.phone = phone;
+    return f;
+}
+
+inline QList<DbfDictionaryEntry> practiceDictionary() {
+    DbfDictionaryEntry patients;
+    patients.title = QStringLiteral("Ασθενείς");
+    patients.dbfFile = QStringLiteral("PATIENTS");
+    patients.fields = {field("ACODE", u'N', 8), field("ANAME", u'C', 30), field("APHONE", u'C', 15, 0, true),
+                       field("AMOBILE", u'C', 12, 0, true), field("ANOTES", u'M', 10)};
+    patients.orders = {{QStringLiteral("PATCODE"), QStringLiteral("STR(ACODE,8)")},
+                       {QStringLiteral("PATNAME"), QStringLiteral("UPPER(ANAME)")}};
+    patients.duplicateOrder = 1;
+    patients.duplicateLimit = 5000;
+    patients.keyExpression = QStringLiteral("ACODE");
+    patients.descriptionExpression = QStringLiteral("TRIM(ANAME)");
+    patients.notBlankExpression = QStringLiteral("!EMPTY(ANAME)");
+    patients.extended = true;
+
+    DbfDictionaryEntry appointments;
+    appointments.title = QStringLiteral("Ραντεβού");
+    appointments.dbfFile = QStringLiteral("AJENDA");
+    appointments.fields = {field("ACODE", u'N', 8), field("ADATE", u'D', 8), field("ATIME", u'C', 5),
+                           field("ANOTE", u'C', 40)};
+    appointments.orders = {{QStringLiteral("AJDATE"), QStringLiteral("DTOS(ADATE)+ATIME")},
+                           {QStringLiteral("AJCODE"), QStringLiteral("STR(ACODE,8)+DTOS(ADATE)")}};
+
+    DbfDictionaryEntry doctors;
+    doctors.title = QStringLiteral("Ιατροί");
+    doctors.dbfFile = QStringLiteral("DOCTOR");
+    doctors.fields = {field("BCODE", u'N', 4), field("BNAME", u'C', 30), field("BPHONE", u'C', 15, 0, true)};
+    doctors.orders = {{QStringLiteral("DOCCODE"), QStringLiteral("BCODE")}};
+    doctors.duplicateOrder = 1;
+    doctors.duplicateLimit = 100;
+    doctors.keyExpression = QStringLiteral("BCODE");
+    doctors.notBlankExpression = QStringLiteral("!EMPTY(BNAME)");
+    doctors.extended = true;
+    return {patients, appointments, doctors};
+}
+
+// The practice's tables as the parameter keeps them: "DBFCDX" or "DBFNTX".
+class Practice : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        dbfsettings::setDefaultDriver(QString::fromStdString(GetParam()));
+        AppRuntime.thousandsSeparator = QLatin1Char('.');
+        AppDbfDataDictionary = practiceDictionary();
+        AppStructureConflicts.clear();
+        QDir().mkpath(dbfWorkFolder());
+    }
+    void TearDown() override {
+        AppDbfDataDictionary.clear();
+        AppStructureConflicts.clear();
+        dbfsettings::setDefaultDriver(DBF_DRIVER_CDX);
+        AppRuntime.thousandsSeparator = QLatin1Char(',');
+    }
+
+    bool ntx() const { return GetParam() == "DBFNTX"; }
+    static QString path(const char* file, const char* extension = ".DBF") {
+        return dbfFilePath(QString::fromLatin1(file), QString::fromLatin1(extension));
+    }
+    DbfFormat format() const { return ntx() ? DbfFormat::DBase3 : DbfFormat::FoxPro; }
+
+    void createTables() {
+        for (const DbfDictionaryEntry& entry : std::as_const(AppDbfDataDictionary))
+            ASSERT_TRUE(DbfTable::create(dbfFilePath(entry.dbfFile, QStringLiteral(".DBF")), entry.structure(), format()));
+    }
+    // Rows in field order.
+    static void append(const char* file, const QList<QVariantList>& rows) {
+        DbfTable table;
+        ASSERT_TRUE(table.open(path(file))) << table.error().english.toStdString();
+        for (const QVariantList& row : rows)
+            ASSERT_TRUE(table.appendRow(row)) << table.error().english.toStdString();
+    }
+    // The practice with a few rows in every table.
+    void fillPractice() {
+        createTables();
+        append("PATIENTS", {{1, QStringLiteral("Παπαδόπουλος Γιώργος"), QStringLiteral("2101234567"),
+                             QStringLiteral("6944123456"), QStringLiteral("Ιστορικό: διαβήτης τύπου 2")},
+                            {2, QStringLiteral("Αλεξίου Μαρία"), QStringLiteral("031-234567"), QString(), QString()},
+                            {3, QStringLiteral("Smith John"), QString(), QString(), QStringLiteral("αλλεργία")}});
+        append("AJENDA", {{1, QDate(2024, 3, 5), QStringLiteral("10:30"), QStringLiteral("έλεγχος")},
+                          {2, QDate(2024, 3, 5), QStringLiteral("09:00"), QString()}});
+        append("DOCTOR", {{1, QStringLiteral("ΙΑΤΡΟΣ-1"), QStringLiteral("2310555555")}});
+    }
+    static QStringList column(const char* file, const char* name, int order = 0) {
+        DbfTable table;
+        EXPECT_TRUE(table.open(path(file), DbfTable::OpenMode::Shared, true));
+        QStringList values;
+        if (order > 0) {
+            EXPECT_TRUE(table.setOrder(order));
+        }
+        for (table.goTop(); !table.eof(); table.skip())
+            values << table.fieldGet(QString::fromLatin1(name)).toString();
+        return values;
+    }
+};
+
+inline const auto kDrivers = testing::Values(std::string("DBFCDX"), std::string("DBFNTX"));
+
+} // namespace dbfpractice
