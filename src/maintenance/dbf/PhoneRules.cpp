@@ -22,13 +22,6 @@ int digitCount(const QString& text) {
     return n;
 }
 
-bool allDigits(const QString& text) {
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return !text.isEmpty();
-}
-
 // Area codes: old beginning, new beginning (the old one's length is removed).
 struct AreaCode {
     const char* old;
@@ -62,8 +55,8 @@ bool madeWithPrefix(const QString& number, const QString& separator, const QStri
         return false;
     for (const auto& [prefix, digits] : {std::pair{prefix5, 5}, std::pair{prefix6, 6}})
         for (const QString& joint : {separator, QString()})
-            if (number.startsWith(prefix + joint) && number.size() == prefix.size() + joint.size() + digits &&
-                allDigits(number.mid(prefix.size() + joint.size())))
+            if (number.startsWith(prefix + joint) &&
+                GETUPTOFIRSTCHR(number.mid(prefix.size() + joint.size())).at(0).size() == digits)
                 return true;
     return false;
 }

@@ -8,7 +8,6 @@
 #include <iostream>
 #include <string>
 
-#include "common/TestChildProcess.h"
 #include "maintenance/dbf/DbfMaintenance.h"
 #include "maintenance/dbf/DuplicateKeyCheck.h"
 #include "maintenance/dbf/DbfPracticeFixture.h"
@@ -17,22 +16,16 @@ namespace dbf_maintenance_test {
 
 using dbfpractice::Practice;
 
-const char* const kHeldTable = "DBF_MAINTENANCE_HELD_TABLE";
-
 // Run only as the other workstation: holds a table open until told to let go.
 TEST(DbfMaintenanceChild, DISABLED_HoldTableOpen) {
     DbfTable table;
-    ASSERT_TRUE(table.open(qEnvironmentVariable(kHeldTable), DbfTable::OpenMode::Shared));
+    ASSERT_TRUE(table.open(qEnvironmentVariable(dbfpractice::kHeldTableVariable), DbfTable::OpenMode::Shared));
     std::cout << "HOLDING" << std::endl;
     std::string line;
     std::getline(std::cin, line);
 }
 
-class OtherWorkstation : public testenv::ChildProcess {
-public:
-    explicit OtherWorkstation(const QString& table)
-        : ChildProcess(QStringLiteral("DbfMaintenanceChild.*"), QString::fromLatin1(kHeldTable), table) {}
-};
+using dbfpractice::OtherWorkstation;
 
 class DbfMaintenance : public Practice {};
 
@@ -132,7 +125,7 @@ TEST_P(DbfMaintenance, PackDropsDeletedRecordsKeepsMemosAndTheRebuildFollows) {
 TEST_P(DbfMaintenance, AnotherWorkstationHoldingATableStopsTheWork) {
     fillPractice();
     OtherWorkstation other(path("AJENDA"));
-    ASSERT_TRUE(other.waitFor("HOLDING"));
+    ASSERT_TRUE(other.holding());
 
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(VELTOCHECKUSERACTIVITY());

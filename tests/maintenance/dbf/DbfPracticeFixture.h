@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "common/TestChildProcess.h"
 #include "common/TestEnv.h"
 #include "core/RuntimeDefaults.h"
 #include "maintenance/StructureErrorsDialog.h"
@@ -67,7 +68,7 @@ inline QList<DbfDictionaryEntry> practiceDictionary() {
 
 // The practice's tables as the parameter keeps them: "DBFCDX" or "DBFNTX".
 class Practice : public testing::TestWithParam<std::string> {
-protected:
+public:
     void SetUp() override {
         dbfsettings::setDefaultDriver(QString::fromStdString(GetParam()));
         AppRuntime.thousandsSeparator = QLatin1Char('.');
@@ -121,6 +122,16 @@ protected:
             values << table.fieldGet(QString::fromLatin1(name)).toString();
         return values;
     }
+};
+
+// Another workstation: this test program run again, holding a table open
+// (DbfMaintenanceChild.DISABLED_HoldTableOpen) until it is released.
+inline const char* const kHeldTableVariable = "DBF_MAINTENANCE_HELD_TABLE";
+class OtherWorkstation : public testenv::ChildProcess {
+public:
+    explicit OtherWorkstation(const QString& table)
+        : ChildProcess(QStringLiteral("DbfMaintenanceChild.*"), QString::fromLatin1(kHeldTableVariable), table) {}
+    bool holding() { return waitFor("HOLDING"); }
 };
 
 inline const auto kDrivers = testing::Values(std::string("DBFCDX"), std::string("DBFNTX"));
