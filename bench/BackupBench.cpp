@@ -3,11 +3,12 @@
 //
 //   TOLVARIN_BENCH_DSN=PRACTICE BackupBench --benchmark_repetitions=3
 //
-// "backup" is the backup step of the maintenance window (SQLite: VACUUM INTO a
-// new file while the program runs; PostgreSQL: pg_dump -Fc); "copy" is `cp` of
-// the database file (SQLite only); "zip" packs a finished backup as the second
-// step does. Each iteration writes a new file in the temporary folder and
-// removes it afterwards.
+// "backup" is the backup step of the maintenance window (SQLite: a consistent
+// copy of the file while the program runs; PostgreSQL: pg_dump -Fc), written
+// aside and renamed into place; "copy" is `cp` of the database file (SQLite
+// only); "zip" packs a finished backup, AES-256 encrypted, as the second step
+// does. Each iteration writes a new file in the temporary folder and removes
+// it afterwards.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,6 @@
 
 #include "maintenance/BackupFiles.h"
 #include "platform/odbc/OdbcInstaller.h"
-#include "platform/zip/ZipArchive.h"
 #include "sql/SqlConnection.h"
 
 namespace {
@@ -75,11 +75,10 @@ void zip(benchmark::State& state)
         state.SkipWithError(qPrintable(reason));
         return;
     }
-    const QString archive = g_folder + QStringLiteral("/tozip.Zip");
+    const QString archive = backupZipName(source);
     for (auto _ : state) {
-        ZipArchive archiveFile;
-        if (archiveFile.create(archive) != 0 || archiveFile.addFiles(source) != 0 || archiveFile.close() != 0) {
-            state.SkipWithError(qPrintable(archiveFile.lastErrorText()));
+        if (!makeBackupZip(source, QStringLiteral("bench-archive-password"), {}, &reason)) {
+            state.SkipWithError(qPrintable(reason));
             break;
         }
         state.PauseTiming();

@@ -14,6 +14,7 @@
 #include "core/AppSettings.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
+#include "core/GreekQtTexts.h"
 #include "core/MessageBox.h"
 #include "core/RegistrySettings.h"
 #include "core/ResourceChecks.h"
@@ -25,6 +26,7 @@
 #include "patients/PatientPicker.h"
 #include "platform/settings/AppPaths.h"
 #include "printing/udp/SelectUdpDialog.h"
+#include "sql/RestoreFiles.h"
 #include "sql/SchemaRunner.h"
 #include "sql/SqlActivityLog.h"
 #include "sql/SqlConnection.h"
@@ -34,6 +36,7 @@
 #include "sql/SqlStructureCheck.h"
 #include "clinical/ValueRanges.h"
 #include "lookup/LookupArrays.h"
+#include "maintenance/AdministratorGate.h"
 #include "support/ComponentRegistration.h"
 #include "support/DeveloperConsole.h"
 
@@ -68,6 +71,8 @@ APP::~APP()
 
 void APP::INITIALIZE()
 {
+    // Qt's standard buttons and menus speak the interface's language.
+    installGreekQtTexts();
     m_splash = std::make_unique<SPLASHSCREEN>(this);
     m_splash->Show();
 }
@@ -115,13 +120,17 @@ void APP::APPLOADFROMREGISTRY()
 void APP::PREPARECUSTOMDATA()
 {
     // The first doctor of a new practice, made once even when several
-    // workstations start on the new database together.
+    // workstations start on the new database together. He administers the
+    // practice: on an embedded database his code opens the database tools.
     odbc::Connection* connection = appSqlConnection();
     odbc::Error error;
+    const QString level = QString::number(admingate::kAdministratorLevel);
     if (connection &&
-        !insertWhenTableEmpty(*connection, QStringLiteral("Doctor"), QStringLiteral("BaName"),
-                              QStringLiteral("'ΙΑΤΡΟΣ-1'"), &error))
-        reportSqlFailure(error, QStringLiteral("Insert Into Doctor ( BaName ) Values ( 'ΙΑΤΡΟΣ-1' )"),
+        !insertWhenTableEmpty(*connection, QStringLiteral("Doctor"), QStringLiteral("BaName, S_Level"),
+                              QStringLiteral("'ΙΑΤΡΟΣ-1', ") + level, &error))
+        reportSqlFailure(error,
+                         QStringLiteral("Insert Into Doctor ( BaName, S_Level ) Values ( 'ΙΑΤΡΟΣ-1', ") + level +
+                             QStringLiteral(" )"),
                          false);
 }
 
@@ -172,6 +181,11 @@ int APP::START()
     }
     VERSIONINFO_TOLVARIN();
 
+    // What an interrupted restore left is said before anything opens the
+    // database; a missing database file is never made anew in its place.
+    traceStartupStep("checkRestoreLeftovers");
+    if (!checkRestoreLeftovers(AppSettings.dataSourceName))
+        return 1;
     traceStartupStep("VELTOSQLCONNECTATSTART");
     setSqlTableClassFactory(createTableClass);
     if (!VELTOSQLCONNECTATSTART(this, QString()))

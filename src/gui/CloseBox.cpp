@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -45,12 +46,18 @@ bool ENABLECLOSEBOX(QWidget* window, bool enable)
     guard->disabled = !enable;
     QWidget* top = window->window();
     if (top->windowFlags().testFlag(Qt::WindowCloseButtonHint) != enable) {
-        const bool visible = top->isVisible();
         // Without the customise hint the window manager keeps its own buttons.
-        top->setWindowFlags(top->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        top->setWindowFlag(Qt::WindowCloseButtonHint, enable);
-        if (visible)
-            top->show(); // changing the frame flags hides a shown window
+        Qt::WindowFlags flags = top->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        flags.setFlag(Qt::WindowCloseButtonHint, enable);
+        if (QWindow* native = top->windowHandle()) {
+            // A window on screen keeps its native window: setWindowFlags()
+            // would hide it, which ends the modal loop of a dialog that runs
+            // one, and its modality would outlive it on the re-created window.
+            top->overrideWindowFlags(flags);
+            native->setFlags(flags);
+        } else {
+            top->setWindowFlags(flags);
+        }
     }
     return true;
 }

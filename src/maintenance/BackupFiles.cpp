@@ -1,15 +1,18 @@
 #include "maintenance/BackupFiles.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QThread>
 
 #include "core/Glt.h"
+#include "core/ResponsiveWork.h"
+#include "core/StepWatch.h"
+#include "maintenance/BackupFolderDialog.h"
+#include "platform/zip/ZipArchive.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "sql/SchemaBackup.h"
+#include "sql/StagingFolder.h"
 #include "sql/SqlDialect.h"
 
 QString CREATEBACKUPFILENAME(const QString& databaseName, const QString& versionText, const QDateTime& now)
@@ -17,6 +20,19 @@ QString CREATEBACKUPFILENAME(const QString& databaseName, const QString& version
     return databaseName + QStringLiteral("_BUILD_") + versionText.mid(5).trimmed() + QLatin1Char('_') +
            now.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_') + now.toString(QStringLiteral("HHmm")) +
            QStringLiteral(".Bak");
+}
+
+QString backupNameOfDatabase(const QString& databaseName)
+{
+    QString name = QFileInfo(databaseName.trimmed()).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name = name.left(dot);
+    const QString allowed = backupFileNameCharacters();
+    for (QChar& c : name)
+        if (c == QLatin1Char('.') || !allowed.contains(c))
+            c = QLatin1Char('_');
+    return name.isEmpty() ? QStringLiteral("Database") : name;
 }
 
 QString backupZipName(const QString& backupFile)
@@ -66,16 +82,16 @@ QString canonicalWritableFolder(const QString& typed, QString* error)
 
 bool takeDatabaseBackup(odbc::Connection& connection, const QString& file, QString* reason)
 {
-    if (QFileInfo::exists(file) && !QFile::remove(file)) {
-        *reason = GLT({QString::fromUtf8("Το υπάρχον αρχείο δεν αντικαταστάθηκε: "),
-                       QStringLiteral("The existing file could not be replaced: "),
-                       QStringLiteral("Mevcut dosya değiştirilemedi: ")}) +
-                  file;
+    const QFileInfo target(file);
+    StagingFolder staging(target.absolutePath(), StagingFolder::kBackupPrefix);
+    if (!staging.isValid()) {
+        *reason = staging.errorString();
         return false;
     }
-    QFile made(file);
+    const QString staged = staging.filePath(target.fileName());
+    QFile made(staged);
     if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        *reason = made.errorString() + QStringLiteral(": ") + file;
+        *reason = made.errorString() + QStringLiteral(": ") + staged;
         return false;
     }
     made.close();
@@ -83,18 +99,51 @@ bool takeDatabaseBackup(odbc::Connection& connection, const QString& file, QStri
     connection.finishImplicit(true);
     bool ok = false;
     QString why;
-    QThread* worker = QThread::create(
-        [&] { ok = dialect.backupDatabase(connection, file, kSchemaBackupTimeoutMs, &why); });
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    if (!worker->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
-    delete worker;
+    stepwatch::reached("backup-started");
+    runResponsive([&] { ok = dialect.backupDatabase(connection, staged, kSchemaBackupTimeoutMs, &why); });
     if (!ok) {
-        QFile::remove(file); // ours, and holds nothing usable
         *reason = why;
+        return false;
     }
-    return ok;
+    stepwatch::reached("backup-written");
+    if (!staging.publish(target.fileName(), file, reason))
+        return false;
+    stepwatch::reached("backup-published");
+    return true;
+}
+
+bool makeBackupZip(const QString& backupFile, const QString& password,
+                   const std::function<void(const QString&, int)>& progress, QString* reason)
+{
+    if (password.isEmpty()) {
+        *reason = GLT({QString::fromUtf8("Δεν έχει οριστεί κωδικός για τα zip των backup."),
+                       QStringLiteral("No password is set for the backup zips."),
+                       QStringLiteral("Yedek zip dosyaları için parola tanımlanmadı.")});
+        return false;
+    }
+    const QString zipName = backupZipName(backupFile);
+    StagingFolder staging(QFileInfo(zipName).absolutePath(), StagingFolder::kBackupPrefix);
+    if (!staging.isValid()) {
+        *reason = staging.errorString();
+        return false;
+    }
+    const QString stagedName = QFileInfo(zipName).fileName();
+    ZipArchive zip;
+    zip.password = password;
+    zip.progress = progress;
+    int result = zip.create(staging.filePath(stagedName));
+    if (result == 0)
+        result = zip.addFiles(backupFile);
+    if (result == 0) {
+        runResponsive([&] { result = zip.close(); });
+    }
+    if (result != 0) {
+        *reason = zip.lastErrorText();
+        return false;
+    }
+    stepwatch::reached("zip-written");
+    if (!staging.publish(stagedName, zipName, reason))
+        return false;
+    stepwatch::reached("zip-published");
+    return true;
 }

@@ -1,11 +1,13 @@
 // Names and files of the database backups: the proposed name, a free name when
 // the proposed one is taken (two backups in one minute), the zip beside a
 // backup, the folder a user typed made canonical and checked for writing, and
-// the backup itself, taken off the GUI thread while the windows keep painting.
+// the backup and its zip, taken off the GUI thread while the windows keep
+// painting and written under a temporary name until they are complete.
 #pragma once
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace odbc {
 class Connection;
@@ -14,6 +16,10 @@ class Connection;
 // "<database>_BUILD_<version from its sixth character, trimmed>_<yyyyMMdd>_<hhmm>.Bak".
 QString CREATEBACKUPFILENAME(const QString& databaseName, const QString& versionText,
                              const QDateTime& now = QDateTime::currentDateTime());
+// The database's name as a backup file name takes it: without a folder or an
+// ending (an embedded database is named by its file), characters a backup
+// name may not hold replaced by "_".
+QString backupNameOfDatabase(const QString& databaseName);
 // The zip beside a backup file: same folder and name, ".Zip".
 QString backupZipName(const QString& backupFile);
 // `fileName` when neither it nor its zip exists in the folder, else the first
@@ -25,8 +31,16 @@ QString freeBackupFileName(const QString& folder, const QString& fileName);
 // user can write into.
 QString canonicalWritableFolder(const QString& typed, QString* error);
 
-// A full backup of the connection's database into `file`: an existing file is
-// replaced (the caller has asked), a new one is made owner-only. Runs on a
-// worker thread while a local event loop keeps the windows painted. False with
-// the server's or the tool's reason; nothing of a failed backup stays behind.
+// A full backup of the connection's database into `file`, written in a
+// staging folder and renamed into place when complete (an existing file is
+// replaced: the caller has asked). Runs on a worker thread while a local event
+// loop keeps the windows painted. False with the server's or the tool's
+// reason; nothing of a failed backup stays behind.
 bool takeDatabaseBackup(odbc::Connection& connection, const QString& file, QString* reason);
+
+// The zip beside a backup file (backupZipName), AES-256 encrypted with
+// `password`, written in a staging folder and renamed into place when
+// complete, owner-only. `progress` (file, percentage) is called on a worker
+// thread. A zip is never written without a password.
+bool makeBackupZip(const QString& backupFile, const QString& password,
+                   const std::function<void(const QString&, int)>& progress, QString* reason);

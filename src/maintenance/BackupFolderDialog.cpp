@@ -15,7 +15,8 @@
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
 #include "maintenance/BackupFiles.h"
-#include "sql/SqlExecute.h"
+#include "maintenance/VeltoZip.h"
+#include "sql/BackupFolder.h"
 
 QString backupFileNameCharacters()
 {
@@ -31,8 +32,9 @@ DDGETBACKUPPATH::DDGETBACKUPPATH(QWidget* owner, const QVariantList& extra) : QD
     m_file = control<QLineEdit>(this, QStringLiteral("FILE"));
     m_cloud = control<QCheckBox>(this, QStringLiteral("CHECKCLOUD"));
     auto* clear = control<QPushButton>(this, QStringLiteral("CLEARBUTTON"));
-    if (const auto icon = createIcon(QStringLiteral("CANCELICON"), 1, 16, 16))
+    if (const auto icon = createIcon(QStringLiteral("CANCELICON")))
         clear->setIcon(icon->icon);
+    clear->setToolTip(greekOrEnglish(QString::fromUtf8("Καθαρισμός του φακέλου"), QStringLiteral("Clear the folder")));
     connect(control<QPushButton>(this, QStringLiteral("OKBUTTON")), &QPushButton::clicked, this,
             &DDGETBACKUPPATH::OKBUTTON);
     connect(control<QPushButton>(this, QStringLiteral("CANCELBUTTON")), &QPushButton::clicked, this,
@@ -59,8 +61,18 @@ DDGETBACKUPPATH::DDGETBACKUPPATH(QWidget* owner, const QVariantList& extra) : QD
         QString::fromUtf8("δεδομένων του πελάτη. Ο πελάτης είναι αποκλειστικά υπεύθυνος για τη λήψη ") + CR +
         QString::fromUtf8("αντιγράφων ασφαλείας, καθώς και για τον έλεγχο και την τήρηση των σχετικών ") + CR +
         QString::fromUtf8("διαδικασιών.");
+    // A backup without an archive password gets no zip: said before it runs.
+    const QString noPassword =
+        LFROMUPDATE || !archivePassword().isEmpty()
+            ? QString()
+            : CR + CR +
+                  greekOrEnglish(QString::fromUtf8("Δεν έχει οριστεί κωδικός για τα zip των backup: θα γίνει μόνο "
+                                                   "το αρχείο .Bak, χωρίς zip. "),
+                                 QStringLiteral("No password is set for the backup zips: only the .Bak file will be "
+                                                "written, without a zip. ")) +
+                  archivePasswordHint();
     control<QLabel>(this, QStringLiteral("MESSAGE"))
-        ->setText(messageTextForScreen(greekOrEnglish(greek, english) + CR + CR + disclaimer));
+        ->setText(messageTextForScreen(greekOrEnglish(greek, english) + noPassword + CR + CR + disclaimer));
     setWindowTitle(greekOrEnglish(QString::fromUtf8("Διαδικασία λήψης backup"),
                                   QStringLiteral("Caption: Database backup procedure")));
     control<QLabel>(this, QStringLiteral("TXTFOLDER"))
@@ -169,10 +181,11 @@ void DDGETBACKUPPATH::OKBUTTON()
     LOKPRESSED = true;
     CPATH = folder;
     m_folder->setText(folder);
+    // The folder is this workstation's own setting, never the shared database's.
     if (m_cleared && !LCALLEDFROMONLINEUPDATE)
-        SQLStatement(QStringLiteral("UPDATE Version SET BackupDir = ?"), nullptr, {QString()}).VELTOSQLEXECUTE();
+        backupfolder::store(QString());
     if (LCALLEDFROMONLINEUPDATE)
-        SQLStatement(QStringLiteral("UPDATE Version SET BackupDir = ?"), nullptr, {CPATH}).VELTOSQLEXECUTE();
+        backupfolder::store(CPATH);
     CFILENAME = CPATH + fileName;
     accept();
 }

@@ -2,6 +2,7 @@
 #include "maintenance/BackupRunDialog.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -20,6 +21,7 @@
 #include "gui/IconClasses.h"
 #include "maintenance/BackupFiles.h"
 #include "maintenance/VeltoZip.h"
+#include "sql/BackupFolder.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlMaintenance.h"
@@ -72,8 +74,8 @@ void DLGSQLBACKUP::closeEvent(QCloseEvent* event)
 void DLGSQLBACKUP::setStep(int step, int state)
 {
     m_states[step] = state;
-    if (const auto icon = createIcon(stepStateIconClass(state), 1, 16, 16))
-        m_icons[step]->setPixmap(icon->pixmap());
+    if (const auto icon = createIcon(stepStateIconClass(state))) // the step icons take no size
+        m_icons[step]->setPixmap(icon->icon.pixmap(16, 16));
     if (step == 0)
         m_texts[0]->setText(greekOrEnglish(QString::fromUtf8("Δημιουργία Sql Backup στο "),
                                            QStringLiteral("Creating Sql Backup in ")) +
@@ -118,13 +120,26 @@ void DLGSQLBACKUP::RUNBUTTON()
     bool ok = GETSQLBACKUP();
     if (ok) {
         ZIPCREATE();
-        SQLStatement record(QStringLiteral("UPDATE Version SET BackupDir = ?"), nullptr,
-                            {backupFolder() + QLatin1Char('/')});
-        record.VELTOSQLEXECUTE();
+        // The next backup of this workstation proposes the same folder.
+        backupfolder::store(backupFolder());
     }
     ENABLECLOSEBOX(this, true);
     m_cancel->show();
     m_running = false;
+    if (ok)
+        MSGBOX(greekOrEnglish(QString::fromUtf8("Πληροφορία"), QStringLiteral("Information")),
+               greekOrEnglish(QString::fromUtf8("Το backup της βάσης ολοκληρώθηκε στο αρχείο ") + CBACKUPFILENAME +
+                                  (zipSucceeded() ? CR + QString::fromUtf8("και το κρυπτογραφημένο zip του: ") +
+                                                        backupZipName(CBACKUPFILENAME)
+                                                  : QString()) +
+                                  CR + CR +
+                                  QString::fromUtf8("Συνιστούμε να φυλάξετε αντίγραφο σε άλλο μέσο αποθήκευσης."),
+                              QStringLiteral("The database backup was written to the file ") + CBACKUPFILENAME +
+                                  (zipSucceeded() ? CR + QStringLiteral("and its encrypted zip: ") +
+                                                        backupZipName(CBACKUPFILENAME)
+                                                  : QString()) +
+                                  CR + CR + QStringLiteral("Please keep a copy on another storage medium.")),
+               QStringLiteral("i"), QStringLiteral("O"), 1, true);
 }
 
 bool DLGSQLBACKUP::GETSQLBACKUP()
@@ -181,27 +196,25 @@ bool DLGSQLBACKUP::ZIPCREATE()
     }
     QString reason;
     bool zipped = false;
+    const QString password = archivePassword();
     if (usable) {
-        const QString zipName = backupZipName(CBACKUPFILENAME);
-        // The folder dialog asked before an existing zip of this name is replaced.
-        QFile::remove(zipName);
-        VELTOZIP zip(this);
-        zip.VELTOZIPINIT();
-        connect(&zip, &VELTOZIP::ZIPSTATUS, this, &DLGSQLBACKUP::ZIPSTATUS);
-        zip.BASEPATH(backupFolder());
-        int result = zip.CREATEZIP(zipName, QString());
-        zip.PRESERVEPATHS(false);
-        zip.PROCESSSUBFOLDERS(false);
-        if (result == 0)
-            result = zip.ADDFILE(CBACKUPFILENAME, QString());
-        const int closed = zip.isOpen() ? zip.CLOSE() : result;
-        zipped = result == 0 && closed == 0;
-        if (!zipped) {
-            reason = zip.lastErrorText();
-            QFile::remove(zipName);
-        }
+        const QPointer<DLGSQLBACKUP> self(this);
+        zipped = makeBackupZip(
+            CBACKUPFILENAME, password,
+            [self](const QString& file, int percent) {
+                // From the worker thread that writes the zip.
+                QMetaObject::invokeMethod(
+                    self.data(), [self, file, percent] {
+                        if (self)
+                            self->ZIPSTATUS(file, percent, 0);
+                    },
+                    Qt::QueuedConnection);
+            },
+            &reason);
         m_progress->hide();
     }
+    if (usable && password.isEmpty())
+        reason += CR + archivePasswordHint();
     STEPZIPCREATE(zipped ? Done : Failed);
     if (!zipped)
         MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή! Πρόβλημα κατά τη δημιουργία zip αρχείου."),

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -13,6 +14,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
 #include "dialogs/ProgressWindow.h"
@@ -21,8 +23,11 @@
 #include "maintenance/BackupFolderDialog.h"
 #include "maintenance/BackupHistoryList.h"
 #include "maintenance/BackupRunDialog.h"
+#include "maintenance/ArchivePasswordDialog.h"
 #include "maintenance/DatabaseInfoDialog.h"
+#include "maintenance/StandaloneBackup.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "sql/BackupFolder.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
@@ -100,6 +105,8 @@ VELTOSQLREINDEX::VELTOSQLREINDEX(QWidget* owner) : QDialog(owner)
         {"UPDATESTATISTICS", &VELTOSQLREINDEX::UPDATESTATISTICSCLICK},
         {"BACKUP", &VELTOSQLREINDEX::BACKUPCLICK},
         {"BACKUPLIST", &VELTOSQLREINDEX::BACKUPLISTCLICK},
+        {"RESTORE", &VELTOSQLREINDEX::RESTORECLICK},
+        {"ARCHIVEPASSWORD", &VELTOSQLREINDEX::ARCHIVEPASSWORDCLICK},
     };
     for (const auto& [name, handler] : links)
         connect(link(QLatin1String(name)), &QLabel::linkActivated, this, handler);
@@ -116,6 +123,11 @@ VELTOSQLREINDEX::VELTOSQLREINDEX(QWidget* owner) : QDialog(owner)
         for (QWidget* control : m_trace->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             control->setVisible(LTRACEENABLED);
     }
+    // The reminder days are typed here (1 to 99) and kept when the window closes.
+    m_backupDays->setReadOnly(false);
+    m_backupDays->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_backupDays->setMaxLength(2);
+    m_backupDays->setValidator(new QIntValidator(1, 99, m_backupDays));
     m_backupDays->setText(QString::number(AppSettings.backupDays));
     DialogResource::control<QProgressBar>(this, QStringLiteral("PROGRESSBAR"))->hide();
     NUSERORDOCTORID = AppCurrentUserId;
@@ -150,6 +162,8 @@ void VELTOSQLREINDEX::VELTOTRANSLATE()
         {"REINDEX", "Database Reindex"},
         {"CHECK", "Database Check"},
         {"UPDATESTATISTICS", "Update database statistics"},
+        {"RESTORE", "Restore the database from a backup"},
+        {"ARCHIVEPASSWORD", "Zip archive password"},
     };
     for (const auto& [name, caption] : captions)
         link(QLatin1String(name))->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(QLatin1String(caption)));
@@ -258,15 +272,15 @@ void VELTOSQLREINDEX::reportTask(bool ok, const QString& done, const QString& fa
 
 void VELTOSQLREINDEX::LOADBACKUPSETTINGS()
 {
-    CBACKUPDIR.clear();
-    if (odbc::Connection* connection = appSqlConnection())
-        CBACKUPDIR = odbc::firstValue(*connection, QStringLiteral("SELECT BackupDir FROM Version")).toString().trimmed();
+    // This workstation's own folder: the shared database holds none.
+    CBACKUPDIR = backupfolder::current();
     CBACKUPFILE = CREATEBACKUPFILENAME();
 }
 
 QString VELTOSQLREINDEX::CREATEBACKUPFILENAME() const
 {
-    const QString proposed = ::CREATEBACKUPFILENAME(AppSqlDatabaseName, AppSettings.programVersion);
+    const QString proposed =
+        ::CREATEBACKUPFILENAME(backupNameOfDatabase(AppSqlDatabaseName), AppSettings.programVersion, practiceNow());
     // A second backup within the same minute gets a name of its own.
     return CBACKUPDIR.isEmpty() ? proposed : freeBackupFileName(CBACKUPDIR, proposed);
 }
@@ -298,10 +312,35 @@ void VELTOSQLREINDEX::BACKUPLISTCLICK()
     setVisited(QStringLiteral("BACKUPLIST"));
 }
 
+void VELTOSQLREINDEX::RESTORECLICK()
+{
+    // The stand-alone restore, offered to the administrators who passed the
+    // gate in front of this window.
+    DDVELTORESTORE restore(this);
+    runModal(restore);
+    setVisited(QStringLiteral("RESTORE"));
+}
+
+void VELTOSQLREINDEX::ARCHIVEPASSWORDCLICK()
+{
+    DDARCHIVEPASSWORD password(this);
+    runModal(password);
+    setVisited(QStringLiteral("ARCHIVEPASSWORD"));
+}
+
 void VELTOSQLREINDEX::SAVETOREGISTRY()
 {
     AppSettings.backupDays = m_backupDays->text().toInt();
     VELTOSETINTREGISTRYVALUE(QStringLiteral("SQLBackupDays"), AppSettings.backupDays);
+}
+
+void VELTOSQLREINDEX::done(int result)
+{
+    // An empty or zero entry keeps the days as they were.
+    const int days = m_backupDays->text().toInt();
+    if (days > 0 && days != AppSettings.backupDays)
+        SAVETOREGISTRY();
+    QDialog::done(result);
 }
 
 TOLVARIN_REGISTER_CLASS(VELTOSQLREINDEX, QDialog, QWidget)

@@ -1,6 +1,7 @@
 // The database maintenance window (VELTOSQLREINDEX): check the database,
 // show its facts, rebuild its indexes, refresh its statistics, take a backup
-// and list the last ones. Each task asks first, runs behind a progress window
+// and list the last ones, restore one, set the password of the backup zips.
+// Each task asks first, runs behind a progress window
 // and reports its outcome: a failure is always shown as a failure.
 #pragma once
 
@@ -42,12 +43,18 @@ public:
     void UPDATESTATISTICSCLICK();
     void BACKUPCLICK();
     void BACKUPLISTCLICK();
+    // The stand-alone restore and the archive password of the backup zips.
+    void RESTORECLICK();
+    void ARCHIVEPASSWORDCLICK();
     void LOADBACKUPSETTINGS();
     QString CREATEBACKUPFILENAME() const;
     void SAVETOREGISTRY();
 
     // Whether a link has been used (drawn in the visited colour).
     bool visited(const QString& link) const;
+
+    // However the window closes, the reminder days typed are kept.
+    void done(int result) override;
 
 private:
     QLabel* link(const QString& name) const;

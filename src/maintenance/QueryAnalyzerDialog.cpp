@@ -14,6 +14,25 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
+#include "sql/StatementText.h"
+
+namespace {
+
+// Runs the program's own statements in order; false at the first failure.
+bool runOwnStatements(odbc::Connection& connection, const QStringList& statements, odbc::Error* error) {
+    for (const QString& text : statements) {
+        odbc::Statement statement(connection);
+        const bool ran = statement.execute(text);
+        if (!ran && error)
+            *error = statement.lastError();
+        statement.closeCursor();
+        if (!ran)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 QString VELTOSQLRETURNERRORCODE(int code) {
     switch (code) {
@@ -75,12 +94,23 @@ bool DDVELTOSQLQUERYANALYZER::loginConfirmed() {
     return m_confirmed;
 }
 
+bool DDVELTOSQLQUERYANALYZER::oneStatement(const QString& text) {
+    const StatementCount count = countStatements(text);
+    if (!count.complete)
+        RESULTS(QStringLiteral("Το statement δεν είναι πλήρες: κάποιο εισαγωγικό ή σχόλιο δεν κλείνει."));
+    else if (count.statements > 1)
+        RESULTS(QStringLiteral("Εκτελείται ένα statement κάθε φορά: γράψτε τα statements ένα ένα."));
+    return count.complete && count.statements <= 1;
+}
+
 void DDVELTOSQLQUERYANALYZER::CHECKBUTTON() {
     const QString text = QUERY().trimmed();
     if (text.isEmpty()) {
         RESULTS(QStringLiteral("Δεν υπάρχουν στοιχεία προς εκτέλεση."));
         return;
     }
+    if (!oneStatement(text))
+        return;
     odbc::Connection* connection = appSqlConnection();
     if (!connection)
         return;
@@ -101,6 +131,8 @@ void DDVELTOSQLQUERYANALYZER::RUNBUTTON() {
         RESULTS(QStringLiteral("Δεν υπάρχουν στοιχεία προς εκτέλεση"));
         return;
     }
+    if (!oneStatement(text))
+        return;
     odbc::Connection* connection = appSqlConnection();
     if (!connection || !loginConfirmed())
         return;
@@ -115,17 +147,27 @@ void DDVELTOSQLQUERYANALYZER::RUNBUTTON() {
         if (!answer.toBool())
             return;
     }
+    const SqlDialect& dialect = SqlDialect::forConnection(*connection);
     connection->beginTransaction();
-    odbc::Statement statement(*connection);
-    const bool ran = statement.execute(text);
-    const odbc::Error error = statement.lastError();
-    statement.closeCursor();
-    // A SELECT is read-only here whatever functions it calls.
+    // A SELECT runs where nothing can be written, whatever functions it calls,
+    // and is rolled back.
+    bool ran = true;
+    odbc::Error error;
+    if (select)
+        ran = runOwnStatements(*connection, dialect.readOnlyBegin(), &error);
+    if (ran) {
+        odbc::Statement statement(*connection);
+        ran = statement.execute(text);
+        error = statement.lastError();
+        statement.closeCursor();
+    }
     bool ended = true;
     if (select || !ran)
         connection->rollback();
     else
         ended = connection->commit();
+    if (select)
+        runOwnStatements(*connection, dialect.readOnlyEnd(), nullptr);
     if (ran && ended)
         RESULTS(QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία."));
     else

@@ -1,8 +1,9 @@
 // DDVELTOSQLQUERYANALYZER: a typed statement checked by the server (prepared,
 // not run) or run on the program's connection, with the outcome as text. Only
-// a confirmed SQL login may run statements; a statement that may write is run
-// only after the user agrees, and a SELECT is run in a transaction that is
-// rolled back, so it changes nothing.
+// an administrator who passed the gate may run statements, one at a time; a
+// statement that may write is run only after the user agrees, and a SELECT is
+// run where nothing can be written (a read-only transaction, rolled back), so
+// it changes nothing; loading native code is switched off on every connection.
 #pragma once
 
 #include <QDialog>
@@ -34,6 +35,8 @@ public:
 private:
     static QString errorBlock(const odbc::Error& error);
     bool loginConfirmed();
+    // False (with the reason shown) for a text of more than one statement.
+    bool oneStatement(const QString& text);
 
     QPlainTextEdit* m_query = nullptr;
     QPlainTextEdit* m_results = nullptr;

@@ -38,7 +38,8 @@ odbc::Attributes serverLogin(const DataSourceSetup::ServerSettings& server, cons
 {
     odbc::Attributes attributes{{QStringLiteral("Servername"), server.host},
                                 {QStringLiteral("Port"), QString::number(server.port)},
-                                {QStringLiteral("Database"), database}};
+                                {QStringLiteral("Database"), database},
+                                {QStringLiteral("CommLog"), QStringLiteral("0")}};
     attributes << sqlLoginAttributes(user.isEmpty() ? server.user : user, password);
     return attributes;
 }
@@ -105,7 +106,7 @@ bool VELTOSQLINSTALL::RUNSQLDATABASEINSTALL()
         target.database = CDATABASENAME;
         target.user = CSAUSER.isEmpty() ? server.user : CSAUSER;
         target.password = CSAPASSWORD;
-        lastError = runPgRestore(target, CSQLDATABASERESTOREFILENAME, kSchemaBackupTimeoutMs);
+        lastError = runPgRestore(target, CSQLDATABASERESTOREFILENAME, {}, kSchemaBackupTimeoutMs);
         ok = lastError.isEmpty();
     }
     ODIALOG->SETSTEP(3, ok ? 1 : 2);
@@ -204,8 +205,8 @@ void VELTOSQLINSTALLWINDOW::SETSTEP(int step, int state)
         {"Δημιουργία σύνδεσης ODBC", "Install ODBC Connection"},
     };
     m_states[step - 1] = state;
-    if (const auto icon = createIcon(stepStateIconClass(state), 1, 16, 16))
-        m_icons[step - 1]->setPixmap(icon->pixmap());
+    if (const auto icon = createIcon(stepStateIconClass(state))) // the step icons take no size
+        m_icons[step - 1]->setPixmap(icon->icon.pixmap(16, 16));
     m_texts[step - 1]->setText(greekOrEnglish(QString::fromUtf8(captions[step - 1].first),
                                               QLatin1String(captions[step - 1].second)));
 }

@@ -7,22 +7,35 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QMdiSubWindow>
 #include <sqlext.h>
 
 #include "core/AppSettings.h"
+#include "core/ApplicationControl.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
+#include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
 #include "dialogs/ProgressWindow.h"
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
+#include "core/ResponsiveWork.h"
+#include "core/StepWatch.h"
 #include "maintenance/BackupFiles.h"
+#include "maintenance/VeltoZip.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/zip/ZipArchive.h"
+#include "sql/BackupFolder.h"
+#include "sql/RestoreFiles.h"
 #include "sql/SchemaBackup.h"
+#include "sql/SchemaRunner.h"
+#include "sql/SqlAdo.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
@@ -36,6 +49,12 @@ void restoreFailed(const QString& reason)
     MSGBOX(kToolAttention, QString::fromUtf8("Εμφανίστηκε κάποιο πρόβλημα κατά τη διάρκεια του Restore") + CR + CR + reason,
            QStringLiteral("!"));
 }
+
+class WaitCursorHere {
+public:
+    WaitCursorHere() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursorHere() { QApplication::restoreOverrideCursor(); }
+};
 
 void setEyeIcon(QWidget* window)
 {
@@ -98,6 +117,72 @@ bool VELTOSQLBACKUP(QWidget* owner, const QString& databaseName, const QString& 
     return ok;
 }
 
+namespace {
+
+// The backup opened in the staging folder: a zip extracted with its password
+// (one entry, its size limited while it is written), any other file copied.
+// The staged file's path, or empty with the reason.
+QString stageBackup(const StagingFolder& staging, const QString& file, const QString& password,
+                    QDateTime* taken, QString* reason)
+{
+    if (QFileInfo(file).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) != 0) {
+        const QString staged = staging.filePath(QFileInfo(file).fileName());
+        if (!QFile::copy(file, staged)) {
+            *reason = QString::fromUtf8("Το backup δεν αντιγράφηκε: ") + file;
+            return {};
+        }
+        QFile::setPermissions(staged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        *taken = QFileInfo(file).lastModified();
+        return staged;
+    }
+    ZipArchive zip;
+    zip.basePath = staging.path();
+    // The workstation's own archive password opens its own zips.
+    zip.password = password.isEmpty() ? archivePassword() : password;
+    int result = zip.open(file);
+    if (result == 0 && zip.fileCount() != 1)
+        result = ZipArchive::ExtractFailed;
+    if (result == 0)
+        result = zip.extract();
+    const QStringList names = zip.entryNames();
+    *taken = zip.fileCount() > 0 ? zip.entryTime(0) : QDateTime();
+    zip.close();
+    if (result != 0) {
+        *reason = result == ZipArchive::WrongPassword
+                      ? QString::fromUtf8("Ο κωδικός του zip δεν είναι σωστός.")
+                      : (zip.lastErrorText().isEmpty() ? QString::fromUtf8("Το zip δεν περιέχει ένα αρχείο backup.")
+                                                       : zip.lastErrorText());
+        return {};
+    }
+    return staging.filePath(QFileInfo(names.value(0)).fileName());
+}
+
+QString patientsText(qint64 count)
+{
+    return count < 0 ? QString::fromUtf8("—") : QString::number(count);
+}
+
+// The summary the user confirms before anything is replaced (default No).
+bool confirmRestore(const QString& file, const QDateTime& taken, const BackupFacts& facts, qint64 patientsNow,
+                    int programLevel)
+{
+    return MSGBOX(kToolAttention,
+                  QString::fromUtf8("Η βάση δεδομένων θα αντικατασταθεί από το backup:") + CR + file + CR + CR +
+                      QString::fromUtf8("Ημερομηνία backup: ") +
+                      (taken.isValid() ? inPracticeTime(taken).toString(QStringLiteral("dd-MM-yyyy HH:mm")) : QString::fromUtf8("—")) +
+                      CR + QString::fromUtf8("Επίπεδο βάσης του backup: %1 (του προγράμματος: %2)")
+                               .arg(facts.level)
+                               .arg(programLevel) +
+                      CR + QString::fromUtf8("Ασθενείς τώρα: ") + patientsText(patientsNow) + CR +
+                      QString::fromUtf8("Ασθενείς στο backup: ") + patientsText(facts.patients) + CR + CR +
+                      QString::fromUtf8("Η σημερινή βάση θα φυλαχτεί ως αντίγραφο με την ημερομηνία της. "
+                                        "Θα προχωρήσετε;"),
+                  QStringLiteral("?"), QStringLiteral("YN"), 2, true)
+        .toBool();
+}
+
+} // namespace
+
 bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backupSet, const QString& password,
                      bool replace)
 {
@@ -126,52 +211,86 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         restoreFailed(QString::fromUtf8("Το αρχείο δεν υπάρχει: ") + file);
         return false;
     }
-    // A backup zip is opened (with its password) into a private folder first.
-    QString backup = file;
-    AppPaths::ensurePrivateDir(AppPaths::tempDir());
-    QTemporaryDir unpacked(QDir(AppPaths::tempDir()).filePath(QStringLiteral("restore-XXXXXX")));
-    if (QFileInfo(file).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0) {
-        ZipArchive zip;
-        zip.basePath = unpacked.path();
-        zip.password = password;
-        int result = zip.open(file);
-        if (result == 0 && zip.fileCount() != 1)
-            result = ZipArchive::ExtractFailed;
-        if (result == 0)
-            result = zip.extract();
-        const QStringList names = zip.entryNames();
-        zip.close();
-        if (result != 0) {
-            restoreFailed(zip.lastErrorText().isEmpty() ? QString::fromUtf8("Το zip δεν περιέχει ένα αρχείο backup.")
-                                                         : zip.lastErrorText());
-            return false;
-        }
-        backup = QDir(unpacked.path()).filePath(QFileInfo(names.value(0)).fileName());
+    // The windows of the program read the database: none may stay open over a restore.
+    if (AppShellWindow && !AppShellWindow->findChildren<QMdiSubWindow*>().isEmpty()) {
+        restoreFailed(QString::fromUtf8("Κλείστε πρώτα όλα τα ανοιχτά παράθυρα του προγράμματος."));
+        return false;
     }
     const SqlMaintenance& maintenance = SqlMaintenance::forConnection(*connection);
     const RestoreTarget target = restoreTargetOf(*connection, AppSettings.sqlLoginPassword);
+    const int programLevel = programSchemaLevel(*connection);
+    connection->finishImplicit(true);
+
+    // Opened and checked where it will replace nothing yet.
+    AppPaths::ensurePrivateDir(AppPaths::tempDir());
+    StagingFolder staging(maintenance.restoreStagingFolder(target), StagingFolder::kRestorePrefix);
+    if (!staging.isValid()) {
+        restoreFailed(staging.errorString());
+        return false;
+    }
+    QString reason;
+    QDateTime taken;
+    BackupFacts facts;
+    QString staged;
+    bool ok = false;
+    {
+        WaitCursorHere wait;
+        runResponsive([&] {
+            staged = stageBackup(staging, file, password, &taken, &reason);
+            ok = !staged.isEmpty() && maintenance.inspectBackup(target, staged, kSchemaBackupTimeoutMs, &facts, &reason);
+        });
+    }
+    stepwatch::reached("restore-inspected");
+    if (!ok) {
+        restoreFailed(reason);
+        return false;
+    }
+    if (!confirmRestore(file, taken, facts, patientCount(*connection), programLevel))
+        return false;
+
     const QList<BackupRecord> history = backupHistory(*connection);
     connection->finishImplicit(true);
-    QString reason;
-    bool ok = false;
-    if (maintenance.restoreNeedsExclusiveAccess()) {
-        dropAppSqlConnection();
-        ok = maintenance.restore(target, backup, kSchemaBackupTimeoutMs, &reason);
-        auto reopened = std::make_unique<odbc::Connection>();
-        if (reopened->open(target.dataSource, sqlLoginAttributes()))
-            setAppSqlConnection(std::move(reopened));
-        else if (ok) {
-            ok = false;
-            reason = QStringLiteral("the restored database could not be opened: ") + reopened->lastError().message();
+    QString kept;
+    {
+        WaitCursorHere wait;
+        if (maintenance.restoreNeedsExclusiveAccess()) {
+            const bool hadSecond = appAdoConnection() != nullptr;
+            dropAppAdoConnection();
+            dropAppSqlConnection();
+            stepwatch::reached("restore-closed");
+            runResponsive([&] { ok = maintenance.restore(target, staged, facts, kSchemaBackupTimeoutMs, &kept, &reason); });
+            auto reopened = std::make_unique<odbc::Connection>();
+            if (reopened->open(target.dataSource, sqlLoginAttributes()))
+                setAppSqlConnection(std::move(reopened));
+            else if (ok) {
+                ok = false;
+                reason = QStringLiteral("the restored database could not be opened: ") + reopened->lastError().message();
+            }
+            if (hadSecond && appSqlConnection())
+                VELTOSQLADOCONNECT(applicationControl());
+        } else {
+            runResponsive([&] { ok = maintenance.restore(target, staged, facts, kSchemaBackupTimeoutMs, &kept, &reason); });
         }
-    } else {
-        ok = maintenance.restore(target, backup, kSchemaBackupTimeoutMs, &reason);
+    }
+    // A backup of an older level is brought up to the program's at once.
+    if (ok && appSqlConnection() && facts.level < programLevel) {
+        const SchemaUpgrade upgrade = upgradeSchema(*appSqlConnection());
+        if (!upgrade.ok) {
+            ok = false;
+            reason = QString::fromUtf8("Η βάση επανήλθε αλλά η αναβάθμισή της απέτυχε: ") + upgrade.error.message();
+        }
     }
     if (ok && appSqlConnection())
         keepBackupHistory(*appSqlConnection(), history);
-    if (!ok)
-        restoreFailed(reason);
-    return ok;
+    if (!ok) {
+        restoreFailed(reason + (kept.isEmpty() ? QString() : CR + CR + QString::fromUtf8("Αντίγραφο της βάσης πριν την επαναφορά: ") + kept));
+        return false;
+    }
+    MSGBOX(QString::fromUtf8("Πληροφορία"),
+           QString::fromUtf8("Η βάση δεδομένων επανήλθε από το backup ") + file + CR + CR +
+               QString::fromUtf8("Η βάση όπως ήταν πριν φυλάχτηκε ως ") + kept,
+           QStringLiteral("i"), QStringLiteral("O"), 1);
+    return true;
 }
 
 DDVELTOBACKUP::DDVELTOBACKUP(QWidget* owner) : QDialog(owner)
@@ -204,7 +323,10 @@ void DDVELTOBACKUP::VELTOTRANSLATE()
 
 void DDVELTOBACKUP::LOADFROMREGISTRY()
 {
-    m_folder->setText(VELTOGETSTRREGISTRYVALUE(QStringLiteral("SQLBackupFolder")));
+    // The workstation's folder, the one the maintenance backup uses too;
+    // without one, its default folder.
+    const QString stored = VELTOGETSTRREGISTRYVALUE(QStringLiteral("SQLBackupFolder")).trimmed();
+    m_folder->setText(stored.isEmpty() ? backupfolder::current() : stored);
     m_file->clear();
 }
 
@@ -250,11 +372,28 @@ DDVELTORESTORE::DDVELTORESTORE(QWidget* owner) : QDialog(owner)
     m_overwrite->setChecked(true);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->clear();
+    m_password->setPlaceholderText(QString::fromUtf8("(ο κωδικός των zip του σταθμού)"));
     m_database->setText(AppSettings.dataSourceName);
+    m_file->setText(newestBackupIn(backupfolder::current()));
     connect(DialogResource::control<QPushButton>(this, QStringLiteral("OKBUTTON")), &QPushButton::clicked, this,
             &DDVELTORESTORE::OKBUTTON);
     connect(DialogResource::control<QPushButton>(this, QStringLiteral("CANCELBUTTON")), &QPushButton::clicked, this,
             &QDialog::reject);
+    connect(DialogResource::control<QPushButton>(this, QStringLiteral("BROWSEBUTTON")), &QPushButton::clicked, this,
+            &DDVELTORESTORE::BROWSEBUTTON);
+    m_file->setFocus();
+}
+
+void DDVELTORESTORE::BROWSEBUTTON()
+{
+    const QString current = m_file->text().trimmed();
+    QFileDialog chooser(this, QString::fromUtf8("Αρχείο backup"),
+                        current.isEmpty() ? backupfolder::current() : QFileInfo(current).absolutePath(),
+                        QString::fromUtf8("Backup (*.Zip *.zip *.Bak *.bak);;Όλα τα αρχεία (*)"));
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    if (runModal(chooser) == QDialog::Accepted && !chooser.selectedFiles().isEmpty())
+        m_file->setText(chooser.selectedFiles().constFirst());
 }
 
 void DDVELTORESTORE::OKBUTTON()
@@ -262,7 +401,22 @@ void DDVELTORESTORE::OKBUTTON()
     setEnabled(false);
     m_lastOk = VELTOSQLRESTORE(m_database->text().trimmed(), m_file->text().trimmed(), 0,
                                m_password->text().trimmed(), m_overwrite->isChecked());
+    m_password->clear();
     setEnabled(true);
+}
+
+QString newestBackupIn(const QString& folder)
+{
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.Zip"), QStringLiteral("*.zip"), QStringLiteral("*.Bak"),
+                                    QStringLiteral("*.bak")},
+                                   QDir::Files, QDir::Time);
+    // A backup and its zip share a time: the zip, encrypted, is the one to carry.
+    for (const QFileInfo& file : files)
+        if (file.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0 &&
+            file.lastModified().secsTo(files.constFirst().lastModified()) < 60)
+            return file.absoluteFilePath();
+    return files.isEmpty() ? QString() : files.constFirst().absoluteFilePath();
 }
 
 TOLVARIN_REGISTER_CLASS(DDVELTOBACKUP, QDialog, QWidget)

@@ -4,7 +4,8 @@
 // the database back to a backup file (or a backup zip, opened with its
 // password). SQLite is restored by replacing the database file with every
 // connection of this program closed and the application connection opened
-// again afterwards; PostgreSQL by pg_restore --clean.
+// again afterwards; PostgreSQL by pg_restore in one transaction. The database
+// replaced is kept as a dated copy either way.
 #pragma once
 
 #include <QDialog>
@@ -15,8 +16,15 @@ class QLineEdit;
 
 bool VELTOSQLBACKUP(QWidget* owner, const QString& databaseName, const QString& file, bool format,
                     const QString& description);
+// Restores only a backup shown to be this program's database (sound, of a level
+// not above the program's, with the program's tables) and only after the user
+// confirmed a summary (backup date, level, patients now and in the backup).
+// The replaced database is kept as a dated copy. A zip opens with the given
+// password, else the workstation's archive password.
 bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backupSet, const QString& password,
                      bool replace);
+// The newest backup (its zip, where there is one) in the folder; empty when none.
+QString newestBackupIn(const QString& folder);
 
 class DDVELTOBACKUP : public QDialog {
     Q_OBJECT
@@ -39,6 +47,8 @@ public:
     explicit DDVELTORESTORE(QWidget* owner = nullptr);
 
     void OKBUTTON();
+    // Chooses the backup file in a file dialog.
+    void BROWSEBUTTON();
     // The result of the last restore (the dialog stays open either way).
     bool lastRestoreSucceeded() const { return m_lastOk; }
 

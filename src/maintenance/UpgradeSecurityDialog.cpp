@@ -1,6 +1,7 @@
 #include "maintenance/UpgradeSecurityDialog.h"
 
 #include <QDynamicPropertyChangeEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,27 +11,8 @@
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "gui/DialogResource.h"
-#include "platform/odbc/OdbcConnection.h"
-#include "sql/SqlStartup.h"
+#include "maintenance/AdministratorGate.h"
 
-namespace {
-
-// Compares without stopping at the first difference, so the time taken does
-// not tell how much of a typed secret was right.
-bool sameSecretText(const QString& a, const QString& b) {
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    unsigned char diff = x.size() == y.size() ? 0 : 1;
-    const qsizetype n = std::max(x.size(), y.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char cx = i < x.size() ? uchar(x[i]) : 0;
-        const unsigned char cy = i < y.size() ? uchar(y[i]) : 0;
-        diff |= cx ^ cy;
-    }
-    return diff == 0;
-}
-
-} // namespace
 
 DDUPDATESECURITY::DDUPDATESECURITY(QWidget* owner, int programBuild, int databaseBuild)
     : QDialog(owner), NPROGRAMVERSION(programBuild), NDATABASEVERSION(databaseBuild) {
@@ -82,6 +64,7 @@ void DDUPDATESECURITY::POSTINIT() {
     LOKPRESSED = false;
     m_failedTries = 0;
     m_user->clear();
+    m_user->setReadOnly(false);
     m_password->clear();
     if (NPROGRAMVERSION == -1000) {
         setWindowTitle(AppEnglish ? QStringLiteral("Caution, authorized user confirmation")
@@ -119,51 +102,106 @@ void DDUPDATESECURITY::POSTINIT() {
             QStringLiteral("και της βάσης δεδομένων με τη μορφή που είχαν πριν ξεκινήσετε τη") +
             CR + QStringLiteral("διαδικασία αναβάθμισης."));
     }
+    m_serverForm = admingate::serverChecksLogins();
+    if (!m_serverForm)
+        showDoctorForm();
     m_message->setText(m_message->text().replace(CR, QStringLiteral("\n")));
-    m_user->setFocus();
+    (m_serverForm ? m_user : m_password)->setFocus();
 }
 
-bool DDUPDATESECURITY::loginOpensDataSource(const QString& user, const QString& password) const {
-    odbc::Connection trial;
-    const bool opened = trial.open(AppSettings.dataSourceName, sqlLoginAttributes(user, password));
-    trial.close();
-    return opened;
+void DDUPDATESECURITY::showDoctorForm()
+{
+    // No server logins: the logged-in doctor, who must administer, types
+    // their own code again.
+    m_user->setText(admingate::loggedInDoctorName());
+    m_user->setReadOnly(true);
+    m_user->setFocusPolicy(Qt::NoFocus);
+    DialogResource::control<QLabel>(this, QStringLiteral("USERTEXT"))->setText(QStringLiteral("Ιατρός"));
+    DialogResource::control<QLabel>(this, QStringLiteral("PASSWORDTEXT"))->setText(QStringLiteral("Κωδικός"));
+    DialogResource::control<QGroupBox>(this, QStringLiteral("GROUPBOX2"))
+        ->setTitle(QStringLiteral("Επιβεβαίωση διαχειριστή"));
+    if (NPROGRAMVERSION == -1000)
+        m_message->setText(
+            AppEnglish
+                ? QStringLiteral("The database maintenance tools are to be accessed only by a doctor "
+                                 "with the right to administer.") +
+                      CR + CR + QStringLiteral("Please type your own code again.")
+                : QStringLiteral("Τα εργαλεία συντήρησης της βάσης ανοίγουν μόνο για ιατρό με "
+                                 "δικαίωμα διαχείρισης.") +
+                      CR + CR + QStringLiteral("Πληκτρολογήστε ξανά τον κωδικό σας."));
 }
 
-void DDUPDATESECURITY::OKBUTTON() {
-    const QString user = m_user->text().trimmed();
-    const QString password = m_password->text().trimmed();
-    const bool userMatches = sameSecretText(user, AppSettings.sqlLoginName.trimmed());
-    const bool passwordMatches = sameSecretText(password, AppSettings.sqlLoginPassword.trimmed());
-    // The typed login must be the program's and the server must accept it.
-    if (userMatches && passwordMatches && !user.isEmpty() && loginOpensDataSource(user, password)) {
+void DDUPDATESECURITY::OKBUTTON()
+{
+    const admingate::Result result = m_serverForm
+                                         ? admingate::checkServerLogin(m_user->text(), m_password->text())
+                                         : admingate::checkDoctorCode(m_password->text());
+    m_password->clear();
+    if (result.admitted()) {
+        if (result.codeEmpty)
+            MSGBOX(QStringLiteral("Προσοχή!"),
+                   QStringLiteral("Δεν έχετε ορίσει κωδικό: όποιος μπαίνει στο πρόγραμμα με το όνομά σας "
+                                  "ανοίγει και τα εργαλεία της βάσης δεδομένων.") +
+                       CR + CR + QStringLiteral("Συνιστούμε να ορίσετε κωδικό."),
+                   QStringLiteral("!"), QStringLiteral("O"), 1);
         LOKPRESSED = true;
         accept();
         return;
     }
     QString text;
-    QLineEdit* focus = m_user;
-    if (user.isEmpty())
+    QLineEdit* focus = m_serverForm ? m_user : m_password;
+    bool retry = true;
+    switch (result.verdict) {
+    case admingate::Verdict::NoUser:
         text = QStringLiteral("Πρέπει να συμπληρώσετε το username");
-    else if (!userMatches)
-        text = QStringLiteral(
-            "Εχετε δώσει λάθος username. Συμπληρώστε το σωστό και προσπαθήστε πάλι.");
-    else if (!passwordMatches) {
-        text = QStringLiteral(
-            "Εχετε δώσει λάθος password. Συμπληρώστε το σωστό και προσπαθήστε πάλι.");
+        break;
+    case admingate::Verdict::WrongUser:
+        text = QStringLiteral("Εχετε δώσει λάθος username. Συμπληρώστε το σωστό και προσπαθήστε πάλι.");
+        break;
+    case admingate::Verdict::NoPassword:
+    case admingate::Verdict::WrongPassword:
+        text = QStringLiteral("Εχετε δώσει λάθος password. Συμπληρώστε το σωστό και προσπαθήστε πάλι.");
         focus = m_password;
-    } else
-        text =
-            QStringLiteral("Ο SQL Server δεν δέχτηκε τη σύνδεση με αυτό το username και password.");
-    m_user->clear();
-    m_password->clear();
+        break;
+    case admingate::Verdict::WrongCode:
+        text = QStringLiteral("Ο κωδικός δεν είναι σωστός. Πληκτρολογήστε τον κωδικό σας και προσπαθήστε πάλι.");
+        break;
+    case admingate::Verdict::ServerRefused:
+        text = QStringLiteral("Ο SQL Server δεν δέχτηκε τη σύνδεση με αυτό το username και password.") + CR + CR +
+               result.detail;
+        break;
+    case admingate::Verdict::PasswordNotChecked:
+        retry = false;
+        text = QStringLiteral("Ο server δέχεται τον χρήστη ") + m_user->text().trimmed() +
+               QStringLiteral(" με οποιοδήποτε password (trust ή peer στο pg_hba.conf), οπότε δεν "
+                              "μπορεί να επιβεβαιωθεί ο διαχειριστής.") +
+               CR + CR +
+               QStringLiteral("Ορίστε στο pg_hba.conf έλεγχο password (scram-sha-256) για τον χρήστη αυτό.");
+        break;
+    case admingate::Verdict::NoDoctor:
+        retry = false;
+        text = QStringLiteral("Δεν έχει συνδεθεί ιατρός στο πρόγραμμα.");
+        break;
+    case admingate::Verdict::NotAdministrator:
+        retry = false;
+        text = QStringLiteral("Ο ιατρός ") + result.detail +
+               QStringLiteral(" δεν έχει δικαίωμα διαχείρισης της βάσης δεδομένων.");
+        break;
+    case admingate::Verdict::NoConnection:
+    case admingate::Verdict::Admitted:
+        retry = false;
+        text = QStringLiteral("Δεν υπάρχει σύνδεση με τη βάση δεδομένων.");
+        break;
+    }
+    if (m_serverForm)
+        m_user->clear();
     ++m_failedTries;
-    if (m_failedTries >= kUpdateSecurityMaxTries) {
-        MSGBOX(QStringLiteral("Προσοχή!"),
-               text + CR + CR +
-                   QStringLiteral("Εγιναν %1 αποτυχημένες προσπάθειες. Η πρόσβαση δεν επιτρέπεται.")
-                       .arg(m_failedTries),
-               QStringLiteral("!"), QStringLiteral("O"), 1);
+    if (!retry || m_failedTries >= kUpdateSecurityMaxTries) {
+        if (retry)
+            text += CR + CR +
+                    QStringLiteral("Εγιναν %1 αποτυχημένες προσπάθειες. Η πρόσβαση δεν επιτρέπεται.")
+                        .arg(m_failedTries);
+        MSGBOX(QStringLiteral("Προσοχή!"), text, QStringLiteral("!"), QStringLiteral("O"), 1);
         LOKPRESSED = false;
         reject();
         return;

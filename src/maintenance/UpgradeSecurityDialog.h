@@ -1,6 +1,7 @@
-// DDUPDATESECURITY: the SQL login typed again before the database tools or a
-// schema upgrade. The typed login must be the program's own and must open the
-// data source on the server; a few wrong tries close the dialog.
+// DDUPDATESECURITY: the administrator gate before the database tools or a
+// schema upgrade (AdministratorGate.h): the program's SQL login and its
+// password where the server checks logins, else the logged-in doctor's own
+// code. A few wrong tries close the dialog.
 #pragma once
 
 #include <QDialog>
@@ -43,11 +44,15 @@ protected:
     // The creator by name hands {program build, database build} as "extra".
     bool event(QEvent* event) override;
 
+    // False where the logged-in doctor's code is asked instead of a server login.
+    bool serverForm() const { return m_serverForm; }
+
 private:
-    bool loginOpensDataSource(const QString& user, const QString& password) const;
+    void showDoctorForm();
 
     QLabel* m_message = nullptr;
     QLineEdit* m_user = nullptr;
     QLineEdit* m_password = nullptr;
     int m_failedTries = 0;
+    bool m_serverForm = true;
 };

@@ -6,10 +6,37 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/RegistrySettings.h"
+#include "platform/settings/SecretStore.h"
+
+namespace {
+const QString kArchivePassword = QStringLiteral("ArchivePassword");
+} // namespace
 
 QString archivePassword()
 {
-    return VELTOGETSTRREGISTRYVALUE(QStringLiteral("ArchivePassword"));
+    // A password an installation wrote into the settings file in the clear
+    // moves into the secret store at its first use.
+    REGISTRYLOCALMACHINE registry;
+    const QString plain = registry.GETSTRING(applicationRegistryKeyPath(), kArchivePassword);
+    if (registry.LASTERROR() == REGISTRY_SUCCESS) {
+        if (!plain.isEmpty() && !secretstore::write(kArchivePassword, plain))
+            return plain;
+        registry.DELETEVALUE(applicationRegistryKeyPath(), kArchivePassword);
+    }
+    return secretstore::read(kArchivePassword);
+}
+
+bool setArchivePassword(const QString& password)
+{
+    return secretstore::write(kArchivePassword, password);
+}
+
+QString archivePasswordHint()
+{
+    return greekOrEnglish(QString::fromUtf8("Ορίστε τον κωδικό στο παράθυρο «Συντήρηση Βάσης», "
+                                            "με τον σύνδεσμο «Κωδικός αρχείων zip»."),
+                          QStringLiteral("Set it in the \"Database Maintenance\" window, with the link "
+                                         "\"Zip archive password\"."));
 }
 
 VELTOZIP::VELTOZIP(QObject* owner) : QObject(owner)

@@ -1,7 +1,7 @@
 // The program's zip component (VELTOZIP) over our libzip archive class: the
 // component's operations under their own names, the defaults it starts with,
 // and the one-call archive of the data files (AUTODATAZIP). The archive's
-// password is the workstation setting "ArchivePassword" and the archive is
+// password is the workstation's secret "ArchivePassword" and the archive is
 // AES-256 encrypted; with no password set, AUTODATAZIP refuses to write an
 // unprotected archive.
 #pragma once
@@ -61,5 +61,10 @@ private:
     ZipArchive m_archive;
 };
 
-// The workstation's archive password (setting "ArchivePassword"; empty when none is set).
+// The workstation's archive password (the secret "ArchivePassword"; empty when
+// none is set). Kept sealed, never in the settings file, never shown back.
 QString archivePassword();
+// Sets it (an empty text removes it); false when it could not be kept.
+bool setArchivePassword(const QString& password);
+// Where a user sets it, for the messages that find none set.
+QString archivePasswordHint();

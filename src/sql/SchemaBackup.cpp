@@ -3,22 +3,23 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sqlext.h>
 
 #include "core/Glt.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/AppPaths.h"
-#include "sql/DataSourceSetup.h"
+#include "sql/BackupFolder.h"
 #include "sql/SchemaRunner.h"
 #include "sql/SqlDialect.h"
+#include "sql/StagingFolder.h"
 
 namespace {
 
-QString backupFolder(odbc::Connection& connection) {
-    const QString folder =
-        odbc::firstValue(connection, QStringLiteral("SELECT BackupDir FROM Version")).toString().trimmed();
-    return folder.isEmpty() ? DataSourceSetup::embeddedBackupFolder() : folder;
+// The workstation's own backup folder, whatever the shared database holds.
+QString backupFolder(odbc::Connection&) {
+    return backupfolder::current();
 }
 
 } // namespace
@@ -72,7 +73,22 @@ SchemaBackup backupBeforeUpgrade(odbc::Connection& connection, int timeoutMs) {
 
     const QDateTime start = QDateTime::currentDateTime();
     QString why;
-    if (!dialect.backupDatabase(connection, result.file, timeoutMs, &why)) {
+    // Written aside, then renamed over the name claimed for it: the name never
+    // holds a half-written copy.
+    StagingFolder staging(QFileInfo(result.file).absolutePath(), StagingFolder::kBackupPrefix);
+    const QString name = QFileInfo(result.file).fileName();
+    bool written = staging.isValid();
+    if (!written)
+        why = staging.errorString();
+    if (written) {
+        QFile made(staging.filePath(name));
+        written = made.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        made.close();
+    }
+    written = written && dialect.backupDatabase(connection, staging.filePath(name), timeoutMs, &why) &&
+              staging.publish(name, result.file, &why);
+    if (!written) {
         // The file is ours and holds nothing usable.
         QFile::remove(result.file);
         result.file.clear();

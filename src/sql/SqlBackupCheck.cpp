@@ -1,9 +1,11 @@
 #include "sql/SqlBackupCheck.h"
 
+#include <QDir>
+
 #include "core/AppSettings.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
-#include "sql/DataSourceSetup.h"
+#include "sql/BackupFolder.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlSelect.h"
@@ -22,15 +24,10 @@ QDate databaseCreated() {
 } // namespace
 
 bool VELTOSQLCHECKBACKUPFOLDER() {
-    SQLSelect select(QStringLiteral("Select BackupDir, BackupFile From Version"));
-    const bool read = select.VELTOSQLEXECUTE();
-    // A folder not set in the database is this workstation's default folder,
+    // The workstation's folder: the one it chose, else its default folder,
     // the one the backup before an upgrade writes to, on every server alike.
-    QString folder = select.GETSQLDATA(1, QString()).toString().trimmed();
-    select.Close();
-    if (read && folder.isEmpty())
-        folder = DataSourceSetup::embeddedBackupFolder();
-    if (folder.isEmpty())
+    const QString folder = backupfolder::current();
+    if (folder.isEmpty() || !QDir(folder).exists())
         MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
                AppEnglish
                    ? QStringLiteral(

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +39,14 @@ struct RestoreTarget {
     QString schema;   // PostgreSQL: the schema the connection works in
     QString file;     // SQLite: the database file the connection has open
     QString password; // empty: ~/.pgpass or peer authentication
+    QStringList tables; // the tables the database has now (lower case)
+};
+
+// What a backup holds, read before it may replace anything.
+struct BackupFacts {
+    int level = 0;          // the schema level in its Version table
+    qint64 patients = -1;   // the rows of Asthen
+    QStringList tables;     // its tables (lower case)
 };
 RestoreTarget restoreTargetOf(odbc::Connection& connection, const QString& password = {});
 
@@ -66,16 +76,35 @@ public:
     virtual bool analyze(odbc::Connection& connection, QString* error) const = 0;
     // The database's files (data file first).
     virtual QList<DatabaseFileInfo> files(odbc::Connection& connection) const = 0;
-    // Puts the database of `dataSource` back to the backup `file`. SQLite: the
-    // caller has closed every connection to the database; the backup is checked,
-    // then replaces the file (the replaced file is kept beside it as
-    // "<name>.before-restore"). PostgreSQL: pg_restore --clean into the schema
-    // the data source's connections use. False with the reason.
-    virtual bool restore(const RestoreTarget& target, const QString& file, int timeoutMs,
-                         QString* reason) const = 0;
+    // The folder a backup is opened in before a restore: beside an embedded
+    // database (so it takes the database's place by a rename), else the
+    // per-user temporary folder.
+    virtual QString restoreStagingFolder(const RestoreTarget& target) const = 0;
+    // Shows that `file` is a backup of this program's database: readable and
+    // sound, with every table and column the program's scripts give its
+    // level, a level not above the program's. False with the reason.
+    virtual bool inspectBackup(const RestoreTarget& target, const QString& file, int timeoutMs, BackupFacts* facts,
+                               QString* reason) const = 0;
+    // Puts the database back to the inspected backup `file`, keeping the
+    // database it replaces as a dated copy (its path in `keptCopy`) that no
+    // later restore removes. SQLite: the caller has closed every connection;
+    // the backup takes the file's place by one rename. PostgreSQL: a dump of
+    // the schema as it is, then the backup restored in one transaction (the
+    // tables the backup lacks dropped in it). False with the reason; the
+    // database is then as it was.
+    virtual bool restore(const RestoreTarget& target, const QString& file, const BackupFacts& facts, int timeoutMs,
+                         QString* keptCopy, QString* reason) const = 0;
     // Whether every connection to the database must be closed for a restore.
     virtual bool restoreNeedsExclusiveAccess() const = 0;
 };
+
+// Judges what a backup holds against the program's scripts of the dialect:
+// its level set, not above the program's, every table and column of that
+// level there. False with the reason in the user's language.
+bool judgeBackup(const QString& dialectFolder, int level, const QMap<QString, QSet<QString>>& shape,
+                 QString* reason);
+// The patients of the database now; -1 when they could not be counted.
+qint64 patientCount(odbc::Connection& connection);
 
 // Table names from the catalogue in the form a statement takes them.
 QString quotedIdentifier(const QString& name);

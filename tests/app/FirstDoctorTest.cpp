@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "maintenance/AdministratorGate.h"
 #include "common/SqlDataSources.h"
 #include "model/ModelTables.h"
 #include "AppDatabaseFixture.h"
@@ -22,7 +23,8 @@ TEST_P(FirstDoctor, AnEmptyPracticeGetsExactlyOneFirstDoctor)
     ASSERT_EQ(doctors.LastRec(), 1);
     EXPECT_EQ(doctors.BANAME().toString(), QStringLiteral("ΙΑΤΡΟΣ-1"));
     EXPECT_EQ(doctors.S_SCODE().toString(), QString()); // NULL reads as an empty text
-    EXPECT_EQ(doctors.S_LEVEL().toInt(), 0);
+    // He administers: on an embedded database his code opens the database tools.
+    EXPECT_EQ(doctors.S_LEVEL().toInt(), admingate::kAdministratorLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, FirstDoctor, testing::ValuesIn(testenv::sqlDataSources()),

@@ -16,6 +16,13 @@ inline std::vector<std::string> sqlDataSources()
     return {"TOLVARIN", "TOLVARIN_PG"};
 }
 
+// The same with the PostgreSQL role that logs in with a password, for what
+// only an authenticated administrator may do.
+inline std::vector<std::string> passwordDataSources()
+{
+    return {"TOLVARIN", "TOLVARIN_PW"};
+}
+
 inline std::string dataSourceTestName(const testing::TestParamInfo<std::string>& info)
 {
     return info.param == "TOLVARIN" ? "SQLite" : "PostgreSQL";
@@ -24,7 +31,9 @@ inline std::string dataSourceTestName(const testing::TestParamInfo<std::string>&
 // Call from SetUp: true when the data source can be used in this run.
 inline bool requireDataSource(const std::string& dataSource)
 {
-    if (dataSource != "TOLVARIN_PG" || postgresAvailable())
+    if (dataSource == "TOLVARIN_PW" && usePasswordRole())
+        return true;
+    if (dataSource == "TOLVARIN" || (dataSource == "TOLVARIN_PG" && postgresAvailable()))
         return true;
     if (qEnvironmentVariable("TOLVARIN_TEST_NO_PG") == QLatin1String("1"))
         return false;

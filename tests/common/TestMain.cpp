@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -15,6 +18,8 @@
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
+#include "core/RowChanges.h"
+#include "platform/odbc/DriverLogs.h"
 #include "platform/sound/SoundPlayer.h"
 
 namespace {
@@ -23,10 +28,12 @@ std::unique_ptr<QTemporaryDir> g_root;
 std::deque<std::function<int(QDialog&)>> g_answers;
 QStringList g_shown;
 QString g_pgSchema;  // this test's own PostgreSQL schema, when the server is up
+bool g_passwordSchema = false; // the schema was made in the password role's database too
 int g_testCounter = 0;
 
-// Runs one statement on the test server's data source; false on any failure.
-bool runOnPostgres(const QString& sql)
+// Runs one statement on the test server's data source (another database of
+// the server when named); false on any failure.
+bool runOnPostgres(const QString& sql, const QString& database = QString())
 {
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
@@ -35,7 +42,8 @@ bool runOnPostgres(const QString& sql)
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    const QByteArray dsn = "DSN=TOLVARIN_PG";
+    const QByteArray dsn = database.isEmpty() ? QByteArray("DSN=TOLVARIN_PG")
+                                              : "DSN=TOLVARIN_PG;Database=" + database.toUtf8();
     if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)dsn.constData(), SQL_NTS, nullptr, 0,
                                        nullptr, SQL_DRIVER_NOPROMPT))) {
         SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
@@ -85,8 +93,15 @@ void writeOdbcIni(const QString& path, const QString& dataDir)
             << "Port=" << qEnvironmentVariable("TOLVARIN_TEST_PG_PORT") << "\n"
             << "Database=" << qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_pg") << "\n"
             << "Username=" << qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin") << "\n"
+            << "CommLog=0\n"
             // Every test works in a schema of its own, so tests running in parallel on
             // the one throwaway server never see each other's tables.
+            << "ConnSettings=SET search_path TO " << g_pgSchema << "\n\n";
+        // The role that logs in with a password, in its own database (see usePasswordRole).
+        out << "[TOLVARIN_PW]\nDriver=PostgreSQL Unicode\nDescription=Tolvarin test server, password login\n"
+            << "Servername=" << qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", "127.0.0.1") << "\n"
+            << "Port=" << qEnvironmentVariable("TOLVARIN_TEST_PG_PORT") << "\n"
+            << "Database=tolvarin_pw\nUsername=tolvarin_pw\n"
             << "ConnSettings=SET search_path TO " << g_pgSchema << "\n\n";
     }
 }
@@ -104,6 +119,9 @@ public:
         qputenv("TOLVARIN_TMPDIR", (root + "/tmp").toLocal8Bit());
         qputenv("ODBCINI", (root + "/odbc.ini").toLocal8Bit());
         qputenv("HOME", root.toLocal8Bit());
+        // PostgreSQL passwords come from this test's ~/.pgpass alone.
+        qunsetenv("PGPASSFILE");
+        qunsetenv("PGPASSWORD");
         g_pgSchema = QStringLiteral("t%1_%2").arg(getpid()).arg(++g_testCounter);
         writeOdbcIni(root + "/odbc.ini", root + "/data");
         // unixODBC caches what it read of odbc.ini for 20 seconds, keyed by the
@@ -116,6 +134,7 @@ public:
         g_answers.clear();
         g_shown.clear();
         setModalAnswerer(answerNextModal);
+        dropRowChanges();
         setSoundPlayer([](const QString&) {});
         AppLanguage = LANGUAGE_GREEK;
         AppEnglish = false;
@@ -130,6 +149,9 @@ public:
         QApplication::closeAllWindows();
         if (testenv::postgresAvailable())
             runOnPostgres("DROP SCHEMA IF EXISTS " + g_pgSchema + " CASCADE");
+        if (g_passwordSchema)
+            runOnPostgres("DROP SCHEMA IF EXISTS " + g_pgSchema + " CASCADE", QStringLiteral("tolvarin_pw"));
+        g_passwordSchema = false;
         g_root.reset();
     }
 };
@@ -141,6 +163,12 @@ namespace testenv {
 QString root()
 {
     return g_root ? g_root->path() : QString();
+}
+
+QString fixturesDir()
+{
+    // The build links the fixtures folder beside the test programs.
+    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/fixtures")).canonicalFilePath();
 }
 
 void expectModal(std::function<int(QDialog&)> answer)
@@ -173,6 +201,24 @@ std::function<int(QDialog&)> clickButton(int standardButton)
     };
 }
 
+std::function<int(QDialog&)> acceptSaveAs(QString* proposed, const QString& name)
+{
+    return [proposed, name](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        EXPECT_NE(files, nullptr) << "expected the save dialog";
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(edit, nullptr);
+        if (!files || !edit)
+            return int(QDialog::Rejected);
+        if (proposed)
+            *proposed = QDir(files->directory()).filePath(edit->text());
+        if (!name.isEmpty())
+            edit->setText(name);
+        QMetaObject::invokeMethod(files, "accept");
+        return dialog.result();
+    };
+}
+
 std::function<int(QDialog&)> closeBox()
 {
     return [](QDialog& dialog) {
@@ -201,12 +247,38 @@ QString sqliteDataSource()
     return QStringLiteral("TOLVARIN");
 }
 
+QString passwordRolePassword()
+{
+    QFile file(qEnvironmentVariable("TOLVARIN_TEST_PG_PASSWORD_FILE"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
+bool usePasswordRole()
+{
+    if (!postgresAvailable() || passwordRolePassword().isEmpty())
+        return false;
+    if (!g_passwordSchema) {
+        g_passwordSchema = runOnPostgres("CREATE SCHEMA " + g_pgSchema + " AUTHORIZATION tolvarin_pw",
+                                         QStringLiteral("tolvarin_pw"));
+        // The program's connections find the password where libpq looks: ~/.pgpass.
+        QFile pgpass(root() + QStringLiteral("/.pgpass"));
+        if (pgpass.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            pgpass.write((QStringLiteral("*:*:tolvarin_pw:tolvarin_pw:") + passwordRolePassword() + '\n').toUtf8());
+        }
+    }
+    return g_passwordSchema;
+}
+
 } // namespace testenv
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program does: the PostgreSQL driver leaves no logs in /tmp.
+    QTemporaryDir odbcSystem;
+    odbc::switchOffDriverLogs(odbcSystem.path());
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new PerTestEnvironment);
     return RUN_ALL_TESTS();

@@ -1,12 +1,14 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "maintenance/BackupFiles.h"
 #include "maintenance/BackupFolderDialog.h"
 #include "maintenance/MaintenanceFixture.h"
+#include "sql/BackupFolder.h"
 
 using testenv::expectModal;
 
@@ -35,6 +37,16 @@ TEST(BackupFileNames, ProposedNameFollowsTheDatabaseBuildAndMinute)
     const QDateTime at(QDate(2024, 1, 31), QTime(14, 25, 59));
     EXPECT_EQ(CREATEBACKUPFILENAME(QStringLiteral("DB1"), QStringLiteral("3.01.0115"), at),
               QStringLiteral("DB1_BUILD_0115_20240131_1425.Bak"));
+}
+
+TEST(BackupFileNames, TheDatabasesNameIsPlain)
+{
+    // An embedded database is named by its file: its name alone, no folder.
+    EXPECT_EQ(backupNameOfDatabase(QStringLiteral("/home/γιατρός/.local/share/tolvarin/tolvarin.db")),
+              QStringLiteral("tolvarin"));
+    EXPECT_EQ(backupNameOfDatabase(QStringLiteral("/home/a/data/tolvarin")), QStringLiteral("tolvarin"));
+    EXPECT_EQ(backupNameOfDatabase(QStringLiteral("PRACTICE")), QStringLiteral("PRACTICE"));
+    EXPECT_EQ(backupNameOfDatabase(QStringLiteral("my practice;1")), QStringLiteral("my_practice_1"));
 }
 
 TEST(BackupFileNames, TwoBackupsInOneMinuteGetDistinctNames)
@@ -121,9 +133,11 @@ TEST_P(BackupFolderDialogTest, AnExistingBackupIsReplacedOnlyWhenTheUserAgrees)
     EXPECT_EQ(dialog.CFILENAME, folder + QStringLiteral("/b.Bak"));
 }
 
-TEST_P(BackupFolderDialogTest, ClearChangesNothingWhenCancelled)
+// The folder is this workstation's setting: the shared database keeps none.
+TEST_P(BackupFolderDialogTest, ClearForgetsTheWorkstationsFolderOnlyWhenConfirmed)
 {
-    exec(QStringLiteral("UPDATE Version SET BackupDir = ?"), {QStringLiteral("/srv/backups/")});
+    exec(QStringLiteral("UPDATE Version SET BackupDir = ?"), {QStringLiteral("/home/someone-else/backups/")});
+    backupfolder::store(QStringLiteral("/srv/backups/"));
     {
         DDGETBACKUPPATH dialog(nullptr, {QStringLiteral("/srv/backups/"), QStringLiteral("b.Bak"), false});
         dialog.show();
@@ -133,22 +147,24 @@ TEST_P(BackupFolderDialogTest, ClearChangesNothingWhenCancelled)
         EXPECT_FALSE(dialog.LOKPRESSED);
         EXPECT_TRUE(dialog.CPATH.isEmpty());
     }
-    EXPECT_EQ(first(QStringLiteral("SELECT BackupDir FROM Version")), QStringLiteral("/srv/backups/"));
+    EXPECT_EQ(backupfolder::stored(), QStringLiteral("/srv/backups/"));
 
-    // Confirmed after a clear, the stored folder is forgotten.
     DDGETBACKUPPATH dialog(nullptr, {QStringLiteral("/srv/backups/"), QStringLiteral("b.Bak"), false});
     dialog.show();
     press(dialog, "CLEARBUTTON");
     retype(edit(dialog, "FOLDER"), testenv::root());
     press(dialog, "OKBUTTON");
     EXPECT_TRUE(dialog.LOKPRESSED);
-    EXPECT_EQ(first(QStringLiteral("SELECT BackupDir FROM Version")), QString());
+    EXPECT_EQ(backupfolder::stored(), QString());
+    // Forgotten, the default folder is proposed again, made owner-only.
+    EXPECT_EQ(backupfolder::current(), testenv::root() + QStringLiteral("/data/backups"));
+    EXPECT_EQ(QFileInfo(backupfolder::current()).permissions() & 0x0077, 0);
+    EXPECT_EQ(first(QStringLiteral("SELECT BackupDir FROM Version")), QStringLiteral("/home/someone-else/backups/"));
 }
 
 TEST_P(BackupFolderDialogTest, UpgradeAndOnlineUpdateModes)
 {
     const QString folder = QDir(testenv::root()).canonicalPath();
-    exec(QStringLiteral("UPDATE Version SET BackupDir = ?"), {QString()});
     {
         DDGETBACKUPPATH dialog(nullptr, {QString(), QStringLiteral("pre-upgrade.Bak"), true});
         dialog.show();
@@ -159,15 +175,14 @@ TEST_P(BackupFolderDialogTest, UpgradeAndOnlineUpdateModes)
         retype(edit(dialog, "FOLDER"), folder);
         press(dialog, "OKBUTTON");
         EXPECT_TRUE(dialog.LOKPRESSED);
-        EXPECT_EQ(first(QStringLiteral("SELECT BackupDir FROM Version")), QString())
-            << "only the online update stores the folder";
+        EXPECT_EQ(backupfolder::stored(), QString()) << "only the online update stores the folder";
     }
     DDGETBACKUPPATH dialog(nullptr, {folder, QStringLiteral("update.Bak"), false});
     dialog.SETFROMONLINEUPDATE();
     dialog.show();
     press(dialog, "OKBUTTON");
     EXPECT_TRUE(dialog.LOKPRESSED);
-    EXPECT_EQ(first(QStringLiteral("SELECT BackupDir FROM Version")), folder + QLatin1Char('/'));
+    EXPECT_EQ(backupfolder::stored(), folder + QLatin1Char('/'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, BackupFolderDialogTest, testing::ValuesIn(testenv::sqlDataSources()),

@@ -2,8 +2,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "maintenance/BackupFiles.h"
@@ -13,7 +17,10 @@
 #include "maintenance/DatabaseMaintenanceWindow.h"
 #include "maintenance/StandaloneBackup.h"
 #include "maintenance/MaintenanceFixture.h"
+#include "maintenance/VeltoZip.h"
 #include "platform/zip/ZipArchive.h"
+#include "sql/BackupFolder.h"
+#include "sql/RestoreFiles.h"
 
 using testenv::expectModal;
 
@@ -33,6 +40,17 @@ std::function<int(QDialog&)> chooseFolder(const QString& folder, QString* propos
     };
 }
 
+// A picture with at least one pixel that is not transparent.
+bool showsSomething(const QPixmap& picture)
+{
+    const QImage image = picture.toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
 // The backup run: waits until it has finished, records its step states, exits.
 std::function<int(QDialog&)> watchBackupRun(int* sqlState, int* zipState)
 {
@@ -43,6 +61,11 @@ std::function<int(QDialog&)> watchBackupRun(int* sqlState, int* zipState)
                                     120000));
         *sqlState = run.sqlBackupState();
         *zipState = run.zipState();
+        // Each step shows its state's picture.
+        for (const char* icon : {"ICON_SQL_BACKUP", "ICON_ZIP_CREATE"}) {
+            const QLabel* label = dialog.findChild<QLabel*>(QLatin1String(icon));
+            EXPECT_TRUE(showsSomething(label->pixmap())) << icon;
+        }
         QTest::mouseClick(exit, Qt::LeftButton);
         return dialog.result();
     };
@@ -87,55 +110,153 @@ TEST_P(MaintenanceTest, ReindexAndStatisticsReportTheirCompletion)
     }
 }
 
-TEST_P(MaintenanceTest, BackupChangeRestoreGivesTheDatabaseBackExactly)
+TEST_P(MaintenanceTest, BackupWithWhatIsProposedThenRestoreFromTheWindow)
 {
-    const QString folder = testenv::root() + QStringLiteral("/backups");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    // The backup's own record and folder are written after it is taken.
+    ASSERT_TRUE(setArchivePassword(QStringLiteral("zip-κωδικός-1")));
+    // The backup's own record is written after it is taken.
     const QStringList history{QStringLiteral("BackupSet")};
     const auto before = snapshot(history);
+    const QString folder = testenv::root() + QStringLiteral("/data/backups");
 
     VELTOSQLREINDEX window;
     window.show();
-    QString proposed;
+    QString proposedFolder, proposed, done;
     int sqlState = -1, zipState = -1;
-    expectModal(chooseFolder(folder, &proposed));
+    expectModal([&](QDialog& dialog) { // the folder dialog: OK to what it proposes
+        proposedFolder = dialog.findChild<QLineEdit*>(QStringLiteral("FOLDER"))->text();
+        proposed = dialog.findChild<QLineEdit*>(QStringLiteral("FILE"))->text();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
+        return dialog.result();
+    });
     expectModal(watchBackupRun(&sqlState, &zipState));
+    expectModal(answerBox(&done));
     clickLink(&window, "BACKUP");
+    EXPECT_EQ(proposedFolder, folder);
     EXPECT_EQ(sqlState, DLGSQLBACKUP::Done);
     EXPECT_EQ(zipState, DLGSQLBACKUP::Done);
     EXPECT_TRUE(proposed.startsWith(QStringLiteral("PRACTICE_BUILD_0115_"))) << proposed.toStdString();
     const QString backup = folder + QLatin1Char('/') + proposed;
-    ASSERT_TRUE(QFileInfo(backup).size() > 0);
-    EXPECT_TRUE(QFileInfo::exists(backupZipName(backup)));
-    EXPECT_EQ(first(QStringLiteral("SELECT BackupDir FROM Version")), folder + QLatin1Char('/'));
+    EXPECT_TRUE(done.contains(backup)) << done.toStdString();
+    // Owner-only, in an owner-only folder; the zip is encrypted.
+    for (const QString& path : {folder, backup, backupZipName(backup)})
+        EXPECT_EQ(int(QFileInfo(path).permissions() & 0x0077), 0) << path.toStdString();
+    ZipArchive open;
+    open.basePath = testenv::root();
+    ASSERT_EQ(open.open(backupZipName(backup)), 0);
+    EXPECT_EQ(open.extract(), ZipArchive::WrongPassword);
+    open.close();
+    EXPECT_EQ(backupfolder::stored(), folder);
 
     exec(QStringLiteral("UPDATE Doctor SET BaName = ? WHERE S_Level = 1"), {QStringLiteral("CHANGED")});
-    exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('NEW')"));
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΝΕΟΣ')"));
     ASSERT_NE(snapshot(history), before);
 
-    DDVELTORESTORE restore;
-    restore.show();
-    auto* file = restore.findChild<QLineEdit*>(QStringLiteral("BACKUPFILE"));
-    QTest::keyClicks(file, backup);
-    QTest::mouseClick(restore.findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
-    ASSERT_TRUE(restore.lastRestoreSucceeded());
+    // The restore offers the newest backup's zip and opens it with the workstation's password.
+    QString summary, restored;
+    expectModal([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("BACKUPFILE"))->text(), backupZipName(backup));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("CANCELBUTTON")), Qt::LeftButton);
+        return dialog.result();
+    });
+    expectModal(answerBox(&summary, QMessageBox::Yes));
+    expectModal(answerBox(&restored));
+    clickLink(&window, "RESTORE");
     ASSERT_NE(appSqlConnection(), nullptr);
     EXPECT_EQ(snapshot(history), before);
+    EXPECT_TRUE(summary.contains(QStringLiteral("Ασθενείς τώρα: 1"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Ασθενείς στο backup: 0")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("Επίπεδο βάσης του backup: ")));
+    const QString kept = restored.section(QStringLiteral("φυλάχτηκε ως "), 1).trimmed();
+    EXPECT_TRUE(QFileInfo(kept).size() > 0) << restored.toStdString();
 
-    // The history outlives the restore: the list shows the backup.
+    // A second restore keeps the first one's copy.
+    expectModal(answerBox(nullptr, QMessageBox::Yes));
+    expectModal(answerBox(nullptr));
+    EXPECT_TRUE(VELTOSQLRESTORE(AppSettings.dataSourceName, backup, 0, QString(), true));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+
+    // The history outlives the restores: the list shows the backup.
     expectModal([&](QDialog& dialog) {
         auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("LIST"));
         EXPECT_EQ(list->topLevelItemCount(), 1);
         if (list->topLevelItemCount() == 1) {
             EXPECT_EQ(list->topLevelItem(0)->text(4), backup);
         }
+        // The date, time and size columns show their texts whole, every caption too.
+        for (int column : {0, 1, 5})
+            EXPECT_GT(list->columnWidth(column),
+                      list->fontMetrics().horizontalAdvance(list->topLevelItem(0)->text(column)))
+                << column;
+        for (int column = 0; column < list->columnCount(); ++column)
+            EXPECT_GE(list->columnWidth(column), list->header()->sectionSizeHint(column)) << column;
         return int(QDialog::Rejected);
     });
     clickLink(&window, "BACKUPLIST");
 }
 
-TEST_P(MaintenanceTest, RestoreFromTheBackupZipNeedsItsPassword)
+TEST_P(MaintenanceTest, WithoutAnArchivePasswordTheBackupHasNoZipAndSaysHowToSetOne)
+{
+    VELTOSQLREINDEX window;
+    window.show();
+    QString message, zipFailure, proposed;
+    int sqlState = -1, zipState = -1;
+    expectModal([&](QDialog& dialog) {
+        message = dialog.findChild<QLabel*>(QStringLiteral("MESSAGE"))->text();
+        proposed = dialog.findChild<QLineEdit*>(QStringLiteral("FILE"))->text();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
+        return dialog.result();
+    });
+    expectModal(watchBackupRun(&sqlState, &zipState));
+    expectModal(answerBox(&zipFailure));
+    expectModal(answerBox(nullptr)); // the backup itself is done
+    clickLink(&window, "BACKUP");
+    EXPECT_TRUE(message.contains(QStringLiteral("Κωδικός αρχείων zip"))) << message.toStdString();
+    EXPECT_EQ(sqlState, DLGSQLBACKUP::Done);
+    EXPECT_EQ(zipState, DLGSQLBACKUP::Failed);
+    EXPECT_TRUE(zipFailure.contains(QStringLiteral("Κωδικός αρχείων zip"))) << zipFailure.toStdString();
+    const QString backup = backupfolder::current() + QLatin1Char('/') + proposed;
+    EXPECT_TRUE(QFileInfo::exists(backup));
+    EXPECT_FALSE(QFileInfo::exists(backupZipName(backup)));
+}
+
+// The backup run in the modal loop the program runs it in: it stays on screen
+// until its exit button, and nothing stays modal after it.
+TEST_P(MaintenanceTest, TheBackupRunEndsOnlyAtItsExitAndReleasesTheWindows)
+{
+    VELTOSQLREINDEX window;
+    window.show();
+    bool exitClicked = false, returnedBeforeExit = false;
+    expectModal(chooseFolder(testenv::root()));
+    expectModal([&](QDialog& dialog) {
+        auto& run = static_cast<DLGSQLBACKUP&>(dialog);
+        auto* exit = dialog.findChild<QPushButton*>(QStringLiteral("CANCELBUTTON"));
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!exitClicked && exit->isVisible() && run.sqlBackupState() >= DLGSQLBACKUP::Done) {
+                exitClicked = true;
+                exit->click();
+            }
+        });
+        watch.start(10);
+        const int result = dialog.exec();
+        returnedBeforeExit = !exitClicked;
+        return result;
+    });
+    expectModal(answerBox(nullptr)); // no archive password: no zip
+    expectModal(answerBox(nullptr)); // the backup is done
+    clickLink(&window, "BACKUP");
+    EXPECT_TRUE(exitClicked);
+    EXPECT_FALSE(returnedBeforeExit) << "the modal loop ended while the run was still on screen";
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The window answers again.
+    expectModal(testenv::clickButton(QMessageBox::No));
+    clickLink(&window, "CHECK");
+    EXPECT_EQ(testenv::pendingModals(), 0);
+}
+
+TEST_P(MaintenanceTest, RestoreFromAZipNeedsItsPassword)
 {
     const QString folder = testenv::root();
     const QString backup = folder + QStringLiteral("/manual.Bak");
@@ -154,12 +275,55 @@ TEST_P(MaintenanceTest, RestoreFromTheBackupZipNeedsItsPassword)
     expectModal(answerBox(&text));
     EXPECT_FALSE(VELTOSQLRESTORE(AppSettings.dataSourceName, folder + QStringLiteral("/manual.Zip"), 0,
                                  QStringLiteral("wrong"), true));
-    EXPECT_TRUE(text.contains(QStringLiteral("Restore")));
+    EXPECT_TRUE(text.contains(QStringLiteral("κωδικός του zip"))) << text.toStdString();
     EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM Doctor")), QStringLiteral("0"));
 
+    expectModal(answerBox(nullptr, QMessageBox::Yes));
+    expectModal(answerBox(nullptr));
     EXPECT_TRUE(VELTOSQLRESTORE(AppSettings.dataSourceName, folder + QStringLiteral("/manual.Zip"), 0,
                                 QStringLiteral("s3cret-Ω"), true));
     EXPECT_EQ(snapshot(history), backedUp);
+}
+
+// What is not this program's sound backup never replaces the practice.
+TEST_P(MaintenanceTest, WhatIsNotASoundBackupOfThisProgramIsRefused)
+{
+    const QString root = testenv::root();
+    const QString good = root + QStringLiteral("/good.Bak");
+    // A backup at a level the program does not reach yet.
+    const int level = schemaLevel(db());
+    exec(QStringLiteral("UPDATE Version SET Build = ?"), {level + 1});
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    ASSERT_TRUE(VELTOSQLBACKUP(nullptr, QStringLiteral("PRACTICE"), root + QStringLiteral("/newer.Bak"), true, {}));
+    exec(QStringLiteral("UPDATE Version SET Build = ?"), {level});
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    ASSERT_TRUE(VELTOSQLBACKUP(nullptr, QStringLiteral("PRACTICE"), good, true, {}));
+    QFile(root + QStringLiteral("/empty.Bak")).open(QIODevice::WriteOnly);
+    QFile whole(good);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile truncated(root + QStringLiteral("/truncated.Bak"));
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+    truncated.write(whole.read(whole.size() * 3 / 4));
+    truncated.close();
+    const QString other = otherProgramsBackup();
+    ASSERT_FALSE(other.isEmpty());
+    const auto before = snapshot();
+
+    const std::pair<QString, const char*> cases[] = {
+        {root + QStringLiteral("/empty.Bak"), "κενό"},
+        {root + QStringLiteral("/truncated.Bak"), "κατεστραμμένο"},
+        {other, "δεν είναι backup της βάσης δεδομένων του προγράμματος"},
+        {root + QStringLiteral("/newer.Bak"), "νεότερη έκδοση"},
+    };
+    for (const auto& [file, reason] : cases) {
+        QString text;
+        expectModal(answerBox(&text));
+        EXPECT_FALSE(VELTOSQLRESTORE(AppSettings.dataSourceName, file, 0, QString(), true)) << file.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(reason))) << file.toStdString() << ": " << text.toStdString();
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(datedCopies(restoreTargetOf(db()).file).isEmpty());
+    EXPECT_TRUE(QDir(backupfolder::current()).entryList({QStringLiteral("*before-restore*")}, QDir::Files).isEmpty());
 }
 
 TEST_P(MaintenanceTest, TheStandAloneBackupAsksBeforeReplacingAFile)

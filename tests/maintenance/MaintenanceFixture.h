@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -15,32 +17,17 @@
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "platform/process/PgDump.h"
+#include "sql/SqlDialect.h"
 #include "sql/SchemaRunner.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
 
-class MaintenanceTest : public testing::TestWithParam<std::string> {
+// What the maintenance tests share: the application connection and helpers
+// that read and change the practice's database.
+class MaintenanceDatabase {
 protected:
-    void SetUp() override
-    {
-        TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
-        scoped = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
-        ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
-        ASSERT_TRUE(upgradeSchema(db()).ok);
-        AppSettings.dataSourceName = QString::fromStdString(GetParam());
-        AppSettings.programVersion = QStringLiteral("3.01.0115");
-        AppSqlDatabaseName = QStringLiteral("PRACTICE");
-        for (const char* name : {"ΠΑΠΑΔΟΠΟΥΛΟΣ", "O'Brien", "ΙΑΤΡΟΣ-3"})
-            exec(QStringLiteral("INSERT INTO Doctor (BaName, S_Level) VALUES (?, 1)"), {QString::fromUtf8(name)});
-    }
-    void TearDown() override
-    {
-        scoped.reset();
-        AppSettings = ApplicationSettings();
-        AppSqlDatabaseName.clear();
-    }
-
     odbc::Connection& db() { return *appSqlConnection(); }
 
     void exec(const QString& sql, const QVariantList& params = {})
@@ -80,9 +67,80 @@ protected:
         return tables;
     }
 
+    // A backup of another program's database, in the server's own format.
+    QString otherProgramsBackup()
+    {
+        const QString file = testenv::root() + QStringLiteral("/other-program.Bak");
+        if (!SqlDialect::forConnection(db()).checksLogins()) {
+            odbc::Connection other;
+            if (!other.open(AppSettings.dataSourceName, {{QStringLiteral("Database"), file}}))
+                return {};
+            odbc::Statement create(other);
+            create.execute(QStringLiteral("CREATE TABLE Notes (Id INTEGER, Note TEXT)"));
+            create.closeCursor();
+            other.finishImplicit(true);
+            return file;
+        }
+        const QString schema = testenv::postgresSchema() + QStringLiteral("_other");
+        exec(QStringLiteral("CREATE SCHEMA ") + schema);
+        exec(QStringLiteral("CREATE TABLE ") + schema + QStringLiteral(".Notes (Id INTEGER, Note TEXT)"));
+        PgDumpTarget target;
+        target.host = qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
+        target.port = qEnvironmentVariable("TOLVARIN_TEST_PG_PORT");
+        target.database = qEnvironmentVariable("TOLVARIN_TEST_PG_DB", QStringLiteral("tolvarin_pg"));
+        target.user = qEnvironmentVariable("TOLVARIN_TEST_PG_USER", QStringLiteral("tolvarin"));
+        target.schema = schema;
+        const QString error = runPgDump(target, file, 60000);
+        exec(QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
+        return error.isEmpty() ? file : QString();
+    }
+
     std::unique_ptr<ScopedAppSqlConnection> scoped;
     testenv::TestApplication app;
 };
+
+class MaintenanceTest : public testing::TestWithParam<std::string>, protected MaintenanceDatabase {
+protected:
+    void SetUp() override
+    {
+        TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
+        scoped = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
+        ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
+        ASSERT_TRUE(upgradeSchema(db()).ok);
+        AppSettings.dataSourceName = QString::fromStdString(GetParam());
+        AppSettings.programVersion = QStringLiteral("3.01.0115");
+        AppSqlDatabaseName = QStringLiteral("PRACTICE");
+        for (const char* name : {"ΠΑΠΑΔΟΠΟΥΛΟΣ", "O'Brien", "ΙΑΤΡΟΣ-3"})
+            exec(QStringLiteral("INSERT INTO Doctor (BaName, S_Level) VALUES (?, 1)"), {QString::fromUtf8(name)});
+    }
+    void TearDown() override
+    {
+        scoped.reset();
+        AppSettings = ApplicationSettings();
+        AppSqlDatabaseName.clear();
+    }
+};
+
+// Every file under the folder (but `except`) that holds one of the secrets in
+// the clear, as UTF-8 or UTF-16.
+inline QStringList filesHoldingInClear(const QString& folder, const QStringList& secrets, const QString& except)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (path == except || !file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        for (const QString& secret : secrets)
+            if (!secret.isEmpty() &&
+                (bytes.contains(secret.toUtf8()) ||
+                 bytes.contains(QByteArray(reinterpret_cast<const char*>(secret.utf16()), secret.size() * 2))))
+                found << path;
+    }
+    return found;
+}
 
 // Clicks a link of a window the way a user does.
 inline void clickLink(QWidget* window, const char* name)

@@ -13,6 +13,7 @@
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/MessageBox.h"
+#include "maintenance/AdministratorLogin.h"
 #include "maintenance/SchemaUpgradeRun.h"
 #include "maintenance/UpgradeSecurityDialog.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -25,19 +26,7 @@ using testenv::expectModal;
 
 namespace {
 
-const QString kUser = QStringLiteral("tolvarin");
-const QString kPassword = QStringLiteral("s3cret word");
-
-// Plays the user at the login dialog: types the login and presses OK.
-std::function<int(QDialog&)> typeLogin(const QString& user, const QString& password) {
-    return [user, password](QDialog& dialog) {
-        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("USER")), user);
-        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("PASSWORD")), password);
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBUTTON")),
-                          Qt::LeftButton);
-        return dialog.result();
-    };
-}
+using testenv::typeLogin;
 
 std::function<int(QDialog&)> answer(QMessageBox::StandardButton button) {
     return testenv::clickButton(button);
@@ -50,8 +39,6 @@ protected:
     void SetUp() override {
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         AppSettings.dataSourceName = QString::fromStdString(GetParam());
-        AppSettings.sqlLoginName = kUser;
-        AppSettings.sqlLoginPassword = kPassword;
         scoped = std::make_unique<ScopedAppSqlConnection>(AppSettings.dataSourceName);
         ASSERT_TRUE(scoped->isOpen());
         dialect = appSqlDialect().name().toLower();
@@ -73,6 +60,7 @@ protected:
         ASSERT_TRUE(upgradeSchema(db()).ok);
         programLevel = names.size();
         ASSERT_EQ(schemaLevel(db()), programLevel - 1);
+        admin = testenv::makeAdministrator(app);
         fillEveryTable();
         exec(QStringLiteral("UPDATE Version SET BackupDir = ?"),
              {testenv::root() + QStringLiteral("/backups")});
@@ -159,6 +147,8 @@ protected:
         file.write(text);
     }
 
+    testenv::TestApplication app;
+    testenv::Administrator admin;
     std::unique_ptr<ScopedAppSqlConnection> scoped;
     QString dialect;
     QString full;
@@ -168,7 +158,7 @@ protected:
 };
 
 TEST_P(SchemaUpgradeRunTest, UpgradeFromThePreviousLevelKeepsEveryRowAndAdvancesTheLevel) {
-    expectModal(typeLogin(QStringLiteral("  ") + kUser + QStringLiteral(" "), kPassword));
+    expectModal(typeLogin(QStringLiteral("  ") + admin.user + QStringLiteral(" "), admin.password));
     expectModal(answer(QMessageBox::Yes)); // take a backup first
     expectModal(answer(QMessageBox::Ok));  // where the backup went
     expectModal(answer(QMessageBox::No));  // no report
@@ -193,7 +183,7 @@ TEST_P(SchemaUpgradeRunTest,
     addScript(programLevel + 1, "CREATE TABLE UpgradeProbe (Id INTEGER);\n"
                                 "INSERT INTO NoSuchTable (Id) VALUES (1);\n");
     addScript(programLevel + 2, "CREATE TABLE UpgradeProbe2 (Id INTEGER);\n");
-    expectModal(typeLogin(kUser, kPassword));
+    expectModal(typeLogin(admin.user, admin.password));
     expectModal(answer(QMessageBox::No)); // no backup
     expectModal(answer(QMessageBox::No)); // no report
     SchemaUpgradeRun failing;
@@ -214,7 +204,7 @@ TEST_P(SchemaUpgradeRunTest,
 
     // Mended, the rerun runs only what did not succeed.
     addScript(programLevel + 1, "CREATE TABLE UpgradeProbe (Id INTEGER);\n");
-    expectModal(typeLogin(kUser, kPassword));
+    expectModal(typeLogin(admin.user, admin.password));
     expectModal(answer(QMessageBox::No));
     expectModal(answer(QMessageBox::No));
     SchemaUpgradeRun rerun;
@@ -226,12 +216,17 @@ TEST_P(SchemaUpgradeRunTest,
 
 TEST_P(SchemaUpgradeRunTest, ARefusedLoginRunsNothing) {
     // Three wrong tries in the one dialog, each answered by its message.
-    expectModal([](QDialog& dialog) {
-        for (const auto& [user, password] :
-             {std::pair{kUser, QStringLiteral("wrong")}, std::pair{QStringLiteral("sa"), kPassword},
-              std::pair{QString(), kPassword}}) {
+    const bool server = appSqlDialect().checksLogins();
+    const QList<std::pair<QString, QString>> tries =
+        server ? QList<std::pair<QString, QString>>{{admin.user, QStringLiteral("wrong")},
+                                                    {QStringLiteral("sa"), admin.password},
+                                                    {QString(), admin.password}}
+               : QList<std::pair<QString, QString>>{{admin.user, QStringLiteral("wrong")},
+                                                    {admin.user, QString()},
+                                                    {admin.user, admin.password + QStringLiteral("x")}};
+    expectModal([&](QDialog& dialog) {
+        for (const auto& [user, password] : tries)
             typeLogin(user, password)(dialog);
-        }
         return dialog.result();
     });
     for (int i = 0; i < 3; ++i)
@@ -241,9 +236,13 @@ TEST_P(SchemaUpgradeRunTest, ARefusedLoginRunsNothing) {
     EXPECT_FALSE(run.UPDATE());
     EXPECT_EQ(schemaLevel(db()), programLevel - 1);
     const QStringList shown = testenv::shownModals();
-    EXPECT_TRUE(shown.filter(QStringLiteral("Εχετε δώσει λάθος password")).size() == 1);
-    EXPECT_TRUE(shown.filter(QStringLiteral("Εχετε δώσει λάθος username")).size() == 1);
-    EXPECT_TRUE(shown.filter(QStringLiteral("Πρέπει να συμπληρώσετε το username")).size() == 1);
+    if (server) {
+        EXPECT_TRUE(shown.filter(QStringLiteral("Εχετε δώσει λάθος password")).size() == 1);
+        EXPECT_TRUE(shown.filter(QStringLiteral("Εχετε δώσει λάθος username")).size() == 1);
+        EXPECT_TRUE(shown.filter(QStringLiteral("Πρέπει να συμπληρώσετε το username")).size() == 1);
+    } else {
+        EXPECT_EQ(shown.filter(QStringLiteral("Ο κωδικός δεν είναι σωστός")).size(), 3);
+    }
     EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Λάθος όνομα χρήστη ή κωδικού.")));
 }
 
@@ -280,7 +279,7 @@ TEST_P(SchemaUpgradeRunTest, ADatabaseNewerThanTheProgramGoesOnOnlyWhenTheUserSa
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sql, SchemaUpgradeRunTest, testing::ValuesIn(testenv::sqlDataSources()),
+INSTANTIATE_TEST_SUITE_P(Sql, SchemaUpgradeRunTest, testing::ValuesIn(testenv::passwordDataSources()),
                          testenv::dataSourceTestName);
 
 } // namespace

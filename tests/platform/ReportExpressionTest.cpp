@@ -1,4 +1,8 @@
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <random>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 #include "platform/report/ReportDefinition.h"
@@ -113,4 +117,175 @@ TEST(ReportDefinition, ReadsOurFormatAndNamesTheFaultyExpression)
     EXPECT_NE(error.indexOf(QStringLiteral("columns[0]")), -1) << error.toStdString();
     EXPECT_FALSE(report::parseDefinition("{", QStringLiteral("x"), &d, &error));
     EXPECT_FALSE(report::parseDefinition(R"j({"title": "'T'"})j", QStringLiteral("x"), &d, &error));
+}
+
+namespace {
+
+QString repeated(const QString& piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+QVariant longLookup(const QString& name, bool* found)
+{
+    *found = name == QLatin1String("LONGNOTE");
+    return *found ? QVariant(QString(40000, QLatin1Char('x'))) : lookup(name, found);
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A random expression over the language's words, mostly well formed, often
+// deep, long or odd.
+QString randomExpression(std::mt19937& random, int depth)
+{
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    static const char* const names[] = {"ACode", "AOnepon", "ADate", "lShowLogo", "CODE_TEXT", "LONGNOTE", "Nope"};
+    static const char* const binary[] = {"+", "-", "*", "/", "=", "==", "#", "<>", "<", ">=", "$", ".AND.", ".OR."};
+    static const char* const unary[] = {"TRIM", "ALLTRIM", "UPPER", "LOWER", "LEN", "EMPTY", "VAL", "DTOC"};
+    if (depth <= 0 || pick(5) == 0) {
+        switch (pick(5)) {
+        case 0: return QString::number(double(int(random())) / double(1 + pick(1000)), 'g', 12);
+        case 1: return QStringLiteral("'") + QString(pick(20), QLatin1Char('a' + pick(26))) + QLatin1Char('\'');
+        case 2: return pick(2) ? QStringLiteral(".T.") : QStringLiteral(".F.");
+        default: return QLatin1String(names[pick(7)]);
+        }
+    }
+    switch (pick(8)) {
+    case 0: return QLatin1Char('(') + randomExpression(random, depth - 1) + QLatin1Char(')');
+    case 1: return QStringLiteral("-") + randomExpression(random, depth - 1);
+    case 2: return QStringLiteral(".NOT. ") + randomExpression(random, depth - 1);
+    case 3:
+        return QStringLiteral("STR(") + randomExpression(random, depth - 1) + QStringLiteral(", ") +
+               QString::number(qint64(random()) - (1 << 20)) + QStringLiteral(", ") + QString::number(pick(40) - 5) +
+               QLatin1Char(')');
+    case 4:
+        return QStringLiteral("IIF(") + randomExpression(random, depth - 1) + QStringLiteral(", ") +
+               randomExpression(random, depth - 1) + QStringLiteral(", ") + randomExpression(random, depth - 1) +
+               QLatin1Char(')');
+    case 5:
+        return QLatin1String(pick(2) ? "LEFT(" : "SUBSTR(") + randomExpression(random, depth - 1) +
+               QStringLiteral(", ") + QString::number(int(random())) + QLatin1Char(')');
+    case 6: return QLatin1String(unary[pick(8)]) + QLatin1Char('(') + randomExpression(random, depth - 1) + QLatin1Char(')');
+    default:
+        return randomExpression(random, depth - 1) + QLatin1Char(' ') + QLatin1String(binary[pick(13)]) +
+               QLatin1Char(' ') + randomExpression(random, depth - 1);
+    }
+}
+
+// The text damaged the way a hand edit or a bad disk damages it.
+QString mangled(std::mt19937& random, QString text)
+{
+    static const QString pieces[] = {QStringLiteral("("), QStringLiteral(")"), QStringLiteral("'"),
+                                     QStringLiteral("\""), QStringLiteral(","), QStringLiteral(".AND."),
+                                     QStringLiteral("STR(9,"), QStringLiteral("{"), QStringLiteral("]")};
+    for (int n = int(random() % 4); n > 0 && !text.isEmpty(); --n) {
+        const int at = int(random() % unsigned(text.size()));
+        if (random() % 2)
+            text.insert(at, pieces[random() % 9]);
+        else
+            text.remove(at, 1 + int(random() % 3));
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(ReportExpression, DeepAndWideExpressionsStopWithAClearError)
+{
+    struct Case {
+        QString text;
+        const char* error; // part of the error; nullptr: parses and evaluates
+    };
+    const QList<Case> cases = {
+        {repeated(QStringLiteral("("), 2000) + QStringLiteral("1") + repeated(QStringLiteral(")"), 2000), "nested"},
+        {repeated(QStringLiteral("-"), 100000) + QStringLiteral("1"), "nested"},
+        {repeated(QStringLiteral("!"), 100000) + QStringLiteral(".T."), "nested"},
+        {repeated(QStringLiteral("TRIM("), 2000) + QStringLiteral("'a'") + repeated(QStringLiteral(")"), 2000), "nested"},
+        {QStringLiteral("1") + repeated(QStringLiteral(" + 1"), 100000), "operations in a row"},
+        {repeated(QStringLiteral("("), 60) + QStringLiteral("1") + repeated(QStringLiteral(")"), 60), nullptr},
+        {QStringLiteral("1") + repeated(QStringLiteral(" + 1"), 200), nullptr},
+        {QStringLiteral("STR(1, 1000000000)"), "STR: the width"},
+        {QStringLiteral("STR(1, -3)"), "STR: the width"},
+        {QStringLiteral("STR(1, 10, 1000000000)"), "STR: the decimals"},
+        {QStringLiteral("STR(2.5, 1024, 15)"), nullptr},
+        {QStringLiteral("LONGNOTE + LONGNOTE"), "longer than 65536"},
+        {QStringLiteral("LEFT(LONGNOTE, 10) + LONGNOTE"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        const Expression e(c.text);
+        QString error = e.error();
+        if (e.isValid())
+            EXPECT_EQ(e.evaluate(longLookup, &error).isValid(), c.error == nullptr);
+        if (c.error)
+            EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
+        else
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+}
+
+// Thousands of random expressions and damaged report definitions: each is
+// read and evaluated or refused, none crashes and the memory stays bounded.
+TEST(ReportExpression, RandomExpressionsAndDefinitionsNeitherCrashNorGrow)
+{
+    std::mt19937 random(20261217);
+    const long before = peakKilobytes();
+    int valid = 0;
+    for (int i = 0; i < 6000; ++i) {
+        QString text = randomExpression(random, int(random() % 12));
+        if (i % 3 == 0)
+            text = mangled(random, text);
+        if (i % 50 == 0) // now and then far past the nesting limit
+            text = repeated(QStringLiteral("LEN("), 300 + int(random() % 3000)) + text;
+        const Expression e(text);
+        if (!e.isValid()) {
+            EXPECT_FALSE(e.error().isEmpty()) << text.toStdString();
+            continue;
+        }
+        ++valid;
+        QString error;
+        e.evaluate(longLookup, &error);
+        e.test(longLookup);
+    }
+    EXPECT_GT(valid, 2000) << "the generator should mostly make expressions of the language";
+
+    QStringList definitions;
+    for (const QString& name : QDir(QStringLiteral(":/reports")).entryList(QDir::Files)) {
+        QFile file(QStringLiteral(":/reports/") + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        definitions << QString::fromUtf8(file.readAll());
+    }
+    ASSERT_FALSE(definitions.isEmpty());
+    for (int i = 0; i < 3000; ++i) {
+        QString json = definitions.at(int(random() % unsigned(definitions.size())));
+        // An expression or a width replaced, or the text itself damaged.
+        if (i % 2 == 0)
+            json.replace(QStringLiteral("\"expr\": \"ACode\""),
+                         QStringLiteral("\"expr\": \"") +
+                             randomExpression(random, 10).replace(QLatin1Char('"'), QStringLiteral("\\\"")) +
+                             QLatin1Char('"'));
+        if (i % 3 == 0)
+            json.replace(QStringLiteral("\"width\": 8"), QStringLiteral("\"width\": ") + QString::number(qint64(random()) * 1000));
+        if (i % 5 == 0)
+            json = mangled(random, json);
+        report::ReportDefinition definition;
+        QString error;
+        if (!report::parseDefinition(json.toUtf8(), QStringLiteral("fuzz.Rpt"), &definition, &error)) {
+            EXPECT_FALSE(error.isEmpty());
+            continue;
+        }
+        for (const report::ReportColumn& column : definition.columns)
+            column.expr.evaluate(longLookup);
+        for (const report::ReportLine& line : definition.footer + definition.header)
+            line.expr.evaluate(longLookup);
+    }
+    EXPECT_LT(peakKilobytes() - before, 256 * 1024) << "peak memory grew by more than 256 MB";
 }

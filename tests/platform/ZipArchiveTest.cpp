@@ -99,3 +99,45 @@ TEST(ZipArchive, EntriesThatLeaveTheTargetFolderAreRefused)
     EXPECT_FALSE(QFile::exists(out + QStringLiteral("/good.sql")));
     EXPECT_FALSE(QFile::exists(testenv::root() + QStringLiteral("/target/evil.sql")));
 }
+
+// An archive that would write far more than it holds (a zip bomb) stops as it
+// writes, whatever sizes it states, and leaves nothing behind.
+TEST(ZipArchive, ExtractionStopsAtTheSizeAndRatioLimits)
+{
+    const QString source = testenv::root() + QStringLiteral("/src");
+    ASSERT_TRUE(QDir().mkpath(source));
+    writeFile(source + QStringLiteral("/zeros.bin"), QByteArray(4 << 20, '\0')); // packs to a few KB
+    QByteArray noise(1 << 20, Qt::Uninitialized);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + (i >> 7) * 104729) & 0xff);
+    writeFile(source + QStringLiteral("/noise.bin"), noise);
+    for (const char* name : {"zeros.bin", "noise.bin"}) {
+        ZipArchive zip;
+        ASSERT_EQ(zip.create(testenv::root() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".zip")), 0);
+        ASSERT_EQ(zip.addFiles(source + QLatin1Char('/') + QLatin1String(name)), 0);
+        ASSERT_EQ(zip.close(), 0);
+    }
+    struct Case {
+        const char* archive;
+        qint64 total, allowance;
+        int expected;
+    };
+    const Case cases[] = {
+        {"zeros.bin.zip", qint64(1) << 30, 1 << 20, ZipArchive::TooLarge}, // ratio far above 200
+        {"zeros.bin.zip", qint64(1) << 30, 8 << 20, 0},                    // within the allowance
+        {"noise.bin.zip", 1 << 19, 1 << 19, ZipArchive::TooLarge},         // above the total
+        {"noise.bin.zip", qint64(1) << 30, 1 << 16, 0},                    // a plain archive
+    };
+    for (const Case& c : cases) {
+        const QString out = testenv::root() + QStringLiteral("/out");
+        QDir(out).removeRecursively();
+        ZipArchive zip;
+        zip.basePath = out;
+        zip.extractLimit = c.total;
+        zip.ratioAllowance = c.allowance;
+        ASSERT_EQ(zip.open(testenv::root() + QLatin1Char('/') + QLatin1String(c.archive)), 0);
+        EXPECT_EQ(zip.extract(), c.expected) << c.archive << " " << c.allowance;
+        if (c.expected != 0)
+            EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty()) << c.archive;
+    }
+}

@@ -12,6 +12,7 @@
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "sql/BackupFolder.h"
 #include "sql/SchemaBackup.h"
 #include "sql/SchemaRunner.h"
 #include "sql/SchemaScripts.h"
@@ -51,7 +52,7 @@ protected:
         ASSERT_TRUE(upgradeSchema(db()).ok);
         exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (?)"),
              {QStringLiteral("ΙΑΤΡΟΣ-1")});
-        exec(QStringLiteral("UPDATE Version SET BackupDir = ?"), {folder});
+        backupfolder::store(folder); // the workstation's folder, never the shared database's
         programAtLevelNPlus1();
     }
     void programAtLevelNPlus1() {

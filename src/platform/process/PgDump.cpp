@@ -1,24 +1,24 @@
 #include "platform/process/PgDump.h"
 
-#include <QDir>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QTimer>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "platform/process/ResponsiveProcess.h"
-#include "platform/settings/AppPaths.h"
 
-namespace {
-
-// A libpq connection value in single quotes, so a database name holding
-// blanks, "=" or quotes stays one value.
-QString connectionValue(const QString& value) {
+QString pgConnectionValue(const QString& value) {
     QString quoted = value;
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     quoted.replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
+
+namespace {
 
 // A name pattern of the tools that matches exactly this name (no wildcards, case kept).
 QString exactPattern(const QString& name) {
@@ -27,21 +27,12 @@ QString exactPattern(const QString& name) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// One field of a password-file line: ":" and "\" escaped.
-QString passFileField(const QString& value) {
-    QString escaped = value;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char(':'), QStringLiteral("\\:"));
-    return escaped.isEmpty() ? QStringLiteral("*") : escaped;
-}
-
 QString lastLines(const QByteArray& output) {
     const QString text = QString::fromLocal8Bit(output).trimmed();
     return text.size() > 600 ? text.right(600) : text;
 }
 
-// pg_dump takes the schema as a pattern, pg_restore as a plain name.
-QStringList connectionArguments(const PgDumpTarget& target, bool schemaPattern) {
+QStringList connectionArguments(const PgDumpTarget& target) {
     QStringList arguments{QStringLiteral("--no-password")};
     if (!target.host.isEmpty())
         arguments << QStringLiteral("--host=") + target.host;
@@ -49,42 +40,35 @@ QStringList connectionArguments(const PgDumpTarget& target, bool schemaPattern) 
         arguments << QStringLiteral("--port=") + target.port;
     if (!target.user.isEmpty())
         arguments << QStringLiteral("--username=") + target.user;
-    if (!target.schema.isEmpty())
-        arguments << QStringLiteral("--schema=") + (schemaPattern ? exactPattern(target.schema) : target.schema);
     return arguments;
 }
 
-QString runTool(const QString& tool, const PgDumpTarget& target, QStringList arguments, int timeoutMs) {
+// The tool's environment (the password, when given, and nothing of a password
+// this program was started with) and the tie of its life to this program's.
+bool prepareTool(QProcess& process, const QString& tool, const QString& password, QString* error) {
     const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        return tool + QStringLiteral(" was not found (package postgresql-client)");
-    QProcess process;
-    // The password, when the target has one, in a file only this user reads.
-    QTemporaryFile passFile;
-    if (!target.password.isEmpty()) {
-        const QString folder = AppPaths::tempDir();
-        AppPaths::ensurePrivateDir(folder);
-        passFile.setFileTemplate(QDir(folder).filePath(QStringLiteral("pgpass-XXXXXX")));
-        if (!passFile.open())
-            return QStringLiteral("the password file could not be written: ") + passFile.errorString();
-        passFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        passFile.write((QStringList{passFileField(target.host), passFileField(target.port),
-                                    passFileField(target.database), passFileField(target.user),
-                                    passFileField(target.password)}
-                            .join(QLatin1Char(':')) +
-                        QLatin1Char('\n'))
-                           .toUtf8());
-        passFile.flush();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PGPASSFILE"), passFile.fileName());
-        process.setProcessEnvironment(environment);
+    if (program.isEmpty()) {
+        *error = tool + QStringLiteral(" was not found (package postgresql-client)");
+        return false;
     }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("PGPASSWORD"));
+    if (!password.isEmpty())
+        environment.insert(QStringLiteral("PGPASSWORD"), password);
+    process.setProcessEnvironment(environment);
     process.setProgram(program);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    if (!startAndWaitResponsive(process, timeoutMs))
-        return tool + QStringLiteral(" could not be started: ") + process.errorString();
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        // Runs in the child before the tool starts: it dies with the program,
+        // even when the program was killed before this line ran.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+    return true;
+}
+
+QString finished(QProcess& process, const QString& tool, int timeoutMs) {
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(5000);
@@ -97,20 +81,97 @@ QString runTool(const QString& tool, const PgDumpTarget& target, QStringList arg
     return {};
 }
 
+QString runTool(const QString& tool, const QString& password, const QStringList& arguments, int timeoutMs) {
+    QProcess process;
+    QString error;
+    if (!prepareTool(process, tool, password, &error))
+        return error;
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    if (!startAndWaitResponsive(process, timeoutMs))
+        return tool + QStringLiteral(" could not be started: ") + process.errorString();
+    return finished(process, tool, timeoutMs);
+}
+
 } // namespace
 
 QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs) {
     QStringList arguments{QStringLiteral("-Fc"), QStringLiteral("--file=") + file};
-    arguments << connectionArguments(target, true)
-              << QStringLiteral("--dbname=dbname=") + connectionValue(target.database);
-    return runTool(QStringLiteral("pg_dump"), target, arguments, timeoutMs);
+    arguments << connectionArguments(target);
+    if (!target.schema.isEmpty())
+        arguments << QStringLiteral("--schema=") + exactPattern(target.schema);
+    arguments << QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
+    return runTool(QStringLiteral("pg_dump"), target.password, arguments, timeoutMs);
 }
 
-QString runPgRestore(const PgDumpTarget& target, const QString& file, int timeoutMs) {
-    QStringList arguments{QStringLiteral("--clean"), QStringLiteral("--if-exists"),
-                          QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-                          QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error")};
-    arguments << connectionArguments(target, false)
-              << QStringLiteral("--dbname=dbname=") + connectionValue(target.database) << file;
-    return runTool(QStringLiteral("pg_restore"), target, arguments, timeoutMs);
+QString runPgRestore(const PgDumpTarget& target, const QString& file, const QStringList& statementsBefore,
+                     int timeoutMs) {
+    QProcess reader;
+    QProcess writer;
+    QString error;
+    if (!prepareTool(reader, QStringLiteral("pg_restore"), QString(), &error) ||
+        !prepareTool(writer, QStringLiteral("psql"), target.password, &error))
+        return error;
+    // The dump as the script that restores it: its objects dropped first.
+    reader.setArguments({QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+                         QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), file});
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.setStandardOutputProcess(&writer);
+    // One transaction for the program's statements and the whole script.
+    QStringList arguments{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
+                          QStringLiteral("--single-transaction"), QStringLiteral("--set=ON_ERROR_STOP=1")};
+    arguments << connectionArguments(target);
+    arguments << QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
+    for (const QString& statement : statementsBefore)
+        arguments << QStringLiteral("--command=") + statement;
+    arguments << QStringLiteral("--file=-");
+    writer.setArguments(arguments);
+    writer.setStandardOutputFile(QProcess::nullDevice());
+
+    QEventLoop loop;
+    QObject::connect(&writer, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    writer.start();
+    reader.start();
+    if (!writer.waitForStarted() || !reader.waitForStarted()) {
+        reader.kill();
+        writer.kill();
+        reader.waitForFinished(5000);
+        writer.waitForFinished(5000);
+        return QStringLiteral("pg_restore or psql could not be started");
+    }
+    if (writer.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const QString written = finished(writer, QStringLiteral("psql"), timeoutMs);
+    if (reader.state() != QProcess::NotRunning && !reader.waitForFinished(written.isEmpty() ? 30000 : 0)) {
+        reader.kill();
+        reader.waitForFinished(5000);
+    }
+    const QString read = finished(reader, QStringLiteral("pg_restore"), timeoutMs);
+    return !read.isEmpty() ? read : written;
+}
+
+QString readPgDump(const QString& file, const std::function<void(const QByteArray& line)>& onLine, int timeoutMs) {
+    QProcess process;
+    QString error;
+    if (!prepareTool(process, QStringLiteral("pg_restore"), QString(), &error))
+        return error;
+    process.setArguments({QStringLiteral("--file=-"), file});
+    process.setStandardInputFile(QProcess::nullDevice());
+    QByteArray pending;
+    const auto take = [&] {
+        pending += process.readAllStandardOutput();
+        qsizetype start = 0;
+        for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1)
+            onLine(pending.mid(start, end - start));
+        pending.remove(0, start);
+    };
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, take);
+    if (!startAndWaitResponsive(process, timeoutMs))
+        return QStringLiteral("pg_restore could not be started: ") + process.errorString();
+    take();
+    if (!pending.isEmpty())
+        onLine(pending);
+    return finished(process, QStringLiteral("pg_restore"), timeoutMs);
 }

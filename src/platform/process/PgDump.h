@@ -1,13 +1,16 @@
 // A PostgreSQL database copied with pg_dump into a file of its custom format,
-// and such a file restored with pg_restore. Both are started from an argument
-// list, never through a shell; a password never goes on the command line:
-// when the target carries one it is written to a private (0600) password file
-// in the per-user temporary folder, named to the tool by PGPASSFILE and
-// removed afterwards; otherwise the tool reads ~/.pgpass itself. Neither tool
-// ever prompts. The wait is bounded and keeps the windows painted.
+// and such a file read back or restored with pg_restore (through psql, so the
+// restore runs in one transaction with the program's own statements first).
+// Every tool starts from an argument list, never through a shell. A password
+// never goes on a command line or into a file: the tools read it from their
+// environment (PGPASSWORD), else ~/.pgpass. Each tool ends with the program
+// (the kernel stops it when the program dies) and never prompts. The waits
+// are bounded and keep the windows painted.
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 struct PgDumpTarget {
     QString host;     // empty: the default (local socket)
@@ -18,11 +21,22 @@ struct PgDumpTarget {
     QString password; // empty: ~/.pgpass (or peer authentication)
 };
 
+// A libpq connection option's value in single quotes ("\" and "'" escaped), so
+// a value holding blanks, "=", ";" or quotes stays one value.
+QString pgConnectionValue(const QString& value);
+
 // Dumps the target into `file` (an existing empty file is overwritten).
 // Empty on success, else why not (pg_dump's own message where it gave one).
 QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs);
 
-// Restores a custom-format dump into the target, dropping the objects it
-// holds first (--clean --if-exists); owners and privileges stay the target's.
-// Runs in one transaction, so a failed restore leaves the database as it was.
-QString runPgRestore(const PgDumpTarget& target, const QString& file, int timeoutMs);
+// Restores a custom-format dump into the target in one transaction: first
+// `statementsBefore` (the program's own), then the dump, whose objects are
+// dropped and made again; owners and privileges stay the target's. A failure
+// anywhere leaves the database as it was.
+QString runPgRestore(const PgDumpTarget& target, const QString& file, const QStringList& statementsBefore,
+                     int timeoutMs);
+
+// Reads a custom-format dump through as the SQL script it restores, line by
+// line (no server is involved). Empty when the whole file was read; else why
+// not (a damaged or truncated dump fails here).
+QString readPgDump(const QString& file, const std::function<void(const QByteArray& line)>& onLine, int timeoutMs);

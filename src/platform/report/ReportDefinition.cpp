@@ -80,7 +80,12 @@ bool parseDefinition(const QByteArray& json, const QString& name, ReportDefiniti
         column.caption = c.value(QLatin1String("caption")).toString();
         if (!expression(c.value(QLatin1String("expr")), QStringLiteral("columns[%1]").arg(i), &column.expr, error))
             return false;
-        column.width = qMax(1.0, c.value(QLatin1String("width")).toDouble(10));
+        const double width = c.value(QLatin1String("width")).toDouble(10);
+        if (!(width >= 0 && width <= kMaxWidth)) {
+            *error = QStringLiteral("columns[%1]: the width must be between 0 and %2").arg(i).arg(kMaxWidth);
+            return false;
+        }
+        column.width = qMax(1.0, width);
         column.align = alignment(c.value(QLatin1String("align")).toString());
         d.columns.append(column);
     }

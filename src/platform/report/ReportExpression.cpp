@@ -13,6 +13,7 @@ struct ExprNode {
     QString op; // operator, name or function (upper case)
     QVariant value;
     QVector<std::shared_ptr<const ExprNode>> args;
+    int depth = 1; // levels of the tree below and including this node
 };
 
 namespace {
@@ -140,6 +141,22 @@ class Parser {
 public:
     explicit Parser(const QString& text) : m_lexer(text) {}
 
+    // Counts the parser's own nesting (brackets, arguments, signs); past the
+    // limit it stops with a clear error instead of using up the stack.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : m_parser(parser)
+        {
+            if (++m_parser.m_nesting > kMaxNesting && m_parser.m_error.isEmpty())
+                m_parser.m_error = QStringLiteral("the expression is nested more than %1 levels deep").arg(kMaxNesting);
+        }
+        ~Nesting() { --m_parser.m_nesting; }
+        bool tooDeep() const { return m_parser.m_nesting > kMaxNesting; }
+
+    private:
+        Parser& m_parser;
+    };
+
     NodePtr parse(QString* error)
     {
         if (!advance())
@@ -161,13 +178,21 @@ private:
     bool advance() { return m_lexer.next(&m_token, &m_error); }
     bool isOp(const char* op) const { return m_token.kind == Token::Op && m_token.text == QLatin1String(op); }
 
-    static NodePtr make(ExprNode::Kind kind, const QString& op, QVector<NodePtr> args = {}, QVariant value = {})
+    NodePtr make(ExprNode::Kind kind, const QString& op, QVector<NodePtr> args = {}, QVariant value = {})
     {
         auto node = std::make_shared<ExprNode>();
         node->kind = kind;
         node->op = op;
+        for (const NodePtr& arg : args)
+            node->depth = qMax(node->depth, arg->depth + 1);
         node->args = std::move(args);
         node->value = std::move(value);
+        // Evaluating (and freeing) a tree walks it recursively: its depth is bounded too.
+        if (node->depth > kMaxTreeDepth) {
+            if (m_error.isEmpty())
+                m_error = QStringLiteral("the expression has more than %1 operations in a row").arg(kMaxTreeDepth);
+            return nullptr;
+        }
         return node;
     }
 
@@ -190,12 +215,17 @@ private:
         }
         return left;
     }
-    NodePtr orExpr() { return binaryChain(&Parser::andExpr, {".OR."}); }
+    NodePtr orExpr()
+    {
+        const Nesting level(*this);
+        return level.tooDeep() ? nullptr : binaryChain(&Parser::andExpr, {".OR."});
+    }
     NodePtr andExpr() { return binaryChain(&Parser::notExpr, {".AND."}); }
     NodePtr notExpr()
     {
         if (isOp(".NOT.") || isOp("!")) {
-            if (!advance())
+            const Nesting level(*this);
+            if (level.tooDeep() || !advance())
                 return nullptr;
             NodePtr operand = notExpr();
             return operand ? make(ExprNode::Unary, QStringLiteral(".NOT."), {operand}) : nullptr;
@@ -211,7 +241,8 @@ private:
     NodePtr unary()
     {
         if (isOp("-")) {
-            if (!advance())
+            const Nesting level(*this);
+            if (level.tooDeep() || !advance())
                 return nullptr;
             NodePtr operand = unary();
             return operand ? make(ExprNode::Unary, QStringLiteral("-"), {operand}) : nullptr;
@@ -272,6 +303,7 @@ private:
     Lexer m_lexer;
     Token m_token;
     QString m_error;
+    int m_nesting = 0;
 };
 
 bool isText(const QVariant& v)
@@ -345,6 +377,14 @@ private:
         return {};
     }
 
+    // A text the expression makes stays within the longest one the language gives.
+    QVariant boundedText(const QString& text)
+    {
+        if (text.size() > kMaxTextLength)
+            return fail(QStringLiteral("the text would be longer than %1 characters").arg(kMaxTextLength));
+        return text;
+    }
+
     QVariant binary(const ExprNode& node)
     {
         const QString& op = node.op;
@@ -367,7 +407,7 @@ private:
             return {};
         if (op == QLatin1String("+")) {
             if (isText(l) && isText(r))
-                return l.toString() + r.toString();
+                return boundedText(l.toString() + r.toString());
             if (isDate(l) && isNumber(r))
                 return l.toDate().addDays(qint64(r.toDouble()));
         }
@@ -487,9 +527,14 @@ private:
             return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : QString();
         }
         if (f == QLatin1String("STR")) {
-            const int width = need(2) ? a[1].toInt() : 10;
-            const int decimals = need(3) ? a[2].toInt() : 0;
-            return QString::number(a[0].toDouble(), 'f', decimals).rightJustified(width, QLatin1Char(' '));
+            const double width = need(2) ? a[1].toDouble() : 10;
+            const double decimals = need(3) ? a[2].toDouble() : 0;
+            if (!(width >= 0 && width <= kMaxWidth))
+                return fail(QStringLiteral("STR: the width must be between 0 and %1").arg(kMaxWidth));
+            if (!(decimals >= 0 && decimals <= kMaxDecimals))
+                return fail(QStringLiteral("STR: the decimals must be between 0 and %1").arg(kMaxDecimals));
+            return boundedText(
+                QString::number(a[0].toDouble(), 'f', int(decimals)).rightJustified(int(width), QLatin1Char(' ')));
         }
         if (f == QLatin1String("LEFT") || f == QLatin1String("RIGHT")) {
             if (!need(2))
@@ -506,7 +551,8 @@ private:
         if (const FunctionEntry* registered = findFunction(f)) {
             if (a.size() > registered->parameterCount)
                 return fail(QStringLiteral("%1 takes at most %2 arguments").arg(f).arg(registered->parameterCount));
-            return registered->function(a);
+            const QVariant value = registered->function(a);
+            return isText(value) ? boundedText(value.toString()) : value;
         }
         return fail(QStringLiteral("unknown function %1").arg(f));
     }

@@ -14,6 +14,12 @@
 //
 // Texts compare as in the record filters: "=" is true when the left text begins
 // with the right one, "==" needs both equal.
+//
+// Limits, each refused with a clear error rather than exhausting the stack or
+// the memory: brackets, arguments and signs nest at most kMaxNesting deep; a
+// tree has at most kMaxTreeDepth operations in a row; STR takes a width up to
+// kMaxWidth and up to kMaxDecimals decimals; a text an expression makes is at
+// most kMaxTextLength characters long.
 #pragma once
 
 #include <QString>
@@ -22,6 +28,12 @@
 #include <memory>
 
 namespace report {
+
+inline constexpr int kMaxNesting = 64;
+inline constexpr int kMaxTreeDepth = 256;
+inline constexpr int kMaxWidth = 1024;
+inline constexpr int kMaxDecimals = 15;
+inline constexpr int kMaxTextLength = 65536;
 
 struct ExprNode;
 

@@ -17,4 +17,7 @@ QString tempDir();
 QString settingsFile(const QString& applicationKey);
 // Creates the folder (and parents) with owner-only permissions when missing.
 bool ensurePrivateDir(const QString& path);
+// Makes a settings file ready to hold secrets: its folder owner-only (0700),
+// the file itself made owner-only (0600) before anything is written into it.
+bool preparePrivateFile(const QString& file);
 } // namespace AppPaths

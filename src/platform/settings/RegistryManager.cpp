@@ -233,6 +233,7 @@ qint32 REGISTRYMANAGER::writeRaw(const QString& subkey, const QString& valueName
                                  const QString& raw)
 {
     const Location where = locate(subkey);
+    AppPaths::preparePrivateFile(where.file);
     QSettings settings(where.file, QSettings::IniFormat);
     const QString key = keyOf(settings, where.group, valueName);
     const QVariant previous = settings.contains(key) ? settings.value(key) : QVariant();
@@ -281,13 +282,7 @@ qint32 REGISTRYMANAGER::CREATEKEY(const QString& subkey)
     // An ini file has no empty groups: creating a key means making sure its file
     // can be written; the group appears with its first value.
     const Location where = locate(subkey);
-    const QFileInfo info(where.file);
-    bool ok = QDir().mkpath(info.absolutePath());
-    if (ok && !info.exists()) {
-        QFile file(where.file);
-        ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    }
-    return finishChange(ok ? REGISTRY_SUCCESS : REGISTRY_ACCESS_DENIED);
+    return finishChange(AppPaths::preparePrivateFile(where.file) ? REGISTRY_SUCCESS : REGISTRY_ACCESS_DENIED);
 }
 
 QStringList REGISTRYMANAGER::GET_SUBKEY_VALUENAMES(const QString& subkey)

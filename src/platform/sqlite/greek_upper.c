@@ -78,6 +78,12 @@ static unsigned char* put_code(unsigned char* out, unsigned int c) {
     return out;
 }
 
+static void refuse_loading(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    (void)argc;
+    (void)argv;
+    sqlite3_result_error(context, "not authorized: loading extensions is switched off", -1);
+}
+
 static void greek_upper(sqlite3_context* context, int argc, sqlite3_value** argv) {
     (void)argc;
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -114,7 +120,14 @@ __declspec(dllexport)
     int sqlite3_extension_init(sqlite3* db, char** error, const sqlite3_api_routines* api) {
     (void)error;
     SQLITE_EXTENSION_INIT2(api);
-    return sqlite3_create_function(db, "greek_upper", 1,
-                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, NULL,
-                                   greek_upper, NULL, NULL);
+    int rc = sqlite3_create_function(db, "greek_upper", 1,
+                                     SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, NULL,
+                                     greek_upper, NULL, NULL);
+    /* The data source loads this extension when the connection opens, which
+     * leaves loading switched on for the connection: load_extension() is
+     * replaced here by a refusal, so no statement can load native code. */
+    for (int arguments = 1; rc == SQLITE_OK && arguments <= 2; ++arguments)
+        rc = sqlite3_create_function(db, "load_extension", arguments, SQLITE_UTF8 | SQLITE_DIRECTONLY, NULL,
+                                     refuse_loading, NULL, NULL);
+    return rc;
 }

@@ -234,10 +234,25 @@ int ZipArchive::extract(const QString& mask)
         if (!safeEntryName(name))
             return fail(UnsafeEntry, QStringLiteral("unsafe entry name: ") + name);
     m_lastError = 0;
+    const qint64 archiveSize = QFileInfo(m_path).size();
+    const qint64 limit =
+        qMin(extractLimit, qMax(ratioAllowance, qint64(maxRatio * double(qMax<qint64>(archiveSize, 1)))));
+    qint64 written = 0;
+    QStringList made;
+    const auto tooLarge = [&]() {
+        for (const QString& file : made)
+            QFile::remove(file);
+        return fail(TooLarge, QStringLiteral("the archive would write more than %1 bytes").arg(limit));
+    };
     for (int i = 0; i < names.size(); ++i) {
         const QString& name = names.at(i);
         if (name.endsWith(QLatin1Char('/')) || !pattern.match(QFileInfo(name).fileName()).hasMatch())
             continue;
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(m_zip, zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+            written + qint64(stat.size) > limit)
+            return tooLarge();
         const QString out = target.filePath(preservePaths ? name : QFileInfo(name).fileName());
         if (!QDir().mkpath(QFileInfo(out).absolutePath()))
             return fail(ExtractFailed, QStringLiteral("folder not created for ") + out);
@@ -251,19 +266,43 @@ int ZipArchive::extract(const QString& mask)
         }
         QFile file(out);
         bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (ok)
+            made << out;
         char buffer[1 << 16];
         zip_int64_t read = 0;
-        while (ok && (read = zip_fread(in, buffer, sizeof buffer)) > 0)
+        bool over = false;
+        // The limit is checked as the bytes come, whatever the entry said of its size.
+        while (ok && (read = zip_fread(in, buffer, sizeof buffer)) > 0) {
+            written += read;
+            if (written > limit) {
+                over = true;
+                break;
+            }
             ok = file.write(buffer, read) == read;
+        }
         if (read < 0)
             ok = false;
         zip_fclose(in);
+        file.close();
+        if (over)
+            return tooLarge();
         if (!ok) {
             file.remove();
-            return fail(ExtractFailed, QStringLiteral("entry not extracted: ") + name);
+            const int code = zip_error_code_zip(zip_get_error(m_zip));
+            return fail(code == ZIP_ER_WRONGPASSWD ? WrongPassword : ExtractFailed,
+                        QStringLiteral("entry not extracted: ") + name);
         }
         if (progress)
             progress(name, int((i + 1) * 100 / names.size()));
     }
     return 0;
+}
+
+QDateTime ZipArchive::entryTime(int index) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (!m_zip || zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_MTIME))
+        return {};
+    return QDateTime::fromSecsSinceEpoch(qint64(stat.mtime));
 }

@@ -1,9 +1,11 @@
 // Zip archives over libzip: create with a comment, add files by masks (with an
 // optional AES-256 password), open, extract by mask into a folder, progress
 // reports. Entries whose names hold ".." or start at the root are refused on
-// extraction. Error codes: 0 success, negative values below.
+// extraction, and extraction stops (removing what it wrote) beyond a total
+// size and a size-to-archive ratio. Error codes: 0 success, negative values below.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +26,7 @@ public:
         NoEncryption = -8,   // this libzip cannot write AES-256
         WrongPassword = -9,  // an encrypted entry did not open with the password
         Exists = -10,        // the archive to create exists already
+        TooLarge = -11,      // extracting would write more than the limits allow
     };
 
     ZipArchive() = default;
@@ -55,11 +58,19 @@ public:
     // -1 when unknown): as written, and compressed.
     qint64 entrySize(int index) const;
     qint64 entryCompressedSize(int index) const;
+    // The time stored with an entry (its file's modification time).
+    QDateTime entryTime(int index) const;
 
     QString basePath;
     QString password;
     bool preservePaths = false;
     bool processSubfolders = false;
+    // What one extract() may write, counted while it writes (the sizes an
+    // archive states may lie): at most extractLimit bytes in all, and beyond
+    // ratioAllowance bytes at most maxRatio times the archive's own size.
+    qint64 extractLimit = qint64(64) << 30;
+    qint64 ratioAllowance = qint64(64) << 20;
+    double maxRatio = 200;
     // (file name being worked on, percentage 0..100)
     std::function<void(const QString&, int)> progress;
 

@@ -1,0 +1,58 @@
+// The files a restore of an embedded database makes beside the database file,
+// and the start-up's look at what an interrupted restore left there.
+//
+// A backup is opened (a zip extracted, a file copied) into a staging folder
+// beside the database (StagingFolder::kRestorePrefix), checked there, and takes the database's place by one rename(2), so there is
+// never a moment without a database file. The database it replaces stays as
+// "<database>.before-restore-<yyyyMMdd-HHmmss>", a copy no later restore
+// removes.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "sql/StagingFolder.h"
+
+// "<database>.before-restore-<yyyyMMdd-HHmmss>", a copy no later restore
+// removes.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "sql/StagingFolder.h"
+
+class RestoreStaging {
+public:
+    // A new staging folder in `folder` (the database's folder).
+    explicit RestoreStaging(const QString& folder);
+    ~RestoreStaging();
+    RestoreStaging(const RestoreStaging&) = delete;
+    RestoreStaging& operator=(const RestoreStaging&) = delete;
+
+    bool isValid() const { return !m_path.isEmpty(); }
+    QString errorString() const { return m_error; }
+    QString path() const { return m_path; }
+    QString filePath(const QString& name) const;
+
+private:
+    QString m_path;
+    QString m_error;
+};
+
+// "<database>.before-restore-<yyyyMMdd-HHmmss>", a name no file has yet.
+QString datedCopyName(const QString& database);
+// The dated copies of a database, oldest first.
+QStringList datedCopies(const QString& database);
+
+// What the start-up found of an interrupted restore of the database file.
+struct RestoreLeftovers {
+    bool stopStart = false; // the database file is missing: do not make a new one
+    QString message;        // empty when there was nothing to say
+};
+// Looks beside the embedded database (the data source's file; nothing for a
+// server's database), removes what an interrupted restore left and says what
+// became of the database. Never creates anything.
+RestoreLeftovers findRestoreLeftovers(const QString& dataSource);
+// The same, with its message shown; false when the start must stop.
+bool checkRestoreLeftovers(const QString& dataSource);

@@ -1,0 +1,20 @@
+// The tables and columns the program's own schema scripts give a database at
+// a level, read from the scripts themselves (CREATE TABLE, ALTER TABLE ... ADD
+// COLUMN). A backup is this program's database only when it has all of them.
+#pragma once
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// Table name -> its column names; every name in lower case.
+using SchemaShape = QMap<QString, QSet<QString>>;
+
+// The shape of the scripts of a dialect folder ("sqlite", "postgresql") up to `level`.
+SchemaShape schemaShapeAt(const QString& dialectFolder, int level);
+// The shape the statements give (for tests).
+SchemaShape schemaShapeOf(const QStringList& statements);
+// What `actual` lacks of `expected`, one "table" or "table.column" a line;
+// empty when nothing is missing.
+QStringList missingFromShape(const SchemaShape& expected, const SchemaShape& actual);

@@ -1,0 +1,76 @@
+#include "sql/StagingFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+const QString StagingFolder::kBackupPrefix = QStringLiteral(".tolvarin-backup-");
+const QString StagingFolder::kRestorePrefix = QStringLiteral(".tolvarin-restore-");
+
+bool syncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+QStringList StagingFolder::abandoned(const QString& folder, const QString& prefix)
+{
+    QStringList gone;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
+        const bool running = pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+        if (!running)
+            gone << dir.filePath(name);
+    }
+    return gone;
+}
+
+StagingFolder::StagingFolder(const QString& folder, const QString& prefix)
+{
+    for (const QString& old : abandoned(folder, prefix))
+        QDir(old).removeRecursively();
+    QByteArray name = QFile::encodeName(QDir(folder).filePath(
+        prefix + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")));
+    if (::mkdtemp(name.data()))
+        m_path = QFile::decodeName(name);
+    else
+        m_error = QString::fromLocal8Bit(strerror(errno)) + QStringLiteral(": ") + folder;
+}
+
+StagingFolder::~StagingFolder()
+{
+    if (!m_path.isEmpty())
+        QDir(m_path).removeRecursively();
+}
+
+QString StagingFolder::filePath(const QString& name) const
+{
+    return QDir(m_path).filePath(name);
+}
+
+bool StagingFolder::publish(const QString& name, const QString& finalPath, QString* error)
+{
+    const QString staged = filePath(name);
+    QFile::setPermissions(staged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Like cp, the data is left to the kernel to write out: a crash of the
+    // program never shows a half file under the name (the rename comes after
+    // the last write); the practice's own database is synced when a restore
+    // swaps it in.
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(finalPath).constData()) != 0) {
+        *error = QString::fromLocal8Bit(strerror(errno)) + QStringLiteral(": ") + finalPath;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,259 @@
+// A backup and a restore killed at each of their steps, as a power cut or a
+// crash would stop them: the practice's database stays whole, nothing half
+// written carries a backup's name, no password lies on the disk and no child
+// program outlives the program.
+#include <QMessageBox>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+#include <csignal>
+#include <odbcinst.h>
+#include <unistd.h>
+
+#include "common/SqlDataSources.h"
+#include "core/StepWatch.h"
+#include "maintenance/AdministratorLogin.h"
+#include "maintenance/BackupFiles.h"
+#include "maintenance/MaintenanceFixture.h"
+#include "maintenance/StandaloneBackup.h"
+#include "maintenance/VeltoZip.h"
+#include "platform/zip/ZipArchive.h"
+#include "sql/RestoreFiles.h"
+
+using testenv::expectModal;
+
+namespace {
+
+const QString kArchivePassword = QStringLiteral("zip-κωδικός-kill");
+
+struct KillCase {
+    const char* dataSource;
+    const char* job;  // "backup" or "restore"
+    const char* step; // a step of the job, or "tool:<name>" while that program runs
+};
+
+void PrintTo(const KillCase& c, std::ostream* os)
+{
+    *os << c.dataSource << ' ' << c.job << ' ' << c.step;
+}
+
+std::string killCaseName(const testing::TestParamInfo<KillCase>& info)
+{
+    QString name = QStringLiteral("%1_%2_%3")
+                       .arg(QString::fromLatin1(info.param.dataSource) == QLatin1String("TOLVARIN")
+                                ? QStringLiteral("SQLite")
+                                : QStringLiteral("PostgreSQL"),
+                            QString::fromLatin1(info.param.job), QString::fromLatin1(info.param.step));
+    return name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_")).toStdString();
+}
+
+// The processes whose parent is `pid`, with their names.
+QMap<qint64, QString> childrenOf(qint64 pid)
+{
+    QMap<qint64, QString> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(stat.readAll());
+        const qsizetype close = text.lastIndexOf(QLatin1Char(')'));
+        const QStringList rest = text.mid(close + 2).split(QLatin1Char(' '));
+        if (rest.size() > 1 && rest.at(1).toLongLong() == pid)
+            found.insert(entry.toLongLong(), text.mid(text.indexOf(QLatin1Char('(')) + 1,
+                                                      close - text.indexOf(QLatin1Char('(')) - 1));
+    }
+    return found;
+}
+
+bool processRuns(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromLatin1(stat.readAll());
+    return text.mid(text.lastIndexOf(QLatin1Char(')')) + 2, 1) != QLatin1String("Z");
+}
+
+class KillTest : public testing::TestWithParam<KillCase>, protected MaintenanceDatabase {
+protected:
+    void TearDown() override
+    {
+        scoped.reset();
+        AppSettings = ApplicationSettings();
+        AppSqlDatabaseName.clear();
+    }
+    void start(const KillCase& c)
+    {
+        dataSource = QString::fromLatin1(c.dataSource);
+        TOLVARIN_REQUIRE_DATA_SOURCE(c.dataSource);
+        scoped = std::make_unique<ScopedAppSqlConnection>(dataSource);
+        ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
+        ASSERT_TRUE(upgradeSchema(db()).ok);
+        AppSettings.dataSourceName = dataSource;
+        AppSqlDatabaseName = QStringLiteral("PRACTICE");
+        if (dataSource == QLatin1String("TOLVARIN_PW"))
+            AppSettings.sqlLoginPassword = testenv::passwordRolePassword();
+        ASSERT_TRUE(setArchivePassword(kArchivePassword));
+        exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΠΡΙΝ')"));
+    }
+
+    QString dataSource;
+};
+
+// The child's side: the job, stopped at its step by its own watcher (or by
+// the parent while a server tool runs).
+TEST(KillChild, DISABLED_Run)
+{
+    const QString root = qEnvironmentVariable("TOLVARIN_KILL_ROOT");
+    ASSERT_FALSE(root.isEmpty());
+    qputenv("TOLVARIN_CONFIG_HOME", (root + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("TOLVARIN_DATA_HOME", (root + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("TOLVARIN_TMPDIR", (root + QStringLiteral("/tmp")).toLocal8Bit());
+    qputenv("ODBCINI", (root + QStringLiteral("/odbc.ini")).toLocal8Bit());
+    qputenv("HOME", root.toLocal8Bit());
+    SQLWritePrivateProfileString("TOLVARIN", "Description", "Tolvarin test database", "odbc.ini");
+    const QString dataSource = qEnvironmentVariable("TOLVARIN_KILL_DSN");
+    const QByteArray step = qgetenv("TOLVARIN_KILL_STEP");
+    const QString file = qEnvironmentVariable("TOLVARIN_KILL_FILE");
+    AppSettings.dataSourceName = dataSource;
+    AppSqlDatabaseName = QStringLiteral("PRACTICE");
+    if (dataSource == QLatin1String("TOLVARIN_PW"))
+        AppSettings.sqlLoginPassword = testenv::passwordRolePassword();
+    stepwatch::setWatcher([step](const char* reached) {
+        if (step == reached)
+            ::kill(::getpid(), SIGKILL);
+    });
+    ScopedAppSqlConnection scoped(dataSource);
+    ASSERT_TRUE(scoped.isOpen());
+    if (qgetenv("TOLVARIN_KILL_JOB") == "backup") {
+        QString reason;
+        ASSERT_TRUE(takeDatabaseBackup(*appSqlConnection(), file, &reason)) << reason.toStdString();
+        ASSERT_TRUE(makeBackupZip(file, archivePassword(), {}, &reason)) << reason.toStdString();
+    } else {
+        expectModal(testenv::clickButton(QMessageBox::Yes));
+        expectModal(testenv::clickButton(QMessageBox::Ok));
+        ASSERT_TRUE(VELTOSQLRESTORE(dataSource, file, 0, QString(), true));
+    }
+}
+
+TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
+{
+    const KillCase c = GetParam();
+    start(c);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΙΑΤΡΟΣ')"));
+    const bool restore = QByteArray(c.job) == "restore";
+    const QString folder = backupfolder::current();
+    const QString backup = folder + QStringLiteral("/kill.Bak");
+    if (restore) {
+        QString reason;
+        ASSERT_TRUE(takeDatabaseBackup(db(), backup, &reason)) << reason.toStdString();
+        exec(QStringLiteral("UPDATE Asthen SET AOnepon = 'ΜΕΤΑ'"));
+    }
+    const auto before = snapshot({QStringLiteral("BackupSet")});
+    const QString tool = QString::fromLatin1(c.step).startsWith(QLatin1String("tool:"))
+                             ? QString::fromLatin1(c.step).mid(5)
+                             : QString();
+    // A server tool is held at a table lock while the parent looks at it.
+    // (pg_dump waits for a table it must read, psql for one it must drop).
+    if (!tool.isEmpty()) {
+        db().beginTransaction();
+        odbc::Statement lock(db());
+        ASSERT_TRUE(lock.execute(tool == QLatin1String("psql")
+                                     ? QStringLiteral("LOCK TABLE Doctor IN ACCESS SHARE MODE")
+                                     : QStringLiteral("LOCK TABLE Doctor IN ACCESS EXCLUSIVE MODE")));
+    }
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TOLVARIN_KILL_ROOT"), testenv::root());
+    environment.insert(QStringLiteral("TOLVARIN_KILL_DSN"), dataSource);
+    environment.insert(QStringLiteral("TOLVARIN_KILL_JOB"), QString::fromLatin1(c.job));
+    environment.insert(QStringLiteral("TOLVARIN_KILL_STEP"), QString::fromLatin1(c.step));
+    environment.insert(QStringLiteral("TOLVARIN_KILL_FILE"), backup);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=KillChild.*")});
+    ASSERT_TRUE(child.waitForStarted());
+    QList<qint64> tools;
+    if (!tool.isEmpty()) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                tools = childrenOf(child.processId()).keys(tool);
+                return !tools.isEmpty();
+            },
+            60000))
+            << "no " << tool.toStdString() << " started";
+        ::kill(pid_t(child.processId()), SIGKILL);
+    }
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+    // The server's programs end with the program that started them.
+    for (const qint64 pid : tools)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !processRuns(pid); }, 20000)) << tool.toStdString();
+    if (!tool.isEmpty())
+        db().rollback();
+
+    // What a start finds: an interrupted restore is reported and cleaned.
+    const RestoreLeftovers leftovers = findRestoreLeftovers(dataSource);
+    EXPECT_FALSE(leftovers.stopStart) << leftovers.message.toStdString();
+    const bool swapped = QByteArray(c.step) == "restore-swapped";
+    if (restore && !appSqlDialect().checksLogins()) {
+        EXPECT_TRUE(leftovers.message.contains(swapped ? QStringLiteral("αφού") : QStringLiteral("πριν")))
+            << leftovers.message.toStdString();
+    }
+
+    // The database is whole: as it was, or (once swapped) the backup.
+    scoped.reset();
+    scoped = std::make_unique<ScopedAppSqlConnection>(dataSource);
+    ASSERT_TRUE(scoped->isOpen());
+    EXPECT_TRUE(SqlMaintenance::forConnection(db()).checkIntegrity(db()).healthy);
+    const QString patient = first(QStringLiteral("SELECT AOnepon FROM Asthen"));
+    EXPECT_EQ(patient, restore && swapped ? QStringLiteral("ΠΡΙΝ") : (restore ? QStringLiteral("ΜΕΤΑ")
+                                                                               : QStringLiteral("ΠΡΙΝ")));
+    if (!(restore && swapped)) {
+        EXPECT_EQ(snapshot({QStringLiteral("BackupSet")}), before);
+    }
+
+    // A backup under its name is a whole one.
+    if (!restore) {
+        BackupFacts facts;
+        QString reason;
+        if (QFileInfo::exists(backup)) {
+            EXPECT_TRUE(SqlMaintenance::forConnection(db()).inspectBackup(restoreTargetOf(db()), backup, 60000,
+                                                                           &facts, &reason))
+                << reason.toStdString();
+        }
+        if (QFileInfo::exists(backupZipName(backup))) {
+            ZipArchive zip;
+            zip.basePath = testenv::root() + QStringLiteral("/tmp");
+            zip.password = kArchivePassword;
+            EXPECT_EQ(zip.open(backupZipName(backup)), 0);
+            EXPECT_EQ(zip.extract(), 0);
+        }
+    }
+    // No password in the clear anywhere (the harness's own ~/.pgpass aside).
+    EXPECT_EQ(filesHoldingInClear(testenv::root(), {kArchivePassword, AppSettings.sqlLoginPassword},
+                           testenv::root() + QStringLiteral("/.pgpass")),
+              QStringList());
+}
+
+const KillCase kKillCases[] = {
+    {"TOLVARIN", "backup", "backup-started"},
+    {"TOLVARIN", "backup", "backup-written"},
+    {"TOLVARIN", "backup", "backup-published"},
+    {"TOLVARIN", "backup", "zip-written"},
+    {"TOLVARIN", "restore", "restore-inspected"},
+    {"TOLVARIN", "restore", "restore-closed"},
+    {"TOLVARIN", "restore", "restore-copy-kept"},
+    {"TOLVARIN", "restore", "restore-swapped"},
+    {"TOLVARIN_PW", "backup", "tool:pg_dump"},
+    {"TOLVARIN_PW", "backup", "zip-written"},
+    {"TOLVARIN_PW", "restore", "tool:pg_dump"},
+    {"TOLVARIN_PW", "restore", "tool:psql"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, KillTest, testing::ValuesIn(kKillCases), killCaseName);
+
+} // namespace
