@@ -13,12 +13,12 @@ namespace {
 
 bool g_structureMismatch = false;
 
-QString joined(const QStringList& greek, const QStringList& english) {
+QString maintenanceLines(const QStringList& greek, const QStringList& english) {
     return greekOrEnglish(greek.join(CR), english.join(CR));
 }
 
-void notAvailable(const QString& title, const char* greekWhat, const char* englishWhat) {
-    VELTOWARNINGBOX(joined({QStringLiteral("Το αρχείο ") + title + QStringLiteral(" δεν είναι διαθέσιμο"),
+void dataFileNotAvailable(const QString& title, const char* greekWhat, const char* englishWhat) {
+    VELTOWARNINGBOX(maintenanceLines({QStringLiteral("Το αρχείο ") + title + QStringLiteral(" δεν είναι διαθέσιμο"),
                             QString::fromUtf8(greekWhat), QStringLiteral("Η διαδικασία διακόπτεται ανεπιτυχώς")},
                            {QStringLiteral("The data file ") + title + QStringLiteral(" is not availiable"),
                             QString::fromUtf8(englishWhat),
@@ -26,7 +26,7 @@ void notAvailable(const QString& title, const char* greekWhat, const char* engli
 }
 
 void indexesNotAvailable(const QString& title) {
-    notAvailable(title, "Δεν μπορώ να δημιουργήσω τα αντίστοιχα αρχεία NTX",
+    dataFileNotAvailable(title, "Δεν μπορώ να δημιουργήσω τα αντίστοιχα αρχεία NTX",
                  "The coresponding indexes cannot be created");
 }
 
@@ -39,16 +39,16 @@ void indexNotDeleted(const QString& fileWithExtension, const QString& title) {
 
 // Opens a data file exclusively and takes its file lock: a file no other
 // workstation holds.
-bool openFree(DbfTable& table, const QString& path) {
+bool openFreeTable(DbfTable& table, const QString& path) {
     return table.open(path, DbfTable::OpenMode::Exclusive) && table.lockFile();
 }
 
-const DbfDictionaryEntry* entryAt(int table) {
+const DbfDictionaryEntry* dictionaryEntryAt(int table) {
     return table >= 1 && table <= AppDbfDataDictionary.size() ? &AppDbfDataDictionary.at(table - 1) : nullptr;
 }
 
 // The next builds report every `step` records into bar 2, at most 65,535 steps.
-void followBuild(DbfTable& table, DbfMaintenanceProgress* target) {
+void followIndexBuild(DbfTable& table, DbfMaintenanceProgress* target) {
     if (!target)
         return;
     const qint64 records = table.recCount();
@@ -59,7 +59,7 @@ void followBuild(DbfTable& table, DbfMaintenanceProgress* target) {
 
 // What a run over several tables gives: -1 when a table was not available,
 // 0 when a table with orders was not built, otherwise 1.
-int combined(int sofar, int result, bool hasOrders) {
+int combinedBuildResult(int sofar, int result, bool hasOrders) {
     if (sofar < 0 || result < 0)
         return -1;
     return hasOrders && result == 0 ? 0 : sofar;
@@ -75,7 +75,7 @@ bool VELTOCHECKUSERACTIVITY(QWidget*, const QString& folder, const QString& mess
     const QString text =
         !message.isEmpty()
             ? message
-            : joined({QStringLiteral("Κάποιος χρήστης απασχολεί αρχεία"),
+            : maintenanceLines({QStringLiteral("Κάποιος χρήστης απασχολεί αρχεία"),
                       QStringLiteral("Βεβαιωθείτε ότι όλοι οι χρήστες είναι εκτός προγράμματος"),
                       QStringLiteral("και ξαναεπιχειρήστε...")},
                      {QStringLiteral("There is a user working on data files"),
@@ -88,7 +88,7 @@ bool VELTOCHECKUSERACTIVITY(QWidget*, const QString& folder, const QString& mess
         const QString path = base.isEmpty() ? dbfFilePath(entry.dbfFile, QStringLiteral(".DBF"))
                                             : base + entry.dbfFile.trimmed() + QStringLiteral(".DBF");
         DbfTable table;
-        if (!openFree(table, path)) {
+        if (!openFreeTable(table, path)) {
             VELTOWARNINGBOX(text);
             return false;
         }
@@ -155,12 +155,12 @@ bool VELTOCREATETABLE(const QString& title, const QString& file, const QList<Dbf
 
 void VELTOCREATEALLMISSINGTABLES(const QList<int>& missing) {
     for (const int t : missing)
-        if (const DbfDictionaryEntry* entry = entryAt(t))
+        if (const DbfDictionaryEntry* entry = dictionaryEntryAt(t))
             VELTOCREATETABLE(entry->title, entry->dbfFile, entry->fields);
 }
 
 int VELTOCREATEINDEX(int t, int o, DbfMaintenanceProgress* target) {
-    const DbfDictionaryEntry* entry = entryAt(t);
+    const DbfDictionaryEntry* entry = dictionaryEntryAt(t);
     if (!entry || o < 1 || o > entry->orders.size())
         return 0;
     const QString title = entry->title;
@@ -169,11 +169,11 @@ int VELTOCREATEINDEX(int t, int o, DbfMaintenanceProgress* target) {
     if (QFileInfo::exists(ntx) && !QFile::remove(ntx))
         indexNotDeleted(name + QStringLiteral(".NTX"), title);
     DbfTable table;
-    if (!openFree(table, dbfFilePath(entry->dbfFile, QStringLiteral(".DBF")))) {
+    if (!openFreeTable(table, dbfFilePath(entry->dbfFile, QStringLiteral(".DBF")))) {
         indexesNotAvailable(title);
         return -1;
     }
-    followBuild(table, target);
+    followIndexBuild(table, target);
     if (target)
         target->setMonitor(greekOrEnglish(QStringLiteral("Αναδιοργάνωση Αρχείου "), QStringLiteral("Reindexing File ")) +
                            name + QStringLiteral(".NTX"));
@@ -188,7 +188,7 @@ int VELTOCREATEINDEX(int t, int o, DbfMaintenanceProgress* target) {
 }
 
 int VELTOCREATEORDERTAGS(int t, DbfMaintenanceProgress* target) {
-    const DbfDictionaryEntry* entry = entryAt(t);
+    const DbfDictionaryEntry* entry = dictionaryEntryAt(t);
     if (!entry)
         return 0;
     const QString title = entry->title;
@@ -202,7 +202,7 @@ int VELTOCREATEORDERTAGS(int t, DbfMaintenanceProgress* target) {
     if (DIFFERENCESINSTRUCTURE(*entry) != 1)
         g_structureMismatch = true;
     DbfTable table;
-    if (!openFree(table, dbfFilePath(file, QStringLiteral(".DBF")))) {
+    if (!openFreeTable(table, dbfFilePath(file, QStringLiteral(".DBF")))) {
         indexesNotAvailable(title);
         return -1;
     }
@@ -238,7 +238,7 @@ int VELTOCREATEALLMISSINGINDEXES(const DbfMissingIndexes& missing, DbfMaintenanc
     int result = missing.isEmpty() ? 0 : 1;
     for (const auto& [t, o] : missing) {
         const int built = dbfUsesNtxFiles() ? VELTOCREATEINDEX(t, o, target) : VELTOCREATEORDERTAGS(t, target);
-        result = combined(result, built, true);
+        result = combinedBuildResult(result, built, true);
         if (built < 0)
             break;
         if (target)
@@ -261,7 +261,7 @@ int VELTOCREATEALLINDEXES(DbfMaintenanceProgress* target) {
         if (dbfUsesNtxFiles()) {
             for (int o = 1; o <= entry.orders.size(); ++o) {
                 const int built = VELTOCREATEINDEX(t, o, target);
-                result = combined(result, built, true);
+                result = combinedBuildResult(result, built, true);
                 if (built < 0)
                     return -1;
                 if (target)
@@ -269,7 +269,7 @@ int VELTOCREATEALLINDEXES(DbfMaintenanceProgress* target) {
             }
         } else {
             const int built = VELTOCREATEORDERTAGS(t, target);
-            result = combined(result, built, !entry.orders.isEmpty());
+            result = combinedBuildResult(result, built, !entry.orders.isEmpty());
             if (built < 0)
                 return -1;
             if (target)
@@ -308,8 +308,8 @@ bool VELTOPACKALLFILES(DbfMaintenanceProgress* target) {
         target->resetBar1(int(AppDbfDataDictionary.size()));
     for (const DbfDictionaryEntry& entry : std::as_const(AppDbfDataDictionary)) {
         DbfTable table;
-        if (!openFree(table, dbfFilePath(entry.dbfFile, QStringLiteral(".DBF")))) {
-            notAvailable(entry.title, "Δεν μπορώ να εκτελέσω την διαδικασία PACK", "The PACK cannot be performed");
+        if (!openFreeTable(table, dbfFilePath(entry.dbfFile, QStringLiteral(".DBF")))) {
+            dataFileNotAvailable(entry.title, "Δεν μπορώ να εκτελέσω την διαδικασία PACK", "The PACK cannot be performed");
             return false;
         }
         if (target) {

@@ -28,18 +28,18 @@ namespace {
 
 enum StatusColours { AllThere, SomeMissing, AllMissing };
 
-QString countText(int n, const char* greekOne, const char* greekMany) {
+QString missingCountText(int n, const char* greekOne, const char* greekMany) {
     return QString::fromUtf8(n == 1 ? greekOne : greekMany);
 }
 
 // A size as the closing report gives it: whole megabytes from 1,000,000 bytes, else kilobytes.
-QString sizeText(qint64 bytes) {
+QString zipSizeText(qint64 bytes) {
     return bytes >= 1000000 ? QString::number(bytes / 1000000) + QStringLiteral(" Mb")
                             : QString::number(bytes / 1000) + QStringLiteral(" Kb");
 }
 
 // Zip archives of the tables: the data files, their memos and the logs.
-QStringList zipMasks(const QString& folder) {
+QStringList dbfZipMasks(const QString& folder) {
     return {folder + QStringLiteral("*.Dbf"), folder + QStringLiteral("*.Fpt"), folder + QStringLiteral("*.Dbt"),
             folder + QStringLiteral("*.Log")};
 }
@@ -109,8 +109,8 @@ void DLGREINDEX::RUNOVERALLCHECK() {
                     AllThere);
     else if (m < t)
         paintStatus(m_statusDbf,
-                    greekOrEnglish(countText(m, "Λείπει", "Λείπουν") + u' ' + QString::number(m) + u' ' +
-                                       countText(m, "Αρχείο", "Αρχεία") + QStringLiteral(" Δεδομένων"),
+                    greekOrEnglish(missingCountText(m, "Λείπει", "Λείπουν") + u' ' + QString::number(m) + u' ' +
+                                       missingCountText(m, "Αρχείο", "Αρχεία") + QStringLiteral(" Δεδομένων"),
                                    QString::number(m) + QStringLiteral(" Data ") +
                                        (m == 1 ? QStringLiteral("File Is ") : QStringLiteral("Files Are ")) +
                                        QStringLiteral("Missing")),
@@ -136,8 +136,8 @@ void DLGREINDEX::RUNOVERALLCHECK() {
                     AllMissing);
     else
         paintStatus(m_statusNtx,
-                    greekOrEnglish(countText(k, "Λείπει", "Λείπουν") + u' ' + QString::number(k) + u' ' +
-                                       countText(k, "Αρχείο", "Αρχεία") +
+                    greekOrEnglish(missingCountText(k, "Λείπει", "Λείπουν") + u' ' + QString::number(k) + u' ' +
+                                       missingCountText(k, "Αρχείο", "Αρχεία") +
                                        (ntx ? QStringLiteral(" Δεικτών") : QStringLiteral(" Πολλαπλών Δεικτών (.CDX)")),
                                    QString::number(k) + QStringLiteral(" Index ") +
                                        (k == 1 ? QStringLiteral("File Is ") : QStringLiteral("Files Are ")) +
@@ -280,7 +280,8 @@ void DLGREINDEX::ZIPBUTTON() {
     if (password.isEmpty()) {
         MSGBOX(QStringLiteral("Προσοχή!!!"),
                QStringLiteral("Δεν έχει οριστεί κωδικός για τα αρχεία zip: το αντίγραφο των αρχείων δεν γράφεται "
-                              "χωρίς κωδικό."),
+                              "χωρίς κωδικό.") +
+                   CR + archivePasswordHint(),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
         return;
     }
@@ -289,7 +290,7 @@ void DLGREINDEX::ZIPBUTTON() {
     button("OKBUTTON")->setEnabled(false);
     const QString folder = dbfWorkFolder();
     m_zipFiles = 0;
-    for (const QString& mask : zipMasks(folder)) {
+    for (const QString& mask : dbfZipMasks(folder)) {
         QDirIterator files(folder, {QFileInfo(mask).fileName()}, QDir::Files);
         while (files.hasNext()) {
             files.next();
@@ -302,7 +303,7 @@ void DLGREINDEX::ZIPBUTTON() {
     VELTOZIP zip(this);
     zip.VELTOZIPINIT();
     zip.CZIPFOLDER = folder + QStringLiteral("Zip Files/");
-    zip.CFILESTOZIP = zipMasks(folder).join(QStringLiteral(" | "));
+    zip.CFILESTOZIP = dbfZipMasks(folder).join(QStringLiteral(" | "));
     connect(&zip, &VELTOZIP::ZIPSTATUS, this, [this](const QString& file, int percent, int) { ZIPSTATUS(file, percent); });
     const QString archive = zip.CZIPFOLDER + zip.CZIPFILE;
     // Written under another name first: the last good archive stays until the new one is whole.
@@ -340,8 +341,8 @@ void DLGREINDEX::ZIPBUTTON() {
     if (result == 0)
         MSGBOX(QStringLiteral("Πληροφορίες αρχείου συμπίεσης"),
                QStringLiteral("Αρχείο συμπίεσης : ") + archive + CR + QStringLiteral("Σύνολο συμπιεσμένων αρχείων : ") +
-                   QString::number(files) + CR + QStringLiteral("Μέγεθος συμπιεσμένων αρχείων : ") + sizeText(packed) +
-                   CR + QStringLiteral("Μέγεθος ασυμπίεστων αρχείων : ") + sizeText(unpacked),
+                   QString::number(files) + CR + QStringLiteral("Μέγεθος συμπιεσμένων αρχείων : ") + zipSizeText(packed) +
+                   CR + QStringLiteral("Μέγεθος ασυμπίεστων αρχείων : ") + zipSizeText(unpacked),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
     else
         MSGBOX(QStringLiteral("Προσοχή!!!"),

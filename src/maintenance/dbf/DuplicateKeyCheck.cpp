@@ -21,7 +21,7 @@ namespace {
 const QString kReportLineEnd = QStringLiteral("\r\n");
 
 // The current record's fields by name, as the table gives them.
-report::Expression::Lookup recordLookup(const DbfTable& table) {
+report::Expression::Lookup duplicateCheckLookup(const DbfTable& table) {
     return [&table](const QString& name, bool* found) -> QVariant {
         const int pos = table.fieldPos(name.mid(name.lastIndexOf(u'.') + 1));
         *found = pos > 0;
@@ -29,7 +29,7 @@ report::Expression::Lookup recordLookup(const DbfTable& table) {
     };
 }
 
-QString recordNumber(qint64 recno) {
+QString duplicateRecordNumber(qint64 recno) {
     return formatAppNumber(double(recno), 0).trimmed();
 }
 
@@ -72,7 +72,7 @@ QString VELTOCHECKTABLEFDK(int position, DbfMaintenanceProgress* target) {
     const report::Expression key(entry.keyExpression);
     const report::Expression description(entry.descriptionExpression);
     const report::Expression notBlank(entry.notBlankExpression);
-    const report::Expression::Lookup lookup = recordLookup(table);
+    const report::Expression::Lookup lookup = duplicateCheckLookup(table);
 
     QString duplicates, blanks;
     bool header = false;
@@ -95,7 +95,7 @@ QString VELTOCHECKTABLEFDK(int position, DbfMaintenanceProgress* target) {
             writeHeader();
             duplicates += QStringLiteral("   ") + greekOrEnglish(QStringLiteral("Διπλός Κωδικός : "),
                                                                  QStringLiteral("Doubled Code : ")) +
-                          valueText + QStringLiteral(" (#") + recordNumber(table.recNo()) + u')';
+                          valueText + QStringLiteral(" (#") + duplicateRecordNumber(table.recNo()) + u')';
             if (!description.isEmpty())
                 duplicates += u' ' + report::valueText(description.evaluate(lookup));
             duplicates += kReportLineEnd;
@@ -105,7 +105,7 @@ QString VELTOCHECKTABLEFDK(int position, DbfMaintenanceProgress* target) {
             blanks += QStringLiteral("   ") +
                       greekOrEnglish(QStringLiteral("Κενή Εγγραφή Στον Κωδικό : "),
                                      QStringLiteral("Blank Record In Code : ")) +
-                      valueText + QStringLiteral(" (Record : #") + recordNumber(table.recNo()) + u')' +
+                      valueText + QStringLiteral(" (Record : #") + duplicateRecordNumber(table.recNo()) + u')' +
                       kReportLineEnd;
         }
         previous = value;

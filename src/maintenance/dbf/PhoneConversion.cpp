@@ -27,9 +27,9 @@ TOLVARIN_REGISTER_CLASS(DDZEROEDIT, QDialog, QWidget)
 
 namespace {
 
-constexpr qint64 kKeyRange = 500;
+constexpr qint64 kPhoneKeyRange = 500;
 
-bool changes(const QString& before, const QString& after) {
+bool phoneValueChanges(const QString& before, const QString& after) {
     return before.trimmed() != after.trimmed();
 }
 
@@ -189,7 +189,7 @@ void PHONECONVERTDIALOG::EDITFIELDS(int position, const QStringList& fields) {
         for (table.goTop(); !table.eof(); table.skip()) {
             const QString before = table.fieldGet(pos).toString();
             const QString after = rewrite(before);
-            if (!changes(before, after))
+            if (!phoneValueChanges(before, after))
                 continue;
             if (dbfcodepage::encode(after, table.codePage()).size() > field.length) {
                 m_run.tooLong << entry.title + QStringLiteral(", #") + QString::number(table.recNo()) +
@@ -229,7 +229,7 @@ bool PHONECONVERTDIALOG::EDITFIELDSSQL(const QStringList& entry) {
                            QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + key +
                            QStringLiteral(" >= ? AND ") + key + QStringLiteral(" <= ? ORDER BY ") + key;
     qint64 done = 0;
-    for (qint64 low = 1; low <= highest; low += kKeyRange) {
+    for (qint64 low = 1; low <= highest; low += kPhoneKeyRange) {
         struct Row {
             qint64 key;
             QVariantList values;
@@ -238,7 +238,7 @@ bool PHONECONVERTDIALOG::EDITFIELDSSQL(const QStringList& entry) {
         QList<qint64> widths;
         {
             odbc::Statement read(connection);
-            if (!read.execute(select, {low, low + kKeyRange - 1})) {
+            if (!read.execute(select, {low, low + kPhoneKeyRange - 1})) {
                 m_run.failure = read.lastError().message();
                 return false;
             }
@@ -260,7 +260,7 @@ bool PHONECONVERTDIALOG::EDITFIELDSSQL(const QStringList& entry) {
                 if (before.isNull())
                     continue; // NULL stays NULL
                 const QString after = rewrite(before.toString());
-                if (!changes(before.toString(), after))
+                if (!phoneValueChanges(before.toString(), after))
                     continue;
                 if (widths.at(c) > 0 && after.size() > widths.at(c)) {
                     m_run.tooLong << table + QStringLiteral(", ") + key + QStringLiteral(" ") +

@@ -4,18 +4,18 @@
 
 namespace {
 
-bool isBlank(QChar c) {
+bool isPhoneBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-bool beginsWithAny(const QString& text, const QStringList& beginnings) {
+bool phoneBeginsWith(const QString& text, const QStringList& beginnings) {
     for (const QString& b : beginnings)
         if (text.startsWith(b))
             return true;
     return false;
 }
 
-int digitCount(const QString& text) {
+int phoneDigitCount(const QString& text) {
     int n = 0;
     for (const QChar c : text.trimmed())
         n += c >= u'0' && c <= u'9' ? 1 : 0;
@@ -32,7 +32,7 @@ const AreaCode kAreaCodes[] = {{"01", "010"},     {"031", "0310"},    {"041", "0
                                {"0800", "080011"}, {"0801", "080111"}, {"0964", "09624"}, {"0965", "09625"}};
 
 // One separator among the characters at positions 3 to 5 is dropped; two or more: not a number to touch.
-bool removeSeparator(QString& number) {
+bool removePhoneSeparator(QString& number) {
     qsizetype found = -1;
     int count = 0;
     for (qsizetype i = 2; i <= 4 && i < number.size(); ++i)
@@ -66,18 +66,18 @@ bool madeWithPrefix(const QString& number, const QString& separator, const QStri
 QString REMOVEALLSPACES(const QString& text) {
     QString out;
     for (const QChar c : text)
-        if (!isBlank(c))
+        if (!isPhoneBlank(c))
             out += c;
     return out;
 }
 
 bool ISVALIDDIGITS(const QString& text) {
-    return !beginsWithAny(text, {QStringLiteral("1"), QStringLiteral("00"), QStringLiteral("093"),
+    return !phoneBeginsWith(text, {QStringLiteral("1"), QStringLiteral("00"), QStringLiteral("093"),
                                  QStringLiteral("094"), QStringLiteral("097")});
 }
 
 bool ISVALIDDIGITS2(const QString& text) {
-    return !beginsWithAny(text, {QStringLiteral("091"), QStringLiteral("092"), QStringLiteral("093"),
+    return !phoneBeginsWith(text, {QStringLiteral("091"), QStringLiteral("092"), QStringLiteral("093"),
                                  QStringLiteral("094"), QStringLiteral("095"), QStringLiteral("097"),
                                  QStringLiteral("098"), QStringLiteral("099"), QStringLiteral("00")});
 }
@@ -99,7 +99,7 @@ QStringList GETUPTOFIRSTCHR(const QString& text) {
 bool ISALLREADYEDITED(const QString& number) {
     // What the area-code table writes counts as converted, all of it, so a
     // second run leaves every value as the first one left it.
-    return beginsWithAny(number, {QStringLiteral("010"), QStringLiteral("0310"), QStringLiteral("0410"),
+    return phoneBeginsWith(number, {QStringLiteral("010"), QStringLiteral("0310"), QStringLiteral("0410"),
                                   QStringLiteral("0510"), QStringLiteral("0610"), QStringLiteral("0710"),
                                   QStringLiteral("0810"), QStringLiteral("0920"), QStringLiteral("080011"),
                                   QStringLiteral("080111"), QStringLiteral("09624"), QStringLiteral("09625")});
@@ -116,7 +116,7 @@ QString NEWPHONEFORMAT(const QString& value, const QString& separator, const QSt
     QString number = parts.at(0);
     const QString text = parts.at(1);
     const QString p5 = prefix5.trimmed(), p6 = prefix6.trimmed();
-    if (!removeSeparator(number) || ISALLREADYEDITED(number) || madeWithPrefix(number, separator, p5, p6))
+    if (!removePhoneSeparator(number) || ISALLREADYEDITED(number) || madeWithPrefix(number, separator, p5, p6))
         return value;
     const auto withText = [&](const QString& converted) { return (converted + u' ' + text).trimmed(); };
     for (const AreaCode& code : kAreaCodes) {
@@ -145,7 +145,7 @@ QString NEWPHONEFORMAT2(const QString& value) {
     if (t.isEmpty() || !t.startsWith(u'0') || !ISVALIDDIGITS2(t))
         return t;
     if (t.startsWith(QStringLiteral("080")))
-        return beginsWithAny(t, {QStringLiteral("0800"), QStringLiteral("0801"), QStringLiteral("0807")}) ? t.mid(1)
+        return phoneBeginsWith(t, {QStringLiteral("0800"), QStringLiteral("0801"), QStringLiteral("0807")}) ? t.mid(1)
                                                                                                             : t;
     if (t.startsWith(QStringLiteral("09"))) {
         if (t.startsWith(QStringLiteral("090")))
@@ -157,7 +157,7 @@ QString NEWPHONEFORMAT2(const QString& value) {
 
 QString NEWPHONEFORMAT3(const QString& value) {
     const QString t = value.trimmed();
-    if (beginsWithAny(t, {QStringLiteral("091"), QStringLiteral("092"), QStringLiteral("093"), QStringLiteral("094"),
+    if (phoneBeginsWith(t, {QStringLiteral("091"), QStringLiteral("092"), QStringLiteral("093"), QStringLiteral("094"),
                           QStringLiteral("095"), QStringLiteral("097"), QStringLiteral("098"), QStringLiteral("099")}))
         return u'6' + t.mid(1);
     return t;
@@ -165,7 +165,7 @@ QString NEWPHONEFORMAT3(const QString& value) {
 
 QString EDITINTERNATIONALPHONES(const QString& value) {
     const QString t = value.trimmed();
-    if (t.startsWith(QStringLiteral("20")) && digitCount(t) > 7)
+    if (t.startsWith(QStringLiteral("20")) && phoneDigitCount(t) > 7)
         return u'0' + t.mid(1);
     return t;
 }

@@ -18,57 +18,57 @@ using namespace dbfindex;
 
 namespace {
 
-constexpr qint64 kDirectoryHeader = 0;
-constexpr int kHeaderSize = 1024;
-constexpr int kRootAt = 0;
-constexpr int kFreeAt = 4;
-constexpr int kCounterAt = 8;
-constexpr int kKeyLengthAt = 12;
-constexpr int kOptionsAt = 14;
-constexpr int kSignatureAt = 15;
-constexpr int kForLengthAt = 506;
-constexpr int kKeyPoolLengthAt = 510;
-constexpr int kPoolAt = 512;
-constexpr quint32 kNone = 0xFFFFFFFF;
-constexpr int kLeafArea = 24;
-constexpr int kInnerArea = 12;
-constexpr int kOptionsCompactCompound = 0x60;
+constexpr qint64 kCdxDirectoryHeader = 0;
+constexpr int kCdxHeaderSize = 1024;
+constexpr int kCdxRootAt = 0;
+constexpr int kCdxFreeAt = 4;
+constexpr int kCdxCounterAt = 8;
+constexpr int kCdxKeyLengthAt = 12;
+constexpr int kCdxOptionsAt = 14;
+constexpr int kCdxSignatureAt = 15;
+constexpr int kCdxForLengthAt = 506;
+constexpr int kCdxKeyPoolLengthAt = 510;
+constexpr int kCdxPoolAt = 512;
+constexpr quint32 kCdxNone = 0xFFFFFFFF;
+constexpr int kCdxLeafArea = 24;
+constexpr int kCdxInnerArea = 12;
+constexpr int kCdxOptionsCompactCompound = 0x60;
 
-int bitsFor(quint64 value) {
+int cdxBitsFor(quint64 value) {
     return value == 0 ? 1 : int(std::bit_width(value));
 }
 
-quint64 mask(int bits) {
+quint64 cdxMask(int bits) {
     return bits >= 64 ? ~0ULL : ((1ULL << bits) - 1);
 }
 
-QByteArray headerBytes(qint64 root, int keyLength, const QByteArray& expression) {
-    QByteArray header(kHeaderSize, '\0');
-    put32(header, kRootAt, quint32(root));
-    put32(header, kFreeAt, kNone);
-    put32(header, kCounterAt, 1);
-    put16(header, kKeyLengthAt, quint16(keyLength));
-    header[kOptionsAt] = char(kOptionsCompactCompound);
-    header[kSignatureAt] = 1;
-    const QByteArray pool = expression.left(kHeaderSize - kPoolAt - 2);
-    put16(header, kForLengthAt, 1);
-    put16(header, kKeyPoolLengthAt, quint16(pool.size() + 1));
-    header.replace(kPoolAt, pool.size(), pool);
+QByteArray cdxHeaderBytes(qint64 root, int keyLength, const QByteArray& expression) {
+    QByteArray header(kCdxHeaderSize, '\0');
+    put32(header, kCdxRootAt, quint32(root));
+    put32(header, kCdxFreeAt, kCdxNone);
+    put32(header, kCdxCounterAt, 1);
+    put16(header, kCdxKeyLengthAt, quint16(keyLength));
+    header[kCdxOptionsAt] = char(kCdxOptionsCompactCompound);
+    header[kCdxSignatureAt] = 1;
+    const QByteArray pool = expression.left(kCdxHeaderSize - kCdxPoolAt - 2);
+    put16(header, kCdxForLengthAt, 1);
+    put16(header, kCdxKeyPoolLengthAt, quint16(pool.size() + 1));
+    header.replace(kCdxPoolAt, pool.size(), pool);
     return header;
 }
 
-QByteArray tagKey(const QString& name) {
+QByteArray cdxTagKey(const QString& name) {
     return name.trimmed().toUpper().toLatin1().left(CdxIndexFile::kTagNameLength).leftJustified(
         CdxIndexFile::kTagNameLength, ' ');
 }
 
-DbfIndexEntry entryOfItem(const QByteArray& key, quint32 recno) {
+DbfIndexEntry cdxEntry(const QByteArray& key, quint32 recno) {
     return {key, qint64(recno)};
 }
 
 } // namespace
 
-CdxIndexFile::CdxIndexFile(const QString& path) : DbfIndexFile(path, kPage, kCounterAt, 4) {
+CdxIndexFile::CdxIndexFile(const QString& path) : DbfIndexFile(path, kPage, kCdxCounterAt, 4) {
     m_directory.keyLength = kTagNameLength;
     m_directory.trail = ' ';
 }
@@ -90,25 +90,25 @@ const DbfKeyExpression& CdxIndexFile::key(int tag) const {
 }
 
 bool CdxIndexFile::readTagHeader(qint64 offset, bool compile, Tag* tag) {
-    if (offset < kDirectoryHeader || offset % kPage != 0 || offset + kHeaderSize > m_fileSize)
+    if (offset < kCdxDirectoryHeader || offset % kPage != 0 || offset + kCdxHeaderSize > m_fileSize)
         return damaged(QStringLiteral("λάθος θέση ετικέτας"), QStringLiteral("bad tag offset"));
-    QByteArray header(kHeaderSize, '\0');
-    if (!readRaw(offset, header.data(), kHeaderSize))
+    QByteArray header(kCdxHeaderSize, '\0');
+    if (!readRaw(offset, header.data(), kCdxHeaderSize))
         return false;
     tag->header = offset;
-    tag->root = u32(header, kRootAt);
-    tag->keyLength = u16(header, kKeyLengthAt);
+    tag->root = u32(header, kCdxRootAt);
+    tag->keyLength = u16(header, kCdxKeyLengthAt);
     if (tag->keyLength < 1 || tag->keyLength > DbfKeyExpression::kMaxCdxKey)
         return damaged(QStringLiteral("λάθος μήκος κλειδιού"), QStringLiteral("bad key length"));
-    if (!pageInFile(tag->root, kHeaderSize))
+    if (!pageInFile(tag->root, kCdxHeaderSize))
         return damaged(QStringLiteral("λάθος ρίζα"), QStringLiteral("bad root page"));
-    if (offset == kDirectoryHeader)
+    if (offset == kCdxDirectoryHeader)
         return tag->keyLength == kTagNameLength ||
                damaged(QStringLiteral("λάθος κατάλογος"), QStringLiteral("bad tag directory"));
-    const int poolLength = u16(header, kKeyPoolLengthAt);
-    if (poolLength < 2 || poolLength > kHeaderSize - kPoolAt)
+    const int poolLength = u16(header, kCdxKeyPoolLengthAt);
+    if (poolLength < 2 || poolLength > kCdxHeaderSize - kCdxPoolAt)
         return damaged(QStringLiteral("λάθος έκφραση κλειδιού"), QStringLiteral("bad key expression"));
-    const QByteArray pool = header.mid(kPoolAt, poolLength);
+    const QByteArray pool = header.mid(kCdxPoolAt, poolLength);
     const qsizetype end = pool.indexOf('\0');
     if (end <= 0)
         return damaged(QStringLiteral("λάθος έκφραση κλειδιού"), QStringLiteral("bad key expression"));
@@ -131,7 +131,7 @@ bool CdxIndexFile::readTagHeader(qint64 offset, bool compile, Tag* tag) {
 
 bool CdxIndexFile::loadHeader() {
     m_tags.clear();
-    if (!readTagHeader(kDirectoryHeader, false, &m_directory))
+    if (!readTagHeader(kCdxDirectoryHeader, false, &m_directory))
         return false;
     std::vector<DbfIndexEntry> names;
     std::optional<DbfIndexEntry> at = firstIn(m_directory, [](const DbfIndexEntry&) { return true; });
@@ -148,7 +148,7 @@ bool CdxIndexFile::loadHeader() {
         Tag tag;
         tag.name = QString::fromLatin1(name.key).trimmed();
         tag.name.remove(QChar(0));
-        if (name.recno < kHeaderSize || !readTagHeader(name.recno, m_compileKeys, &tag))
+        if (name.recno < kCdxHeaderSize || !readTagHeader(name.recno, m_compileKeys, &tag))
             return m_error.status != DbfStatus::Ok
                        ? false
                        : damaged(QStringLiteral("λάθος θέση ετικέτας"), QStringLiteral("bad tag offset"));
@@ -177,17 +177,17 @@ bool CdxIndexFile::decodeNode(const QByteArray& raw, const Tag& tag, Node* node)
         const int bytes = quint8(raw[23]);
         if (bytes < 1 || bytes > 8 || recordBits < 1 || recordBits > 32 || duplicateBits > 8 ||
             trailBits > 8 || recordBits + duplicateBits + trailBits > bytes * 8 ||
-            recordMask != mask(recordBits) || duplicateMask != mask(duplicateBits) ||
-            trailMask != mask(trailBits) || count * bytes > kPage - kLeafArea)
+            recordMask != cdxMask(recordBits) || duplicateMask != cdxMask(duplicateBits) ||
+            trailMask != cdxMask(trailBits) || count * bytes > kPage - kCdxLeafArea)
             return damaged(QStringLiteral("λάθος φύλλο"), QStringLiteral("bad leaf"));
         node->items.reserve(size_t(count));
         qint64 keyEnd = kPage;
-        const qint64 infoEnd = kLeafArea + count * bytes;
+        const qint64 infoEnd = kCdxLeafArea + count * bytes;
         QByteArray previous;
         for (qint64 i = 0; i < count; ++i) {
             quint64 packed = 0;
             for (int b = bytes - 1; b >= 0; --b)
-                packed = (packed << 8) | quint8(raw[kLeafArea + i * bytes + b]);
+                packed = (packed << 8) | quint8(raw[kCdxLeafArea + i * bytes + b]);
             const quint32 recno = quint32(packed & recordMask);
             const int duplicates = int((packed >> recordBits) & duplicateMask);
             const int trailing = int((packed >> (recordBits + duplicateBits)) & trailMask);
@@ -206,14 +206,14 @@ bool CdxIndexFile::decodeNode(const QByteArray& raw, const Tag& tag, Node* node)
         return true;
     }
     const int entry = keyLength + 8;
-    if (count * entry > kPage - kInnerArea)
+    if (count * entry > kPage - kCdxInnerArea)
         return damaged(QStringLiteral("λάθος κόμβος"), QStringLiteral("bad node"));
     node->items.reserve(size_t(count));
     for (qint64 i = 0; i < count; ++i) {
-        const qint64 at = kInnerArea + i * entry;
+        const qint64 at = kCdxInnerArea + i * entry;
         const quint32 recno = u32be(raw, at + keyLength);
         const quint32 child = u32be(raw, at + keyLength + 4);
-        if (!pageInFile(child, kHeaderSize))
+        if (!pageInFile(child, kCdxHeaderSize))
             return damaged(QStringLiteral("λάθος σελίδα"), QStringLiteral("bad page pointer"));
         node->items.push_back({raw.mid(at, keyLength), recno, child});
     }
@@ -229,11 +229,11 @@ std::optional<QByteArray> CdxIndexFile::encodeNode(const Node& node, int keyLeng
     const qint64 count = qint64(node.items.size());
     if (!node.leaf()) {
         const int entry = keyLength + 8;
-        if (count * entry > kPage - kInnerArea)
+        if (count * entry > kPage - kCdxInnerArea)
             return std::nullopt;
         for (qint64 i = 0; i < count; ++i) {
             const Item& item = node.items[size_t(i)];
-            const qint64 at = kInnerArea + i * entry;
+            const qint64 at = kCdxInnerArea + i * entry;
             raw.replace(at, keyLength, item.key.leftJustified(keyLength, trail, true));
             put32be(raw, at + keyLength, item.recno);
             put32be(raw, at + keyLength + 4, item.child);
@@ -243,17 +243,17 @@ std::optional<QByteArray> CdxIndexFile::encodeNode(const Node& node, int keyLeng
     quint32 highest = 1;
     for (const Item& item : node.items)
         highest = std::max(highest, item.recno);
-    const int countBits = bitsFor(quint64(keyLength));
-    const int bytes = std::max(3, (bitsFor(highest) + 2 * countBits + 7) / 8);
+    const int countBits = cdxBitsFor(quint64(keyLength));
+    const int bytes = std::max(3, (cdxBitsFor(highest) + 2 * countBits + 7) / 8);
     const int recordBits = std::min(32, bytes * 8 - 2 * countBits);
-    put32(raw, 14, quint32(mask(recordBits)));
-    raw[18] = char(mask(countBits));
-    raw[19] = char(mask(countBits));
+    put32(raw, 14, quint32(cdxMask(recordBits)));
+    raw[18] = char(cdxMask(countBits));
+    raw[19] = char(cdxMask(countBits));
     raw[20] = char(recordBits);
     raw[21] = char(countBits);
     raw[22] = char(countBits);
     raw[23] = char(bytes);
-    const qint64 infoEnd = kLeafArea + count * bytes;
+    const qint64 infoEnd = kCdxLeafArea + count * bytes;
     if (infoEnd > kPage)
         return std::nullopt;
     qint64 keyEnd = kPage;
@@ -277,7 +277,7 @@ std::optional<QByteArray> CdxIndexFile::encodeNode(const Node& node, int keyLeng
         const quint64 packed = quint64(item.recno) | (quint64(duplicates) << recordBits) |
                                (quint64(trailing) << (recordBits + countBits));
         for (int b = 0; b < bytes; ++b)
-            raw[kLeafArea + i * bytes + b] = char((packed >> (8 * b)) & 0xFF);
+            raw[kCdxLeafArea + i * bytes + b] = char((packed >> (8 * b)) & 0xFF);
         previous = key;
     }
     put16(raw, 12, quint16(keyEnd - infoEnd));
@@ -294,7 +294,7 @@ void CdxIndexFile::pagesChanged(qint64 offset) {
 const CdxIndexFile::Node* CdxIndexFile::peekNode(const Tag& tag, qint64 offset) {
     if (const auto known = m_decoded.constFind(offset); known != m_decoded.constEnd())
         return &known.value();
-    const QByteArray* cached = readPage(offset, kHeaderSize);
+    const QByteArray* cached = readPage(offset, kCdxHeaderSize);
     if (!cached)
         return nullptr;
     const QByteArray raw = *cached;
@@ -334,7 +334,7 @@ std::optional<DbfIndexEntry> CdxIndexFile::lastIn(const Tag& tag, const DbfEntry
 std::optional<DbfIndexEntry> CdxIndexFile::searchIn(const Tag& tag, const DbfEntryTest& test, bool last) {
     const qint64 maxSteps = m_fileSize / kPage + 1;
     const auto passes = [&](const Node& node, qint64 k) {
-        return test(entryOfItem(node.items[size_t(k)].key, node.items[size_t(k)].recno));
+        return test(cdxEntry(node.items[size_t(k)].key, node.items[size_t(k)].recno));
     };
     qint64 offset = tag.root;
     const Node* known = nullptr;
@@ -362,12 +362,12 @@ std::optional<DbfIndexEntry> CdxIndexFile::searchIn(const Tag& tag, const DbfEnt
         const qint64 at = last ? i - 1 : i;
         if (at >= 0 && at < n) {
             if (passes(node, at))
-                return entryOfItem(node.items[size_t(at)].key, node.items[size_t(at)].recno);
+                return cdxEntry(node.items[size_t(at)].key, node.items[size_t(at)].recno);
             damaged(QStringLiteral("κλειδιά εκτός σειράς"), QStringLiteral("keys out of order"));
             return std::nullopt;
         }
         const quint32 next = last ? node.left : node.right;
-        if (next == kNone)
+        if (next == kCdxNone)
             return std::nullopt;
         if (steps >= maxSteps || next == quint32(offset)) {
             damaged(QStringLiteral("κύκλος φύλλων"), QStringLiteral("a cycle of leaves"));
@@ -411,7 +411,7 @@ bool CdxIndexFile::removeEntry(int tag, const DbfIndexEntry& entry) {
 bool CdxIndexFile::setRoot(Tag& tag, qint64 root) {
     QByteArray raw(4, '\0');
     put32(raw, 0, quint32(root));
-    if (!writeRaw(tag.header + kRootAt, raw))
+    if (!writeRaw(tag.header + kCdxRootAt, raw))
         return false;
     tag.root = root;
     return true;
@@ -419,12 +419,12 @@ bool CdxIndexFile::setRoot(Tag& tag, qint64 root) {
 
 qint64 CdxIndexFile::allocatePage() {
     QByteArray head(4, '\0');
-    if (!readRaw(kDirectoryHeader + kFreeAt, head.data(), 4))
+    if (!readRaw(kCdxDirectoryHeader + kCdxFreeAt, head.data(), 4))
         return -1;
     const quint32 free = u32(head, 0);
-    if (free != kNone && pageInFile(free, kHeaderSize)) {
+    if (free != kCdxNone && pageInFile(free, kCdxHeaderSize)) {
         QByteArray next(4, '\0');
-        if (!readRaw(free, next.data(), 4) || !writeRaw(kDirectoryHeader + kFreeAt, next))
+        if (!readRaw(free, next.data(), 4) || !writeRaw(kCdxDirectoryHeader + kCdxFreeAt, next))
             return -1;
         return free;
     }
@@ -435,13 +435,13 @@ qint64 CdxIndexFile::allocatePage() {
 
 bool CdxIndexFile::freePage(qint64 offset) {
     QByteArray head(4, '\0');
-    if (!readRaw(kDirectoryHeader + kFreeAt, head.data(), 4))
+    if (!readRaw(kCdxDirectoryHeader + kCdxFreeAt, head.data(), 4))
         return false;
     QByteArray page(kPage, '\0');
     page.replace(0, 4, head);
     QByteArray now(4, '\0');
     put32(now, 0, quint32(offset));
-    return writePage(offset, page) && writeRaw(kDirectoryHeader + kFreeAt, now);
+    return writePage(offset, page) && writeRaw(kCdxDirectoryHeader + kCdxFreeAt, now);
 }
 
 // One step down towards `entry`: the node at `offset`, its slot the first
@@ -456,10 +456,10 @@ bool CdxIndexFile::stepTo(const Tag& tag, qint64 offset, const DbfIndexEntry& en
     const auto& items = step->node.items;
     const qint64 n = qint64(items.size());
     const qint64 i = firstTrue(n, [&](qint64 k) {
-        return dbfCompareEntries(entryOfItem(items[size_t(k)].key, items[size_t(k)].recno), entry) >= 0;
+        return dbfCompareEntries(cdxEntry(items[size_t(k)].key, items[size_t(k)].recno), entry) >= 0;
     });
     step->slot = size_t(i);
-    *here = i < n && dbfCompareEntries(entryOfItem(items[size_t(i)].key, items[size_t(i)].recno), entry) == 0;
+    *here = i < n && dbfCompareEntries(cdxEntry(items[size_t(i)].key, items[size_t(i)].recno), entry) == 0;
     return true;
 }
 
@@ -534,7 +534,7 @@ bool CdxIndexFile::insertInto(Tag& tag, const DbfIndexEntry& entry) {
         node.left = quint32(leftOffset);
         const bool wasRoot = node.root();
         node.attributes = quint16(node.attributes & ~1);
-        if (left.left != kNone) {
+        if (left.left != kCdxNone) {
             Node before;
             if (!readNode(tag, left.left, &before))
                 return false;
@@ -588,7 +588,7 @@ bool CdxIndexFile::removeFrom(Tag& tag, const DbfIndexEntry& entry) {
             return writeNode(tag, step.offset, empty);
         }
         for (const quint32 neighbour : {step.node.left, step.node.right}) {
-            if (neighbour == kNone)
+            if (neighbour == kCdxNone)
                 continue;
             Node other;
             if (!readNode(tag, neighbour, &other))
@@ -614,8 +614,8 @@ QByteArray CdxIndexFile::buildTree(const std::vector<DbfIndexEntry>& entries, in
     quint32 highest = 1;
     for (const DbfIndexEntry& e : entries)
         highest = std::max(highest, quint32(e.recno));
-    const int countBits = bitsFor(quint64(keyLength));
-    const int bytes = std::max(3, (bitsFor(highest) + 2 * countBits + 7) / 8);
+    const int countBits = cdxBitsFor(quint64(keyLength));
+    const int bytes = std::max(3, (cdxBitsFor(highest) + 2 * countBits + 7) / 8);
 
     std::vector<Node> nodes;
     Node leaf;
@@ -635,7 +635,7 @@ QByteArray CdxIndexFile::buildTree(const std::vector<DbfIndexEntry>& entries, in
             return qint64(bytes + keyLength - duplicates - trailing);
         };
         qint64 size = sizeAfter(previous);
-        if (!leaf.items.empty() && kLeafArea + used + size > kPage) {
+        if (!leaf.items.empty() && kCdxLeafArea + used + size > kPage) {
             nodes.push_back(std::move(leaf));
             leaf = Node();
             leaf.attributes = 2;
@@ -655,8 +655,8 @@ QByteArray CdxIndexFile::buildTree(const std::vector<DbfIndexEntry>& entries, in
         for (size_t k = 0; k < level.size(); ++k) {
             Node& node = level[k];
             const qint64 at = first + qint64(k) * kPage;
-            node.left = k == 0 ? kNone : quint32(at - kPage);
-            node.right = k + 1 == level.size() ? kNone : quint32(at + kPage);
+            node.left = k == 0 ? kCdxNone : quint32(at - kPage);
+            node.right = k + 1 == level.size() ? kCdxNone : quint32(at + kPage);
             if (level.size() == 1)
                 node.attributes |= 1;
             if (!node.items.empty())
@@ -668,7 +668,7 @@ QByteArray CdxIndexFile::buildTree(const std::vector<DbfIndexEntry>& entries, in
         return parents;
     };
     std::vector<Item> parents = emitLevel(nodes);
-    const size_t perNode = size_t((kPage - kInnerArea) / (keyLength + 8));
+    const size_t perNode = size_t((kPage - kCdxInnerArea) / (keyLength + 8));
     while (nodes.size() > 1) {
         std::vector<Node> level;
         for (size_t at = 0; at < parents.size(); at += perNode) {
@@ -688,8 +688,8 @@ QByteArray CdxIndexFile::buildTag(const DbfIndexBuild& order, qint64 base, DbfCo
     if (key.length() < 1 || key.length() > DbfKeyExpression::kMaxCdxKey)
         return {};
     qint64 root = 0;
-    const QByteArray tree = buildTree(order.entries, key.length(), key.trailByte(), base + kHeaderSize, &root);
-    QByteArray header = headerBytes(root, key.length(), expressionBytes(key.text(), codePage));
+    const QByteArray tree = buildTree(order.entries, key.length(), key.trailByte(), base + kCdxHeaderSize, &root);
+    QByteArray header = cdxHeaderBytes(root, key.length(), expressionBytes(key.text(), codePage));
     return header + tree;
 }
 
@@ -704,7 +704,7 @@ bool CdxIndexFile::validTagName(const QString& name) {
 }
 
 QByteArray CdxIndexFile::build(const std::vector<DbfIndexBuild>& orders, DbfCodePage codePage) {
-    QByteArray file(kHeaderSize, '\0');
+    QByteArray file(kCdxHeaderSize, '\0');
     std::vector<DbfIndexEntry> names;
     for (const DbfIndexBuild& order : orders) {
         if (!validTagName(order.tag))
@@ -713,7 +713,7 @@ QByteArray CdxIndexFile::build(const std::vector<DbfIndexBuild>& orders, DbfCode
         const QByteArray part = buildTag(order, at, codePage);
         if (part.isEmpty())
             return {};
-        names.push_back({tagKey(order.tag), at});
+        names.push_back({cdxTagKey(order.tag), at});
         file.append(part);
     }
     dbfSortEntries(names);
@@ -722,7 +722,7 @@ QByteArray CdxIndexFile::build(const std::vector<DbfIndexBuild>& orders, DbfCode
             return {}; // two tags of one name
     qint64 root = 0;
     const QByteArray directory = buildTree(names, kTagNameLength, ' ', file.size(), &root);
-    file.replace(0, kHeaderSize, headerBytes(root, kTagNameLength, QByteArray()));
+    file.replace(0, kCdxHeaderSize, cdxHeaderBytes(root, kTagNameLength, QByteArray()));
     file.append(directory);
     return file;
 }
@@ -739,9 +739,9 @@ bool CdxIndexFile::addTag(const DbfIndexBuild& order) {
     bool ok = refresh();
     if (ok) {
         // A tag of the same name leaves the directory (its pages stay unused).
-        const QByteArray name = tagKey(order.tag);
+        const QByteArray name = cdxTagKey(order.tag);
         for (const Tag& old : m_tags)
-            if (ok && tagKey(old.name) == name)
+            if (ok && cdxTagKey(old.name) == name)
                 ok = removeFrom(m_directory, {name, old.header});
         const qint64 base = appendOffset();
         const QByteArray part = buildTag(order, base, order.key.codePage());

@@ -16,9 +16,9 @@ namespace {
 // The lock byte of an index file, far beyond any page.
 constexpr qint64 kIndexLockByte = 1000000000LL - 5;
 constexpr int kMaxCachedPages = 4096;
-std::atomic<qint64> g_pagesRead{0};
+std::atomic<qint64> g_indexPagesRead{0};
 
-QString systemError(int errorNumber) {
+QString indexSystemError(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
@@ -91,7 +91,7 @@ DbfIndexFile::DbfIndexFile(QString path, int pageSize, qint64 counterOffset, int
 DbfIndexFile::~DbfIndexFile() = default;
 
 qint64 DbfIndexFile::pagesRead() {
-    return g_pagesRead.load();
+    return g_indexPagesRead.load();
 }
 
 DbfIndexKind DbfIndexFile::kindOfPath(const QString& path) {
@@ -172,7 +172,7 @@ bool DbfIndexFile::openFile(bool writable, DbfError* error) {
             *error = dbfError(DbfStatus::OpenFailed,
                               QStringLiteral("Δεν ανοίγει το αρχείο δεικτών ") + m_path,
                               QStringLiteral("Cannot open the index file ") + m_path +
-                                  QStringLiteral(": ") + systemError(m_file.errorNumber()));
+                                  QStringLiteral(": ") + indexSystemError(m_file.errorNumber()));
         return false;
     }
     if (!lock(false) || !refresh()) {
@@ -249,7 +249,7 @@ bool DbfIndexFile::failed() {
     m_error = dbfError(DbfStatus::WriteFailed,
                        QStringLiteral("Αποτυχία στο αρχείο δεικτών ") + m_path,
                        QStringLiteral("The index file failed: ") + m_path + QStringLiteral(": ") +
-                           systemError(m_file.errorNumber()));
+                           indexSystemError(m_file.errorNumber()));
     return false;
 }
 
@@ -258,7 +258,7 @@ bool DbfIndexFile::pageInFile(qint64 offset, qint64 firstPage) const {
 }
 
 bool DbfIndexFile::readRaw(qint64 offset, char* data, qint64 length) {
-    ++g_pagesRead;
+    ++g_indexPagesRead;
     if (offset < 0 || offset + length > m_fileSize)
         return damaged(QStringLiteral("εκτός αρχείου"), QStringLiteral("outside the file"));
     return m_file.readAt(offset, data, length) || failed();

@@ -47,7 +47,7 @@ double doubleOfKey(const QByteArray& key) {
     return value;
 }
 
-bool isNumberValue(const QVariant& v) {
+bool keyIsNumber(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -60,7 +60,7 @@ bool isNumberValue(const QVariant& v) {
     }
 }
 
-QString upperName(const QString& name) {
+QString keyUpperName(const QString& name) {
     const qsizetype dot = name.lastIndexOf(u'.');
     return (dot >= 0 ? name.mid(dot + 1) : name).trimmed().toUpper();
 }
@@ -118,7 +118,7 @@ bool DbfKeyExpression::compile(const QString& text, const QList<DbfFieldLayout>&
         if (m_length < 1 || m_length > maxKey)
             return refuse(QStringLiteral("μήκος κλειδιού ") + QString::number(m_length),
                           QStringLiteral("key length ") + QString::number(m_length));
-    } else if (isNumberValue(value)) {
+    } else if (keyIsNumber(value)) {
         m_type = DbfKeyType::Numeric;
         if (kind == DbfIndexKind::Cdx) {
             m_length = 8;
@@ -129,7 +129,7 @@ bool DbfKeyExpression::compile(const QString& text, const QList<DbfFieldLayout>&
             m_length = 15;
             m_decimals = 4;
             for (const DbfFieldLayout& layout : fields)
-                if (layout.field.name == upperName(m_text) && !m_text.contains(u'(')) {
+                if (layout.field.name == keyUpperName(m_text) && !m_text.contains(u'(')) {
                     m_length = layout.field.type == u'I' ? 11 : layout.field.length;
                     m_decimals = layout.field.type == u'I' ? 0 : layout.field.decimals;
                 }
@@ -158,7 +158,7 @@ QVariant DbfKeyExpression::evaluate(const QByteArray& record, bool* ok) const {
         return {};
     const char* data = record.constData();
     const report::Expression::Lookup lookup = [&](const QString& name, bool* found) -> QVariant {
-        const QString wanted = upperName(name);
+        const QString wanted = keyUpperName(name);
         for (const DbfFieldLayout& layout : m_fields)
             if (layout.field.name == wanted) {
                 *found = true;
@@ -223,7 +223,7 @@ QByteArray DbfKeyExpression::keyOf(const QByteArray& record) const {
     if (!ok)
         return m_blankKey;
     const bool typeFits = m_type == DbfKeyType::Character ? value.typeId() == QMetaType::QString
-                          : m_type == DbfKeyType::Numeric ? isNumberValue(value)
+                          : m_type == DbfKeyType::Numeric ? keyIsNumber(value)
                           : m_type == DbfKeyType::Date    ? value.typeId() == QMetaType::QDate
                                                           : value.typeId() == QMetaType::Bool;
     return typeFits ? encode(value) : m_blankKey;
@@ -238,7 +238,7 @@ QByteArray DbfKeyExpression::seekKey(const QVariant& value) const {
                                             : QString(8, u' ');
         else if (value.typeId() == QMetaType::Bool)
             text = value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
-        else if (isNumberValue(value))
+        else if (keyIsNumber(value))
             text = QString::number(value.toDouble());
         else
             text = value.toString();

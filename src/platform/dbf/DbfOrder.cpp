@@ -5,7 +5,7 @@
 #include <algorithm>
 
 namespace {
-bool entryLess(const DbfIndexEntry& a, const DbfIndexEntry& b) {
+bool memoryEntryLess(const DbfIndexEntry& a, const DbfIndexEntry& b) {
     return dbfCompareEntries(a, b) < 0;
 }
 } // namespace
@@ -30,12 +30,12 @@ void DbfMemoryOrder::set(qint64 recno, const QByteArray& key) {
         if (*old == key)
             return;
         const DbfIndexEntry entry{*old, recno};
-        const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), entry, entryLess);
+        const auto at = std::lower_bound(m_entries.begin(), m_entries.end(), entry, memoryEntryLess);
         if (at != m_entries.end() && *at == entry)
             m_entries.erase(at);
     }
     const DbfIndexEntry entry{key, recno};
-    m_entries.insert(std::upper_bound(m_entries.begin(), m_entries.end(), entry, entryLess), entry);
+    m_entries.insert(std::upper_bound(m_entries.begin(), m_entries.end(), entry, memoryEntryLess), entry);
     m_keyOf.insert(recno, key);
 }
 

@@ -10,34 +10,34 @@ using namespace dbfindex;
 
 namespace {
 
-constexpr int kSignature = 0x0006;
-constexpr int kVersionAt = 2;
-constexpr int kRootAt = 4;
-constexpr int kFreeAt = 8;
-constexpr int kItemSizeAt = 12;
-constexpr int kKeySizeAt = 14;
-constexpr int kKeyDecimalsAt = 16;
-constexpr int kMaxItemAt = 18;
-constexpr int kHalfPageAt = 20;
-constexpr int kExpressionAt = 22;
-constexpr int kExpressionSize = 256;
-constexpr int kUniqueAt = 278;
+constexpr int kNtxSignature = 0x0006;
+constexpr int kNtxVersionAt = 2;
+constexpr int kNtxRootAt = 4;
+constexpr int kNtxFreeAt = 8;
+constexpr int kNtxItemSizeAt = 12;
+constexpr int kNtxKeySizeAt = 14;
+constexpr int kNtxKeyDecimalsAt = 16;
+constexpr int kNtxMaxItemAt = 18;
+constexpr int kNtxHalfPageAt = 20;
+constexpr int kNtxExpressionAt = 22;
+constexpr int kNtxExpressionSize = 256;
+constexpr int kNtxUniqueAt = 278;
 
-int maxItemsFor(int keySize) {
+int ntxMaxItems(int keySize) {
     int items = (NtxIndexFile::kPage - 2) / (keySize + 8 + 2) - 1;
     if (items % 2)
         --items;
     return items;
 }
 
-QString tagOfPath(const QString& path) {
+QString ntxTagOfPath(const QString& path) {
     return QFileInfo(path).completeBaseName().toUpper().left(10);
 }
 
 } // namespace
 
 NtxIndexFile::NtxIndexFile(const QString& path)
-    : DbfIndexFile(path, kPage, kVersionAt, 2), m_tagName(tagOfPath(path)) {}
+    : DbfIndexFile(path, kPage, kNtxVersionAt, 2), m_tagName(ntxTagOfPath(path)) {}
 
 bool NtxIndexFile::openExisting(const DbfTableShape& shape, bool writable, bool compileKey,
                                 DbfError* error) {
@@ -52,20 +52,20 @@ bool NtxIndexFile::loadHeader() {
         return damaged(QStringLiteral("πολύ μικρό"), QStringLiteral("too short"));
     if (!readRaw(0, header.data(), kPage))
         return false;
-    if (u16(header, 0) != kSignature)
+    if (u16(header, 0) != kNtxSignature)
         return damaged(QStringLiteral("άγνωστη μορφή"), QStringLiteral("unknown format"));
-    m_keySize = u16(header, kKeySizeAt);
-    m_itemSize = u16(header, kItemSizeAt);
-    m_maxItem = u16(header, kMaxItemAt);
-    const int decimals = u16(header, kKeyDecimalsAt);
+    m_keySize = u16(header, kNtxKeySizeAt);
+    m_itemSize = u16(header, kNtxItemSizeAt);
+    m_maxItem = u16(header, kNtxMaxItemAt);
+    const int decimals = u16(header, kNtxKeyDecimalsAt);
     if (m_keySize < 1 || m_keySize > DbfKeyExpression::kMaxNtxKey || m_itemSize != m_keySize + 8 ||
-        m_maxItem != maxItemsFor(m_keySize) || m_maxItem < 2 ||
-        u16(header, kHalfPageAt) != m_maxItem / 2)
+        m_maxItem != ntxMaxItems(m_keySize) || m_maxItem < 2 ||
+        u16(header, kNtxHalfPageAt) != m_maxItem / 2)
         return damaged(QStringLiteral("λάθος μέγεθος κλειδιού"), QStringLiteral("bad key size"));
-    m_root = u32(header, kRootAt);
+    m_root = u32(header, kNtxRootAt);
     if (!pageInFile(m_root, kPage))
         return damaged(QStringLiteral("λάθος ρίζα"), QStringLiteral("bad root page"));
-    const QByteArray expression = header.mid(kExpressionAt, kExpressionSize);
+    const QByteArray expression = header.mid(kNtxExpressionAt, kNtxExpressionSize);
     const qsizetype end = expression.indexOf('\0');
     if (end <= 0)
         return damaged(QStringLiteral("λάθος έκφραση κλειδιού"),
@@ -175,14 +175,14 @@ bool NtxIndexFile::writeNtxPage(qint64 offset, const Page& page) {
 bool NtxIndexFile::setRoot(qint64 root) {
     QByteArray raw(4, '\0');
     put32(raw, 0, quint32(root));
-    if (!writeRaw(kRootAt, raw))
+    if (!writeRaw(kNtxRootAt, raw))
         return false;
     m_root = root;
     return true;
 }
 
 namespace {
-DbfIndexEntry entryOf(const QByteArray& key, quint32 recno) {
+DbfIndexEntry ntxEntry(const QByteArray& key, quint32 recno) {
     return {key, qint64(recno)};
 }
 } // namespace
@@ -212,11 +212,11 @@ std::optional<DbfIndexEntry> NtxIndexFile::search(const DbfEntryTest& test, bool
         const Page& page = *known;
         const qint64 n = qint64(page.items.size());
         const qint64 i = firstTrue(n, [&](qint64 k) {
-            return test(entryOf(page.items[size_t(k)].key, page.items[size_t(k)].recno)) != last;
+            return test(ntxEntry(page.items[size_t(k)].key, page.items[size_t(k)].recno)) != last;
         });
         const qint64 at = last ? i - 1 : i;
         if (at >= 0 && at < n) {
-            found = entryOf(page.items[size_t(at)].key, page.items[size_t(at)].recno);
+            found = ntxEntry(page.items[size_t(at)].key, page.items[size_t(at)].recno);
             if (!test(*found)) {
                 damaged(QStringLiteral("κλειδιά εκτός σειράς"), QStringLiteral("keys out of order"));
                 return std::nullopt;
@@ -238,11 +238,11 @@ bool NtxIndexFile::stepTo(qint64 offset, const DbfIndexEntry& entry, const std::
         return false;
     const auto& items = step->page.items;
     const qint64 i = firstTrue(qint64(items.size()), [&](qint64 k) {
-        return dbfCompareEntries(entryOf(items[size_t(k)].key, items[size_t(k)].recno), entry) >= 0;
+        return dbfCompareEntries(ntxEntry(items[size_t(k)].key, items[size_t(k)].recno), entry) >= 0;
     });
     step->slot = size_t(i);
     *here = i < qint64(items.size()) &&
-            dbfCompareEntries(entryOf(items[size_t(i)].key, items[size_t(i)].recno), entry) == 0;
+            dbfCompareEntries(ntxEntry(items[size_t(i)].key, items[size_t(i)].recno), entry) == 0;
     return true;
 }
 
@@ -420,7 +420,7 @@ bool NtxIndexFile::rebalance(std::vector<Step>& path) {
 QByteArray NtxIndexFile::build(const DbfIndexBuild& order, DbfCodePage codePage) {
     const DbfKeyExpression& key = order.key;
     const int keySize = key.length();
-    const int maxItem = maxItemsFor(keySize);
+    const int maxItem = ntxMaxItems(keySize);
     if (keySize < 1 || keySize > DbfKeyExpression::kMaxNtxKey || maxItem < 2)
         return {};
     NtxIndexFile shape(QString{});
@@ -473,17 +473,17 @@ QByteArray NtxIndexFile::build(const DbfIndexBuild& order, DbfCodePage codePage)
         level = std::move(next);
         levelRight = nextRight;
     }
-    put16(file, 0, kSignature);
-    put16(file, kVersionAt, 1);
-    put32(file, kRootAt, root);
-    put32(file, kFreeAt, 0);
-    put16(file, kItemSizeAt, quint16(keySize + 8));
-    put16(file, kKeySizeAt, quint16(keySize));
-    put16(file, kKeyDecimalsAt, quint16(key.decimals()));
-    put16(file, kMaxItemAt, quint16(maxItem));
-    put16(file, kHalfPageAt, quint16(maxItem / 2));
-    const QByteArray expression = expressionBytes(key.text(), codePage).left(kExpressionSize - 1);
-    file.replace(kExpressionAt, expression.size(), expression);
-    file[kUniqueAt] = 0;
+    put16(file, 0, kNtxSignature);
+    put16(file, kNtxVersionAt, 1);
+    put32(file, kNtxRootAt, root);
+    put32(file, kNtxFreeAt, 0);
+    put16(file, kNtxItemSizeAt, quint16(keySize + 8));
+    put16(file, kNtxKeySizeAt, quint16(keySize));
+    put16(file, kNtxKeyDecimalsAt, quint16(key.decimals()));
+    put16(file, kNtxMaxItemAt, quint16(maxItem));
+    put16(file, kNtxHalfPageAt, quint16(maxItem / 2));
+    const QByteArray expression = expressionBytes(key.text(), codePage).left(kNtxExpressionSize - 1);
+    file.replace(kNtxExpressionAt, expression.size(), expression);
+    file[kNtxUniqueAt] = 0;
     return file;
 }

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 
-#include "core/RegistrySettings.h"
 #include "maintenance/VeltoZip.h"
 #include "maintenance/dbf/DbfMaintenanceDialog.h"
 #include "maintenance/dbf/DbfPracticeFixture.h"
@@ -23,11 +22,6 @@
 namespace dbf_maintenance_dialog_test {
 
 using dbfpractice::Practice;
-
-// The archive password as an installation sets it.
-void setArchivePasswordForTest(const QString& password) {
-    VELTOSETSTRREGISTRYVALUE(QStringLiteral("ArchivePassword"), password);
-}
 
 void click(DLGREINDEX& dialog, const char* button) {
     ASSERT_TRUE(dialog.button(button)->isEnabled()) << button;
@@ -164,7 +158,7 @@ TEST_P(MaintenanceDialog, TheZipHoldsTheTablesEncryptedAndWaitsForTheOtherWorkst
     const QString archive = dbfWorkFolder() + QStringLiteral("Zip Files/Velto.Zip");
 
     // No archive password: nothing is written.
-    VELTOSETSTRREGISTRYVALUE(QStringLiteral("ArchivePassword"), QString());
+    ASSERT_TRUE(setArchivePassword(QString()));
     testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     click(dialog, "ZIPBUTTON");
@@ -172,7 +166,7 @@ TEST_P(MaintenanceDialog, TheZipHoldsTheTablesEncryptedAndWaitsForTheOtherWorkst
     EXPECT_FALSE(QFileInfo::exists(archive));
 
     // Another workstation holds a table: nothing is written.
-    setArchivePasswordForTest(QStringLiteral("Μυστικό-42"));
+    ASSERT_TRUE(setArchivePassword(QStringLiteral("Μυστικό-42")));
     {
         dbfpractice::OtherWorkstation other(path("AJENDA"));
         ASSERT_TRUE(other.holding());
