@@ -17,10 +17,12 @@
 #include <iostream>
 #include <string>
 
+#include "core/GreekQtTexts.h"
 #include "core/ModalRunner.h"
 #include "maintenance/VeltoZip.h"
 #include "maintenance/dbf/DbfDataDictionary.h"
 #include "maintenance/dbf/DbfMaintenanceDialog.h"
+#include "maintenance/dbf/DbfPracticeDictionary.h"
 #include "maintenance/dbf/LanguageSettingsDialog.h"
 #include "maintenance/dbf/NtxToCdxDialog.h"
 #include "maintenance/dbf/PhoneConversion.h"
@@ -28,45 +30,6 @@
 #include "support/SupportPassword.h"
 
 namespace {
-
-DbfDictionaryField describe(const char* name, QChar type, int length, bool phone = false) {
-    DbfDictionaryField field;
-    field.dbfName = QString::fromLatin1(name);
-    field.column = QStringLiteral("*");
-    field.type = type;
-    field.length = length;
-    if (phone)
-        field.phone = true;
-    return field;
-}
-
-QList<DbfDictionaryEntry> practice() {
-    DbfDictionaryEntry patients;
-    patients.title = QStringLiteral("Ασθενείς");
-    patients.dbfFile = QStringLiteral("PATIENTS");
-    patients.fields = {describe("ACODE", u'N', 8), describe("ANAME", u'C', 30), describe("APHONE", u'C', 15, true),
-                       describe("AMOBILE", u'C', 15, true), describe("ANOTES", u'M', 10)};
-    patients.orders = {{QStringLiteral("PATCODE"), QStringLiteral("STR(ACODE,8)")},
-                       {QStringLiteral("PATNAME"), QStringLiteral("UPPER(ANAME)")}};
-    patients.duplicateOrder = 1;
-    patients.duplicateLimit = 1000;
-    patients.keyExpression = QStringLiteral("ACODE");
-    patients.descriptionExpression = QStringLiteral("TRIM(ANAME)");
-    patients.notBlankExpression = QStringLiteral("!EMPTY(ANAME)");
-    patients.extended = true;
-    DbfDictionaryEntry appointments;
-    appointments.title = QStringLiteral("Ραντεβού");
-    appointments.dbfFile = QStringLiteral("AJENDA");
-    appointments.fields = {describe("ACODE", u'N', 8), describe("ADATE", u'D', 8), describe("ATIME", u'C', 5),
-                           describe("ANOTE", u'C', 40)};
-    appointments.orders = {{QStringLiteral("AJDATE"), QStringLiteral("DTOS(ADATE)+ATIME")}};
-    DbfDictionaryEntry doctors;
-    doctors.title = QStringLiteral("Ιατροί");
-    doctors.dbfFile = QStringLiteral("DOCTOR");
-    doctors.fields = {describe("BCODE", u'N', 4), describe("BNAME", u'C', 30), describe("BPHONE", u'C', 15, true)};
-    doctors.orders = {{QStringLiteral("DOCCODE"), QStringLiteral("BCODE")}};
-    return {patients, appointments, doctors};
-}
 
 void fill(const QString& path, const QList<QVariantList>& rows) {
     DbfTable table;
@@ -115,6 +78,7 @@ QString readPassword() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    installGreekQtTexts();
     const QStringList arguments = app.arguments().mid(1);
     const QString window = arguments.value(0);
     if (window == QLatin1String("set-archive-password"))
@@ -125,7 +89,7 @@ int main(int argc, char** argv) {
     }
     const bool ntx = arguments.contains(QStringLiteral("--ntx"));
     dbfsettings::setDefaultDriver(ntx ? DBF_DRIVER_NTX : DBF_DRIVER_CDX);
-    AppDbfDataDictionary = practice();
+    AppDbfDataDictionary = dbfpractice::practiceDictionary();
     makePractice(ntx ? DbfFormat::DBase3 : DbfFormat::FoxPro);
 
     std::unique_ptr<QDialog> dialog;
@@ -148,5 +112,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     runModal(*dialog);
+    // The language rule goes back to whoever opened the dialog: here, the terminal.
+    if (const auto* language = dynamic_cast<const DDLANGUAGESETTINGS*>(dialog.get()))
+        std::printf("%s %d\n", language->LOKPRESSED ? "OK" : "Cancel", language->NHELPFILESBEHAVIOR);
     return 0;
 }
