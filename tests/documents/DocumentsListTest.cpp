@@ -254,12 +254,14 @@ TEST_P(DocumentsList, CaptionClicksSortAndEditFindsTheRowAgain)
 
     // A click on "Σχόλια" sorts by the comment, a second one the other way.
     QHeaderView* header = list->grid()->horizontalHeader();
-    const int comments = list->grid()->GETCOLUMNBYCAPTION(QStringLiteral("Σχόλια"));
-    ASSERT_GT(comments, 0);
+    int comments = -1;
+    for (int logical = 0; logical < header->count(); ++logical)
+        if (header->model()->headerData(logical, Qt::Horizontal).toString().trimmed() == QStringLiteral("Σχόλια"))
+            comments = logical;
+    ASSERT_GE(comments, 0);
     const auto clickCaption = [&] {
-        const int visual = header->visualIndex(list->grid()->modelColumnAt(comments));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(header->logicalIndex(visual)) + 5, header->height() / 2));
+                          QPoint(header->sectionViewportPosition(comments) + 5, header->height() / 2));
     };
     clickCaption();
     EXPECT_EQ(list->grid()->CSORT_ORDERBY, QStringLiteral("DComment"));
