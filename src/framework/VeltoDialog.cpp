@@ -12,6 +12,7 @@
 #include "framework/DataWindowBehaviour.h"
 #include "framework/WindowPlacement.h"
 #include "gui/CloseBox.h"
+#include "gui/EnterOnButton.h"
 #include "gui/WindowGeometry.h"
 
 TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTODIALOG, QDialog)
@@ -79,6 +80,7 @@ void VELTODIALOG::declareControls(const QList<ControlSpec>& specs) {
 
 QPushButton* VELTODIALOG::addButton(const QString& name, const QStringList& caption,
                                     std::function<void()> slot) {
+    enterPressesFocusedButton();
     auto* button = new QPushButton(GLT(caption), this);
     button->setObjectName(name);
     button->setAutoDefault(false);
