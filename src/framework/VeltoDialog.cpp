@@ -14,6 +14,7 @@
 #include "gui/CloseBox.h"
 #include "gui/EnterOnButton.h"
 #include "gui/WindowGeometry.h"
+#include "platform/settings/RegistryManager.h"
 
 TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTODIALOG, QDialog)
 
@@ -108,6 +109,7 @@ void VELTODIALOG::REGISTRYCONTROLOPEN() {
         return;
     }
     const WindowMargins now = marginsOf(this);
+    const RegistryWriteBatch once;
     SAVEWINDOWPOSITIONANDDIMENSION(key, now.height, now.width, now.leftMargin, now.bottomMargin,
                                    false);
     SAVEWINDOWPOSITIONANDDIMENSION(key, now.height, now.width, now.leftMargin, now.bottomMargin,

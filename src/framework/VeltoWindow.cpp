@@ -19,6 +19,7 @@
 #include "framework/VeltoTabWidget.h"
 #include "gui/EnterOnButton.h"
 #include "menus/menu/VeltoMenu.h"
+#include "platform/settings/RegistryManager.h"
 
 VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
 {
@@ -166,6 +167,9 @@ void VELTOWINDOW::closeEvent(QCloseEvent* event)
         return;
     }
     m_closing = true;
+    // What the window keeps of itself (geometry, grid, toolbar) goes to the
+    // settings file in one write.
+    const RegistryWriteBatch once;
     CLOSE();
     leaveOnClose();
     event->accept();
