@@ -68,6 +68,9 @@ HttpResponse HttpClient::perform(CurlHandle& curl, const HttpRequest& request) {
                      long(qMax(1, qMin(request.connectTimeoutMs, request.timeoutMs))));
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    const QByteArray caFile = request.caFile.toLocal8Bit();
+    if (!caFile.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
     if (!request.userAgent.isEmpty())
         curl_easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.constData());
 
