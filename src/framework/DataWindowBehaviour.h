@@ -27,3 +27,8 @@ private:
 // ignored) of plain push-button classes show the check and cancel pictures
 // without a caption; other buttons are left alone.
 void setOkCancelPictures(QWidget* window);
+
+class QAbstractItemView;
+
+// Enter or Return on a row of the list opens it, as a double click does.
+void openRowOnEnter(QAbstractItemView* list, std::function<void()> open);
