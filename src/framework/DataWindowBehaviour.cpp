@@ -49,10 +49,7 @@ namespace {
 
 class RowEnter : public QObject {
 public:
-    RowEnter(QAbstractItemView* list, std::function<void()> open) : QObject(list), m_list(list), m_open(std::move(open))
-    {
-        list->installEventFilter(this);
-    }
+    explicit RowEnter(QAbstractItemView* list) : QObject(list), m_list(list) { list->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -63,18 +60,17 @@ protected:
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (!enter || (key->modifiers() & ~Qt::KeypadModifier) || !m_list->currentIndex().isValid())
             return false;
-        m_open();
+        Q_EMIT m_list->doubleClicked(m_list->currentIndex());
         return true;
     }
 
 private:
     QAbstractItemView* m_list;
-    std::function<void()> m_open;
 };
 
 } // namespace
 
-void openRowOnEnter(QAbstractItemView* list, std::function<void()> open)
+void openRowOnEnter(QAbstractItemView* list)
 {
-    new RowEnter(list, std::move(open));
+    new RowEnter(list);
 }

@@ -30,5 +30,7 @@ void setOkCancelPictures(QWidget* window);
 
 class QAbstractItemView;
 
-// Enter or Return on a row of the list opens it, as a double click does.
-void openRowOnEnter(QAbstractItemView* list, std::function<void()> open);
+// Enter or Return on a row of the list is a double click on it: the list
+// says doubleClicked for its current row, so whatever a window does on a
+// double click (open the row) it does on Enter.
+void openRowOnEnter(QAbstractItemView* list);

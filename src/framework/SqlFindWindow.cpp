@@ -131,7 +131,7 @@ void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
         m_view->setSelectionMode(QAbstractItemView::SingleSelection);
         m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(m_view, &QTableView::doubleClicked, this, [this] { EDITBUTTON(); });
-        openRowOnEnter(m_view, [this] { EDITBUTTON(); });
+        openRowOnEnter(m_view);
     }
     if (m_bodyLayout->indexOf(m_list) < 0)
         m_bodyLayout->insertWidget(1, m_list, 1);

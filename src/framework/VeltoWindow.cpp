@@ -126,13 +126,13 @@ QRect dataWindowPlacement(const QSize& area, const QSize& size, int index)
     const int h = qMin(size.height(), area.height());
     const int roomX = area.width() - w;
     const int roomY = area.height() - h;
-    // The first centred; each later one a step further down and right while
-    // there is room, then centred again.
-    const int x = roomX / 2;
-    const int y = roomY / 2;
-    const int steps = qMax(1, qMin(roomX - x, roomY - y) / step + 1);
-    const int n = index % steps;
-    return QRect(qMin(x + n * step, roomX), qMin(y + n * step, roomY), w, h);
+    // The first centred; the later ones cascaded from the top left while there
+    // is room, then from the top left again, so none covers another exactly.
+    if (index == 0)
+        return QRect(roomX / 2, roomY / 2, w, h);
+    const int steps = qMax(1, qMin(roomX, roomY) / step + 1);
+    const int n = (index - 1) % steps;
+    return QRect(qMin(n * step, roomX), qMin(n * step, roomY), w, h);
 }
 
 void VELTOWINDOW::SETPERCENTDIMENSIONS(int widthPercent, int heightPercent)

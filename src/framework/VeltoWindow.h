@@ -230,8 +230,8 @@ public:
 };
 
 // Where the n-th data window opens inside a work area of `area` size at the
-// given size: the first centred, later ones cascaded from there, never past
-// the right or bottom edge.
+// given size: the first centred, later ones cascaded from the top left,
+// never past the right or bottom edge.
 QRect dataWindowPlacement(const QSize& area, const QSize& size, int index);
 
 // The work area's order of windows: closing one returns to the one active

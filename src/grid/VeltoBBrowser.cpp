@@ -434,6 +434,9 @@ void VELTOBBROWSER::buildColumns(bool extended)
         header->resizeSection(i, m_captionsWhole && widths.at(i) > 0
                                      ? std::max(widths.at(i), header->sectionSizeHint(i))
                                      : widths.at(i));
+    // The sort markers (and their captions' room) survive a new reading.
+    if (LSORT_ENABLE)
+        CAPTIONCLICKREFRESHCAPTION();
     if (m_model->canFetchMore({}))
         m_model->fetchMore({});
 }
@@ -898,13 +901,16 @@ bool VELTOBBROWSER::TYPEINSEARCH(const QString& text, int column)
 
 void VELTOBBROWSER::keyPressEvent(QKeyEvent* event)
 {
-    // Enter on a row opens it as a double click does, where the grid's
-    // owner opens rows on a double click; otherwise the key goes on (a
+    // Enter on a row is a double click on it where the grid's owner listens
+    // to double clicks (it opens the row); otherwise the key goes on (a
     // dialog's default button).
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && currentIndex().isValid() &&
-        isSignalConnected(QMetaMethod::fromSignal(&VELTOBBROWSER::cellDoubleClicked))) {
-        Q_EMIT cellDoubleClicked(currentIndex().row());
+    const bool listened = isSignalConnected(QMetaMethod::fromSignal(&VELTOBBROWSER::cellDoubleClicked)) ||
+                          isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked));
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && currentIndex().isValid() && listened) {
+        const QModelIndex index = currentIndex();
+        Q_EMIT doubleClicked(index);
+        Q_EMIT cellDoubleClicked(index.row());
         event->accept();
         return;
     }

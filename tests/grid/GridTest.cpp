@@ -250,6 +250,14 @@ TEST(Grid, CaptionClicksSortBothWaysThroughTheOwnersReload)
                 ink += qGray(drawn.pixel(x, y)) < 100;
         EXPECT_GT(ink, 10) << "the caption is drawn in column " << position;
     }
+    // Read again (a row stored elsewhere, a new search): the markers and their room stay.
+    grid.REFRESH();
+    for (int position : {2, 3, 4}) {
+        const int logical = grid.modelColumnAt(position);
+        EXPECT_TRUE(grid.markerOf(logical).has_value()) << position;
+        const QString caption = grid.model()->headerData(logical, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(logical), header->fontMetrics().horizontalAdvance(caption) + 20) << position;
+    }
 }
 
 TEST(Grid, TypedCharactersMoveDownToTheNextRowThatBeginsWithThem)
