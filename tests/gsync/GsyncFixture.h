@@ -56,6 +56,8 @@ public:
         return m_now;
     }
     QDateTime now() const { return m_now; }
+    // The next reading is a second after `at`.
+    void set(const QDateTime& at) { m_now = at.addSecs(-1); }
 
 private:
     QDateTime m_now{QDate(2026, 10, 20), QTime(9, 0), QTimeZone(QByteArrayLiteral("Europe/Athens"))};
@@ -84,7 +86,11 @@ protected:
               std::pair{"GoogleDriveUrl", calendar.driveApi().toString()},
               std::pair{"GoogleCaFile", FakeTlsServer::certificateFile()}})
             VELTOSETSTRREGISTRYVALUE(QLatin1String(name), value);
-        setGoogleBrowserLauncher(auth.browser());
+        setGoogleBrowserLauncher([this, browse = auth.browser()](const QUrl& url) {
+            if (!signIns.isEmpty())
+                auth.signedInEmail = signIns.takeFirst();
+            return browse(url);
+        });
         calendar.addCalendar(kAlphaAccount);
         calendar.addCalendar(kBetaAccount);
         alpha = doctor("ΑΛΦΑ", kAlphaAccount);
@@ -177,6 +183,8 @@ protected:
     FakeGoogleAuth auth;
     FakeGoogleCalendar calendar{auth};
     TestSyncOwner owner;
+    // Who signs in at each visit of the consent page, in turn (then as before).
+    QStringList signIns;
     qint64 alpha = 0;
     qint64 beta = 0;
 };
