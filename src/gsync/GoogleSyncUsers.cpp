@@ -85,7 +85,7 @@ QString openRefreshToken(const QString& column, qint64 userId) {
 
 bool VELTOGOOGLESYNC_SUPPORTED() {
     // This edition's Doctor and Ajenda carry the synchronisation's columns
-    // (schema level 9), as those of editions 2, 3 and 7 do.
+    // (schema level 10), as those of editions 2, 3 and 7 do.
     const int id = AppSettings.applicationId;
     return AppSettings.sqlStorage && (id == 2 || id == 3 || id == 7 || id == 14);
 }

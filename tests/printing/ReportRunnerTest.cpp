@@ -8,6 +8,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -203,7 +204,7 @@ TEST_P(ReportRunnerTest, PdfByEmailArrivesAttached)
     VELTOSETSTRREGISTRYVALUE(QLatin1String(SMTP_SERVER_VALUE), server.address());
     VELTOSETSTRREGISTRYVALUE(QLatin1String(SMTP_FROM_VALUE), QStringLiteral("iatreio@example.gr"));
     expectModal([](QDialog& dialog) {
-        auto* to = dialog.findChild<QLineEdit*>(QStringLiteral("EMAIL_TO"));
+        auto* to = dialog.findChild<QPlainTextEdit*>(QStringLiteral("EMAIL_TO"));
         EXPECT_NE(to, nullptr);
         if (to)
             QTest::keyClicks(to, QStringLiteral("asthenis@example.gr"));
