@@ -369,6 +369,7 @@ void DDGOOGLESYNCSERVICE::ONOFFBUTTON() {
                                      "συγχρονισμού"),
                    QStringLiteral("!"), QStringLiteral("O"), 1, true);
             m_times[0]->setFocus();
+            m_times[0]->setCursorPosition(0); // ready for the hours
             return;
         }
         LISSERVICERUNNING = true;
