@@ -19,6 +19,7 @@
 #include "gsync/GoogleSyncClock.h"
 #include "gsync/GoogleSyncConfig.h"
 #include "gsync/GoogleSyncFlags.h"
+#include "gsync/GoogleSyncLists.h"
 #include "gsync/GoogleSyncRun.h"
 #include "gsync/GoogleSyncState.h"
 #include "gsync/GoogleSyncUsers.h"
