@@ -32,6 +32,7 @@
 
 #include "core/Glt.h"
 #include "core/ModalRunner.h"
+#include "gui/ThemeIcon.h"
 #include "office/TextEditorPopup.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
@@ -534,8 +535,8 @@ const BarItem kBarItems[] = {
     {"PosFontBold", "format-text-bold", "Έντονα", "Bold"},
     {"PosFontItalic", "format-text-italic", "Πλάγια", "Italic"},
     {"PosFontUnderline", "format-text-underline", "Υπογράμμιση", "Underline"},
-    {"PosListBulleted", "format-list-unordered", "Κουκίδες", "Bullets"},
-    {"PosListNumbered", "format-list-ordered", "Αρίθμηση", "Numbering"},
+    {"PosListBulleted", "view-list-bullet", "Κουκίδες", "Bullets"},
+    {"PosListNumbered", "view-list-ordered", "Αρίθμηση", "Numbering"},
     {"PosListStructured", "format-indent-more", "Αρίθμηση σε επίπεδα", "Structured list"},
     {"PosParaLeft", "format-justify-left", "Αριστερά", "Left"},
     {"PosParaRight", "format-justify-right", "Δεξιά", "Right"},
@@ -572,7 +573,7 @@ VELTOTXBUTTONBAR::VELTOTXBUTTONBAR(QWidget* owner) : QToolBar(owner) {
         else if (name == QLatin1String("PosZoom"))
             action = addWidget(m_zoom);
         else
-            action = addAction(QIcon::fromTheme(QLatin1String(item.icon)),
+            action = addAction(themeIcon(QLatin1String(item.icon)),
                                greekOrEnglish(QString::fromUtf8(item.greek), QLatin1String(item.english)));
         action->setObjectName(name);
         action->setToolTip(greekOrEnglish(QString::fromUtf8(item.greek), QLatin1String(item.english)));
@@ -581,6 +582,9 @@ VELTOTXBUTTONBAR::VELTOTXBUTTONBAR(QWidget* owner) : QToolBar(owner) {
                              name == QLatin1String("PosFontUnderline");
         action->setCheckable(toggles);
     }
+    m_items.value("PosFontBold")->setShortcut(QKeySequence::Bold);
+    m_items.value("PosFontItalic")->setShortcut(QKeySequence::Italic);
+    m_items.value("PosFontUnderline")->setShortcut(QKeySequence::Underline);
 
     const auto onEdit = [this](auto&& apply) {
         return [this, apply] {

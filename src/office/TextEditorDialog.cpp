@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,8 +47,10 @@ bool hasContent(const QTextDocument& document) {
     return false;
 }
 
+// The user's documents folder, or the home folder where there is none.
 QString documentsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void messageOf(const QString& text) {
@@ -154,9 +158,9 @@ const ToolbarButton kToolbarItems[] = {
 
 // The toolbar's pictures, numbered from 1 in this order, by desktop icon name.
 const char* const kToolbarImages[] = {
-    "document-print",   "view-fullscreen", "preferences-desktop-font", "x-office-document",
-    "document-save-as", "insert-image",    "edit-find",                "edit-find-replace",
-    "format-text-color", "format-fill-color", "edit-undo",
+    "document-print",   "view-fullscreen", "preferences-desktop-font", "gnome-mime-application-pdf",
+    "document-save-as", "image-x-generic", "edit-find",                "edit-find-replace",
+    "color-select",     "preferences-color", "edit-undo",
 };
 
 } // namespace
@@ -394,7 +398,7 @@ void DDTEXTEDITOR::COLORDIALOG(int kind) {
 }
 
 void DDTEXTEDITOR::INSERTPICTURE() {
-    QStringList patterns = {QStringLiteral("*.BMP"), QStringLiteral("*.JPG; *.JPEG"), QStringLiteral("*.GIF"),
+    QStringList patterns = {QStringLiteral("*.BMP"), QStringLiteral("*.JPG;*.JPEG"), QStringLiteral("*.GIF"),
                             QStringLiteral("*.TIF"), QStringLiteral("*.PNG"), QStringLiteral("*.WMF")};
     QStringList names = {QStringLiteral("Bitmap File"), QStringLiteral("JPEG File"), QStringLiteral("GIF File"),
                          QStringLiteral("TIF File"),    QStringLiteral("PNG File"),  QStringLiteral("WMF File")};
