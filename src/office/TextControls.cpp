@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -426,6 +427,21 @@ void VELTOTXTEXTEDIT::FontDialog() {
     format.setFontUnderline(chosen.underline());
     format.setFontStrikeOut(chosen.strikeOut());
     mergeFormat(format);
+}
+
+void VELTOTXTEXTEDIT::ColorDialog(int kind) {
+    const QTextCharFormat current = currentCharFormat();
+    const QColor start = kind == 1 ? current.background().color() : current.foreground().color();
+    QColorDialog dialog(start.isValid() ? start : QColor(Qt::black), this);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (runModal(dialog) != QDialog::Accepted || !dialog.selectedColor().isValid())
+        return;
+    const QColor chosen = dialog.selectedColor();
+    const QColor rgb(chosen.red(), chosen.green(), chosen.blue());
+    if (kind == 1)
+        setTextBkColor(rgb);
+    else
+        setForeColor(rgb);
 }
 
 void VELTOTXTEXTEDIT::FindReplace(int mode) {

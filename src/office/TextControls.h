@@ -82,6 +82,9 @@ public:
     void CLIPBOARDACTIONS(int action);
     // The font dialog for the selection; Cancel changes nothing.
     void FontDialog();
+    // The colour dialog for the selection: kind 1 its background, any other
+    // its text. Cancel applies no colour.
+    void ColorDialog(int kind);
     // 1 find, 2 find and replace.
     void FindReplace(int mode);
     // Puts a picture in at the caret, scaled by percent; false when the file

@@ -1,7 +1,6 @@
 #include "office/TextEditorDialog.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -382,19 +381,7 @@ void DDTEXTEDITOR::COLORDIALOGBACKGROUND() {
 }
 
 void DDTEXTEDITOR::COLORDIALOG(int kind) {
-    const QTextCharFormat current = m_edit->currentCharFormat();
-    const QColor start = kind == 1 ? current.background().color() : current.foreground().color();
-    QColorDialog dialog(start.isValid() ? start : QColor(Qt::black), this);
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    // Cancel applies no colour.
-    if (runModal(dialog) != QDialog::Accepted || !dialog.selectedColor().isValid())
-        return;
-    const QColor chosen = dialog.selectedColor();
-    const QColor rgb(chosen.red(), chosen.green(), chosen.blue());
-    if (kind == 1)
-        m_edit->setTextBkColor(rgb);
-    else
-        m_edit->setForeColor(rgb);
+    m_edit->ColorDialog(kind);
 }
 
 void DDTEXTEDITOR::INSERTPICTURE() {
