@@ -64,8 +64,8 @@ QIcon programIcon(int programId) {
     }
 }
 
-// The active mark of a row: a blank and "ÿ" (the old code page's character 255).
-const QString kActiveMark = QStringLiteral(" ") + QChar(0x00FF);
+// The active mark of a row: a blank and a check mark, as the grid shows it.
+const QString kActiveMark = QStringLiteral(" ") + QChar(0x2713);
 
 } // namespace
 

@@ -17,6 +17,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QWindow>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -231,12 +233,23 @@ void VELTOTXTEXTEDIT::setCONTEXTMENU(VELTOMENU* menu) {
         return;
     delete m_contextMenu;
     m_contextMenu = menu;
+    if (menu)
+        menu->setParent(this); // it goes with the control
 }
 
 void VELTOTXTEXTEDIT::contextMenuEvent(QContextMenuEvent* event) {
     if (!m_contextMenu) {
         QTextEdit::contextMenuEvent(event);
         return;
+    }
+    // The shown menu belongs to this control's window, so a modal dialog
+    // holding the control does not block it.
+    const QList<VELTOMENU*> shown = m_contextMenu->submenus();
+    if (!shown.isEmpty() && shown.first()) {
+        QMenu* menu = shown.first()->QMENU();
+        menu->winId();
+        if (QWindow* handle = menu->windowHandle())
+            handle->setTransientParent(window()->windowHandle());
     }
     m_contextMenu->SHOWASPOPUPOLD(this, event->globalPos());
     event->accept();

@@ -125,7 +125,7 @@ SaveFileChoice VELTOSAVEFILE(QWidget* owner, const QString& caption, const QStri
 
 namespace {
 
-struct ToolbarButton {
+struct EditorToolbarItem {
     int index;
     bool separator;
     const char* caption;
@@ -133,7 +133,7 @@ struct ToolbarButton {
     const char* tip;
 };
 
-const ToolbarButton kToolbarItems[] = {
+const EditorToolbarItem kToolbarItems[] = {
     {1, false, "Save As", 5, "Αποθήκευση του κειμένου σε αρχείο"},
     {2, true, "", 0, ""},
     {3, false, "", 1, "Εκτύπωση του κειμένου"},
@@ -243,7 +243,7 @@ void DDTEXTEDITOR::VELTOTOOLBARDEFAULTS() {
 
 void DDTEXTEDITOR::CREATETOOLBARBUTTONS() {
     m_items.clear();
-    for (const ToolbarButton& item : kToolbarItems) {
+    for (const EditorToolbarItem& item : kToolbarItems) {
         QAction* action = nullptr;
         if (item.separator) {
             action = m_toolbar->addSeparator();

@@ -288,7 +288,7 @@ TEST(OpenDocumentsPicker, ListsRecentOfficeDocumentsNewestFirstAndReturnsTheChoi
         marks << picker.ASERVER->FieldGet(row, "Active").toString();
     }
     EXPECT_EQ(paths, (QStringList{letter, sheet, longName, older}));
-    const QString mark = QStringLiteral(" ") + QChar(0xFF);
+    const QString mark = QStringLiteral(" ") + QChar(0x2713);
     EXPECT_EQ(marks, (QStringList{mark, mark, mark, "  "})) << "the newest of each program";
 
     // Double click and OK on the same row give the same whole path.
