@@ -21,7 +21,7 @@
 #include "core/SystemFunctions.h"
 #include "documents/DocumentOwnerKinds.h"
 #include "documents/DocumentPaths.h"
-#include "documents/OpenDocuments.h"
+#include "office/OpenDocumentsPicker.h"
 #include "fields/FieldCatalogue.h"
 #include "framework/RecordDelete.h"
 #include "platform/odbc/OdbcConnection.h"

@@ -14,7 +14,7 @@
 #include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
 #include "dialogs/ProgressWindow.h"
-#include "documents/OpenDocuments.h"
+#include "office/OpenDocumentsPicker.h"
 
 namespace {
 
@@ -254,11 +254,6 @@ QString VELTOSELECTFILELASTOPENED(QWidget* owner) {
         MSGBOX(ge("Πληροφορία", "Information"), ge("Δεν υπάρχει ανοιχτό έγγραφο Word", "There is no Word document opened"),
                QStringLiteral("i"), QStringLiteral("O"), 1, true);
     return path;
-}
-
-QString VELTOSELECTFILEFROMOPENED(QWidget* owner) {
-    WaitAround wait(owner);
-    return pickOpenDocument(owner);
 }
 
 QString canonicalDocumentPath(const QString& chosen) {

@@ -75,8 +75,8 @@ void VELTOSHOWNODOCMASTERIDMESSAGE(const QString& entity);
 // The document the word processor had last (the desktop's list of recently
 // used documents); empty after "There is no Word document opened".
 QString VELTOSELECTFILELASTOPENED(QWidget* owner);
-// A pick among the documents the desktop has open or used last; empty when
-// cancelled or when the picker is not there (said in a message).
+// A pick among the documents the desktop has open or used last (the Office
+// layer's picker over the desktop's recently used list); empty when cancelled.
 QString VELTOSELECTFILEFROMOPENED(QWidget* owner);
 
 // The length of a path in characters.

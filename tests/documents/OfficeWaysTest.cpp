@@ -1,6 +1,6 @@
-// The Linux stand-ins for the Office ways of linking: the document the word
-// processor had last and the pick among the opened Office documents both read
-// the desktop's recently used list; with nothing in it, a message says so.
+// The Linux stand-in for the Office way of linking "the document Word has
+// open": the newest word-processor document of the desktop's recently used
+// list; with none in it, a message says so.
 // The document folders are set in the local settings.
 #include <QDir>
 #include <QFile>
@@ -15,11 +15,16 @@
 #include "common/TestEnv.h"
 #include "documents/DocumentPaths.h"
 #include "documents/LocalSettingsDialog.h"
-#include "platform/desktop/RecentDocuments.h"
+#include <QStandardPaths>
 
 namespace {
 
 using testenv::expectModal;
+
+// The desktop's list of recently used documents.
+QString recentlyUsedFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/recently-used.xbel");
+}
 
 class OfficeWays : public testing::Test {
 protected:
@@ -28,9 +33,9 @@ protected:
         qputenv("XDG_DATA_HOME", QFile::encodeName(testenv::root() + QStringLiteral("/xdg-data")));
         folder = testenv::root() + QStringLiteral("/office-ways");
         QDir().mkpath(folder);
-        QDir().mkpath(QFileInfo(desktop::recentDocumentsFile()).absolutePath());
+        QDir().mkpath(QFileInfo(recentlyUsedFile()).absolutePath());
     }
-    void TearDown() override { QFile::remove(desktop::recentDocumentsFile()); }
+    void TearDown() override { QFile::remove(recentlyUsedFile()); }
     QString make(const char* name) const {
         const QString path = folder + QLatin1Char('/') + QLatin1String(name);
         QFile file(path);
@@ -48,14 +53,14 @@ protected:
                        .arg(QUrl::fromLocalFile(path).toString())
                        .arg(minute, 2, 10, QLatin1Char('0'));
         xml += QStringLiteral("</xbel>\n");
-        QFile file(desktop::recentDocumentsFile());
+        QFile file(recentlyUsedFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(xml.toUtf8());
     }
     QString folder;
 };
 
-TEST_F(OfficeWays, TheDesktopsRecentlyUsedListStandsInForTheOpenDocuments)
+TEST_F(OfficeWays, TheDesktopsRecentlyUsedListStandsInForWordsDocument)
 {
     const QString letter = make("letter.docx");
     const QString sheet = make("sheet.ods");
@@ -65,34 +70,11 @@ TEST_F(OfficeWays, TheDesktopsRecentlyUsedListStandsInForTheOpenDocuments)
     // The newest word-processor document is "the document Word had last".
     EXPECT_EQ(VELTOSELECTFILELASTOPENED(nullptr), letter);
 
-    // The pick offers the Office documents that exist, newest first.
-    QStringList offered;
-    expectModal([&offered](QDialog& dialog) {
-        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("DOCUMENTS"));
-        for (int i = 0; list && i < list->count(); ++i)
-            offered << list->item(i)->text();
-        list->setCurrentRow(1);
-        dialog.accept();
-        return dialog.result();
-    });
-    EXPECT_EQ(VELTOSELECTFILEFROMOPENED(nullptr), letter);
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("sheet.ods"), QStringLiteral("letter.docx")}));
-
-    expectModal([](QDialog& dialog) {
-        dialog.reject();
-        return dialog.result();
-    });
-    EXPECT_TRUE(VELTOSELECTFILEFROMOPENED(nullptr).isEmpty());
-
-    // Nothing there: each way says so.
+    // Nothing there: the way says so.
     used({{notes, 10}});
     expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_TRUE(VELTOSELECTFILELASTOPENED(nullptr).isEmpty());
     EXPECT_EQ(testenv::shownModals().last(), QStringLiteral("Πληροφορία: Δεν υπάρχει ανοιχτό έγγραφο Word"));
-    expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_TRUE(VELTOSELECTFILEFROMOPENED(nullptr).isEmpty());
-    EXPECT_EQ(testenv::shownModals().last(),
-              QStringLiteral("Πληροφορία: Δεν υπάρχουν πρόσφατα ανοιγμένα έγγραφα Office."));
 }
 
 } // namespace
