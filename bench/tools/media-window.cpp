@@ -30,13 +30,19 @@
 
 namespace {
 
-// The first doctor at work.
-class ToolApplication : public ApplicationControl {
+// The first doctor at work, answering the document windows as the program does.
+class ToolApplication : public QObject, public ApplicationControl {
+    Q_OBJECT
 public:
     ToolApplication() { setApplicationControl(this); }
     void QUIT() override { QApplication::quit(); }
     bool quitRequested() const override { return false; }
     qint64 currentDoctorId() const override { return 1; }
+    Q_INVOKABLE QVariant GETDOCDIALOGINFOUSER() {
+        return QVariantList{1, QVariantList{QVariantList{QStringLiteral("ΙΑΤΡΟΣ-1"), 1}}};
+    }
+    Q_INVOKABLE QVariant GETDOCDIALOGINFOCATEG(const QVariant&) { return QVariantList(); }
+    Q_INVOKABLE QVariant GETDOCDIALOGINFOSECURITY() { return QVariantList{false, false}; }
 };
 
 QString samplePicture(const QString& name, const QColor& colour) {
@@ -140,3 +146,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: media-window viewer [code]|property [code]|annotate|chart\n");
     return 2;
 }
+
+#include "media-window.moc"

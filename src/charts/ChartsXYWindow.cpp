@@ -58,6 +58,9 @@ VELTO_CHARTS_XY_WINDOW::VELTO_CHARTS_XY_WINDOW(QWidget* owner, const QVariantLis
     LALLOWXYY = !ACOMBOFILLXYY.isEmpty();
 
     DialogResource::build(this, QStringLiteral("Velto_Charts_XY_Window"));
+    m_designSize = size();
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        m_designPlaces.insert(child, child->geometry());
     setMinimumSize(size() / 2);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setWindowTitle(AppEnglish ? QStringLiteral("Chart Presentation") : QStringLiteral("Εμφάνιση Διαγράμματος"));
@@ -355,6 +358,27 @@ void VELTO_CHARTS_XY_WINDOW::PRINTBUTTONCLICK() {
     if (runModal(dialog) != QDialog::Accepted)
         return;
     CHART->printOn(printer);
+}
+
+void VELTO_CHARTS_XY_WINDOW::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_designSize.isEmpty())
+        return;
+    const int dx = width() - m_designSize.width();
+    const int dy = height() - m_designSize.height();
+    const int chartRight = m_designPlaces.value(CHART).right();
+    for (auto it = m_designPlaces.cbegin(); it != m_designPlaces.cend(); ++it) {
+        QRect place = it.value();
+        if (it.key() == CHART)
+            place.adjust(0, 0, dx, dy);
+        else if (it.key() == PRINTBUTTON)
+            place.translate(0, dy);
+        else if (it.key() == CANCELBUTTON)
+            place.translate(dx, dy);
+        else if (place.left() > chartRight)
+            place.translate(dx, 0);
+        it.key()->setGeometry(place);
+    }
 }
 
 void VELTO_CHARTS_XY_WINDOW::CANCELBUTTONCLICK() {

@@ -10,6 +10,7 @@
 // {anything, X value, {values, ...}} with the values counted from 1.
 #pragma once
 
+#include <QHash>
 #include <QVariant>
 #include <QWidget>
 
@@ -62,8 +63,15 @@ public Q_SLOTS:
     void PRINTBUTTONCLICK();
     void CANCELBUTTONCLICK();
 
+protected:
+    // The chart grows with the window; the options keep their distance to the
+    // right edge, Print to the bottom, Exit to the bottom-right corner.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void prepare(bool xyy);
+    QSize m_designSize;
+    QHash<QWidget*, QRect> m_designPlaces;
     QVariantList rowValues(int row) const;
     QButtonGroup* m_type = nullptr;
     QButtonGroup* m_kind = nullptr;

@@ -212,6 +212,7 @@ void VELTOGRAPH::draw() {
         if (it->axis == 2) {
             if (!y2Axis) {
                 y2Axis = new QValueAxis;
+                y2Axis->setLabelFormat(QStringLiteral("%g"));
                 y2Axis->setTitleText(AxisTitle[2]);
                 y2Axis->setGridLineVisible(false);
                 chart->addAxis(y2Axis, Qt::AlignRight);

@@ -1,6 +1,6 @@
 #include "media/AnnotationEditor.h"
 
-#include <QCloseEvent>
+#include <QShowEvent>
 #include <QDir>
 #include <QFile>
 #include <QPrintDialog>
@@ -169,6 +169,11 @@ void DDNOTATE::CANCELBUTTON() {
     reject();
 }
 
-void DDNOTATE::closeEvent(QCloseEvent* event) {
-    VELTODIALOG::closeEvent(event);
+void DDNOTATE::showEvent(QShowEvent* event) {
+    VELTODIALOG::showEvent(event);
+    if (m_fitted)
+        return;
+    m_fitted = true;
+    IMAGE->ZoomToFit();
+    NLASTZOOM = IMAGE->IPZoomF();
 }

@@ -41,8 +41,10 @@ public Q_SLOTS:
     void CANCELBUTTON();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // The picture fits the view once the view has its size.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QToolBar* m_toolbar = nullptr;
+    bool m_fitted = false;
 };

@@ -478,7 +478,9 @@ void VELTOMEDIAVIEWERWINDOW::LISTRIGHTCLICK(int clip) {
     if (!SYNCDATATOCLIP(clip))
         return;
     Q_EMIT popupAboutToShow(m_popup);
-    m_popup->popup(QCursor::pos());
+    const QRect place = LIST->visualRect(LIST->model()->index(clip, 0));
+    const bool underMouse = place.contains(LIST->viewport()->mapFromGlobal(QCursor::pos()));
+    m_popup->popup(underMouse ? QCursor::pos() : LIST->viewport()->mapToGlobal(place.center()));
 }
 
 // --- commands ------------------------------------------------------------------

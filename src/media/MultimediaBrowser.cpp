@@ -195,6 +195,8 @@ void VELTOMULTIMEDIABROWSER::dropEvent(QDropEvent* event) {
 }
 
 void VELTOMULTIMEDIABROWSER::contextMenuEvent(QContextMenuEvent* event) {
-    Q_EMIT clipRightClicked(clipAt(event->pos()));
+    // From the keyboard (the menu key) the popup is the current clip's.
+    const int clip = event->reason() == QContextMenuEvent::Keyboard ? GETCURSEL() : clipAt(event->pos());
+    Q_EMIT clipRightClicked(clip);
     event->accept();
 }

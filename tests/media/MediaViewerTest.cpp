@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -72,6 +73,18 @@ TEST_P(MediaViewer, ShowsTheMediaFilesOfThePatientAsClips)
     EXPECT_EQ(window->GETCLIPINDEXBYRECORDID(999), -1);
     EXPECT_EQ(window->GETRECORDIDBYCLIPINDEX(7), 0);
     EXPECT_EQ(window->LIST->GETCURSEL(), 0);
+
+    // The menu key opens the popup of the current clip, its row made current.
+    int popups = 0;
+    QObject::connect(window, &VELTOMEDIAVIEWERWINDOW::popupAboutToShow, [&popups](QMenu* menu) {
+        ++popups;
+        menu->hide();
+    });
+    window->LIST->SELECTCLIP(1);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), window->LIST->viewport()->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(window->LIST->viewport(), &menuKey);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(window->currentRow(), 4);
 
     // The themes: the third at opening, the second white with large clips.
     EXPECT_EQ(window->VIEWTYPE->currentText(), QStringLiteral("Εμφάνιση-3"));
