@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTextCursor>
 #include <cmath>
 
 #include "core/ClassRegistry.h"
@@ -349,9 +350,12 @@ void VELTONOTATE::drawWith(int tool, const QList<QPointF>& points, const QString
     item.insert(QStringLiteral("points"), pointsJson(used));
     QGraphicsItem* made = addAnnotation(item);
     if (auto* label = dynamic_cast<QGraphicsTextItem*>(made); label && tool == NT_TEXT && text.isEmpty()) {
-        // A text placed by the mouse is typed in at once.
+        // A text placed by the mouse is typed in at once, over its placeholder.
         label->setTextInteractionFlags(Qt::TextEditorInteraction);
         label->setFocus();
+        QTextCursor cursor = label->textCursor();
+        cursor.select(QTextCursor::Document);
+        label->setTextCursor(cursor);
     }
 }
 

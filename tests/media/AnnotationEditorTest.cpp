@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
+#include "common/Typing.h"
 #include "media/AnnotationEditor.h"
 #include "media/AnnotationView.h"
 
@@ -85,17 +86,25 @@ TEST_F(AnnotationEditor, DrawnAnnotationsAreStoredByOkAndShownAgain)
     click(*editor, "STAMPBUTTON");
     QTest::mouseClick(editor->IMAGE->viewport(), Qt::LeftButton, Qt::NoModifier,
                       editor->IMAGE->mapFromScene(QPointF(200, 20)));
-    EXPECT_EQ(editor->IMAGE->annotationCount(), 4);
+    // A text is typed where it is placed.
+    click(*editor, "TEXTBUTTON");
+    QTest::mouseClick(editor->IMAGE->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      editor->IMAGE->mapFromScene(QPointF(40, 120)));
+    testenv::typeText(editor->IMAGE->viewport(), QStringLiteral("Οίδημα"));
+    EXPECT_EQ(editor->IMAGE->annotationCount(), 5);
     EXPECT_FALSE(QFile::exists(notes));
 
     click(*editor, "OKBUTTON");
     EXPECT_TRUE(editor->LFROMOKBUTTON);
     EXPECT_EQ(storedKinds(), (QStringList{QStringLiteral("rect"), QStringLiteral("path"), QStringLiteral("ruler"),
-                                          QStringLiteral("stamp")}));
+                                          QStringLiteral("stamp"), QStringLiteral("text")}));
+    QFile stored(notes);
+    stored.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(stored.readAll().contains(QStringLiteral("\"text\": \"Οίδημα\"").toUtf8()));
 
     // The next opening shows them again, where they were drawn.
     auto again = open();
-    EXPECT_EQ(again->IMAGE->annotationCount(), 4);
+    EXPECT_EQ(again->IMAGE->annotationCount(), 5);
     const QImage shown = again->IMAGE->composed();
     // The rectangle's left edge near x 20 (the mouse lands on the view's pixels).
     bool edge = false;
