@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "charts/ChartsXYWindow.h"
+#include "core/AppSettings.h"
 #include "core/ApplicationControl.h"
 #include "core/GreekQtTexts.h"
 #include "core/ModalRunner.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     installGreekQtTexts();
     SETGREEKFORMAT();
+    AppSettings.applicationId = 14;
     const QStringList arguments = app.arguments().mid(1);
     const QString window = arguments.value(0);
     ToolApplication tool;

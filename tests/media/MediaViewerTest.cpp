@@ -265,6 +265,28 @@ TEST_P(MediaViewer, TheUpdateOfSeveralFilesWritesOnlyWhatTheUserSet)
     EXPECT_EQ(text(QStringLiteral("SELECT MAX(Comments) FROM Documents")), before);
 }
 
+TEST_P(MediaViewer, OneDocumentIsEditedInTheDocumentDialog)
+{
+    patientDocument(7, file(QStringLiteral("new.png")), QStringLiteral("2026-02-01"), QStringLiteral("πρώτο"));
+    patientDocument(7, file(QStringLiteral("old.png")), QStringLiteral("2026-01-01"), QStringLiteral("δεύτερο"));
+    openPatient(7);
+    selectClips({1});
+    expectModal([](QDialog& d) {
+        EXPECT_TRUE(d.findChild<QLineEdit*>(QStringLiteral("DOCFILE"))->text().endsWith(QStringLiteral("old.png")));
+        auto* comment = d.findChild<QLineEdit*>(QStringLiteral("DOCCOMMENTS"));
+        comment->setFocus();
+        comment->selectAll();
+        testenv::typeText(comment, QStringLiteral("ΠΕΛΜΑ"));
+        click(&d, "OKBUTTONSTANDARD");
+        return d.result();
+    });
+    window->popupItem(QStringLiteral("EDITBUTTON"))->trigger();
+    EXPECT_EQ(text(QStringLiteral("SELECT Comments FROM Documents WHERE DocFile LIKE '%old.png'")), QStringLiteral("ΠΕΛΜΑ"));
+    EXPECT_EQ(clipCaptions(), (QStringList{QStringLiteral("πρώτο"), QStringLiteral("ΠΕΛΜΑ")}));
+    EXPECT_EQ(window->LIST->GETCURSEL(), 1);
+    EXPECT_TRUE(window->LSOMETHINGCHANGED);
+}
+
 TEST_P(MediaViewer, DeletingAsksOnceAndRemovesTheSelectedRows)
 {
     for (int i = 1; i <= 3; ++i)
