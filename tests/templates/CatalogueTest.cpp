@@ -86,6 +86,9 @@ TEST_P(Catalogue, NewRowsTakeTheNextFreeCodeOfTheirLevel)
         EXPECT_TRUE(form.part(1)->isReadOnly());
         EXPECT_FALSE(form.part(3)->isReadOnly());
         EXPECT_TRUE(form.control(QStringLiteral("GENERATEBUTTON"))->isEnabled());
+        // Every button of the template is there beside the document-link buttons.
+        for (const char* button : {"OPENHEADERFILE", "OPENRELATIVEFILE", "OPENFOOTERFILE", "SELECTPATH"})
+            EXPECT_FALSE(form.control(QString::fromLatin1(button))->isHidden()) << button;
         // The code is taken while the window is open.
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DocTmpl WHERE BaCode = '01.01.") +
                         QString::fromLatin1(c.proposed) + u'\''),

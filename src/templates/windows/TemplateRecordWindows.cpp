@@ -163,7 +163,8 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(controls.add({QStringLiteral("BAFILE"), ControlKind::Text, {}, QStringLiteral("BaFile")}, docBox, file),
                        1);
-    m_docButtons = new VELTODOCBUTTONS(docBox, 0);
+    // Laid out here: no placeholder control (-1) for it to take the place of.
+    m_docButtons = new VELTODOCBUTTONS(docBox, -1);
     m_docButtons->OFILECONTROL = file;
     fileRow->addWidget(m_docButtons);
     grid->addLayout(fileRow, row++, 1, 1, 3);
@@ -209,6 +210,7 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
     }
     grid->setColumnStretch(1, 1);
     layout->addWidget(docBox);
+    layout->addStretch(1);
 }
 
 QWidget* TemplateForm::control(const QString& name) const {
