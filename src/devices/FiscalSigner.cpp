@@ -12,6 +12,7 @@
 #include "core/AppSettings.h"
 #include "core/MessageBox.h"
 #include "core/WaitFunctions.h"
+#include "support/SupportPassword.h"
 
 namespace {
 
@@ -213,6 +214,11 @@ void VELTOFISCAL::SHOWWITHOUTMODEWARNING()
                QStringLiteral("Το λογισμικό δεν προβλέπει καμμία σχετική εξειδικευμένη λειτουργία") + CR +
                QStringLiteral("συνεργασίας με φορολογικούς μηχανισμούς άλλου τύπου από την DCR-STAR10."),
            QStringLiteral("!"), QStringLiteral("O"), 1, true);
+}
+
+bool VELTOFISCAL::withoutModePasswordMatches(const QString& typed) const
+{
+    return supportpassword::matches(typed);
 }
 
 bool VELTOFISCAL::CHECKDEFINITIONOFSIGNATUREFILE()

@@ -58,6 +58,9 @@ public:
     QString CSIGNATUREEMPTY;
     QString CERRORMESSAGE;
     bool LCHECKOWNERDATA = false;
+    // The maintenance password the creator asks for is not kept here in the
+    // clear: a typed one is checked against the support password's hash.
+    bool withoutModePasswordMatches(const QString& typed) const;
     QWidget* OWAITWINDOW = nullptr;
 
     // Sets the folders from an installation folder (the default variant's

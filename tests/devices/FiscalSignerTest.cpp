@@ -11,6 +11,7 @@
 #include "core/AppSettings.h"
 #include "core/MessageBox.h"
 #include "devices/FiscalSigner.h"
+#include "support/SupportPassword.h"
 
 using testenv::clickButton;
 using testenv::expectModal;
@@ -209,6 +210,12 @@ TEST(FiscalModes, ModeListAndFlags)
     fiscal.COMPILEERRORMODETEXT();
     EXPECT_EQ(fiscal.CSIGNATUREERRORMODE.size(), 77);
     EXPECT_TRUE(fiscal.CSIGNATUREERRORMODE.startsWith(GFISCAL.faultFooter + QStringLiteral(" ABC1 ")));
+
+    // The maintenance password is the support password, checked by its hash.
+    EXPECT_FALSE(fiscal.withoutModePasswordMatches(QString()));
+    supportpassword::set(QStringLiteral("κλειδί-7"));
+    EXPECT_TRUE(fiscal.withoutModePasswordMatches(QStringLiteral("κλειδί-7")));
+    EXPECT_FALSE(fiscal.withoutModePasswordMatches(QStringLiteral("κλειδί-8")));
 
     GFISCAL.signerVariant = true;
     AppSettings.applicationId = 2;
