@@ -3,6 +3,10 @@
 // salutation switched by the check box, Exit and Escape as a cancellation,
 // the patient form's fourteen values.
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QUrl>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +19,9 @@
 #include "core/Globals.h"
 #include "core/PracticeTime.h"
 #include "gui/DialogResource.h"
+#include "platform/process/DesktopOpen.h"
 #include "templates/generator/MergeValuesDialogs.h"
+#include "templates/windows/TemplateCatalogue.h"
 
 namespace {
 
@@ -121,6 +127,43 @@ TEST(MergeValues, TheSymbolExplanations)
     DLGDOCTMPLSYMBOLSPATIENT patient(nullptr);
     EXPECT_EQ(DialogResource::control<QLabel>(&patient, QStringLiteral("SC_AT14"))->text(), QStringLiteral("(@@14)"));
     EXPECT_EQ(DialogResource::control<QLabel>(&patient, QStringLiteral("SC_VALUE12"))->text(), QStringLiteral("A.M.K.A"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TemplateFiles, OnlyExistingDocumentsAreHandedToTheDesktop)
+{
+    QStringList opened;
+    desktopopen::setBackend({[](const QString&) { return QStringLiteral("writer.desktop"); },
+                             [&opened](const QUrl& url) {
+                                 opened << url.toString();
+                                 return true;
+                             }});
+    const QString folder = testenv::root() + QStringLiteral("/templates");
+    QDir().mkpath(folder);
+    auto touch = [&folder](const char* name) {
+        QFile file(folder + u'/' + QString::fromLatin1(name));
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+        return file.fileName();
+    };
+    const QString letter = touch("letter.docx");
+    const QString script = touch("run.sh");
+    const std::pair<QString, bool> cases[] = {{letter, true},
+                                              {folder, false},
+                                              {script, false},
+                                              {folder + QStringLiteral("/gone.docx"), false},
+                                              {QStringLiteral("https://example.org/letter.docx"), false},
+                                              {QStringLiteral("letter.docx"), false}};
+    for (const auto& [file, allowed] : cases) {
+        if (!allowed)
+            testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        EXPECT_EQ(openTemplateDocument(file), allowed) << file.toStdString();
+    }
+    desktopopen::setBackend({});
+    EXPECT_EQ(opened, QStringList{QUrl::fromLocalFile(letter).toString()});
 }
 
 } // namespace

@@ -100,6 +100,8 @@ DDSUGGESTDATA::DDSUGGESTDATA(QWidget* owner, const QVariantList& extra) : VELTOD
     for (int n = 1; n <= 6; ++n)
         m_values << DialogResource::control<QLineEdit>(this, QStringLiteral("VALUE%1").arg(n));
     m_female = DialogResource::control<QCheckBox>(this, QStringLiteral("CHECKPROSFONISI"));
+    // Its text stands to the left of the box.
+    m_female->setLayoutDirection(Qt::RightToLeft);
     connect(m_female, &QCheckBox::clicked, this, [this] { CHANGEPROSFONISIGENDER(false); });
     connectButton(this, "OKBUTTON", [this] { OKBUTTON(); });
     connectButton(this, "CANCELBUTTON", [this] { CANCELBUTTON(); });

@@ -60,6 +60,12 @@ bool mergeableTemplate(const QString& file) {
             extension == QLatin1String("xlsx") || extension == QLatin1String("pptx"));
 }
 
+// "Generate New" when English is forced, for every interface language.
+QStringList generateCaption() {
+    const QString text = AppEnglish ? QStringLiteral("Generate New") : QStringLiteral("Παραγωγή Νέου");
+    return {text, text, text};
+}
+
 QVariantList choiceNames(const QVariantList& rows, QStringList* names) {
     QVariantList ids;
     for (const QVariant& row : rows) {
@@ -211,6 +217,24 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
     grid->setColumnStretch(1, 1);
     layout->addWidget(docBox);
     layout->addStretch(1);
+    VELTOTRANSLATE();
+}
+
+void TemplateForm::VELTOTRANSLATE() {
+    if (!AppEnglish)
+        return;
+    const std::pair<const char*, const char*> captions[] = {
+        {"SC_ID", "Record ID"},     {"SC_DPREFIX", "PreFix"},    {"SC_CATEGID", "Category"},
+        {"SC_COMMENT", "Comment"},  {"SC_DCOMMENT", "Notes"},    {"HELPBUTTON", "Symbols..."},
+        {"TXTINFOHEADER", "(* Applies only Word files)"},        {"TXTINFOFOOTER", "(* Applies only Word files)"}};
+    for (const auto& [name, text] : captions) {
+        if (auto* label = qobject_cast<QLabel*>(control(QString::fromLatin1(name))))
+            label->setText(QString::fromLatin1(text));
+        else if (auto* button = qobject_cast<QPushButton*>(control(QString::fromLatin1(name))))
+            button->setText(QString::fromLatin1(text));
+    }
+    if (QWidget* path = control(QStringLiteral("SELECTPATH")))
+        path->setToolTip(QStringLiteral("Select path from disk"));
 }
 
 QWidget* TemplateForm::control(const QString& name) const {
@@ -464,7 +488,7 @@ DWMAINSQLDOCTMPL::DWMAINSQLDOCTMPL(QWidget* owner) : VELTOSQLMAINWINDOW(owner) {
         exit->setText(GLT({QStringLiteral("Εξοδος"), QStringLiteral("Exit"), QStringLiteral("Çıkış")}));
     if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKButton")))
         ok->setDefault(true);
-    addButton(QStringLiteral("GENERATEBUTTON"), recordText("Παραγωγή Νέου"), [this] { m_form->GENERATEBUTTON(); });
+    addButton(QStringLiteral("GENERATEBUTTON"), generateCaption(), [this] { m_form->GENERATEBUTTON(); });
 }
 
 DWMAINSQLDOCTMPL::~DWMAINSQLDOCTMPL() = default;
@@ -551,7 +575,7 @@ DWMAINDBFDOCTMPL::DWMAINDBFDOCTMPL(QWidget* owner) : VELTOMAINWINDOW(owner) {
         return server() ? server()->fieldGet(QStringLiteral("BACODE")).toString() : QString();
     };
     m_form = std::make_unique<TemplateForm>(this, m_controls, m_body, true, std::move(store));
-    addButton(QStringLiteral("GENERATEBUTTON"), recordText("Παραγωγή Νέου"), [this] { m_form->GENERATEBUTTON(); });
+    addButton(QStringLiteral("GENERATEBUTTON"), generateCaption(), [this] { m_form->GENERATEBUTTON(); });
     addButton(QStringLiteral("OKButton"), recordText("ΟΚ"), [this] { OKBUTTON(); })->setDefault(true);
     addButton(QStringLiteral("CancelButton"), {QStringLiteral("Εξοδος"), QStringLiteral("Exit"), QStringLiteral("Çıkış")},
               [this] { CANCELBUTTON(); });

@@ -67,6 +67,8 @@ public:
     void OPENFOOTERFILE();
     void OPENRELATIVEFILE();
     void HELPBUTTON();
+    // The English captions when English is forced.
+    void VELTOTRANSLATE();
 
 private:
     bool refuse(const QString& greek, const QString& english, QWidget* focus);
