@@ -1,29 +1,40 @@
--- Level 11: the media viewer's photos of a property and their last update.
+-- Level 11: the document templates.
 
--- The files linked to a property, shown by the media viewer: the property
--- (PID), the full path, its date, category and the user who linked it, the
--- comment and the photo number (1 to 50; 0 none). A number is carried by one
--- photo of a property at most: the unique index keeps it so, whoever writes.
-CREATE TABLE DmPDocs (
-    DID INTEGER PRIMARY KEY AUTOINCREMENT,
-    PID NUMERIC(11, 0) DEFAULT 0 NOT NULL,
-    DDocFile VARCHAR(200),
-    DDate VARCHAR(23),
-    DCateg NUMERIC(11, 0) DEFAULT 0 NOT NULL,
-    DUserID NUMERIC(11, 0) DEFAULT 0 NOT NULL,
-    DComm VARCHAR(80),
-    DPhotoNum NUMERIC(2, 0) DEFAULT 0 NOT NULL
+-- The catalogue: one row per entry of its tree. BaCode places the row: a
+-- group "NN" or "NN.NN", a template "NN.NN.NNN", blank-padded to 9
+-- characters. A template names its Office file, its header and footer
+-- documents (ids of STplHead and STplFoot, 0 for none), the folder of the
+-- documents made from it, automatic naming and its prefix, whether the merge
+-- values are asked and merged, and the category and comment the new
+-- document receives. Every column but the key has a default or allows NULL,
+-- so a row is made with DEFAULT VALUES.
+CREATE TABLE DocTmpl (
+    BaID INTEGER PRIMARY KEY AUTOINCREMENT,
+    BaCode VARCHAR(9),
+    BaName VARCHAR(100),
+    BaHeaderID NUMERIC(11, 0) DEFAULT 0,
+    BaFile VARCHAR(200),
+    BaFooterID NUMERIC(11, 0) DEFAULT 0,
+    BaComm TEXT,
+    BaPath VARCHAR(200),
+    BaAuto SMALLINT DEFAULT 0,
+    BaSuggest SMALLINT DEFAULT 0,
+    BaPrefix VARCHAR(8),
+    BaCategID NUMERIC(11, 0) DEFAULT 0,
+    BaComment VARCHAR(80)
 );
-CREATE INDEX DmPDocs_PID ON DmPDocs (PID, DDate);
-CREATE UNIQUE INDEX DmPDocs_PhotoNum ON DmPDocs (PID, DPhotoNum) WHERE DPhotoNum > 0;
+CREATE INDEX DocTmpl_Code ON DocTmpl (BaCode);
 
--- When and by whom the photos of a property were last changed; one row per
--- property.
-CREATE TABLE DmPhoLUI (
-    ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    PID NUMERIC(11, 0) NOT NULL,
-    LastUpdate VARCHAR(23),
-    LastTime VARCHAR(5),
-    LastUser NUMERIC(11, 0) DEFAULT 0 NOT NULL
+-- The header and footer documents a template may name: a name for the lists
+-- and the document's full path.
+CREATE TABLE STplHead (
+    BaID INTEGER PRIMARY KEY AUTOINCREMENT,
+    BaName VARCHAR(30),
+    BaPath VARCHAR(200)
 );
-CREATE UNIQUE INDEX DmPhoLUI_PID ON DmPhoLUI (PID);
+
+CREATE TABLE STplFoot (
+    BaID INTEGER PRIMARY KEY AUTOINCREMENT,
+    BaName VARCHAR(30),
+    BaPath VARCHAR(200)
+);
