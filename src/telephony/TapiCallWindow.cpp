@@ -1,8 +1,13 @@
 #include "telephony/TapiCallWindow.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,9 +53,13 @@ constexpr int kCallCenterEdition = 2;
 
 } // namespace
 
+// A window of its own beside the main window (its owner), not inside its
+// stack: the settings, modal to the main window, block neither it nor the
+// balloon that answers it, and it opens over the windows that are there.
 VELTOTAPICALLWINDOW::VELTOTAPICALLWINDOW(QWidget* owner, bool manualMode)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                         Qt::WindowCloseButtonHint) {
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      m_owner(owner) {
     setObjectName(QStringLiteral("VELTOTAPICALLWINDOW"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     DialogResource::build(this, QStringLiteral("VeltoTapiCallWindow"));
@@ -85,6 +94,10 @@ void VELTOTAPICALLWINDOW::bindControls() {
     m_log = control<QCheckBox>(this, QStringLiteral("CHECKLOG"));
     m_recordingText = control<QLabel>(this, QStringLiteral("TXTRECORDING"));
     m_list = control<VELTOBBROWSER>(this, QStringLiteral("LIST"));
+    // The frames come after the buttons they hold: they go underneath, so the
+    // buttons take the clicks.
+    for (const char* frame : {"GROUPBOX1", "GROUPBOX2"})
+        control<QGroupBox>(this, QLatin1String(frame))->lower();
 
     // The type-in box takes the keys the user types; it is kept out of sight
     // behind the call information (a hidden box could not have the focus).
@@ -150,7 +163,12 @@ void VELTOTAPICALLWINDOW::bindControls() {
         focusTypeIn();
     });
 
-    m_info->setFont(QFont(QStringLiteral("Courier"), 8));
+    // Courier's part: the desktop's fixed-width face, which has Greek, so the
+    // labels' colons stand in one column.
+    QFont courier = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    courier.setPointSize(8);
+    m_info->setFont(courier);
+    m_info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_info->setFocusPolicy(Qt::NoFocus);
     QPalette palette = m_info->palette();
     palette.setColor(QPalette::Base, Qt::black);
@@ -576,6 +594,19 @@ void VELTOTAPICALLWINDOW::ENDWINDOW() {
 }
 
 void VELTOTAPICALLWINDOW::SHOW() {
+    if (!m_placed) {
+        // First shown: over the middle of the main window, else of the screen.
+        m_placed = true;
+        QWidget* owner = m_owner;
+        const QRect area = owner && owner->isVisible() ? owner->frameGeometry()
+                                                       : screen()->availableGeometry();
+        QRect frame(QPoint(), size());
+        frame.moveCenter(area.center());
+        const QRect screenArea = screen()->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), screenArea.left(), std::max(screenArea.left(), screenArea.right() - frame.width())));
+        frame.moveTop(std::clamp(frame.top(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() - frame.height())));
+        move(frame.topLeft());
+    }
     show();
     raise();
     activateWindow();

@@ -133,6 +133,8 @@ private:
     VELTOBBROWSER* m_list = nullptr;
     QTimer* m_timer = nullptr;
     bool m_ending = false;
+    bool m_placed = false;
+    QPointer<QWidget> m_owner;
     bool m_closed = false;
     bool m_recording = false;
 };

@@ -66,6 +66,8 @@ VELTOTAPISETTINGS::VELTOTAPISETTINGS(QWidget* owner, const QVariantList& extra) 
     connectButton(this, "SELECTDEVICEBUTTON", [this] { SELECTDEVICEBUTTON(); });
     connectButton(this, "CHECKTAPIBUTTON", [this] { CHECKTAPIBUTTON(); });
     setWindowTitle(QStringLiteral("Ρυθμίσεις Τηλεφωνικού Κέντρου"));
+    // Modal to its owner only: calls ringing meanwhile are answered in their own windows.
+    setWindowModality(Qt::WindowModal);
     POSTINIT();
     VELTOTRANSLATE();
 

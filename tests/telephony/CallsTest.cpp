@@ -32,11 +32,17 @@ TEST_F(Calls, AnIncomingCallRingsInTheTrayAndItsBalloonAnswersAndShowsIt)
     EXPECT_EQ(call->windowTitle(), QStringLiteral("Εισερχόμενη Κλήση"));
     EXPECT_EQ(infoValue(call, QStringLiteral("Κατάσταση")), QStringLiteral("Incoming Ring"));
 
+    // Four seconds on, the centre icon's balloon is cleared; the call's stays.
+    EXPECT_EQ(tray->shownBalloon(), 101);
+    handler->TIMER();
+    EXPECT_EQ(tray->shownBalloon(), 101);
+
     tray->reportBalloonClick(101);
     EXPECT_TRUE(logged(QStringLiteral("answer 7")));
     EXPECT_TRUE(call->isVisible());
     line->sendState(Connected, 101);
     EXPECT_TRUE(tray->balloon(101).title.isEmpty()) << "connected clears the balloon";
+    EXPECT_EQ(tray->shownBalloon(), -1);
     EXPECT_EQ(infoValue(call, QStringLiteral("Αριθμός")), QStringLiteral("6945123456"));
     EXPECT_EQ(infoValue(call, QStringLiteral("Κατάσταση")), QStringLiteral("Connected"));
     EXPECT_TRUE(call->LCONNECTEDTIME);

@@ -35,6 +35,8 @@ void TrayIcons::addIcon(const QIcon& icon, int id, const QString& tooltip) {
 
 void TrayIcons::deleteIcon(int id) {
     m_balloons.remove(id);
+    if (m_shown == id)
+        m_shown = -1;
     delete m_icons.take(id);
 }
 
@@ -44,11 +46,15 @@ void TrayIcons::showBalloon(int id, const QString& title, const QString& text) {
         return;
     if (title.isEmpty() && text.isEmpty()) {
         m_balloons.remove(id);
-        // An empty message takes the visible one away.
-        tray->showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 1);
+        if (m_shown == id) {
+            // An empty message takes the visible one away.
+            tray->showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 1);
+            m_shown = -1;
+        }
         return;
     }
     m_balloons.insert(id, {title, text});
+    m_shown = id;
     tray->showMessage(title, text, QSystemTrayIcon::Information);
     Q_EMIT balloonShown(id);
 }

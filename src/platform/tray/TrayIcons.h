@@ -26,7 +26,9 @@ public:
     void addIcon(const QIcon& icon, int id, const QString& tooltip);
     void deleteIcon(int id);
     // Shows a balloon on the icon; an empty title and text clear its balloon.
-    // A balloon on a number without an icon is not shown.
+    // A balloon on a number without an icon is not shown. The desktop shows
+    // one balloon at a time: clearing an icon's balloon takes nothing away
+    // that another icon shows.
     void showBalloon(int id, const QString& title, const QString& text);
 
     bool hasIcon(int id) const { return m_icons.contains(id); }
@@ -34,6 +36,8 @@ public:
     QString tooltip(int id) const;
     // The balloon the icon shows now (empty when none or cleared).
     Balloon balloon(int id) const { return m_balloons.value(id); }
+    // The icon whose balloon is on the screen; -1 none.
+    int shownBalloon() const { return m_shown; }
 
     // The user's clicks, as the system reports them (also callable by a test).
     void reportClick(int id, bool rightButton, bool doubleClick);
@@ -47,4 +51,5 @@ Q_SIGNALS:
 private:
     QHash<int, QSystemTrayIcon*> m_icons;
     QHash<int, Balloon> m_balloons;
+    int m_shown = -1; // the icon whose balloon is on the screen
 };
