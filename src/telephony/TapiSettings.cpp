@@ -30,7 +30,7 @@ TOLVARIN_REGISTER_CLASS(DDGETTYPEINPHONENUMBER, VELTODIALOG, QWidget)
 
 namespace {
 
-void connectButton(QDialog* dialog, const char* name, std::function<void()> operation) {
+void connectTelephonyButton(QDialog* dialog, const char* name, std::function<void()> operation) {
     QObject::connect(DialogResource::control<QPushButton>(dialog, QLatin1String(name)), &QPushButton::clicked,
                      dialog, std::move(operation));
 }
@@ -61,10 +61,10 @@ VELTOTAPISETTINGS::VELTOTAPISETTINGS(QWidget* owner, const QVariantList& extra) 
     control<QLabel>(this, QStringLiteral("TXTUSELOCALPREFIX"))->setWordWrap(true);
     connect(m_deviceId, &QLineEdit::textEdited, this, [this] { m_deviceIdChanged = true; });
     connect(m_usePrefix, &QCheckBox::clicked, this, [this] { CONTROLPREFIX(); });
-    connectButton(this, "OKBUTTON", [this] { OKBUTTON(); });
-    connectButton(this, "CANCELBUTTON", [this] { CANCELBUTTON(); });
-    connectButton(this, "SELECTDEVICEBUTTON", [this] { SELECTDEVICEBUTTON(); });
-    connectButton(this, "CHECKTAPIBUTTON", [this] { CHECKTAPIBUTTON(); });
+    connectTelephonyButton(this, "OKBUTTON", [this] { OKBUTTON(); });
+    connectTelephonyButton(this, "CANCELBUTTON", [this] { CANCELBUTTON(); });
+    connectTelephonyButton(this, "SELECTDEVICEBUTTON", [this] { SELECTDEVICEBUTTON(); });
+    connectTelephonyButton(this, "CHECKTAPIBUTTON", [this] { CHECKTAPIBUTTON(); });
     setWindowTitle(QStringLiteral("Ρυθμίσεις Τηλεφωνικού Κέντρου"));
     // Modal to its owner only: calls ringing meanwhile are answered in their own windows.
     setWindowModality(Qt::WindowModal);
@@ -315,8 +315,8 @@ DDGETTYPEINPHONENUMBER::DDGETTYPEINPHONENUMBER(QWidget* owner) : VELTODIALOG(own
     DialogResource::build(this, QStringLiteral("DDGetTypeInPhoneNumber"));
     m_phone = DialogResource::control<QLineEdit>(this, QStringLiteral("PHONE"));
     m_phone->setMaxLength(25);
-    connectButton(this, "OKBUTTON", [this] { OKBUTTON(); });
-    connectButton(this, "CANCELBUTTON", [this] { CANCELBUTTON(); });
+    connectTelephonyButton(this, "OKBUTTON", [this] { OKBUTTON(); });
+    connectTelephonyButton(this, "CANCELBUTTON", [this] { CANCELBUTTON(); });
     setWindowTitle(QStringLiteral("Κλήση Τηλεφωνικού Αριθμού"));
     POSTINIT();
     // Closed any other way than OK, the dialog gives no number.
