@@ -16,17 +16,12 @@
 #include "dialogs/ProgressWindow.h"
 #include "fields/SplitText.h"
 #include "platform/http/ResponsiveWait.h"
+#include "update/UpdateTexts.h"
 
 namespace {
 
-const QString kFtpCrLf = QStringLiteral("\r\n");
-
-QString ftpText(const char* greek, const char* english) {
-    return greekOrEnglish(QString::fromUtf8(greek), QString::fromUtf8(english));
-}
-
 QString ftpCautionTitle() {
-    return ftpText("Προσοχή!", "Caution!");
+    return updateText("Προσοχή!", "Caution!");
 }
 
 // Runs `work` on the GUI thread and waits for it (from a worker), or runs it
@@ -146,9 +141,9 @@ bool VELTOFTP::FTPCONNECT(const QString& server, const QString& user, const QStr
     CFTPUSER = user.trimmed();
     m_password = password.trimmed();
     LFTPACTIVE = activeMode;
-    const QString firstLine = ftpText("Η προσπάθεια FTP σύνδεσης απέτυχε", "The attempt to FTP connect failed");
-    const QString question = firstLine + kFtpCrLf +
-                             ftpText("Θέλετε να ξαναπροσπαθήσετε ;", "Do you want to retry ?");
+    const QString firstLine = updateText("Η προσπάθεια FTP σύνδεσης απέτυχε", "The attempt to FTP connect failed");
+    const QString question = firstLine + kUpdateCrLf +
+                             updateText("Θέλετε να ξαναπροσπαθήσετε ;", "Do you want to retry ?");
     int attempts = 0;
     for (;;) {
         ++attempts;
@@ -160,7 +155,7 @@ bool VELTOFTP::FTPCONNECT(const QString& server, const QString& user, const QStr
                 continue;
             break;
         }
-        if (!MSGBOX(ftpText("Προσοχή", "Caution"), question, QStringLiteral("?"), QStringLiteral("YN"), 2, true)
+        if (!MSGBOX(updateText("Προσοχή", "Caution"), question, QStringLiteral("?"), QStringLiteral("YN"), 2, true)
                  .toBool())
             break;
     }
@@ -253,19 +248,19 @@ bool VELTOFTP::FTPDELETEFILE(const QString& name) {
 QString VELTOFTP::GETERRORINFO() const {
     if (Error <= 0)
         return {};
-    QString text = kFtpCrLf + QStringLiteral("Ftp Error #") + QString::number(Error) + QLatin1Char(' ') +
+    QString text = kUpdateCrLf + QStringLiteral("Ftp Error #") + QString::number(Error) + QLatin1Char(' ') +
                    ErrorMsg.trimmed();
     // Where the server refused, its own reply says why.
     if (ftpServerRefused(Error) && !m_reply.trimmed().isEmpty())
-        text += kFtpCrLf + m_reply.trimmed();
+        text += kUpdateCrLf + m_reply.trimmed();
     return text;
 }
 
 // --- transfers ---------------------------------------------------------------
 
 void VELTOFTP::noConnectionBox(bool append) {
-    const QString text = append ? ftpText("Δεν υπάρχει σύνδεση με τον Ftp Server", "No connection with Ftp Server")
-                                : ftpText("Δεν υπάρχει σύνδεση με τον Ftp Server.",
+    const QString text = append ? updateText("Δεν υπάρχει σύνδεση με τον Ftp Server", "No connection with Ftp Server")
+                                : updateText("Δεν υπάρχει σύνδεση με τον Ftp Server.",
                                           "No connection with the Ftp Server.");
     MSGBOX(ftpCautionTitle(), text, QStringLiteral("!"), QStringLiteral("O"), 1, true);
 }
@@ -278,7 +273,7 @@ void VELTOFTP::transferBox(const QString& text, const QString& icon, bool record
     }
     if (record && LEXPORTMULTIPORTALMODE)
         return;
-    MSGBOX(ftpCautionTitle(), detail.isEmpty() ? text : text + kFtpCrLf + detail, icon, QStringLiteral("O"), 1,
+    MSGBOX(ftpCautionTitle(), detail.isEmpty() ? text : text + kUpdateCrLf + detail, icon, QStringLiteral("O"), 1,
            true);
 }
 
@@ -418,7 +413,7 @@ bool VELTOFTP::FTPDOWNLOADLOWLEVEL(const QString& remoteName, const QString& loc
     QFile file(localPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         MSGBOX(ftpCautionTitle(),
-               ftpText("Παρουσιάστηκε πρόβλημα με τη δημιουργία \rτου τοπικού αρχείου.",
+               updateText("Παρουσιάστηκε πρόβλημα με τη δημιουργία \rτου τοπικού αρχείου.",
                        "An error occured with the creation of the local file."),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
         Error = kFtpLocalFileError;
@@ -451,7 +446,7 @@ bool VELTOFTP::FTPDOWNLOADLOWLEVEL(const QString& remoteName, const QString& loc
             ErrorMsg = file.errorString();
         }
         MSGBOX(ftpCautionTitle(),
-               ftpText("Παρουσιάστηκε πρόβλημα με τη σύνδεση και η \rδιαδικασία δεν ολοκληρώθηκε.",
+               updateText("Παρουσιάστηκε πρόβλημα με τη σύνδεση και η \rδιαδικασία δεν ολοκληρώθηκε.",
                        "An error occured to the connection and the procedure was not completed."),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
     }
@@ -480,7 +475,7 @@ bool VELTOFTP::FTPDOWNLOADLOWLEVEL_TOVARIABLE(const QString& remoteName, QByteAr
     });
     if (!result && AppContinue)
         MSGBOX(ftpCautionTitle(),
-               ftpText("Παρουσιάστηκε πρόβλημα με τη σύνδεση και η \rδιαδικασία δεν ολοκληρώθηκε.",
+               updateText("Παρουσιάστηκε πρόβλημα με τη σύνδεση και η \rδιαδικασία δεν ολοκληρώθηκε.",
                        "An error occured to the connection and the procedure was not completed."),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
     return result;
@@ -491,7 +486,7 @@ bool VELTOFTP::uploadEntry(const QString& fileName, const QString& remoteDir, co
     if (!LCONNECTED) {
         if (LCALLEDFROMDOMERIKOEXPORT) {
             UNATTENDEDFAILURE.status = kUnattendedFailed;
-            UNATTENDEDFAILURE.message = ftpText("Δεν υπάρχει σύνδεση με τον Ftp Server.",
+            UNATTENDEDFAILURE.message = updateText("Δεν υπάρχει σύνδεση με τον Ftp Server.",
                                                 "No connection with the Ftp Server.");
             UNATTENDEDFAILURE.detail.clear();
         } else {
@@ -503,7 +498,7 @@ bool VELTOFTP::uploadEntry(const QString& fileName, const QString& remoteDir, co
     bool result = enterFolder(remoteDir, &previous);
     const QString target = remoteName.isEmpty() ? fileName : remoteName;
     if (!result)
-        transferBox(ftpText("Παρουσιάστηκε πρόβλημα με το άνοιγμα του remote αρχείου : ",
+        transferBox(updateText("Παρουσιάστηκε πρόβλημα με το άνοιγμα του remote αρχείου : ",
                             "Error opening the remote file : ") +
                         remoteDir.trimmed() + QLatin1Char('/') + target,
                     QStringLiteral("*"), true, GETERRORINFO());
@@ -544,7 +539,7 @@ bool VELTOFTP::FTPUPLOADFILEAPPEND(const QString& fileName, const QString& remot
         result = QFileInfo(local).isFile() && FTPUPLOADLOWLEVEL(fileName, local, QFileInfo(local).size(), true);
     }
     if (!result && AppContinue)
-        MSGBOX(ftpCautionTitle(), ftpText("Πρόβλημα με την αποστολή του αρχείου", "Error in file upload."),
+        MSGBOX(ftpCautionTitle(), updateText("Πρόβλημα με την αποστολή του αρχείου", "Error in file upload."),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
     leaveFolder(previous);
     return result;
@@ -556,7 +551,7 @@ bool VELTOFTP::FTPUPLOADLOWLEVEL(const QString& remoteName, const QString& local
         Error = kFtpLocalFileError;
         ErrorMsg = file.errorString();
         if (!append)
-            transferBox(ftpText("Παρουσιάστηκε πρόβλημα με το άνοιγμα του τοπικού αρχείου : ",
+            transferBox(updateText("Παρουσιάστηκε πρόβλημα με το άνοιγμα του τοπικού αρχείου : ",
                                 "Error opening the local file : ") +
                             localPath,
                         QStringLiteral("*"), true, GETERRORINFO());
@@ -590,12 +585,12 @@ bool VELTOFTP::FTPUPLOADLOWLEVEL(const QString& remoteName, const QString& local
     file.close();
     if (!result && AppContinue && !append) {
         if (sent == 0 && ftpServerRefused(Error))
-            transferBox(ftpText("Παρουσιάστηκε πρόβλημα με το άνοιγμα του remote αρχείου : ",
+            transferBox(updateText("Παρουσιάστηκε πρόβλημα με το άνοιγμα του remote αρχείου : ",
                                 "Error opening the remote file : ") +
                             remoteName,
                         QStringLiteral("*"), true, GETERRORINFO());
         else
-            transferBox(ftpText("Παρουσιάστηκε πρόβλημα με τη σύνδεση και η διαδικασία δεν ολοκληρώθηκε.",
+            transferBox(updateText("Παρουσιάστηκε πρόβλημα με τη σύνδεση και η διαδικασία δεν ολοκληρώθηκε.",
                                 "An error occured to the connection and the procedure was not completed."),
                         QStringLiteral("*"), true, GETERRORINFO());
     }
@@ -622,10 +617,10 @@ bool VELTOFTP::FTPUPLOADLOWLEVEL_FROMVARIABLE(const QString& remoteName, const Q
         run(Wait::Transfer, [&](FtpSession& session) { return session.upload(remoteName, fill, false); });
     if (!result)
         transferBox(offset == 0 && ftpServerRefused(Error)
-                        ? ftpText("Παρουσιάστηκε πρόβλημα με το άνοιγμα του remote αρχείου : ",
+                        ? updateText("Παρουσιάστηκε πρόβλημα με το άνοιγμα του remote αρχείου : ",
                                   "Error opening the remote file : ") +
                               remoteName
-                        : ftpText("Παρουσιάστηκε πρόβλημα με τη σύνδεση και η διαδικασία δεν ολοκληρώθηκε.",
+                        : updateText("Παρουσιάστηκε πρόβλημα με τη σύνδεση και η διαδικασία δεν ολοκληρώθηκε.",
                                   "An error occured to the connection and the procedure was not completed."),
                     QStringLiteral("*"), true, GETERRORINFO());
     return result;
