@@ -50,6 +50,7 @@ STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(APP* owner) : m_app(owner), m_area(new 
     m_area->setObjectName(QStringLiteral("MDIAREA"));
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    keepWorkAreaOrder(m_area);
     setCentralWidget(m_area);
     resize(1000, 700);
     CREATEMENUANDSTATUSBAR();

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "framework/DataWindowBehaviour.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
@@ -130,6 +131,7 @@ void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
         m_view->setSelectionMode(QAbstractItemView::SingleSelection);
         m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(m_view, &QTableView::doubleClicked, this, [this] { EDITBUTTON(); });
+        openRowOnEnter(m_view);
     }
     if (m_bodyLayout->indexOf(m_list) < 0)
         m_bodyLayout->insertWidget(1, m_list, 1);
@@ -214,6 +216,12 @@ void VELTOSQLFINDWINDOW::SETINDEXPROPERTIES()
 
 void VELTOSQLFINDWINDOW::CHANGEINDEX()
 {
+    // A window that searches by all its filters at once has its filters as
+    // its ways to search: the command moves on to the next one.
+    if (ASEARCHING.isEmpty()) {
+        focusNextFilter();
+        return;
+    }
     ++NLOOPINDEX;
     if (NLOOPINDEX == 1)
         NLOOPINDEX = int(ASEARCHING.size());
@@ -254,6 +262,23 @@ void VELTOSQLFINDWINDOW::SETCONTROLPROPERTIES()
             setFilterControlText(w, row.initial);
         }
     }
+}
+
+void VELTOSQLFINDWINDOW::focusNextFilter()
+{
+    QList<QWidget*> filters;
+    for (const ControlSpec& spec : m_controls.specs())
+        if (spec.name.startsWith(QLatin1String("SF_"), Qt::CaseInsensitive))
+            if (QWidget* w = control(spec.name); w && w->isVisibleTo(this) && w->isEnabled())
+                filters << w;
+    if (filters.isEmpty())
+        return;
+    QWidget* current = filters.contains(QApplication::focusWidget()) ? QApplication::focusWidget()
+                                                                   : OFOCUSEDFILTERCONTROL.data();
+    QWidget* next = filters.at((filters.indexOf(current) + 1) % filters.size());
+    next->setFocus(Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(next))
+        edit->selectAll();
 }
 
 QWidget* VELTOSQLFINDWINDOW::firstSearchControl() const

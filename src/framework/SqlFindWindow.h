@@ -148,6 +148,8 @@ public:
     void SETCONTROLPROPERTIES();
     void SETFOCUSTOSEARCHCONTROL();
     void SETFOCUSTOFOCUSEDFILTERCONTROL();
+    // The focus on the next visible filter ("SF_") after the current one.
+    void focusNextFilter();
     // Builds the condition of the current definition; false (after a message)
     // when a filled filter cannot be used.
     bool buildCondition(FindCondition* condition);

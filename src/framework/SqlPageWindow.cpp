@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/RowChanges.h"
+#include "framework/DataWindowBehaviour.h"
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
@@ -108,6 +109,7 @@ VELTOSQLPAGEWINDOW::VELTOSQLPAGEWINDOW(QWidget* parent) : QWidget(parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) { rowChanged(now.row()); });
     connect(m_view, &QTableView::doubleClicked, this, [this] { CELLDOUBLECLICK(); });
+    openRowOnEnter(m_view);
 }
 
 QPushButton* VELTOSQLPAGEWINDOW::addButton(const QString& name, const QStringList& caption,

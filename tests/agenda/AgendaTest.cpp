@@ -491,6 +491,17 @@ TEST_P(Agenda, NewEditAndDeleteThroughTheDialog) {
                                    QString::number(id)),
               QStringLiteral("ΝΕΟ ΡΑΝΤΕΒΟΥ"));
 
+    // Enter on the row opens it as a double click does.
+    testenv::expectModal([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Διαχείριση Ραντεβού - Μεταβολή"));
+        EXPECT_EQ(child<QPlainTextEdit>(&dialog, "NOTES")->toPlainText(), QStringLiteral("ΝΕΟ ΡΑΝΤΕΒΟΥ"));
+        click(&dialog, "CANCELBUTTON");
+        return dialog.result();
+    });
+    view->browser()->setFocus();
+    QTest::keyClick(view->browser(), Qt::Key_Return);
+    EXPECT_EQ(testenv::pendingModals(), 0) << "Enter opened the appointment";
+
     // Cancelling a new appointment stores nothing.
     testenv::expectModal([&](QDialog& dialog) {
         typeText(child<QPlainTextEdit>(&dialog, "NOTES"), QStringLiteral("ΑΚΥΡΟ"));

@@ -534,6 +534,7 @@ TEST_P(PatientWindowTest, PrintsTheOpenPatientsRecordWithTheChosenSections)
         QTest::mouseClick(destination.findChild<QPushButton*>(QStringLiteral("PRINTBUTTON")), Qt::LeftButton);
         return destination.result();
     });
+    testenv::expectModal(testenv::acceptSaveAs());
     click(window, "PRINTBUTTON");
     desktopopen::setBackend({});
     ASSERT_EQ(opened.size(), 1);
@@ -583,3 +584,35 @@ INSTANTIATE_TEST_SUITE_P(Servers, PatientWindowTest, testing::ValuesIn(testenv::
 } // namespace
 
 #include "PatientWindowTest.moc"
+
+// Tab walks the window in its controls' order: the header, the page shown
+// (also one made when first chosen), and only then the buttons.
+TEST_P(PatientWindowTest, TabFollowsTheControlsOfTheHeaderThenOfThePageShown)
+{
+    area->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    QPointer<DWASTHEN> window = open(1);
+    ASSERT_TRUE(window);
+    const auto isButton = [](QWidget* w) { return qobject_cast<QPushButton*>(w) != nullptr; };
+    edit(window, "AFATHER")->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->tabs()->tabBar()) << "the pages come next, not a button";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("AFILO")) << "the page's first control";
+
+    // A page made when first chosen: its controls follow the tab bar too.
+    clickTab(window, "TABCONTROLID2");
+    QWidget* page = window->tabs()->builtPage(window->tabs()->indexOfPage(QStringLiteral("TABCONTROLID2")));
+    ASSERT_NE(page, nullptr);
+    window->tabs()->tabBar()->setFocus();
+    for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_TRUE(page->isAncestorOf(now) && !isButton(now))
+            << step << ": " << now->metaObject()->className() << " " << now->objectName().toStdString();
+    }
+    window->close();
+}
