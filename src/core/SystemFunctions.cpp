@@ -1,6 +1,7 @@
 #include "core/SystemFunctions.h"
 
 #include <grp.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -23,6 +24,11 @@
 #include "platform/process/ChildProcess.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/SecretStore.h"
+
+void releaseFreedMemory()
+{
+    malloc_trim(0);
+}
 
 void VELTOEXECWHILEEVENT() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
