@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include "platform/http/CurlHandle.h"
+#include "platform/http/CurlLibrary.h"
 
 namespace {
 
@@ -104,32 +105,32 @@ void FtpSession::prepare(const QString& absolute, bool directory, Kind kind) {
                              ? QLatin1Char('[') + m_login.host + QLatin1Char(']')
                              : m_login.host;
     m_url = "ftp://" + host.toUtf8() + ':' + QByteArray::number(m_login.port) + '/' + path;
-    curl_easy_setopt(h, CURLOPT_URL, m_url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+    curlapi::easy_setopt(h, CURLOPT_URL, m_url.constData());
+    curlapi::easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
     const QByteArray user = m_login.user.toUtf8();
     m_userPassword = m_login.password.toUtf8();
-    curl_easy_setopt(h, CURLOPT_USERNAME, user.isEmpty() ? "anonymous" : user.constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, m_userPassword.constData());
+    curlapi::easy_setopt(h, CURLOPT_USERNAME, user.isEmpty() ? "anonymous" : user.constData());
+    curlapi::easy_setopt(h, CURLOPT_PASSWORD, m_userPassword.constData());
     // Explicit TLS (AUTH TLS) whenever the server offers it; the checks of
     // the shared set-up stay on.
-    curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
-    curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
-    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    curlapi::easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curlapi::easy_setopt(h, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+    curlapi::easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     if (m_login.activeMode)
-        curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, m_login.connectTimeoutMs)));
+        curlapi::easy_setopt(h, CURLOPT_FTPPORT, "-");
+    curlapi::easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, m_login.connectTimeoutMs)));
     if (kind == Kind::Command) {
-        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(qMax(1, m_login.commandTimeoutMs)));
+        curlapi::easy_setopt(h, CURLOPT_TIMEOUT_MS, long(qMax(1, m_login.commandTimeoutMs)));
     } else {
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(qMax(1, m_login.stallTimeoutMs / 1000)));
+        curlapi::easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curlapi::easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(qMax(1, m_login.stallTimeoutMs / 1000)));
     }
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, ftpProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &m_stop);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, ftpTrace);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &m_lastReply);
+    curlapi::easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curlapi::easy_setopt(h, CURLOPT_XFERINFOFUNCTION, ftpProgress);
+    curlapi::easy_setopt(h, CURLOPT_XFERINFODATA, &m_stop);
+    curlapi::easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    curlapi::easy_setopt(h, CURLOPT_DEBUGFUNCTION, ftpTrace);
+    curlapi::easy_setopt(h, CURLOPT_DEBUGDATA, &m_lastReply);
 }
 
 bool FtpSession::perform() {
@@ -139,7 +140,7 @@ bool FtpSession::perform() {
         m_lastError = QStringLiteral("libcurl could not be initialised");
         return false;
     }
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = curlapi::easy_perform(h);
     m_lastCode = int(code);
     m_lastError = code == CURLE_OK ? QString() : m_curl->errorText(code);
     if (code == CURLE_ABORTED_BY_CALLBACK)
@@ -157,7 +158,7 @@ bool FtpSession::connect() {
         return false;
     }
     prepare(QStringLiteral("/"), true, Kind::Command);
-    curl_easy_setopt(m_curl->get(), CURLOPT_NOBODY, 1L);
+    curlapi::easy_setopt(m_curl->get(), CURLOPT_NOBODY, 1L);
     m_connected = perform();
     if (m_connected)
         m_current = QStringLiteral("/");
@@ -173,8 +174,8 @@ bool FtpSession::disconnect() {
 bool FtpSession::quote(const QString& command) {
     prepare(QStringLiteral("/"), true, Kind::Command);
     curl_slist* list = m_curl->append(command.toUtf8());
-    curl_easy_setopt(m_curl->get(), CURLOPT_QUOTE, list);
-    curl_easy_setopt(m_curl->get(), CURLOPT_NOBODY, 1L);
+    curlapi::easy_setopt(m_curl->get(), CURLOPT_QUOTE, list);
+    curlapi::easy_setopt(m_curl->get(), CURLOPT_NOBODY, 1L);
     return perform();
 }
 
@@ -206,9 +207,9 @@ bool FtpSession::deleteFile(const QString& path) {
 std::optional<QList<FtpEntry>> FtpSession::listFolder(const QString& folder, bool mlsd) {
     prepare(folder, true, Kind::Command);
     if (mlsd)
-        curl_easy_setopt(m_curl->get(), CURLOPT_CUSTOMREQUEST, "MLSD");
-    curl_easy_setopt(m_curl->get(), CURLOPT_WRITEFUNCTION, ftpCollect);
-    curl_easy_setopt(m_curl->get(), CURLOPT_WRITEDATA, &m_received);
+        curlapi::easy_setopt(m_curl->get(), CURLOPT_CUSTOMREQUEST, "MLSD");
+    curlapi::easy_setopt(m_curl->get(), CURLOPT_WRITEFUNCTION, ftpCollect);
+    curlapi::easy_setopt(m_curl->get(), CURLOPT_WRITEDATA, &m_received);
     if (!perform())
         return std::nullopt;
     QList<FtpEntry> entries;
@@ -319,8 +320,8 @@ bool FtpSession::download(const QString& path, const std::function<bool(const ch
     if (!prepareTransfer(path))
         return false;
     FtpSinkCall call{&sink};
-    curl_easy_setopt(m_curl->get(), CURLOPT_WRITEFUNCTION, ftpDeliver);
-    curl_easy_setopt(m_curl->get(), CURLOPT_WRITEDATA, &call);
+    curlapi::easy_setopt(m_curl->get(), CURLOPT_WRITEFUNCTION, ftpDeliver);
+    curlapi::easy_setopt(m_curl->get(), CURLOPT_WRITEDATA, &call);
     return perform();
 }
 
@@ -329,9 +330,9 @@ bool FtpSession::upload(const QString& path, const std::function<qint64(char*, q
     if (!prepareTransfer(path))
         return false;
     FtpSourceCall call{&source};
-    curl_easy_setopt(m_curl->get(), CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(m_curl->get(), CURLOPT_APPEND, append ? 1L : 0L);
-    curl_easy_setopt(m_curl->get(), CURLOPT_READFUNCTION, ftpFill);
-    curl_easy_setopt(m_curl->get(), CURLOPT_READDATA, &call);
+    curlapi::easy_setopt(m_curl->get(), CURLOPT_UPLOAD, 1L);
+    curlapi::easy_setopt(m_curl->get(), CURLOPT_APPEND, append ? 1L : 0L);
+    curlapi::easy_setopt(m_curl->get(), CURLOPT_READFUNCTION, ftpFill);
+    curlapi::easy_setopt(m_curl->get(), CURLOPT_READDATA, &call);
     return perform();
 }
