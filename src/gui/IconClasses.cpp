@@ -149,6 +149,8 @@ const QStringList kWithLoadOptions{
     QStringLiteral("RATING06"),
     QStringLiteral("ICON_ADDRESS_16_256"),
     QStringLiteral("ICON_MAP_16_256"),
+    QStringLiteral("ICON_MAP_32_256"),
+    QStringLiteral("ICON_MAP_32_256_GRAY"),
     QStringLiteral("ICON_STATS_16_256"),
     QStringLiteral("ICON_VADOZEZ_16_256"),
     QStringLiteral("ONLINE_UPDATE_ICON"),
@@ -417,6 +419,9 @@ std::optional<VELTOICON> createIcon(const QString& className, std::optional<int>
         clear.fill(Qt::transparent);
         made.icon = QIcon(clear);
     }
+    // The grey forms show the picture as a switched-off control does.
+    if (made.className.endsWith(u"_GRAY"))
+        made.icon = QIcon(made.icon.pixmap(QSize(64, 64), QIcon::Disabled));
     return made;
 }
 

@@ -512,3 +512,20 @@ TEST_F(OnlineUpdateTest, KilledDuringTheSwapTheFolderHoldsABuildThatStarts) {
 }
 
 } // namespace
+
+// Not a test: the steps dialog for real (its own modal loop) on a display, the
+// first stage (TOLVARIN_TRY=attempt) or the second (TOLVARIN_TRY=detect):
+//   TOLVARIN_TRY=detect build/test_update -platform xcb
+//       --gtest_also_run_disabled_tests --gtest_filter='*TryTheStepsDialog*'
+TEST_F(OnlineUpdateTest, DISABLED_TryTheStepsDialog) {
+    AppSettings.sqlStorage = false;
+    publish(*m_server, QStringLiteral("120.Zip"), makeZip(buildEntries(120)), 120, m_key);
+    setModalAnswerer({});
+    if (qEnvironmentVariable("TOLVARIN_TRY") == QLatin1String("detect")) {
+        runDetect(detectArguments());
+    } else {
+        qputenv("TOLVARIN_STARTED_LOG", (testenv::root() + QStringLiteral("/started.log")).toUtf8());
+        DLGONLINEUPDATE dialog(nullptr, false, {m_program + QLatin1Char('/'), kProgramName});
+        dialog.POSTINIT();
+    }
+}
