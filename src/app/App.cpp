@@ -290,7 +290,7 @@ void APP::QUIT()
     QApplication::quit();
 }
 
-QVariant APP::GETDOCDIALOGINFOCATEG()
+QVariant APP::GETDOCDIALOGINFOCATEG(const QVariant&)
 {
     return AppDocCategArray();
 }
@@ -313,6 +313,11 @@ QVariant APP::GETDOCDIALOGINFOUSER()
 QVariant APP::RUNGETASTHENNAME(const QVariant& patientCode)
 {
     return GETASTHENNAME(patientCode);
+}
+
+QString APP::MAKEUSEROVERALLFILTERDOCUMENTS(const QString&)
+{
+    return QString();
 }
 
 QVariant APP::RUNSELECTASTHEN(QWidget* owner, const QString& name, const QVariant&,

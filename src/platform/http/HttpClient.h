@@ -26,6 +26,9 @@ struct HttpRequest {
     int timeoutMs = 30000;
     int connectTimeoutMs = 10000;
     bool followRedirects = false;
+    // A PEM file of the certificates to trust for this call instead of the
+    // system's; empty: the system's. Checks stay on either way.
+    QString caFile;
 };
 
 struct HttpResponse {
