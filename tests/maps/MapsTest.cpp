@@ -15,6 +15,7 @@
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
+#include "common/Typing.h"
 #include "controls/EscControls.h"
 #include "core/AppSettings.h"
 #include "core/Globals.h"
@@ -313,7 +314,7 @@ TEST_F(MapsTest, TheCoordinateDialogFindsTakesAndGivesBackAPoint) {
     VELTOMAPSELECTDIALOG edit(nullptr, QVariantList{MAP_MODE_POINT, 0.0, 0.0, QString(), QString(), QString(), QString()});
     edit.show();
     auto* address = DialogResource::control<QLineEdit>(&edit, QStringLiteral("ADDRESS"));
-    QTest::keyClicks(address, QStringLiteral("Κηφισίας 10"));
+    testenv::typeText(address, QStringLiteral("Κηφισίας 10"));
     expectModal(chooseRow(0));
     QTest::mouseClick(DialogResource::control<QPushButton>(&edit, QStringLiteral("SEARCHBUTTON")), Qt::LeftButton);
     EXPECT_EQ(edit.ADDRESS(), QStringLiteral("ΛΕΩΦΟΡΟΣ ΚΗΦΙΣΙΑΣ 10"));
@@ -435,7 +436,7 @@ protected:
                                               "BaseLongitude, BaseLatitude FROM PracticeSettings WHERE ID = 1")) &&
                     st.next());
         QVariantList values;
-        for (int column = 1; column <= 6; ++column)
+        for (int column = 0; column < 6; ++column)
             values << st.value(column);
         return values;
     }
@@ -448,7 +449,7 @@ TEST_P(BaseAddressTest, TheBaseAddressIsFoundTypedAndSavedInTheSettingsRow) {
     EXPECT_TRUE(dialog.ADDRESS().isEmpty());
     EXPECT_EQ(dialog.LONGITUDE(), 0) << "NULL columns read as empty and 0";
 
-    QTest::keyClicks(DialogResource::control<QLineEdit>(&dialog, QStringLiteral("ADDRESS")), QStringLiteral("Κηφισίας 10"));
+    testenv::typeText(DialogResource::control<QLineEdit>(&dialog, QStringLiteral("ADDRESS")), QStringLiteral("Κηφισίας 10"));
     expectModal(chooseRow(0));
     QTest::mouseClick(DialogResource::control<QPushButton>(&dialog, QStringLiteral("SEARCHADDRESSBUTTON")), Qt::LeftButton);
     EXPECT_EQ(dialog.ADDRESS(), QStringLiteral("ΛΕΩΦΟΡΟΣ ΚΗΦΙΣΙΑΣ 10"));
@@ -464,7 +465,7 @@ TEST_P(BaseAddressTest, TheBaseAddressIsFoundTypedAndSavedInTheSettingsRow) {
 
     auto* town = DialogResource::control<QLineEdit>(&dialog, QStringLiteral("TOWN"));
     town->selectAll();
-    QTest::keyClicks(town, QStringLiteral("Μαρούσι O'Hara"));
+    testenv::typeText(town, QStringLiteral("Μαρούσι O'Hara"));
     dialog.setLONGITUDE(23.7356);
     QTest::mouseClick(DialogResource::control<QPushButton>(&dialog, QStringLiteral("OKBUTTON")), Qt::LeftButton);
     EXPECT_TRUE(dialog.LOKPRESSED);

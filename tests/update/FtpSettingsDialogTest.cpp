@@ -81,7 +81,7 @@ protected:
                                               "FROM PracticeSettings WHERE ID = 1")) &&
                     st.next());
         QVariantList values;
-        for (int column = 1; column <= 6; ++column)
+        for (int column = 0; column < 6; ++column)
             values << st.value(column);
         return values;
     }

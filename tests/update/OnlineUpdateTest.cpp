@@ -23,6 +23,7 @@
 #include "core/Globals.h"
 #include "core/InternetAccess.h"
 #include "core/MessageBox.h"
+#include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
 #include "core/RuntimeDefaults.h"
 #include "core/StepWatch.h"
