@@ -149,8 +149,6 @@ const QStringList kWithLoadOptions{
     QStringLiteral("RATING06"),
     QStringLiteral("ICON_ADDRESS_16_256"),
     QStringLiteral("ICON_MAP_16_256"),
-    QStringLiteral("ICON_MAP_32_256"),
-    QStringLiteral("ICON_MAP_32_256_GRAY"),
     QStringLiteral("ICON_STATS_16_256"),
     QStringLiteral("ICON_VADOZEZ_16_256"),
     QStringLiteral("ONLINE_UPDATE_ICON"),
