@@ -42,6 +42,7 @@
 #include "sql/SqlStartup.h"
 #include "update/OnlineUpdateDialog.h"
 #include "update/OnlineUpdateLaunch.h"
+#include "support/SupportPassword.h"
 #include "update/UpdateFixtures.h"
 
 using namespace updatetest;
@@ -451,6 +452,24 @@ TEST_F(OnlineUpdateTest, OnlyAnAdministratorStartsAnUpdateAndNeverFromATopFolder
     EXPECT_FALSE(VELTOONLINEUPDATEATTEMPT_VERIFY(nullptr));
     expectModal(testenv::typeLogin(admin.user, admin.password));
     EXPECT_TRUE(VELTOONLINEUPDATEATTEMPT_VERIFY(nullptr));
+
+    // Without the administrator, the support password where one is set up.
+    supportpassword::set(QStringLiteral("Sostos-24"));
+    const auto typeSupportPassword = [](const QString& password) {
+        return [password](QDialog& dialog) {
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("PASSWORD")), password);
+            return int(QDialog::Accepted);
+        };
+    };
+    expectModal(testenv::closeBox());
+    expectModal(typeSupportPassword(QStringLiteral("Sostos-25")));
+    expectModal(box(QStringLiteral("Δεν έχετε πρόσβαση για αυτή την εργασία !")));
+    EXPECT_FALSE(VELTOONLINEUPDATEATTEMPT_VERIFY(nullptr));
+    expectModal(testenv::closeBox());
+    expectModal(typeSupportPassword(QStringLiteral("Sostos-24")));
+    EXPECT_TRUE(VELTOONLINEUPDATEATTEMPT_VERIFY(nullptr));
+    supportpassword::set(QString());
+    EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
 // Run as a second process by the test below: the second stage, killed by

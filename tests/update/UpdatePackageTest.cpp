@@ -150,6 +150,20 @@ TEST(UpdatePackage, UnpacksPlainFilesAndFoldersAndRefusesTheRest) {
         EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/tolvarin"))) << "nothing is unpacked";
         EXPECT_FALSE(QFileInfo::exists(testenv::root() + QStringLiteral("/x")));
     }
+    // The zip library's errors are failures: no archive at all, one cut short,
+    // one whose stored bytes no longer match their CRC.
+    const QByteArray whole = makeZip(buildEntries(122));
+    QByteArray changed = whole;
+    const qsizetype stored = changed.indexOf("library of build");
+    ASSERT_GE(stored, 0);
+    changed[stored] = 'L';
+    for (const QByteArray& broken : {QByteArray("not a zip"), whole.left(whole.size() / 2), changed}) {
+        const QString target = testenv::root() + QStringLiteral("/broken");
+        QDir(target).removeRecursively();
+        reason.clear();
+        EXPECT_FALSE(updatepackage::unpack(writeTemp(QStringLiteral("broken.zip"), broken), target, &reason));
+        EXPECT_FALSE(reason.isEmpty());
+    }
     for (const char* name : {"a", "A-1.2_b", "tolvarin_greek_upper.so"})
         EXPECT_TRUE(updatepackage::safeName(QString::fromLatin1(name))) << name;
     for (const char* name : {"", ".", "..", "a/b", "a b", "a;b", "a\nb"})
