@@ -1,29 +1,21 @@
--- Level 12: the media viewer's photos of a property and their last update.
+-- Level 12: the practice's own settings, one row: its base address with the
+-- coordinates of its map point, and the connection settings of the FTP server
+-- the practice sends files to. The FTP password is not kept here: each
+-- workstation keeps it sealed in its own secret store, so FTPPass stays empty.
 
--- The files linked to a property, shown by the media viewer: the property
--- (PID), the full path, its date, category and the user who linked it, the
--- comment and the photo number (1 to 50; 0 none). A number is carried by one
--- photo of a property at most: the unique index keeps it so, whoever writes.
-CREATE TABLE DmPDocs (
-    DID INTEGER PRIMARY KEY AUTOINCREMENT,
-    PID NUMERIC(11, 0) DEFAULT 0 NOT NULL,
-    DDocFile VARCHAR(200),
-    DDate VARCHAR(23),
-    DCateg NUMERIC(11, 0) DEFAULT 0 NOT NULL,
-    DUserID NUMERIC(11, 0) DEFAULT 0 NOT NULL,
-    DComm VARCHAR(80),
-    DPhotoNum NUMERIC(2, 0) DEFAULT 0 NOT NULL
+CREATE TABLE PracticeSettings (
+    ID INTEGER PRIMARY KEY,
+    BaseAddress VARCHAR(100),
+    BaseTown VARCHAR(100),
+    BaseZipCode VARCHAR(15),
+    BaseCountry VARCHAR(100),
+    BaseLongitude NUMERIC(13, 8) DEFAULT 0 NOT NULL,
+    BaseLatitude NUMERIC(13, 8) DEFAULT 0 NOT NULL,
+    FTPAddr VARCHAR(100),
+    FTPUser VARCHAR(50),
+    FTPPass VARCHAR(20),
+    FTPPort NUMERIC(5, 0) DEFAULT 21 NOT NULL,
+    FTPUDir VARCHAR(100),
+    FTPActive SMALLINT DEFAULT 0 NOT NULL
 );
-CREATE INDEX DmPDocs_PID ON DmPDocs (PID, DDate);
-CREATE UNIQUE INDEX DmPDocs_PhotoNum ON DmPDocs (PID, DPhotoNum) WHERE DPhotoNum > 0;
-
--- When and by whom the photos of a property were last changed; one row per
--- property.
-CREATE TABLE DmPhoLUI (
-    ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    PID NUMERIC(11, 0) NOT NULL,
-    LastUpdate VARCHAR(23),
-    LastTime VARCHAR(5),
-    LastUser NUMERIC(11, 0) DEFAULT 0 NOT NULL
-);
-CREATE UNIQUE INDEX DmPhoLUI_PID ON DmPhoLUI (PID);
+INSERT INTO PracticeSettings (ID) VALUES (1);
