@@ -53,6 +53,12 @@ void set(const QString& password)
                                          QString::fromLatin1(derive(password.trimmed(), salt, kRounds).toBase64()));
 }
 
+bool isSet()
+{
+    return !VELTOGETSTRREGISTRYVALUE(kValue).trimmed().isEmpty() ||
+           !VELTOGETSTRREGISTRYVALUE(kClearValue).trimmed().isEmpty();
+}
+
 bool matches(const QString& typed)
 {
     // A password an installer left in the clear ("SupportPassword") is moved
