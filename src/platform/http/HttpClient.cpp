@@ -59,7 +59,7 @@ HttpResponse HttpClient::perform(CurlHandle& curl, const HttpRequest& request) {
         response.error = QStringLiteral("libcurl could not be initialised");
         return response;
     }
-    const QByteArray url = request.url.toEncoded();
+    const QByteArray url = request.encodedUrl.isEmpty() ? request.url.toEncoded() : request.encodedUrl;
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -70,6 +70,9 @@ HttpResponse HttpClient::perform(CurlHandle& curl, const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
     if (!request.userAgent.isEmpty())
         curl_easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.constData());
+    const QByteArray caFile = request.caFile.toLocal8Bit();
+    if (!caFile.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
 
     const QByteArray method = request.method.toUpper();
     if (method == "HEAD") {

@@ -17,6 +17,10 @@
 
 struct HttpRequest {
     QUrl url;
+    // When set, the address exactly as it goes out (already percent-encoded;
+    // QUrl would decode the codes of plain characters); `url` still names the
+    // host and path for log lines.
+    QByteArray encodedUrl;
     // "GET", "POST", "PUT", "HEAD" or any other method text.
     QByteArray method = "GET";
     QList<QPair<QByteArray, QByteArray>> headers;
@@ -26,6 +30,9 @@ struct HttpRequest {
     int timeoutMs = 30000;
     int connectTimeoutMs = 10000;
     bool followRedirects = false;
+    // A file of certificates to trust instead of the system's (a service with
+    // a certificate of its own); empty: the system's. Checks stay on either way.
+    QString caFile;
 };
 
 struct HttpResponse {
