@@ -93,8 +93,9 @@ TEST(SmsText, FlattensLineBreaksAndChecksComments)
         EXPECT_EQ(VELTOSMSVALIDATEAJENDACOMMENT(c.text, c.emptyAllowed), c.valid) << c.text.toStdString();
         const QStringList shown = testenv::shownModals().mid(before);
         ASSERT_EQ(shown.size(), c.message ? 1 : 0) << c.text.toStdString();
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(shown.first().contains(QString::fromUtf8(c.message))) << shown.first().toStdString();
+        }
     }
 }
 
