@@ -117,10 +117,11 @@ QPushButton* VELTOFINDHELPFILES::button(const QString& name) const
     return m_body->findChild<QPushButton*>(name);
 }
 
-void VELTOFINDHELPFILES::INIT(std::unique_ptr<VELTOSQLTABLE> table)
+void VELTOFINDHELPFILES::INIT(std::unique_ptr<VELTOSQLTABLE> table, const TableDef* definition)
 {
     m_sqlTable = std::move(table);
-    const TableDef* def = m_sqlTable ? findModelTable(m_sqlTable->className()) : nullptr;
+    m_def = definition ? definition : m_sqlTable ? findModelTable(m_sqlTable->className()) : nullptr;
+    const TableDef* def = m_def;
     if (def) {
         LHASENGNAME = def->position(QString::fromLatin1(kSqlEngName)) > 0;
         QStringList columns{codeColumn(), nameColumn()};
@@ -170,8 +171,7 @@ QString VELTOFINDHELPFILES::codeColumn() const
 {
     if (!sqlMode())
         return QString::fromLatin1(kDbfCodeField);
-    const TableDef* def = findModelTable(m_sqlTable->className());
-    return def ? def->keyColumn() : QStringLiteral("BaID");
+    return m_def ? m_def->keyColumn() : QStringLiteral("BaID");
 }
 
 QString VELTOFINDHELPFILES::nameColumn() const

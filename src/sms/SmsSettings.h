@@ -61,3 +61,7 @@ inline const QString SMS_PASSWORD_SECRET = QStringLiteral("SmsProviderPassword")
 // Workstation settings of the provider call.
 QString smsProviderCaFile();
 int smsProviderTimeoutMs();
+
+// The maker's internal tools (the account test tool, the provider's report
+// of a log row): off; nothing in the program turns it on.
+inline bool AppSmsInternalTools = false;
