@@ -262,7 +262,7 @@ DWFINDSMSLOGSQL::DWFINDSMSLOGSQL(QWidget* owner) : VELTOSQLFINDWINDOW(owner)
         addButton(QStringLiteral("GETSERVERDATETIMEBUTTON"),
                   {QStringLiteral("Get Server Date/Time"), QStringLiteral("Get Server Date/Time")},
                   [this] { GETSERVERDATETIMEBUTTON(); });
-    serverTime->setVisible(AppSmsInternalTools);
+    serverTime->setVisible(smsInternalTools());
     m_buttons->addStretch(1);
     m_buttons->addWidget(exit);
     if (exit)

@@ -5,6 +5,7 @@
 #include "core/RegistrySettings.h"
 #include "platform/settings/SecretStore.h"
 #include "sms/SmsDatabase.h"
+#include "support/SupportPassword.h"
 
 namespace {
 
@@ -114,4 +115,9 @@ int smsProviderTimeoutMs()
     // Seconds in the settings; 20 when none is set, never more than two minutes.
     const int seconds = VELTOGETINTREGISTRYVALUE(QStringLiteral("SmsProviderTimeout"), 20, 20);
     return qBound(2, seconds, 120) * 1000;
+}
+
+bool smsInternalTools()
+{
+    return supportpassword::isSetUp();
 }

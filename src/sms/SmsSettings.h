@@ -62,6 +62,7 @@ inline const QString SMS_PASSWORD_SECRET = QStringLiteral("SmsProviderPassword")
 QString smsProviderCaFile();
 int smsProviderTimeoutMs();
 
-// The maker's internal tools (the account test tool, the provider's report
-// of a log row): off; nothing in the program turns it on.
-inline bool AppSmsInternalTools = false;
+// The support staff's tools (the account test tool, the provider's report of
+// a log row): offered on a workstation that has a support password set up,
+// and opened only with it.
+bool smsInternalTools();

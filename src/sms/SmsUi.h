@@ -16,3 +16,7 @@ inline QString smsWord(const char* greek, const char* english)
 {
     return greekOrEnglish(QString::fromUtf8(greek), QString::fromUtf8(english));
 }
+
+// A file of the per-user temporary folder (owner-only); empty when the
+// folder cannot be made.
+QString smsTempFile(const QString& name);

@@ -53,6 +53,12 @@ void set(const QString& password)
                                          QString::fromLatin1(derive(password.trimmed(), salt, kRounds).toBase64()));
 }
 
+bool isSetUp()
+{
+    return !VELTOGETSTRREGISTRYVALUE(kClearValue).trimmed().isEmpty() ||
+           VELTOGETSTRREGISTRYVALUE(kValue).split(QLatin1Char('$')).size() == 3;
+}
+
 bool matches(const QString& typed)
 {
     // A password an installer left in the clear ("SupportPassword") is moved

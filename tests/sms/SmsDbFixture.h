@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrlQuery>
 #include <QTest>
 #include <functional>
 
@@ -19,6 +20,7 @@
 #include "sms/SmsProvider.h"
 #include "sms/SmsSendDialog.h"
 #include "sms/SmsSettings.h"
+#include "sms/SmsStatus.h"
 
 // A provider transport of the test: the addresses asked and the reply of
 // each, by path.
@@ -64,6 +66,7 @@ protected:
         setSmsProviderSettingsOverride(provider);
         setSmsAccountOverride(SmsAccount{QStringLiteral("practice"), QStringLiteral("pw")});
         smsSendDelays() = {0, 0, 0};
+        LOADMSSTATUSARRAY();
         run(QStringLiteral("UPDATE SMSSettings SET SMSOrigin = 'CLINIC'"));
         doctor = addDoctor(QStringLiteral("ΙΑΤΡΟΣ-1"), true, 9);
         AppCurrentUserId = int(doctor);
