@@ -290,8 +290,8 @@ const QStringList kWithoutArguments{
 // clang-format off
 const std::pair<const char*, const char*> kPictures[] = {
     {"NULL_ICON", ""}, {"EMPTYICON", ""}, {"UNCHECK", ""},
-    {"ICON_SMS_OK", "emblem-default"}, {"ICON_SMS_NOT_OK", "dialog-error"},
-    {"CHECK2_GREEN", "emblem-default"}, {"CHECK2_RED", "process-stop"},
+    {"ICON_SMS_OK", "emblem-favorite"}, {"ICON_SMS_NOT_OK", "dialog-error"},
+    {"CHECK2_GREEN", "emblem-favorite"}, {"CHECK2_RED", "process-stop"},
     {"EXCEL", "x-office-spreadsheet"}, {"POWERPOINT", "x-office-presentation"},
     {"WORD", "x-office-document"}, {"PUBLISHER", "x-office-document"}, {"PDF", "x-office-document"},
     {"PRINTER_DOC", "x-office-document"}, {"PRINTER_SCREEN", "video-display"},

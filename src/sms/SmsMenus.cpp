@@ -16,8 +16,8 @@ VELTOMENUSMS::VELTOMENUSMS(QObject* owner) : VELTOMENU(owner)
     ADDSEPARATOR();
     ADDITEM(smsWord("Οδηγίες Χρήσης SMS", "SMS Help"), QStringLiteral("OPENSMSHELP"), {}, 0, false, false, false, 15);
     ADDSEPARATOR();
-    const QString page = QUrl(smsPracticeSettings().userPage).host();
-    ADDITEM(QStringLiteral("Login ") + page, QStringLiteral("OPENSMSLOGIN"), {}, 0, false, false, false, 100);
+    const QString page = QUrl(smsMenuSettings().userPage).host();
+    ADDITEM((QStringLiteral("Login ") + page).trimmed(), QStringLiteral("OPENSMSLOGIN"), {}, 0, false, false, false, 100);
     if (smsInternalTools()) {
         ADDSEPARATOR();
         ADDITEM(QStringLiteral("Εκτύπωση Πελατών"), QStringLiteral("OPENSMSVELTOCLIENTS"));
@@ -27,7 +27,7 @@ VELTOMENUSMS::VELTOMENUSMS(QObject* owner) : VELTOMENU(owner)
 
 bool smsPhoneSwitch()
 {
-    return !smsPracticeSettings().apiHost.trimmed().isEmpty();
+    return smsMenuSettings().providerSet;
 }
 
 VELTOPHONECONTROLPOPUP::VELTOPHONECONTROLPOPUP(QObject* owner, bool smsSwitch) : VELTOMENU(owner)

@@ -4,7 +4,9 @@
 #include "core/Glt.h"
 #include "core/RegistrySettings.h"
 #include "platform/settings/SecretStore.h"
+#include "platform/odbc/OdbcStatement.h"
 #include "sms/SmsDatabase.h"
+#include "sql/SqlConnection.h"
 #include "support/SupportPassword.h"
 
 namespace {
@@ -17,6 +19,12 @@ std::optional<SmsAccount>& smsAccountOverrideSlot()
 
 const QString kSmsSettingsSelect = QStringLiteral(
     "SELECT SMSOrigin, SMSUserCom, SMSAjCom, SMSApiHost, SMSSiteName, SMSUserPage, SMSApiUser FROM SMSSettings");
+
+std::optional<SmsMenuSettings>& menuSettingsCache()
+{
+    static std::optional<SmsMenuSettings> cache;
+    return cache;
+}
 
 } // namespace
 
@@ -61,6 +69,8 @@ bool saveSmsPracticeSettings(const SmsPracticeSettings& s, bool emptyPresetTexts
         }
         return !emptyPresetTexts || smsdb::run(QStringLiteral("DELETE FROM SMSComSQL"));
     });
+    if (saved)
+        menuSettingsCache() = SmsMenuSettings{s.userPage.trimmed(), !s.apiHost.trimmed().isEmpty()};
     if (noRow)
         MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")),
                greekOrEnglish(QStringLiteral("Οι ρυθμίσεις SMS δεν αποθηκεύτηκαν: ο πίνακας των ρυθμίσεων δεν "
@@ -120,4 +130,28 @@ int smsProviderTimeoutMs()
 bool smsInternalTools()
 {
     return supportpassword::isSetUp();
+}
+
+SmsMenuSettings smsMenuSettings()
+{
+    if (!menuSettingsCache()) {
+        SmsMenuSettings settings;
+        if (odbc::Connection* connection = appSqlConnection()) {
+            odbc::Statement statement(*connection);
+            if (statement.execute(QStringLiteral("SELECT SMSUserPage, SMSApiHost FROM SMSSettings")) &&
+                statement.next()) {
+                settings.userPage = statement.getString(0).trimmed();
+                settings.providerSet = !statement.getString(1).trimmed().isEmpty();
+            }
+            statement.closeCursor();
+            connection->finishImplicit(true);
+        }
+        menuSettingsCache() = settings;
+    }
+    return *menuSettingsCache();
+}
+
+void resetSmsMenuSettings()
+{
+    menuSettingsCache().reset();
 }

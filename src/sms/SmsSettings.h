@@ -38,6 +38,17 @@ SmsPracticeSettings smsPracticeSettings();
 // reported failure, or when no settings row was there to update.
 bool saveSmsPracticeSettings(const SmsPracticeSettings& settings, bool emptyPresetTexts);
 
+// What the menus show of the settings, read once a run without any message
+// (nothing when the table cannot be read) and renewed by every save: the
+// provider's account page and whether a provider is set up.
+struct SmsMenuSettings {
+    QString userPage;
+    bool providerSet = false;
+};
+SmsMenuSettings smsMenuSettings();
+// Forgets them (another database).
+void resetSmsMenuSettings();
+
 // The appointment notification comment, trimmed / stored trimmed.
 QString VELTOSMSLOADGENERALAJENDACOMMENT();
 bool VELTOSMSSAVEGENERALAJENDACOMMENT(const QString& text);
