@@ -299,9 +299,11 @@ bool VELTOFINDHELPFILES::SEARCH_SQL()
         else if (!typed.isEmpty())
             where = appSqlDialect().startsWithIndexed(key, typed);
     }
-    if (!CFILTER.isEmpty())
-        where = where.andAlso(SqlCondition::fixed(CFILTER));
-    m_source = std::make_shared<SqlStatementSource>(m_select, where);
+    // The program's own condition may name any column of the table, not only
+    // the listed ones: it narrows the table's own SELECT.
+    const QString select =
+        CFILTER.isEmpty() ? m_select : m_select + QStringLiteral(" WHERE (") + CFILTER + QLatin1Char(')');
+    m_source = std::make_shared<SqlStatementSource>(select, where);
     m_source->setOrderBy(order);
     const GridProfile profile = LIST->ACOLUMNS;
     LIST->SETDATAPROFILE(m_source, profile);

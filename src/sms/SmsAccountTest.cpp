@@ -179,9 +179,10 @@ void VELTOSMSDIALOGCHECK::CHECKMANUALBUTTON()
 void VELTOSMSDIALOGCHECK::CHECKEXECUTE(const QString& user, const QString& password, const QString& label)
 {
     // The account replaces the practice's only while the send dialog runs.
+    const std::optional<SmsAccount> kept = smsAccountOverride();
     setSmsAccountOverride(SmsAccount{user.trimmed(), password.trimmed()});
     VELTOCALLSMSWINDOW(0, 0, label.trimmed(), QString(), true, QStringLiteral("ΔΟΚΙΜΗ ΑΠΟ VELTO"), this);
-    setSmsAccountOverride(std::nullopt);
+    setSmsAccountOverride(kept);
 }
 
 // --- VELTOSMSDIALOGUSERPASS

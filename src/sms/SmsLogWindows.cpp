@@ -23,6 +23,7 @@
 #include "core/TextFunctions.h"
 #include "fields/FieldCatalogue.h"
 #include "framework/CodeTables.h"
+#include "framework/DbfGridSource.h"
 #include "framework/RecordDelete.h"
 #include "grid/ArrayServer.h"
 #include "grid/VeltoBBrowser.h"
@@ -31,6 +32,7 @@
 #include "menus/program/ShellMenus.h"
 #include "sms/SmsDatabase.h"
 #include "sms/SmsLog.h"
+#include "sms/SmsLogDbf.h"
 #include "sms/SmsLogReports.h"
 #include "sms/SmsProvider.h"
 #include "sms/SmsRights.h"
@@ -46,11 +48,6 @@ TOLVARIN_REGISTER_CLASS(DWMAINSMSLOGSQL, VELTOSQLMAINWINDOW, QWidget)
 
 namespace {
 
-QPointer<DWFINDSMSLOGSQL>& smsLogWindowHandle()
-{
-    static QPointer<DWFINDSMSLOGSQL> handle;
-    return handle;
-}
 
 QStringList smsLogColumns()
 {
@@ -104,7 +101,15 @@ void fillStatusCombo(QComboBox* combo, const SmsStatusList& list)
         combo->addItem(caption.trimmed(), code);
 }
 
-void showInWorkArea(VELTOWINDOW* window, QWidget* owner)
+} // namespace
+
+QPointer<VELTOWINDOW>& smsLogWindowHandle()
+{
+    static QPointer<VELTOWINDOW> handle;
+    return handle;
+}
+
+void smsShowInWorkArea(VELTOWINDOW* window, QWidget* owner)
 {
     QWidget* area = owner;
     if (owner && !qobject_cast<QMdiArea*>(owner) && !qobject_cast<QMdiSubWindow*>(owner))
@@ -113,7 +118,10 @@ void showInWorkArea(VELTOWINDOW* window, QWidget* owner)
     showDataWindow(window, area);
 }
 
-} // namespace
+QDate smsLogDate(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QDate ? value.toDate() : SQL2DATE(value);
+}
 
 QString VELTOSMSDISPLAYDATETIME(const QDate& date, const QString& time)
 {
@@ -139,13 +147,13 @@ GridProfile smsLogGridProfile()
         {QStringLiteral("SMS ID"), QStringLiteral("SMessageID"), 7},
         {smsWord("Αποστολή", "Send"),
          [=](const GridRecord& row, const QVariant&) {
-             return QVariant(VELTOSMSDISPLAYDATETIME(SQL2DATE(column(row, "SSendDate")),
+             return QVariant(VELTOSMSDISPLAYDATETIME(smsLogDate(column(row, "SSendDate")),
                                                      column(row, "SSendTime").toString()));
          },
          12},
         {smsWord("Παράδοση", "Delivery"),
          [=](const GridRecord& row, const QVariant&) {
-             return QVariant(VELTOSMSDISPLAYDATETIME(SQL2DATE(column(row, "SDelivDate")),
+             return QVariant(VELTOSMSDISPLAYDATETIME(smsLogDate(column(row, "SDelivDate")),
                                                      column(row, "SDelivTime").toString()));
          },
          12},
@@ -180,12 +188,16 @@ GridProfile smsLogGridProfile()
     };
 }
 
-void PREPARESMSFINDBROWSER(VELTOBBROWSER* grid)
+void PREPARESMSFINDBROWSER(VELTOBBROWSER* grid, VELTODBSERVER* table)
 {
-    QList<ArrayField> fields;
-    for (const ColumnDef& column : smsLogTableDef().columns)
-        fields << ArrayField{QLatin1String(column.name), QLatin1Char('C'), 23, 0};
-    grid->SETDATAPROFILE(std::make_shared<VELTOARRAYSERVER>(fields), smsLogGridProfile());
+    if (table) {
+        grid->SETDATAPROFILE(std::make_shared<DbfServerSource>(table), smsLogGridProfile());
+    } else {
+        QList<ArrayField> fields;
+        for (const ColumnDef& column : smsLogTableDef().columns)
+            fields << ArrayField{QLatin1String(column.name), QLatin1Char('C'), 23, 0};
+        grid->SETDATAPROFILE(std::make_shared<VELTOARRAYSERVER>(fields), smsLogGridProfile());
+    }
     grid->CENTERCOLUMN(2);
     grid->SETROWHEIGHTMAX(2);
 }
@@ -459,13 +471,8 @@ bool DWFINDSMSLOGSQL::DELETEBUTTON()
     const QList<qint64> keys = selectedKeys();
     if (keys.isEmpty())
         return false;
-    if (!smsDoctorAdministers(smsCurrentUser())) {
-        MSGBOX(smsWord("Προσοχή", "Caution"),
-               smsWord("Εγγραφές του SMS log διαγράφει μόνο ιατρός με δικαίωμα διαχείρισης.",
-                       "Only a doctor with the right to administer deletes SMS log entries."),
-               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    if (!smsMayDeleteLogRows())
         return false;
-    }
     if (!MSGBOX(smsWord("Προσοχή", "Caution"),
                 smsWord("Ολα τα επιλεγμένα log θα διαγραφούν.", "All selected logs will be deleted.") + CR + CR +
                     smsWord("Θέλετε να συνεχίσετε ?", "Do you wish to continue ?"),
@@ -528,9 +535,26 @@ void DWFINDSMSLOGSQL::REFRESHALLBUTTON()
 
 void DWFINDSMSLOGSQL::SHOWAVAILABLECREDITS()
 {
+    smsShowAvailableCredits(part<QLabel>("AVAILABLECREDITS"));
+}
+
+bool smsMayDeleteLogRows()
+{
+    if (smsDoctorAdministers(smsCurrentUser()))
+        return true;
+    MSGBOX(smsWord("Προσοχή", "Caution"),
+           smsWord("Εγγραφές του SMS log διαγράφει μόνο ιατρός με δικαίωμα διαχείρισης.",
+                   "Only a doctor with the right to administer deletes SMS log entries."),
+           QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    return false;
+}
+
+void smsShowAvailableCredits(QLabel* label)
+{
+    if (!label)
+        return;
     const SmsAccount account = smsProviderAccount();
     const double credits = VELTOSMSGETAVAILABLECREDITS(account.user, account.password);
-    auto* label = part<QLabel>("AVAILABLECREDITS");
     QPalette palette = label->palette();
     if (credits == SMS_CREDITS_UNREADABLE) {
         label->setText(QStringLiteral("---.--"));
@@ -562,7 +586,7 @@ void DWFINDSMSLOGSQL::GETSERVERDATETIMEBUTTON()
            formatAppDate(date) + QStringLiteral(", ") + time);
 }
 
-DWFINDSMSLOGSQL* openSmsLogWindow()
+VELTOWINDOW* openSmsLogWindow()
 {
     return smsLogWindowHandle();
 }
@@ -573,7 +597,7 @@ void OPENSMSLOG(QWidget* owner)
         NOACCESSMESSAGE();
         return;
     }
-    if (DWFINDSMSLOGSQL* open = smsLogWindowHandle()) {
+    if (VELTOWINDOW* open = smsLogWindowHandle()) {
         if (open->isMinimized())
             open->showNormal();
         if (QMdiArea* area = open->mdiArea())
@@ -582,8 +606,16 @@ void OPENSMSLOG(QWidget* owner)
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!AppSqlStorage) {
+        auto* window = new DWFINDSMSLOGDBF;
+        window->OPEN(new SMSLOGDBF);
+        smsShowInWorkArea(window, owner);
+        QApplication::restoreOverrideCursor();
+        window->SHOWAVAILABLECREDITS();
+        return;
+    }
     auto* window = new DWFINDSMSLOGSQL;
-    showInWorkArea(window, owner);
+    smsShowInWorkArea(window, owner);
     QApplication::restoreOverrideCursor();
     window->SHOWAVAILABLECREDITS();
 }
@@ -601,19 +633,11 @@ DWMAINSMSLOGSQL::DWMAINSMSLOGSQL(QWidget* owner) : VELTOSQLMAINWINDOW(owner)
     };
     m_panel = new QWidget(m_body);
     DialogResource::build(m_panel, QStringLiteral("DWMainSMSLogSQL"));
-    for (QGroupBox* frame : m_panel->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
-        frame->lower();
     m_bodyLayout->insertWidget(0, m_panel);
-    for (const char* name : {"XSSENDDATE", "XSDELIVDATE", "XSLUPDDATE"}) {
-        auto* date = part<RIGHTSLE>(name);
-        date->setFieldSpec(std::shared_ptr<FIELDSPEC>(createVeltoFieldSpec(QStringLiteral("VELTO_FS_DATE"))));
-        date->setReadOnly(true);
-    }
-    QFont bold = part<QLineEdit>("STATUSNAME")->font();
-    bold.setBold(true);
-    part<QLineEdit>("STATUSNAME")->setFont(bold);
-    part<QLineEdit>("SMESSAGEID")->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    part<QLineEdit>("SCOST")->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    smsPrepareLogRecordPanel(m_panel, {QStringLiteral("XSSENDDATE"), QStringLiteral("XSDELIVDATE"),
+                                       QStringLiteral("XSLUPDDATE")});
+    for (const char* name : {"XSSENDDATE", "XSDELIVDATE", "XSLUPDDATE"})
+        part<RIGHTSLE>(name)->setReadOnly(true);
     connect(part<QPushButton>("REFRESHSTATUSBUTTON"), &QPushButton::clicked, this,
             &DWMAINSMSLOGSQL::REFRESHSTATUSBUTTON);
     auto* menu = new CUSTOMSTANDARDMENU(this);
@@ -684,6 +708,30 @@ void DWMAINSMSLOGSQL::REFRESHSTATUSBUTTON()
 
 void DWMAINSMSLOGSQL::VELTOTRANSLATE()
 {
+    smsTranslateLogRecordPanel(m_panel);
+}
+
+void smsPrepareLogRecordPanel(QWidget* panel, const QStringList& dates)
+{
+    const auto part = [panel](const QString& name) {
+        return panel->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    };
+    for (QGroupBox* frame : panel->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+        frame->lower();
+    for (const QString& name : dates) {
+        auto* date = qobject_cast<RIGHTSLE*>(part(name));
+        date->setFieldSpec(std::shared_ptr<FIELDSPEC>(createVeltoFieldSpec(QStringLiteral("VELTO_FS_DATE"))));
+        date->OverWrite = 2;
+    }
+    QFont bold = part(QStringLiteral("STATUSNAME"))->font();
+    bold.setBold(true);
+    part(QStringLiteral("STATUSNAME"))->setFont(bold);
+    for (const char* name : {"SMESSAGEID", "SCOST"})
+        qobject_cast<QLineEdit*>(part(QLatin1String(name)))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void smsTranslateLogRecordPanel(QWidget* panel)
+{
     if (!AppEnglish)
         return;
     const std::pair<const char*, const char*> texts[] = {
@@ -691,7 +739,7 @@ void DWMAINSMSLOGSQL::VELTOTRANSLATE()
         {"TXTFROMUSER", "From User"}, {"TXTPHONE", "To"},            {"TXTAPOSTOLEAS", "Sender on SMS"},
         {"TXTTEXT", "Text"}};
     for (const auto& [name, text] : texts)
-        part<QLabel>(name)->setText(QLatin1String(text));
-    part<QGroupBox>("GB_SEND")->setTitle(QStringLiteral("Send Information"));
-    part<QGroupBox>("GB_MESSAGE")->setTitle(QStringLiteral("Message Information"));
+        panel->findChild<QLabel*>(QLatin1String(name))->setText(QLatin1String(text));
+    panel->findChild<QGroupBox*>(QStringLiteral("GB_SEND"))->setTitle(QStringLiteral("Send Information"));
+    panel->findChild<QGroupBox*>(QStringLiteral("GB_MESSAGE"))->setTitle(QStringLiteral("Message Information"));
 }

@@ -25,6 +25,8 @@ class QLineEdit;
 class QPushButton;
 class RIGHTSLE;
 class VELTOBBROWSER;
+class VELTODBSERVER;
+class VELTOWINDOW;
 
 // "21-05-2013, 10:22"; empty when the date is empty or the time is not filled in.
 QString VELTOSMSDISPLAYDATETIME(const QDate& date, const QString& time);
@@ -32,7 +34,18 @@ QString VELTOSMSDISPLAYDATETIME(const QDate& date, const QString& time);
 QString VELTOSMSSAYRECIPIENTORPHONE(const QString& recipient, const QString& phone);
 // The eleven columns of the log list.
 GridProfile smsLogGridProfile();
-void PREPARESMSFINDBROWSER(VELTOBBROWSER* grid);
+// The list's columns over rows the window fills (SQL form) or over the DBF
+// table given.
+void PREPARESMSFINDBROWSER(VELTOBBROWSER* grid, VELTODBSERVER* table = nullptr);
+// The remaining credits of the practice's account in the label: green, red
+// at 100 or fewer, "---.--" when they cannot be read.
+void smsShowAvailableCredits(QLabel* label);
+// The record window's panel of either form: frames behind, the date edits
+// named, status in bold, numbers to the right; its English texts.
+void smsPrepareLogRecordPanel(QWidget* panel, const QStringList& dates);
+void smsTranslateLogRecordPanel(QWidget* panel);
+// True for a doctor with the right to administer; otherwise says so.
+bool smsMayDeleteLogRows();
 
 class SMSLOGBROWSERMENU : public VELTOMENU {
     Q_OBJECT
@@ -94,8 +107,12 @@ private:
     QWidget* m_panel = nullptr;
 };
 
-// Opens the SMS log window, or brings the open one forward (nothing when the
-// program's full-access switch is off).
+// Opens the SMS log window (its DBF form in DBF storage), or brings the open
+// one forward (nothing when the program's full-access switch is off).
 void OPENSMSLOG(QWidget* owner);
-// The open SMS log window, when there is one.
-DWFINDSMSLOGSQL* openSmsLogWindow();
+// The open SMS log window of either form, when there is one.
+VELTOWINDOW* openSmsLogWindow();
+QPointer<VELTOWINDOW>& smsLogWindowHandle();
+void smsShowInWorkArea(VELTOWINDOW* window, QWidget* owner);
+// A log date as stored: a date of the DBF form or the SQL form's date text.
+QDate smsLogDate(const QVariant& value);

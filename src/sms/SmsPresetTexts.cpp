@@ -131,10 +131,11 @@ bool DLGMAINSMSCOMMENTS::POSTINIT(const QVariantList& parameters)
         smsControl<QPushButton>(this, QStringLiteral("CANCELBUTTON"))->setFocus();
         return true;
     }
-    if (personalPresetTexts() && NUSERACTION == 1)
-        m_user->setCurrentIndex(qMax(0, m_user->findData(smsCurrentUser())));
-    else if (NUSERACTION == 1)
-        m_user->setCurrentIndex(0);
+    if (NUSERACTION == 1) {
+        // A new text belongs to the logged-in doctor when each doctor keeps his own.
+        m_owner = personalPresetTexts() ? smsCurrentUser() : 0;
+        showOwner();
+    }
     // The owner is given by the mode, never chosen: an edited text stays in its list.
     m_user->setEnabled(false);
     smsControl<QLabel>(this, QStringLiteral("TXTUSER"))->setEnabled(false);
@@ -147,20 +148,25 @@ bool DLGMAINSMSCOMMENTS::POSTINIT(const QVariantList& parameters)
 
 void DLGMAINSMSCOMMENTS::DATALOAD()
 {
-    const qint64 owner = row().value(QStringLiteral("BaUserID")).toLongLong();
-    int at = m_user->findData(owner);
-    if (at < 0) {
-        m_user->addItem(FINDHELPNAME(owner, AppDoctorsArray()), owner);
-        at = m_user->count() - 1;
-    }
-    m_user->setCurrentIndex(at);
+    m_owner = row().value(QStringLiteral("BaUserID")).toLongLong();
+    showOwner();
     m_comment->setPlainText(row().value(QStringLiteral("BaName")).toString());
 }
 
 void DLGMAINSMSCOMMENTS::DATASAVE(QHash<QString, QVariant>& values)
 {
-    values.insert(QStringLiteral("BaUserID"), m_user->currentData().toLongLong());
+    values.insert(QStringLiteral("BaUserID"), m_owner);
     values.insert(nameColumn(), VELTOSQLMEMOCLEARALL(m_comment->toPlainText()));
+}
+
+void DLGMAINSMSCOMMENTS::showOwner()
+{
+    int at = m_user->findData(m_owner);
+    if (at < 0) {
+        m_user->addItem(FINDHELPNAME(m_owner, AppDoctorsArray()), m_owner);
+        at = m_user->count() - 1;
+    }
+    m_user->setCurrentIndex(at);
 }
 
 bool DLGMAINSMSCOMMENTS::OKCLICKED()

@@ -34,8 +34,11 @@ public:
     bool OKCLICKED();
 
 private:
+    void showOwner();
+
     QPlainTextEdit* m_comment = nullptr;
     QComboBox* m_user = nullptr;
+    qint64 m_owner = 0; // the doctor whose text it is; 0 for the shared list
 };
 
 // The shell's "SMS Ready Comments": the list of the preset texts.

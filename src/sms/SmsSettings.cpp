@@ -105,6 +105,11 @@ void setSmsAccountOverride(const std::optional<SmsAccount>& account)
     smsAccountOverrideSlot() = account;
 }
 
+std::optional<SmsAccount> smsAccountOverride()
+{
+    return smsAccountOverrideSlot();
+}
+
 bool storeSmsAccountPassword(const QString& password)
 {
     return secretstore::write(SMS_PASSWORD_SECRET, password);

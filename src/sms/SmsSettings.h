@@ -62,6 +62,7 @@ SmsAccount smsProviderAccount();
 // The account test tool puts another account in place for one send dialog;
 // an empty optional gives the practice's back.
 void setSmsAccountOverride(const std::optional<SmsAccount>& account);
+std::optional<SmsAccount> smsAccountOverride();
 // The workstation's sealed password of the account: kept (an empty text
 // removes it); whether one is kept.
 bool storeSmsAccountPassword(const QString& password);

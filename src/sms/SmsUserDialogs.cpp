@@ -173,6 +173,9 @@ VELTOSMSUSERMOBILEDIALOG::VELTOSMSUSERMOBILEDIALOG(QWidget* owner, const QVarian
     setObjectName(QStringLiteral("VELTOSMSUSERMOBILEDIALOG"));
     DialogResource::build(this, QStringLiteral("VeltoSMSUserMobileDialog"));
     m_mobile = smsControl<QLineEdit>(this, QStringLiteral("MOBILE"));
+    // "mobile:" is a hint, not a number the OK would refuse.
+    m_mobile->setPlaceholderText(m_mobile->text());
+    m_mobile->clear();
     setWindowTitle(QStringLiteral("Ενημέρωση κινητού τηλεφώνου χρήστη"));
     NUSERID = user.value(0).toLongLong();
     CUSERNAME = user.value(1).toString();

@@ -58,6 +58,7 @@ protected:
         PatientsDbFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        resetSmsMenuSettings();
         transport = std::make_shared<TableTransport>();
         setSmsTransport(transport);
         SmsProviderSettings provider;
@@ -74,6 +75,7 @@ protected:
     void TearDown() override
     {
         AppCurrentUserId = 0;
+        resetSmsMenuSettings();
         setSmsTransport(nullptr);
         setSmsProviderSettingsOverride(std::nullopt);
         setSmsAccountOverride(std::nullopt);

@@ -16,6 +16,7 @@
 #include "grid/VeltoBBrowser.h"
 #include "patients/PrintWindowSupport.h"
 #include "sms/SmsDbFixture.h"
+#include "sms/SmsLogArea.h"
 #include "sms/SmsLog.h"
 #include "sms/SmsLogReports.h"
 #include "sms/SmsLogWindows.h"
@@ -50,24 +51,15 @@ protected:
             row.userId = doctor;
             ASSERT_GT(VELTOSMSWRITELOG(row), 0);
         }
-        area = std::make_unique<QMdiArea>();
-        area->resize(1280, 900);
-        area->show();
-        area->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
-        OPENSMSLOG(area.get());
-        window = openSmsLogWindow();
+        openSmsLogInArea(area);
+        if (HasFatalFailure())
+            return;
+        window = qobject_cast<DWFINDSMSLOGSQL*>(openSmsLogWindow());
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override
     {
-        if (area)
-            for (QMdiSubWindow* sub : area->subWindowList())
-                delete sub;
-        area.reset();
-        AppOpenWindowsRegistry.clear();
-        setRecordActivityLogger({});
-        AppSettings.fullAccess = false;
+        closeSmsLogArea(area);
         SmsDbFixture::TearDown();
     }
 
