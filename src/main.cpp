@@ -1,10 +1,15 @@
 #include <QApplication>
 
 #include "app/App.h"
+#include "platform/odbc/DriverLogs.h"
+#include "platform/settings/AppPaths.h"
 
 int main(int argc, char* argv[])
 {
     QApplication qtApp(argc, argv);
+    // Before the first ODBC call: no driver writes its logs into /tmp.
+    if (AppPaths::ensurePrivateDir(AppPaths::tempDir()))
+        odbc::switchOffDriverLogs(AppPaths::tempDir() + QStringLiteral("/odbc"));
     APP app;
     app.INITIALIZE();
     return app.START();

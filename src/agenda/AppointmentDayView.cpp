@@ -1,11 +1,16 @@
 #include "agenda/AppointmentDayView.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <memory>
@@ -18,6 +23,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/RowChanges.h"
 #include "fields/FieldCatalogue.h"
 #include "framework/SqlRowsModel.h"
 #include "gui/DialogResource.h"
@@ -87,6 +93,8 @@ VAVIZUZEZEZITOLVARIN::VAVIZUZEZEZITOLVARIN(QWidget* owner) : VELTOSQLFINDWINDOW(
     LUSECUSTOMFILTERING = true;
     LSEARCHATOPEN = true;
     LMUTENOTFOUNDMESSAGE = true; // a day without appointments is no error
+    // The rows carry the patients' and the doctors' names.
+    AWATCHEDTABLES = {QStringLiteral("Asthen"), QStringLiteral("Doctor")};
 
     // The filter row of the window's resource.
     auto* filters = new QWidget(m_body);
@@ -111,7 +119,14 @@ VAVIZUZEZEZITOLVARIN::VAVIZUZEZEZITOLVARIN(QWidget* owner) : VELTOSQLFINDWINDOW(
     m_dayName->setFont(bold);
     fillDoctorList(m_doctor);
     connect(m_enableDoctor, &QPushButton::clicked, this, [this] { ENABLEDOCTOR(); });
-    connect(m_doctor, &QComboBox::activated, this, [this] { LISTBOXSELECT(); });
+    // A doctor picked from the open list is a choice; the arrow keys on the
+    // closed list only step through the names until Return or leaving it.
+    connect(m_doctor, &QComboBox::activated, this, [this] {
+        if (std::exchange(m_popupChoice, false))
+            commitDoctorChoice();
+    });
+    m_doctor->view()->installEventFilter(this);
+    m_doctor->view()->viewport()->installEventFilter(this);
     const QList<QPair<QString, void (VAVIZUZEZEZITOLVARIN::*)()>> days = {
         {QStringLiteral("GOBACKBUTTON"), &VAVIZUZEZEZITOLVARIN::GOBACKBUTTON},
         {QStringLiteral("GOTODAYBUTTON"), &VAVIZUZEZEZITOLVARIN::GOTODAYBUTTON},
@@ -121,6 +136,7 @@ VAVIZUZEZEZITOLVARIN::VAVIZUZEZEZITOLVARIN(QWidget* owner) : VELTOSQLFINDWINDOW(
                 move);
     m_doctor->installEventFilter(this);
     m_enableDoctor->installEventFilter(this);
+    m_date->installEventFilter(this);
 
     // The initial filter: the doctor logged in and today.
     m_filterDoctor = loggedInDoctor();
@@ -166,10 +182,19 @@ VAVIZUZEZEZITOLVARIN::VAVIZUZEZEZITOLVARIN(QWidget* owner) : VELTOSQLFINDWINDOW(
         m_popup->SHOWASPOPUPOLD(this, browser()->viewport()->mapToGlobal(at));
     });
 
-    // Every search resets the model; the columns are set up after each.
+    // Every search resets the model; the columns and the weekday of the
+    // day listed are set after each.
     connect(rows(), &QAbstractItemModel::modelReset, this, [this] {
         PREPAREDATABROWSER();
         enableMenuItems();
+        showDay();
+    });
+    // A doctor renamed or added in the code tables shows in the list.
+    watchRowChanges(this, {QStringLiteral("Doctor")}, [this](const QSet<QString>&) {
+        const QSignalBlocker quiet(m_doctor);
+        const qint64 shown = SF_DOCTORID();
+        fillDoctorList(m_doctor);
+        setDoctorListValue(m_doctor, shown);
     });
     PREPAREDATABROWSER();
     enableMenuItems();
@@ -198,6 +223,7 @@ void VAVIZUZEZEZITOLVARIN::setSF_DATE(const QDate& date) {
 
 FindCondition VAVIZUZEZEZITOLVARIN::CREATEWHERE() {
     FindCondition where;
+    m_listedDay = SF_DATE();
     if (m_filterDoctor != 0)
         where.add(QStringLiteral("DoctorID = ?"), {m_filterDoctor});
     // Appointments are stored at midnight of their day.
@@ -207,7 +233,22 @@ FindCondition VAVIZUZEZEZITOLVARIN::CREATEWHERE() {
 }
 
 void VAVIZUZEZEZITOLVARIN::showDay() {
-    m_dayName->setText(VELTOSHOWDAY(SF_DATE()));
+    m_dayName->setText(VELTOSHOWDAY(m_listedDay));
+}
+
+void VAVIZUZEZEZITOLVARIN::dateConfirmed() {
+    // A date half typed stays as it is; a whole one (or none: every day)
+    // that is not the day listed is read.
+    const QDate day = SF_DATE();
+    const bool empty = m_date->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty();
+    if ((!day.isValid() && !empty) || day == m_listedDay)
+        return;
+    SEARCHBUTTON();
+}
+
+void VAVIZUZEZEZITOLVARIN::commitDoctorChoice() {
+    if (SF_DOCTORID() != m_filterDoctor || m_doctor->currentText().trimmed().isEmpty())
+        LISTBOXSELECT();
 }
 
 void VAVIZUZEZEZITOLVARIN::GOTODATE(int step) {
@@ -218,11 +259,13 @@ void VAVIZUZEZEZITOLVARIN::GOTODATE(int step) {
         day = day.addDays(step);
     setSF_DATE(day);
     SEARCHBUTTON();
-    showDay();
     m_date->setFocus();
 }
 
 void VAVIZUZEZEZITOLVARIN::LISTBOXSELECT() {
+    // A choice made in the list keeps the focus there after the reading.
+    if (m_doctor->hasFocus())
+        VELTOSQLFINDWINDOW::LISTBOXSELECT(m_doctor);
     const qint64 chosen = SF_DOCTORID();
     if (chosen == 0) {
         MSGBOX(QStringLiteral("Προσοχή!"), QStringLiteral("Πρέπει να επιλέξετε Ιατρό..."),
@@ -262,6 +305,7 @@ QVariant VAVIZUZEZEZITOLVARIN::selectedValue(const QString& column) const {
 }
 
 void VAVIZUZEZEZITOLVARIN::DIALOGMANAGER(int mode) {
+    commitDoctorChoice(); // the dialog proposes the doctor listed
     qint64 patient = 0;
     qint64 id = 0;
     if (mode == 2) {
@@ -301,19 +345,71 @@ void VAVIZUZEZEZITOLVARIN::ENABLEDOCTOR() {
     m_doctor->setEnabled(LENABLEDDOCTOR);
     if (LENABLEDDOCTOR)
         m_doctor->setFocus();
+    else
+        commitDoctorChoice();
 }
 
 bool VAVIZUZEZEZITOLVARIN::eventFilter(QObject* watched, QEvent* event) {
-    // The list locks again once the focus leaves the list and its button.
-    if ((watched == m_doctor || watched == m_enableDoctor) && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        QWidget* next = QApplication::focusWidget();
-        if (reason != Qt::PopupFocusReason && next != m_doctor && next != m_enableDoctor) {
-            LENABLEDDOCTOR = false;
-            m_doctor->setEnabled(false);
+    const QEvent::Type type = event->type();
+    QAbstractItemView* popup = m_doctor ? m_doctor->view() : nullptr;
+    if (!popup || !watched) {
+    } else if (watched == m_date) {
+        if (type == QEvent::FocusOut) {
+            // Read once the focus has settled, and left where the user took it.
+            QMetaObject::invokeMethod(this, [this] { readLeavingFocus([this] { dateConfirmed(); }); },
+                                      Qt::QueuedConnection);
+        } else if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                dateConfirmed();
         }
+    } else if (watched == popup || watched == popup->viewport()) {
+        // What picks an entry of the open list (Return as early as the
+        // shortcut check, where the list takes it).
+        if (type == QEvent::MouseButtonRelease)
+            m_popupChoice = true;
+        else if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                m_popupChoice = true;
+        }
+    } else if (watched == m_doctor && (type == QEvent::KeyPress || type == QEvent::Wheel)) {
+        m_popupChoice = false;
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !popup->isVisible())
+                commitDoctorChoice();
+        }
+    } else if ((watched == m_doctor || watched == m_enableDoctor) && type == QEvent::FocusOut) {
+        // The list locks again once the focus has left the list and its
+        // button; opening the list's popup (a window of its own under a
+        // window manager) is no leaving. Decided once the focus has settled.
+        QMetaObject::invokeMethod(this, [this] { lockDoctorWhenLeft(); }, Qt::QueuedConnection);
     }
     return VELTOSQLFINDWINDOW::eventFilter(watched, event);
+}
+
+void VAVIZUZEZEZITOLVARIN::lockDoctorWhenLeft() {
+    QWidget* focus = QApplication::focusWidget();
+    QAbstractItemView* popup = m_doctor->view();
+    if (!LENABLEDDOCTOR || popup->isVisible() || focus == m_doctor ||
+        (focus && popup->window()->isAncestorOf(focus)))
+        return;
+    // Leaving the list takes the name stepped to; leaving its button too locks it.
+    if (focus != m_enableDoctor) {
+        LENABLEDDOCTOR = false;
+        m_doctor->setEnabled(false);
+    }
+    readLeavingFocus([this] { commitDoctorChoice(); });
+}
+
+void VAVIZUZEZEZITOLVARIN::readLeavingFocus(const std::function<void()>& read) {
+    // The search gives the focus back to the filter last left, by a click it
+    // posts; a reading made because the user left a filter must not.
+    const QPointer<QWidget> filter = OFOCUSEDFILTERCONTROL;
+    OFOCUSEDFILTERCONTROL = nullptr;
+    read();
+    OFOCUSEDFILTERCONTROL = filter;
 }
 
 void VAVIZUZEZEZITOLVARIN::enableMenuItems() {

@@ -4,10 +4,16 @@
 // appointment by its own key, and the grid's popup opens the patient card.
 //
 // The doctor list filters the view only: choosing a doctor here never
-// changes the doctor logged in. The weekday name follows the day shown.
+// changes the doctor logged in; a new appointment proposes the doctor listed.
+// A doctor is chosen from the open list (click, F4 or Alt+Down), or stepped
+// to with the arrow keys on the closed list and taken with Return or on
+// leaving the list: one reading per choice. A date typed and confirmed with
+// Return or on leaving the date is read; the weekday name is that of the day
+// listed.
 #pragma once
 
 #include <QDate>
+#include <functional>
 
 #include "framework/SqlFindWindow.h"
 #include "menus/menu/VeltoMenu.h"
@@ -64,6 +70,11 @@ protected:
 
 private:
     void showDay();
+    void dateConfirmed();
+    void commitDoctorChoice();
+    void lockDoctorWhenLeft();
+    // Runs a reading that leaves the focus where it is.
+    void readLeavingFocus(const std::function<void()>& read);
     void enablePopupItems();
     void enableMenuItems();
     QVariant selectedValue(const QString& column) const;
@@ -74,4 +85,6 @@ private:
     QLabel* m_dayName = nullptr;
     MENUPOPUPAJENDAFINDBROWSER* m_popup = nullptr;
     qint64 m_filterDoctor = 0; // the doctor of the rows shown
+    QDate m_listedDay;         // the day of the rows shown
+    bool m_popupChoice = false; // the open list has just been clicked or Return pressed in it
 };

@@ -63,7 +63,11 @@ bool DLGAJENDA::OPENAPPOINTMENT(int mode, qint64 patientCode, qint64 appointment
         const QVariant shown = owner ? owner->property("SF_DATE") : QVariant();
         setXADATE(LCALLEDFROMTABPAGE || !shown.toDate().isValid() ? QDate::currentDate()
                                                                   : shown.toDate());
-        setDOCTORID(currentDoctor());
+        // From the day view the doctor it lists, so the appointment is among
+        // the rows the user looks at; else the doctor working.
+        const qint64 listed =
+            LCALLEDFROMTABPAGE || !owner ? 0 : owner->property("SF_DOCTORID").toLongLong();
+        setDOCTORID(listed > 0 ? listed : currentDoctor());
         showPatient(patientCode);
     } else {
         setXADATE(SQL2DATE(row().value(QStringLiteral("ADate"))));

@@ -14,6 +14,7 @@
 #include "core/AppSettings.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
+#include "core/GreekQtTexts.h"
 #include "core/MessageBox.h"
 #include "core/RegistrySettings.h"
 #include "core/ResourceChecks.h"
@@ -70,6 +71,8 @@ APP::~APP()
 
 void APP::INITIALIZE()
 {
+    // Qt's standard buttons and menus speak the interface's language.
+    installGreekQtTexts();
     m_splash = std::make_unique<SPLASHSCREEN>(this);
     m_splash->Show();
 }

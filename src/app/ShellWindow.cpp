@@ -23,6 +23,7 @@
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "core/RowChanges.h"
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
 #include "framework/VeltoWindow.h"
@@ -49,6 +50,7 @@ STANDARDSHELLWINDOW::STANDARDSHELLWINDOW(APP* owner) : m_app(owner), m_area(new 
     m_area->setObjectName(QStringLiteral("MDIAREA"));
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    keepWorkAreaOrder(m_area);
     setCentralWidget(m_area);
     resize(1000, 700);
     CREATEMENUANDSTATUSBAR();
@@ -67,6 +69,8 @@ void STANDARDSHELLWINDOW::CREATEMENUANDSTATUSBAR()
     m_doctor->setObjectName(QStringLiteral("SBIDOCTOR"));
     m_doctor->setMinimumWidth(120);
     bar->addWidget(m_doctor);
+    // The doctor at work renamed in the code table: the new name shows.
+    watchRowChanges(m_doctor, {QStringLiteral("Doctor")}, [this](const QSet<QString>&) { UPDATESTATUSBARTEXT(); });
     m_time = new QLabel(bar);
     m_time->setObjectName(QStringLiteral("SBITIME"));
     bar->addPermanentWidget(m_time);

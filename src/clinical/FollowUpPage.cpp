@@ -19,6 +19,7 @@
 #include "clinical/ValueRanges.h"
 #include "core/ApplicationControl.h"
 #include "core/ClassRegistry.h"
+#include "core/RowChanges.h"
 #include "controls/RightSle.h"
 #include "fields/FieldCatalogue.h"
 #include "fields/StepwiseGridModel.h"
@@ -128,6 +129,7 @@ FollowUpPage::FollowUpPage(const FollowUpPageDef& def, QObject* owner)
     AORDERBY = {date + QStringLiteral(" DESC"), QStringLiteral("ID DESC")};
     LDISABLEWITHOUTROWS = true;
     LFOCUSFIRSTAFTERNEW = false;
+    AWATCHEDTABLES = {QStringLiteral("Doctor")}; // the history list's doctor names
     setRecordWindow(qobject_cast<VELTOSQLMAINWINDOW*>(owner));
     build();
 }
@@ -176,6 +178,7 @@ void FollowUpPage::build()
     ControlSpec doctor(doctorName, ControlKind::Combo, followUpCaption("Ιατρός"), followUpText(m_def.doctorColumn));
     followUpLookupRows(doctor, QStringLiteral("DOCTOR"), true);
     m_doctor = qobject_cast<QComboBox*>(controls().add(doctor, this));
+    m_lookups.append({doctorName, QStringLiteral("DOCTOR")});
     head->addWidget(m_doctor, 1);
     m_named.insert(dateName, dateEdit);
     m_named.insert(doctorName, m_doctor);
@@ -244,6 +247,29 @@ void FollowUpPage::build()
         }
     }
     setWindowTitle(QStringLiteral("DataWindow Caption"));
+
+    // Rows added to or renamed in the code tables show in the lists at once.
+    QStringList tables;
+    for (const LookupList& list : std::as_const(m_lookups))
+        if (const TableDef* table = findModelTable(list.tableClass))
+            tables << QString::fromLatin1(table->sqlName);
+    tables.removeDuplicates();
+    watchRowChanges(this, tables, [this](const QSet<QString>& told) { refillLookups(told); });
+}
+
+void FollowUpPage::refillLookups(const QSet<QString>& tables)
+{
+    for (const LookupList& list : std::as_const(m_lookups)) {
+        const TableDef* table = findModelTable(list.tableClass);
+        if (!table || !tables.contains(QString::fromLatin1(table->sqlName).toUpper()))
+            continue;
+        // Sorted by name here (as the pages show them), so a row of the
+        // combo's own for a value the table lacks stays after the table's rows.
+        ControlSpec rows(list.name, ControlKind::Combo, {});
+        followUpLookupRows(rows, list.tableClass, true);
+        controls().setChoices(list.name, rows.choices, rows.values);
+    }
+    LOOKUPSREFILLED();
 }
 
 QWidget* FollowUpPage::makeControl(const FollowUpControl& row, QWidget* parent)
@@ -285,6 +311,14 @@ QWidget* FollowUpPage::makeControl(const FollowUpControl& row, QWidget* parent)
         existing = edit;
     }
     QWidget* made = controls().add(controlSpec, parent, existing);
+    if (row.lookup) {
+        // A list over a code table is wide enough to read a name, whatever
+        // the table holds now, and grows with the names added later.
+        auto* combo = qobject_cast<QComboBox*>(made);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->setMinimumContentsLength(12);
+        m_lookups.append({name, QString::fromLatin1(row.lookup)});
+    }
     if (row.piece == FollowUpPiece::Number && spec)
         limitNumberEntry(made, spec->length(), spec->decimals());
     if (row.piece == FollowUpPiece::Check)
@@ -331,11 +365,16 @@ void FollowUpPage::POSTAPPEND()
         if (spec.kind == ControlKind::Check && !spec.column.isEmpty())
             row.insert(spec.column.toUpper(), 0); // an unticked box is no entry
     controls().load(row);
+    PREVALIDATE();
     if (QWidget* focus = m_def.focusAfterNew ? control(QString::fromLatin1(m_def.focusAfterNew)) : nullptr)
         focus->setFocus();
 }
 
-void FollowUpPage::POSTRECORDMOVE() {}
+void FollowUpPage::POSTRECORDMOVE()
+{
+    // The colours of the tested values follow the visit shown.
+    PREVALIDATE();
+}
 
 void FollowUpPage::PRECOMMIT() {}
 

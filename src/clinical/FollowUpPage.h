@@ -60,6 +60,8 @@ public:
     virtual void LISTBOXSELECT(QWidget* control);
     // After a control lost the focus.
     virtual void EDITFOCUSCHANGE(QWidget* control);
+    // After the lists over code tables took the rows written meanwhile.
+    virtual void LOOKUPSREFILLED() {}
 
     bool mayLeavePage() override;
 
@@ -74,11 +76,20 @@ private:
     void markTab();
     void build();
     QWidget* makeControl(const FollowUpControl& row, QWidget* parent);
+    // The lists over code tables take their tables' rows as they are now.
+    void refillLookups(const QSet<QString>& tables);
+
+    // A list over a code table: its control and the table class.
+    struct LookupList {
+        QString name;
+        QString tableClass;
+    };
 
     FollowUpPageDef m_def;
     QComboBox* m_doctor = nullptr;
     QHash<QString, QWidget*> m_named; // every control by upper-case name
     QList<QWidget*> m_order;          // the data controls in creation order
+    QList<LookupList> m_lookups;
     bool m_refusedNow = false;        // a save refused within the event being handled
     bool m_okClicked = false;         // OKBUTTON runs for the OK button itself
 };

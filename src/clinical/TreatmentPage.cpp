@@ -139,6 +139,10 @@ void TABCONTROLCURE::POSTRECORDMOVE() {
     showAllTabChecks();
 }
 
+void TABCONTROLCURE::LOOKUPSREFILLED() {
+    showAllTabChecks();
+}
+
 bool TABCONTROLCURE::DELETEBUTTON() {
     const bool deleted = FollowUpPage::DELETEBUTTON();
     showAllTabChecks();

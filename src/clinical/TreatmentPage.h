@@ -33,6 +33,7 @@ public:
     Q_INVOKABLE bool DELETEBUTTON() override;
     void POSTAPPEND() override;
     void POSTRECORDMOVE() override;
+    void LOOKUPSREFILLED() override;
 
     // The tab control of the sub-pages.
     QTabWidget* subTabs() const;

@@ -41,11 +41,7 @@ void DATESLE::today() {
 }
 
 void DATESLE::calendarCommand() {
-    // The menu command always opens the calendar.
-    const bool asToday = LDOUBLEASTODAY;
-    LDOUBLEASTODAY = false;
-    invokeNamed(SYMMETHOD);
-    LDOUBLEASTODAY = asToday;
+    openCalendar();
 }
 
 void DATESLE::keyReleaseEvent(QKeyEvent* event) {
@@ -53,11 +49,7 @@ void DATESLE::keyReleaseEvent(QKeyEvent* event) {
         today();
         return;
     }
-    if (!isReadOnly() && event->key() == Qt::Key_F4) {
-        SHOWCALENDAR();
-        return;
-    }
-    RIGHTSLE::keyReleaseEvent(event);
+    RIGHTSLE::keyReleaseEvent(event); // F4: the calendar
 }
 
 void DATESLE::contextMenuEvent(QContextMenuEvent* event) {

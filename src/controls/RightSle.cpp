@@ -350,6 +350,8 @@ void RIGHTSLE::keyPressEvent(QKeyEvent* event) {
         PROCESSARROW(key);
         return;
     }
+    if (k == Kind::Date && key == Qt::Key_F4)
+        return; // the calendar opens when the key is let go
     if (k == Kind::Date) {
         if ((mods & Qt::KeypadModifier) && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
             if (parseAppDate(displayText().trimmed()).isValid())
@@ -385,6 +387,22 @@ void RIGHTSLE::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     QLineEdit::mouseDoubleClickEvent(event);
+}
+
+void RIGHTSLE::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F4 && !event->isAutoRepeat() && !isReadOnly() && kind() == Kind::Date) {
+        openCalendar();
+        return;
+    }
+    QLineEdit::keyReleaseEvent(event);
+}
+
+void RIGHTSLE::openCalendar() {
+    // A double click may stand for "today"; F4 and the menu always mean the calendar.
+    const bool asToday = LDOUBLEASTODAY;
+    LDOUBLEASTODAY = false;
+    invokeNamed(SYMMETHOD);
+    LDOUBLEASTODAY = asToday;
 }
 
 bool RIGHTSLE::invokeNamed(const QString& method) {

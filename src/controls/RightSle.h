@@ -113,6 +113,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -120,6 +121,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The calendar of a date edit, always (F4 and the date menu's command).
+    void openCalendar();
     // The method named by SYMMETHOD (the inside button and double-click action).
     bool invokeNamed(const QString& method);
     // Handles the keys of the numeric entry; true when the key was consumed.

@@ -272,8 +272,12 @@ QIcon VELTOGETFILEICON(const QString& file) {
     return QIcon(themed.pixmap(16, 16));
 }
 
-QString VELTOGETUNIQUETEMPFILENAME(const QString& folder, const QString& name,
-                                   const QString& extension) {
+namespace {
+
+// folder + name + "." + extension, else name1, name2 ...: the first that can be
+// created exclusively, or (with `reuseOwn`) a file of this program's that
+// nobody holds.
+QString freeFileName(const QString& folder, const QString& name, const QString& extension, bool reuseOwn) {
     QString dir = VELTOADDBACKSLASHTOPATHNAME(folder);
     if (dir.isEmpty()) {
         if (!AppPaths::ensurePrivateDir(AppPaths::tempDir()))
@@ -285,7 +289,7 @@ QString VELTOGETUNIQUETEMPFILENAME(const QString& folder, const QString& name,
             dir + name + (number ? QString::number(number) : QString()) + u'.' + extension;
         const QString key = QFileInfo(candidate).absoluteFilePath();
         const QFileInfo existing(candidate);
-        if (ownFiles().contains(key) && existing.isFile() && !existing.isSymLink() &&
+        if (reuseOwn && ownFiles().contains(key) && existing.isFile() && !existing.isSymLink() &&
             VELTOCANUSEFILE(candidate))
             return candidate;
         const int error = createExclusive(candidate);
@@ -297,6 +301,17 @@ QString VELTOGETUNIQUETEMPFILENAME(const QString& folder, const QString& name,
             return {};
     }
     return {};
+}
+
+} // namespace
+
+QString VELTOGETUNIQUETEMPFILENAME(const QString& folder, const QString& name,
+                                   const QString& extension) {
+    return freeFileName(folder, name, extension, true);
+}
+
+QString newExclusiveFile(const QString& folder, const QString& name, const QString& extension) {
+    return freeFileName(folder, name, extension, false);
 }
 
 QString VELTOGETNEXTFILENAME(const QString& folder, const QString& name, const QString& lastFile) {

@@ -60,6 +60,8 @@ QIcon VELTOGETFILEICON(const QString& file);
 // means the per-user temporary folder. Empty when nothing can be created.
 QString VELTOGETUNIQUETEMPFILENAME(const QString& folder, const QString& name,
                                    const QString& extension);
+// The same, but always a file of its own: created now, never one made before.
+QString newExclusiveFile(const QString& folder, const QString& name, const QString& extension);
 // folder + name + (the number in the last file's name + 1) + "." + its extension.
 QString VELTOGETNEXTFILENAME(const QString& folder, const QString& name, const QString& lastFile);
 

@@ -1,8 +1,47 @@
 #include "core/ModalRunner.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 
 namespace {
+
+// Room the window manager's title bar takes beside the title: the window icon
+// and the minimise, maximise and close buttons with their margins.
+constexpr int kTitleBarExtra = 120;
+
+// A window as wide as its title needs (in the bold title font), within the
+// screen, so the window manager does not cut the title. A message box sizes
+// itself when shown: it gets a spacer of that width.
+void fitTitle(QDialog& dialog)
+{
+    const QString title = dialog.windowTitle();
+    if (title.isEmpty() || (dialog.windowFlags() & Qt::FramelessWindowHint))
+        return;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    int needed = QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtra;
+    if (const QScreen* screen = dialog.screen())
+        needed = qMin(needed, screen->availableGeometry().width());
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+            grid->addItem(new QSpacerItem(needed - grid->contentsMargins().left() - grid->contentsMargins().right(),
+                                          0, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        return;
+    }
+    if (dialog.width() >= needed)
+        return;
+    if (dialog.minimumWidth() == dialog.maximumWidth())
+        dialog.setFixedWidth(needed);
+    else
+        dialog.resize(needed, dialog.height());
+}
+
 ModalAnswerer& answererSlot()
 {
     static ModalAnswerer answerer;
@@ -12,6 +51,7 @@ ModalAnswerer& answererSlot()
 
 int runModal(QDialog& dialog)
 {
+    fitTitle(dialog);
     ModalAnswerer& answerer = answererSlot();
     if (!answerer)
         return dialog.exec();

@@ -12,6 +12,7 @@ class QDialog;
 using ModalAnswerer = std::function<int(QDialog& dialog)>;
 
 // Runs the dialog modally and returns its result code (QDialog::result()).
+// The dialog is first made as wide as its title needs, so no title is cut.
 int runModal(QDialog& dialog);
 
 // Installs (or, with an empty function, removes) the answerer.

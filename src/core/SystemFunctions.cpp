@@ -70,11 +70,24 @@ QString VELTOGETSTARTPARAMETERS() {
     return startParametersOf(QCoreApplication::arguments());
 }
 
+QString linuxSessionName(const QString& display, const QString& sshConnection) {
+    // "host:10.0" is a display of another host; ":0" and "unix:0" are local.
+    const QString host = display.section(QLatin1Char(':'), 0, 0).trimmed();
+    if (!host.isEmpty() && host != QLatin1String("unix"))
+        return display.trimmed();
+    const QString client = sshConnection.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (!client.isEmpty())
+        return QStringLiteral("SSH ") + client;
+    return QStringLiteral("Console");
+}
+
 QVariant VELTOOLEGETSESSIONID() {
-    // The expansion of %SESSIONNAME%: the session's name where the environment
-    // gives one, the unexpanded text otherwise.
+    // Windows expands %SESSIONNAME% to "Console" or the remote session's name;
+    // Linux has no such variable, so the session is told from the display.
     const QString named = qEnvironmentVariable("SESSIONNAME");
-    return named.isEmpty() ? QStringLiteral("%SESSIONNAME%") : named;
+    if (!named.isEmpty())
+        return named;
+    return linuxSessionName(qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("SSH_CONNECTION"));
 }
 
 void SETREADONLY(QWidget* control, bool readOnly, const QColor& colour) {

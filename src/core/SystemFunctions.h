@@ -36,9 +36,12 @@ qint64 VELTORUNEXEVIAPROCESS(const QString& application, const QString& commandL
 QString VELTOGETSTARTPARAMETERS();
 QString startParametersOf(const QStringList& arguments);
 
-// The session name: the SESSIONNAME environment value, else the text
-// "%SESSIONNAME%" unexpanded.
+// The session name: the SESSIONNAME environment value where the environment
+// sets one; otherwise "Console" for the machine's own screen, or the remote
+// session: the X display of another host, else "SSH " and the client address.
 QVariant VELTOOLEGETSESSIONID();
+// The same from the values given (DISPLAY, SSH_CONNECTION).
+QString linuxSessionName(const QString& display, const QString& sshConnection);
 
 // The read-only look: navy text and no focus for read only, black and focus for
 // editable, unless a colour is given; check boxes are disabled instead.

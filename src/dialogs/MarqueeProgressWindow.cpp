@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/Globals.h"
+#include "dialogs/ProgressWindow.h"
 #include "gui/DialogResource.h"
 
 VELTOMARQUEEPROGRESSWINDOW::VELTOMARQUEEPROGRESSWINDOW(QWidget* owner) : QDialog(owner)
@@ -16,7 +17,7 @@ VELTOMARQUEEPROGRESSWINDOW::VELTOMARQUEEPROGRESSWINDOW(QWidget* owner) : QDialog
     LCANCLOSEWINDOW = false;
     DialogResource::build(this, QStringLiteral("VeltoMarqueeProgressWindow"));
     bar = DialogResource::control<QProgressBar>(this, QStringLiteral("INFOBAR"));
-    setWindowTitle(QStringLiteral("Procedure in progress..."));
+    setWindowTitle(progressWindowCaption());
     setObjectName(QStringLiteral("VELTOMARQUEEPROGRESSWINDOW"));
     // The status bar with its one item lies below the layout.
     m_status = new QStatusBar(this);

@@ -25,6 +25,12 @@ void processWaitingEvents()
 
 } // namespace
 
+QString progressWindowCaption()
+{
+    // As the window's own text: English only when English is forced.
+    return AppEnglish ? QStringLiteral("Procedure in progress...") : QStringLiteral("Διαδικασία σε εξέλιξη...");
+}
+
 int openProgressJobs()
 {
     return int(jobs().size());
@@ -38,7 +44,7 @@ VELTOPROGRESSWINDOW::VELTOPROGRESSWINDOW(QWidget* owner, const QVariantList& inf
     ODCINFOTEXT = DialogResource::control<QLabel>(this, QStringLiteral("INFOTEXT"));
     OCCCANCELBUTTON = DialogResource::control<QPushButton>(this, QStringLiteral("CANCELBUTTON"));
     ODCPERCENTTEXT = DialogResource::control<QLabel>(this, QStringLiteral("PERCENTTEXT"));
-    setWindowTitle(QStringLiteral("Procedure in progress..."));
+    setWindowTitle(progressWindowCaption());
     setObjectName(QStringLiteral("VELTOPROGRESSWINDOW"));
     connect(OCCCANCELBUTTON, &QPushButton::clicked, this, &VELTOPROGRESSWINDOW::CANCELBUTTON);
 

@@ -68,5 +68,7 @@ private:
     bool m_inJobs = false;
 };
 
+// The caption of the progress windows in the interface's language.
+QString progressWindowCaption();
 // How many jobs hold a claim on the continue flag now.
 int openProgressJobs();

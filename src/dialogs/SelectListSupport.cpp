@@ -38,8 +38,22 @@ void setLook(QTreeWidget* list)
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A style sheet for the items draws them itself: the selected row needs
+    // its colours named, or its text takes the highlight colour on no highlight.
     list->setStyleSheet(QStringLiteral("QTreeView::item { height: 16px; border-right: 1px solid #dcdcdc; "
-                                       "border-bottom: 1px solid #dcdcdc; }"));
+                                       "border-bottom: 1px solid #dcdcdc; }"
+                                       "QTreeView::item:selected { background: palette(highlight); "
+                                       "color: palette(highlighted-text); }"));
+    QObject::connect(list, &QTreeWidget::currentItemChanged, list, [list](QTreeWidgetItem* current) {
+        if (current && !current->isSelected()) {
+            list->clearSelection();
+            current->setSelected(true);
+        }
+    });
+    QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [list] {
+        if (QTreeWidgetItem* current = list->currentItem(); current && list->selectedItems().isEmpty())
+            current->setSelected(true);
+    });
 }
 
 void createColumns(QTreeWidget* list, const SelectListColumns& columns)
@@ -85,7 +99,12 @@ void finishLoading(QTreeWidget* list, QPushButton* ok, bool atLeastOneRow)
 {
     ok->setEnabled(atLeastOneRow);
     if (list->topLevelItemCount() > 0) {
-        list->setCurrentItem(list->topLevelItem(0));
+        // The current cell lies in a column the user sees: the arrow keys
+        // move from a hidden one without selecting.
+        int column = 0;
+        while (column < list->columnCount() - 1 && list->isColumnHidden(column))
+            ++column;
+        list->setCurrentItem(list->topLevelItem(0), column);
         list->setFocus();
     }
 }

@@ -38,7 +38,9 @@ namespace selectlist {
 constexpr int KeyRole = 0x0100 + 1;   // Qt::UserRole + 1: the row's key value
 constexpr int RecNoRole = 0x0100 + 2; // the row's record number (DBF lists)
 
-// Grid lines, full-row selection and rows 16 pixels high.
+// Grid lines, full-row selection and rows 16 pixels high. The highlighted
+// row is the selected one, drawn in the selection colours: it follows the
+// keys and the mouse, and a click beside the rows leaves it where it was.
 void setLook(QTreeWidget* list);
 void createColumns(QTreeWidget* list, const SelectListColumns& columns);
 // A row of the list for one record; `key` is kept with the row under KeyRole.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/RowChanges.h"
 #include "core/ApplicationControl.h"
 #include "core/ClassRegistry.h"
 #include "core/FileFunctions.h"
@@ -191,6 +192,7 @@ bool VELTODOCDIALOG::insertRow()
     const qint64 key = SqlDialect::forConnection(*db).insertReturningKey(*db, insert, values, CKEYFIELDNAME, &failed);
     if (key > 0 && recordActivityLog(LOG_NEW_RECORD, CTABLE, key, QString()) && db->commit()) {
         NDETAILID = key;
+        noteRowChanged(CTABLE, key);
         return true;
     }
     const odbc::Error error = db->lastError();

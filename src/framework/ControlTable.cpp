@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QAbstractItemView>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QRegularExpressionValidator>
 
 #include "core/Glt.h"
@@ -285,9 +286,13 @@ QHash<QString, QVariant> ControlTable::changedValues() const
 bool ControlTable::validate() const
 {
     for (const ControlSpec& spec : m_specs) {
-        if (spec.column.isEmpty())
-            continue;
         QWidget* w = widget(spec.name);
+        // A date edit of the window's own (carried into the row by its code)
+        // is checked like a bound one; a control kept hidden is the window's
+        // carrier of such an edit, whose entry was checked there.
+        const bool ownDate = spec.column.isEmpty() && spec.kind == ControlKind::Date;
+        if ((spec.column.isEmpty() && !ownDate) || (w && w->isHidden()))
+            continue;
         QString message;
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && spec.kind == ControlKind::Date) {
             bool ok = true;
@@ -306,7 +311,7 @@ bool ControlTable::validate() const
                                QStringLiteral("Invalid number : ") + edit->text(),
                                QStringLiteral("Geçersiz sayı : ") + edit->text()});
         }
-        if (message.isEmpty() && spec.spec && !spec.spec->PERFORMVALIDATIONS(value(spec), &message) &&
+        if (message.isEmpty() && !ownDate && spec.spec && !spec.spec->PERFORMVALIDATIONS(value(spec), &message) &&
             message.isEmpty())
             message = GLT(spec.caption);
         if (!message.isEmpty()) {
@@ -412,18 +417,40 @@ QString ControlTable::dateRangeMessage(const ControlSpec& spec) const
                 QStringLiteral("Tarih 01-01-1753 ile 31-12-7900 arasında olmalıdır : ") + text});
 }
 
-bool ControlTable::checkDateRange(const QWidget* control) const
+bool ControlTable::checkDateRange(QWidget* control) const
 {
     const ControlSpec* spec = specOf(control);
-    const auto* edit = qobject_cast<const QLineEdit*>(control);
+    auto* edit = qobject_cast<QLineEdit*>(control);
     if (!spec || spec->kind != ControlKind::Date || !edit)
         return true;
     bool ok = true;
     const QDate date = parseDate(edit->text(), &ok);
     if (!ok || !date.isValid() || inDateRange(date))
         return true; // a date that does not exist is refused by the checks at OK
-    VELTOWARNINGBOX(dateRangeMessage(*spec));
+    // The date cannot be stored: the edit empties (a change of the entry,
+    // written like any other) and the user is told what was typed.
+    const QString message = dateRangeMessage(*spec);
+    putAsUser(edit, QDate());
+    VELTOWARNINGBOX(message);
     return false;
+}
+
+void ControlTable::setChoices(const QString& name, const QStringList& choices, const QVariantList& values)
+{
+    auto* combo = qobject_cast<QComboBox*>(widget(name));
+    for (ControlSpec& spec : m_specs) {
+        if (spec.name.compare(name, Qt::CaseInsensitive) != 0 || !combo)
+            continue;
+        const QVariant shown = combo->currentData();
+        spec.choices = choices;
+        spec.values = values;
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        for (qsizetype i = 0; i < choices.size() && i < values.size(); ++i)
+            combo->addItem(choices.at(i), values.at(i));
+        showChoiceValue(combo, spec, shown);
+        return;
+    }
 }
 
 void ControlTable::putAsUser(QWidget* w, const QVariant& value)

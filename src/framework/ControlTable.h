@@ -65,8 +65,10 @@ public:
     QStringList changedColumns() const;
     // Those columns with the values to store.
     QHash<QString, QVariant> changedValues() const;
-    // Every bound control passes its checks; otherwise the message is shown, the
-    // control gets the focus and the answer is false (nothing is cleared).
+    // Every bound control, and every date edit of the window's own, passes its
+    // checks; otherwise the message is shown, the control gets the focus and
+    // the answer is false (nothing is cleared). Controls kept hidden are not
+    // the user's entries and are passed over.
     bool validate() const;
     // View mode: every control but the buttons named in `keep` disabled.
     void disableAll(const QStringList& keep);
@@ -86,8 +88,14 @@ public:
     // The spec of a control of this table; none for a widget it did not build.
     const ControlSpec* specOf(const QWidget* control) const;
     // A date control left with a date outside 01-01-1753 .. 31-12-7900: the
-    // message is shown and false answered; the entry stays as typed.
-    bool checkDateRange(const QWidget* control) const;
+    // edit empties (marked as an entry), the message names what was typed,
+    // and false is answered.
+    bool checkDateRange(QWidget* control) const;
+
+    // New {text, code} rows of a combo of the table (its code table changed):
+    // the combo lists them and still shows the value it showed, as a row of
+    // its own when the rows lack it; nothing counts as changed by the user.
+    void setChoices(const QString& name, const QStringList& choices, const QVariantList& values);
 
     // Puts a value into a control as the user would: a combo picks the row of
     // that stored value, an edit gets the text (marked as typed), a box its tick.

@@ -1,5 +1,8 @@
 #include "framework/DataWindowBehaviour.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
+
 #include <QApplication>
 #include <QPushButton>
 
@@ -40,4 +43,34 @@ void setOkCancelPictures(QWidget* window)
             button->setIcon(icon->icon);
         button->setText(QString());
     }
+}
+
+namespace {
+
+class RowEnter : public QObject {
+public:
+    explicit RowEnter(QAbstractItemView* list) : QObject(list), m_list(list) { list->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_list || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter || (key->modifiers() & ~Qt::KeypadModifier) || !m_list->currentIndex().isValid())
+            return false;
+        Q_EMIT m_list->doubleClicked(m_list->currentIndex());
+        return true;
+    }
+
+private:
+    QAbstractItemView* m_list;
+};
+
+} // namespace
+
+void openRowOnEnter(QAbstractItemView* list)
+{
+    new RowEnter(list);
 }

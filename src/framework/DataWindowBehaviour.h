@@ -27,3 +27,10 @@ private:
 // ignored) of plain push-button classes show the check and cancel pictures
 // without a caption; other buttons are left alone.
 void setOkCancelPictures(QWidget* window);
+
+class QAbstractItemView;
+
+// Enter or Return on a row of the list is a double click on it: the list
+// says doubleClicked for its current row, so whatever a window does on a
+// double click (open the row) it does on Enter.
+void openRowOnEnter(QAbstractItemView* list);

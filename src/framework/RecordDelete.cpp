@@ -2,6 +2,7 @@
 
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/RowChanges.h"
 
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -81,6 +82,9 @@ DeleteResult deleteRecordWithDetails(const QString& table, const QString& keyCol
             db->rollback();
         return DeleteResult::Failed;
     }
+    for (const SqlDetail& detail : details)
+        noteRowChanged(detail.table);
+    noteRowChanged(table, key);
     return rows > 0 ? DeleteResult::Deleted : DeleteResult::Missing;
 }
 

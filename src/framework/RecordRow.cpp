@@ -2,6 +2,7 @@
 
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/RowChanges.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
@@ -102,6 +103,17 @@ bool RecordRow::changedSinceRead(odbc::Connection* connection) const {
 
 RecordRow::WriteResult RecordRow::write(const QHash<QString, QVariant>& changes,
                                         odbc::Connection* connection) {
+    const WriteResult result = writeChanges(changes, connection);
+    // Open lists of the table show the row as stored: the entries written, or
+    // what the other workstation left when the write found the row changed.
+    if (result == WriteResult::Written || result == WriteResult::Conflict ||
+        result == WriteResult::Missing)
+        noteRowChanged(m_table, m_key);
+    return result;
+}
+
+RecordRow::WriteResult RecordRow::writeChanges(const QHash<QString, QVariant>& changes,
+                                               odbc::Connection* connection) {
     odbc::Connection* db = connectionOrApp(connection);
     if (!db || !m_set || m_set->connection() != db)
         return WriteResult::Failed;

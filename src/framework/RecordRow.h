@@ -54,6 +54,8 @@ public:
                              odbc::Connection* connection = nullptr);
 
 private:
+    WriteResult writeChanges(const QHash<QString, QVariant>& changes, odbc::Connection* connection);
+
     QString m_table;
     QString m_keyColumn;
     QVariant m_key;

@@ -11,10 +11,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "framework/DataWindowBehaviour.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/RowChanges.h"
 #include "core/TextFunctions.h"
 #include "framework/ControlAdditions.h"
 #include "framework/DataBrowse.h"
@@ -129,6 +131,7 @@ void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
         m_view->setSelectionMode(QAbstractItemView::SingleSelection);
         m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(m_view, &QTableView::doubleClicked, this, [this] { EDITBUTTON(); });
+        openRowOnEnter(m_view);
     }
     if (m_bodyLayout->indexOf(m_list) < 0)
         m_bodyLayout->insertWidget(1, m_list, 1);
@@ -173,6 +176,12 @@ void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
     ENABLEDISABLECONTROLS();
     PREPAREDETAILINFOARRAY();
     SETINDEXPROPERTIES();
+    // Rows written elsewhere in the program show here as stored, once the
+    // event loop is back; a listing made after the last notice stands.
+    watchRowChanges(this, QStringList{CTABLE} + AWATCHEDTABLES, [this](const QSet<QString>&) {
+        if (m_searched && m_readSerial != rowChangeSerial())
+            REFRESHBROWSER();
+    });
     // The common post-initialisation's translation of the window's Greek captions.
     if (translatorWanted())
         VELTOTRANSLATOR(this).REPLACECAPTIONS();
@@ -207,6 +216,12 @@ void VELTOSQLFINDWINDOW::SETINDEXPROPERTIES()
 
 void VELTOSQLFINDWINDOW::CHANGEINDEX()
 {
+    // A window that searches by all its filters at once has its filters as
+    // its ways to search: the command moves on to the next one.
+    if (ASEARCHING.isEmpty()) {
+        focusNextFilter();
+        return;
+    }
     ++NLOOPINDEX;
     if (NLOOPINDEX == 1)
         NLOOPINDEX = int(ASEARCHING.size());
@@ -247,6 +262,23 @@ void VELTOSQLFINDWINDOW::SETCONTROLPROPERTIES()
             setFilterControlText(w, row.initial);
         }
     }
+}
+
+void VELTOSQLFINDWINDOW::focusNextFilter()
+{
+    QList<QWidget*> filters;
+    for (const ControlSpec& spec : m_controls.specs())
+        if (spec.name.startsWith(QLatin1String("SF_"), Qt::CaseInsensitive))
+            if (QWidget* w = control(spec.name); w && w->isVisibleTo(this) && w->isEnabled())
+                filters << w;
+    if (filters.isEmpty())
+        return;
+    QWidget* current = filters.contains(QApplication::focusWidget()) ? QApplication::focusWidget()
+                                                                   : OFOCUSEDFILTERCONTROL.data();
+    QWidget* next = filters.at((filters.indexOf(current) + 1) % filters.size());
+    next->setFocus(Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(next))
+        edit->selectAll();
 }
 
 QWidget* VELTOSQLFINDWINDOW::firstSearchControl() const
@@ -452,6 +484,7 @@ bool VELTOSQLFINDWINDOW::SEARCHBUTTON()
 
 bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& orderBy)
 {
+    m_readSerial = rowChangeSerial();
     QString sql = QStringLiteral("SELECT ") + ACOLUMNS.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + CTABLE;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.text;
@@ -475,6 +508,8 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     source->setOrderBy(orderBy);
     m_grid->SETDATAPROFILE(source, m_grid->ACOLUMNS);
     if (!source->ok()) {
+        if (source->connectionLost())
+            return false; // the lost connection's own road: its message, then the end
         VELTOWARNINGBOX(findWindowText(QStringLiteral("The search failed : "), QStringLiteral("Η αναζήτηση απέτυχε : ")) +
                         source->lastError());
         return false;

@@ -102,6 +102,9 @@ public:
     bool LCUSTOMCANNOTBEDELETEDMESSAGE = false;
     bool LDONOTSHOW_DELETE_CONFIRM_MESSAGE = false;
     QString CLOGDESCRIPTION;
+    // Tables besides CTABLE whose values the list shows (names read by key):
+    // a row of them written in the program lists the last search's rows again.
+    QStringList AWATCHEDTABLES;
 
     // The last search's condition and order.
     QString CSQLWHERE;
@@ -145,6 +148,8 @@ public:
     void SETCONTROLPROPERTIES();
     void SETFOCUSTOSEARCHCONTROL();
     void SETFOCUSTOFOCUSEDFILTERCONTROL();
+    // The focus on the next visible filter ("SF_") after the current one.
+    void focusNextFilter();
     // Builds the condition of the current definition; false (after a message)
     // when a filled filter cannot be used.
     bool buildCondition(FindCondition* condition);
@@ -200,5 +205,6 @@ private:
     SqlRowsModel* m_model = nullptr;
     QList<QWidget*> m_dynamic;
     bool m_searched = false;
+    quint64 m_readSerial = 0; // the row-change notices counted at the last listing
     QPointer<QItemSelectionModel> m_watchedSelection;
 };

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/RowChanges.h"
+#include "framework/DataWindowBehaviour.h"
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
@@ -107,6 +109,7 @@ VELTOSQLPAGEWINDOW::VELTOSQLPAGEWINDOW(QWidget* parent) : QWidget(parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) { rowChanged(now.row()); });
     connect(m_view, &QTableView::doubleClicked, this, [this] { CELLDOUBLECLICK(); });
+    openRowOnEnter(m_view);
 }
 
 QPushButton* VELTOSQLPAGEWINDOW::addButton(const QString& name, const QStringList& caption,
@@ -155,6 +158,24 @@ void VELTOSQLPAGEWINDOW::POSTINIT()
     keepOwnerMenu();
     if (m_owner)
         SETRELATIONS();
+    watchRowChanges(this, QStringList{CTABLE} + AWATCHEDTABLES, [this](const QSet<QString>&) { refreshAfterNotice(); });
+}
+
+void VELTOSQLPAGEWINDOW::refreshAfterNotice()
+{
+    // Entries not stored yet stay as typed; the list is drawn anew (names
+    // looked up at drawing) and read again at the next move.
+    if (m_readSerial == rowChangeSerial() || hasUnsavedChanges() || !m_owner || m_listSql.isEmpty()) {
+        if (m_view)
+            m_view->viewport()->update();
+        return;
+    }
+    const QVariant key = currentKey();
+    MAKERELATIONS();
+    ENABLEDISABLECONTROLS();
+    if (!goKey(key) && rowCount() > 0)
+        goRow(0);
+    refreshOwnerTabMark();
 }
 
 VELTOMENU* VELTOSQLPAGEWINDOW::ownerMenu() const
@@ -375,6 +396,7 @@ void VELTOSQLPAGEWINDOW::MAKERELATIONS()
 
 void VELTOSQLPAGEWINDOW::listRows(const QString& sql, const QVariantList& params)
 {
+    m_readSerial = rowChangeSerial();
     m_listSql = sql;
     m_listParams = params;
     m_moving = true;
@@ -534,6 +556,7 @@ bool VELTOSQLPAGEWINDOW::insertRow()
         ok = recordActivityLog(LOG_NEW_RECORD, CTABLE, key, QString());
     if (ok && db->commit()) {
         NNEWKEYVALUE = key;
+        noteRowChanged(CTABLE, key);
         return true;
     }
     const odbc::Error error = st.lastError().isEmpty() ? db->lastError() : st.lastError();

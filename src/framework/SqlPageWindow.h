@@ -83,6 +83,10 @@ public:
     // REFRESHBROWSER reads a data browser's rows again; a save keeps its row.
     bool LREFRESHPAGEBROWSER = false;
     QString SMENUITEMSELECTED; // the owner's menu item last highlighted while the page showed
+    // Tables besides CTABLE whose values the list shows: a row of CTABLE or
+    // of these written in the program lists the rows again (entries not
+    // stored yet stay as typed).
+    QStringList AWATCHEDTABLES;
 
     // State.
     qint64 NNEWKEYVALUE = 0;
@@ -183,6 +187,7 @@ private:
     // The rows of the statement in the list (plain list, grid or data browser).
     void listRows(const QString& sql, const QVariantList& params);
     void keepOwnerMenu();
+    void refreshAfterNotice();
     bool runAppointmentDialog(int mode, const QVariant& key);
 
     QPointer<VELTOSQLMAINWINDOW> m_owner;
@@ -196,6 +201,7 @@ private:
     VELTODATABROWSE* m_dataBrowse = nullptr;
     SqlBrowseRows* m_browse = nullptr;
     QPointer<VELTOMENU> m_ownerMenu;
+    quint64 m_readSerial = 0; // the row-change notices counted at the last reading
     QString m_listSql;     // the last reading of the rows
     QVariantList m_listParams;
     QPushButton* m_new = nullptr;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/RowChanges.h"
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
@@ -170,6 +171,7 @@ bool VELTOSQLDIALOG::writeOnOk()
         if (!transaction.CLOSE(true))
             return false;
         NDETAILID = key;
+        noteRowChanged(CTABLE, key);
         m_row.read(key, db);
         POSTCOMMIT();
         return true;

@@ -115,6 +115,18 @@ void VeltoTabWidget::build(int index)
     m_pages[index] = page;
     holder->layout()->addWidget(page);
     page->show(); // a page made hidden shows with its tab; the holder decides when
+    // A page made late would follow everything else of its window in the Tab
+    // order: its controls follow the tab bar, in their own order.
+    QWidget* previous = tabBar();
+    QList<QWidget*> controls;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page && page->isAncestorOf(w); w = w->nextInFocusChain())
+        controls << w;
+    for (QWidget* control : std::as_const(controls)) {
+        if (!(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
 
     if (m_rows[index].made)
         m_rows[index].made(page);

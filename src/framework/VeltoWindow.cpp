@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/Glt.h"
@@ -124,9 +126,12 @@ QRect dataWindowPlacement(const QSize& area, const QSize& size, int index)
     const int h = qMin(size.height(), area.height());
     const int roomX = area.width() - w;
     const int roomY = area.height() - h;
-    // Cascade while there is room, then start again at the top left.
+    // The first centred; the later ones cascaded from the top left while there
+    // is room, then from the top left again, so none covers another exactly.
+    if (index == 0)
+        return QRect(roomX / 2, roomY / 2, w, h);
     const int steps = qMax(1, qMin(roomX, roomY) / step + 1);
-    const int n = index % steps;
+    const int n = (index - 1) % steps;
     return QRect(qMin(n * step, roomX), qMin(n * step, roomY), w, h);
 }
 
@@ -163,6 +168,34 @@ void VELTOWINDOW::closeEvent(QCloseEvent* event)
     leaveOnClose();
     event->accept();
     QMdiSubWindow::closeEvent(event);
+    returnToOpener();
+}
+
+void VELTOWINDOW::setOpener(QMdiSubWindow* opener)
+{
+    m_opener = opener == this ? nullptr : opener;
+}
+
+void VELTOWINDOW::returnToOpener()
+{
+    // The work area has just made the window active before this one; the
+    // window this one was opened from comes first, once the close is done.
+    QMdiArea* area = mdiArea();
+    if (!area || !m_opener)
+        return;
+    QTimer::singleShot(0, area, [area = QPointer<QMdiArea>(area), opener = m_opener] {
+        if (area && opener && opener->mdiArea() == area && opener->isVisible())
+            area->setActiveSubWindow(opener);
+    });
+}
+
+void keepWorkAreaOrder(QMdiArea* area)
+{
+    // Closing a window activates the one active before it, and activating a
+    // window leaves the others as they are (a maximised one does not make
+    // the next one maximised, framed or not).
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
 }
 
 void VELTOWINDOW::keyPressEvent(QKeyEvent* event)
@@ -177,10 +210,16 @@ void VELTOWINDOW::keyPressEvent(QKeyEvent* event)
 void showDataWindow(VELTOWINDOW* window, QWidget* owner)
 {
     QMdiArea* area = qobject_cast<QMdiArea*>(owner);
-    if (!area)
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(owner))
-            area = sub->mdiArea();
+    // The window of the work area the owner is or lies in (a page's own record window).
+    QMdiSubWindow* opener = nullptr;
+    for (QWidget* w = area ? nullptr : owner; w && !opener; w = w->parentWidget())
+        opener = qobject_cast<QMdiSubWindow*>(w);
+    if (!area && opener)
+        area = opener->mdiArea();
     if (area) {
+        keepWorkAreaOrder(area);
+        // Closing it returns to the window it was opened from.
+        window->setOpener(opener ? opener : area->activeSubWindow());
         area->addSubWindow(window);
         window->GETORIGINALWINDOWMETRICS();
         window->SETPERCENTDIMENSIONS(93, 75);

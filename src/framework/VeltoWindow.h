@@ -123,6 +123,8 @@ public:
     // Shows the window; with LOPENASMODAL it returns only when the window is
     // gone, the windows beside it disabled meanwhile.
     void SHOW();
+    // The window this one was opened from: it is active again when this one closes.
+    void setOpener(QMdiSubWindow* opener);
     void SETMODAL() { SETMODALPROPERTIES(true); }
     // Greys the items of the shell's menu bar while the window runs modally;
     // they come back when it is gone.
@@ -204,7 +206,10 @@ protected:
 
 private:
     void leaveOnClose();
+    void returnToOpener();
+    void buttonsLastInTabOrder();
     bool m_closing = false;
+    QPointer<QMdiSubWindow> m_opener;
     QPointer<QObject> m_focusWatch;
     std::unique_ptr<ModalSiblingLock> m_openLock; // LOPENASMODAL
     std::unique_ptr<ModalMessageFilter> m_openFilter;
@@ -225,8 +230,13 @@ public:
 };
 
 // Where the n-th data window opens inside a work area of `area` size at the
-// given size: cascaded from the top left, never past the right or bottom edge.
+// given size: the first centred, later ones cascaded from the top left,
+// never past the right or bottom edge.
 QRect dataWindowPlacement(const QSize& area, const QSize& size, int index);
+
+// The work area's order of windows: closing one returns to the one active
+// before it; activating one never maximises it.
+void keepWorkAreaOrder(QMdiArea* area);
 
 // Shows a data window beside `owner`: in the owner's work area (the owner is an
 // MDI area or a window inside one) at its first size, else as a window of its own.

@@ -31,13 +31,15 @@ void VELTOWINDOW::REGISTRYCONTROLOPEN() {
         setMinimumSize(designed.boundedTo(size()));
         return;
     }
+    // The "Default" set is the designed size (the window may open larger):
+    // the window can always be made as small as designed again.
     const WindowMargins now = marginsOf(this);
     if (ISWINDOWINREGISTRY(key)) {
         WindowMargins def;
         LOADWINDOWPOSITIONANDDIMENSION(key, def.height, def.width, def.leftMargin, def.bottomMargin,
                                        false);
-        if (def.height == now.height && def.width == now.width) {
-            setMinimumSize(def.width, def.height);
+        if (def.height == designed.height() && def.width == designed.width()) {
+            setMinimumSize(designed.boundedTo(size()));
             WindowMargins cur;
             LOADWINDOWPOSITIONANDDIMENSION(key, cur.height, cur.width, cur.leftMargin,
                                            cur.bottomMargin, true);
@@ -48,7 +50,7 @@ void VELTOWINDOW::REGISTRYCONTROLOPEN() {
     }
     // First opening, or the designed size changed: both sets start again.
     setMinimumSize(designed.boundedTo(size()));
-    SAVEWINDOWPOSITIONANDDIMENSION(key, now.height, now.width, now.leftMargin, now.bottomMargin,
+    SAVEWINDOWPOSITIONANDDIMENSION(key, designed.height(), designed.width(), now.leftMargin, now.bottomMargin,
                                    false);
     SAVEWINDOWPOSITIONANDDIMENSION(key, now.height, now.width, now.leftMargin, now.bottomMargin,
                                    true);
@@ -67,6 +69,7 @@ void VELTOWINDOW::REGISTRYCONTROLCLOSE() {
 
 void VELTOWINDOW::SHOW() {
     REGISTRYCONTROLOPEN();
+    buttonsLastInTabOrder();
     if (LOPENASMODAL) {
         setWindowFlag(Qt::WindowMinimizeButtonHint, false);
         setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -80,6 +83,26 @@ void VELTOWINDOW::SHOW() {
     QEventLoop loop;
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void VELTOWINDOW::buttonsLastInTabOrder() {
+    // The row of buttons is made before the controls and pages a window adds:
+    // Tab reaches it after all of them.
+    QList<QWidget*> buttons;
+    for (int i = 0; i < m_buttons->count(); ++i)
+        if (QWidget* button = m_buttons->itemAt(i)->widget())
+            buttons << button;
+    QWidget* last = nullptr;
+    int steps = 0; // the chain is a ring; the bound only guards against a broken one
+    for (QWidget* w = nextInFocusChain(); w && w != this && ++steps < 100000; w = w->nextInFocusChain())
+        if (m_body->isAncestorOf(w) && !buttons.contains(w) && (w->focusPolicy() & Qt::TabFocus))
+            last = w;
+    if (!last)
+        return;
+    for (QWidget* button : std::as_const(buttons)) {
+        QWidget::setTabOrder(last, button);
+        last = button;
+    }
 }
 
 void VELTOWINDOW::SETMODALPROPERTIES(bool modal) {

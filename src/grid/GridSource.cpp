@@ -2,10 +2,13 @@
 
 #include <climits>
 
+#include <QCoreApplication>
+
 #include "platform/dbf/DbfTable.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
+#include "sql/SqlExecute.h"
 #include "platform/odbc/OdbcResultSet.h"
 
 QVariant GridRecord::value(const QString& field) const
@@ -62,6 +65,8 @@ bool SqlStatementSource::setOrderBy(const QString& orderBy)
 
 bool SqlStatementSource::open(int offset)
 {
+    if (m_lost)
+        return false; // told once; the program is ending
     m_statement.reset();
     m_next = -1;
     m_atEnd = false;
@@ -94,8 +99,17 @@ bool SqlStatementSource::open(int offset)
     if (!m_connection->isLost())
         m_connection->finishImplicit(ok);
     if (!ok) {
-        m_error = m_statement->lastError().message();
+        odbc::Error error = m_statement->lastError();
+        m_error = error.message();
         m_statement.reset();
+        if (sqlConnectionLost(error) || m_connection->isLost()) {
+            m_lost = true;
+            if (!sqlConnectionLost(error))
+                error = odbc::Error::local(QStringLiteral("08S01"), error.message());
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [error, sql] { reportSqlFailure(error, sql, true); },
+                Qt::QueuedConnection);
+        }
         return false;
     }
     m_names = m_statement->columnNames();

@@ -60,9 +60,13 @@ public:
     // The order of the rows; false (order unchanged) when it is not a plain list of columns.
     bool setOrderBy(const QString& orderBy);
     QString orderBy() const { return m_orderBy; }
-    // False with the failure in lastError() when the statement failed.
+    // False with the failure in lastError() when the statement failed. A
+    // failure because the connection to the server is gone takes the
+    // program's one road for it (the message, then the end), once the event
+    // loop is back: the rows may be asked for while the grid paints.
     bool ok() const { return m_error.isEmpty(); }
     QString lastError() const { return m_error; }
+    bool connectionLost() const { return m_lost; }
     // Statements run so far (for tests that check the paging).
     int statementsRun() const { return m_runs; }
 
@@ -86,6 +90,7 @@ private:
     bool m_atEnd = false;
     int m_runs = 0;
     QString m_error;
+    bool m_lost = false;
 };
 
 // A table class (or a query used directly) shown as it stands; reading a page

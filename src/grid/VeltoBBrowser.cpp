@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QMetaMethod>
+#include <QStyleOption>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -71,9 +73,13 @@ QString joined(const QList<int>& numbers)
     return parts.join(QLatin1Char(','));
 }
 
-// The header draws the sort or expand marker beside a caption.
+// The header draws the sort or expand marker beside a caption, in a place of
+// its own: the caption is centred in the rest of the section.
 class GridHeader : public QHeaderView {
 public:
+    // Width of the marker's place at the caption's side.
+    static constexpr int kMarkerRoom = 20;
+
     GridHeader(VELTOBBROWSER* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
     {
         setSectionsClickable(true);
@@ -83,17 +89,49 @@ public:
     }
 
 protected:
+    QSize sectionSizeFromContents(int logical) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logical);
+        if (m_grid->markerOf(logical))
+            size.rwidth() += kMarkerRoom;
+        return size;
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override
     {
-        painter->save();
-        QHeaderView::paintSection(painter, rect, logical);
-        painter->restore();
         const auto marker = m_grid->markerOf(logical);
-        if (!marker)
+        if (!marker) {
+            painter->save();
+            QHeaderView::paintSection(painter, rect, logical);
+            painter->restore();
             return;
-        const int w = qMax(rect.width(), 3 * m_grid->NPIXELS);
-        const int x = m_grid->LSORT_SHOWLEFTOFCAPTION && !marker->expand ? 0 : w - 20;
-        const QRect box(rect.left() + x, rect.top(), 13, rect.height());
+        }
+        const bool left = m_grid->LSORT_SHOWLEFTOFCAPTION && !marker->expand;
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logical);
+        option.rect = rect;
+        // The caption and its look, as the header's own painting takes them.
+        option.text = model()->headerData(logical, orientation(), Qt::DisplayRole).toString();
+        const QVariant alignment = model()->headerData(logical, orientation(), Qt::TextAlignmentRole);
+        option.textAlignment = alignment.isValid() ? Qt::Alignment(alignment.toInt()) : defaultAlignment();
+        QStyleOptionHeader frame = option;
+        frame.text.clear();
+        frame.icon = QIcon();
+        // The section's painting leaves the painter as it wants it: each part
+        // gets a painter of its own.
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &frame, painter, this);
+        painter->restore();
+        painter->save();
+        const QVariant font = model()->headerData(logical, orientation(), Qt::FontRole);
+        if (font.isValid())
+            painter->setFont(qvariant_cast<QFont>(font));
+        option.rect = left ? rect.adjusted(kMarkerRoom, 0, 0, 0) : rect.adjusted(0, 0, -kMarkerRoom, 0);
+        style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
+        painter->restore();
+
+        const QRect box(left ? rect.left() + 3 : rect.right() - kMarkerRoom + 3, rect.top(), 13, rect.height());
         const QPointF c = QRectF(box).center();
         QPainterPath triangle;
         if (marker->up) {
@@ -396,6 +434,9 @@ void VELTOBBROWSER::buildColumns(bool extended)
         header->resizeSection(i, m_captionsWhole && widths.at(i) > 0
                                      ? std::max(widths.at(i), header->sectionSizeHint(i))
                                      : widths.at(i));
+    // The sort markers (and their captions' room) survive a new reading.
+    if (LSORT_ENABLE)
+        CAPTIONCLICKREFRESHCAPTION();
     if (m_model->canFetchMore({}))
         m_model->fetchMore({});
 }
@@ -638,7 +679,21 @@ void VELTOBBROWSER::SETCAPTIONSORTARROW(int position, bool active, bool descendi
     marker.active = active;
     marker.up = active && descending;
     m_markers.insert(logical, marker);
+    makeRoomForCaption(logical);
     horizontalHeader()->viewport()->update();
+}
+
+void VELTOBBROWSER::makeRoomForCaption(int logical)
+{
+    // A marked caption keeps its text whole beside its marker.
+    QHeaderView* header = horizontalHeader();
+    const int size = header->sectionSize(logical);
+    if (size <= 0 || header->isSectionHidden(logical) || size >= header->sectionSizeHint(logical))
+        return;
+    const bool building = m_building;
+    m_building = true;
+    header->resizeSection(logical, header->sectionSizeHint(logical));
+    m_building = building;
 }
 
 void VELTOBBROWSER::SETCAPTIONEXPAND(int position, bool expanded)
@@ -650,6 +705,7 @@ void VELTOBBROWSER::SETCAPTIONEXPAND(int position, bool expanded)
     marker.expand = true;
     marker.up = !expanded;
     m_markers.insert(logical, marker);
+    makeRoomForCaption(logical);
 }
 
 std::optional<VELTOBBROWSER::CaptionMarker> VELTOBBROWSER::markerOf(int modelColumn) const
@@ -845,6 +901,19 @@ bool VELTOBBROWSER::TYPEINSEARCH(const QString& text, int column)
 
 void VELTOBBROWSER::keyPressEvent(QKeyEvent* event)
 {
+    // Enter on a row is a double click on it where the grid's owner listens
+    // to double clicks (it opens the row); otherwise the key goes on (a
+    // dialog's default button).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool listened = isSignalConnected(QMetaMethod::fromSignal(&VELTOBBROWSER::cellDoubleClicked)) ||
+                          isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked));
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && currentIndex().isValid() && listened) {
+        const QModelIndex index = currentIndex();
+        Q_EMIT doubleClicked(index);
+        Q_EMIT cellDoubleClicked(index.row());
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
     if (NTYPEINSEARCHCOLUMN > 0 && !event->text().isEmpty())
         TYPEINSEARCH(event->text(), NTYPEINSEARCHCOLUMN);

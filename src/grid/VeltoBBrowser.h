@@ -192,6 +192,8 @@ private:
     std::shared_ptr<GridSource> m_server;
     QHash<QString, std::function<void()>> m_operations;
     QHash<int, CaptionMarker> m_markers; // by model column
+    // Widens a marked caption's section to what caption and marker need.
+    void makeRoomForCaption(int logical);
     bool m_building = false;
     bool m_captionsWhole = false;
 };

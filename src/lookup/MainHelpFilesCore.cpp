@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "core/RowChanges.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
@@ -336,6 +337,7 @@ bool VELTOMAINHELPFILESCORE::saveSql() {
     }
     NDIALOGID = code;
     NDIALOGREC = 0;
+    noteRowChanged(m_sqlTable, code);
     SETNEWKEYVALUETOCONTROL(code);
     if (NUSERACTION == 1)
         m_row.read(code);

@@ -256,8 +256,8 @@ bool VELTOPRINTHELPFILESCORE::EXCELSTART(const QString& sheetFile, const QString
         EXCELFORMAT(excel);
         ok = excel.SAVE();
         if (ok) {
-            m_lastWorkbook = excel.savedFile();
             excel.SHOW();
+            m_lastWorkbook = excel.savedFile();
         }
     }
     progress.ENDWINDOW();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "core/RowChanges.h"
 #include "controls/EscControls.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
@@ -253,7 +254,11 @@ qint64 VELTORENAMEHELPFILES::writeChanges(const QString& column, const QList<Cha
         if (update.rowsAffected() == 1)
             ++written;
     }
-    return transaction.CLOSE(true) ? written : -1;
+    if (!transaction.CLOSE(true))
+        return -1;
+    if (written > 0)
+        noteRowChanged(m_table.table());
+    return written;
 }
 
 bool VELTORENAMEHELPFILES::EXECUTERENAME() {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/RowChanges.h"
 #include "controls/RightSle.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
@@ -256,6 +257,7 @@ bool VELTOSQLFINDHELPFILES::write(const QString& sql, const QVariantList& params
         connection->rollback();
         return reportSqlFailure(error, sql, false);
     }
+    noteRowChanged(m_table.table());
     return true;
 }
 
@@ -277,6 +279,7 @@ void VELTOSQLFINDHELPFILES::NEWBUTTON() {
         reportSqlFailure(error, failed.isEmpty() ? insert : failed, false);
         requery();
     } else {
+        noteRowChanged(m_table.table(), code);
         requery(code);
     }
     POSTAPPEND();

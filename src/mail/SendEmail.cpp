@@ -71,7 +71,7 @@ SmtpSettings smtpSettingsFromRegistry() {
 }
 
 QString FINALIZEEMAILSTRING(const QString& addressList) {
-    return VELTOEMAILFINALIZER().FINALIZE(addressList, nullptr, true);
+    return VELTOEMAILFINALIZER().FINALIZE(addressList, false, nullptr, true);
 }
 
 QStringList FINALIZEEMAILSTRING2ARRAY(const QString& addressList) {
@@ -113,16 +113,16 @@ bool VELTOSENDEMAIL(bool showDialog, bool useDefaultTexts, QString subject, QStr
         dialog.EMAIL_CC(cc);
         dialog.EMAIL_BCC(bcc);
         dialog.EMAIL_SUBJECT(subject);
-        dialog.EMAIL_BODY(body);
+        dialog.EMAIL_TEXT(body);
         dialog.setAttachmentCaption(attachmentCaption);
         dialog.LOADFROMREGISTRY();
         dialog.SHOW();
-        passedOn = dialog.isOk();
+        passedOn = dialog.LOKPRESSED;
         to = dialog.EMAIL_TO();
         cc = dialog.EMAIL_CC();
         bcc = dialog.EMAIL_BCC();
         subject = dialog.EMAIL_SUBJECT();
-        body = dialog.EMAIL_BODY();
+        body = dialog.EMAIL_TEXT();
     } else if (useDefaultTexts) {
         // Without the dialog the saved texts replace what was passed.
         subject = VELTOGETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE));

@@ -1,103 +1,117 @@
 #include "mail/SendEmailDialog.h"
 
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/Glt.h"
 #include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
-
-namespace {
-
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
-
-QString label(const char* greek, const char* english, const char* turkish) {
-    return GLT({QString::fromUtf8(greek), QString::fromUtf8(english), QString::fromUtf8(turkish)});
-}
-
-} // namespace
+#include "gui/DialogResource.h"
+#include "gui/ThemeIcon.h"
+#include "menus/translator/VeltoTranslator.h"
 
 VELTOSENDEMAILDIALOG::VELTOSENDEMAILDIALOG(QWidget* owner, bool useDefaultTexts)
-    : QDialog(owner), m_useDefaultTexts(useDefaultTexts) {
-    setWindowTitle(label("Αποστολή e-mail", "Send e-mail", "E-posta gönder"));
-    m_to = lineEdit(this, "EMAIL_TO");
-    m_cc = lineEdit(this, "EMAIL_CC");
-    m_bcc = lineEdit(this, "EMAIL_BCC");
-    m_subject = lineEdit(this, "EMAIL_SUBJECT");
-    m_body = new QPlainTextEdit(this);
-    m_body->setObjectName(QStringLiteral("EMAIL_BODY"));
-    m_attachments = new QLabel(this);
-    m_attachments->setObjectName(QStringLiteral("ATTACHMENTS"));
-    m_attachments->setWordWrap(true);
+    : QDialog(owner), LREGISTRY(useDefaultTexts) {
+    setObjectName(QStringLiteral("VELTOSENDEMAILDIALOG"));
+    DialogResource::build(this, QStringLiteral("VeltoSendEmailDialog"));
+    setWindowTitle(greekOrEnglish(QStringLiteral("Αποστολή e-mail"), QStringLiteral("Send e-mail")));
+    for (const char* name : {"EMAIL_TO", "EMAIL_CC", "EMAIL_BCC", "EMAIL_SUBJECT", "EMAIL_TEXT"}) {
+        QPlainTextEdit* field = edit(name);
+        // Enter starts a new line; Tab goes on to the next control.
+        field->setTabChangesFocus(true);
+        field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    QFont bold = edit("EMAIL_SUBJECT")->font();
+    bold.setBold(true);
+    edit("EMAIL_SUBJECT")->setFont(bold);
+    for (const char* name :
+         {"FIXEDTEXT1", "FIXEDTEXT4", "FIXEDTEXT3", "FIXEDTEXT2", "FIXEDTEXT5", "FIXEDTEXT7"}) {
+        if (auto* label = DialogResource::control<QLabel>(this, QLatin1String(name))) {
+            QFont underlined = label->font();
+            underlined.setUnderline(true);
+            label->setFont(underlined);
+        }
+    }
+    m_attachments = DialogResource::control<QLabel>(this, QStringLiteral("ATTACHEDFILES"));
+    m_attachments->setAutoFillBackground(true);
+    m_attachments->setForegroundRole(QPalette::HighlightedText);
+    m_attachments->setBackgroundRole(QPalette::Highlight);
+    m_attachments->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* form = new QFormLayout;
-    form->addRow(label("Προς:", "To:", "Kime:"), m_to);
-    form->addRow(label("Κοιν.:", "Cc:", "Bilgi:"), m_cc);
-    form->addRow(label("Κρυφή κοιν.:", "Bcc:", "Gizli bilgi:"), m_bcc);
-    form->addRow(label("Θέμα:", "Subject:", "Konu:"), m_subject);
-    form->addRow(label("Κείμενο:", "Body:", "Metin:"), m_body);
-    form->addRow(label("Συνημμένα:", "Attachments:", "Ekler:"), m_attachments);
+    const auto button = [this](const char* name) {
+        return DialogResource::control<QPushButton>(this, QLatin1String(name));
+    };
+    button("CLEARBUTTON")->setIcon(themeIcon(QStringLiteral("edit-clear")));
+    button("CLEARBUTTON")->setToolTip(greekOrEnglish(QStringLiteral("Καθαρισμός θέματος και κειμένου"),
+                                                     QStringLiteral("Clear subject and body")));
+    QFont boldButton = button("OKBUTTON")->font();
+    boldButton.setBold(true);
+    button("OKBUTTON")->setFont(boldButton);
+    connect(button("OKBUTTON"), &QPushButton::clicked, this, &VELTOSENDEMAILDIALOG::OKBUTTON);
+    connect(button("CANCELBUTTON"), &QPushButton::clicked, this,
+            &VELTOSENDEMAILDIALOG::CANCELBUTTON);
+    connect(button("CLEARBUTTON"), &QPushButton::clicked, this, &VELTOSENDEMAILDIALOG::CLEARBUTTON);
+    connect(button("SAVETOREGISTRYBUTTON"), &QPushButton::clicked, this,
+            &VELTOSENDEMAILDIALOG::SAVETOREGISTRYBUTTON);
+    if (translatorWanted())
+        VELTOTRANSLATOR(this).REPLACECAPTIONS();
+    POSTINIT();
+}
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok =
-        buttons->addButton(label("Αποστολή", "Send", "Gönder"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("OKBUTTON"));
-    ok->setDefault(true);
-    QPushButton* cancel =
-        buttons->addButton(label("Άκυρο", "Cancel", "İptal"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("CANCELBUTTON"));
-    QPushButton* save = buttons->addButton(
-        label("Αποθήκευση θέματος και κειμένου", "Save subject and body", "Konu ve metni kaydet"),
-        QDialogButtonBox::ActionRole);
-    save->setObjectName(QStringLiteral("SAVETOREGISTRYBUTTON"));
-    connect(ok, &QPushButton::clicked, this, &VELTOSENDEMAILDIALOG::OKBUTTON);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save, &QPushButton::clicked, this, &VELTOSENDEMAILDIALOG::SAVETOREGISTRYBUTTON);
+void VELTOSENDEMAILDIALOG::POSTINIT() {
+    EMAIL_CC(QString());
+    EMAIL_BCC(QString());
+    LOKPRESSED = false;
+    DialogResource::control<QPushButton>(this, QStringLiteral("SAVETOREGISTRYBUTTON"))
+        ->setEnabled(LREGISTRY);
+    edit("EMAIL_SUBJECT")->setFocus();
+    edit("EMAIL_SUBJECT")->moveCursor(QTextCursor::Start);
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    resize(560, 420);
+QPlainTextEdit* VELTOSENDEMAILDIALOG::edit(const char* name) const {
+    return DialogResource::control<QPlainTextEdit>(const_cast<VELTOSENDEMAILDIALOG*>(this),
+                                                   QLatin1String(name));
 }
 
 QString VELTOSENDEMAILDIALOG::EMAIL_TO() const {
-    return m_to->text();
+    return edit("EMAIL_TO")->toPlainText();
 }
 QString VELTOSENDEMAILDIALOG::EMAIL_CC() const {
-    return m_cc->text();
+    return edit("EMAIL_CC")->toPlainText();
 }
 QString VELTOSENDEMAILDIALOG::EMAIL_BCC() const {
-    return m_bcc->text();
+    return edit("EMAIL_BCC")->toPlainText();
 }
 QString VELTOSENDEMAILDIALOG::EMAIL_SUBJECT() const {
-    return m_subject->text();
+    return edit("EMAIL_SUBJECT")->toPlainText();
 }
-QString VELTOSENDEMAILDIALOG::EMAIL_BODY() const {
-    return m_body->toPlainText();
+QString VELTOSENDEMAILDIALOG::EMAIL_TEXT() const {
+    return edit("EMAIL_TEXT")->toPlainText();
 }
 void VELTOSENDEMAILDIALOG::EMAIL_TO(const QString& value) {
-    m_to->setText(value);
+    edit("EMAIL_TO")->setPlainText(value);
 }
 void VELTOSENDEMAILDIALOG::EMAIL_CC(const QString& value) {
-    m_cc->setText(value);
+    edit("EMAIL_CC")->setPlainText(value);
 }
 void VELTOSENDEMAILDIALOG::EMAIL_BCC(const QString& value) {
-    m_bcc->setText(value);
+    edit("EMAIL_BCC")->setPlainText(value);
 }
 void VELTOSENDEMAILDIALOG::EMAIL_SUBJECT(const QString& value) {
-    m_subject->setText(value);
+    edit("EMAIL_SUBJECT")->setPlainText(value);
 }
-void VELTOSENDEMAILDIALOG::EMAIL_BODY(const QString& value) {
-    m_body->setPlainText(value);
+void VELTOSENDEMAILDIALOG::EMAIL_TEXT(const QString& value) {
+    edit("EMAIL_TEXT")->setPlainText(value);
+}
+
+void VELTOSENDEMAILDIALOG::SETEMAILDATA(const QString& to, const QString& cc, const QString& bcc,
+                                        const QString& subject, const QString& body) {
+    EMAIL_TO(to);
+    EMAIL_CC(cc);
+    EMAIL_BCC(bcc);
+    EMAIL_SUBJECT(subject);
+    EMAIL_TEXT(body);
 }
 
 void VELTOSENDEMAILDIALOG::setAttachmentCaption(const QString& caption) {
@@ -105,28 +119,42 @@ void VELTOSENDEMAILDIALOG::setAttachmentCaption(const QString& caption) {
 }
 
 void VELTOSENDEMAILDIALOG::LOADFROMREGISTRY() {
-    if (!m_useDefaultTexts)
+    if (!LREGISTRY)
         return;
+    // The saved texts stand in only for what the caller left empty.
+    const QString subject = VELTOGETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE));
+    const QString body = VELTOGETSTRREGISTRYVALUE(QLatin1String(EMAIL_BODY_VALUE));
     if (EMAIL_SUBJECT().isEmpty())
-        EMAIL_SUBJECT(VELTOGETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE)));
-    if (EMAIL_BODY().isEmpty())
-        EMAIL_BODY(VELTOGETSTRREGISTRYVALUE(QLatin1String(EMAIL_BODY_VALUE)));
+        EMAIL_SUBJECT(subject);
+    if (EMAIL_TEXT().isEmpty())
+        EMAIL_TEXT(body);
 }
 
 void VELTOSENDEMAILDIALOG::SHOW() {
-    m_ok = false;
     runModal(*this);
 }
 
 void VELTOSENDEMAILDIALOG::OKBUTTON() {
-    m_ok = true;
-    for (QLineEdit* edit : {m_to, m_cc, m_bcc, m_subject})
-        edit->setText(edit->text().trimmed());
-    m_body->setPlainText(m_body->toPlainText().trimmed());
+    LOKPRESSED = true;
+    CEMAIL_TO = EMAIL_TO().trimmed();
+    CEMAIL_CC = EMAIL_CC().trimmed();
+    CEMAIL_BCC = EMAIL_BCC().trimmed();
+    CEMAIL_SUBJECT = EMAIL_SUBJECT().trimmed();
+    CEMAIL_TEXT = EMAIL_TEXT().trimmed();
     accept();
 }
 
+void VELTOSENDEMAILDIALOG::CANCELBUTTON() {
+    reject();
+}
+
+void VELTOSENDEMAILDIALOG::CLEARBUTTON() {
+    EMAIL_SUBJECT(QString());
+    EMAIL_TEXT(QString());
+    edit("EMAIL_SUBJECT")->setFocus();
+}
+
 void VELTOSENDEMAILDIALOG::SAVETOREGISTRYBUTTON() {
-    VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE), EMAIL_SUBJECT());
-    VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_BODY_VALUE), EMAIL_BODY());
+    VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE), EMAIL_SUBJECT().trimmed());
+    VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_BODY_VALUE), EMAIL_TEXT().trimmed());
 }

@@ -1,5 +1,7 @@
 #include "maintenance/BackupHistoryList.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -75,6 +77,13 @@ void VELTOSQLBACKUPLIST::LOADDATA()
         row->setText(4, backup.file);
         row->setText(5, QString::number(FORMATSIZE(backup.sizeBytes), 'f', 2));
         row->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    // No caption is cut, nor a date, a time or a size; the names wrap.
+    for (int column = 0; column < m_list->columnCount(); ++column) {
+        const int designed = std::max(m_list->columnWidth(column), m_list->header()->sectionSizeHint(column));
+        if (column == 0 || column == 1 || column == 5)
+            m_list->resizeColumnToContents(column);
+        m_list->setColumnWidth(column, std::max(designed, m_list->columnWidth(column)));
     }
 }
 

@@ -53,6 +53,9 @@ public:
     // Whether a link has been used (drawn in the visited colour).
     bool visited(const QString& link) const;
 
+    // However the window closes, the reminder days typed are kept.
+    void done(int result) override;
+
 private:
     QLabel* link(const QString& name) const;
     void setVisited(const QString& name);

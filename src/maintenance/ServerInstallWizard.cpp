@@ -38,7 +38,8 @@ odbc::Attributes serverLogin(const DataSourceSetup::ServerSettings& server, cons
 {
     odbc::Attributes attributes{{QStringLiteral("Servername"), server.host},
                                 {QStringLiteral("Port"), QString::number(server.port)},
-                                {QStringLiteral("Database"), database}};
+                                {QStringLiteral("Database"), database},
+                                {QStringLiteral("CommLog"), QStringLiteral("0")}};
     attributes << sqlLoginAttributes(user.isEmpty() ? server.user : user, password);
     return attributes;
 }

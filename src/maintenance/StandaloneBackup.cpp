@@ -323,7 +323,10 @@ void DDVELTOBACKUP::VELTOTRANSLATE()
 
 void DDVELTOBACKUP::LOADFROMREGISTRY()
 {
-    m_folder->setText(VELTOGETSTRREGISTRYVALUE(QStringLiteral("SQLBackupFolder")));
+    // The workstation's folder, the one the maintenance backup uses too;
+    // without one, its default folder.
+    const QString stored = VELTOGETSTRREGISTRYVALUE(QStringLiteral("SQLBackupFolder")).trimmed();
+    m_folder->setText(stored.isEmpty() ? backupfolder::current() : stored);
     m_file->clear();
 }
 

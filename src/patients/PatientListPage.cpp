@@ -19,6 +19,8 @@ PatientListPage::PatientListPage(QWidget* owner, const QString& table, const QSt
     CKEYFIELDNAME = QStringLiteral("ID");
     AORDERBY = {dateColumn + QStringLiteral(" DESC"), QStringLiteral("ID Desc")};
     SDIALOG = dialog;
+    // The lists show the names of the doctors and document categories.
+    AWATCHEDTABLES = {QStringLiteral("Doctor"), QStringLiteral("DocCateg")};
     setRecordWindow(qobject_cast<VELTOSQLMAINWINDOW*>(owner));
 }
 

@@ -8,6 +8,8 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
+#include "core/MessageBox.h"
+#include "core/RowChanges.h"
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
 #include "menus/program/ShellMenus.h"
@@ -239,7 +241,9 @@ void DWASTHEN::PRECOMMIT()
         if (!findChild<QWidget*>(QString::fromLatin1(date.edit)))
             continue;
         auto* hidden = qobject_cast<QLineEdit*>(control(QString::fromLatin1(date.hidden)));
-        const QDate value = dateOf(date.edit);
+        QDate value = dateOf(date.edit);
+        if (value.isValid() && !ControlTable::inDateRange(value))
+            value = QDate(); // never stored; the checks before saving refuse it
         const QString text = value.isValid() ? value.toString(QStringLiteral("dd-MM-yyyy")) : QString();
         if (hidden && hidden->text() != text) {
             hidden->setText(text);
@@ -263,15 +267,52 @@ bool DWASTHEN::insertNewRow()
         params << it.value();
         marks << QStringLiteral("?");
     }
-    SQLStatement insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(CTABLE, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                        nullptr, params);
-    if (!insert.VELTOSQLEXECUTE())
-        return false; // reported; the entries stay on screen
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(CTABLE, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    // A row written meanwhile with this code (by another workstation, or
+    // imported) leaves it taken: the patient goes in with the next free code,
+    // and the user is told which.
+    const qint64 taken = m_newCode;
+    for (int attempt = 0;; ++attempt) {
+        SQLStatement insert(sql, nullptr, params);
+        bool clash = false;
+        if (insert.executeAllowingUniqueViolation(&clash))
+            break;
+        if (!clash || attempt == 2)
+            return false; // reported (a clash again and again: told below); the entries stay
+        const qint64 next = VELTOSQLRESERVEKEY(CTABLE, CKEYFIELDNAME);
+        if (next <= 0)
+            return false;
+        takeNewCode(next);
+        params[0] = next;
+    }
     m_rowInserted = true;
+    noteRowChanged(CTABLE, m_newCode);
     // The row as stored becomes the row read: later changes are edits of it.
     REFRESHDATA();
+    if (m_newCode != taken)
+        MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Dikkat")}),
+               GLT({QStringLiteral("Ο κωδικός %1 δόθηκε στο μεταξύ σε άλλον ασθενή.").arg(taken) + CR +
+                        QStringLiteral("Ο ασθενής αποθηκεύτηκε με τον κωδικό %1.").arg(m_newCode),
+                    QStringLiteral("The code %1 was given to another patient meanwhile.").arg(taken) + CR +
+                        QStringLiteral("The patient was saved with the code %1.").arg(m_newCode),
+                    QStringLiteral("The code %1 was given to another patient meanwhile.").arg(taken) + CR +
+                        QStringLiteral("The patient was saved with the code %1.").arg(m_newCode)}),
+               QStringLiteral("!"), QStringLiteral("O"), 1, true);
     return true;
+}
+
+void DWASTHEN::takeNewCode(qint64 code)
+{
+    if (m_registeredNew)
+        UNREGISTERWINDOW(tableClass(), XKEYFIELDVALUE, this);
+    m_newCode = code;
+    XKEYFIELDVALUE = code;
+    if (m_registeredNew)
+        REGISTERWINDOW(tableClass(), XKEYFIELDVALUE, this);
+    if (auto* shown = qobject_cast<QLineEdit*>(control(QStringLiteral("ACODE"))))
+        shown->setText(QString::number(code));
+    SETWINDOWCAPTION();
 }
 
 void DWASTHEN::removeUnsavedRow()

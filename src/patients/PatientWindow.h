@@ -54,8 +54,13 @@ private:
     // The page object of a row, made by its class name (an empty page with
     // the caption when the class is not there).
     QWidget* makePage(const QString& pageClass, const QStringList& caption, bool needsRow, QWidget* parent);
-    // Inserts the new patient's row with its taken code; false keeps the window.
+    // Inserts the new patient's row with its taken code (the next free one,
+    // told to the user, when another row took it meanwhile); false keeps the
+    // window.
     bool insertNewRow();
+    // The new patient's code becomes `code`: the window's key, its entry in
+    // the open windows and what the caption and the code show.
+    void takeNewCode(qint64 code);
     // Deletes what an unsaved new patient left (row and detail rows).
     void removeUnsavedRow();
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "core/AppSettings.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/settings/AppPaths.h"
@@ -15,13 +16,20 @@
 namespace DataSourceSetup {
 
 namespace {
-// Where a server data source connects; the login's password is never one of them.
-odbc::Attributes serverAttributes(const ServerSettings& server) {
-    odbc::Attributes attributes{
+// Where a server data source connects; the login is not among them.
+odbc::Attributes hostAttributes(const ServerSettings& server) {
+    return {
         {QStringLiteral("Servername"), server.host.trimmed()},
         {QStringLiteral("Port"), QString::number(server.port)},
         {QStringLiteral("Database"), server.database.trimmed()},
+        // The driver's communication log would leave a file in /tmp.
+        {QStringLiteral("CommLog"), QStringLiteral("0")},
     };
+}
+
+// The data source as written: the login's name, never its password.
+odbc::Attributes serverAttributes(const ServerSettings& server) {
+    odbc::Attributes attributes = hostAttributes(server);
     if (!server.user.trimmed().isEmpty())
         attributes << qMakePair(QStringLiteral("Username"), server.user.trimmed());
     return attributes;
@@ -75,8 +83,12 @@ bool createServer(const QString& dataSource, const ServerSettings& server, QStri
 }
 
 bool tryServer(const ServerSettings& server, odbc::Error* error) {
-    odbc::Attributes attributes = serverAttributes(server);
-    attributes << sqlLoginAttributes();
+    // The login goes as the connection's own user and password (an odd name
+    // needs the driver's own form, see sqlLoginAttributes).
+    odbc::Attributes attributes = hostAttributes(server);
+    attributes << sqlLoginAttributes(
+        AppSettings.sqlLoginName.isEmpty() ? server.user.trimmed() : AppSettings.sqlLoginName,
+        AppSettings.sqlLoginPassword);
     odbc::Connection trial;
     const bool connected =
         trial.openDriver(QString::fromLatin1(kPostgresDriver), attributes);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sqlext.h>
 
 #include "core/Glt.h"
@@ -12,6 +13,7 @@
 #include "sql/BackupFolder.h"
 #include "sql/SchemaRunner.h"
 #include "sql/SqlDialect.h"
+#include "sql/StagingFolder.h"
 
 namespace {
 
@@ -71,7 +73,22 @@ SchemaBackup backupBeforeUpgrade(odbc::Connection& connection, int timeoutMs) {
 
     const QDateTime start = QDateTime::currentDateTime();
     QString why;
-    if (!dialect.backupDatabase(connection, result.file, timeoutMs, &why)) {
+    // Written aside, then renamed over the name claimed for it: the name never
+    // holds a half-written copy.
+    StagingFolder staging(QFileInfo(result.file).absolutePath(), StagingFolder::kBackupPrefix);
+    const QString name = QFileInfo(result.file).fileName();
+    bool written = staging.isValid();
+    if (!written)
+        why = staging.errorString();
+    if (written) {
+        QFile made(staging.filePath(name));
+        written = made.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        made.close();
+    }
+    written = written && dialect.backupDatabase(connection, staging.filePath(name), timeoutMs, &why) &&
+              staging.publish(name, result.file, &why);
+    if (!written) {
         // The file is ours and holds nothing usable.
         QFile::remove(result.file);
         result.file.clear();

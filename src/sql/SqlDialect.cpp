@@ -181,13 +181,23 @@ public:
     QString compileOnlyStatement(const QString&) const override { return {}; }
     QStringList reserveKeyStatements(const QString& table, const QString& column) const override
     {
-        return {QStringLiteral("SELECT nextval(pg_get_serial_sequence('%1', '%2'))").arg(table.toLower(), column.toLower())};
+        // The workstations taking keys of the table take turns (the lock ends
+        // with the transaction); the sequence is brought past the highest key
+        // first, so a table filled with keys of their own (an import) hands
+        // out no key already used.
+        return {QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('tolvarin-key|%1'))").arg(table.toLower()),
+                identityCatchUpStatement(table, column),
+                QStringLiteral("SELECT nextval(pg_get_serial_sequence('%1', '%2'))").arg(table.toLower(), column.toLower())};
     }
     QString identityCatchUpStatement(const QString& table, const QString& column) const override
     {
-        // The catalogue keeps unquoted names in lower case.
-        return QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE(MAX(%2), 0) + 1, false) "
-                              "FROM %1")
+        // The catalogue keeps unquoted names in lower case. The sequence only
+        // ever moves forward: to the highest key when that lies past the last
+        // number handed out (none yet: no last value), never back to it, so a
+        // key another workstation holds for its new row is not given again.
+        return QStringLiteral("SELECT setval(seq, top) FROM (SELECT pg_get_serial_sequence('%1', '%2') AS seq, "
+                              "(SELECT MAX(%2) FROM %1) AS top) keys "
+                              "WHERE top > COALESCE(pg_sequence_last_value(seq::regclass), 0)")
             .arg(table.toLower(), column.toLower());
     }
     QString name() const override { return QStringLiteral("PostgreSQL"); }

@@ -82,13 +82,15 @@ public:
     // The definition of an integer key column that the server numbers.
     virtual QString identityKeyColumn(const QString& column) const = 0;
     // After rows went in with keys of their own: the statement that makes the
-    // server's next key follow the highest one; empty where the server does so
-    // itself (SQLite's AUTOINCREMENT). Names are the program's own constants.
+    // server's next key follow the highest one, never moving it back; empty
+    // where the server does so itself (SQLite's AUTOINCREMENT). Names are the
+    // program's own constants.
     virtual QString identityCatchUpStatement(const QString& table, const QString& column) const = 0;
     // Statements that take the server's next key of a table for a row that is
     // inserted later with that key, so no other insert gets it; run in order in
-    // one transaction, the last one a SELECT of the key. Names are the
-    // program's own constants.
+    // one transaction, the last one a SELECT of the key. The key lies past the
+    // highest one stored, and the server's numbering never moves back.
+    // Names are the program's own constants.
     virtual QStringList reserveKeyStatements(const QString& table, const QString& column) const = 0;
     // A statement that makes the server compile `statement` without running
     // it; empty where preparing and describing it does that (PostgreSQL).

@@ -10,6 +10,7 @@
 #include "core/RegistrySettings.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "platform/process/PgDump.h"
 #include "sql/OdbcChecks.h"
 #include "sql/SchemaBackup.h"
 #include "sql/SchemaRunner.h"
@@ -124,11 +125,19 @@ QString updatesWebPage() {
 }
 
 odbc::Attributes sqlLoginAttributes(const QString& user, const QString& password) {
-    // Both values are quoted with {} by the connection; the password is never
+    // The connection puts a value in braces only when it must (a ";" in it, a
+    // "{" in front). The PostgreSQL driver takes a braced password but keeps
+    // the braces of a braced UID as part of the name, so such a login name goes
+    // to the server as its own connection option instead (pqopt), the data
+    // source's user emptied; other drivers ignore both. The password is never
     // written anywhere else.
     odbc::Attributes attributes;
-    if (!user.isEmpty())
+    if (user.contains(QLatin1Char(';')) || user.startsWith(QLatin1Char('{'))) {
+        attributes << qMakePair(QStringLiteral("UID"), QString());
+        attributes << qMakePair(QStringLiteral("pqopt"), QStringLiteral("user=") + pgConnectionValue(user));
+    } else if (!user.isEmpty()) {
         attributes << qMakePair(QStringLiteral("UID"), user);
+    }
     if (!password.isEmpty())
         attributes << qMakePair(QStringLiteral("PWD"), password);
     return attributes;

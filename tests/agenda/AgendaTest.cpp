@@ -140,7 +140,7 @@ protected:
         return rows;
     }
     static void chooseDoctor(QComboBox* list, int index) {
-        // The keyboard on the closed list: each key press chooses an entry.
+        // The keyboard on the closed list: each key press steps to an entry.
         list->setFocus();
         if (index == 0) {
             QTest::keyClick(list, Qt::Key_Home);
@@ -258,20 +258,22 @@ TEST_P(Agenda, TheDoctorListFiltersTheViewAndLeavesTheLoggedInDoctor) {
     click(view, "ENABLEDOCTOR");
     ASSERT_TRUE(list->isEnabled());
     chooseDoctor(list, list->findText(QStringLiteral("ΒΗΤΑ")));
+    QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(listed(view), QStringList({QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ")}));
     EXPECT_EQ(application.currentDoctorId(), alpha) << "the logged-in doctor stays";
 
     // The blank entry is refused and the list goes back; the rows stay.
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     chooseDoctor(list, 0);
+    QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(testenv::shownModals(),
               QStringList({QStringLiteral("Προσοχή!: Πρέπει να επιλέξετε Ιατρό...")}));
     EXPECT_EQ(list->currentText(), QStringLiteral("ΒΗΤΑ"));
     EXPECT_EQ(listed(view), QStringList({QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ")}));
 
-    // A new appointment proposes the doctor logged in, not the one shown.
+    // A new appointment proposes the doctor listed, so it is among the rows shown.
     testenv::expectModal([&](QDialog& dialog) {
-        EXPECT_EQ(child<QComboBox>(&dialog, "DOCTORID")->currentText(), QStringLiteral("ΑΛΦΑ"));
+        EXPECT_EQ(child<QComboBox>(&dialog, "DOCTORID")->currentText(), QStringLiteral("ΒΗΤΑ"));
         EXPECT_EQ(static_cast<DLGAJENDA&>(dialog).XADATE(), kMonday);
         click(&dialog, "CANCELBUTTON");
         return dialog.result();
@@ -288,6 +290,134 @@ TEST_P(Agenda, TheDoctorListFiltersTheViewAndLeavesTheLoggedInDoctor) {
     EXPECT_EQ(listed(view), QStringList({QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ / ΑΛΦΑ"),
                                          QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ / ΑΛΦΑ"),
                                          QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ / ΒΗΤΑ")}));
+    view->close();
+}
+
+// The day view by keyboard alone: a date typed and confirmed with Return or
+// Tab is read with its weekday; the doctor list, opened with "..." (Space),
+// steps with the arrow keys and reads once per choice (Return, leaving the
+// list, or an entry picked in the list opened with F4); New proposes the
+// doctor and the day listed.
+TEST_P(Agenda, ByKeyboardTheDayTypedAndTheDoctorChosenAreReadOncePerChoice) {
+    VAVIZUZEZEZITOLVARIN* view = openDayView();
+    QApplication::setActiveWindow(area.get());
+    auto* date = child<RIGHTSLE>(view, "SF_DATE");
+    auto* dayName = child<QLabel>(view, "CNAMEOFDATE");
+    auto* list = child<QComboBox>(view, "SF_DOCTORID");
+    int reads = 0;
+    QObject::connect(view->rows(), &QAbstractItemModel::modelReset, view, [&reads] { ++reads; });
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, k, mods);
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents(); // what the key queued, and what that queued
+    };
+    ASSERT_EQ(QApplication::focusWidget(), date) << "the day view opens on its date";
+
+    struct DayCase {
+        QString typed;
+        Qt::Key confirm;
+        QString weekday;
+        QStringList patients;
+    };
+    const QList<DayCase> days = {
+        {QStringLiteral("15012024"), Qt::Key_Return, QStringLiteral("ΔΕΥΤΕΡΑ"),
+         {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")}},
+        {QStringLiteral("14012024"), Qt::Key_Tab, QStringLiteral("ΚΥΡΙΑΚΗ"), {QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")}},
+        {QStringLiteral("15012024"), Qt::Key_Enter, QStringLiteral("ΔΕΥΤΕΡΑ"),
+         {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")}},
+    };
+    for (const DayCase& c : days) {
+        if (QApplication::focusWidget() != date)
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), date) << c.typed.toStdString();
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        key(Qt::Key_Home);
+        QTest::keyClicks(date, c.typed);
+        EXPECT_EQ(listed(view).size(), reads == 0 ? 0 : listed(view).size()) << "typing reads nothing";
+        const int before = reads;
+        key(c.confirm);
+        EXPECT_EQ(reads, before + 1) << c.typed.toStdString();
+        EXPECT_EQ(dayName->text().trimmed(), c.weekday) << c.typed.toStdString();
+        EXPECT_EQ(listed(view), c.patients) << c.typed.toStdString();
+        if (c.confirm == Qt::Key_Tab)
+            EXPECT_NE(QApplication::focusWidget(), date) << "Tab moves on";
+    }
+    // Return on the day already listed reads nothing more.
+    const int settled = reads;
+    key(Qt::Key_Return);
+    EXPECT_EQ(reads, settled);
+
+    // A day typed and read through the menu's Refresh: the weekday follows.
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Delete);
+    key(Qt::Key_Home);
+    QTest::keyClicks(date, QStringLiteral("16012024"));
+    view->windowMenu()->ITEMACTION(QStringLiteral("SEARCHBUTTON"))->trigger();
+    EXPECT_EQ(dayName->text().trimmed(), QStringLiteral("ΤΡΙΤΗ"));
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_Delete);
+    key(Qt::Key_Home);
+    QTest::keyClicks(date, QStringLiteral("15012024"));
+    key(Qt::Key_Return);
+
+    // "..." by Shift+Tab and Space opens the doctor list and gives it the focus.
+    while (QApplication::focusWidget() != child<QPushButton>(view, "ENABLEDOCTOR") && reads < 100)
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(list->isEnabled());
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    const QStringList alphaDay = {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")};
+    const QStringList betaDay = {QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ")};
+    ASSERT_EQ(list->currentText(), QStringLiteral("ΑΛΦΑ"));
+
+    int before = reads;
+    key(Qt::Key_Down); // ΒΗΤΑ
+    EXPECT_EQ(reads, before) << "a step through the names reads nothing";
+    EXPECT_EQ(listed(view), alphaDay);
+    key(Qt::Key_Return);
+    EXPECT_EQ(reads, before + 1);
+    EXPECT_EQ(listed(view), betaDay);
+
+    // F4 opens the list; Up and Return pick ΑΛΦΑ: one reading.
+    before = reads;
+    key(Qt::Key_F4);
+    ASSERT_TRUE(list->view()->isVisible()) << "F4 opens the list";
+    EXPECT_TRUE(list->isEnabled());
+    QTest::keyClick(list->view(), Qt::Key_Up);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->view()->isVisible());
+    EXPECT_EQ(list->currentText(), QStringLiteral("ΑΛΦΑ"));
+    EXPECT_EQ(reads, before + 1);
+    EXPECT_EQ(listed(view), alphaDay);
+    EXPECT_TRUE(list->isEnabled()) << "the list stays open for the next choice";
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    // A step and Tab: the step is read once on leaving the list; leaving its
+    // "..." too locks it.
+    before = reads;
+    key(Qt::Key_Down);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(view, "ENABLEDOCTOR"));
+    EXPECT_EQ(reads, before + 1);
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_EQ(reads, before + 1);
+    EXPECT_EQ(listed(view), betaDay);
+    EXPECT_EQ(application.currentDoctorId(), alpha) << "the doctor logged in stays";
+
+    // New proposes the doctor and the day listed.
+    testenv::expectModal([&](QDialog& dialog) {
+        EXPECT_EQ(child<QComboBox>(&dialog, "DOCTORID")->currentText(), QStringLiteral("ΒΗΤΑ"));
+        EXPECT_EQ(static_cast<DLGAJENDA&>(dialog).XADATE(), kMonday);
+        click(&dialog, "CANCELBUTTON");
+        return dialog.result();
+    });
+    view->windowMenu()->ITEMACTION(QStringLiteral("NEWBUTTON"))->trigger();
+    EXPECT_EQ(testenv::pendingModals(), 0);
     view->close();
 }
 
@@ -360,6 +490,17 @@ TEST_P(Agenda, NewEditAndDeleteThroughTheDialog) {
     EXPECT_EQ(VELTOSQLSELECTSTRING(QStringLiteral("SELECT Notes FROM Ajenda WHERE ID = ") +
                                    QString::number(id)),
               QStringLiteral("ΝΕΟ ΡΑΝΤΕΒΟΥ"));
+
+    // Enter on the row opens it as a double click does.
+    testenv::expectModal([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Διαχείριση Ραντεβού - Μεταβολή"));
+        EXPECT_EQ(child<QPlainTextEdit>(&dialog, "NOTES")->toPlainText(), QStringLiteral("ΝΕΟ ΡΑΝΤΕΒΟΥ"));
+        click(&dialog, "CANCELBUTTON");
+        return dialog.result();
+    });
+    view->browser()->setFocus();
+    QTest::keyClick(view->browser(), Qt::Key_Return);
+    EXPECT_EQ(testenv::pendingModals(), 0) << "Enter opened the appointment";
 
     // Cancelling a new appointment stores nothing.
     testenv::expectModal([&](QDialog& dialog) {

@@ -11,6 +11,7 @@
 #include "app/DoctorLogin.h"
 #include "app/LoginDialog.h"
 #include "common/TestEnv.h"
+#include "common/Typing.h"
 #include "core/ActivityLog.h"
 #include "core/RegistrySettings.h"
 
@@ -75,21 +76,10 @@ void choose(DLGSTARTUP& dialog, const QString& name)
     dialog.ODCDOCTORID->setCurrentIndex(dialog.ODCDOCTORID->findText(name));
 }
 
-// Types any text, Greek included, as key presses.
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
-
 void typeAndOk(DLGSTARTUP& dialog, const QString& code)
 {
     dialog.ODCPASSWORD->clear();
-    typeText(dialog.ODCPASSWORD, code);
+    testenv::typeText(dialog.ODCPASSWORD, code);
     QTest::mouseClick(dialog.OCCOKBUTTON, Qt::LeftButton);
 }
 

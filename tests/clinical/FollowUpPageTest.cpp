@@ -57,6 +57,48 @@ TEST_P(FollowUpPageTest, ExaminationValueAgainstItsRanges)
     EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
 }
 
+// The colour of a tested value follows the value stored whenever a visit is
+// shown: the newest when the page opens, each visit the list moves to, the
+// visit just stored, and the page shown again.
+TEST_P(FollowUpPageTest, ColoursFollowTheStoredValueOfEachVisitShown)
+{
+    setRange("EXSN", 50, 200, 60, 100);
+    for (const auto& [day, sn] : {std::pair{"2025-06-10 00:00:00.000", 150}, std::pair{"2024-03-01 00:00:00.000", 80},
+                                  std::pair{"2023-01-05 00:00:00.000", 0}})
+        run(QStringLiteral("INSERT INTO Exetas (ACode, ExDate, ExDoctor, ExSn) VALUES (?, ?, 7, ?)"),
+            {patient, QString::fromLatin1(day), sn});
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    EXPECT_EQ(colour(exams, "EXSN"), RED) << "the newest visit, 150";
+    auto* list = exams->OBROWSEWINDOW;
+    list->setFocus();
+    const struct {
+        Qt::Key key;
+        const char* shown;
+        QColor colour;
+    } moves[] = {{Qt::Key_Down, "80", GREEN}, {Qt::Key_Down, "", BLACK}, {Qt::Key_Up, "80", GREEN},
+                 {Qt::Key_Up, "150", RED}};
+    for (const auto& m : moves) {
+        QTest::keyClick(list, m.key);
+        EXPECT_EQ(edit(exams, "EXSN")->text(), QString::fromLatin1(m.shown));
+        EXPECT_EQ(colour(exams, "EXSN"), m.colour) << m.shown;
+    }
+
+    // A value typed and stored keeps its colour; so does the page shown anew.
+    click(exams, "NEWBUTTON");
+    EXPECT_EQ(colour(exams, "EXSN"), BLACK) << "a new visit holds no value";
+    type(exams, "EXSN", QStringLiteral("55"));
+    click(exams, "OKBUTTON");
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("55"));
+    EXPECT_EQ(colour(exams, "EXSN"), RED);
+    clickTab("TABCONTROLKLINEIK");
+    clickTab("TABCONTROLEXETAS");
+    exams = page("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("55"));
+    EXPECT_EQ(colour(exams, "EXSN"), RED) << "the visit shown again";
+}
+
 TEST_P(FollowUpPageTest, TwoRefusedValuesTwoBoxesInControlOrderAndTheTabStays)
 {
     setRange("EXSN", 50, 200, 60, 100);

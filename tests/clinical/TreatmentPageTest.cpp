@@ -18,6 +18,7 @@
 #include "clinical/TreatmentPage.h"
 #include "grid/VeltoBBrowser.h"
 #include "lookup/LookupArrays.h"
+#include "lookup/OpenHelpFile.h"
 
 namespace {
 
@@ -313,6 +314,62 @@ TEST_P(TreatmentPageTest, DrugListsShowTheCodeTablesNamesAndStoreTheirCodes) {
             << d.combo;
     }
     EXPECT_EQ(column(visit, QStringLiteral("CAce")).toLongLong(), 77);
+}
+
+// Drugs added in the code table's window while the treatment page shows: the
+// page's lists take them at once, are wide enough to read a name before and
+// after, and the drug chosen is stored.
+TEST_P(TreatmentPageTest, DrugsAddedWhileThePageShowsAreListedAndStored) {
+    SETLOOKUPARRAY(QStringLiteral("DIABIT"), {QVariantList{QStringLiteral(" "), 0}}); // no drug yet
+    TABCONTROLCURE* page = openTreatment();
+    ASSERT_TRUE(page);
+    click(page, "NEWBUTTON"); // the patient's first visit, being typed
+    auto* soulf = qobject_cast<QComboBox*>(page->control(QStringLiteral("CSOULF")));
+    ASSERT_TRUE(soulf);
+    const auto named = [soulf] {
+        QStringList names;
+        for (int i = 0; i < soulf->count(); ++i)
+            if (!soulf->itemText(i).trimmed().isEmpty())
+                names << soulf->itemText(i).trimmed();
+        return names;
+    };
+    const int readable = 10 * soulf->fontMetrics().averageCharWidth();
+    EXPECT_TRUE(named().isEmpty());
+    EXPECT_GE(soulf->width(), readable) << "an empty list is not squashed";
+
+    // The code table's window, its New and the program's record dialog.
+    QWidget* codeTable = OPENHELPFILE(area.get(), QStringLiteral("HF_DIABIT"));
+    ASSERT_TRUE(codeTable);
+    testenv::expectModal([](QDialog& d) {
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("BA_NAME"));
+        EXPECT_TRUE(name);
+        if (name) {
+            name->setFocus();
+            keys(name, QStringLiteral("ΓΛΙΚΛΑΖΙΔΗ 80MG"));
+        }
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(codeTable->findChild<QPushButton*>(QStringLiteral("NEWBUTTON")), Qt::LeftButton);
+    const qint64 added = cell(QStringLiteral("SELECT BaId FROM Diabit WHERE BaName = ?"),
+                              {QStringLiteral("ΓΛΙΚΛΑΖΙΔΗ 80MG")})
+                             .toLongLong();
+    ASSERT_GT(added, 0);
+    QCoreApplication::processEvents(); // the notice reaches the open windows
+
+    EXPECT_EQ(named(), QStringList{QStringLiteral("ΓΛΙΚΛΑΖΙΔΗ 80MG")}) << "the page lists the drug added";
+    page->window()->adjustSize();
+    QCoreApplication::processEvents();
+    EXPECT_GE(soulf->width(), soulf->fontMetrics().horizontalAdvance(QStringLiteral("ΓΛΙΚΛΑΖΙΔΗ 80MG")))
+        << "the list grows with the name";
+    clickSubTab(page, subTabOf(page, soulf));
+    pick(page, "CSOULF", QStringLiteral("ΓΛΙΚΛΑΖΙΔΗ 80MG"));
+    click(page, "OKBUTTON");
+    const qint64 visit = cell(QStringLiteral("SELECT MAX(Id) FROM Cure WHERE ACode = ?"), {patient}).toLongLong();
+    EXPECT_EQ(column(visit, QStringLiteral("CSoulf")).toLongLong(), added);
+    EXPECT_EQ(soulf->currentText().trimmed(), QStringLiteral("ΓΛΙΚΛΑΖΙΔΗ 80MG")) << "the visit stored shows the name";
+    EXPECT_EQ(marked(page), QStringList{QStringLiteral("TABCONTROLDIAVITIKA")});
+    codeTable->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TreatmentPageTest, testing::ValuesIn(testenv::sqlDataSources()),

@@ -15,6 +15,8 @@ namespace testenv {
 
 // Root of this test's private folders.
 QString root();
+// tests/fixtures of the source tree, found from the test program's own folder.
+QString fixturesDir();
 
 // Queues the answer for the next modal dialog or message box.
 void expectModal(std::function<int(QDialog&)> answer);
@@ -26,6 +28,11 @@ QStringList shownModals();
 // Ready-made answers for message boxes.
 std::function<int(QDialog&)> clickButton(int standardButton); // a QMessageBox::StandardButton
 std::function<int(QDialog&)> closeBox();                       // Escape / title-bar close
+
+// The answer to the program's "save as" of an output (a PDF, a workbook): the
+// proposed name is kept in `proposed`; `name`, when given, is typed in its
+// place (a bare name stays in the proposed folder); then the dialog is accepted.
+std::function<int(QDialog&)> acceptSaveAs(QString* proposed = nullptr, const QString& name = QString());
 
 // PostgreSQL of the test run (started by scripts/test). Its data source is
 // written into every test's ODBC ini as "TOLVARIN_PG" whenever it is up.

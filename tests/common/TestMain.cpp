@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -15,6 +18,8 @@
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
+#include "core/RowChanges.h"
+#include "platform/odbc/DriverLogs.h"
 #include "platform/sound/SoundPlayer.h"
 
 namespace {
@@ -88,6 +93,7 @@ void writeOdbcIni(const QString& path, const QString& dataDir)
             << "Port=" << qEnvironmentVariable("TOLVARIN_TEST_PG_PORT") << "\n"
             << "Database=" << qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_pg") << "\n"
             << "Username=" << qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin") << "\n"
+            << "CommLog=0\n"
             // Every test works in a schema of its own, so tests running in parallel on
             // the one throwaway server never see each other's tables.
             << "ConnSettings=SET search_path TO " << g_pgSchema << "\n\n";
@@ -128,6 +134,7 @@ public:
         g_answers.clear();
         g_shown.clear();
         setModalAnswerer(answerNextModal);
+        dropRowChanges();
         setSoundPlayer([](const QString&) {});
         AppLanguage = LANGUAGE_GREEK;
         AppEnglish = false;
@@ -158,6 +165,12 @@ QString root()
     return g_root ? g_root->path() : QString();
 }
 
+QString fixturesDir()
+{
+    // The build links the fixtures folder beside the test programs.
+    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/fixtures")).canonicalFilePath();
+}
+
 void expectModal(std::function<int(QDialog&)> answer)
 {
     g_answers.push_back(std::move(answer));
@@ -185,6 +198,24 @@ std::function<int(QDialog&)> clickButton(int standardButton)
         if (button)
             button->click();
         return box->result();
+    };
+}
+
+std::function<int(QDialog&)> acceptSaveAs(QString* proposed, const QString& name)
+{
+    return [proposed, name](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        EXPECT_NE(files, nullptr) << "expected the save dialog";
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(edit, nullptr);
+        if (!files || !edit)
+            return int(QDialog::Rejected);
+        if (proposed)
+            *proposed = QDir(files->directory()).filePath(edit->text());
+        if (!name.isEmpty())
+            edit->setText(name);
+        QMetaObject::invokeMethod(files, "accept");
+        return dialog.result();
     };
 }
 
@@ -245,6 +276,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program does: the PostgreSQL driver leaves no logs in /tmp.
+    QTemporaryDir odbcSystem;
+    odbc::switchOffDriverLogs(odbcSystem.path());
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new PerTestEnvironment);
     return RUN_ALL_TESTS();

@@ -15,7 +15,9 @@
 #include "controls/CalendarDialog.h"
 #include "controls/PopupCalendar.h"
 #include "controls/PurposeEdits.h"
+#include "controls/RightSle.h"
 #include "core/Globals.h"
+#include "fields/FieldCatalogue.h"
 
 namespace {
 
@@ -189,9 +191,8 @@ TEST(MonthCalendar, CaptionsAndWeekdaysInThreeLanguages) {
     }
 }
 
-TEST(CalendarDialog, DateEditOpensItAndTakesTheChoice) {
-    ShownForm form;
-    auto* edit = new DATESLE(&form.window);
+// F4 in a date edit opens the calendar on its date; the day chosen is taken.
+static void f4TakesTheNextDay(ShownForm& form, RIGHTSLE* edit) {
     edit->setGeometry(20, 20, 160, 24);
     edit->show();
     form.focus(edit);
@@ -205,6 +206,20 @@ TEST(CalendarDialog, DateEditOpensItAndTakesTheChoice) {
     });
     QTest::keyClick(edit, Qt::Key_F4);
     EXPECT_EQ(edit->controlValue().toDate(), QDate(2025, 6, 16));
+}
+
+// Also the field edit given a date field (the agenda's day, a patient's dates).
+TEST(CalendarDialog, F4InAFieldEditOfADateOpensIt) {
+    ShownForm form;
+    auto* edit = new RIGHTSLE(&form.window);
+    edit->setFieldSpec(createVeltoFieldSpec(QStringLiteral("VELTO_FS_DATE")));
+    f4TakesTheNextDay(form, edit);
+}
+
+TEST(CalendarDialog, DateEditOpensItAndTakesTheChoice) {
+    ShownForm form;
+    auto* edit = new DATESLE(&form.window);
+    f4TakesTheNextDay(form, edit);
 
     edit->setControlValue(QDate());
     testenv::expectModal([](QDialog& dialog) {

@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QMessageBox>
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
+#include "core/ModalRunner.h"
 #include "platform/sound/SoundPlayer.h"
 
 using testenv::clickButton;
@@ -138,3 +141,52 @@ TEST(MsgBox, OwnerIsMainWindowOnlyOnceItExists)
 }
 
 } // namespace
+
+namespace {
+
+// What a title needs beside the window manager's icon and buttons.
+int titleRoom(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 100;
+}
+
+} // namespace
+
+TEST(ModalTitles, EveryModalWindowIsAsWideAsItsTitle)
+{
+    const QString title = QStringLiteral("Προσοχή, Η Εγγραφή Θα Διαγραφεί - Επιβεβαίωση Διαγραφής");
+    int boxWidth = 0;
+    expectModal([&boxWidth](QDialog& dialog) {
+        boxWidth = dialog.width();
+        return clickButton(QMessageBox::No)(dialog);
+    });
+    EXPECT_FALSE(MSGBOX(title, QStringLiteral("Θέλετε;"), QStringLiteral("?"), QStringLiteral("YN"), 2).toBool());
+    EXPECT_GE(boxWidth, titleRoom(title));
+
+    QDialog resizable;
+    resizable.setWindowTitle(title);
+    resizable.resize(150, 100);
+    QDialog fixed;
+    fixed.setWindowTitle(title);
+    fixed.setFixedSize(150, 100);
+    for (QDialog* dialog : {&resizable, &fixed}) {
+        int width = 0;
+        expectModal([&width](QDialog& shown) {
+            width = shown.width();
+            return int(QDialog::Rejected);
+        });
+        runModal(*dialog);
+        EXPECT_GE(width, titleRoom(title));
+    }
+    // A short title leaves the window as it was made.
+    QDialog small;
+    small.setWindowTitle(QStringLiteral("OK"));
+    small.resize(300, 100);
+    expectModal([](QDialog& shown) {
+        EXPECT_EQ(shown.width(), 300);
+        return int(QDialog::Rejected);
+    });
+    runModal(small);
+}

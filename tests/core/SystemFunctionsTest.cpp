@@ -48,7 +48,20 @@ TEST(SystemFunctions, StartParametersSeparatorsAndNames) {
     EXPECT_EQ(VELTOGETSESSIONINFOTEXT(), "RDP-Tcp#3");
     EXPECT_EQ(VELTOGETSESSIONINFOTEXT("  Console "), "Console");
     qunsetenv("SESSIONNAME");
-    EXPECT_EQ(VELTOOLEGETSESSIONID().toString(), "%SESSIONNAME%");
+    EXPECT_FALSE(VELTOOLEGETSESSIONID().toString().contains(u'%'));
+    const struct {
+        const char* display;
+        const char* ssh;
+        const char* session;
+    } sessions[] = {{":0", "", "Console"},
+                    {"unix:1.0", "", "Console"},
+                    {"", "", "Console"},
+                    {"localhost:10.0", "10.1.2.3 5022 10.1.2.4 22", "localhost:10.0"},
+                    {"", "10.1.2.3 5022 10.1.2.4 22", "SSH 10.1.2.3"}};
+    for (const auto& s : sessions)
+        EXPECT_EQ(linuxSessionName(QString::fromLatin1(s.display), QString::fromLatin1(s.ssh)),
+                  QString::fromLatin1(s.session))
+            << s.display << " / " << s.ssh;
 }
 
 TEST(SystemFunctions, ControlHelpers) {

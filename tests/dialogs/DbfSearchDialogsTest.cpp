@@ -96,9 +96,10 @@ TEST_F(DbfSearchDialogs, ListShowsTheRecordsFromTheSoftSeekWhileTheNameBeginsWit
     VELTOSELECTDIALOG dialog(nullptr, {QStringLiteral("Κωδικού"), &table, QStringLiteral("CODE"), codeOrder,
                                        QStringLiteral("CODE"), 13, columns});
     EXPECT_EQ(listed(dialog.list()), QStringList{QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ / 13")});
+    // Clearing the selection (a click beside the rows) leaves the highlighted
+    // row: OK picks it.
     dialog.list()->clearSelection();
-    dialog.OKBUTTON(); // no row selected: nothing happens
-    EXPECT_FALSE(dialog.XRETURNKEY.isValid());
+    EXPECT_EQ(dialog.list()->selectedItems().size(), 1);
     testenv::expectModal(dbfPick({QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ / 13")}, 0));
     runModal(dialog);
     EXPECT_EQ(dialog.XRETURNKEY.toInt(), 13);

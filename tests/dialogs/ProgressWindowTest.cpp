@@ -118,6 +118,23 @@ TEST(ProgressWindow, EnglishInterfaceGivesTheCancelCaption)
     window.ENDWINDOW();
 }
 
+TEST(ProgressWindow, CaptionsSpeakTheLanguageOfTheirText)
+{
+    const struct {
+        bool english;
+        const char* caption;
+    } cases[] = {{false, "Διαδικασία σε εξέλιξη..."}, {true, "Procedure in progress..."}};
+    for (const auto& c : cases) {
+        AppEnglish = c.english;
+        VELTOPROGRESSWINDOW window;
+        VELTOMARQUEEPROGRESSWINDOW marquee;
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(marquee.windowTitle(), QString::fromUtf8(c.caption));
+        window.ENDWINDOW();
+    }
+    AppEnglish = false;
+}
+
 TEST(ProgressBars, CountItemsAndDrawTheirPercentage)
 {
     AppContinue = false;

@@ -1,5 +1,6 @@
 // The base window and dialog: placement in the work area, geometry kept per
 // class, modal use, the close box, tab pages by rows, and the small windows.
+#include <QApplication>
 #include <QMainWindow>
 #include <QLabel>
 #include <QLineEdit>
@@ -257,5 +258,66 @@ TEST(SmallWindows, ReadOnlyEditsTitlesAndTheWaitWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// A work area in a maximised shell, as the program has it.
+struct WorkAreaShell {
+    WorkAreaShell()
+    {
+        window.setCentralWidget(area);
+        window.resize(1280, 1024);
+        window.show();
+    }
+    QMainWindow window;
+    QMdiArea* area = new QMdiArea;
+};
+
+} // namespace
+
+TEST(WindowPlacementTest, AWindowOpensCentredAndCanBeMadeAsSmallAsDesignedAtEveryOpening)
+{
+    WorkAreaShell shell;
+    const QSize room = shell.area->viewport()->size();
+    QSize firstSize;
+    for (int opening = 1; opening <= 2; ++opening) {
+        auto* window = new DWGEOMETRYFIXTURE;
+        window->resize(400, 300); // the designed size
+        showDataWindow(window, shell.area);
+        EXPECT_GT(window->width(), 400) << opening;
+        if (opening == 1) {
+            firstSize = window->size();
+            EXPECT_LE(qAbs(window->geometry().center().x() - room.width() / 2), 1);
+            EXPECT_LE(qAbs(window->geometry().center().y() - room.height() / 2), 1);
+        }
+        EXPECT_EQ(window->minimumSize(), QSize(400, 300)) << opening;
+        window->resize(400, 300);
+        EXPECT_EQ(window->size(), QSize(400, 300)) << "made smaller again, opening " << opening;
+        window->resize(firstSize);
+        window->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST(WindowPlacementTest, AMaximisedWindowClosedAndOpenedAgainHasItsFrame)
+{
+    WorkAreaShell shell;
+    auto* list = new VELTOWINDOW;
+    showDataWindow(list, shell.area);
+    auto* first = new VELTOWINDOW;
+    showDataWindow(first, list);
+    first->showMaximized();
+    first->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isMaximized()) << "the list stays as it was";
+
+    auto* again = new VELTOWINDOW;
+    showDataWindow(again, list);
+    QApplication::processEvents();
+    EXPECT_FALSE(again->isMaximized());
+    const QSize room = shell.area->viewport()->size();
+    EXPECT_EQ(again->size(), QSize(room.width() * 93 / 100, room.height() * 75 / 100));
+    EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(again->geometry()));
+}
 
 #include "BaseWindowTest.moc"

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST(DataWindowControls, TheFirstEnabledEditTakesTheFocus) {
     EXPECT_EQ(QApplication::focusWidget(), w->get("Name"));
 }
 
-TEST(DataWindowControls, ADateOutsideTheProgramsRangeIsRefusedOnLeavingAndKept) {
+TEST(DataWindowControls, ADateOutsideTheProgramsRangeIsToldAndEmptiedOnLeaving) {
     Shell shell;
     auto* w = new PersonWindow;
     shell.area->addSubWindow(w);
@@ -104,7 +105,11 @@ TEST(DataWindowControls, ADateOutsideTheProgramsRangeIsRefusedOnLeavingAndKept) 
         if (c.refused) {
             EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("01-01-1753"))) << c.typed;
         }
-        EXPECT_EQ(born->text(), QString::fromLatin1(c.typed)) << "the entry stays";
+        if (c.refused)
+            EXPECT_TRUE(born->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty())
+                << c.typed << ": a date that cannot be stored empties";
+        else
+            EXPECT_EQ(born->text(), QString::fromLatin1(c.typed)) << "the entry stays";
     }
     // A text or number edit is never judged as a date.
     QTest::keyClicks(w->get("Name"), QStringLiteral("01-01-1000"));

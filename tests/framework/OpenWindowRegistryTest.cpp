@@ -73,7 +73,13 @@ TEST(WindowPlacementTest, FiveDataWindowsOpenInsideTheWorkArea)
         EXPECT_EQ(placed.size(), expected) << i;
         EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(placed)) << i;
     }
-    // Each later window is moved a step, never past the edges.
+    // The first centred, the later ones a step apart from the top left, so
+    // none hides another exactly; never past the edges.
+    const struct { int index; QPoint at; } cascade[] = {
+        {0, QPoint(35, 100)}, {1, QPoint(0, 0)}, {2, QPoint(24, 24)}, {3, QPoint(48, 48)},
+    };
+    for (const auto& c : cascade)
+        EXPECT_EQ(dataWindowPlacement(QSize(1000, 800), QSize(930, 600), c.index).topLeft(), c.at) << c.index;
     const QRect last = dataWindowPlacement(QSize(1000, 800), QSize(930, 600), 50);
     EXPECT_TRUE(QRect(0, 0, 1000, 800).contains(last));
     EXPECT_EQ(dataWindowPlacement(QSize(1000, 800), QSize(2000, 900), 3), QRect(0, 0, 1000, 800));

@@ -492,6 +492,8 @@ TEST_P(RecordWindowTest, ARunningNumberCountsWithinItsRange)
     }
 }
 
+// A date the program cannot store is never written: OK pressed while the
+// date edit still holds it is refused; leaving the edit empties it.
 TEST_P(RecordWindowTest, ADateOutsideTheProgramsRangeIsRefusedAtOk)
 {
     const qint64 id = addPerson(QStringLiteral("Anna"));
@@ -499,16 +501,20 @@ TEST_P(RecordWindowTest, ADateOutsideTheProgramsRangeIsRefusedAtOk)
     ASSERT_TRUE(w);
     area->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    const QString born = QStringLiteral("SELECT Born FROM FxPerson WHERE ID = ") + QString::number(id);
     type(w, "Born", QStringLiteral("01-01-1700"));
-    testenv::expectModal(testenv::clickButton(QMessageBox::Ok)); // on leaving the date
-    edit(w, "Name")->setFocus();
-    testenv::expectModal(testenv::clickButton(QMessageBox::Ok)); // at OK
-    w->OKBUTTON();
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok)); // at OK, the focus still in the date
+    EXPECT_FALSE(w->OKBUTTON());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(edit(w, "Born")->text(), QStringLiteral("01-01-1700"));
-    EXPECT_TRUE(VELTOSQLSELECTSTRING(QStringLiteral("SELECT Born FROM FxPerson WHERE ID = ") + QString::number(id))
-                    .trimmed()
-                    .isEmpty());
+    EXPECT_TRUE(VELTOSQLSELECTSTRING(born).trimmed().isEmpty());
+
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok)); // on leaving the date
+    edit(w, "Name")->setFocus();
+    EXPECT_TRUE(edit(w, "Born")->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty());
+    type(w, "Born", QStringLiteral("02-01-1753"));
+    EXPECT_TRUE(w->OKBUTTON());
+    EXPECT_TRUE(VELTOSQLSELECTSTRING(born).startsWith(QStringLiteral("1753-01-02")));
 }
 
 TEST_P(RecordWindowTest, PasteGoesIntoTheFocusedControlAndIsSaved)

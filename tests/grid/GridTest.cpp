@@ -2,6 +2,7 @@
 // caption, the saved layout, caption-click sorting and type-in search, over
 // rows held in memory.
 #include <QHeaderView>
+#include <QImage>
 #include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -230,6 +231,33 @@ TEST(Grid, CaptionClicksSortBothWaysThroughTheOwnersReload)
     clickCaption(grid, 3);
     EXPECT_EQ(grid.CSORT_ORDERBY, QStringLiteral("DDate")) << "an order that is not a list of profile columns is refused";
     EXPECT_EQ(w.reloaded, 4);
+
+    // A marked caption has its text's room beside its marker, never under
+    // it, and its text is drawn there.
+    QHeaderView* header = grid.horizontalHeader();
+    QImage drawn(header->size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    header->render(&drawn);
+    for (int position : {2, 3, 4}) {
+        const int logical = grid.modelColumnAt(position);
+        ASSERT_TRUE(grid.markerOf(logical).has_value()) << position;
+        const QString caption = grid.model()->headerData(logical, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(logical), header->fontMetrics().horizontalAdvance(caption) + 20) << position;
+        int ink = 0;
+        const int left = header->sectionViewportPosition(logical);
+        for (int x = left + 2; x < left + header->sectionSize(logical) - 20; ++x)
+            for (int y = 2; y < header->height() - 2; ++y)
+                ink += qGray(drawn.pixel(x, y)) < 100;
+        EXPECT_GT(ink, 10) << "the caption is drawn in column " << position;
+    }
+    // Read again (a row stored elsewhere, a new search): the markers and their room stay.
+    grid.REFRESH();
+    for (int position : {2, 3, 4}) {
+        const int logical = grid.modelColumnAt(position);
+        EXPECT_TRUE(grid.markerOf(logical).has_value()) << position;
+        const QString caption = grid.model()->headerData(logical, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(logical), header->fontMetrics().horizontalAdvance(caption) + 20) << position;
+    }
 }
 
 TEST(Grid, TypedCharactersMoveDownToTheNextRowThatBeginsWithThem)

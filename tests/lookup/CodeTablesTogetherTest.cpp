@@ -287,6 +287,7 @@ TEST_P(CodeTablesTogether, DeleteInUsePrintExportAndTheReloadAtClose)
             click(destination, "PRINTBUTTON");
             return destination.result();
         });
+        expectModal(testenv::acceptSaveAs());
     };
     expectModal([](QDialog& d) {
         EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("RADIOORDERCODE"))->isChecked());
@@ -300,6 +301,7 @@ TEST_P(CodeTablesTogether, DeleteInUsePrintExportAndTheReloadAtClose)
     });
     pdfDestination();
     pdfDestination();
+    expectModal(testenv::acceptSaveAs()); // the spreadsheet
     click(*window, "PRINTBUTTON");
     ASSERT_EQ(printed.size(), 2) << opened.join(QLatin1Char(' ')).toStdString();
     const auto inOrder = [](const QString& text, const QStringList& wanted) {

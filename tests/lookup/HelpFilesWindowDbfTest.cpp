@@ -191,6 +191,7 @@ TEST_F(HelpFilesWindow, PrintPrintsTheDbfTableThroughTheCodeTablePrintDialog) {
                           Qt::LeftButton);
         return destination.result();
     });
+    testenv::expectModal(testenv::acceptSaveAs());
     clickOn(window, "PRINTBUTTON");
     desktopopen::setBackend({});
     EXPECT_EQ(testenv::pendingModals(), 0);

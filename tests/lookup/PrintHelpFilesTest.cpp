@@ -65,6 +65,7 @@ void expectPdfDestination() {
         click(destination, "PRINTBUTTON");
         return destination.result();
     });
+    expectModal(testenv::acceptSaveAs());
 }
 
 // The user chooses the spreadsheet, prints, and leaves the dialog.
@@ -75,6 +76,7 @@ void exportOnce(QDialog& dialog) {
         click(d, "CANCELBUTTON");
         return d.result();
     });
+    expectModal(testenv::acceptSaveAs());
     runModal(dialog);
 }
 

@@ -53,6 +53,7 @@ protected:
                               Qt::LeftButton);
             return destination.result();
         });
+        expectModal(testenv::acceptSaveAs());
     }
     QString lastPdfText() {
         if (opened.isEmpty())

@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
+#include "common/Typing.h"
 #include "core/Globals.h"
 #include "core/RegistrySettings.h"
 #include "fixtures/FakeSmtpServer.h"
@@ -47,17 +47,17 @@ TEST(SendEmail, TheUserReviewsTheMessageAndEverythingArrives) {
 
     expectModal([](QDialog& dialog) {
         // The empty subject and body took the saved texts; the names of the files are shown.
-        EXPECT_EQ(child<QLineEdit>(dialog, "EMAIL_SUBJECT")->text(),
+        EXPECT_EQ(child<QPlainTextEdit>(dialog, "EMAIL_SUBJECT")->toPlainText(),
                   QStringLiteral("Αποτελέσματα"));
-        EXPECT_EQ(child<QPlainTextEdit>(dialog, "EMAIL_BODY")->toPlainText(),
+        EXPECT_EQ(child<QPlainTextEdit>(dialog, "EMAIL_TEXT")->toPlainText(),
                   QStringLiteral("Καλημέρα σας."));
-        EXPECT_EQ(child<QLabel>(dialog, "ATTACHMENTS")->text(),
+        EXPECT_EQ(child<QLabel>(dialog, "ATTACHEDFILES")->text(),
                   QStringLiteral("Γνωμάτευση.pdf; missing.pdf"));
-        QLineEdit* to = child<QLineEdit>(dialog, "EMAIL_TO");
+        QPlainTextEdit* to = child<QPlainTextEdit>(dialog, "EMAIL_TO");
         to->setFocus();
-        to->end(false);
+        to->moveCursor(QTextCursor::End);
         QTest::keyClicks(to, QStringLiteral("; third@example.com"));
-        QPlainTextEdit* body = child<QPlainTextEdit>(dialog, "EMAIL_BODY");
+        QPlainTextEdit* body = child<QPlainTextEdit>(dialog, "EMAIL_TEXT");
         body->moveCursor(QTextCursor::End);
         QTest::keyClicks(body, QStringLiteral(" Thank you.  "));
         QTest::mouseClick(child<QPushButton>(dialog, "OKBUTTON"), Qt::LeftButton);
@@ -83,8 +83,9 @@ TEST(SendEmail, TheUserReviewsTheMessageAndEverythingArrives) {
     EXPECT_EQ(mime::header(mail.data, "Subject"), QStringLiteral("Αποτελέσματα"));
     const QList<QByteArray> parts = mime::parts(mail.data);
     ASSERT_EQ(parts.size(), 2); // the body and the one file that exists
+    // Subject and body reach the mail as typed.
     EXPECT_EQ(QString::fromUtf8(mime::content(parts[0])),
-              QStringLiteral("Καλημέρα σας. Thank you."));
+              QStringLiteral("Καλημέρα σας. Thank you.  "));
     EXPECT_EQ(mime::content(parts[1]), QByteArray("%PDF-1.4 Ελληνικά"));
     EXPECT_FALSE(EmailFinalizerSilent);
 }
@@ -99,7 +100,7 @@ TEST(SendEmail, SavedTextsReplacePassedOnesOnlyWithoutTheDialog) {
                                QStringLiteral("a@example.gr"), {}, {}, {}));
     expectModal([](QDialog& dialog) {
         // The passed subject stays; the user stores new default texts, then sends.
-        EXPECT_EQ(child<QLineEdit>(dialog, "EMAIL_SUBJECT")->text(), QStringLiteral("Passed"));
+        EXPECT_EQ(child<QPlainTextEdit>(dialog, "EMAIL_SUBJECT")->toPlainText(), QStringLiteral("Passed"));
         QTest::mouseClick(child<QPushButton>(dialog, "SAVETOREGISTRYBUTTON"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(dialog, "OKBUTTON"), Qt::LeftButton);
         return dialog.result();
@@ -190,7 +191,7 @@ TEST(EmailFinalizer, CleansListsIntoDistinctLowerCaseAddresses) {
               (QStringList{"b@x.gr", "a@x.gr"}));
 
     VELTOEMAILFINALIZER::Counts counts;
-    VELTOEMAILFINALIZER().FINALIZE(QStringLiteral("a@x.gr a@x.gr bad b@x.gr"), &counts, true);
+    VELTOEMAILFINALIZER().FINALIZE(QStringLiteral("a@x.gr a@x.gr bad b@x.gr"), false, &counts, true);
     EXPECT_EQ(counts.valid, 3);
     EXPECT_EQ(counts.duplicates, 1);
     EXPECT_EQ(counts.kept, 2);
@@ -205,4 +206,91 @@ TEST(EmailFinalizer, AnEmptyListSaysSoUnlessSilentAndClearsTheFlag) {
     EXPECT_TRUE(FINALIZEEMAILSTRING(QString()).isEmpty());
     EXPECT_FALSE(EmailFinalizerSilent);
     EXPECT_EQ(testenv::shownModals().size(), 1);
+}
+
+TEST(SendEmail, TheComposeDialogKeepsTheCallersTextsClearsAndSavesAsTheUserAsks) {
+    FakeSmtpServer server;
+    useSmtpServer(server);
+    VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE), QStringLiteral("Αποθηκευμένο"));
+    VELTOSETSTRREGISTRYVALUE(QLatin1String(EMAIL_BODY_VALUE), QStringLiteral("Σώμα"));
+    const QString report = writeTestFile(QStringLiteral("report.pdf"), "%PDF");
+    expectModal([](QDialog& dialog) {
+        auto* subject = child<QPlainTextEdit>(dialog, "EMAIL_SUBJECT");
+        auto* body = child<QPlainTextEdit>(dialog, "EMAIL_TEXT");
+        // The caller's subject stays; the empty body took the saved one.
+        EXPECT_EQ(subject->toPlainText(), QStringLiteral("Αποτελέσματα"));
+        EXPECT_EQ(body->toPlainText(), QStringLiteral("Σώμα"));
+        EXPECT_TRUE(child<QPushButton>(dialog, "SAVETOREGISTRYBUTTON")->isEnabled());
+        QTest::mouseClick(child<QPushButton>(dialog, "CLEARBUTTON"), Qt::LeftButton);
+        EXPECT_TRUE(subject->toPlainText().isEmpty() && body->toPlainText().isEmpty());
+        EXPECT_EQ(child<QPlainTextEdit>(dialog, "EMAIL_TO")->toPlainText(),
+                  QStringLiteral("a@example.gr"));
+        EXPECT_EQ(child<QLabel>(dialog, "ATTACHEDFILES")->text(), QStringLiteral("report.pdf"));
+        testenv::typeText(subject, QStringLiteral("  Νέο θέμα  "));
+        testenv::typeText(body, QStringLiteral("Γραμμή"));
+        QTest::mouseClick(child<QPushButton>(dialog, "SAVETOREGISTRYBUTTON"), Qt::LeftButton);
+        // Escape in the body leaves without sending.
+        QTest::keyClick(body, Qt::Key_Escape);
+        return dialog.result();
+    });
+    EXPECT_FALSE(VELTOSENDEMAIL(true, true, QStringLiteral("Αποτελέσματα"), QString(),
+                                QStringLiteral("a@example.gr"), {}, {}, {report}));
+    EXPECT_TRUE(server.mails().isEmpty());
+    EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QLatin1String(EMAIL_SUBJECT_VALUE)),
+              QStringLiteral("Νέο θέμα"));
+    EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QLatin1String(EMAIL_BODY_VALUE)), QStringLiteral("Γραμμή"));
+
+    // Without the registry switch the save button is off and nothing is loaded.
+    expectModal([](QDialog& dialog) {
+        EXPECT_FALSE(child<QPushButton>(dialog, "SAVETOREGISTRYBUTTON")->isEnabled());
+        EXPECT_TRUE(child<QPlainTextEdit>(dialog, "EMAIL_TEXT")->toPlainText().isEmpty());
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBUTTON"), Qt::LeftButton);
+        return dialog.result();
+    });
+    EXPECT_TRUE(VELTOSENDEMAIL(true, false, QStringLiteral("S"), QString(),
+                               QStringLiteral("a@example.gr"), {}, {}, {}));
+    EXPECT_EQ(server.mails().size(), 1);
+}
+
+TEST(SendEmail, TheDesktopMailProgramGetsEveryValueAsItsOwnArgument) {
+    // A stand-in for xdg-email, found on PATH as the real one would be.
+    const QString folder = QDir(testenv::root()).filePath(QStringLiteral("bin"));
+    QDir().mkpath(folder);
+    const QString log = QDir(testenv::root()).filePath(QStringLiteral("arguments"));
+    QFile script(folder + QStringLiteral("/xdg-email"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '%1'\n")
+                     .arg(log)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder.toUtf8() + ':' + path);
+    const QString first = writeTestFile(QStringLiteral("Γνωμάτευση 1.pdf"), "%PDF-1");
+    const QString second = writeTestFile(QStringLiteral("a;b $(x).jpg"), "jpg");
+
+    expectModal([](QDialog& dialog) {
+        EXPECT_EQ(child<QLabel>(dialog, "ATTACHEDFILES")->text(),
+                  QStringLiteral("Γνωμάτευση 1.pdf; a;b $(x).jpg"));
+        testenv::typeText(child<QPlainTextEdit>(dialog, "EMAIL_CC"), QStringLiteral("Κ <C@x.gr>"));
+        QTest::mouseClick(child<QPushButton>(dialog, "OKBUTTON"), Qt::LeftButton);
+        return dialog.result();
+    });
+    const bool sent = VELTOSENDEMAIL(true, false, QStringLiteral("Αποτελέσματα & <εξετάσεις>"),
+                                     QStringLiteral("Καλημέρα,\nσας στέλνω τα αποτελέσματα."),
+                                     QStringLiteral("Ann <ANN@x.gr>; b@x.gr"), {}, {},
+                                     {first, second});
+    qputenv("PATH", path);
+    EXPECT_TRUE(sent);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList arguments = QString::fromUtf8(file.readAll()).split(QChar(0));
+    arguments.removeLast(); // after the last NUL
+    EXPECT_EQ(arguments,
+              (QStringList{QStringLiteral("--utf8"), QStringLiteral("--cc"), QStringLiteral("c@x.gr"),
+                           QStringLiteral("--subject"),
+                           QStringLiteral("Αποτελέσματα & <εξετάσεις>"), QStringLiteral("--body"),
+                           QStringLiteral("Καλημέρα,\nσας στέλνω τα αποτελέσματα."),
+                           QStringLiteral("--attach"), first, QStringLiteral("--attach"), second,
+                           QStringLiteral("ann@x.gr"), QStringLiteral("b@x.gr")}));
 }

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
@@ -182,6 +183,13 @@ TEST_P(MaintenanceTest, BackupWithWhatIsProposedThenRestoreFromTheWindow)
         if (list->topLevelItemCount() == 1) {
             EXPECT_EQ(list->topLevelItem(0)->text(4), backup);
         }
+        // The date, time and size columns show their texts whole, every caption too.
+        for (int column : {0, 1, 5})
+            EXPECT_GT(list->columnWidth(column),
+                      list->fontMetrics().horizontalAdvance(list->topLevelItem(0)->text(column)))
+                << column;
+        for (int column = 0; column < list->columnCount(); ++column)
+            EXPECT_GE(list->columnWidth(column), list->header()->sectionSizeHint(column)) << column;
         return int(QDialog::Rejected);
     });
     clickLink(&window, "BACKUPLIST");

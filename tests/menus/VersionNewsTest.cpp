@@ -24,6 +24,7 @@ struct Seen {
     QString printCaption;
     QString registryCaption;
     bool readOnly = false;
+    QString title;
 };
 
 // Looks at the dialog, then presses the named button.
@@ -31,6 +32,7 @@ std::function<int(QDialog&)> lookAndPress(Seen& seen, const char* button) {
     return [&seen, button](QDialog& dialog) {
         auto& news = dynamic_cast<DLGVERSIONNEWS&>(dialog);
         seen.text = news.ODCRTFVERSION->toPlainText();
+        seen.title = news.windowTitle();
         seen.readOnly = news.ODCRTFVERSION->isReadOnly();
         seen.registryButtonShown = news.OCCREGISTRYBUTTON->isVisibleTo(&news);
         seen.printCaption = news.OCCPRINTBUTTON->text();
@@ -80,6 +82,8 @@ TEST(VersionNews, DoNotShowAgainRecordsItAndCloses) {
     EXPECT_EQ(runModal(dialog), QDialog::Accepted);
     EXPECT_TRUE(seen.registryButtonShown);
     EXPECT_TRUE(seen.text.contains(QStringLiteral("Τι νέο υπάρχει")));
+    // Named as the command that shows it in the window lists.
+    EXPECT_EQ(seen.title, QStringLiteral("Τι Νέο υπάρχει"));
     EXPECT_EQ(GETREGISTRYINT(QStringLiteral("ShowNewVersion")), 1);
 }
 
@@ -90,6 +94,7 @@ TEST(VersionNews, EnglishNewsAndEnglishButtonsWhenNotGreek) {
     DLGVERSIONNEWS english(nullptr, {}, true);
     runModal(english);
     EXPECT_TRUE(seen.text.contains(QStringLiteral("What's new")));
+    EXPECT_EQ(seen.title, QStringLiteral("What's New"));
     EXPECT_EQ(seen.printCaption, QStringLiteral("Print"));
     EXPECT_EQ(seen.registryCaption, QStringLiteral("Notified, do not show again"));
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "common/TestEnv.h"
 #include "model/ModelSchema.h"
 #include "model/TableDefs.h"
 
@@ -128,7 +129,7 @@ TEST(ModelDefs, CheckedInSchemaScriptsMatchTheDefinitions)
     } dialects[] = {{SqlDialect::Kind::SQLite, "sqlite"}, {SqlDialect::Kind::PostgreSQL, "postgresql"}};
     for (const auto& d : dialects) {
         // The fixtures folder is tests/fixtures of the source tree.
-        const QString path = (qEnvironmentVariable("TOLVARIN_FIXTURES") +
+        const QString path = (testenv::fixturesDir() +
                               QStringLiteral("/../../resources/schema/%1/%2.sql"))
                                  .arg(QLatin1String(d.folder))
                                  .arg(MODEL_SCHEMA_LEVEL, 4, 10, QLatin1Char('0'));

@@ -187,6 +187,7 @@ TEST_P(AppointmentPrintDbTest, PrintsTheDaysDoctorsAndNotesChosen) {
 
     printtest::OpenedFiles opened;
     expectModal(printtest::choosePdf);
+    expectModal(testenv::acceptSaveAs());
     click(window.get(), "PRINTBUTTON");
     ASSERT_EQ(opened.files.size(), 1);
     const QString text = printtest::pdfText(opened.files.first());

@@ -1,5 +1,6 @@
 // The patient picker and the patient name over a small practice, the picker
 // driven as a user drives it, on SQLite and PostgreSQL.
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -107,6 +108,94 @@ TEST_P(PatientPicker, OkHandsBackTheCodeOfThePatientChosen) {
     listed.clear();
     EXPECT_EQ(pick(QStringLiteral("ΧΧΧ"), QString(), &listed, QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")), 0)
         << "no rows: only Cancel is left";
+}
+
+// Pixels of a row of the list that stand out from the row's own background:
+// the text as drawn. A row whose text is drawn in its background colour has none.
+int textPixels(QTreeWidget* list, int row) {
+    const QImage shot = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect rect = list->visualItemRect(list->topLevelItem(row)).adjusted(2, 2, -2, -2);
+    const QColor background = shot.pixelColor(rect.right() - 1, rect.center().y());
+    int text = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x < rect.left() + rect.width() / 2; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const int distance = qAbs(c.red() - background.red()) + qAbs(c.green() - background.green()) +
+                                 qAbs(c.blue() - background.blue());
+            if (distance > 200)
+                ++text;
+        }
+    return text;
+}
+
+// The list as the picker shows it: ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ, ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ,
+// ΠΑΠΑΣ ΝΙΚΟΣ. Keys go where the focus is, as a keyboard's do; every row,
+// the highlighted one too, is readable on the screen.
+TEST_P(PatientPicker, KeysAndMousePickExactlyTheHighlightedPatient) {
+    enum class Finish { Return, OkButton, DoubleClick };
+    struct Case {
+        const char* what;
+        QString prefix;
+        QList<int> keys;      // pressed in the list, in order
+        int clickRow = -1;    // a click on that row first (-2: below the rows)
+        Finish finish;
+        qint64 expected;
+    };
+    const QList<Case> cases = {
+        {"Down, Down, Return", QStringLiteral("ΠΑΠ"), {Qt::Key_Down, Qt::Key_Down}, -1, Finish::Return, 1},
+        {"Down, Return", QStringLiteral("ΠΑΠ"), {Qt::Key_Down}, -1, Finish::Return, 3},
+        {"Down, Down, Up, OK", QStringLiteral("ΠΑΠ"), {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, -1,
+         Finish::OkButton, 3},
+        {"End, Return", QStringLiteral("ΠΑΠ"), {Qt::Key_End}, -1, Finish::Return, 1},
+        {"Return at once", QStringLiteral("ΠΑΠ"), {}, -1, Finish::Return, 123456},
+        {"a click, then Return", QStringLiteral("ΠΑΠ"), {}, 2, Finish::Return, 1},
+        {"a click, Up, OK", QStringLiteral("ΠΑΠ"), {Qt::Key_Up}, 2, Finish::OkButton, 3},
+        {"a double click", QStringLiteral("ΠΑΠ"), {}, 1, Finish::DoubleClick, 3},
+        {"Down, a click below the rows, OK", QStringLiteral("ΠΑΠ"), {Qt::Key_Down}, -2, Finish::OkButton, 3},
+        {"one match, Return", QStringLiteral("ΠΕΤ"), {}, -1, Finish::Return, 2},
+        {"one match, OK", QStringLiteral("ΠΕΤ"), {}, -1, Finish::OkButton, 2},
+        {"one match, Down, Return", QStringLiteral("ΠΕΤ"), {Qt::Key_Down}, -1, Finish::Return, 2},
+    };
+    for (const Case& c : cases) {
+        testenv::expectModal([&](QDialog& d) {
+            auto& dialog = static_cast<VELTOSQLSELECTDIALOG&>(d);
+            QTreeWidget* list = dialog.list();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d)) << c.what;
+            EXPECT_EQ(QApplication::focusWidget(), list) << c.what << ": the list has the focus";
+            QWidget* viewport = list->viewport();
+            if (c.clickRow >= 0)
+                QTest::mouseClick(viewport, Qt::LeftButton, {},
+                                  list->visualItemRect(list->topLevelItem(c.clickRow)).center());
+            if (c.clickRow == -2)
+                QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(20, viewport->height() - 5));
+            for (int key : c.keys) {
+                QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : list;
+                QTest::keyClick(focus, Qt::Key(key));
+            }
+            for (int row = 0; row < list->topLevelItemCount(); ++row)
+                EXPECT_GT(textPixels(list, row), 20)
+                    << c.what << ": row " << row << " is readable"
+                    << (list->topLevelItem(row)->isSelected() ? " (highlighted)" : "");
+            switch (c.finish) {
+            case Finish::Return:
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list,
+                                Qt::Key_Return);
+                break;
+            case Finish::OkButton:
+                QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+                break;
+            case Finish::DoubleClick: {
+                const QPoint at =
+                    list->visualItemRect(list->topLevelItem(c.clickRow)).center();
+                QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+                break;
+            }
+            }
+            return d.result();
+        });
+        EXPECT_EQ(SELECTASTHEN(nullptr, c.prefix, QString()), c.expected) << c.what;
+    }
+    EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
 TEST_P(PatientPicker, NameOfACodeIsTheTrimmedStoredName) {

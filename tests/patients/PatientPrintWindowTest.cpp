@@ -180,6 +180,7 @@ protected:
     QString printPdf(DWPRINTASTHEN& window) {
         printtest::OpenedFiles opened;
         expectModal(printtest::choosePdf);
+        expectModal(testenv::acceptSaveAs());
         click(&window, "PRINTBUTTON");
         EXPECT_EQ(opened.files.size(), 1);
         return opened.files.isEmpty() ? QString() : printtest::pdfText(opened.files.first());

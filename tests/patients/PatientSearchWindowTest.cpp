@@ -1,15 +1,18 @@
 // The patient list driven as a user drives it, on SQLite and PostgreSQL: code
 // lists, second codes and names typed and searched, the no-match message,
 // the clear link, opening and deleting patients.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "core/ClassRegistry.h"
 #include "framework/OpenWindowRegistry.h"
@@ -17,6 +20,7 @@
 #include "menus/controls/HostedControls.h"
 #include "patients/PatientSearchWindow.h"
 #include "patients/PatientsDbFixture.h"
+#include "platform/odbc/OdbcConnection.h"
 
 namespace {
 
@@ -306,7 +310,106 @@ TEST_P(PatientSearch, NamePrefixUsesTheIndex)
     EXPECT_TRUE(text.contains(QStringLiteral("asthen_namekey"), Qt::CaseInsensitive)) << text.toStdString();
 }
 
+// The connection to the server lost while a search runs: the program's one
+// road for it, the message and then the end, not a list left empty.
+TEST_P(PatientSearch, ALostConnectionDuringASearchEndsTheProgramWithItsMessage)
+{
+    testenv::TestApplication application;
+    if (GetParam() == "TOLVARIN_PG") {
+        // Another session ends this one, as a server restart would.
+        const qint64 pid = qint64(scalar(QStringLiteral("SELECT pg_backend_pid()")));
+        odbc::Connection admin;
+        ASSERT_TRUE(admin.open(QString::fromStdString(GetParam())));
+        odbc::Statement end(admin);
+        ASSERT_TRUE(end.execute(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER))"), {pid}));
+        end.closeCursor();
+        admin.close();
+    } else {
+        appSqlConnection()->close(); // the embedded database cannot be cut off
+    }
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    search(QString(), QString(), QStringLiteral("ΠΑΠ"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(application.quitRequested()) << "the program ends";
+    ASSERT_EQ(testenv::shownModals().size(), 1) << testenv::shownModals().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(testenv::shownModals().first().startsWith(QStringLiteral("Προσοχή: Διακόπηκε η επικοινωνία")))
+        << testenv::shownModals().first().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, PatientSearch, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
 
 } // namespace
+
+// The list as a keyboard user works it: Enter opens the highlighted row,
+// Ctrl+T and the toolbar's "Τρόποι Αναζήτησης" move to the next way to search.
+TEST_P(PatientSearch, EnterOpensTheHighlightedRowAndSearchWaysMoveByKeyAndClick)
+{
+    search({}, {}, QStringLiteral("ΠΑΠ"));
+    const QList<int> codes = listed();
+    ASSERT_EQ(codes.size(), 3);
+    VELTOBBROWSER* grid = find->grid();
+    grid->setFocus();
+    grid->setCurrentRecord(0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Return);
+    auto* editing = openRecord();
+    ASSERT_TRUE(editing) << "Enter opens the row as a double click does";
+    EXPECT_EQ(editing->NUSERACTION, 2);
+    EXPECT_EQ(editing->XKEYFIELDVALUE.toLongLong(), codes.at(1));
+    editing->close();
+    QApplication::processEvents();
+
+    QAbstractButton* ways = nullptr;
+    for (QAbstractButton* button : find->findChildren<QAbstractButton*>())
+        if (button->text().startsWith(QStringLiteral("Τρόποι Αναζήτησης")))
+            ways = button;
+    ASSERT_NE(ways, nullptr);
+    const struct {
+        const char* by;
+        const char* from;
+        const char* to;
+    } moves[] = {{"Ctrl+T", "SF_NAME", "SF_CODE"},
+                 {"Ctrl+T", "SF_CODE", "SF_CODE2"},
+                 {"click", "SF_CODE2", "SF_NAME"},
+                 {"click", "SF_NAME", "SF_CODE"}};
+    for (const auto& m : moves) {
+        area->setActiveSubWindow(find);
+        edit(m.from)->setFocus();
+        QApplication::processEvents();
+        if (QLatin1String(m.by) == QLatin1String("click"))
+            QTest::mouseClick(ways, Qt::LeftButton);
+        else
+            QTest::keyClick(edit(m.from), Qt::Key_T, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), edit(m.to)) << m.by << " from " << m.from;
+    }
+}
+
+// Closing a window returns to the one it was opened from: after OK on a new
+// patient the list is active again, so the next Ctrl+N makes a patient.
+TEST_P(PatientSearch, AfterOkOnANewPatientTheListIsActiveAndCtrlNMakesAnother)
+{
+    click("NewButton");
+    QPointer<VELTOSQLMAINWINDOW> patient = openRecord();
+    ASSERT_TRUE(patient);
+    // Another window opened and used in between: it was made after the
+    // patient's window and was active just before it.
+    auto* other = new VELTOWINDOW;
+    other->setWindowTitle(QStringLiteral("Διαχείριση Ραντεβού"));
+    showDataWindow(other, area.get());
+    area->setActiveSubWindow(other);
+    area->setActiveSubWindow(patient);
+    auto* name = patient->findChild<QLineEdit*>(QStringLiteral("AONEPON"));
+    name->setFocus();
+    typeText(name, QStringLiteral("ΝΕΟΣ ΑΣΘΕΝΗΣ"));
+    QTest::mouseClick(patient->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !patient; }));
+    QApplication::processEvents();
+    EXPECT_EQ(area->activeSubWindow(), find) << "the list it was opened from";
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : find, Qt::Key_N, Qt::ControlModifier);
+    auto* next = openRecord();
+    ASSERT_TRUE(next) << "Ctrl+N in the list opens a new patient";
+    EXPECT_EQ(next->NUSERACTION, 1);
+}

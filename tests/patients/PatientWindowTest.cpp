@@ -7,13 +7,17 @@
 #include <QRadioButton>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "common/TestEnv.h"
 #include "core/ClassRegistry.h"
@@ -22,6 +26,8 @@
 #include "framework/VeltoTabWidget.h"
 #include "patients/PatientWindow.h"
 #include "patients/PatientsDbFixture.h"
+#include "sql/SqlDialect.h"
+#include "sql/SqlReserveKey.h"
 
 namespace {
 
@@ -183,6 +189,95 @@ TEST_P(PatientWindowTest, NewCodeSkipsCodesWrittenMeanwhile)
     EXPECT_EQ(text(QStringLiteral("SELECT AOnepon FROM Asthen WHERE ACode = ?"), {code}), QStringLiteral("ΤΡΙΤΟΣ"));
 }
 
+// Codes of new patients never collide. The server's numbering never moves
+// back: bringing it past the highest code (as the end of an import does)
+// while a window holds a code it took leaves that code to that window. A code
+// written by another row (an import, another workstation) before OK: the
+// patient goes in with the next free code and the user is told which.
+TEST_P(PatientWindowTest, CodesOfNewPatientsNeverCollide)
+{
+    QApplication::setActiveWindow(area.get());
+    QPointer<DWASTHEN> first = open(1);
+    ASSERT_TRUE(first);
+    const qint64 firstCode = first->ACODE().toLongLong();
+    const QString catchUp =
+        appSqlDialect().identityCatchUpStatement(QStringLiteral("Asthen"), QStringLiteral("ACode"));
+    if (!catchUp.isEmpty())
+        run(catchUp);
+    QPointer<DWASTHEN> second = open(1);
+    ASSERT_TRUE(second);
+    const qint64 taken = second->ACODE().toLongLong();
+    EXPECT_NE(taken, firstCode) << "a code another window holds is not given again";
+
+    // The second window's code is written by an imported row: OK stores the
+    // patient under the next free code and says so.
+    run(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (?, 'ΕΙΣΑΓΩΓΗ')"), {taken});
+    type(second, "AONEPON", QStringLiteral("ΔΕΥΤΕΡΟΣ"));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(second, "OKButton");
+    EXPECT_FALSE(isOpen(second)) << "saved";
+    const qint64 secondCode =
+        count(QStringLiteral("SELECT ACode FROM Asthen WHERE AOnepon = ?"), {QStringLiteral("ΔΕΥΤΕΡΟΣ")});
+    EXPECT_GT(secondCode, taken);
+    EXPECT_EQ(testenv::shownModals(),
+              QStringList{QStringLiteral("Προσοχή: Ο κωδικός %1 δόθηκε στο μεταξύ σε άλλον ασθενή.\nΟ ασθενής "
+                                         "αποθηκεύτηκε με τον κωδικό %2.")
+                              .arg(taken)
+                              .arg(secondCode)});
+    EXPECT_EQ(text(QStringLiteral("SELECT AOnepon FROM Asthen WHERE ACode = ?"), {taken}),
+              QStringLiteral("ΕΙΣΑΓΩΓΗ"))
+        << "the other row stays as it was";
+
+    type(first, "AONEPON", QStringLiteral("ΠΡΩΤΟΣ"));
+    click(first, "OKButton");
+    EXPECT_FALSE(isOpen(first));
+    EXPECT_EQ(text(QStringLiteral("SELECT AOnepon FROM Asthen WHERE ACode = ?"), {firstCode}),
+              QStringLiteral("ΠΡΩΤΟΣ"))
+        << "the first window's code stayed its own";
+    EXPECT_EQ(testenv::shownModals().size(), 1);
+}
+
+// Workstations pressing New at the same moment, right after an import wrote
+// the codes the server's numbering would give next, each get a free code of
+// their own.
+TEST_P(PatientWindowTest, WorkstationsTakingCodesAtOnceGetCodesOfTheirOwn)
+{
+    constexpr int kWorkstations = 3;
+    constexpr int kImported = 20;
+    std::vector<std::unique_ptr<odbc::Connection>> stations;
+    for (int i = 0; i < kWorkstations; ++i) {
+        stations.push_back(std::make_unique<odbc::Connection>());
+        ASSERT_TRUE(stations.back()->open(QString::fromStdString(GetParam())));
+    }
+    QSet<qint64> given;
+    for (int round = 1; round <= 6; ++round) {
+        const qint64 last = VELTOSQLRESERVEKEY(QStringLiteral("Asthen"), QStringLiteral("ACode"));
+        ASSERT_GT(last, 0);
+        for (qint64 code = last + 1; code <= last + kImported; ++code)
+            run(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (?, 'ΕΙΣΑΓΩΓΗ')"), {code});
+        std::atomic<int> ready = 0;
+        std::vector<qint64> codes(kWorkstations, 0);
+        std::vector<std::thread> pressing;
+        for (int i = 0; i < kWorkstations; ++i)
+            pressing.emplace_back([&, i] {
+                ++ready;
+                while (ready < kWorkstations)
+                    std::this_thread::yield();
+                codes[i] = VELTOSQLRESERVEKEY(QStringLiteral("Asthen"), QStringLiteral("ACode"), stations[i].get());
+            });
+        for (std::thread& t : pressing)
+            t.join();
+        for (const qint64 code : codes) {
+            EXPECT_GT(code, 0) << "round " << round;
+            EXPECT_FALSE(code > last && code <= last + kImported) << "round " << round << ": " << code << " is stored";
+            EXPECT_FALSE(given.contains(code)) << "round " << round << ": " << code << " given twice";
+            given.insert(code);
+        }
+    }
+    for (auto& station : stations)
+        station->close();
+}
+
 TEST_P(PatientWindowTest, AbandonedNewPatientLeavesNoRow)
 {
     const qint64 before = patients();
@@ -248,6 +343,74 @@ TEST_P(PatientWindowTest, EditWritesTheRowAndTheBirthDate)
         EXPECT_EQ(edit(window, "XAYEAR")->text().remove(QLatin1Char(' ')), QStringLiteral("01-02-1961"));
     }
     click(window, "CancelButton");
+}
+
+// A birth date outside 01-01-1753 .. 31-12-7900 is told and never stored:
+// leaving the field empties it; OK pressed while the field still holds it
+// (the keyboard's OK) is refused with the focus on it; a date stored so by an
+// older program is refused at OK until corrected. After the correction the
+// patient is saved.
+TEST_P(PatientWindowTest, ABirthDateOutsideTheStoredRangeIsNeverStored)
+{
+    struct Case {
+        const char* what;
+        QString stored;   // the birth date the patient has already ("" a new patient)
+        QString typed;    // typed into the birth date ("" none)
+        bool leaveByTab;  // else OK with the focus still in the field
+        QString told;     // the date the message names
+        QString corrected;
+        QString saved;
+    };
+    const QList<Case> cases = {
+        {"a new patient, 1700 typed and left", {}, QStringLiteral("01011700"), true,
+         QStringLiteral("01-01-1700"), QStringLiteral("15031960"), QStringLiteral("1960-03-15 00:00:00.000")},
+        {"a new patient, 7901 typed and OK", {}, QStringLiteral("01017901"), false,
+         QStringLiteral("01-01-7901"), QStringLiteral("31127900"), QStringLiteral("7900-12-31 00:00:00.000")},
+        {"a stored 1700 and OK", QStringLiteral("1700-01-01 00:00:00.000"), {}, false,
+         QStringLiteral("01-01-1700"), QStringLiteral("01011753"), QStringLiteral("1753-01-01 00:00:00.000")},
+        {"a stored 1700, left", QStringLiteral("1700-01-01 00:00:00.000"), {}, true,
+         QStringLiteral("01-01-1700"), {}, QString()},
+    };
+    const QString message =
+        QStringLiteral("Προσοχή...: Η ημερομηνία πρέπει να είναι από 01-01-1753 έως 31-12-7900 : ");
+    QApplication::setActiveWindow(area.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool fresh = c.stored.isEmpty();
+        const qint64 existing = fresh ? 0 : addPatient(QStringLiteral("ΠΑΛΙΟΣ"), c.stored);
+        QPointer<DWASTHEN> window = fresh ? open(1) : open(2, existing);
+        ASSERT_TRUE(window);
+        const qint64 code = window->ACODE().toLongLong();
+        if (fresh)
+            type(window, "AONEPON", QStringLiteral("ΝΕΟΣ"));
+        QLineEdit* birth = edit(window, "XAYEAR");
+        if (!c.typed.isEmpty())
+            type(window, "XAYEAR", c.typed);
+        birth->setFocus();
+        const int shown = int(testenv::shownModals().size());
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        if (c.leaveByTab) {
+            QTest::keyClick(birth, Qt::Key_Tab);
+            EXPECT_NE(QApplication::focusWidget(), birth);
+            EXPECT_TRUE(birth->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty())
+                << "the field empties on leaving";
+        } else {
+            EXPECT_FALSE(window->OKBUTTON());
+            EXPECT_TRUE(isOpen(window));
+            EXPECT_EQ(QApplication::focusWidget(), birth);
+        }
+        EXPECT_EQ(testenv::shownModals().mid(shown), QStringList{message + c.told});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Asthen WHERE ACode = ? AND AYear IS NOT NULL AND AYear "
+                                       "<> '' AND AYear < '1753'"),
+                        {code}),
+                  fresh ? 0 : 1)
+            << "nothing out of range stored by the window";
+        if (!c.corrected.isEmpty() || !c.leaveByTab)
+            type(window, "XAYEAR", c.corrected);
+        click(window, "OKButton");
+        EXPECT_FALSE(isOpen(window)) << "saved after the correction";
+        EXPECT_EQ(text(QStringLiteral("SELECT COALESCE(AYear, '') FROM Asthen WHERE ACode = ?"), {code}), c.saved);
+    }
 }
 
 TEST_P(PatientWindowTest, ViewModeWritesNothing)
@@ -371,6 +534,7 @@ TEST_P(PatientWindowTest, PrintsTheOpenPatientsRecordWithTheChosenSections)
         QTest::mouseClick(destination.findChild<QPushButton*>(QStringLiteral("PRINTBUTTON")), Qt::LeftButton);
         return destination.result();
     });
+    testenv::expectModal(testenv::acceptSaveAs());
     click(window, "PRINTBUTTON");
     desktopopen::setBackend({});
     ASSERT_EQ(opened.size(), 1);
@@ -420,3 +584,35 @@ INSTANTIATE_TEST_SUITE_P(Servers, PatientWindowTest, testing::ValuesIn(testenv::
 } // namespace
 
 #include "PatientWindowTest.moc"
+
+// Tab walks the window in its controls' order: the header, the page shown
+// (also one made when first chosen), and only then the buttons.
+TEST_P(PatientWindowTest, TabFollowsTheControlsOfTheHeaderThenOfThePageShown)
+{
+    area->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    QPointer<DWASTHEN> window = open(1);
+    ASSERT_TRUE(window);
+    const auto isButton = [](QWidget* w) { return qobject_cast<QPushButton*>(w) != nullptr; };
+    edit(window, "AFATHER")->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->tabs()->tabBar()) << "the pages come next, not a button";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("AFILO")) << "the page's first control";
+
+    // A page made when first chosen: its controls follow the tab bar too.
+    clickTab(window, "TABCONTROLID2");
+    QWidget* page = window->tabs()->builtPage(window->tabs()->indexOfPage(QStringLiteral("TABCONTROLID2")));
+    ASSERT_NE(page, nullptr);
+    window->tabs()->tabBar()->setFocus();
+    for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_TRUE(page->isAncestorOf(now) && !isButton(now))
+            << step << ": " << now->metaObject()->className() << " " << now->objectName().toStdString();
+    }
+    window->close();
+}

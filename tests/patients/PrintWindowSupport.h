@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "common/Typing.h"
+
 #include "platform/process/DesktopOpen.h"
 
 namespace printtest {
@@ -28,16 +30,7 @@ inline void type(QWidget* edit, const QString& text)
     QCoreApplication::processEvents();
     if (auto* line = qobject_cast<QLineEdit*>(edit))
         line->setCursorPosition(0);
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(edit, char(c.unicode()));
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-        QApplication::sendEvent(edit, &release);
-    }
+    testenv::typeText(edit, text);
 }
 
 // Clicks a button, check box or radio button where a user clicks it.

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include "common/TestEnv.h"
 #include "fixtures/FakeHttpServer.h"
 #include "platform/http/HttpSession.h"
 
@@ -17,7 +18,7 @@ int portOf(const FakeHttpServer& server) {
 }
 
 QByteArray fixture(const char* name) {
-    QFile file(qEnvironmentVariable("TOLVARIN_FIXTURES") + QStringLiteral("/tls/") +
+    QFile file(testenv::fixturesDir() + QStringLiteral("/tls/") +
                QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();

@@ -7,6 +7,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -117,10 +119,15 @@ TEST_P(ReportRunnerTest, PdfShowsTitleHeaderAndTheChosenRowsInOrder)
 {
     const QVariantList variables{QVariantList{1, QStringLiteral("cConditionTitle"), QString::fromUtf8("Συνθήκη: κωδικός > 1")}};
     const QVariantList before = variables;
+    QString proposed;
+    expectModal(testenv::acceptSaveAs(&proposed));
     ASSERT_TRUE(VELTOSQLEXECUTEREPORT(request(DEST_PDF), table(), variables));
     EXPECT_EQ(variables, before); // the caller's list does not grow
     const QString file = reportrunner::lastOutputFile();
     ASSERT_TRUE(QFileInfo(file).isFile());
+    // The user's file, where the save dialog proposed it: the documents folder.
+    EXPECT_EQ(file, proposed);
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     EXPECT_TRUE(file.endsWith(QLatin1String(".pdf")));
     EXPECT_EQ(opened, QStringList{file}); // shown to the user, through the safe opener
     const QString text = pdfText(file);
@@ -133,10 +140,31 @@ TEST_P(ReportRunnerTest, PdfShowsTitleHeaderAndTheChosenRowsInOrder)
     EXPECT_NE(alexiou, -1);
     EXPECT_LT(alexiou, vasileiou);
     EXPECT_EQ(text.indexOf(QString::fromUtf8("ΠΑΠΑΔΟΠΟΥΛΟΣ")), -1); // code 1 is outside the condition
+
+    // The next print is a file of its own: the first one stays as it was.
+    const QByteArray first = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    expectModal(testenv::acceptSaveAs());
+    ASSERT_TRUE(VELTOSQLEXECUTEREPORT(request(DEST_PDF), table(QString()), variables));
+    const QString second = reportrunner::lastOutputFile();
+    EXPECT_NE(second, file);
+    EXPECT_NE(pdfText(second).indexOf(QString::fromUtf8("ΠΑΠΑΔΟΠΟΥΛΟΣ")), -1);
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), first);
+    EXPECT_EQ(opened, (QStringList{file, second}));
+
+    // Cancelled: nothing made, nothing shown.
+    expectModal(testenv::closeBox());
+    EXPECT_FALSE(VELTOSQLEXECUTEREPORT(request(DEST_PDF), table(), variables));
+    EXPECT_EQ(opened.size(), 2);
 }
 
 TEST_P(ReportRunnerTest, DocumentPreviewAndExportsCarryTheRows)
 {
+    expectModal(testenv::acceptSaveAs());
     ASSERT_TRUE(VELTOSQLEXECUTEREPORT(request(DEST_DOC), table(QString())));
     const QString odt = reportrunner::lastOutputFile();
     EXPECT_TRUE(odt.endsWith(QLatin1String(".odt")));
@@ -176,7 +204,7 @@ TEST_P(ReportRunnerTest, PdfByEmailArrivesAttached)
     VELTOSETSTRREGISTRYVALUE(QLatin1String(SMTP_SERVER_VALUE), server.address());
     VELTOSETSTRREGISTRYVALUE(QLatin1String(SMTP_FROM_VALUE), QStringLiteral("iatreio@example.gr"));
     expectModal([](QDialog& dialog) {
-        auto* to = dialog.findChild<QLineEdit*>(QStringLiteral("EMAIL_TO"));
+        auto* to = dialog.findChild<QPlainTextEdit*>(QStringLiteral("EMAIL_TO"));
         EXPECT_NE(to, nullptr);
         if (to)
             QTest::keyClicks(to, QStringLiteral("asthenis@example.gr"));

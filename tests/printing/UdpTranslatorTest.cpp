@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QMessageBox>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -79,7 +80,12 @@ TEST_P(UdpTranslatorTest, WorkbookHoldsTitleCaptionsRowsAndFormats)
     SQLSelect rows(QStringLiteral("SELECT * FROM SmsRows ORDER BY SID"));
     ASSERT_TRUE(rows.VELTOSQLEXECUTE());
     UDPTRANSLATOR generator(UDP_TABLE_SMSLOG);
+    QString proposed;
+    expectModal(testenv::acceptSaveAs(&proposed));
     ASSERT_TRUE(generator.GENERATE(id, &rows));
+    // The workbook is the user's file where the save dialog put it.
+    EXPECT_EQ(generator.workbookFile(), proposed);
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Velto_Excel.xlsx"));
 
     EXPECT_EQ(generator.NRECORDS, 25);
     EXPECT_EQ(generator.CRIGHTMOSTDATACELL, QStringLiteral("C28"));
@@ -127,6 +133,7 @@ TEST_P(UdpTranslatorTest, FilterRepetitionsAndAddedColumns)
     UdpExtensionRow extra{{0, QStringLiteral("Επανάληψη"), QStringLiteral("Pass"), QStringLiteral("C"),
                            [](const UdpRecord&, const QVariant& pass) { return pass; }},
                           true};
+    expectModal(testenv::acceptSaveAs());
     ASSERT_TRUE(generator.GENERATE(id, &rows, onlyFirstTwo, {extra}, twiceForTheFirst));
     EXPECT_EQ(generator.ACOLUMNS.last(), generator.NLASTEXPRID + 1);
     EXPECT_EQ(textLines(generator).mid(2), (QStringList{QStringLiteral("\"a|b\"|x|"), QStringLiteral("\"a|b\"|y|"),

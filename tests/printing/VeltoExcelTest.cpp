@@ -9,10 +9,13 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QProcess>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
 #include "core/FileFunctions.h"
+#include "platform/office/XlsxPackage.h"
+#include "platform/process/DesktopOpen.h"
 #include "platform/settings/AppPaths.h"
 #include "printing/excel/ExcelFromText.h"
 #include "printing/excel/VeltoExcel.h"
@@ -344,4 +347,44 @@ print(json.dumps(out))
     VELTOEXCEL again;
     again.INIT(QVariantList{path});
     EXPECT_EQ(again.GETCELLVALUE(QStringLiteral("B1")).toString(), QStringLiteral("Παπαδόπουλος"));
+}
+
+// A workbook made from a text file for the user is made in a private file of
+// its own, then handed over where the user says (or dropped when the user
+// keeps none), and opened.
+TEST(VeltoExcel, AWorkbookMadeForTheUserBecomesAFileOfItsOwnWhereTheUserSays) {
+    const QString textFile = writeText(QStringLiteral("export.txt"), exportText());
+    QStringList opened;
+    desktopopen::setBackend({[](const QString&) { return QStringLiteral("sheet.desktop"); },
+                             [&opened](const QUrl& url) {
+                                 opened << url.toLocalFile();
+                                 return true;
+                             }});
+    VELTOEXCEL first;
+    first.INIT(QVariantList{QString(), textFile});
+    VELTOEXCEL second;
+    second.INIT(QVariantList{QString(), textFile});
+    const QString firstMade = first.savedFile();
+    const QString secondMade = second.savedFile();
+    EXPECT_NE(firstMade, secondMade) << "two workbooks never share a file";
+    ASSERT_TRUE(QFile::exists(firstMade) && QFile::exists(secondMade));
+
+    ASSERT_TRUE(first.SAVE());
+    QString proposed;
+    testenv::expectModal(testenv::acceptSaveAs(&proposed));
+    first.SHOW();
+    EXPECT_EQ(first.savedFile(), proposed);
+    EXPECT_FALSE(QFile::exists(firstMade)) << "the private file is gone";
+    xlsx::Workbook book;
+    QString error;
+    EXPECT_TRUE(xlsx::readWorkbook(proposed, &book, &error)) << error.toStdString();
+    EXPECT_EQ(opened, QStringList{proposed});
+
+    ASSERT_TRUE(second.SAVE());
+    testenv::expectModal(testenv::closeBox());
+    second.SHOW();
+    EXPECT_TRUE(second.savedFile().isEmpty());
+    EXPECT_FALSE(QFile::exists(secondMade));
+    EXPECT_EQ(opened.size(), 1);
+    desktopopen::setBackend({});
 }

@@ -1,10 +1,16 @@
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sqlext.h>
+#include <unistd.h>
 
 #include "common/SqlDataSources.h"
+#include "platform/odbc/DriverLogs.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlDialect.h"
+#include "sql/SqlStartup.h"
 
 namespace {
 
@@ -193,13 +199,82 @@ TEST_P(OdbcLayer, StatementMayOutliveItsConnection)
 INSTANTIATE_TEST_SUITE_P(Servers, OdbcLayer, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
 
-TEST(OdbcConnectionString, QuotesEveryValue)
+TEST(OdbcConnectionString, BracesOnlyWhatWouldEndOrOpenAValue)
 {
-    EXPECT_EQ(odbc::Connection::connectionString("TOLVARIN", {{"UID", "plain"}, {"PWD", "x}y;z=1"}}),
-              "DSN=TOLVARIN;UID=plain;PWD={x}}y;z=1}");
+    // Drivers read a bare value up to the next ";"; some keep the braces of a
+    // braced one, so nothing else is braced.
+    const struct {
+        const char* value;
+        const char* written;
+    } cases[] = {{"plain", "plain"},        {"x}y=1", "x}y=1"},           {" lead", " lead"},
+                 {"x}y;z=1", "{x}}y;z=1}"}, {"{open", "{{open}"},         {"a b}", "a b}"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(odbc::Connection::connectionString("TOLVARIN", {{"PWD", QString::fromUtf8(c.value)}}),
+                  QStringLiteral("DSN=TOLVARIN;PWD=") + QString::fromUtf8(c.written))
+            << c.value;
     odbc::Connection db;
     EXPECT_FALSE(db.open("X;Driver=SQLite3"));
     EXPECT_EQ(db.lastError().state(), "IM002");
+}
+
+// Login names and passwords that a connection string cannot carry bare reach
+// the PostgreSQL server as typed.
+TEST(OdbcLogin, OddLoginNamesAndPasswordsReachTheServerAsTyped)
+{
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+    odbc::Connection admin;
+    ASSERT_TRUE(admin.open("TOLVARIN_PG")) << admin.lastError().message().toStdString();
+    const QString tag = QString::number(QCoreApplication::applicationPid());
+    const QStringList names{QStringLiteral("plain") + tag,  QStringLiteral("a;b}c") + tag,
+                            QStringLiteral("x=y") + tag,    QStringLiteral("{br") + tag,
+                            QStringLiteral(" lead") + tag,  QStringLiteral("q'u\\o;") + tag};
+    const auto identifier = [](QString name) { return '"' + name.replace('"', QStringLiteral("\"\"")) + '"'; };
+    for (const QString& name : names) {
+        odbc::Statement st(admin);
+        ASSERT_TRUE(st.execute("CREATE ROLE " + identifier(name) + " LOGIN")) << st.lastError().message().toStdString();
+    }
+    ASSERT_TRUE(admin.commit());
+    // The test server trusts these roles: a password must only pass the driver's parsing.
+    for (const QString& name : names)
+        for (const QString& password : {QString(), QStringLiteral("p;w}d"), QStringLiteral("{p}")}) {
+            odbc::Connection login;
+            ASSERT_TRUE(login.open("TOLVARIN_PG", sqlLoginAttributes(name, password)))
+                << name.toStdString() << " / " << password.toStdString() << ": "
+                << login.lastError().message().toStdString();
+            EXPECT_EQ(odbc::firstValue(login, QStringLiteral("SELECT current_user")).toString(), name);
+        }
+    for (const QString& name : names) {
+        odbc::Statement st(admin);
+        EXPECT_TRUE(st.execute("DROP ROLE " + identifier(name)));
+    }
+    EXPECT_TRUE(admin.commit());
+}
+
+TEST(OdbcDriverLogs, TheDriverListCopyHasEveryLogOff)
+{
+    const QString list = QStringLiteral("[PostgreSQL Unicode]\nDriver=psqlodbcw.so\nDebug=0\nCommLog=1\n\n"
+                                        "[Other]\ncommlog = 2\nDEBUG=1\nCommLogFile=keep\nUsageCount=1\n");
+    EXPECT_EQ(odbc::quietDriverList(list),
+              QStringLiteral("[PostgreSQL Unicode]\nDriver=psqlodbcw.so\nDebug=0\nCommLog=0\n\n"
+                             "[Other]\ncommlog = 0\nDEBUG=0\nCommLogFile=keep\nUsageCount=1\n"));
+}
+
+// A connection to PostgreSQL opened and closed leaves no communication log of
+// this process in /tmp (the test programs switch the logs off as the program does).
+TEST(OdbcDriverLogs, AConnectionLeavesNoLogFile)
+{
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+    const QString log = QStringLiteral("/tmp/psqlodbc_%1_%2%3.log")
+                            .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                 QString::fromLocal8Bit(getpwuid(getuid())->pw_name))
+                            .arg(QCoreApplication::applicationPid());
+    {
+        odbc::Connection db;
+        ASSERT_TRUE(db.open("TOLVARIN_PG")) << db.lastError().message().toStdString();
+        EXPECT_EQ(odbc::firstValue(db, QStringLiteral("SELECT 1")).toInt(), 1);
+        db.close();
+    }
+    EXPECT_FALSE(QFileInfo::exists(log)) << log.toStdString();
 }
 
 TEST(OdbcConnection, MissingDataSourceFailsWithDiagnostics)

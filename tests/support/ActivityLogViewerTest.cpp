@@ -162,6 +162,7 @@ TEST_P(ActivityLogViewerTest, PrintsTheListAsItStands)
         QTest::mouseClick(destination.findChild<QPushButton*>(QStringLiteral("PRINTBUTTON")), Qt::LeftButton);
         return destination.result();
     });
+    expectModal(testenv::acceptSaveAs());
     click(dialog, "PRINTBUTTON");
     desktopopen::setBackend({});
     ASSERT_EQ(opened.size(), 1);

@@ -58,6 +58,9 @@ TEST_F(HelpAboutTest, TheShellsAboutCommandGetsTheRealDialogWithTheProgramsIdent
     EXPECT_TRUE(text(*about, "OSTYPE") == QStringLiteral("64 Bit") || text(*about, "OSTYPE") == QStringLiteral("32 Bit"));
     EXPECT_TRUE(text(*about, "HASADMINISTRATIVERIGHTS") == QStringLiteral("ΝΑΙ") ||
                 text(*about, "HASADMINISTRATIVERIGHTS") == QStringLiteral("ΟΧΙ"));
+    // The session is named, never left as an unexpanded variable.
+    EXPECT_FALSE(text(*about, "SESSIONINFO").isEmpty());
+    EXPECT_FALSE(text(*about, "SESSIONINFO").contains(u'%')) << text(*about, "SESSIONINFO").toStdString();
     EXPECT_EQ(about->link(QStringLiteral("HYPER1"))->text(), QStringLiteral("Επαναφορά Αρχικών Ρυθμίσεων Παραθύρων"));
     // No maker web site set up: its link and the updates button stay hidden.
     EXPECT_TRUE(about->link(QStringLiteral("HYPER6"))->isHidden());

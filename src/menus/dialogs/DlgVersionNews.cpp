@@ -50,7 +50,6 @@ QString DLGVERSIONNEWS::LOADDOCUMENT(const QString& documentName) {
 DLGVERSIONNEWS::DLGVERSIONNEWS(QWidget* owner, const QString& documentName, bool showRegistryButton)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("DLGVersionNews"));
-    setWindowTitle(QStringLiteral("Dialog Caption"));
     setModal(true);
 
     ODCRTFVERSION = new QTextBrowser(this);
@@ -92,6 +91,12 @@ DLGVERSIONNEWS::DLGVERSIONNEWS(QWidget* owner, const QString& documentName, bool
     resize(fm.averageCharWidth() * 648 / 4, fm.height() * 360 / 8);
 
     const QString name = documentName.isEmpty() ? versionDocument() : documentName;
+    // No title bar, but the window lists and the printer name it: the news by
+    // the menu command's text, any other document by its name.
+    setWindowTitle(name == versionDocument()
+                       ? GLT({QStringLiteral("Τι Νέο υπάρχει"), QStringLiteral("What's New"),
+                              QStringLiteral("Yeni ne var")})
+                       : QFileInfo(name).completeBaseName());
     LREGISTRYFUNCS = showRegistryButton;
     ODCRTFVERSION->setHtml(LOADDOCUMENT(name).left(kTextLimit));
     OCCREGISTRYBUTTON->setVisible(LREGISTRYFUNCS);
@@ -116,6 +121,7 @@ void DLGVERSIONNEWS::REGISTRYBUTTON() {
 
 void DLGVERSIONNEWS::PRINTBUTTON() {
     QPrinter printer;
+    printer.setDocName(windowTitle());
     QPrintDialog dialog(&printer, this);
     if (runModal(dialog) == QDialog::Accepted)
         ODCRTFVERSION->document()->print(&printer);

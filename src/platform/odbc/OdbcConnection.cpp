@@ -13,12 +13,13 @@ const SQLWCHAR* wide(const QString& text)
     return reinterpret_cast<const SQLWCHAR*>(text.utf16());
 }
 
-// A value that could end the attribute or open another goes in braces, its
-// closing braces doubled. Plain values stay bare: not every driver takes braces.
+// Only a value that would end the attribute (a ";") or that begins with a brace
+// goes in braces, its closing braces doubled. Everything else stays bare: the
+// drivers read a bare value up to the next ";", while some keep the braces of a
+// braced one as part of the value (the PostgreSQL driver does for UID).
 QString quoted(const QString& value)
 {
-    static const QRegularExpression special(QStringLiteral(R"([;{}=]|^\s|\s$)"));
-    if (!value.contains(special))
+    if (!value.contains(QLatin1Char(';')) && !value.startsWith(QLatin1Char('{')))
         return value;
     QString inner = value;
     inner.replace(QLatin1String("}"), QLatin1String("}}"));

@@ -1,8 +1,9 @@
 #include "platform/office/XlsxPackage.h"
 
+#include "platform/office/OfficeDocument.h"
+
 #include <QFile>
 #include <QMap>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <zip.h>
 
@@ -172,238 +173,31 @@ bool readWorkbook(const QString& path, Workbook* book, QString* error) {
     return true;
 }
 
-namespace {
-
-QString unescapeXml(QString text) {
-    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    text.replace(QLatin1String("&apos;"), QLatin1String("'"));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return text;
-}
-
-// Applies the replacements inside every <t> element of an XML part.
-QByteArray replaceInTextElements(const QByteArray& part,
-                                 const QList<QPair<QString, QString>>& replacements,
-                                 bool* changed) {
-    static const QRegularExpression element(QStringLiteral("<t(\\s[^>]*)?>([^<]*)</t>"));
-    const QString xml = QString::fromUtf8(part);
-    QString result;
-    qsizetype done = 0;
-    QRegularExpressionMatchIterator it = element.globalMatch(xml);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        QString text = unescapeXml(m.captured(2));
-        const QString before = text;
-        for (const auto& [what, replacement] : replacements)
-            text.replace(what, replacement, Qt::CaseInsensitive);
-        if (text == before)
-            continue;
-        *changed = true;
-        result += xml.mid(done, m.capturedStart() - done);
-        result += QStringLiteral("<t xml:space=\"preserve\">") + text.toHtmlEscaped() +
-                  QStringLiteral("</t>");
-        done = m.capturedEnd();
-    }
-    result += xml.mid(done);
-    return result.toUtf8();
-}
-
-} // namespace
-
 bool replaceTexts(const QString& path, const QList<QPair<QString, QString>>& replacements,
                   QString* error) {
-    Archive archive;
-    if (!openArchive(path, 0, &archive, error))
+    office::OfficeDocument document;
+    if (!document.open(path, error))
         return false;
-    QStringList parts{QStringLiteral("xl/sharedStrings.xml")};
-    for (const auto& sheet : sheetEntries(archive.zip))
-        parts << sheet.second;
-    // The new parts must outlive the archive until it is written.
-    QList<QByteArray> kept;
-    for (const QString& name : parts) {
-        const std::optional<QByteArray> data = entry(archive.zip, name);
-        if (!data)
-            continue;
-        bool changed = false;
-        QByteArray updated = replaceInTextElements(*data, replacements, &changed);
-        if (!changed)
-            continue;
-        kept << updated;
-        zip_source_t* source = zip_source_buffer(archive.zip, kept.last().constData(),
-                                                 zip_uint64_t(kept.last().size()), 0);
-        if (!source || zip_file_add(archive.zip, name.toUtf8().constData(), source,
-                                    ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-            if (source)
-                zip_source_free(source);
-            *error = QStringLiteral("cannot change %1 in %2: %3")
-                         .arg(name, path, QString::fromUtf8(zip_strerror(archive.zip)));
-            return false;
-        }
-    }
-    if (zip_close(archive.zip) != 0) {
-        *error = QStringLiteral("cannot write the workbook %1: %2")
-                     .arg(path, QString::fromUtf8(zip_strerror(archive.zip)));
+    QList<office::Replacement> list;
+    for (const auto& [what, replacement] : replacements)
+        list << office::Replacement{what, replacement};
+    const int count = document.replaceTexts(list, Qt::CaseInsensitive, error);
+    if (count < 0)
         return false;
-    }
-    archive.zip = nullptr;
-    return true;
+    return count == 0 || document.save(error);
 }
-
-} // namespace xlsx
-
-namespace xlsx {
-
-namespace {
-
-// The folder of a part ("xl/worksheets/sheet1.xml" → "xl/worksheets").
-QString folderOf(const QString& part) {
-    return part.left(part.lastIndexOf(QLatin1Char('/')));
-}
-
-// A relationship target made absolute within the package.
-QString resolve(const QString& base, const QString& target) {
-    if (target.startsWith(QLatin1Char('/')))
-        return target.mid(1);
-    QStringList parts = base.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& step : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (step == QLatin1String(".."))
-            parts.removeLast();
-        else if (step != QLatin1String("."))
-            parts << step;
-    }
-    return parts.join(QLatin1Char('/'));
-}
-
-QString relsOf(const QString& part) {
-    return folderOf(part) + QStringLiteral("/_rels/") +
-           part.mid(part.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral(".rels");
-}
-
-// Id → {type, target} of a part's relationships.
-QMap<QString, QPair<QString, QString>> relationships(zip_t* zip, const QString& part) {
-    QMap<QString, QPair<QString, QString>> found;
-    const std::optional<QByteArray> data = entry(zip, relsOf(part));
-    if (!data)
-        return found;
-    QXmlStreamReader xml(*data);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("Relationship"))
-            found.insert(
-                xml.attributes().value(QLatin1String("Id")).toString(),
-                qMakePair(xml.attributes().value(QLatin1String("Type")).toString(),
-                          resolve(folderOf(part),
-                                  xml.attributes().value(QLatin1String("Target")).toString())));
-    }
-    return found;
-}
-
-bool putEntry(zip_t* zip, const QString& name, const QByteArray& data, QString* error) {
-    zip_source_t* source = zip_source_buffer(zip, data.constData(), zip_uint64_t(data.size()), 0);
-    if (source && zip_file_add(zip, name.toUtf8().constData(), source,
-                               ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) >= 0)
-        return true;
-    if (source)
-        zip_source_free(source);
-    *error = QStringLiteral("cannot change %1: %2").arg(name, QString::fromUtf8(zip_strerror(zip)));
-    return false;
-}
-
-} // namespace
 
 int replacePictures(const QString& path, int sheet, const QString& key, const QString& pictureFile,
                     bool apply, QString* error) {
-    QFile picture(pictureFile);
-    if (!picture.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the picture %1: %2")
-                     .arg(pictureFile, picture.errorString());
+    office::OfficeDocument document;
+    if (!document.open(path, error))
         return -1;
-    }
-    const QByteArray image = picture.readAll();
-    const QString extension =
-        pictureFile.mid(pictureFile.lastIndexOf(QLatin1Char('.')) + 1).toLower();
-    Archive archive;
-    if (!openArchive(path, 0, &archive, error))
-        return -1;
-    const QList<QPair<QString, QString>> sheets = sheetEntries(archive.zip);
-    if (sheet < 0 || sheet >= sheets.size())
+    if (sheet < 0)
         return 0;
-    QString drawing;
-    for (const auto& [type, target] : relationships(archive.zip, sheets[sheet].second))
-        if (type.endsWith(QLatin1String("/drawing")))
-            drawing = target;
-    const std::optional<QByteArray> drawingXml =
-        drawing.isEmpty() ? std::nullopt : entry(archive.zip, drawing);
-    if (!drawingXml)
-        return 0;
-
-    // Pictures may share one image part, so a matching picture gets a part of
-    // its own: a new image part, a new relationship, and its embed pointed there.
-    static const QRegularExpression pic(QStringLiteral("<xdr:pic>.*?</xdr:pic>"),
-                                        QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression descr(
-        QStringLiteral("<xdr:cNvPr\\b[^>]*\\bdescr=\"([^\"]*)\""));
-    static const QRegularExpression embed(QStringLiteral("r:embed=\"[^\"]*\""));
-    const QString tag =
-        QString::number(qHash(key.trimmed().toUpper() + QLatin1Char('\n') + pictureFile), 16);
-    const QString newId = QStringLiteral("rIdTolvarin") + tag;
-    const QString mediaName = QStringLiteral("xl/media/tolvarin_%1.%2").arg(tag, extension);
-    QString xml = QString::fromUtf8(*drawingXml);
-    QString changed;
-    qsizetype done = 0;
-    int matched = 0;
-    QRegularExpressionMatchIterator it = pic.globalMatch(xml);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        const QRegularExpressionMatch d = descr.match(m.captured());
-        if (!d.hasMatch() ||
-            unescapeXml(d.captured(1)).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) != 0)
-            continue;
-        ++matched;
-        QString block = m.captured();
-        block.replace(embed, QStringLiteral("r:embed=\"") + newId + QLatin1Char('"'));
-        changed += xml.mid(done, m.capturedStart() - done) + block;
-        done = m.capturedEnd();
-    }
-    if (matched == 0 || !apply)
+    const int matched = document.replacePicture(key, pictureFile, error, sheet);
+    if (matched <= 0 || !apply)
         return matched;
-    changed += xml.mid(done);
-
-    QByteArray rels = entry(archive.zip, relsOf(drawing)).value_or(QByteArray());
-    if (!rels.contains(newId.toUtf8())) {
-        const QString target = QStringLiteral("../media/") +
-                               mediaName.mid(mediaName.lastIndexOf(QLatin1Char('/')) + 1);
-        rels.replace("</Relationships>",
-                     "<Relationship Id=\"" + newId.toUtf8() +
-                         "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                         "relationships/image\" Target=\"" +
-                         target.toUtf8() + "\"/></Relationships>");
-    }
-    QByteArray types =
-        entry(archive.zip, QStringLiteral("[Content_Types].xml")).value_or(QByteArray());
-    const QByteArray defaultType = "<Default Extension=\"" + extension.toUtf8() + "\"";
-    if (!types.contains(defaultType)) {
-        const QByteArray mime =
-            extension == QLatin1String("jpg") || extension == QLatin1String("jpeg")
-                ? QByteArray("image/jpeg")
-                : QByteArray("image/") + extension.toUtf8();
-        types.replace("</Types>", defaultType + " ContentType=\"" + mime + "\"/></Types>");
-    }
-    const QByteArray drawingBytes = changed.toUtf8();
-    if (!putEntry(archive.zip, mediaName, image, error) ||
-        !putEntry(archive.zip, drawing, drawingBytes, error) ||
-        !putEntry(archive.zip, relsOf(drawing), rels, error) ||
-        !putEntry(archive.zip, QStringLiteral("[Content_Types].xml"), types, error))
-        return -1;
-    if (zip_close(archive.zip) != 0) {
-        *error = QStringLiteral("cannot write the workbook %1: %2")
-                     .arg(path, QString::fromUtf8(zip_strerror(archive.zip)));
-        return -1;
-    }
-    archive.zip = nullptr;
-    return matched;
+    return document.save(error) ? matched : -1;
 }
 
 } // namespace xlsx

@@ -16,7 +16,8 @@ namespace xlsx {
 bool readWorkbook(const QString& path, Workbook* book, QString* error);
 
 // Replaces every occurrence of each pair's first text (without regard to case)
-// by its second in the texts of the file; the file is rewritten as a whole.
+// by its second in the texts of the file, all in one pass (see
+// office::OfficeDocument); the file is rewritten as a whole.
 bool replaceTexts(const QString& path, const QList<QPair<QString, QString>>& replacements,
                   QString* error);
 

@@ -11,16 +11,14 @@
 
 #include "platform/process/ResponsiveProcess.h"
 
-namespace {
-
-// A libpq connection value in single quotes, so a database name holding
-// blanks, "=" or quotes stays one value.
-QString connectionValue(const QString& value) {
+QString pgConnectionValue(const QString& value) {
     QString quoted = value;
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     quoted.replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
+
+namespace {
 
 // A name pattern of the tools that matches exactly this name (no wildcards, case kept).
 QString exactPattern(const QString& name) {
@@ -103,7 +101,7 @@ QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs
     arguments << connectionArguments(target);
     if (!target.schema.isEmpty())
         arguments << QStringLiteral("--schema=") + exactPattern(target.schema);
-    arguments << QStringLiteral("--dbname=dbname=") + connectionValue(target.database);
+    arguments << QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
     return runTool(QStringLiteral("pg_dump"), target.password, arguments, timeoutMs);
 }
 
@@ -124,7 +122,7 @@ QString runPgRestore(const PgDumpTarget& target, const QString& file, const QStr
     QStringList arguments{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
                           QStringLiteral("--single-transaction"), QStringLiteral("--set=ON_ERROR_STOP=1")};
     arguments << connectionArguments(target);
-    arguments << QStringLiteral("--dbname=dbname=") + connectionValue(target.database);
+    arguments << QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
     for (const QString& statement : statementsBefore)
         arguments << QStringLiteral("--command=") + statement;
     arguments << QStringLiteral("--file=-");

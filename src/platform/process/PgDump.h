@@ -21,6 +21,10 @@ struct PgDumpTarget {
     QString password; // empty: ~/.pgpass (or peer authentication)
 };
 
+// A libpq connection option's value in single quotes ("\" and "'" escaped), so
+// a value holding blanks, "=", ";" or quotes stays one value.
+QString pgConnectionValue(const QString& value);
+
 // Dumps the target into `file` (an existing empty file is overwritten).
 // Empty on success, else why not (pg_dump's own message where it gave one).
 QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs);

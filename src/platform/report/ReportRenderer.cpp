@@ -1,11 +1,15 @@
 #include "platform/report/ReportRenderer.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+
+#include "platform/report/ReportColumnLayout.h"
 
 namespace report {
 
@@ -84,31 +88,64 @@ int ReportRenderer::paint(QPagedPaintDevice& device, QString* error)
     bold.setBold(true);
     QFont titleFont = bold;
     titleFont.setPointSizeF(m_def.fontSize + 4);
-    const double lineHeight = QFontMetricsF(font, &device).height() * 1.15;
+    const double textHeight = QFontMetricsF(font, &device).height();
+    const double lineHeight = textHeight * 1.15;
     const double titleHeight = QFontMetricsF(titleFont, &device).height() * 1.3;
-
-    double totalWidth = 0;
-    for (const ReportColumn& c : m_def.columns)
-        totalWidth += c.width;
-    QVector<double> x, w;
-    double left = area.left();
-    for (const ReportColumn& c : m_def.columns) {
-        x.append(left);
-        w.append(area.width() * c.width / totalWidth);
-        left += w.last();
-    }
     const double gap = 1 * mm;
+
+    // Every cell's text, read once: it sizes the columns and is drawn. A
+    // column is at least as wide as its widest word, caption included, where
+    // the page has the room; longer texts are broken into lines, never cut.
+    const int columns = int(m_def.columns.size());
+    QStringList captions;
+    QVector<double> shares, minimums;
+    for (const ReportColumn& c : m_def.columns) {
+        captions << c.caption;
+        shares << c.width;
+        minimums << widestWord(c.caption, bold, &device) + gap;
+    }
+    QVector<QStringList> cells(m_data.rows.size());
+    for (int row = 0; row < m_data.rows.size(); ++row)
+        for (int c = 0; c < columns; ++c) {
+            cells[row] << text(m_def.columns[c].expr, row, 1, error);
+            minimums[c] = std::max(minimums[c], widestWord(cells[row].last(), font, &device) + gap);
+        }
+    const QVector<double> w = fittedColumnWidths(shares, minimums, area.width());
+    QVector<double> x;
+    double left = area.left();
+    for (double width : w) {
+        x.append(left);
+        left += width;
+    }
+    // A row is as high as its tallest cell; a row of single lines keeps the line height.
+    const auto rowHeight = [&](const QStringList& texts, const QFont& f) {
+        double tallest = 0;
+        for (int c = 0; c < columns; ++c)
+            tallest = std::max(tallest, wrappedHeight(texts.value(c), f, &device, w[c] - gap));
+        return lineHeight - textHeight + std::max(tallest, textHeight);
+    };
+    const auto drawRow = [&](const QStringList& texts, const QFont& f, double y, double height) {
+        painter.setFont(f);
+        for (int c = 0; c < columns; ++c)
+            painter.drawText(QRectF(x[c] + gap / 2, y + (lineHeight - textHeight) / 2, w[c] - gap, height),
+                             texts.value(c), wrappedText(m_def.columns[c].align | Qt::AlignTop));
+    };
+    const double captionHeight = rowHeight(captions, bold);
 
     int page = 0;
     double y = 0;
     const int footerLines = int(m_def.footer.size());
     const double bottom = area.bottom() - footerLines * lineHeight - 2 * mm;
 
-    const auto drawLine = [&](const QString& s, Qt::Alignment align, const QFont& f, double height) {
+    // A line across the page (or across `room`), broken into lines when longer.
+    const auto drawLine = [&](const QString& s, Qt::Alignment align, const QFont& f, double height,
+                              const QRectF& room) {
+        const double single = QFontMetricsF(f, &device).height();
+        const double used = height - single + wrappedHeight(s, f, &device, room.width());
         painter.setFont(f);
-        painter.drawText(QRectF(area.left(), y, area.width(), height), int(align | Qt::AlignVCenter),
-                         QFontMetricsF(f, &device).elidedText(s, Qt::ElideRight, area.width()));
-        y += height;
+        painter.drawText(QRectF(room.left(), y + (height - single) / 2, room.width(), used), s,
+                         wrappedText(align | Qt::AlignTop));
+        y += used;
     };
     const auto startPage = [&](int row) {
         if (page > 0)
@@ -117,18 +154,13 @@ int ReportRenderer::paint(QPagedPaintDevice& device, QString* error)
         y = area.top();
         const QString title = text(m_def.title, row, page, error);
         if (!title.isEmpty())
-            drawLine(title, Qt::AlignHCenter, titleFont, titleHeight);
+            drawLine(title, Qt::AlignHCenter, titleFont, titleHeight, area);
         for (const ReportLine& line : m_def.header)
             if (shown(line, row, page, error))
-                drawLine(text(line.expr, row, page, error), line.align, line.bold ? bold : font, lineHeight);
+                drawLine(text(line.expr, row, page, error), line.align, line.bold ? bold : font, lineHeight, area);
         y += lineHeight * 0.3;
-        painter.setFont(bold);
-        for (int c = 0; c < m_def.columns.size(); ++c)
-            painter.drawText(QRectF(x[c] + gap / 2, y, w[c] - gap, lineHeight),
-                             int(m_def.columns[c].align | Qt::AlignVCenter),
-                             QFontMetricsF(bold, &device).elidedText(m_def.columns[c].caption, Qt::ElideRight,
-                                                                     w[c] - gap));
-        y += lineHeight;
+        drawRow(captions, bold, y, captionHeight);
+        y += captionHeight;
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         y += lineHeight * 0.2;
         // The footer of this page is drawn now: it depends on the page alone.
@@ -143,7 +175,6 @@ int ReportRenderer::paint(QPagedPaintDevice& device, QString* error)
     };
 
     startPage(m_data.rows.isEmpty() ? -1 : 0);
-    const QFontMetricsF metrics(font, &device);
     QString lastGroup;
     for (int row = 0; row < m_data.rows.size(); ++row) {
         if (!m_def.groupExpr.isEmpty()) {
@@ -152,31 +183,22 @@ int ReportRenderer::paint(QPagedPaintDevice& device, QString* error)
                 if (y + 2 * lineHeight > bottom)
                     startPage(row);
                 drawLine(text(m_def.groupHeader.isEmpty() ? m_def.groupExpr : m_def.groupHeader, row, page, error),
-                         Qt::AlignLeft, bold, lineHeight);
+                         Qt::AlignLeft, bold, lineHeight, area);
                 lastGroup = group;
             }
         }
-        if (y + lineHeight > bottom)
+        const double height = rowHeight(cells[row], font);
+        if (y + height > bottom)
             startPage(row);
-        painter.setFont(font);
-        for (int c = 0; c < m_def.columns.size(); ++c)
-            painter.drawText(QRectF(x[c] + gap / 2, y, w[c] - gap, lineHeight),
-                             int(m_def.columns[c].align | Qt::AlignVCenter),
-                             metrics.elidedText(text(m_def.columns[c].expr, row, page, error), Qt::ElideRight,
-                                                w[c] - gap));
-        y += lineHeight;
+        drawRow(cells[row], font, y, height);
+        y += height;
         for (const ReportLine& line : m_def.detail) {
             if (!shown(line, row, page, error))
                 continue;
             if (y + lineHeight > bottom)
                 startPage(row);
-            const QFont& f = line.bold ? bold : font;
-            painter.setFont(f);
-            const QRectF room(area.left() + 6 * mm, y, area.width() - 6 * mm, lineHeight);
-            painter.drawText(room, int(line.align | Qt::AlignVCenter),
-                             QFontMetricsF(f, &device).elidedText(text(line.expr, row, page, error), Qt::ElideRight,
-                                                                  room.width()));
-            y += lineHeight;
+            drawLine(text(line.expr, row, page, error), line.align, line.bold ? bold : font, lineHeight,
+                     area.adjusted(6 * mm, 0, 0, 0));
         }
         if (error && !error->isEmpty())
             break;
@@ -187,7 +209,7 @@ int ReportRenderer::paint(QPagedPaintDevice& device, QString* error)
             continue;
         if (y + lineHeight > bottom)
             startPage(last);
-        drawLine(text(line.expr, last, page, error), line.align, line.bold ? bold : font, lineHeight);
+        drawLine(text(line.expr, last, page, error), line.align, line.bold ? bold : font, lineHeight, area);
     }
     painter.end();
     return error && !error->isEmpty() ? 0 : page;

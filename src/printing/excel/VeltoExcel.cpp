@@ -1,11 +1,13 @@
 #include "printing/excel/VeltoExcel.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <set>
 
 #include "core/FileFunctions.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
+#include "core/UserOutputs.h"
 #include "platform/office/XlsxPackage.h"
 #include "platform/settings/AppPaths.h"
 
@@ -200,8 +202,10 @@ void VELTOEXCEL::INITCLASSVARIABLES(const QVariantList& params) {
         if (placeholder.isFile() && !placeholder.isSymLink() && placeholder.size() == 0)
             QFile::remove(workbookName);
         setSaveSettings();
-        const QString saveName = VELTOGETUNIQUETEMPFILENAME(AppPaths::tempDir() + QLatin1Char('/'),
-                                                            kTempBaseName, QStringLiteral("xlsx"));
+        // A file of its own in the private folder; SHOW gives it to the user.
+        const QString saveName = newExclusiveFile(AppPaths::tempDir() + QLatin1Char('/'), kTempBaseName,
+                                                  QStringLiteral("xlsx"));
+        m_private = !saveName.isEmpty();
         if (saveName.isEmpty()) {
             LEXCELOPENED = false;
             failure(QStringLiteral("No temporary file could be created for the workbook."),
@@ -245,8 +249,36 @@ void VELTOEXCEL::INITCLASSVARIABLES(const QVariantList& params) {
 }
 
 void VELTOEXCEL::SHOW() {
-    if (!m_file.isEmpty())
+    if (m_file.isEmpty())
+        return;
+    if (!m_private) {
         VELTOOPENFILE(m_file);
+        return;
+    }
+    // The workbook becomes the user's: a file of its own where the user says.
+    const QString made = m_file;
+    m_file.clear();
+    m_private = false;
+    const QString target = useroutputs::askNewFile(nullptr, QStringLiteral("Velto_Excel"), QStringLiteral("xlsx"),
+                                                   QStringLiteral("Excel"));
+    QFile from(made);
+    QFile to(target);
+    const bool copied = !target.isEmpty() && from.open(QIODevice::ReadOnly) &&
+                        to.open(QIODevice::WriteOnly | QIODevice::Truncate) && to.write(from.readAll()) == from.size() &&
+                        to.flush();
+    from.close();
+    to.close();
+    QFile::remove(made);
+    if (target.isEmpty())
+        return;
+    if (!copied) {
+        QFile::remove(target);
+        failure(QStringLiteral("The workbook was not saved."), QStringLiteral("Το βιβλίο εργασίας δεν αποθηκεύτηκε."),
+                target);
+        return;
+    }
+    m_file = target;
+    useroutputs::show(m_file);
 }
 
 void VELTOEXCEL::HIDE() {}

@@ -111,7 +111,8 @@ public:
     // The range the last cell operation addressed.
     std::optional<xlsx::CellBlock> ORANGE;
 
-    // The file SAVE writes and SHOW opens.
+    // The file SAVE writes and SHOW opens; after SHOW, the user's copy of a
+    // workbook made here (empty when the user did not keep it).
     QString savedFile() const { return m_file; }
     xlsx::Workbook& workbook() { return m_book; }
     int currentSheet() const { return m_sheet; }
@@ -136,6 +137,8 @@ protected:
     QString m_file;
     // An opened workbook keeps its own file: SAVE carries the text replacements into it.
     bool m_opened = false;
+    // A workbook made here from a text file, in a private file until SHOW hands it over.
+    bool m_private = false;
     QList<QPair<QString, QString>> m_replacements;
     struct PictureChange {
         int sheet;

@@ -8,7 +8,7 @@
 #include <QTextDocumentWriter>
 
 #include "core/ModalRunner.h"
-#include "platform/process/DesktopOpen.h"
+#include "core/UserOutputs.h"
 #include "printing/reports/PdfPrinter.h"
 #include "printing/reports/ReportSources.h"
 
@@ -177,7 +177,7 @@ bool RP3REPORT::printToPdfPrinter()
     }
     made = made && QFile(output).size() > 0;
     if (made && job.value(QStringLiteral("ShowPDF")) == QLatin1String("yes"))
-        desktopopen::open(output);
+        useroutputs::show(output);
     return made;
 }
 

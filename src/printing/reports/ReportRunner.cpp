@@ -9,6 +9,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/RuntimeDefaults.h"
+#include "core/UserOutputs.h"
 #include "printing/reports/PdfPrinter.h"
 #include "printing/reports/PrintDestination.h"
 #include "printing/reports/ReportEngine.h"
@@ -194,8 +195,16 @@ bool run(Source source, const ReportList& request, const ReportList& tables, con
     case DEST_PDF:
     case DEST_PDF_EMAIL: {
         // An OpenDocument text stands for the document file, so it carries its own extension.
-        output = VELTOGETUNIQUETEMPFILENAME(QString(), QStringLiteral("Velto_Report"),
-                                            destination == DEST_DOC ? QStringLiteral("odt") : QStringLiteral("pdf"));
+        // A PDF or document is the user's: a file of its own where the user
+        // says; a PDF for an e-mail is a fresh private file, attached.
+        const QString extension = destination == DEST_DOC ? QStringLiteral("odt") : QStringLiteral("pdf");
+        if (destination == DEST_PDF_EMAIL) {
+            output = newExclusiveFile(QString(), QStringLiteral("Velto_Report"), extension);
+        } else {
+            output = useroutputs::askNewFile(engine.ParentWindowHandle, QStringLiteral("Velto_Report"), extension,
+                                             destination == DEST_DOC ? QStringLiteral("OpenDocument") : QStringLiteral("PDF"));
+            cancelled = output.isEmpty();
+        }
         if (output.isEmpty())
             break;
         VELTOPDFPRINTERSETTINGS settings;
@@ -206,7 +215,7 @@ bool run(Source source, const ReportList& request, const ReportList& tables, con
                  {"ShowProgress", QStringLiteral("yes")},
                  {"ShowProgressFinished", QStringLiteral("no")},
                  {"ConfirmOverwrite", QStringLiteral("no")},
-                 {"ShowPDF", QStringLiteral("yes")},
+                 {"ShowPDF", destination == DEST_PDF_EMAIL ? QStringLiteral("no") : QStringLiteral("yes")},
                  {"Device", destination == DEST_DOC ? QStringLiteral("docwrite") : QStringLiteral("pdfwrite")},
                  {"Output", output}})
             settings.SETVALUE(QLatin1String(name), value);

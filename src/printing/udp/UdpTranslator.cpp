@@ -323,8 +323,8 @@ bool UDPTRANSLATOR::EXCELSTART(const QString& workbook, const QString& textFile)
         EXCELFORMAT(excel);
         ok = excel.SAVE();
         if (ok) {
-            m_workbook = excel.savedFile();
             excel.SHOW();
+            m_workbook = excel.savedFile();
         }
     }
     if (!ok)

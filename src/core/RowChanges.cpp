@@ -1,0 +1,100 @@
+#include "core/RowChanges.h"
+
+#include <QMetaObject>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct RowWatcher {
+    QPointer<QObject> owner;
+    QSet<QString> tables;
+    std::function<void(const QSet<QString>&)> refresh;
+    QSet<QString> told; // since the last refresh
+    bool queued = false;
+};
+
+std::vector<std::shared_ptr<RowWatcher>>& rowWatchers()
+{
+    static std::vector<std::shared_ptr<RowWatcher>> watchers;
+    return watchers;
+}
+
+quint64 g_rowChangeSerial = 0;
+quint64 g_rowChangeRound = 0; // notices queued in an earlier round are dropped
+
+void dropRowWatcher(const RowWatcher* gone)
+{
+    auto& watchers = rowWatchers();
+    std::erase_if(watchers, [gone](const auto& w) { return w.get() == gone; });
+}
+
+} // namespace
+
+void noteRowChanged(const QString& table, const QVariant& key)
+{
+    Q_UNUSED(key) // the watchers read their rows again, whichever row it was
+    const QString name = table.trimmed().toUpper();
+    if (name.isEmpty())
+        return;
+    ++g_rowChangeSerial;
+    for (const std::shared_ptr<RowWatcher>& watcher : rowWatchers()) {
+        if (!watcher->owner || !watcher->tables.contains(name))
+            continue;
+        watcher->told.insert(name);
+        if (watcher->queued)
+            continue;
+        watcher->queued = true;
+        std::weak_ptr<RowWatcher> weak = watcher;
+        QMetaObject::invokeMethod(
+            watcher->owner.data(),
+            [weak, round = g_rowChangeRound] {
+                const std::shared_ptr<RowWatcher> w = weak.lock();
+                if (!w || !w->owner || round != g_rowChangeRound)
+                    return;
+                w->queued = false;
+                const QSet<QString> told = std::exchange(w->told, {});
+                w->refresh(told);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void watchRowChanges(QObject* owner, const QStringList& tables,
+                     std::function<void(const QSet<QString>& tables)> refresh, bool first)
+{
+    if (!owner || tables.isEmpty() || !refresh)
+        return;
+    auto watcher = std::make_shared<RowWatcher>();
+    watcher->owner = owner;
+    for (const QString& table : tables)
+        if (!table.trimmed().isEmpty())
+            watcher->tables.insert(table.trimmed().toUpper());
+    watcher->refresh = std::move(refresh);
+    const RowWatcher* raw = watcher.get();
+    QObject::connect(owner, &QObject::destroyed, [raw] { dropRowWatcher(raw); });
+    auto& watchers = rowWatchers();
+    watchers.insert(first ? watchers.begin() : watchers.end(), std::move(watcher));
+}
+
+quint64 rowChangeSerial()
+{
+    return g_rowChangeSerial;
+}
+
+void dropRowChanges()
+{
+    ++g_rowChangeRound;
+    for (const std::shared_ptr<RowWatcher>& watcher : rowWatchers()) {
+        watcher->told.clear();
+        watcher->queued = false;
+    }
+}
+
+bool rowChangesPending()
+{
+    for (const std::shared_ptr<RowWatcher>& watcher : rowWatchers())
+        if (watcher->queued && watcher->owner)
+            return true;
+    return false;
+}

@@ -1,0 +1,378 @@
+#include "office/OutlookMail.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "core/FileFunctions.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
+#include "core/TemporaryOutputs.h"
+#include "platform/mail/MimeMessage.h"
+
+namespace outlookmail {
+
+constexpr qint64 kMaxTemplateSize = qint64(64) << 20;
+
+// One MIME entity of the template: its header block and body as written, and
+// for a multipart its parts; a text part also as text.
+struct Entity {
+    QByteArray headers; // without the empty line that ends them
+    QByteArray body;
+    QByteArray newline = "\r\n";
+    QByteArray boundary;
+    QByteArray preamble;
+    QByteArray epilogue;
+    QList<Entity> parts;
+    bool text = false;
+    bool html = false;
+    QString content; // a text part's text
+};
+
+// The value of a header (its folded lines joined), empty when missing.
+QByteArray headerValue(const QByteArray& headers, const QByteArray& name) {
+    const QList<QByteArray> lines = headers.split('\n');
+    QByteArray value;
+    bool inside = false;
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (inside && (line.startsWith(' ') || line.startsWith('\t'))) {
+            value += ' ' + line.trimmed();
+            continue;
+        }
+        if (inside)
+            break;
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower()) {
+            value = line.mid(colon + 1).trimmed();
+            inside = true;
+        }
+    }
+    return value;
+}
+
+// The header block with header `name` (and its folded lines) replaced by
+// `line`, or `line` added when there is none; an empty line removes it.
+QByteArray withHeader(const QByteArray& headers, const QByteArray& name, const QByteArray& line,
+                      const QByteArray& newline) {
+    QList<QByteArray> lines = headers.split('\n');
+    QList<QByteArray> out;
+    bool replaced = false;
+    bool skipping = false;
+    for (const QByteArray& raw : lines) {
+        const QByteArray plain = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        if (skipping && (plain.startsWith(' ') || plain.startsWith('\t')))
+            continue;
+        skipping = false;
+        const qsizetype colon = plain.indexOf(':');
+        if (colon > 0 && plain.left(colon).trimmed().toLower() == name.toLower()) {
+            skipping = true;
+            if (!replaced && !line.isEmpty())
+                out << line;
+            replaced = true;
+            continue;
+        }
+        out << plain;
+    }
+    if (!replaced && !line.isEmpty())
+        out << line;
+    return out.join(newline);
+}
+
+// "text/html; charset=...; boundary=..." taken apart.
+QByteArray mediaType(const QByteArray& contentType) {
+    return contentType.split(';').value(0).trimmed().toLower();
+}
+
+QByteArray parameter(const QByteArray& contentType, const QByteArray& name) {
+    const QRegularExpression pattern(QStringLiteral(";\\s*") + QString::fromLatin1(name) +
+                                         QStringLiteral("\\s*=\\s*(\"([^\"]*)\"|[^;\\s]+)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(QString::fromLatin1(contentType));
+    if (!m.hasMatch())
+        return {};
+    return (m.capturedLength(2) > 0 || m.captured(1).startsWith(QLatin1Char('"'))
+                ? m.captured(2)
+                : m.captured(1))
+        .toLatin1();
+}
+
+QByteArray quotedPrintableDecoded(const QByteArray& data) {
+    QByteArray out;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (data[i] != '=') {
+            out += data[i];
+            continue;
+        }
+        if (i + 1 < data.size() && (data[i + 1] == '\n' || data[i + 1] == '\r')) {
+            i += data[i + 1] == '\r' && i + 2 < data.size() && data[i + 2] == '\n' ? 2 : 1;
+            continue;
+        }
+        bool ok = false;
+        const int value = data.mid(i + 1, 2).toInt(&ok, 16);
+        if (ok && i + 2 < data.size()) {
+            out += char(value);
+            i += 2;
+        } else {
+            out += '=';
+        }
+    }
+    return out;
+}
+
+QString decodedText(const QByteArray& bytes, const QByteArray& charset) {
+    QStringDecoder decoder(charset.isEmpty() ? QByteArray("utf-8") : charset);
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringConverter::Utf8);
+    return decoder(bytes);
+}
+
+// "=?charset?B|Q?...?=" words of a header made text.
+QString decodedHeader(const QByteArray& value) {
+    static const QRegularExpression word(QStringLiteral("=\\?([^?]+)\\?([BbQq])\\?([^?]*)\\?=(\\s+(?==\\?))?"));
+    const QString text = QString::fromLatin1(value);
+    QString out;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch& m : word.globalMatch(text)) {
+        out += decodedText(value.mid(done, m.capturedStart() - done), "utf-8");
+        QByteArray data = m.captured(3).toLatin1();
+        if (m.captured(2).toUpper() == QLatin1String("B")) {
+            data = QByteArray::fromBase64(data);
+        } else {
+            data.replace('_', ' ');
+            data = quotedPrintableDecoded(data);
+        }
+        out += decodedText(data, m.captured(1).toLatin1());
+        done = m.capturedEnd();
+    }
+    out += decodedText(value.mid(done), "utf-8");
+    return out;
+}
+
+Entity parse(const QByteArray& raw) {
+    Entity e;
+    qsizetype end = raw.indexOf("\r\n\r\n");
+    qsizetype skip = 4;
+    const qsizetype lf = raw.indexOf("\n\n");
+    if (end < 0 || (lf >= 0 && lf < end)) {
+        end = lf;
+        skip = 2;
+        e.newline = "\n";
+    }
+    if (end < 0) {
+        e.headers = raw;
+    } else {
+        e.headers = raw.left(end);
+        e.body = raw.mid(end + skip);
+    }
+    const QByteArray contentType = headerValue(e.headers, "Content-Type");
+    const QByteArray type = contentType.isEmpty() ? QByteArray("text/plain") : mediaType(contentType);
+    if (type.startsWith("multipart/")) {
+        e.boundary = parameter(contentType, "boundary");
+        if (e.boundary.isEmpty())
+            return e;
+        const QByteArray delimiter = "--" + e.boundary;
+        QList<qsizetype> starts; // where each delimiter line starts
+        QList<qsizetype> ends;   // where the line after it starts
+        bool closed = false;
+        for (qsizetype at = 0; at <= e.body.size() && !closed;) {
+            const qsizetype lineEnd = e.body.indexOf('\n', at);
+            const qsizetype next = lineEnd < 0 ? e.body.size() : lineEnd + 1;
+            if (e.body.mid(at).startsWith(delimiter)) {
+                const QByteArray rest = e.body.mid(at + delimiter.size(), next - at - delimiter.size());
+                closed = rest.startsWith("--");
+                starts << at;
+                ends << next;
+            }
+            if (lineEnd < 0)
+                break;
+            at = next;
+        }
+        if (starts.isEmpty())
+            return e;
+        const auto beforeLine = [&](qsizetype at) {
+            // The line break in front of a delimiter belongs to it.
+            qsizetype cut = at;
+            if (cut > 0 && e.body[cut - 1] == '\n')
+                --cut;
+            if (cut > 0 && e.body[cut - 1] == '\r')
+                --cut;
+            return cut;
+        };
+        e.preamble = e.body.left(beforeLine(starts.first()));
+        for (qsizetype i = 0; i + 1 < starts.size(); ++i)
+            e.parts << parse(e.body.mid(ends[i], beforeLine(starts[i + 1]) - ends[i]));
+        e.epilogue = closed ? e.body.mid(starts.last() + delimiter.size() + 2) : QByteArray();
+        if (!closed) // an open last part: it runs to the end
+            e.parts << parse(e.body.mid(ends.last()));
+        return e;
+    }
+    if (type == "text/html" || type == "text/plain") {
+        const bool attachment =
+            headerValue(e.headers, "Content-Disposition").toLower().startsWith("attachment");
+        if (attachment)
+            return e;
+        e.text = true;
+        e.html = type == "text/html";
+        const QByteArray encoding = headerValue(e.headers, "Content-Transfer-Encoding").toLower();
+        QByteArray bytes = e.body;
+        if (encoding == "base64")
+            bytes = QByteArray::fromBase64(bytes);
+        else if (encoding == "quoted-printable")
+            bytes = quotedPrintableDecoded(bytes);
+        e.content = decodedText(bytes, parameter(contentType, "charset"));
+    }
+    return e;
+}
+
+QByteArray written(const Entity& e) {
+    QByteArray headers = e.headers;
+    QByteArray body = e.body;
+    if (e.text) {
+        const QByteArray type = e.html ? "text/html" : "text/plain";
+        headers = withHeader(headers, "Content-Type",
+                             "Content-Type: " + type + "; charset=\"utf-8\"", e.newline);
+        headers = withHeader(headers, "Content-Transfer-Encoding",
+                             "Content-Transfer-Encoding: base64", e.newline);
+        const QByteArray encoded = e.content.toUtf8().toBase64();
+        body.clear();
+        for (qsizetype at = 0; at < encoded.size(); at += 76)
+            body += encoded.mid(at, 76) + e.newline;
+    } else if (!e.parts.isEmpty()) {
+        body = e.preamble;
+        for (const Entity& part : e.parts)
+            body += (body.isEmpty() ? QByteArray() : e.newline) + "--" + e.boundary + e.newline +
+                    written(part);
+        body += e.newline + "--" + e.boundary + "--" + e.epilogue;
+    }
+    return headers + e.newline + e.newline + body;
+}
+
+template <typename Visit> void eachText(Entity& e, Visit visit) {
+    if (e.text)
+        visit(e);
+    for (Entity& part : e.parts)
+        eachText(part, visit);
+}
+
+template <typename Visit> void eachText(const Entity& e, Visit visit) {
+    if (e.text)
+        visit(e);
+    for (const Entity& part : e.parts)
+        eachText(part, visit);
+}
+
+bool showFailure(const QString& greek, const QString& english, const QString& detail) {
+    MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή!"), QStringLiteral("Warning!")),
+           greekOrEnglish(greek, english) + QLatin1Char('\r') + detail, QStringLiteral("!"),
+           QStringLiteral("O"), 1, true);
+    return false;
+}
+
+} // namespace outlookmail
+
+using namespace outlookmail;
+
+struct VELTOOUTLOOK::Message {
+    Entity top;
+    QString subject;
+};
+
+VELTOOUTLOOK::VELTOOUTLOOK() = default;
+VELTOOUTLOOK::~VELTOOUTLOOK() = default;
+
+bool VELTOOUTLOOK::CREATEMERGEMAILITEMFROMFILE(const QString& templateFile) {
+    m_message.reset();
+    m_replacements.clear();
+    if (QFileInfo(templateFile).suffix().toLower() != QLatin1String("eml"))
+        return showFailure(QStringLiteral("Τα υποδείγματα e-mail είναι αρχεία .eml (τα .msg και "
+                                          ".oft του Outlook δεν διαβάζονται εδώ)."),
+                           QStringLiteral("E-mail templates are .eml files (Outlook's .msg and "
+                                          ".oft cannot be read here)."),
+                           templateFile);
+    QFile file(templateFile);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTemplateSize)
+        return showFailure(QStringLiteral("Το υπόδειγμα e-mail δεν διαβάζεται."),
+                           QStringLiteral("The e-mail template cannot be read."), templateFile);
+    auto message = std::make_unique<Message>();
+    message->top = parse(file.readAll());
+    message->subject = decodedHeader(headerValue(message->top.headers, "Subject"));
+    m_message = std::move(message);
+    return true;
+}
+
+void VELTOOUTLOOK::SEARCHANDREPLACETEXT(const QString& symbol, const QString& value) {
+    if (m_message)
+        m_replacements << office::Replacement{symbol, value};
+}
+
+QString VELTOOUTLOOK::SUBJECT() const {
+    return m_message ? office::SymbolMerger(m_replacements).apply(m_message->subject) : QString();
+}
+
+QString VELTOOUTLOOK::HTMLBODY() const {
+    QString html;
+    if (m_message)
+        eachText(m_message->top, [&](const Entity& e) {
+            if (e.html && html.isEmpty())
+                html = office::SymbolMerger(m_replacements)
+                           .apply(e.content, nullptr, [](const QString& v) { return v.toHtmlEscaped(); });
+        });
+    return html;
+}
+
+QString VELTOOUTLOOK::BODY() const {
+    QString text;
+    if (m_message)
+        eachText(m_message->top, [&](const Entity& e) {
+            if (!e.html && text.isEmpty())
+                text = office::SymbolMerger(m_replacements).apply(e.content);
+        });
+    return text;
+}
+
+QByteArray VELTOOUTLOOK::merged() const {
+    const office::SymbolMerger merger(m_replacements);
+    Entity top = m_message->top;
+    eachText(top, [&](Entity& e) {
+        e.content = e.html ? merger.apply(e.content, nullptr,
+                                          [](const QString& v) { return v.toHtmlEscaped(); })
+                           : merger.apply(e.content);
+    });
+    const QString subject = merger.apply(m_message->subject);
+    top.headers = withHeader(top.headers, "Subject", "Subject: " + encodedWords(subject), top.newline);
+    // A message marked unsent opens in the mail program as one to send.
+    if (headerValue(top.headers, "X-Unsent").isEmpty())
+        top.headers = withHeader(top.headers, "X-Unsent", "X-Unsent: 1", top.newline);
+    return written(top);
+}
+
+bool VELTOOUTLOOK::SAVEAS(const QString& file) {
+    if (!m_message)
+        return false;
+    QSaveFile out(file);
+    const QByteArray bytes = merged();
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return showFailure(QStringLiteral("Το e-mail δεν αποθηκεύτηκε."),
+                           QStringLiteral("The e-mail was not saved."),
+                           file + QLatin1Char(' ') + out.errorString());
+    m_saved = file;
+    return true;
+}
+
+bool VELTOOUTLOOK::SAVE() {
+    const QString file = newTemporaryOutput(QStringLiteral("Email"), QStringLiteral("eml"));
+    if (file.isEmpty())
+        return showFailure(QStringLiteral("Το e-mail δεν αποθηκεύτηκε."),
+                           QStringLiteral("The e-mail was not saved."), QString());
+    return SAVEAS(file);
+}
+
+bool VELTOOUTLOOK::DISPLAY() {
+    if (m_saved.isEmpty() && !SAVE())
+        return false;
+    return VELTOOPENFILE(m_saved);
+}

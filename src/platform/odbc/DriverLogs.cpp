@@ -1,0 +1,55 @@
+#include "platform/odbc/DriverLogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace odbc {
+
+QString quietDriverList(const QString& odbcinstIni)
+{
+    static const QRegularExpression logSetting(QStringLiteral(R"(^(\s*(?:CommLog|Debug)\s*=\s*)(.*)$)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QStringList lines = odbcinstIni.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        const QRegularExpressionMatch match = logSetting.match(line);
+        if (match.hasMatch() && match.captured(2).trimmed() != QLatin1String("0"))
+            line = match.captured(1) + QLatin1Char('0');
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool switchOffDriverLogs(const QString& folder)
+{
+    // Where unixODBC looks, read as it reads it (its own lookup keeps the first
+    // answer for the whole process, so it must not be asked before the switch).
+    const QString systemFolder = qEnvironmentVariable("ODBCSYSINI", QStringLiteral("/etc"));
+    const QString listName = qEnvironmentVariable("ODBCINSTINI", QStringLiteral("odbcinst.ini"));
+    QFile system(systemFolder + QLatin1Char('/') + listName);
+    if (!system.open(QIODevice::ReadOnly))
+        return false;
+    const QString original = QString::fromUtf8(system.readAll());
+    const QString quiet = quietDriverList(original);
+    if (quiet == original)
+        return false;
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                      QFileDevice::ExeOwner))
+        return false;
+    QSaveFile copy(folder + QLatin1Char('/') + listName);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(quiet.toUtf8()) < 0 || !copy.commit())
+        return false;
+    // The system's data sources and file data sources, as the system has them now.
+    for (const char* entry : {"odbc.ini", "ODBCDataSources"}) {
+        const QString link = folder + QLatin1Char('/') + QLatin1String(entry);
+        const QString target = systemFolder + QLatin1Char('/') + QLatin1String(entry);
+        QFile::remove(link);
+        if (QFileInfo::exists(target) && !QFile::link(target, link))
+            return false;
+    }
+    qputenv("ODBCSYSINI", QFile::encodeName(folder));
+    return true;
+}
+
+} // namespace odbc

@@ -1,0 +1,48 @@
+// Merge symbols and their values, applied to a text in one pass: at each
+// place the longest symbol that stands there wins, every occurrence is
+// replaced, and an inserted value is never searched again (a value that holds
+// another symbol keeps it as text). A symbol that ends in a digit does not
+// match where a further digit follows, so "@@1" leaves "@@10" alone.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace office {
+
+struct Replacement {
+    QString symbol;
+    QString value;
+};
+
+class SymbolMerger {
+public:
+    struct Match {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        int replacement = 0; // index into the replacements given
+    };
+
+    explicit SymbolMerger(const QList<Replacement>& replacements,
+                          Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive);
+
+    bool isEmpty() const { return m_order.isEmpty(); }
+    const QString& value(int replacement) const { return m_replacements[replacement].value; }
+
+    // The symbols found in `text`, left to right, never overlapping.
+    QList<Match> matches(const QString& text) const;
+    // `text` with every symbol replaced by its value passed through `encode`
+    // (the value as it is when none); `count` receives the number replaced.
+    QString apply(const QString& text, int* count = nullptr,
+                  const std::function<QString(const QString&)>& encode = {}) const;
+
+private:
+    bool matchesAt(const QString& text, qsizetype at, const QString& symbol) const;
+
+    QList<Replacement> m_replacements;
+    QList<int> m_order; // indexes of non-empty symbols, longest first
+    Qt::CaseSensitivity m_case;
+};
+
+} // namespace office

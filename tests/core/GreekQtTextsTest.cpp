@@ -1,0 +1,92 @@
+// Qt's own buttons and menus as a user of the Greek interface sees them.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "common/TestEnv.h"
+#include "core/Globals.h"
+#include "core/GreekQtTexts.h"
+#include "core/MessageBox.h"
+
+namespace {
+
+QStringList actionTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        if (!action->isSeparator())
+            texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    return texts;
+}
+
+// The texts of a question box, a button box, the edits' menus and the
+// work-area window menu, as shown now.
+struct Shown {
+    QStringList questionButtons, buttonBox, lineMenu, memoMenu, windowMenu;
+};
+
+Shown shownTexts()
+{
+    Shown shown;
+    testenv::expectModal([&shown](QDialog& dialog) {
+        auto& box = dynamic_cast<QMessageBox&>(dialog);
+        for (QAbstractButton* button : box.buttons())
+            shown.questionButtons << button->text();
+        shown.questionButtons.sort();
+        box.button(QMessageBox::Yes)->click();
+        return box.result();
+    });
+    EXPECT_TRUE(MSGBOX(QStringLiteral("Προσοχή"), QStringLiteral("Διαγραφή;"), QStringLiteral("?"),
+                       QStringLiteral("YN"), 2, false)
+                    .toBool());
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    for (QAbstractButton* button : buttons.buttons())
+        shown.buttonBox << button->text();
+    shown.buttonBox.sort();
+    QLineEdit line;
+    shown.lineMenu = actionTexts(*std::unique_ptr<QMenu>(line.createStandardContextMenu()));
+    QPlainTextEdit memo;
+    shown.memoMenu = actionTexts(*std::unique_ptr<QMenu>(memo.createStandardContextMenu()));
+    QMdiArea area;
+    QMdiSubWindow* window = area.addSubWindow(new QWidget);
+    area.show();
+    window->show();
+    shown.windowMenu = actionTexts(*window->systemMenu());
+    return shown;
+}
+
+TEST(GreekQtTexts, QtsOwnButtonsAndMenusFollowTheInterfaceLanguage)
+{
+    GreekQtTexts texts;
+    QCoreApplication::installTranslator(&texts);
+    const Shown greek = shownTexts();
+    AppEnglish = true;
+    const Shown english = shownTexts();
+    AppEnglish = false;
+    QCoreApplication::removeTranslator(&texts);
+
+    EXPECT_EQ(greek.questionButtons, (QStringList{QStringLiteral("&Ναι"), QStringLiteral("Ό&χι")}));
+    EXPECT_EQ(greek.buttonBox, (QStringList{QStringLiteral("OK"), QStringLiteral("Άκυρο")}));
+    EXPECT_EQ(greek.lineMenu, (QStringList{QStringLiteral("&Αναίρεση"), QStringLiteral("Ακύρωση α&ναίρεσης"),
+                                           QStringLiteral("Απο&κοπή"), QStringLiteral("Αντι&γραφή"),
+                                           QStringLiteral("&Επικόλληση"), QStringLiteral("Διαγραφή"),
+                                           QStringLiteral("Επιλογή όλων")}));
+    EXPECT_EQ(greek.memoMenu, greek.lineMenu);
+    EXPECT_TRUE(greek.windowMenu.contains(QStringLiteral("&Κλείσιμο"))) << greek.windowMenu.join(',').toStdString();
+    EXPECT_TRUE(greek.windowMenu.contains(QStringLiteral("Μεγι&στοποίηση")));
+
+    // English forced: Qt's own texts, as the program's own turn English too.
+    EXPECT_EQ(english.questionButtons, (QStringList{QStringLiteral("&No"), QStringLiteral("&Yes")}));
+    EXPECT_EQ(english.buttonBox, (QStringList{QStringLiteral("Cancel"), QStringLiteral("OK")}));
+    EXPECT_TRUE(english.lineMenu.contains(QStringLiteral("&Undo")));
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The template merge's handles as the generator uses them: a letter merged for
+// a patient with its header, footer and photo; the formats refused with their
+// messages; e-mail templates merged into a new message for the mail program.
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <gtest/gtest.h>
+
+#include "common/TestEnv.h"
+#include "core/TemporaryOutputs.h"
+#include "fixtures/OfficeFiles.h"
+#include "office/OfficeAutomation.h"
+#include "office/OutlookMail.h"
+#include "patients/PrintWindowSupport.h"
+
+using namespace officefiles;
+using testenv::expectModal;
+
+namespace {
+
+QString fileIn(const QString& name) {
+    return QDir(testenv::root()).filePath(name);
+}
+
+QString writeFile(const QString& name, const QByteArray& data) {
+    QFile file(fileIn(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    return file.fileName();
+}
+
+const QString PatientName = QStringLiteral("Παπαδόπουλος <Γιώργος> & Υιοί");
+
+} // namespace
+
+TEST(OfficeMerge, ALetterIsMergedForAPatientWithItsHeaderFooterAndPhoto) {
+    // The template: symbols cut over runs, a photo placeholder; a letterhead
+    // with a symbol and a footer with the signature.
+    const QString body = QStringLiteral(
+        "<w:p><w:r><w:t>@</w:t></w:r><w:r><w:t>@1</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>Υπόψιν: @@4</w:t></w:r></w:p>"
+        "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>@@</w:t></w:r><w:r><w:t>6,</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>Ασθενής: @@3 (@@3)</w:t></w:r></w:p>") +
+        wordDrawing(1, QStringLiteral("P#001"), QStringLiteral("rId9"));
+    const QString letter = fileIn(QStringLiteral("Επιστολή.docx"));
+    ASSERT_TRUE(writeZip(letter, docx(body, relation("rId9", "image", "media/image1.png"),
+                                      {{QStringLiteral("word/media/image1.png"), picture(0xff000000)}})));
+    const QString header = fileIn(QStringLiteral("header.docx"));
+    ASSERT_TRUE(writeZip(header, docx(QStringLiteral("<w:p><w:r><w:t>Ιατρείο - @@2</w:t></w:r></w:p>"))));
+    const QString footer = fileIn(QStringLiteral("footer.docx"));
+    ASSERT_TRUE(writeZip(footer, docx(QStringLiteral("<w:p><w:r><w:t>Με εκτίμηση, @@2</w:t></w:r></w:p>"))));
+    const QString photo = writeFile(QStringLiteral("photo.png"), picture(0xff20a040));
+
+    VELTOWORD word;
+    ASSERT_TRUE(word.LWORDOPENED);
+    ASSERT_TRUE(word.OPEN(letter));
+    ASSERT_TRUE(word.INSERTFILETOSTART(header));
+    ASSERT_TRUE(word.INSERTFILETOEND(footer));
+    const QStringList values{QStringLiteral("5 Μαρτίου 2024"), QStringLiteral("Δρ. Ζωή Αλεξίου"),
+                             PatientName, QStringLiteral("κου Γ. Παπαδόπουλου"),
+                             QString(), QStringLiteral("Αγαπητέ κύριε Παπαδόπουλε")};
+    for (int i = 0; i < values.size(); ++i)
+        word.SEARCHANDREPLACETEXT(QStringLiteral("@@%1").arg(i + 1), values[i]);
+    EXPECT_TRUE(word.SEARCHTEXT(QStringLiteral("@@1"))); // made only when saved
+    EXPECT_TRUE(word.SEARCHANDREPLACEIMAGE(QStringLiteral(" p#001 "), photo));
+    EXPECT_FALSE(word.SEARCHANDREPLACEIMAGE(QStringLiteral("P#002"), photo));
+    ASSERT_TRUE(word.SAVE());
+    word.CLOSE();
+
+    const QByteArray main = zipEntry(letter, QStringLiteral("word/document.xml"));
+    EXPECT_EQ(paragraphs(main, QStringLiteral("p"), QStringLiteral("t")),
+              (QStringList{QStringLiteral("Ιατρείο - Δρ. Ζωή Αλεξίου"),
+                           QStringLiteral("5 Μαρτίου 2024"),
+                           QStringLiteral("Υπόψιν: κου Γ. Παπαδόπουλου"),
+                           QStringLiteral("Αγαπητέ κύριε Παπαδόπουλε,"),
+                           QStringLiteral("Ασθενής: ") + PatientName + QStringLiteral(" (") +
+                               PatientName + QLatin1Char(')'),
+                           QString(), QStringLiteral("Με εκτίμηση, Δρ. Ζωή Αλεξίου")}));
+    EXPECT_FALSE(main.contains("@@"));
+    EXPECT_TRUE(main.contains("&lt;Γιώργος&gt; &amp; Υιοί"));
+    // The photo is the placeholder's picture now.
+    QString target;
+    for (const QString& name : zipNames(letter))
+        if (name.startsWith(QLatin1String("word/media/")) && zipEntry(letter, name) == picture(0xff20a040))
+            target = name;
+    EXPECT_FALSE(target.isEmpty());
+}
+
+TEST(OfficeMerge, FormatsThatCannotBeWrittenSaySo) {
+    const QString old = writeFile(QStringLiteral("old.doc"), "binary");
+    const QString macros = writeFile(QStringLiteral("m.docm"), "zip");
+    VELTOWORD word;
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(word.OPEN(old));
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(word.OPEN(macros));
+    VELTOPOWERPOINT slides;
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(slides.OPEN(fileIn(QStringLiteral("deck.ppt"))));
+    EXPECT_FALSE(slides.CREATEFROMPROFILE(2));
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    VELTOPUBLISHER publisher;
+    EXPECT_FALSE(publisher.LPUBLISHEROPENED);
+    const QStringList shown = testenv::shownModals();
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral(".docx, .odt"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("μακροεντολές (.docm)")));
+    EXPECT_TRUE(shown[2].contains(QStringLiteral(".pptx")));
+    EXPECT_TRUE(shown[3].contains(QStringLiteral("Publisher (.pub)")));
+}
+
+TEST(OfficeMerge, AnEmailTemplateBecomesANewMessageForTheMailProgram) {
+    // A saved message: a Greek subject in encoded words, an HTML body in
+    // quoted-printable, a plain body in base64 and an attachment.
+    const QByteArray attachment = QByteArray("%PDF-1.4 attached").toBase64();
+    const QByteArray eml =
+        "From: iatreio@example.gr\r\n"
+        "Subject: =?UTF-8?B?" + QStringLiteral("Αποτελέσματα @@1").toUtf8().toBase64() + "?=\r\n"
+        "MIME-Version: 1.0\r\n"
+        "Content-Type: multipart/mixed; boundary=\"outer\"\r\n\r\n"
+        "--outer\r\n"
+        "Content-Type: multipart/alternative; boundary=\"inner\"\r\n\r\n"
+        "--inner\r\n"
+        "Content-Type: text/plain; charset=utf-8\r\n"
+        "Content-Transfer-Encoding: base64\r\n\r\n" +
+        QStringLiteral("Αγαπητέ/ή @@1,\nμε εκτίμηση @@2").toUtf8().toBase64() + "\r\n"
+        "--inner\r\n"
+        "Content-Type: text/html; charset=iso-8859-7\r\n"
+        "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
+        "<p>=C1=E3=E1=F0=E7=F4=DD @@1,</p><p>@@2</p>\r\n"
+        "--inner--\r\n"
+        "--outer\r\n"
+        "Content-Type: application/pdf; name=\"a.pdf\"\r\n"
+        "Content-Disposition: attachment; filename=\"a.pdf\"\r\n"
+        "Content-Transfer-Encoding: base64\r\n\r\n" +
+        attachment + "\r\n"
+        "--outer--\r\n";
+    const QString templ = writeFile(QStringLiteral("template.eml"), eml);
+    VELTOOUTLOOK outlook;
+    ASSERT_TRUE(outlook.CREATEMERGEMAILITEMFROMFILE(templ));
+    outlook.SEARCHANDREPLACETEXT(QStringLiteral("@@1"), PatientName);
+    outlook.SEARCHANDREPLACETEXT(QStringLiteral("@@2"), QStringLiteral("Δρ. <Ζωή> @@1"));
+    const QString merged = fileIn(QStringLiteral("merged.eml"));
+    ASSERT_TRUE(outlook.SAVEAS(merged));
+
+    VELTOOUTLOOK reread;
+    ASSERT_TRUE(reread.CREATEMERGEMAILITEMFROMFILE(merged));
+    EXPECT_EQ(reread.SUBJECT(), QStringLiteral("Αποτελέσματα ") + PatientName);
+    EXPECT_EQ(reread.BODY(), QStringLiteral("Αγαπητέ/ή ") + PatientName +
+                                 QStringLiteral(",\nμε εκτίμηση Δρ. <Ζωή> @@1"));
+    EXPECT_EQ(reread.HTMLBODY(),
+              QStringLiteral("<p>Αγαπητέ ") + PatientName.toHtmlEscaped() +
+                  QStringLiteral(",</p><p>Δρ. &lt;Ζωή&gt; @@1</p>"));
+    QFile written(merged);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray raw = written.readAll();
+    EXPECT_TRUE(raw.contains(attachment)); // the attachment as it was
+    EXPECT_TRUE(raw.contains("X-Unsent: 1"));
+    EXPECT_EQ(QFile(templ).size(), eml.size()); // the template is never changed
+
+    // Saved without a name of its own, the message goes to a private temporary
+    // file and from there to the mail program.
+    printtest::OpenedFiles opened;
+    ASSERT_TRUE(outlook.SAVE());
+    ASSERT_TRUE(outlook.DISPLAY());
+    ASSERT_EQ(opened.files.size(), 1);
+    EXPECT_TRUE(opened.files[0].endsWith(QLatin1String(".eml")));
+    EXPECT_EQ(QFile(opened.files[0]).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    EXPECT_GE(removeTemporaryOutputs(), 1);
+    EXPECT_FALSE(QFile::exists(opened.files[0]));
+
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(outlook.CREATEMERGEMAILITEMFROMFILE(fileIn(QStringLiteral("item.msg"))));
+}
