@@ -252,6 +252,7 @@ TEST_P(SmsLogWindow, TheLogPrintsToPdfWithItsFilters)
     typeInto(child<QLineEdit>(reports, "RECIPIENT"), QStringLiteral("O'Brien"));
     printtest::OpenedFiles opened;
     testenv::expectModal(printtest::choosePdf);
+    testenv::expectModal(testenv::acceptSaveAs());
     click(reports, "PRINTBUTTON");
     ASSERT_EQ(opened.files.size(), 1);
     const QString text = printtest::pdfText(opened.files.first());
