@@ -8,7 +8,9 @@
 // aside and renamed into place; "copy" is `cp` of the database file (SQLite
 // only); "zip" packs a finished backup, AES-256 encrypted, as the second step
 // does. Each iteration writes a new file in the temporary folder and removes
-// it afterwards.
+// it afterwards. The database file is read once before anything is timed, so
+// the backup and cp both read it from the page cache (whichever ran first
+// would otherwise pay for reading it from the disk).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,16 @@ QString g_folder;
 qint64 databaseBytes()
 {
     return QFileInfo(g_databaseFile).size();
+}
+
+void readWholeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    while (file.read(buffer.data(), buffer.size()) > 0) {
+    }
 }
 
 void backup(benchmark::State& state)
@@ -105,8 +117,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString database = OdbcInstaller::attribute(dsn, QStringLiteral("Database"));
-    if (QFileInfo(database).isFile())
+    if (QFileInfo(database).isFile()) {
         g_databaseFile = database;
+        readWholeFile(database);
+    }
     g_folder = qEnvironmentVariable("TOLVARIN_BENCH_DIR", QDir::tempPath());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

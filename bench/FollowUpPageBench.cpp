@@ -9,7 +9,6 @@
 // selects the next visit in the history list and paints the page.
 #include <QApplication>
 #include <QMdiArea>
-#include <QPixmap>
 #include <benchmark/benchmark.h>
 
 #include "PracticeBench.h"
@@ -63,7 +62,7 @@ void moveBetweenVisits(benchmark::State& state)
     for (auto _ : state) {
         row = (row + 1) % 15;
         page->OBROWSEWINDOW->setCurrentRecord(row);
-        benchmark::DoNotOptimize(page->grab()); // painted
+        paintOnScreen(page);
     }
     window->close();
     QApplication::processEvents();

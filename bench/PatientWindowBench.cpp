@@ -9,7 +9,6 @@
 // view mode so opening and closing write nothing; closing is not timed.
 #include <QApplication>
 #include <QMdiArea>
-#include <QPixmap>
 #include <benchmark/benchmark.h>
 
 #include "PracticeBench.h"
@@ -39,7 +38,7 @@ void patientWindow(benchmark::State& state)
             state.SkipWithError("the patient window did not open");
             break;
         }
-        benchmark::DoNotOptimize(window->grab()); // painted
+        paintOnScreen(window);
         state.PauseTiming();
         window->close();
         QApplication::processEvents();

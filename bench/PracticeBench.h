@@ -2,8 +2,10 @@
 // data source and a spread of its patients.
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -11,6 +13,15 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
+
+// The widget painted as the screen gets it: into its window's backing store,
+// which stays from one paint to the next (a grab() would paint into a new
+// pixmap of the window's size each time, a cost the screen does not have).
+inline void paintOnScreen(QWidget* widget)
+{
+    widget->update();
+    QCoreApplication::sendPostedEvents();
+}
 
 // `count` patient codes spread evenly over the practice, in code order.
 inline QList<qint64> spreadPatients(int count)

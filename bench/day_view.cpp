@@ -8,9 +8,10 @@
 // ">>"), so every iteration reads that day anew, and paints the window.
 #include <QApplication>
 #include <QMdiArea>
-#include <QPixmap>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+
+#include "PracticeBench.h"
 
 #include "agenda/AppointmentDayView.h"
 #include "core/ApplicationControl.h"
@@ -69,7 +70,7 @@ void dayViewOfABusyDay(benchmark::State& state) {
         view->setSF_DATE(g_day.addDays(-1));
         state.ResumeTiming();
         view->GONEXTBUTTON();
-        benchmark::DoNotOptimize(view->grab()); // painted
+        paintOnScreen(view);
         if (view->rows()->rowCount() != g_rows) {
             state.SkipWithError("the busy day was not listed whole");
             break;

@@ -7,9 +7,10 @@
 // Each iteration opens the next of 100 patients spread over the practice.
 #include <QApplication>
 #include <QMdiArea>
-#include <QPixmap>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+
+#include "PracticeBench.h"
 
 #include "core/ClassRegistry.h"
 #include "framework/SqlPageWindow.h"
@@ -110,7 +111,7 @@ void openRecordWindow(benchmark::State& state) {
         // Both pages are built and filled as a user looks at them.
         window->tabs()->setCurrentIndex(1);
         window->tabs()->setCurrentIndex(0);
-        benchmark::DoNotOptimize(window->grab()); // painted
+        paintOnScreen(window);
         state.PauseTiming();
         window->close();
         QApplication::processEvents();

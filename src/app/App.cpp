@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <QScreen>
+#include <QTimer>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLockFile>
@@ -20,6 +21,7 @@
 #include "core/ResourceChecks.h"
 #include "core/RunningInstance.h"
 #include "core/RuntimeDefaults.h"
+#include "core/SystemFunctions.h"
 #include "menus/program/ProgramToolbars.h"
 #include "model/FixedArrays.h"
 #include "model/ModelTables.h"
@@ -30,6 +32,7 @@
 #include "sql/SchemaRunner.h"
 #include "sql/SqlActivityLog.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlDamage.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlQueries.h"
 #include "sql/SqlStartup.h"
@@ -151,6 +154,14 @@ bool APP::GETPREVIOUSINSTANCE()
 
 int APP::START()
 {
+    const int code = run();
+    // Whatever way the run went, it ended here in order.
+    markRunEndedCleanly();
+    return code;
+}
+
+int APP::run()
+{
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(this);
     m_quitRequested = false;
@@ -221,6 +232,8 @@ int APP::START()
     login.Show();
     if (login.LPASSWORDOK) {
         m_shell->UPDATESTATUSBARTEXT();
+        // The start-up's screens and reads are gone: their memory goes back.
+        QTimer::singleShot(0, this, [] { releaseFreedMemory(); });
         traceStartupStep("EXEC");
         const int code = EXEC();
         AppShellWindow = nullptr;

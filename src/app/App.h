@@ -27,7 +27,8 @@ public:
     void PREPARECUSTOMDATA();
     void DECLAREEXTERNALFUNCTIONS() {}
     void SETAPPNAMES();
-    // Runs the start-up and the message loop; returns the process exit code.
+    // Runs the start-up and the message loop, then marks the clean end of the
+    // run (SqlDamage.h); returns the process exit code.
     int START();
     void APPLOADFROMREGISTRY();
 
@@ -65,6 +66,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // START without its clean end.
+    int run();
+
     std::unique_ptr<SPLASHSCREEN> m_splash;
     std::unique_ptr<RunningCopy> m_runningCopy;
     std::unique_ptr<VELTOSTANDARDSHELLWINDOW> m_shell;

@@ -16,6 +16,7 @@
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
+#include "core/SystemFunctions.h"
 #include "gui/DialogResource.h"
 #include "menus/dialogs/DlgVersionNews.h"
 #include "sql/SqlStartup.h"
@@ -111,8 +112,14 @@ void SPLASHSCREEN::Show()
 
 void SPLASHSCREEN::TIMER()
 {
-    if (m_window)
-        m_window->close();
+    if (!m_window)
+        return;
+    // Closed and let go: its window, picture and backing store are not kept
+    // for the rest of the run.
+    m_window->close();
+    m_window.release()->deleteLater();
+    m_text = nullptr;
+    QTimer::singleShot(0, [] { releaseFreedMemory(); });
 }
 
 VELTOSPLASHWINDOW::VELTOSPLASHWINDOW(QWidget* owner) : QWidget(owner)

@@ -17,9 +17,11 @@ public:
     explicit SPLASHSCREEN(APP* owner);
     ~SPLASHSCREEN();
     // Shows the window on top, lets it paint and holds the start-up for a moment;
-    // a three-second timer closes it once the message loop runs again.
+    // a three-second timer closes it (and lets the window go) once the message
+    // loop runs again.
     void Show();
     void TIMER();
+    // Null once the timer has closed it.
     QDialog* window() const { return m_window.get(); }
     QLabel* SPLASHTEXT() const { return m_text; }
 

@@ -1,6 +1,7 @@
 #include "core/SystemFunctions.h"
 
 #include <grp.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -22,6 +23,11 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/process/ChildProcess.h"
 #include "platform/settings/AppPaths.h"
+
+void releaseFreedMemory()
+{
+    malloc_trim(0);
+}
 
 void VELTOEXECWHILEEVENT() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);

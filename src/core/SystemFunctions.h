@@ -17,6 +17,9 @@
 class QWidget;
 
 void VELTOEXECWHILEEVENT();
+// Gives the heap's free pages back to the system: the start-up's windows and
+// reads that are gone leave them behind, scattered through the heap.
+void releaseFreedMemory();
 // Thousands "." and decimal "," for the program's number formatting.
 void SETGREEKFORMAT();
 // The host name, at most 15 characters.

@@ -83,6 +83,18 @@ void GRANULARITYDATABROWSER::fetchMore(const QModelIndex& parent)
     trimBuffer(m_known - 1);
 }
 
+bool GRANULARITYDATABROWSER::knowRowsUpTo(int row)
+{
+    if (row < m_known)
+        return row >= 0;
+    if (m_atEnd || m_fetching)
+        return false;
+    beginInsertRows({}, m_known, row);
+    m_known = row + 1;
+    endInsertRows();
+    return true;
+}
+
 void GRANULARITYDATABROWSER::trimBuffer(int around) const
 {
     while (m_buffer.size() > m_maximum) {

@@ -42,6 +42,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // Makes the rows up to `row` known to the view without reading the rows
+    // before it (they are read when shown), for a row the source is known to
+    // hold; false when the source has ended before it.
+    bool knowRowsUpTo(int row);
 
 private:
     // Reads the step that holds `row` into the buffer, dropping the rows

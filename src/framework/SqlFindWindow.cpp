@@ -496,7 +496,7 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     }
     if (!m_grid) {
         if (!orderBy.isEmpty())
-            sql += QStringLiteral(" ORDER BY ") + orderBy;
+            sql += QStringLiteral(" ORDER BY ") + orderKeysExpanded(orderBy, AORDERKEYS);
         const bool ok = m_model->select(sql, where.params, ACAPTIONS, CKEYFIELDNAME);
         watchRecordMoves();
         if (m_model->rowCount() > 0)
@@ -505,7 +505,8 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     }
     // The grid reads the rows itself, page by page, in the order given.
     auto source = std::make_shared<SqlStatementSource>(sql, where.params);
-    source->setOrderBy(orderBy);
+    source->setOrderBy(orderBy, AORDERKEYS);
+    m_listed = source;
     m_grid->SETDATAPROFILE(source, m_grid->ACOLUMNS);
     if (!source->ok()) {
         if (source->connectionLost())
@@ -642,8 +643,18 @@ bool VELTOSQLFINDWINDOW::goToKey(const QVariant& key)
             m_view->setCurrentIndex(m_model->index(row, 0));
         return row >= 0;
     }
+    // The server says where the row stands; the rows before it are not read.
+    // Failing that, the row is looked for among the rows read so far.
+    int last = -1;
+    if (const std::shared_ptr<SqlStatementSource> listed = m_listed.lock();
+        listed && m_grid->server() == listed.get()) {
+        const int row = listed->positionOf(CKEYFIELDNAME, key);
+        if (row >= 0)
+            return m_grid->jumpToRecord(row);
+        last = m_grid->knownRows() - 1;
+    }
     const int kept = m_grid->currentRecord();
-    for (int row = 0; row < m_grid->knownRows(); ++row) {
+    for (int row = 0; row < m_grid->knownRows() && (last < 0 || row <= last); ++row) {
         m_grid->setCurrentRecord(row);
         const QVariant value = selectedKey();
         if (value.isValid() && value.toString().trimmed() == key.toString().trimmed())

@@ -15,9 +15,13 @@
 // after a search or a clear.
 #pragma once
 
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QVariant>
+#include <memory>
+
+class SqlStatementSource;
 
 #include "framework/SqlRecordWindow.h"
 #include "framework/VeltoWindow.h"
@@ -72,6 +76,9 @@ public:
     QString STABLECLASS;
     QString CKEYFIELDNAME;
     QStringList ACOLUMNS;   // columns of the list (the key first); the only sortable names
+    // Columns ordered by expressions of the window's own (an index's), by
+    // their names in capitals (orderKeysExpanded).
+    QHash<QString, QStringList> AORDERKEYS;
     QStringList ACAPTIONS;
     QString SMAINWINDOWNAME;
     QString SMAINSQLTABLE;  // table class the record window registers under, when not CTABLE's
@@ -201,6 +208,8 @@ private:
     QTableView* m_view = nullptr;
     QWidget* m_list = nullptr; // what the body holds: the view, or the data browser around it
     VELTOBBROWSER* m_grid = nullptr;
+    // The statement the grid reads its rows from (the last search's).
+    std::weak_ptr<SqlStatementSource> m_listed;
     SqlBrowseRows* m_browse = nullptr;
     SqlRowsModel* m_model = nullptr;
     QList<QWidget*> m_dynamic;

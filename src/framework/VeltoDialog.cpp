@@ -13,6 +13,7 @@
 #include "framework/WindowPlacement.h"
 #include "gui/CloseBox.h"
 #include "gui/WindowGeometry.h"
+#include "platform/settings/RegistryManager.h"
 
 TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTODIALOG, QDialog)
 
@@ -106,6 +107,7 @@ void VELTODIALOG::REGISTRYCONTROLOPEN() {
         return;
     }
     const WindowMargins now = marginsOf(this);
+    const RegistryWriteBatch once;
     SAVEWINDOWPOSITIONANDDIMENSION(key, now.height, now.width, now.leftMargin, now.bottomMargin,
                                    false);
     SAVEWINDOWPOSITIONANDDIMENSION(key, now.height, now.width, now.leftMargin, now.bottomMargin,

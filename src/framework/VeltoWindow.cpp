@@ -18,6 +18,7 @@
 #include "framework/ModalSiblings.h"
 #include "framework/VeltoTabWidget.h"
 #include "menus/menu/VeltoMenu.h"
+#include "platform/settings/RegistryManager.h"
 
 VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
 {
@@ -164,6 +165,9 @@ void VELTOWINDOW::closeEvent(QCloseEvent* event)
         return;
     }
     m_closing = true;
+    // What the window keeps of itself (geometry, grid, toolbar) goes to the
+    // settings file in one write.
+    const RegistryWriteBatch once;
     CLOSE();
     leaveOnClose();
     event->accept();

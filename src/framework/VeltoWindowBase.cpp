@@ -14,6 +14,7 @@
 #include "framework/VeltoWindow.h"
 #include "framework/WindowPlacement.h"
 #include "gui/WindowGeometry.h"
+#include "platform/settings/RegistryManager.h"
 
 QString VELTOWINDOW::windowClassName() const {
     return QString::fromLatin1(metaObject()->className()).toUpper();
@@ -50,6 +51,7 @@ void VELTOWINDOW::REGISTRYCONTROLOPEN() {
     }
     // First opening, or the designed size changed: both sets start again.
     setMinimumSize(designed.boundedTo(size()));
+    const RegistryWriteBatch once;
     SAVEWINDOWPOSITIONANDDIMENSION(key, designed.height(), designed.width(), now.leftMargin, now.bottomMargin,
                                    false);
     SAVEWINDOWPOSITIONANDDIMENSION(key, now.height, now.width, now.leftMargin, now.bottomMargin,

@@ -52,12 +52,13 @@ SqlStatementSource::SqlStatementSource(const QString& select, const QVariantList
 
 SqlStatementSource::~SqlStatementSource() = default;
 
-bool SqlStatementSource::setOrderBy(const QString& orderBy)
+bool SqlStatementSource::setOrderBy(const QString& orderBy, const QHash<QString, QStringList>& keys)
 {
     const QString checked = checkedOrderBy(orderBy);
     if (!orderBy.trimmed().isEmpty() && checked.isEmpty())
         return false;
     m_orderBy = checked;
+    m_orderKeys = keys;
     m_statement.reset();
     m_next = -1;
     return true;
@@ -84,7 +85,7 @@ bool SqlStatementSource::open(int offset)
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where.text();
     if (!m_orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + m_orderBy;
+        sql += QStringLiteral(" ORDER BY ") + orderKeysExpanded(m_orderBy, m_orderKeys);
     // Drivers that build a statement's whole result before the first fetch
     // (the SQLite driver inside a transaction, psqlodbc by default) would read
     // every row to show one page: the statement asks for a window of rows,
@@ -116,6 +117,112 @@ bool SqlStatementSource::open(int offset)
     m_next = offset;
     m_windowEnd = offset + m_window;
     return true;
+}
+
+QString SqlStatementSource::fromClause(const QString& condition) const
+{
+    const SqlDialect& dialect = SqlDialect::forConnection(*m_connection);
+    QString from = QStringLiteral("(%1) grid_rows").arg(dialect.normalize(m_select));
+    QStringList conditions;
+    if (!m_where.isEmpty())
+        conditions << QStringLiteral("(") + m_where.text() + QLatin1Char(')');
+    if (!condition.isEmpty())
+        conditions << QStringLiteral("(") + condition + QLatin1Char(')');
+    if (!conditions.isEmpty())
+        from += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return from;
+}
+
+int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
+{
+    if (!m_connection || !m_where.isValid() || !isSqlIdentifier(column) || m_orderBy.isEmpty() || !key.isValid())
+        return -1;
+    // The order's terms: an expression (the program's own) and its direction.
+    QStringList expressions;
+    QList<bool> descending;
+    for (const QString& term : orderKeysExpanded(m_orderBy, m_orderKeys).split(QStringLiteral(", "))) {
+        const bool desc = term.endsWith(QLatin1String(" DESC"));
+        QString expression = term;
+        if (desc)
+            expression.chop(5);
+        else if (expression.endsWith(QLatin1String(" ASC")))
+            expression.chop(4);
+        expressions << expression;
+        descending << desc;
+    }
+    const QVariantList params = m_selectParams + m_where.params();
+    // The row's own values of the order.
+    QVariantList values;
+    {
+        odbc::Statement row(*m_connection);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2")
+                                .arg(expressions.join(QStringLiteral(", ")),
+                                     fromClause(column + QStringLiteral(" = ?")));
+        if (row.execute(sql, params + QVariantList{key}) && row.next())
+            for (int i = 0; i < expressions.size(); ++i)
+                values << row.value(i);
+        row.closeCursor();
+        if (!m_connection->isLost())
+            m_connection->finishImplicit(true);
+    }
+    if (values.size() != expressions.size())
+        return -1;
+    for (const QVariant& value : std::as_const(values))
+        if (value.isNull())
+            return -1;
+    // The rows before it: a row value compared where every term runs the same
+    // way (an index serves it), else term by term.
+    QString before;
+    QVariantList beforeParams;
+    if (!descending.contains(!descending.first())) {
+        const QString markers = QStringList(expressions.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        before = expressions.size() == 1
+                     ? QStringLiteral("%1 %2 ?").arg(expressions.first(), descending.first() ? u">" : u"<")
+                     : QStringLiteral("(%1) %2 (%3)")
+                           .arg(expressions.join(QStringLiteral(", ")), descending.first() ? u">" : u"<", markers);
+        beforeParams = values;
+    } else {
+        QStringList alternatives;
+        for (int i = 0; i < expressions.size(); ++i) {
+            QStringList parts;
+            for (int j = 0; j < i; ++j) {
+                parts << expressions.at(j) + QStringLiteral(" = ?");
+                beforeParams << values.at(j);
+            }
+            parts << expressions.at(i) + (descending.at(i) ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
+            beforeParams << values.at(i);
+            alternatives << QStringLiteral("(") + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        }
+        before = alternatives.join(QStringLiteral(" OR "));
+    }
+    qint64 first = -1;
+    {
+        odbc::Statement count(*m_connection);
+        if (count.execute(QStringLiteral("SELECT COUNT(*) FROM ") + fromClause(before), params + beforeParams)
+            && count.next())
+            first = count.getInt64(0);
+        count.closeCursor();
+        if (!m_connection->isLost())
+            m_connection->finishImplicit(true);
+    }
+    if (first < 0 || first > INT_MAX)
+        return -1;
+    // The row is among those with the same values of the order, from there on.
+    const int keyColumn = fieldIndex(column);
+    if (keyColumn < 0)
+        return -1;
+    const QString wanted = key.toString().trimmed();
+    int row = int(first);
+    for (int step = 0; step < 4; ++step) {
+        const QList<QVariantList> page = rows(row, kFirstWindow);
+        for (int i = 0; i < page.size(); ++i)
+            if (page.at(i).value(keyColumn).toString().trimmed() == wanted)
+                return row + i;
+        if (page.size() < kFirstWindow)
+            break;
+        row += int(page.size());
+    }
+    return -1;
 }
 
 QStringList SqlStatementSource::fieldNames() const

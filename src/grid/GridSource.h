@@ -4,6 +4,7 @@
 // table class, a DBF table and rows held in memory (VELTOARRAYSERVER).
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -57,8 +58,10 @@ public:
                        odbc::Connection* connection = nullptr);
     ~SqlStatementSource() override;
 
-    // The order of the rows; false (order unchanged) when it is not a plain list of columns.
-    bool setOrderBy(const QString& orderBy);
+    // The order of the rows; false (order unchanged) when it is not a plain list
+    // of columns. Columns with `keys` are ordered by their expressions
+    // (orderKeysExpanded).
+    bool setOrderBy(const QString& orderBy, const QHash<QString, QStringList>& keys = {});
     QString orderBy() const { return m_orderBy; }
     // False with the failure in lastError() when the statement failed. A
     // failure because the connection to the server is gone takes the
@@ -73,14 +76,24 @@ public:
     QStringList fieldNames() const override;
     QList<QVariantList> rows(int first, int count) override;
 
+    // The row (0-based) whose `column` holds `key`, in the rows' order, found
+    // without reading the rows before it: the server counts them (through the
+    // index that serves the order) and the row is looked for from there. -1
+    // when there is no such row, no order, or the row's order values hold a
+    // NULL (whose place differs between servers).
+    int positionOf(const QString& column, const QVariant& key);
+
 private:
     // Runs the statement for the window of rows that starts at `offset`.
     bool open(int offset);
+    // "(select) grid_rows WHERE ..." with `condition` added to the source's own.
+    QString fromClause(const QString& condition) const;
 
     QString m_select;
     QVariantList m_selectParams;
     SqlCondition m_where;
     QString m_orderBy;
+    QHash<QString, QStringList> m_orderKeys;
     odbc::Connection* m_connection;
     std::unique_ptr<odbc::Statement> m_statement;
     mutable QStringList m_names;

@@ -565,6 +565,11 @@ bool VELTOBBROWSER::setCurrentRecord(int row)
     return true;
 }
 
+bool VELTOBBROWSER::jumpToRecord(int row)
+{
+    return m_model->knowRowsUpTo(row) && setCurrentRecord(row);
+}
+
 QVariant VELTOBBROWSER::cellValue(int row, int position)
 {
     const int logical = modelColumnAt(position);
@@ -797,6 +802,7 @@ void VELTOBBROWSER::REGISTRYSAVE()
         widths << header->sectionSize(logical);
     }
     const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    const RegistryWriteBatch once;
     REGISTRYLOCALMACHINE registry;
     const QString key = registryKeyPath();
     registry.WRITESTRING(key, QStringLiteral("Browser"), REGISTRYASSEMBLYKEY());

@@ -98,6 +98,9 @@ public:
     // 0-based number of the current row; -1 when none.
     int currentRecord() const;
     bool setCurrentRecord(int row);
+    // The same for a row the data source is known to hold, without reading the
+    // rows before it.
+    bool jumpToRecord(int row);
     // The value a column shows in a row (grid position 1-based), before formatting.
     QVariant cellValue(int row, int position);
     // A field of the source in a row.

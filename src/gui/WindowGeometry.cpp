@@ -113,6 +113,7 @@ bool SAVEWINDOWPOSITIONANDDIMENSION(const QString& className, int height, int wi
                                     int leftMargin, int bottomMargin, bool current)
 {
     const QScopedValueRollback silent(RegistryErrorsSilent, true);
+    const RegistryWriteBatch once;
     REGISTRYLOCALMACHINE registry;
     const QString key = windowClassKey(className);
     const QString set = current ? QStringLiteral("Current") : QStringLiteral("Default");

@@ -24,7 +24,12 @@ TOLVARIN_REGISTER_CLASS(DWFINDASTHEN, VELTOSQLFINDWINDOW, QWidget)
 
 namespace {
 
-const QString kNameKey = QStringLiteral("greek_upper(AOnepon)");
+// The name index (Asthen_NameKey): the greek_upper() form, then the name, in
+// byte order.
+QString nameKey()
+{
+    return appSqlDialect().inByteOrder(QStringLiteral("greek_upper(AOnepon)"));
+}
 
 GridProfile patientProfile()
 {
@@ -65,11 +70,11 @@ FindCondition patientNameCondition(const QString& typed)
         return where;
     const SqlDialect& dialect = appSqlDialect();
     if (!name.contains(QLatin1Char(' '))) {
-        const SqlCondition prefix = dialect.startsWithIndexed(kNameKey, FULLGREEKUPPER(name));
+        const SqlCondition prefix = dialect.startsWithIndexed(nameKey(), FULLGREEKUPPER(name));
         where.add(prefix.text(), prefix.params());
         return where;
     }
-    const SqlCondition surname = dialect.startsWithIndexed(kNameKey, FULLGREEKUPPER(SPLITNAME(name, 2).trimmed()));
+    const SqlCondition surname = dialect.startsWithIndexed(nameKey(), FULLGREEKUPPER(SPLITNAME(name, 2).trimmed()));
     const QString firstName = QStringLiteral("greek_upper(%1) LIKE ? ESCAPE '%2'")
                                   .arg(dialect.textAfterFirstBlank(QStringLiteral("AOnepon")),
                                        QChar::fromLatin1(SQL_LIKE_ESCAPE_CHAR));
@@ -94,6 +99,10 @@ DWFINDASTHEN::DWFINDASTHEN(QWidget* owner) : VELTOSQLFINDWINDOW(owner)
     LSEARCHATOPEN = false;
     LUSECUSTOMFILTERING = true;
     LUSECOLUMNCLICKSORT = true;
+    // Names are listed in the order of the name index, which then serves a
+    // page: their forms without case and accents, then the names themselves.
+    AORDERKEYS.insert(QStringLiteral("AONEPON"),
+                      {nameKey(), appSqlDialect().inByteOrder(QStringLiteral("AOnepon"))});
     ADYNAMICCONTROLS = {QStringLiteral("EditButton"), QStringLiteral("DeleteButton")};
     // A patient with history, appointments or documents is never deleted here.
     for (const char* table : {"Agia", "Cure", "Exetas", "KlPict", "Nefro", "Neuro", "Oftalm", "Ajenda", "Documents"})

@@ -9,6 +9,7 @@
 #include "core/RuntimeDefaults.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlDamage.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlStartup.h"
 
@@ -51,6 +52,7 @@ void dropAppAdoConnection() {
 bool VELTOSQLADOCONNECT(ApplicationControl* app) {
     auto connection = std::make_unique<odbc::Connection>();
     if (connection->open(AppSettings.dataSourceName, sqlLoginAttributes())) {
+        watchForDatabaseDamage(*connection);
         g_ado = std::move(connection);
         return true;
     }

@@ -78,3 +78,22 @@ QString checkedOrderBy(const QString& orderBy, const QStringList& allowed)
     }
     return terms.join(QStringLiteral(", "));
 }
+
+QString orderKeysExpanded(const QString& checkedOrderBy, const QHash<QString, QStringList>& keys)
+{
+    if (keys.isEmpty())
+        return checkedOrderBy;
+    QStringList terms;
+    for (const QString& term : checkedOrderBy.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        const QString column = term.section(QLatin1Char(' '), 0, 0);
+        const QString direction = term.section(QLatin1Char(' '), 1);
+        const auto key = keys.constFind(column.toUpper());
+        if (key == keys.cend()) {
+            terms << term;
+            continue;
+        }
+        for (const QString& expression : *key)
+            terms << (direction.isEmpty() ? expression : expression + QLatin1Char(' ') + direction);
+    }
+    return terms.join(QStringLiteral(", "));
+}

@@ -7,6 +7,7 @@
 //   stmt.execute("SELECT ... FROM T WHERE " + c.text(), c.params());
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -47,3 +48,7 @@ bool isSqlIdentifier(const QString& name);
 // normalised list, or an empty text when any term is anything else or names a
 // column outside `allowed` (compared without regard to case; empty = any).
 QString checkedOrderBy(const QString& orderBy, const QStringList& allowed = {});
+// A checked ORDER BY list with each column that has an entry in `keys` (by its
+// name in capitals) replaced by the expressions there, the program's own (an
+// index's, so the index serves the order), each with the column's direction.
+QString orderKeysExpanded(const QString& checkedOrderBy, const QHash<QString, QStringList>& keys);

@@ -76,6 +76,7 @@ public:
     QString identityQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     QString serializeStatement() const override { return {}; }
     QString likeIgnoringCase() const override { return QStringLiteral("Like"); }
+    QString inByteOrder(const QString& expression) const override { return expression; }
     SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const override
     {
         // Texts compare as UTF-8 bytes, which is code point order: the texts
@@ -209,6 +210,10 @@ public:
     bool keyReturnedByInsert() const override { return true; }
     QString identityQuery() const override { return {}; }
     QString likeIgnoringCase() const override { return QStringLiteral("ILike"); }
+    QString inByteOrder(const QString& expression) const override
+    {
+        return QStringLiteral("(%1) COLLATE \"C\"").arg(expression);
+    }
     SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const override
     {
         return SqlCondition::fixed(

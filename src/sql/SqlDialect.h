@@ -45,10 +45,16 @@ public:
     QString coalesceFunction() const { return QStringLiteral("COALESCE"); }
     // The LIKE operator that ignores the case of ASCII letters ("LIKE" on SQLite, "ILIKE").
     virtual QString likeIgnoringCase() const = 0;
+    // A text expression (the program's own) compared and ordered by its bytes,
+    // which is code point order: as it stands on SQLite, with COLLATE "C" on
+    // PostgreSQL. An index on that form serves both a prefix search and the
+    // order.
+    virtual QString inByteOrder(const QString& expression) const = 0;
     // `expression` (the program's own, e.g. "greek_upper(AOnepon)") starts with
     // `prefix`, written so that an index on that expression serves it: a LIKE
-    // on PostgreSQL (index in text_pattern_ops), a range in binary order on
-    // SQLite (whose LIKE does not use an index on an expression).
+    // on PostgreSQL (index in byte order: COLLATE "C" or text_pattern_ops), a
+    // range in binary order on SQLite (whose LIKE does not use an index on an
+    // expression).
     virtual SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const = 0;
     // The text of `expression` after its first blank, without leading blanks;
     // the whole text when it has no blank.

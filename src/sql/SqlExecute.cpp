@@ -7,6 +7,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlDamage.h"
 
 namespace {
 
@@ -74,6 +75,11 @@ bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool s
         if (AppShellWindow && AppShellWindow->metaObject()->indexOfMethod("CLOSEMESSAGETIMER()") >= 0)
             QMetaObject::invokeMethod(AppShellWindow, "CLOSEMESSAGETIMER");
         MSGBOX(title, VELTOSQLGETCONNLOSTTEXTMESSAGE(), QStringLiteral("*"), QStringLiteral("O"), 1, true);
+        sqlQuitProgram();
+        return false;
+    }
+    if (appSqlDialect().isDamage(error.state(), error.nativeError())) {
+        reportDatabaseDamage(error.state() + QStringLiteral(": ") + error.message());
         sqlQuitProgram();
         return false;
     }

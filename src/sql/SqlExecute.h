@@ -3,8 +3,9 @@
 // VELTOSQLEXECUTE runs a statement (SQLStatement) or a SELECT (SQLSelect,
 // SqlSelect.h). On failure it shows the statement kind, the server's message,
 // the SQL state and native error and the statement in a message box; when the
-// connection is lost (SQL state class 08 or 57P01) it tells the user and ends
-// the program through the common quit path. Callers only test the result.
+// connection is lost (SQL state class 08 or 57P01), or the failure is damage to
+// the database's storage (SqlDamage.h), it tells the user and ends the program
+// through the common quit path. Callers only test the result.
 // Outside a transaction each statement's work is committed (or rolled back
 // when it failed) at once.
 #pragma once

@@ -17,6 +17,7 @@
 #include "sql/SqlAdo.h"
 #include "sql/SqlBackupCheck.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlDamage.h"
 #include "sql/SqlDialect.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlStructureCheck.h"
@@ -48,41 +49,14 @@ QString firstValue(const QString& query) {
     return connection ? odbc::firstValue(*connection, query).toString().trimmed() : QString();
 }
 
-// Runs the dialect's storage check; a damaged database is reported as damage,
-// naming its file and the maintenance check, and nothing is written to it.
-bool storageSound(odbc::Connection& connection) {
-    const SqlDialect& dialect = SqlDialect::forConnection(connection);
-    const QString query = dialect.storageCheckQuery();
-    if (query.isEmpty())
-        return true;
-    odbc::Statement statement(connection);
-    QString finding;
-    if (!statement.execute(query)) {
-        const odbc::Error error = statement.lastError();
-        finding = error.state() + QStringLiteral(": ") + error.message();
-    } else if (statement.next()) {
-        finding = statement.getString(0).trimmed();
-    }
-    statement.closeCursor();
-    connection.rollback();
-    if (finding.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QString text =
-        GLT({QStringLiteral("Η βάση δεδομένων ") + AppSqlDatabaseName +
-                 QStringLiteral(" είναι κατεστραμμένη και δεν χρησιμοποιήθηκε· τίποτα δεν γράφτηκε "
-                                "σε αυτήν. Εκτελέστε τον έλεγχο της βάσης από τη Συντήρηση σε "
-                                "αντίγραφό της, ή επαναφέρετε το τελευταίο αντίγραφο ασφαλείας."),
-             QStringLiteral("The database ") + AppSqlDatabaseName +
-                 QStringLiteral(" is damaged and was not used; nothing was written to it. Run the "
-                                "database check of the Maintenance on a copy of it, or restore "
-                                "the last backup."),
-             QStringLiteral("Veritabanı ") + AppSqlDatabaseName +
-                 QStringLiteral(" hasarlı ve kullanılmadı; içine hiçbir şey yazılmadı. Bakım "
-                                "menüsündeki veritabanı denetimini bir kopyası üzerinde "
-                                "çalıştırın veya son yedeği geri yükleyin.")}) +
-        CR + CR + finding.left(500);
-    MSGBOX(caution(), text, QStringLiteral("*"), QStringLiteral("O"), 1, true);
-    return false;
+// After a run that ended without its clean end the whole file is checked
+// before anything is written to it; then this run leaves its own marker.
+bool storageSoundAtStart(odbc::Connection& connection) {
+    const QString dataSource = AppSettings.dataSourceName;
+    if (lastRunEndedUnclean(dataSource) && !databaseStorageSound(connection))
+        return false;
+    markRunStarted(dataSource);
+    return true;
 }
 
 // A database that a newer program brought to a level above this program's.
@@ -269,7 +243,7 @@ bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVers
     odbc::Connection* connection = appSqlConnection();
     // Nothing is written to a damaged database, and a schema this program does
     // not know is not worked on.
-    if (connection && (!storageSound(*connection) || !levelKnown(*connection))) {
+    if (connection && (!storageSoundAtStart(*connection) || !levelKnown(*connection))) {
         quit(app);
         return false;
     }
@@ -355,6 +329,8 @@ bool VELTOSQLCONNECTATSTART(ApplicationControl* app, const QString& programVersi
     }
     // 5. Statements outside a transaction are committed one by one by the
     // connection layer (finishImplicit), the meaning of auto-commit here.
+    startDamageWatch();
+    watchForDatabaseDamage(*connection);
     setAppSqlConnection(std::move(connection));
     // 6-7. What the data source reached.
     VELTOSQLGETCONNECTIONINFO();

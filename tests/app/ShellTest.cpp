@@ -381,7 +381,7 @@ TEST_F(ShellFixture, HelpItemsOpenTheNewsOrSaySo)
 
 namespace {
 
-TEST(SplashScreen, ShowsOnTopAndItsTimerClosesIt)
+TEST(SplashScreen, ShowsOnTopAndItsTimerClosesItAndLetsItGo)
 {
     SPLASHSCREEN::holdMs = 0;
     SPLASHSCREEN::lifetimeMs = 10;
@@ -391,7 +391,7 @@ TEST(SplashScreen, ShowsOnTopAndItsTimerClosesIt)
     EXPECT_TRUE(splash.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(splash.SPLASHTEXT()->text().isEmpty());
     EXPECT_TRUE(splash.SPLASHTEXT()->font().bold());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.window()->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.window(); })) << "closed and let go";
     SPLASHSCREEN::holdMs = 1000;
     SPLASHSCREEN::lifetimeMs = 3000;
 }

@@ -1,6 +1,8 @@
 // The registry class over settings files: paths, typed values, read-back and
 // the result codes of failed writes.
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -163,6 +165,54 @@ TEST_F(RegistryManagerTest, UnwritableSettingsGiveAccessDeniedAndOneMessage)
     RegistryErrorsSilent = true;
     EXPECT_EQ(registry.WRITEINT(kAppKey, QStringLiteral("Number"), 1), REGISTRY_ACCESS_DENIED);
     EXPECT_EQ(registry.CREATEKEY(kAppKey), REGISTRY_ACCESS_DENIED);
+    EXPECT_EQ(testenv::shownModals().size(), 1);
+}
+
+// What is on disk of the application key's file.
+QByteArray fileText()
+{
+    QFile file(AppPaths::settingsFile(QStringLiteral("TolvarinikoSQL")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(RegistryManagerTest, AnUnchangedValueLeavesTheFileAloneAndABatchSavesOnce)
+{
+    const QString file = AppPaths::settingsFile(QStringLiteral("TolvarinikoSQL"));
+    ASSERT_EQ(registry.WRITEINT(kAppKey, QStringLiteral("Kept"), 7), REGISTRY_SUCCESS);
+    const QDateTime past(QDate(2001, 1, 1), QTime(0, 0));
+    {
+        QFile stamp(file);
+        ASSERT_TRUE(stamp.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(stamp.setFileTime(past, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(registry.WRITEINT(kAppKey, QStringLiteral("Kept"), 7), REGISTRY_SUCCESS);
+    EXPECT_EQ(QFileInfo(file).lastModified(), past) << "the same value again writes nothing";
+
+    {
+        const RegistryWriteBatch batch;
+        EXPECT_EQ(registry.WRITEINT(kAppKey + QStringLiteral("\\WindowsData\\DWASTHEN"), QStringLiteral("Height"), 300),
+                  REGISTRY_SUCCESS);
+        EXPECT_EQ(registry.WRITESTRING(kAppKey, QStringLiteral("Caption"), QStringLiteral("Ασθενείς")), REGISTRY_SUCCESS);
+        EXPECT_EQ(registry.GETINT(kAppKey + QStringLiteral("\\WindowsData\\DWASTHEN"), QStringLiteral("Height")), 300)
+            << "the batch's values are read back";
+        EXPECT_FALSE(fileText().contains("Caption")) << "nothing is on disk before the batch ends";
+        EXPECT_EQ(QFileInfo(file).lastModified(), past);
+    }
+    EXPECT_TRUE(fileText().contains("Height=dword:300"));
+    EXPECT_TRUE(fileText().contains("Caption="));
+    EXPECT_EQ(REGISTRYLOCALMACHINE().GETSTRING(kAppKey, QStringLiteral("Caption")), QStringLiteral("Ασθενείς"));
+}
+
+TEST_F(RegistryManagerTest, ABatchThatCannotBeSavedShowsTheMessageOnce)
+{
+    makeSettingsUnwritable();
+    testenv::expectModal(registryMessage());
+    {
+        const RegistryWriteBatch batch;
+        registry.WRITEINT(kAppKey, QStringLiteral("A"), 1);
+        registry.WRITEINT(kAppKey, QStringLiteral("B"), 2);
+        EXPECT_TRUE(testenv::shownModals().isEmpty());
+    }
     EXPECT_EQ(testenv::shownModals().size(), 1);
 }
 

@@ -82,5 +82,63 @@ TEST_P(GridSources, AQueryIsCopiedWithEmptyValuesInPlaceOfNull)
     EXPECT_EQ(grid.knownRows(true), 0);
 }
 
+// After a save the list stands on the saved row: the server counts the rows
+// before it in the list's order, and only the rows from there on are read.
+TEST_P(GridSources, ARowIsFoundWhereItStandsWithoutReadingTheRowsBefore)
+{
+    // Three doctors to a name, so equal names stand side by side.
+    for (int i = 0; i < 700; ++i)
+        run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (?)"),
+            {QStringLiteral("ΙΑΤΡΟΣ %1").arg(i / 3, 3, 10, QLatin1Char('0'))});
+    QList<qint64> keys;
+    {
+        odbc::Statement st(*appSqlConnection());
+        ASSERT_TRUE(st.execute(QStringLiteral("SELECT BaId FROM Doctor ORDER BY BaId")));
+        while (st.next())
+            keys << st.getInt64(0);
+    }
+    ASSERT_EQ(keys.size(), 700);
+    struct Case {
+        const char* orderBy;
+        QHash<QString, QStringList> orderKeys;
+        bool descending;
+    };
+    const QList<Case> cases{
+        {"BaName", {}, false},
+        {"BaName DESC", {}, true},
+        {"BaName DESC, BaId", {}, true}, // directions that differ: term by term
+        {"BaName", {{QStringLiteral("BANAME"), {QStringLiteral("BaName"), QStringLiteral("BaId")}}}, false},
+    };
+    for (const Case& c : cases) {
+        for (const qint64 key : {keys.first(), keys.at(1), keys.at(350), keys.at(352), keys.last()}) {
+            SCOPED_TRACE(std::string(c.orderBy) + " / " + std::to_string(key));
+            auto source = std::make_shared<SqlStatementSource>(QStringLiteral("SELECT BaId, BaName FROM Doctor"),
+                                                               SqlCondition::startsWith(QStringLiteral("BaName"),
+                                                                                        QStringLiteral("ΙΑΤΡΟΣ")));
+            ASSERT_TRUE(source->setOrderBy(QString::fromLatin1(c.orderBy), c.orderKeys));
+            VELTOBBROWSER grid;
+            grid.SETDATAPROFILE(source, kDoctors);
+            const int before = source->statementsRun();
+            const int row = source->positionOf(QStringLiteral("BaId"), key);
+            ASSERT_GE(row, 0);
+            EXPECT_LE(source->statementsRun() - before, 2) << "the rows before it are not read";
+            ASSERT_TRUE(grid.jumpToRecord(row));
+            EXPECT_EQ(grid.currentRecord(), row);
+            EXPECT_EQ(grid.knownRows(), std::max(row + 1, 20)) << "the first page, or up to the row";
+            EXPECT_EQ(grid.fieldValue(row, QStringLiteral("BaId")).toLongLong(), key);
+            // The row before it, read when shown, stands before it in the order.
+            if (row > 0) {
+                const QString previous = grid.fieldValue(row - 1, QStringLiteral("BaName")).toString();
+                const QString name = grid.fieldValue(row, QStringLiteral("BaName")).toString();
+                EXPECT_TRUE(c.descending ? previous >= name : previous <= name) << previous.toStdString();
+            }
+        }
+    }
+    auto source = std::make_shared<SqlStatementSource>(QStringLiteral("SELECT BaId, BaName FROM Doctor"));
+    ASSERT_TRUE(source->setOrderBy(QStringLiteral("BaName")));
+    EXPECT_EQ(source->positionOf(QStringLiteral("BaId"), -5), -1) << "a row not listed";
+    EXPECT_EQ(source->positionOf(QStringLiteral("BaId); DROP TABLE Doctor; --"), keys.first()), -1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, GridSources, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);

@@ -21,6 +21,7 @@
 #include "patients/PatientSearchWindow.h"
 #include "patients/PatientsDbFixture.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "sql/SqlCondition.h"
 
 namespace {
 
@@ -291,23 +292,37 @@ TEST_P(PatientSearch, CaptionClickSortsTheListedRows)
     EXPECT_EQ(listed(), (QList<int>{2, 1, 3}));
 }
 
-// The name prefix is served by the index on the name's greek_upper() form.
-TEST_P(PatientSearch, NamePrefixUsesTheIndex)
+// A page of the list is read from the name index in the order shown (the
+// greek_upper() form, then the name): the server neither reads nor sorts
+// every match first, for a prefix, a surname with a first name or no name.
+TEST_P(PatientSearch, ThePageInNameOrderComesFromTheIndexWithoutASort)
 {
-    const FindCondition where = patientNameCondition(QStringLiteral("ΠΑΠ"));
     const bool sqlite = appSqlDialect().kind() == SqlDialect::Kind::SQLite;
-    if (!sqlite)
+    if (!sqlite) {
+        // The table is small: only a plan that cannot use the index sorts or scans.
         run(QStringLiteral("SET enable_seqscan = off"));
-    odbc::Statement plan(*appSqlConnection());
-    ASSERT_TRUE(plan.execute((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
-                                 QStringLiteral("SELECT ACode FROM Asthen WHERE ") + where.text,
-                             where.params))
-        << plan.lastError().message().toStdString();
-    QString text;
-    while (plan.next())
-        for (int i = 0; i < plan.columnNames().size(); ++i)
-            text += plan.value(i).toString() + QLatin1Char(' ');
-    EXPECT_TRUE(text.contains(QStringLiteral("asthen_namekey"), Qt::CaseInsensitive)) << text.toStdString();
+        run(QStringLiteral("SET enable_sort = off"));
+    }
+    const QString order = orderKeysExpanded(QStringLiteral("AOnepon"), find->AORDERKEYS);
+    for (const char* typed : {"ΠΑΠ", "ΠΑΠ ΓΙ", ""}) {
+        const FindCondition where = patientNameCondition(QString::fromUtf8(typed));
+        const QString page = QStringLiteral("SELECT * FROM (SELECT ACode, AOnepon FROM Asthen%1) grid_rows ORDER BY %2 LIMIT 256")
+                                 .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.text, order);
+        odbc::Statement plan(*appSqlConnection());
+        ASSERT_TRUE(plan.execute((sqlite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + page,
+                                 where.params))
+            << plan.lastError().message().toStdString();
+        QString text;
+        while (plan.next())
+            for (int i = 0; i < plan.columnNames().size(); ++i)
+                text += plan.value(i).toString() + QLatin1Char(' ');
+        EXPECT_TRUE(text.contains(QStringLiteral("asthen_namekey"), Qt::CaseInsensitive)) << typed << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("TEMP B-TREE")) || text.contains(QStringLiteral("Sort")))
+            << typed << ": " << text.toStdString();
+    }
+    // Shown in that order: accents and case do not move a name.
+    search({}, {}, QStringLiteral("ΠΑΠ"));
+    EXPECT_EQ(listed(), (QList<int>{2, 1, 3})) << "ΠΑΠΑΔΑΚΗ, ΠΑΠΑΔΟΠΟΥΛΟΣ, ΠΑΠΑΣ";
 }
 
 // The connection to the server lost while a search runs: the program's one

@@ -15,7 +15,9 @@ TEST(PackedRow, EveryKindOfValueComesBackAsItWent)
                                    QVariant(true),
                                    QVariant(42),
                                    QVariant(QDate(2024, 2, 29)),
-                                   QVariant(QStringLiteral(""))};
+                                   QVariant(QStringLiteral("")),
+                                   // one, two, three and four UTF-8 bytes a character
+                                   QVariant(QStringLiteral("a\u00e9\u20ac\U0001F600"))};
     const QVector<QVariant> back = odbc::unpackRow(odbc::packRow(row));
     ASSERT_EQ(back.size(), row.size());
     for (int i = 0; i < row.size(); ++i) {
@@ -24,4 +26,6 @@ TEST(PackedRow, EveryKindOfValueComesBackAsItWent)
         EXPECT_EQ(back[i], row[i]) << i;
     }
     EXPECT_TRUE(odbc::unpackRow(odbc::packRow({})).isEmpty());
+    // A text takes its tag, its length and its UTF-8 bytes, nothing more.
+    EXPECT_EQ(odbc::packRow({QVariant(QStringLiteral("a\u00e9\u20ac\U0001F600"))}).size(), 1 + 4 + 1 + 2 + 3 + 4);
 }

@@ -1,14 +1,13 @@
 // WINDLLVERSION over the libraries this process has loaded.
 #include <QFileInfo>
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include "platform/http/CurlLibrary.h"
 #include "platform/system/SharedLibraryVersion.h"
 
 TEST(SharedLibraryVersion, ReadsTheVersionOfALoadedLibraryAndNothingElse) {
-    // libcurl is linked into every test program; its own version names the file's.
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    ASSERT_NE(info, nullptr);
+    // libcurl is loaded by the first transfer; once loaded it is found.
+    ASSERT_TRUE(curlapi::load()) << curlapi::loadError().toStdString();
     WINDLLVERSION curl(QStringLiteral("libcurl"));
     EXPECT_GE(curl.MAJORVERSION, 4u);
     EXPECT_EQ(curl.DLL(), QStringLiteral("libcurl"));

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "sql/SqlAdo.h"
 #include "sql/SqlBackupCheck.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlDamage.h"
 #include "sql/SqlStartup.h"
 
 namespace {
@@ -360,4 +362,76 @@ TEST(StartupDamage, ADamagedOrForeignFileIsReportedAsDamageAndNothingIsWrittenTo
         EXPECT_EQ(fileBytes(file), before) << c.what << ": nothing is written to it";
         dropConnections();
     }
+}
+
+// The start-up reads what it needs; the whole file is read through only when
+// the last run left its marker (it ended without its clean end). Damage in a
+// table the start-up does not read is then met by the first statement that
+// reads it: reported, the program ends, and the marker stays for the next
+// start, which refuses the file.
+TEST(StartupDamage, TheWholeFileIsCheckedOnlyAfterARunWithoutItsCleanEnd) {
+    const QString dataSource = testenv::sqliteDataSource();
+    resetSettings(dataSource);
+    AppEnglish = true;
+    const QString file = DataSourceSetup::embeddedDatabasePath(dataSource);
+    QFile::remove(file);
+    qint64 pagesBefore = 0;
+    {
+        testenv::TestApplication first;
+        ASSERT_TRUE(VELTOSQLCONNECTATSTART(&first, QString()));
+        EXPECT_TRUE(QFile::exists(runningMarkerFile(dataSource))) << "a run leaves its marker";
+        dropConnections();
+        markRunEndedCleanly();
+        pagesBefore = QFile(file).size() / 4096;
+        ASSERT_TRUE(VELTOSQLCONNECTATSTART(&first, QString()));
+        for (int i = 0; i < 2000; ++i)
+            run(QStringLiteral("INSERT INTO Exetas (ACode, ExDate, ExMemo) VALUES (?, ?, ?)"),
+                {i, QStringLiteral("2020-01-01 00:00:00.000"), QStringLiteral("ΕΞΕΤΑΣΗ %1 ").arg(i).repeated(40)});
+        dropConnections();
+        markRunEndedCleanly();
+        EXPECT_FALSE(QFile::exists(runningMarkerFile(dataSource))) << "a clean end removes it";
+    }
+    {
+        // The examinations' pages, written last, overwritten in their middles.
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        ASSERT_GT(damaged.size() / 4096, pagesBefore + 50);
+        for (qint64 page = pagesBefore + 10; (page + 1) * 4096 <= damaged.size(); page += 2) {
+            damaged.seek(page * 4096 + 200);
+            damaged.write(QByteArray(3000, '\x5a'));
+        }
+    }
+
+    // After a clean end the start-up does not meet the damage.
+    {
+        testenv::TestApplication app;
+        ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+        EXPECT_FALSE(app.quitRequested());
+        // The first statement that reads the damage: one message, then the quit path.
+        const qsizetype shown = testenv::shownModals().size();
+        odbc::Statement read(*appSqlConnection());
+        EXPECT_FALSE(read.execute(QStringLiteral("SELECT SUM(length(ExMemo)) FROM Exetas")) && read.next());
+        read.closeCursor();
+        EXPECT_TRUE(databaseDamageMet());
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(testenv::shownModals().size(), shown + 1);
+        EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("The database ") + file + " is damaged"))
+            << testenv::shownModals().last().toStdString();
+        EXPECT_TRUE(app.quitRequested());
+        dropConnections();
+        markRunEndedCleanly();
+        EXPECT_TRUE(QFile::exists(runningMarkerFile(dataSource))) << "a run that met damage keeps its marker";
+    }
+
+    // The next start reads the whole file, finds the damage and writes nothing.
+    const QByteArray before = fileBytes(file);
+    testenv::TestApplication app;
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("The database ") + file + " is damaged"));
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("database check of the Maintenance")));
+    EXPECT_EQ(fileBytes(file), before) << "nothing is written to it";
+    dropConnections();
 }

@@ -56,6 +56,8 @@ public:
 
     // Attaches the configuration to its toolbar and fills the band.
     void INITIALIZE(VELTOTOOLBARBASE* toolbar);
+    // Fills the band again with the settings as they are.
+    void refill() { rebuild(); }
 
 private:
     void rebuild();

@@ -189,6 +189,7 @@ bool VELTOTOOLBARBASE::LOADCONFIGFROMREGISTRY() {
 
 void VELTOTOOLBARBASE::SAVECONFIGTOREGISTRY() {
     const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    const RegistryWriteBatch once;
     REGISTRYLOCALMACHINE registry;
     const QString d = QString(m_config->LARGEICONS() ? QLatin1Char('T') : QLatin1Char('F')) +
                       (m_config->BUTTONSTYLE() == 2 ? QLatin1Char('T') : QLatin1Char('F'));
@@ -284,8 +285,7 @@ void VELTOTOOLBARBASE::SHOWITEM(const QVariant& item) {
 
 void VELTOTOOLBARBASE::REFRESH() {
     // One rebuild with the settings unchanged.
-    m_config->setLARGEICONS(!m_config->LARGEICONS());
-    m_config->setLARGEICONS(!m_config->LARGEICONS());
+    m_config->refill();
 }
 
 void VELTOTOOLBARBASE::SETTEXTTORIGHT() {

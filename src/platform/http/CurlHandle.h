@@ -4,7 +4,7 @@
 #pragma once
 
 #include <QString>
-#include <curl/curl.h>
+#include "platform/http/CurlLibrary.h"
 
 class CurlHandle {
 public:

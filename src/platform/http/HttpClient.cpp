@@ -1,17 +1,15 @@
 #include "platform/http/HttpClient.h"
 
 #include <QLoggingCategory>
-#include <curl/curl.h>
-#include <mutex>
 
 #include "platform/http/CurlHandle.h"
+#include "platform/http/CurlLibrary.h"
 #include "platform/http/ResponsiveWait.h"
 
 Q_LOGGING_CATEGORY(lcHttp, "tolvarin.http")
 
 void ensureCurlInitialised() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    curlapi::load();
 }
 
 namespace {
@@ -56,48 +54,49 @@ HttpResponse HttpClient::perform(CurlHandle& curl, const HttpRequest& request) {
     curl.reset();
     CURL* h = curl.get();
     if (!h) {
-        response.error = QStringLiteral("libcurl could not be initialised");
+        response.error = curlapi::loadError().isEmpty() ? QStringLiteral("libcurl could not be initialised")
+                                                        : curlapi::loadError();
         return response;
     }
     const QByteArray url = request.encodedUrl.isEmpty() ? request.url.toEncoded() : request.encodedUrl;
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(qMax(1, request.timeoutMs)));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+    curlapi::easy_setopt(h, CURLOPT_URL, url.constData());
+    curlapi::easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
+    curlapi::easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curlapi::easy_setopt(h, CURLOPT_TIMEOUT_MS, long(qMax(1, request.timeoutMs)));
+    curlapi::easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
                      long(qMax(1, qMin(request.connectTimeoutMs, request.timeoutMs))));
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curlapi::easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curlapi::easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
     if (!request.userAgent.isEmpty())
-        curl_easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.constData());
+        curlapi::easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.constData());
     const QByteArray caFile = request.caFile.toLocal8Bit();
     if (!caFile.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+        curlapi::easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
 
     const QByteArray method = request.method.toUpper();
     if (method == "HEAD") {
-        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        curlapi::easy_setopt(h, CURLOPT_NOBODY, 1L);
     } else if (method != "GET" || !request.body.isEmpty()) {
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.constData());
+        curlapi::easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        curlapi::easy_setopt(h, CURLOPT_POSTFIELDS, request.body.constData());
         if (method != "POST")
-            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.constData());
+            curlapi::easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.constData());
     }
     curl_slist* headers = nullptr;
     // An empty value ("Name:") keeps libcurl from sending its own header of that name.
     for (const auto& [name, value] : request.headers)
         headers = curl.append(value.isEmpty() ? name + ':' : name + ": " + value);
     if (headers)
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+        curlapi::easy_setopt(h, CURLOPT_HTTPHEADER, headers);
 
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendTo);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, collectHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.headerText);
+    curlapi::easy_setopt(h, CURLOPT_WRITEFUNCTION, appendTo);
+    curlapi::easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+    curlapi::easy_setopt(h, CURLOPT_HEADERFUNCTION, collectHeader);
+    curlapi::easy_setopt(h, CURLOPT_HEADERDATA, &response.headerText);
 
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = curlapi::easy_perform(h);
     response.curlCode = int(code);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+    curlapi::easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
     if (code == CURLE_OK) {
         response.completed = true;
     } else {

@@ -68,5 +68,6 @@ public:
     static QString addressForLog(const QUrl& url);
 };
 
-// libcurl's global set-up, once per process, before the first handle on any thread.
+// Loads libcurl and runs its global set-up, once per process, before the first
+// handle on any thread (CurlLibrary.h).
 void ensureCurlInitialised();

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <QUrl>
-#include <curl/curl.h>
 
 #include "platform/http/CurlHandle.h"
 #include "platform/http/ResponsiveWait.h"
@@ -100,7 +99,7 @@ QString CHTTP::GETDOCUMENTBYGETORPOST(const QString& server, const QString& docu
     long opened = 0;
     const std::function<HttpResponse()> job = [handle, request, &opened] {
         HttpResponse response = HttpClient::perform(*handle, request);
-        curl_easy_getinfo(handle->get(), CURLINFO_NUM_CONNECTS, &opened);
+        curlapi::easy_getinfo(handle->get(), CURLINFO_NUM_CONNECTS, &opened);
         return response;
     };
     m_last = runWithResponsiveWait<HttpResponse>(job);

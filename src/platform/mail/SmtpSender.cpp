@@ -55,7 +55,8 @@ MailResult SmtpSender::send(const MailMessage& message, const SmtpSettings& sett
     CurlHandle curl;
     CURL* h = curl.get();
     if (!h) {
-        result.error = QStringLiteral("libcurl could not be initialised");
+        result.error = curlapi::loadError().isEmpty() ? QStringLiteral("libcurl could not be initialised")
+                                                      : curlapi::loadError();
         return result;
     }
     curl_slist* recipients = nullptr;
@@ -68,29 +69,29 @@ MailResult SmtpSender::send(const MailMessage& message, const SmtpSettings& sett
     const QByteArray user = settings.user.toUtf8();
     const QByteArray password = settings.password.toUtf8();
     Upload upload{&text};
-    curl_easy_setopt(h, CURLOPT_URL, urlText.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curlapi::easy_setopt(h, CURLOPT_URL, urlText.constData());
+    curlapi::easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     // Any log-in insists on TLS, so a password never travels in the clear.
-    curl_easy_setopt(h, CURLOPT_USE_SSL,
+    curlapi::easy_setopt(h, CURLOPT_USE_SSL,
                      user.isEmpty() ? long(CURLUSESSL_TRY) : long(CURLUSESSL_ALL));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(qMax(1, settings.timeoutMs)));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, qMin(15000, settings.timeoutMs))));
+    curlapi::easy_setopt(h, CURLOPT_TIMEOUT_MS, long(qMax(1, settings.timeoutMs)));
+    curlapi::easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, qMin(15000, settings.timeoutMs))));
     if (!user.isEmpty()) {
-        curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+        curlapi::easy_setopt(h, CURLOPT_USERNAME, user.constData());
         if (!password.isEmpty())
-            curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+            curlapi::easy_setopt(h, CURLOPT_PASSWORD, password.constData());
         else // the user's own 0600 credentials file, never our settings
-            curl_easy_setopt(h, CURLOPT_NETRC, long(CURL_NETRC_OPTIONAL));
+            curlapi::easy_setopt(h, CURLOPT_NETRC, long(CURL_NETRC_OPTIONAL));
     }
-    curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(text.size()));
-    curl_easy_setopt(h, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(h, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discard);
+    curlapi::easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
+    curlapi::easy_setopt(h, CURLOPT_MAIL_RCPT, recipients);
+    curlapi::easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curlapi::easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(text.size()));
+    curlapi::easy_setopt(h, CURLOPT_READFUNCTION, readUpload);
+    curlapi::easy_setopt(h, CURLOPT_READDATA, &upload);
+    curlapi::easy_setopt(h, CURLOPT_WRITEFUNCTION, discard);
 
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = curlapi::easy_perform(h);
     if (code == CURLE_OK) {
         result.ok = true;
     } else {

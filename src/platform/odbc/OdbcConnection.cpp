@@ -193,6 +193,8 @@ void Connection::noteError(const Error& error)
     m_lastError = error;
     if (error.isConnectionLost())
         m_lost = true;
+    if (m_failureObserver)
+        m_failureObserver(error);
 }
 
 } // namespace odbc

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <sql.h>
 
 #include "platform/odbc/OdbcError.h"
@@ -58,6 +59,8 @@ public:
     // Set once any call on this connection reported a lost connection.
     bool isLost() const { return m_lost; }
     void noteError(const Error& error);
+    // Called with every failure noted on this connection, its statements' too.
+    void setFailureObserver(std::function<void(const Error&)> observer) { m_failureObserver = std::move(observer); }
     const Error& lastError() const { return m_lastError; }
 
     SQLHDBC handle() const { return m_dbc; }
@@ -83,6 +86,7 @@ private:
     int m_transactionDepth = 0;
     bool m_lost = false;
     Error m_lastError;
+    std::function<void(const Error&)> m_failureObserver;
 };
 
 // The process's one ODBC environment (ODBC 3 behaviour), allocated on first use.

@@ -39,6 +39,7 @@ bool ResultSet::Execute()
     m_error = Error();
     m_status.reset();
     m_rows.clear();
+    m_lastFetchedAt = -1;
     m_names.clear();
     m_kinds.clear();
     m_current = 0;
@@ -70,6 +71,7 @@ void ResultSet::Close()
 {
     m_statement.reset();
     m_rows.clear();
+    m_lastFetchedAt = -1;
     m_buffer.clear();
     m_read.clear();
     m_dirty.clear();
@@ -89,7 +91,10 @@ bool ResultSet::fetchUpTo(qint64 index)
             m_statement->closeCursor();
             break;
         }
-        m_rows.append(packRow(m_statement->row()));
+        // Kept as it came too: reading on in order needs no unpacking.
+        m_lastFetched = m_statement->row();
+        m_lastFetchedAt = m_rows.size();
+        m_rows.append(packRow(m_lastFetched));
     }
     return index < m_rows.size();
 }
@@ -114,7 +119,8 @@ void ResultSet::loadBuffer()
     m_dirty.fill(false, m_names.size());
     if (m_current < m_rows.size()) {
         // The buffer shares the fetched row; it is copied only when a NULL is replaced.
-        m_read = unpackRow(m_rows.at(m_current));
+        m_read = m_current == m_lastFetchedAt ? m_lastFetched
+                                              : unpackRow(m_rows.at(m_current), int(m_names.size()));
         m_buffer = m_read;
         if (m_nullAsBlank)
             for (int i = 0; i < m_read.size(); ++i)
@@ -305,6 +311,7 @@ bool ResultSet::Update()
         if (m_dirty[i])
             m_read[i] = m_buffer[i];
     m_rows[m_current] = packRow(m_read);
+    m_lastFetchedAt = -1;
     m_dirty.fill(false);
     return true;
 }
@@ -343,6 +350,7 @@ bool ResultSet::takeServerValuesAsRead()
         for (int c = 0; c < positions.size(); ++c)
             m_read[positions[c]] = statement.value(c);
         m_rows[m_current] = packRow(m_read);
+        m_lastFetchedAt = -1;
     }
     statement.closeCursor();
     m_connection->finishImplicit(true);
@@ -378,6 +386,7 @@ bool ResultSet::Delete()
     if (!runOnCurrentRow(sql, {m_read[m_keyColumn - 1]}))
         return false;
     m_rows.remove(m_current);
+    m_lastFetchedAt = -1;
     fetchUpTo(m_current);
     loadBuffer();
     Notify(NOTIFYDELETE);

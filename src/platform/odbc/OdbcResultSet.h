@@ -167,6 +167,8 @@ private:
     QVector<ValueKind> m_kinds;
     QVector<QByteArray> m_rows; // every row fetched, packed (PackedRow.h)
     QVector<QVariant> m_read;   // the current row as it was read
+    QVector<QVariant> m_lastFetched; // the row fetched last, as the statement gave it
+    qint64 m_lastFetchedAt = -1;     // its index in m_rows
     QVector<QVariant> m_buffer;
     QVector<bool> m_dirty;
     qint64 m_current = 0;

@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QStringEncoder>
 #include <cstring>
 
 namespace odbc {
@@ -9,11 +10,6 @@ namespace odbc {
 namespace {
 
 enum Tag : char { Null = 0, Int64 = 1, Double = 2, Text = 3, Bytes = 4, Bool = 5, Int32 = 6, Other = 7 };
-
-template <class T> void put(QByteArray& out, T value)
-{
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
 
 template <class T> T take(const char*& at)
 {
@@ -23,64 +19,127 @@ template <class T> T take(const char*& at)
     return value;
 }
 
-void putBytes(QByteArray& out, const QByteArray& bytes)
+// The bytes of the text in UTF-8 (an unpaired surrogate becomes U+FFFD, three bytes).
+qsizetype utf8Length(QStringView text)
 {
-    put<qint32>(out, qint32(bytes.size()));
-    out.append(bytes);
+    qsizetype bytes = 0;
+    const char16_t* at = text.utf16();
+    const char16_t* const end = at + text.size();
+    for (; at < end; ++at) {
+        const char16_t unit = *at;
+        if (unit < 0x80)
+            bytes += 1;
+        else if (unit < 0x800)
+            bytes += 2;
+        else if (QChar::isHighSurrogate(unit) && at + 1 < end && QChar::isLowSurrogate(at[1])) {
+            bytes += 4;
+            ++at;
+        } else
+            bytes += 3;
+    }
+    return bytes;
 }
 
 } // namespace
 
 QByteArray packRow(const QVector<QVariant>& values)
 {
-    QByteArray out;
-    out.reserve(values.size() * 12);
+    // The exact size first, then one pass writes the values in place: one
+    // allocation a row, of the size it keeps (a larger one shrunk afterwards
+    // leaves the heap in pieces when a result keeps many rows).
+    QList<QByteArray> streamed;
+    qsizetype room = 0;
+    for (const QVariant& value : values) {
+        room += 1;
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            room += qsizetype(sizeof(qint32)) + utf8Length(*static_cast<const QString*>(value.constData()));
+            break;
+        case QMetaType::QByteArray:
+            room += qsizetype(sizeof(qint32)) + static_cast<const QByteArray*>(value.constData())->size();
+            break;
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            room += 8;
+            break;
+        case QMetaType::Bool:
+            room += 1;
+            break;
+        case QMetaType::Int:
+            room += 4;
+            break;
+        case QMetaType::UnknownType:
+            break;
+        default: {
+            QByteArray bytes;
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream << value;
+            room += qsizetype(sizeof(qint32)) + bytes.size();
+            streamed << bytes;
+        }
+        }
+    }
+    QByteArray out(room, Qt::Uninitialized);
+    char* at = out.data();
+    const auto put = [&at](auto number) {
+        std::memcpy(at, &number, sizeof number);
+        at += sizeof number;
+    };
+    const auto putBytes = [&](char tag, const QByteArray& bytes) {
+        *at++ = tag;
+        put(qint32(bytes.size()));
+        std::memcpy(at, bytes.constData(), size_t(bytes.size()));
+        at += bytes.size();
+    };
+    qsizetype nextStreamed = 0;
     for (const QVariant& value : values) {
         if (!value.isValid()) {
-            out.append(char(Null));
+            *at++ = char(Null);
             continue;
         }
         switch (value.typeId()) {
         case QMetaType::LongLong:
-            out.append(char(Int64));
-            put<qint64>(out, value.toLongLong());
+            *at++ = char(Int64);
+            put(qint64(value.toLongLong()));
             break;
         case QMetaType::Double:
-            out.append(char(Double));
-            put<double>(out, value.toDouble());
+            *at++ = char(Double);
+            put(value.toDouble());
             break;
-        case QMetaType::QString:
-            out.append(char(Text));
-            putBytes(out, value.toString().toUtf8());
+        case QMetaType::QString: {
+            thread_local QStringEncoder utf8(QStringEncoder::Utf8);
+            *at++ = char(Text);
+            char* size = at;
+            at += sizeof(qint32);
+            char* const text = at;
+            at = utf8.appendToBuffer(at, *static_cast<const QString*>(value.constData()));
+            const qint32 length = qint32(at - text);
+            std::memcpy(size, &length, sizeof length);
             break;
+        }
         case QMetaType::QByteArray:
-            out.append(char(Bytes));
-            putBytes(out, value.toByteArray());
+            putBytes(char(Bytes), *static_cast<const QByteArray*>(value.constData()));
             break;
         case QMetaType::Bool:
-            out.append(char(Bool));
-            out.append(char(value.toBool() ? 1 : 0));
+            *at++ = char(Bool);
+            *at++ = char(value.toBool() ? 1 : 0);
             break;
         case QMetaType::Int:
-            out.append(char(Int32));
-            put<qint32>(out, value.toInt());
+            *at++ = char(Int32);
+            put(qint32(value.toInt()));
             break;
-        default: {
-            QByteArray streamed;
-            QDataStream stream(&streamed, QIODevice::WriteOnly);
-            stream << value;
-            out.append(char(Other));
-            putBytes(out, streamed);
-        }
+        default:
+            putBytes(char(Other), streamed.at(nextStreamed++));
         }
     }
-    out.squeeze();
+    Q_ASSERT(at == out.constData() + out.size());
     return out;
 }
 
-QVector<QVariant> unpackRow(const QByteArray& packed)
+QVector<QVariant> unpackRow(const QByteArray& packed, int columns)
 {
     QVector<QVariant> values;
+    values.reserve(columns);
     const char* at = packed.constData();
     const char* const end = at + packed.size();
     while (at < end) {

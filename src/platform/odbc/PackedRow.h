@@ -11,6 +11,7 @@
 namespace odbc {
 
 QByteArray packRow(const QVector<QVariant>& values);
-QVector<QVariant> unpackRow(const QByteArray& packed);
+// `columns`: how many values to expect (room is made for them at once).
+QVector<QVariant> unpackRow(const QByteArray& packed, int columns = 0);
 
 } // namespace odbc

@@ -5,10 +5,50 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <map>
+#include <memory>
 
 #include "platform/settings/AppPaths.h"
 
 namespace {
+
+// The settings files a write batch has changed, each open once for the batch.
+struct OpenBatch {
+    int depth = 0;
+    std::map<QString, std::unique_ptr<QSettings>> files;
+};
+
+OpenBatch& openBatch()
+{
+    thread_local OpenBatch batch;
+    return batch;
+}
+
+// The settings of a file: the batch's when a batch is open (its kept values
+// included), else a fresh object for this one access.
+class SettingsAccess {
+public:
+    explicit SettingsAccess(const QString& file)
+    {
+        OpenBatch& batch = openBatch();
+        if (batch.depth == 0) {
+            m_own = std::make_unique<QSettings>(file, QSettings::IniFormat);
+            m_settings = m_own.get();
+            return;
+        }
+        std::unique_ptr<QSettings>& kept = batch.files[file];
+        if (!kept)
+            kept = std::make_unique<QSettings>(file, QSettings::IniFormat);
+        m_settings = kept.get();
+    }
+    QSettings& operator*() const { return *m_settings; }
+    QSettings* operator->() const { return m_settings; }
+    bool inBatch() const { return !m_own; }
+
+private:
+    std::unique_ptr<QSettings> m_own;
+    QSettings* m_settings = nullptr;
+};
 
 std::function<void()>& reporter()
 {
@@ -116,6 +156,26 @@ void setRegistryErrorReporter(std::function<void()> newReporter)
     reporter() = std::move(newReporter);
 }
 
+RegistryWriteBatch::RegistryWriteBatch()
+{
+    ++openBatch().depth;
+}
+
+RegistryWriteBatch::~RegistryWriteBatch()
+{
+    OpenBatch& batch = openBatch();
+    if (--batch.depth > 0)
+        return;
+    bool failed = false;
+    for (auto& [file, settings] : batch.files) {
+        settings->sync();
+        failed = failed || settings->status() != QSettings::NoError;
+    }
+    batch.files.clear();
+    if (failed)
+        REGISTRYMANAGER().UPDATEERRORMESSAGE();
+}
+
 REGISTRYMANAGER::REGISTRYMANAGER()
 {
     REGISTRYMANAGER::INIT();
@@ -186,7 +246,8 @@ REGISTRYMANAGER::StoredValue REGISTRYMANAGER::readValue(const QString& subkey,
                                                         const QString& valueName)
 {
     const Location where = locate(subkey);
-    QSettings settings(where.file, QSettings::IniFormat);
+    const SettingsAccess access(where.file);
+    QSettings& settings = *access;
     StoredValue result;
     if (settings.status() == QSettings::AccessError) {
         m_lastError = REGISTRY_ACCESS_DENIED;
@@ -233,11 +294,16 @@ qint32 REGISTRYMANAGER::writeRaw(const QString& subkey, const QString& valueName
                                  const QString& raw)
 {
     const Location where = locate(subkey);
-    AppPaths::preparePrivateFile(where.file);
-    QSettings settings(where.file, QSettings::IniFormat);
+    const SettingsAccess access(where.file);
+    QSettings& settings = *access;
     const QString key = keyOf(settings, where.group, valueName);
     const QVariant previous = settings.contains(key) ? settings.value(key) : QVariant();
+    if (previous.typeId() == QMetaType::QString && previous.toString() == raw)
+        return REGISTRY_SUCCESS; // stored already: the file stays as it is
+    AppPaths::preparePrivateFile(where.file);
     settings.setValue(key, raw);
+    if (access.inBatch())
+        return REGISTRY_SUCCESS; // saved when the batch ends
     settings.sync();
     if (settings.status() != QSettings::NoError) {
         undoPendingWrite(settings, key, previous);
@@ -288,7 +354,8 @@ qint32 REGISTRYMANAGER::CREATEKEY(const QString& subkey)
 QStringList REGISTRYMANAGER::GET_SUBKEY_VALUENAMES(const QString& subkey)
 {
     const Location where = locate(subkey);
-    QSettings settings(where.file, QSettings::IniFormat);
+    const SettingsAccess access(where.file);
+    QSettings& settings = *access;
     if (!groupExists(settings, where.file, where.group)) {
         m_lastError = REGISTRY_NOT_FOUND;
         return {};
@@ -303,12 +370,15 @@ QStringList REGISTRYMANAGER::GET_SUBKEY_VALUENAMES(const QString& subkey)
 qint32 REGISTRYMANAGER::DELETEVALUE(const QString& subkey, const QString& valueName)
 {
     const Location where = locate(subkey);
-    QSettings settings(where.file, QSettings::IniFormat);
+    const SettingsAccess access(where.file);
+    QSettings& settings = *access;
     const QString key = keyOf(settings, where.group, valueName);
     if (!settings.contains(key))
         return finishChange(REGISTRY_NOT_FOUND);
     const QVariant previous = settings.value(key);
     settings.remove(key);
+    if (access.inBatch())
+        return finishChange(REGISTRY_SUCCESS);
     settings.sync();
     if (settings.status() == QSettings::NoError)
         return finishChange(REGISTRY_SUCCESS);
@@ -319,10 +389,13 @@ qint32 REGISTRYMANAGER::DELETEVALUE(const QString& subkey, const QString& valueN
 qint32 REGISTRYMANAGER::DELETESUBKEY(const QString& subkey)
 {
     const Location where = locate(subkey);
-    QSettings settings(where.file, QSettings::IniFormat);
+    const SettingsAccess access(where.file);
+    QSettings& settings = *access;
     if (where.group.isEmpty() || !groupExists(settings, where.file, where.group))
         return finishChange(REGISTRY_NOT_FOUND);
     settings.remove(where.group);
+    if (access.inBatch())
+        return finishChange(REGISTRY_SUCCESS);
     settings.sync();
     return finishChange(settings.status() == QSettings::NoError ? REGISTRY_SUCCESS
                                                                 : REGISTRY_ACCESS_DENIED);
@@ -338,7 +411,7 @@ qint32 REGISTRYMANAGER::finishChange(qint32 code)
 
 qint32 REGISTRYMANAGER::FLUSH()
 {
-    // Every write is saved to its file before it returns.
+    // Every write is saved to its file before it returns (or when its batch ends).
     m_lastError = REGISTRY_SUCCESS;
     return m_lastError;
 }

@@ -8,6 +8,10 @@
 // HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER share the application keys: everything
 // is per user on this platform.
 //
+// A write that stores what the file holds already writes nothing. Inside a
+// RegistryWriteBatch the values are kept and each file is saved once, when the
+// batch ends (a window's close saves its geometry, grid and toolbar this way).
+//
 // Result codes are the registry's: 0 success, 2 not found, 5 access denied.
 // Texts are stored as they are; numbers as "dword:<n>" so their type survives the
 // ini format (a text that itself begins with "dword:" or "sz:" is stored as "sz:...").
@@ -41,6 +45,18 @@ inline bool RegistryErrorsSilent = false;
 // What a failed or unverified write shows. The application installs its bilingual
 // message (app/RegistrySettings.h); without one the failure is only logged.
 void setRegistryErrorReporter(std::function<void()> reporter);
+
+// While an object of this class lives, registry writes of this thread are
+// kept and every file they change is saved once, when the outermost batch
+// ends; reads see the kept values. A file that cannot be saved then shows the
+// registry's message once (unless RegistryErrorsSilent).
+class RegistryWriteBatch {
+public:
+    RegistryWriteBatch();
+    ~RegistryWriteBatch();
+    RegistryWriteBatch(const RegistryWriteBatch&) = delete;
+    RegistryWriteBatch& operator=(const RegistryWriteBatch&) = delete;
+};
 
 class REGISTRYMANAGER {
 public:

@@ -1,0 +1,430 @@
+// What a user waits for when saving and opening, in the running program on a
+// practice: each figure is the wall time from the click (or key) to the
+// screen that answers it, painted.
+//
+//   TOLVARIN_BENCH_DSN=PRACTICE SaveBench        (an X display, or QT_QPA_PLATFORM)
+//
+// The program starts as main() starts it and logs in as the practice's first
+// doctor (ProgramRun.h); the benchmarks then run in its message loop, inside
+// its main window, with the patient list and the day view open beside the
+// window at work, as a practice has them:
+//
+//   appointmentOk         OK of a new appointment (patient window's page)
+//   visitNew/N, visitOk/N New, then OK of a visit typed on follow-up page N
+//   patientNew, patientOk the patient list's New, then OK of the new patient
+//   patientEditOk         OK of a patient opened from the list (which then
+//                         stands on that patient among all the patients)
+//   closeQuestion         Escape on an edited patient to the "close?" question
+//   codeTableOpen/N       the main menu's code-table window N, open and painted
+//
+// Rows the benchmarks add are deleted again at the end (untimed).
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+#include "PracticeBench.h"
+#include "ProgramRun.h"
+#include "agenda/AppointmentDayView.h"
+#include "clinical/FollowUpPage.h"
+#include "controls/RightSle.h"
+#include "core/ClassRegistry.h"
+#include "framework/VeltoTabWidget.h"
+#include "lookup/CodeTableWindows.h"
+#include "lookup/OpenHelpFile.h"
+#include "patients/PatientSearchWindow.h"
+#include "patients/PatientWindow.h"
+#include "sql/SqlQueries.h"
+
+namespace {
+
+using programrun::monotonicMs;
+
+QList<qint64> g_patients;
+
+// The posted events handled and the screen painted.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+template <class T> T* child(QObject* parent, const char* name)
+{
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+void click(QObject* parent, const char* button)
+{
+    auto* b = child<QPushButton>(parent, button);
+    if (b)
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        std::fprintf(stderr, "SaveBench: no button %s\n", button);
+}
+
+// Replaces the text key by key, as a keyboard sends them (Greek letters too).
+void typeInto(QWidget* edit, const QString& text)
+{
+    edit->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Delete);
+    }
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+qint64 largest(const char* table, const char* key)
+{
+    return VELTOSQLSELECTLONG(QStringLiteral("SELECT COALESCE(MAX(%2), 0) FROM %1")
+                                  .arg(QLatin1String(table), QLatin1String(key)));
+}
+
+void removeAbove(const char* table, const char* key, qint64 last)
+{
+    odbc::Statement remove(*appSqlConnection());
+    remove.execute(QStringLiteral("DELETE FROM %1 WHERE %2 > ?").arg(QLatin1String(table), QLatin1String(key)),
+                   {last});
+    appSqlConnection()->commit();
+}
+
+// The windows a practice keeps open while it works: the patient list, listing
+// every patient (a search with no filter), and the day view.
+struct OpenWindows {
+    QPointer<DWFINDASTHEN> patients;
+    QPointer<QWidget> dayView;
+
+    OpenWindows()
+    {
+        QMdiArea* area = programrun::workArea();
+        patients = new DWFINDASTHEN;
+        showDataWindow(patients, area);
+        patients->LMUTENOTFOUNDMESSAGE = true;
+        patients->SEARCHBUTTON();
+        if (auto* view = qobject_cast<VELTOWINDOW*>(
+                ClassRegistry::create(QStringLiteral("VAVIZUZEZEZITOLVARIN"), area))) {
+            showDataWindow(view, area);
+            dayView = view;
+        }
+        settle();
+    }
+    ~OpenWindows()
+    {
+        for (QWidget* window : {static_cast<QWidget*>(patients.data()), dayView.data()})
+            if (window)
+                window->close();
+        settle();
+    }
+};
+
+DWASTHEN* openPatient(qint64 code, int mode)
+{
+    RecordOpening opening;
+    opening.mode = mode;
+    opening.key = code;
+    auto* window = qobject_cast<DWASTHEN*>(VELTOSQLOPENMAINWINDOW(
+        QStringLiteral("DWASTHEN"), programrun::workArea(), QStringLiteral("ASTHEN"), code, opening));
+    settle();
+    return window;
+}
+
+void selectTab(DWASTHEN* window, const char* page)
+{
+    QTabBar* bar = window->tabs()->tabBar();
+    const int index = window->tabs()->indexOfPage(QString::fromLatin1(page));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    settle();
+}
+
+void closeWithoutSaving(DWASTHEN* window)
+{
+    if (!window)
+        return;
+    window->CANCELBUTTON();
+    settle();
+}
+
+// --- appointments ---------------------------------------------------------------
+
+void appointmentOk(benchmark::State& state)
+{
+    OpenWindows open;
+    const qint64 before = largest("Ajenda", "ID");
+    DWASTHEN* window = openPatient(g_patients.at(7), 2);
+    if (!window) {
+        state.SkipWithError("the patient window did not open");
+        return;
+    }
+    selectTab(window, "TABCONTROLAJENDA");
+    QWidget* page = window->TABPAGE(QStringLiteral("TABCONTROLAJENDA"));
+    int day = 0;
+    for (auto _ : state) {
+        double pressed = 0;
+        bool asked = false;
+        // A day of its own each time: one appointment a day for the patient.
+        const QString digits = QDate::currentDate().addDays(++day).toString(QStringLiteral("ddMMyyyy"));
+        setModalAnswerer([&](QDialog& dialog) {
+            asked = true;
+            auto* date = child<RIGHTSLE>(&dialog, "XADATE");
+            typeInto(date, QString());
+            date->setCursorPosition(0);
+            QTest::keyClicks(date, digits);
+            pressed = monotonicMs();
+            click(&dialog, "OKBUTTON");
+            return dialog.result();
+        });
+        click(page, "NEWBUTTON");
+        settle();
+        const double shown = monotonicMs();
+        if (!asked) {
+            state.SkipWithError("no appointment dialog");
+            break;
+        }
+        state.SetIterationTime((shown - pressed) / 1000.0);
+    }
+    closeWithoutSaving(window);
+    removeAbove("Ajenda", "ID", before);
+}
+
+// --- follow-up pages --------------------------------------------------------------
+
+struct FollowUp {
+    const char* page;
+    const char* table;
+    const char* memo; // a field typed on the new visit
+};
+const FollowUp kFollowUps[] = {
+    {"TABCONTROLKLINEIK", "Klpict", "KMEMO"},  {"TABCONTROLEXETAS", "Exetas", "EXMEMO"},
+    {"TABCONTROLCURE", "Cure", "CDIABMEMO"},   {"TCOFTHALM", "Oftalm", "OMEMO"},
+    {"TABCONTROLNEFR", "Nefro", "NMEMO"},      {"TABCONTROLNEURO", "Neuro", "NEMEMO"},
+    {"TABCONTROLMACAGIA", "Agia", "AGMEMO"},
+};
+
+// New (`ok` false) or OK of a visit on the page, timed; the other untimed.
+void followUpVisit(benchmark::State& state, bool ok)
+{
+    const FollowUp& f = kFollowUps[state.range(0)];
+    state.SetLabel(f.table);
+    OpenWindows open;
+    const qint64 before = largest(f.table, "ID");
+    DWASTHEN* window = openPatient(g_patients.at(11), 2);
+    if (!window) {
+        state.SkipWithError("the patient window did not open");
+        return;
+    }
+    selectTab(window, f.page);
+    auto* page = qobject_cast<FollowUpPage*>(window->TABPAGE(QString::fromLatin1(f.page)));
+    if (!page) {
+        state.SkipWithError("no follow-up page");
+        return;
+    }
+    for (auto _ : state) {
+        double start = monotonicMs();
+        click(page, "NEWBUTTON");
+        settle();
+        double end = monotonicMs();
+        if (ok) {
+            QWidget* memo = page->control(QString::fromLatin1(f.memo));
+            if (!memo) {
+                state.SkipWithError("no field to type");
+                break;
+            }
+            typeInto(memo, QStringLiteral("ΣΗΜΕΙΩΣΗ"));
+            settle();
+            start = monotonicMs();
+            click(page, "OKBUTTON");
+            settle();
+            end = monotonicMs();
+        }
+        state.SetIterationTime((end - start) / 1000.0);
+    }
+    closeWithoutSaving(window);
+    removeAbove(f.table, "ID", before);
+}
+
+void visitNew(benchmark::State& state)
+{
+    followUpVisit(state, false);
+}
+
+void visitOk(benchmark::State& state)
+{
+    followUpVisit(state, true);
+}
+
+// --- patients -------------------------------------------------------------------
+
+// The list's New (`ok` false) or OK of the new patient typed, timed.
+void newPatient(benchmark::State& state, bool ok)
+{
+    OpenWindows open;
+    const qint64 before = largest("Asthen", "ACode");
+    for (auto _ : state) {
+        const QList<DWASTHEN*> earlier = programrun::workArea()->findChildren<DWASTHEN*>();
+        double start = monotonicMs();
+        click(open.patients, "NewButton");
+        settle();
+        double end = monotonicMs();
+        DWASTHEN* window = nullptr;
+        for (DWASTHEN* found : programrun::workArea()->findChildren<DWASTHEN*>())
+            if (!earlier.contains(found))
+                window = found;
+        if (!window) {
+            state.SkipWithError("no new patient window");
+            break;
+        }
+        if (ok) {
+            typeInto(child<QLineEdit>(window, "AONEPON"), QStringLiteral("ΔΟΚΙΜΑΣΤΙΚΟΣ ΑΣΘΕΝΗΣ"));
+            settle();
+            start = monotonicMs();
+            click(window, "OKButton");
+            settle();
+            end = monotonicMs();
+        } else {
+            closeWithoutSaving(window);
+        }
+        state.SetIterationTime((end - start) / 1000.0);
+    }
+    removeAbove("Asthen", "ACode", before);
+}
+
+void patientNew(benchmark::State& state)
+{
+    newPatient(state, false);
+}
+
+void patientOk(benchmark::State& state)
+{
+    newPatient(state, true);
+}
+
+void patientEditOk(benchmark::State& state)
+{
+    OpenWindows open;
+    int next = 0;
+    for (auto _ : state) {
+        const qint64 code = g_patients.at(30 + next++ % 50);
+        auto* window = qobject_cast<DWASTHEN*>(open.patients->EDITBUTTON(QStringLiteral("ASTHEN"), code));
+        settle();
+        if (!window) {
+            state.SkipWithError("the patient window did not open from the list");
+            break;
+        }
+        auto* father = child<QLineEdit>(window, "AFATHER");
+        const QString kept = father->text();
+        typeInto(father, kept.isEmpty() ? QStringLiteral("Α") : QString());
+        settle();
+        const double start = monotonicMs();
+        click(window, "OKButton");
+        settle();
+        const double end = monotonicMs();
+        if (open.patients->selectedKey().toLongLong() != code) {
+            state.SkipWithError("the list does not stand on the saved patient");
+            break;
+        }
+        state.SetIterationTime((end - start) / 1000.0);
+        // The patient as it was (untimed).
+        window = qobject_cast<DWASTHEN*>(open.patients->EDITBUTTON(QStringLiteral("ASTHEN"), code));
+        settle();
+        if (window) {
+            typeInto(child<QLineEdit>(window, "AFATHER"), kept);
+            click(window, "OKButton");
+            settle();
+        }
+    }
+}
+
+void closeQuestion(benchmark::State& state)
+{
+    OpenWindows open;
+    DWASTHEN* window = openPatient(g_patients.at(23), 2);
+    if (!window) {
+        state.SkipWithError("the patient window did not open");
+        return;
+    }
+    QLineEdit* father = child<QLineEdit>(window, "AFATHER");
+    typeInto(father, QStringLiteral("ΑΛΛΑΓΗ"));
+    settle();
+    for (auto _ : state) {
+        double asked = 0;
+        setModalAnswerer([&](QDialog& dialog) {
+            programrun::waitPainted(dialog);
+            asked = monotonicMs();
+            return int(QMessageBox::No); // the window stays, with the change
+        });
+        const double pressed = monotonicMs();
+        QTest::keyClick(father, Qt::Key_Escape);
+        if (asked == 0) {
+            state.SkipWithError("no question");
+            break;
+        }
+        state.SetIterationTime((asked - pressed) / 1000.0);
+        settle();
+    }
+    setModalAnswerer([](QDialog&) { return int(QMessageBox::Yes); });
+    closeWithoutSaving(window);
+}
+
+// --- code tables ----------------------------------------------------------------
+
+const char* const kCodeTables[] = {"HF_DOCCATEG", "HF_ACE",   "HF_FARMALL", "HF_CA",     "HF_DIABIT", "HF_BANAST",
+                                   "HF_DIOURIT",  "HF_DOCTOR", "HF_STATIN", "HF_SXIMA", "HF_FIMPRAT", "HF_XOLIST"};
+
+void codeTableOpen(benchmark::State& state)
+{
+    const char* windowClass = kCodeTables[state.range(0)];
+    state.SetLabel(windowClass);
+    OpenWindows open;
+    for (auto _ : state) {
+        const double start = monotonicMs();
+        QPointer<VELTOWINDOW> window = OPENHELPFILE(AppShellWindow, QString::fromLatin1(windowClass));
+        settle();
+        const double end = monotonicMs();
+        if (!window) {
+            state.SkipWithError("the window did not open");
+            break;
+        }
+        state.SetIterationTime((end - start) / 1000.0);
+        window->close();
+        settle();
+    }
+}
+
+BENCHMARK(appointmentOk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(visitNew)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(visitOk)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(patientNew)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(patientOk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(patientEditOk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(closeQuestion)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(codeTableOpen)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    programrun::PrivateFolders folders;
+    programrun::Hooks hooks;
+    hooks.firstStart = true;
+    hooks.work = [&argc, argv] {
+        g_patients = spreadPatients(100);
+        if (g_patients.size() < 100) {
+            std::fprintf(stderr, "SaveBench: too few patients (run make-practice first)\n");
+            return 1;
+        }
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    };
+    return programrun::run(argc, argv, programrun::Start::LoggedIn, hooks);
+}

@@ -1,0 +1,41 @@
+// Damage to the database's storage: found where a statement meets it, or by
+// the whole-file check after the program ended without its clean end.
+//
+// A start leaves a marker in the data folder, named after the data source,
+// and the program's clean end removes it; a marker found at the next start
+// means that run ended some other way (killed, crashed, the power cut), and
+// only then does the start-up read the whole file through. Every other start
+// reads what it needs and nothing more, so it takes the same time on any size
+// of database.
+#pragma once
+
+#include <QString>
+
+#include "platform/odbc/OdbcConnection.h"
+
+// Watches the connection's failures: the first that the dialect calls damage
+// is reported (naming the database and the maintenance check) once the
+// program is back in its message loop, and the program ends. Nothing more is
+// written by the window that met it.
+void watchForDatabaseDamage(odbc::Connection& connection);
+// A new run of the start-up: nothing met yet.
+void startDamageWatch();
+// True once damage was met on a watched connection in this run.
+bool databaseDamageMet();
+// Shows the damage message (once a run), with `finding` or what the statement
+// that met the damage was told; the caller takes the quit path.
+void reportDatabaseDamage(const QString& finding = {});
+
+// The dialect's whole-file check (SQLite: PRAGMA quick_check); false after
+// the damage message (the caller takes the quit path). True where the server checks its own storage.
+bool databaseStorageSound(odbc::Connection& connection);
+
+// The marker of a run on `dataSource`.
+QString runningMarkerFile(const QString& dataSource);
+// True when the last run on the data source left its marker behind.
+bool lastRunEndedUnclean(const QString& dataSource);
+// Leaves the marker of this run.
+void markRunStarted(const QString& dataSource);
+// Removes the marker this run left, unless it met damage: the next start then
+// checks the whole file again.
+void markRunEndedCleanly();
