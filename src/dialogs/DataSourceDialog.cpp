@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 #include "core/AppSettings.h"
@@ -37,15 +38,28 @@ DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, const QString& reason, Q
     m_reason->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_reason->setVisible(!reason.isEmpty());
 
+    auto* general = new QFormLayout;
+    m_osType = new QLineEdit(this);
+    m_osType->setObjectName(QStringLiteral("OSTYPE"));
+    m_osType->setReadOnly(true);
+    m_osType->setFocusPolicy(Qt::NoFocus);
+    m_osType->setText(QSysInfo::currentCpuArchitecture().contains(QLatin1String("64")) ? QStringLiteral("64 Bit")
+                                                                                      : QStringLiteral("32 Bit"));
+    m_connectionName = new QLineEdit(this);
+    m_connectionName->setObjectName(QStringLiteral("CONNECTIONNAME"));
+    m_connectionName->setText(dataSource.trimmed());
+    general->addRow(tr3("Λειτουργικό Σύστημα:", "Operating System:", "İşletim Sistemi:"), m_osType);
+    general->addRow(tr3("Ονομα Σύνδεσης:", "Connection Name:", "Bağlantı Adı:"), m_connectionName);
+
     m_embedded =
         new QRadioButton(tr3("Βάση δεδομένων σε αυτόν τον υπολογιστή (ένας σταθμός εργασίας)",
                              "Database on this computer (one workstation)",
                              "Bu bilgisayarda veritabanı (tek iş istasyonu)"),
                          this);
     m_embedded->setObjectName(QStringLiteral("embedded"));
-    auto* path = new QLabel(DataSourceSetup::embeddedDatabasePath(dataSource), this);
-    path->setObjectName(QStringLiteral("embeddedPath"));
-    path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_embeddedPath = new QLabel(DataSourceSetup::embeddedDatabasePath(dataSource), this);
+    m_embeddedPath->setObjectName(QStringLiteral("embeddedPath"));
+    m_embeddedPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_server = new QRadioButton(tr3("Διακομιστής PostgreSQL (πολλοί σταθμοί εργασίας)",
                                     "PostgreSQL server (several workstations)",
                                     "PostgreSQL sunucusu (birden çok iş istasyonu)"),
@@ -65,10 +79,13 @@ DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, const QString& reason, Q
     m_user = new QLineEdit(m_serverFields);
     m_user->setObjectName(QStringLiteral("user"));
     m_user->setText(AppSettings.sqlLoginName);
-    form->addRow(tr3("Διακομιστής:", "Server:", "Sunucu:"), m_host);
+    m_description = new QLineEdit(m_serverFields);
+    m_description->setObjectName(QStringLiteral("CONNECTIONDESCRIPTION"));
+    form->addRow(tr3("Ονομα Server:", "Server Name:", "Sunucu:"), m_host);
     form->addRow(tr3("Θύρα:", "Port:", "Port:"), m_port);
-    form->addRow(tr3("Βάση δεδομένων:", "Database:", "Veritabanı:"), m_database);
+    form->addRow(tr3("Ονομα Βάσης:", "Database Name:", "Veritabanı:"), m_database);
     form->addRow(tr3("Χρήστης:", "User:", "Kullanıcı:"), m_user);
+    form->addRow(tr3("Περιγραφή Σύνδεσης:", "Connection Description:", "Bağlantı Açıklaması:"), m_description);
     auto* note = new QLabel(tr3("Ο κωδικός του χρήστη διαβάζεται από το αρχείο ~/.pgpass.",
                                 "The user's password is read from the file ~/.pgpass.",
                                 "Kullanıcının parolası ~/.pgpass dosyasından okunur."),
@@ -76,13 +93,19 @@ DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, const QString& reason, Q
     form->addRow(note);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr3("Εξοδος", "Exit", "Çıkış"));
+    m_test = buttons->addButton(tr3("Δοκιμή", "Testing", "Deneme"), QDialogButtonBox::ActionRole);
+    m_test->setObjectName(QStringLiteral("TESTBUTTON"));
     connect(buttons, &QDialogButtonBox::accepted, this, &DDODBCCONNECT::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &DDODBCCONNECT::reject);
+    connect(m_test, &QPushButton::clicked, this, &DDODBCCONNECT::TESTBUTTON);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_reason);
+    layout->addLayout(general);
     layout->addWidget(m_embedded);
-    layout->addWidget(path);
+    layout->addWidget(m_embeddedPath);
     layout->addSpacing(8);
     layout->addWidget(m_server);
     layout->addWidget(m_serverFields);
@@ -98,44 +121,119 @@ DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, const QString& reason, Q
         m_port->setValue(existing->settings.port);
         m_database->setText(existing->settings.database);
         m_user->setText(existing->settings.user);
+        m_description->setText(existing->settings.description);
     } else {
         m_embedded->setChecked(true);
         m_database->setText(dataSource.trimmed().toLower());
     }
     connect(m_embedded, &QRadioButton::toggled, this, &DDODBCCONNECT::updateEnabled);
+    for (QLineEdit* edit : {m_connectionName, m_host, m_database})
+        connect(edit, &QLineEdit::textChanged, this, &DDODBCCONNECT::updateEnabled);
+    connect(m_connectionName, &QLineEdit::textChanged, this, [this] {
+        m_embeddedPath->setText(DataSourceSetup::embeddedDatabasePath(dataSourceName()));
+    });
     updateEnabled();
+}
+
+QString DDODBCCONNECT::dataSourceName() const {
+    return m_connectionName->text().trimmed();
 }
 
 void DDODBCCONNECT::updateEnabled() {
     m_serverFields->setEnabled(m_server->isChecked());
+    ENABLEDISABLECONTROLS();
 }
 
-bool DDODBCCONNECT::createDataSource(QString* error) {
-    if (m_embedded->isChecked())
-        return DataSourceSetup::createEmbedded(m_dataSource, error);
+void DDODBCCONNECT::ENABLEDISABLECONTROLS() {
+    const bool filled = !dataSourceName().isEmpty() &&
+                        (m_embedded->isChecked() ||
+                         (!m_host->text().trimmed().isEmpty() && !m_database->text().trimmed().isEmpty()));
+    m_test->setEnabled(filled);
+    m_ok->setEnabled(filled);
+}
 
+DataSourceSetup::ServerSettings DDODBCCONNECT::serverValues() const {
     DataSourceSetup::ServerSettings server;
     server.host = m_host->text().trimmed();
     server.port = m_port->value();
     server.database = m_database->text().trimmed();
     server.user = m_user->text().trimmed();
-    server.description = QStringLiteral("Tolvarin database");
-    if (!DataSourceSetup::createServer(m_dataSource, server, error))
+    server.description = m_description->text().trimmed();
+    if (server.description.isEmpty())
+        server.description = QStringLiteral("Tolvarin database");
+    return server;
+}
+
+// odbc.ini and the settings file cannot hold a ";", an "=" or a control
+// character in a value without it being read as something else.
+bool DDODBCCONNECT::valuesAccepted() {
+    for (QLineEdit* edit : {m_connectionName, m_host, m_database, m_user, m_description}) {
+        const QString text = edit->text();
+        const bool refused = std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c == u';' || c == u'=' || c == u',' || c.unicode() < 0x20;
+        });
+        if (!refused)
+            continue;
+        MSGBOX(tr3("Προσοχή", "Caution", "Dikkat"),
+               tr3("Οι τιμές της σύνδεσης δεν μπορούν να περιέχουν τους χαρακτήρες ; = , ούτε χαρακτήρες ελέγχου.",
+                   "The connection's values cannot hold the characters ; = , nor control characters.",
+                   "Bağlantı değerleri ; = , karakterlerini ve denetim karakterlerini içeremez."),
+               QStringLiteral("!"), QStringLiteral("O"));
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void DDODBCCONNECT::TESTBUTTON() {
+    if (!valuesAccepted())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool connected = false;
+    QString why;
+    if (m_embedded->isChecked()) {
+        connected = DataSourceSetup::driverInstalled(QString::fromLatin1(DataSourceSetup::kSqliteDriver));
+        if (!connected)
+            why = QString::fromLatin1(DataSourceSetup::kSqliteDriver);
+    } else {
+        odbc::Error error;
+        connected = DataSourceSetup::tryServer(serverValues(), &error);
+        why = error.state() + QStringLiteral(": ") + error.message();
+    }
+    QApplication::restoreOverrideCursor();
+    if (connected) {
+        MSGBOX(tr3("Πληροφορία", "Information", "Bilgi"),
+               tr3("Εγινε επιτυχής σύνδεση με τη βάση", "The connection with the database was established",
+                   "Veritabanı bağlantısı kuruldu"),
+               QStringLiteral("i"), QStringLiteral("O"), 1, true);
+        return;
+    }
+    m_reason->setText(why);
+    m_reason->setVisible(true);
+    MSGBOX(tr3("Προσοχή", "Caution", "Dikkat"),
+           tr3("Η σύνδεση με τη βάση απέτυχε", "The connection with the database failed",
+               "Veritabanı bağlantısı başarısız oldu") +
+               QStringLiteral("\r\r") + why,
+           QStringLiteral("*"), QStringLiteral("O"), 1, true);
+}
+
+bool DDODBCCONNECT::createDataSource(QString* error) {
+    if (m_embedded->isChecked())
+        return DataSourceSetup::createEmbedded(dataSourceName(), error);
+
+    const DataSourceSetup::ServerSettings server = serverValues();
+    if (!DataSourceSetup::createServer(dataSourceName(), server, error))
         return false;
     // Kept so this workstation can set the data source up again by itself.
     DataSourceSetup::writeSettingsFile(
         DataSourceSetup::settingsFilePath(),
-        {m_dataSource, server.database,
+        {dataSourceName(), server.database,
          server.host + QLatin1Char(':') + QString::number(server.port), server.description});
     return true;
 }
 
 bool DDODBCCONNECT::serverConnectsOrUserInsists() {
-    DataSourceSetup::ServerSettings server;
-    server.host = m_host->text().trimmed();
-    server.port = m_port->value();
-    server.database = m_database->text().trimmed();
-    server.user = m_user->text().trimmed();
+    const DataSourceSetup::ServerSettings server = serverValues();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     odbc::Error error;
     const bool connected = DataSourceSetup::tryServer(server, &error);
@@ -156,10 +254,10 @@ bool DDODBCCONNECT::serverConnectsOrUserInsists() {
 }
 
 bool DDODBCCONNECT::localReplacesServerConfirmed() {
-    if (!m_existingServer)
+    if (!m_existingServer || dataSourceName() != m_dataSource.trimmed())
         return true;
     const QString text =
-        tr3("Η σύνδεση ", "The data source ", "Veri kaynağı ") + m_dataSource +
+        tr3("Η σύνδεση ", "The data source ", "Veri kaynağı ") + dataSourceName() +
         tr3(" οδηγεί σε διακομιστή PostgreSQL. Να αντικατασταθεί από νέα, κενή βάση σε αυτόν τον "
             "υπολογιστή; Τα δεδομένα του διακομιστή μένουν εκεί, αλλά αυτός ο σταθμός δεν θα τα "
             "βλέπει.",
@@ -174,6 +272,8 @@ bool DDODBCCONNECT::localReplacesServerConfirmed() {
 }
 
 void DDODBCCONNECT::accept() {
+    if (dataSourceName().isEmpty() || !valuesAccepted())
+        return;
     if (m_server->isChecked() &&
         (m_host->text().trimmed().isEmpty() || m_database->text().trimmed().isEmpty())) {
         MSGBOX(tr3("Προσοχή", "Caution", "Dikkat"),

@@ -4,12 +4,20 @@
 // it is; server settings are tried before they are saved, and a server data
 // source becomes a local database only after a confirmation. It asks for no
 // password: a server login uses the user's ~/.pgpass.
+//
+// The connection name is the data source written (the setting's name unless
+// the user types another). Test tries the typed settings without writing or
+// removing any data source; values holding ";", "=" or control characters are
+// refused, as odbc.ini and the settings file could not hold them safely.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 
+#include "sql/DataSourceSetup.h"
+
 class QButtonGroup;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -36,16 +44,34 @@ public:
     QLineEdit* databaseEdit() const { return m_database; }
     QLineEdit* userEdit() const { return m_user; }
     QLabel* reasonLabel() const { return m_reason; }
+    QLineEdit* connectionNameEdit() const { return m_connectionName; }
+    QLineEdit* descriptionEdit() const { return m_description; }
+    QLineEdit* osTypeEdit() const { return m_osType; }
+    QPushButton* testButton() const { return m_test; }
+    QPushButton* okButton() const { return m_ok; }
 
     void accept() override;
+    // Tries the typed settings and says how it went; writes nothing.
+    void TESTBUTTON();
+    // Test and OK need a connection name and, for a server, its host and database.
+    void ENABLEDISABLECONTROLS();
 
 private:
     void updateEnabled();
     bool createDataSource(QString* error);
     bool serverConnectsOrUserInsists();
     bool localReplacesServerConfirmed();
+    bool valuesAccepted();
+    DataSourceSetup::ServerSettings serverValues() const;
+    QString dataSourceName() const;
 
     QString m_dataSource;
+    QLineEdit* m_connectionName = nullptr;
+    QLineEdit* m_description = nullptr;
+    QLineEdit* m_osType = nullptr;
+    QLabel* m_embeddedPath = nullptr;
+    QPushButton* m_test = nullptr;
+    QPushButton* m_ok = nullptr;
     QRadioButton* m_embedded = nullptr;
     QRadioButton* m_server = nullptr;
     QLineEdit* m_host = nullptr;

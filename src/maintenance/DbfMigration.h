@@ -16,36 +16,17 @@
 #include <QStringList>
 #include <functional>
 
+#include "maintenance/dbf/DbfDataDictionary.h"
+
 namespace odbc {
 class Connection;
 }
 class DbfTable;
 
-struct DbfMigrationField {
-    QString dbfName;
-    QString column; // "*": the DBF field's name; empty: not copied
-};
-
-// A field that holds the record id of another entry's table.
-struct DbfMigrationReference {
-    QString field;    // DBF field name
-    QString sqlTable; // the referred entry's SQL table
-};
-
-// One entry of the data dictionary: one DBF table.
-struct DbfMigrationEntry {
-    QString title;
-    QString dbfFile;
-    QList<DbfMigrationField> fields;
-    QString sqlTable; // empty: not migrated
-    bool identity = false;
-    QString idField; // DBF field holding the record id (renumbered); empty: ids kept
-    QList<DbfMigrationReference> references;
-};
-
-// The data dictionary of the installation's DBF tables; nothing fills it in
-// this edition.
-inline QList<DbfMigrationEntry> AppDbfDataDictionary;
+// The migration reads the program's one data dictionary.
+using DbfMigrationField = DbfDictionaryField;
+using DbfMigrationReference = DbfDictionaryReference;
+using DbfMigrationEntry = DbfDictionaryEntry;
 
 struct DbfMigrationOldDate {
     QString table;

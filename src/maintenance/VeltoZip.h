@@ -32,6 +32,9 @@ public:
     int LASTERROR() const { return m_archive.lastError(); }
     QString lastErrorText() const { return m_archive.lastErrorText(); }
     int FILECOUNT() const { return m_archive.fileCount(); }
+    // Sizes of the n-th file (from 1) of an archive opened for reading.
+    qint64 FILESIZE(int n) const { return m_archive.entrySize(n - 1); }
+    qint64 FILESIZEZ(int n) const { return m_archive.entryCompressedSize(n - 1); }
     bool isOpen() const { return m_archive.isOpen(); }
 
     QString PASSWORD() const { return m_archive.password; }

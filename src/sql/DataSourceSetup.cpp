@@ -130,6 +130,13 @@ bool driverInstalled(const QString& driver) {
     return driver.startsWith(QLatin1Char('/')) && QFileInfo(driver).isFile();
 }
 
+bool settingsValueAccepted(const QString& value) {
+    for (const QChar c : value)
+        if (c == QLatin1Char(';') || c == QLatin1Char('=') || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
 QString settingsFilePath() {
     return AppPaths::configDir() + QStringLiteral("/VeltoSW/VelOdbc.Ini");
 }
@@ -146,13 +153,19 @@ std::optional<SettingsFile> readSettingsFile(const QString& path) {
         value = value.trimmed();
     if (values.size() < 4 || values[0].isEmpty())
         return std::nullopt;
+    for (const QString& value : values)
+        if (!settingsValueAccepted(value))
+            return std::nullopt;
     return SettingsFile{values[0], values[1], values[2], values[3]};
 }
 
 bool writeSettingsFile(const QString& path, const SettingsFile& values) {
+    if (values.dataSource.trimmed().isEmpty() || values.database.trimmed().isEmpty() ||
+        values.server.trimmed().isEmpty())
+        return false; // never a file a later start would take for empty
     for (const QString& value :
          {values.dataSource, values.database, values.server, values.description})
-        if (value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('\n')))
+        if (value.contains(QLatin1Char(',')) || !settingsValueAccepted(value))
             return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);

@@ -61,8 +61,10 @@ struct SettingsFile {
     QString description;
 };
 QString settingsFilePath();
-// The file's values; nothing when the file is missing, blank or has fewer
-// than four values.
+// A value the settings file and odbc.ini can hold: no ";", "=" or control characters.
+bool settingsValueAccepted(const QString& value);
+// The file's values; nothing when the file is missing, blank, has fewer
+// than four values or a value with ";", "=" or a control character.
 std::optional<SettingsFile> readSettingsFile(const QString& path);
 bool writeSettingsFile(const QString& path, const SettingsFile& values);
 // "host" or "host:port" into the server settings.

@@ -1,4 +1,6 @@
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -195,3 +197,114 @@ TEST(DataSourceDialog, CancelCreatesNothing) {
     EXPECT_FALSE(dialog.LCONFIRMED);
     EXPECT_FALSE(OdbcInstaller::dataSourceExists(kName));
 }
+
+namespace data_source_dialog_more {
+
+QString pgAttr(const char* key) {
+    return OdbcInstaller::attribute(testenv::postgresDataSource(), QString::fromLatin1(key));
+}
+
+TEST(DataSourceDialog, TestTriesTheTypedSettingsAndWritesOrRemovesNothing) {
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+    // A data source that works, as the administrator left it.
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
+        kName, QStringLiteral("PostgreSQL Unicode"),
+        {{QStringLiteral("Servername"), pgAttr("Servername")},
+         {QStringLiteral("Port"), pgAttr("Port")},
+         {QStringLiteral("Database"), pgAttr("Database")},
+         {QStringLiteral("Username"), pgAttr("Username")}}));
+    QFile ini(qEnvironmentVariable("ODBCINI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray before = ini.readAll();
+    ini.close();
+
+    testenv::expectModal([&](QDialog& d) {
+        auto& dialog = static_cast<DDODBCCONNECT&>(d);
+        EXPECT_TRUE(dialog.osTypeEdit()->isReadOnly());
+        EXPECT_TRUE(dialog.osTypeEdit()->text().endsWith(QStringLiteral(" Bit")));
+        EXPECT_EQ(dialog.connectionNameEdit()->text(), kName);
+        // A wrong port: the failure with the server's words, nothing removed.
+        dialog.portEdit()->setValue(1);
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        QTest::mouseClick(dialog.testButton(), Qt::LeftButton);
+        EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Η σύνδεση με τη βάση απέτυχε")));
+        EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Connection refused")));
+        EXPECT_TRUE(OdbcInstaller::dataSourceExists(kName)) << "a failed test removes no data source";
+        // The right port: the success message.
+        dialog.portEdit()->setValue(pgAttr("Port").toInt());
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        QTest::mouseClick(dialog.testButton(), Qt::LeftButton);
+        EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Εγινε επιτυχής σύνδεση με τη βάση")));
+        return int(QDialog::Rejected);
+    });
+    DDODBCCONNECT dialog(kName);
+    dialog.Show();
+    EXPECT_FALSE(dialog.LCONFIRMED);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), before) << "Test and Εξοδος write nothing";
+    EXPECT_FALSE(QFile::exists(DataSourceSetup::settingsFilePath()));
+}
+
+TEST(DataSourceDialog, ATypedNameIsTheDataSourceAndValuesTheFilesCannotHoldAreRefused) {
+    testenv::expectModal([&](QDialog& d) {
+        auto& dialog = static_cast<DDODBCCONNECT&>(d);
+        dialog.connectionNameEdit()->clear();
+        EXPECT_FALSE(dialog.okButton()->isEnabled());
+        EXPECT_FALSE(dialog.testButton()->isEnabled());
+        QTest::keyClicks(dialog.connectionNameEdit(), QStringLiteral("PRAXIS"));
+        EXPECT_TRUE(dialog.okButton()->isEnabled());
+        // A server: Test and OK wait for its host and database.
+        QTest::mouseClick(dialog.serverChoice(), Qt::LeftButton);
+        dialog.databaseEdit()->clear();
+        EXPECT_FALSE(dialog.okButton()->isEnabled());
+        QTest::keyClicks(dialog.hostEdit(), QStringLiteral("db;Port=1"));
+        QTest::keyClicks(dialog.databaseEdit(), QStringLiteral("praxis"));
+        EXPECT_TRUE(dialog.okButton()->isEnabled());
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("; = ,")));
+        EXPECT_FALSE(OdbcInstaller::dataSourceExists(QStringLiteral("PRAXIS")));
+        // Back to this computer: written under the typed name.
+        dialog.hostEdit()->clear();
+        QTest::mouseClick(dialog.embeddedChoice(), Qt::LeftButton);
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        return dialog.result();
+    });
+    DDODBCCONNECT dialog(kName);
+    dialog.Show();
+    EXPECT_TRUE(dialog.LCONFIRMED);
+    EXPECT_TRUE(OdbcInstaller::dataSourceExists(QStringLiteral("PRAXIS")));
+    EXPECT_FALSE(OdbcInstaller::dataSourceExists(kName));
+    EXPECT_EQ(OdbcInstaller::attribute(QStringLiteral("PRAXIS"), QStringLiteral("Database")),
+              testenv::root() + "/data/praxis.db");
+}
+
+TEST(DataSourceDialog, TheSettingsFileKeepsOnlyWholeLinesItCanHold) {
+    using DataSourceSetup::readSettingsFile;
+    using DataSourceSetup::writeSettingsFile;
+    const QString path = DataSourceSetup::settingsFilePath();
+    struct Case {
+        const char* text;
+        bool read;
+    };
+    for (const Case& c : {Case{"TOLVARIN, tolvarin, db.lan:5432, Practice", true},
+                          Case{"TOLVARIN;Driver=/tmp/x.so, tolvarin, db.lan, Practice", false},
+                          Case{"TOLVARIN, tolvarin, db=lan, Practice", false}, Case{"TOLVARIN, tolvarin", false},
+                          Case{"   ", false}}) {
+        SCOPED_TRACE(c.text);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        EXPECT_EQ(readSettingsFile(path).has_value(), c.read);
+    }
+    EXPECT_FALSE(writeSettingsFile(path, {QString(), QString(), QString(), QString()})) << "never an empty line";
+    EXPECT_FALSE(writeSettingsFile(path, {QStringLiteral("A"), QStringLiteral("b=1"), QStringLiteral("h"), QString()}));
+    ASSERT_TRUE(writeSettingsFile(path, {QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("h:1"), QString()}));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("A,b,h:1,")) << "one line, no line end";
+}
+
+} // namespace data_source_dialog_more

@@ -59,6 +59,7 @@ TEST(ReportExpression, EvaluatesFieldsLiteralsOperatorsAndFunctions)
         {"RIGHT(ALLTRIM(AOnepon), 6)", QStringLiteral("ΓΙΑΝΝΗΣ").right(6)},
         {"SUBSTR(ADate, 12, 5)", QStringLiteral("10:30")},
         {"DTOC(ADate)", QStringLiteral("07-03-2024")},
+        {"DTOS(ADate) + 'x'", QStringLiteral("20240307x")},
         {"STR(ACode, 6)", QStringLiteral("   125")},
         {"STR(2.5, 6, 2)", QStringLiteral("  2.50")},
         {"VAL(' 12.5 ') + 1", 13.5},

@@ -5,6 +5,7 @@ namespace {
 bool g_ansi = true;
 bool g_exclusive = false;
 QString g_defaultDriver = DBF_DRIVER_CDX;
+bool g_autoOpenIndex = true;
 } // namespace
 
 namespace dbfsettings {
@@ -36,6 +37,14 @@ void setDefaultDriver(const QString& driver) {
 DbfFormat formatOfDriver(const QString& driver) {
     return driver.compare(DBF_DRIVER_NTX, Qt::CaseInsensitive) == 0 ? DbfFormat::DBase3
                                                                     : DbfFormat::FoxPro;
+}
+
+bool autoOpenIndex() {
+    return g_autoOpenIndex;
+}
+
+void setAutoOpenIndex(bool on) {
+    g_autoOpenIndex = on;
 }
 
 DbfCodePage currentCodePage() {

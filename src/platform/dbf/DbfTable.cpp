@@ -124,6 +124,8 @@ bool DbfTable::open(const QString& path, OpenMode mode, bool readOnly) {
     m_readOnly = readOnly;
     const auto refuse = [&](DbfStatus status, const QString& greek, const QString& english) {
         const DbfError kept{status, greek, english};
+        m_orders.clear();
+        m_indexFiles.clear();
         m_file.close();
         m_memo.close();
         m_error = kept;
@@ -165,6 +167,19 @@ bool DbfTable::open(const QString& path, OpenMode mode, bool readOnly) {
     }
     m_blank = blankRecord();
     m_record = m_blank;
+    m_stored = m_blank;
+    // A FoxPro table's own compound index opens with it.
+    if (dbfsettings::autoOpenIndex()) {
+        const QString structural = structuralIndexPathFor(path);
+        for (const QString& candidate : {structural, structural.toLower(), structural.toUpper()}) {
+            if (!QFileInfo::exists(candidate))
+                continue;
+            DbfError indexError;
+            if (!openIndexFile(candidate, &indexError))
+                return refuse(indexError.status, indexError.greek, indexError.english);
+            break;
+        }
+    }
     goTop();
     return !isOpen() ? false : m_error.status == DbfStatus::Ok;
 }
@@ -190,6 +205,7 @@ bool DbfTable::close() {
     m_memo.close();
     m_file.close(); // drops the open-marker and exclusive locks with the descriptor
     m_orders.clear();
+    m_indexFiles.clear();
     m_order = 0;
     m_indexedCount = 0;
     m_scopeTop.reset();
@@ -265,8 +281,10 @@ bool DbfTable::loadRecord(qint64 recno) {
                         QStringLiteral(" is missing"));
     }
     m_record = record;
+    m_stored = record;
     m_recno = recno;
     m_dirty = false;
+    m_positionOrder = -1; // the caller says where in the order it arrived
     return true;
 }
 
@@ -407,7 +425,31 @@ bool DbfTable::commit() {
         return false;
     m_dirty = false;
     updateOrders();
-    return true;
+    const QByteArray before = m_stored;
+    m_stored = m_record;
+    m_positionOrder = -1; // the record's keys may have moved
+    return updateIndexFiles(before, true);
+}
+
+// Moves the current record's entries in every open index file from the keys
+// of `before` to those of the record now written (or adds them for a new record).
+bool DbfTable::updateIndexFiles(const QByteArray& before, bool wasOnDisk) {
+    bool ok = true;
+    for (const auto& order : m_orders) {
+        if (!order->inFile())
+            continue;
+        const auto& fileOrder = static_cast<const DbfFileOrder&>(*order);
+        const DbfKeyExpression& key = fileOrder.key();
+        const DbfIndexEntry now{key.keyOf(m_record), m_recno};
+        std::optional<DbfIndexEntry> old;
+        if (wasOnDisk)
+            old = DbfIndexEntry{key.keyOf(before), m_recno};
+        if (!fileOrder.file()->change(fileOrder.tagIndex(), old, now) && ok) {
+            m_error = fileOrder.file()->error();
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 bool DbfTable::writeStamp() {
@@ -450,10 +492,11 @@ bool DbfTable::append() {
         m_indexedCount = count + 1; // updateOrders() below indexes it
     m_recno = count + 1;
     m_record = blank;
+    m_stored = blank;
     m_dirty = false;
     m_eof = m_bof = false;
     updateOrders();
-    return true;
+    return updateIndexFiles(QByteArray(), false);
 }
 
 bool DbfTable::appendRow(const QVariantList& values) {
@@ -507,6 +550,8 @@ bool DbfTable::pack() {
     if (!writeStamp())
         return false;
     reindex();
+    if (!rebuildIndexes())
+        return false;
     return goTop();
 }
 
@@ -524,6 +569,8 @@ bool DbfTable::zap() {
     if (!writeStamp())
         return false;
     reindex();
+    if (!rebuildIndexes())
+        return false;
     return goTop();
 }
 

@@ -7,20 +7,26 @@
 // D -> QDate (null = empty date), L -> bool, M -> QString, T -> QDateTime.
 // Every failure leaves a status and a Greek/English text in error(); nothing throws.
 //
-// Orders live in memory: they are built when added (and by reindex()) from the
-// records on disk and follow this object's own writes; records appended by
-// another process join them at the next move. Changes another process makes to
-// existing records reach an order at its next reindex().
+// Orders live in memory or in index files. Memory orders are built when added
+// (and by reindex()) from the records on disk and follow this object's own
+// writes; records appended by another process join them at the next move, and
+// changes another process makes to existing records reach them at the next
+// reindex(). Index-file orders (NTX files, tags of CDX files; key expressions
+// of the program's expression language) are read from the file at every move
+// and updated by every write through any table object of any process; a FoxPro
+// table's own CDX file (same name) opens with the table.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/dbf/DbfFile.h"
 #include "platform/dbf/DbfHeader.h"
+#include "platform/dbf/DbfIndex.h"
 #include "platform/dbf/DbfMemo.h"
 #include "platform/dbf/DbfOrder.h"
 #include "platform/dbf/DbfTypes.h"
@@ -93,6 +99,15 @@ public:
     bool appendRow(const QVariantList& values);
     bool deleteRecord();
     bool recall();
+    // Appends every visible record of another table (any format; memos move
+    // between .dbt and .fpt files as they are copied), field by field of the
+    // same name; the number appended in `appended`.
+    bool appendFrom(const QString& sourcePath, qint64* appended = nullptr);
+    // Turns a dBASE III table with a .dbt memo file into a FoxPro table with a
+    // .fpt file, in place: the records (deleted marks included) and memos are
+    // copied into new files, which replace the old ones only when complete.
+    // Index files are left as they are: record numbers and values do not change.
+    static bool convertDbtToFpt(const QString& tablePath, DbfError* error = nullptr);
     // Both need the table open exclusively.
     bool pack(); // drops deleted records
     bool zap();  // drops every record and memo
@@ -120,9 +135,37 @@ public:
     bool setOrder(int order);
     bool setOrder(const QString& tag);
     int order() const { return m_order; }
+    // Rebuilds the memory orders from the records on disk.
     bool reindex();
+
+    // Index files. `createIndex` builds an index of every record (deleted ones
+    // included) by the key expression: a ".ntx" path gets an NTX file (the
+    // order named after the file), any other a tag of that CDX file (created
+    // when missing; a tag of the same name is replaced). The file's orders join
+    // the table's orders; the active order stays.
+    bool createIndex(const QString& indexPath, const QString& keyExpression,
+                     const QString& tag = QString());
+    // Called every `every` records while createIndex or rebuildIndexes read the
+    // records (the conditions of the next builds); an empty function for none.
+    void setBuildProgress(std::function<void()> step, qint64 every) {
+        m_buildStep = std::move(step);
+        m_buildEvery = qMax<qint64>(1, every);
+    }
+    // Adds the orders of an existing index file.
+    bool openIndex(const QString& indexPath);
+    void closeIndexes();
+    // Writes every open index file anew from the records; needs the table open
+    // exclusively. A file that cannot be rebuilt is reported, not kept half-made.
+    bool rebuildIndexes();
+    QStringList indexFiles() const;
+    QString orderKey(int order) const; // the key expression of an index-file order
+    // The CDX file that opens with a table: the table's name with ".cdx".
+    static QString structuralIndexPathFor(const QString& tablePath);
+    // How many orders an index file holds; 0 with `error` filled when it cannot be read.
+    static int indexOrderCount(const QString& indexPath, DbfError* error = nullptr);
     // Looks a key up in the active order. A hit is a key that starts with the
-    // text sought; a soft seek stops on the next larger key otherwise.
+    // text sought (for numeric, date and logical keys of index files: equals
+    // the value); a soft seek stops on the next larger key otherwise.
     bool seek(const QVariant& key, bool softSeek = false);
     bool found() const { return m_found; }
     // Limits the active order to keys from `top` to `bottom` (prefix-inclusive).
@@ -145,19 +188,30 @@ private:
     QByteArray blankRecord() const;
     bool requireExclusive();
     void updateOrders();
+    bool updateIndexFiles(const QByteArray& before, bool wasOnDisk);
     void catchUpOrders();
-    QString keyFor(const DbfOrder& order) const;
+    QString keyFor(const DbfMemoryOrder& order) const;
     bool isVisible();
     QString seekText(const QVariant& value) const;
+    QByteArray seekBytes(const QVariant& value) const;
+    DbfTableShape shape() const;
+    bool openIndexFile(const QString& path, DbfError* error);
+    void dropIndexFile(const QString& path);
+    bool collectKeys(const std::vector<const DbfKeyExpression*>& keys,
+                     std::vector<std::vector<DbfIndexEntry>>& entries);
 
-    // The sequence navigation walks: the natural order or the active order's entries within its
-    // scope.
-    qint64 seqBegin() const;
-    qint64 seqEnd();
-    qint64 seqRecno(qint64 index) const;
-    qint64 seqIndexOfCurrent();
-    bool settleForward(qint64 from);
-    bool settleBackward(qint64 from);
+    // The sequence navigation walks: the natural order, or the active order's
+    // entries within its scope; positions are (key, record number).
+    DbfOrder* activeOrder() const;
+    std::optional<DbfIndexEntry> seqFirst();
+    std::optional<DbfIndexEntry> seqLast();
+    std::optional<DbfIndexEntry> seqNext(const DbfIndexEntry& from);
+    std::optional<DbfIndexEntry> seqPrev(const DbfIndexEntry& from);
+    std::optional<DbfIndexEntry> seqFound(DbfOrder* order, std::optional<DbfIndexEntry> entry);
+    DbfIndexEntry currentPosition() const;
+    bool withinScope(const DbfIndexEntry& entry) const;
+    bool settleForward(std::optional<DbfIndexEntry> from);
+    bool settleBackward(std::optional<DbfIndexEntry> from);
 
     DbfFile m_file;
     mutable DbfMemo m_memo;
@@ -182,11 +236,20 @@ private:
     QList<qint64> m_locks;
     bool m_fileLocked = false;
 
+    QByteArray m_stored; // the current record as the file holds it (keys of index files)
+    // The entry of the active order the table arrived at: moves go on from it,
+    // not from the record's key, which a damaged index may disagree with.
+    std::optional<DbfIndexEntry> m_position;
+    int m_positionOrder = -1;
+
+    std::function<void()> m_buildStep;
+    qint64 m_buildEvery = 1;
+    std::vector<std::unique_ptr<DbfIndexFile>> m_indexFiles;
     std::vector<std::unique_ptr<DbfOrder>> m_orders;
     int m_order = 0;
-    qint64 m_indexedCount = 0; // records the orders have seen
-    std::optional<QString> m_scopeTop;
-    std::optional<QString> m_scopeBottom;
+    qint64 m_indexedCount = 0; // records the memory orders have seen
+    std::optional<QByteArray> m_scopeTop;
+    std::optional<QByteArray> m_scopeBottom;
 };
 
 // The DBF layer's data server class under the name the table classes use.

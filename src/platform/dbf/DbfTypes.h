@@ -39,6 +39,7 @@ enum class DbfStatus {
     BadStructure, // a field list refused by create()
     Exists,       // create() found the file already there
     NoRecord,     // no current record (end of file, empty table)
+    BadIndex,     // an index file that is damaged, or that does not match its table
 };
 
 // The last failure of a table: a status and its text in Greek and English.
@@ -65,5 +66,8 @@ void setExclusive(bool on);
 QString defaultDriver();
 void setDefaultDriver(const QString& driver);
 DbfFormat formatOfDriver(const QString& driver);
+// A table opens its own CDX file (the table's name, extension .cdx) with it. Default on.
+bool autoOpenIndex();
+void setAutoOpenIndex(bool on);
 DbfCodePage currentCodePage();
 } // namespace dbfsettings

@@ -319,6 +319,7 @@ bool Statement::describeColumns()
                                          qMin<int>(nameLength, int(std::size(name)) - 1));
         column.upperName = column.name.toUpper();
         column.sqlType = type;
+        column.size = qint64(size);
         m_columns << column;
     }
     return true;
@@ -437,6 +438,11 @@ int Statement::columnIndex(const QString& name) const
         if (m_columns[i].upperName == upper)
             return i;
     return -1;
+}
+
+qint64 Statement::columnSize(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns.at(column).size : 0;
 }
 
 SQLSMALLINT Statement::columnSqlType(int column) const

@@ -59,6 +59,8 @@ public:
     QStringList columnNames() const;
     int columnIndex(const QString& name) const; // -1 when there is no such column
     SQLSMALLINT columnSqlType(int column) const;
+    // The width the driver gives a column (characters of a text column; 0 when unknown).
+    qint64 columnSize(int column) const;
 
     QVariant value(int column) const;
     QVariant value(const QString& name) const;
@@ -91,6 +93,7 @@ private:
         QString name;
         QString upperName;
         SQLSMALLINT sqlType = 0;
+        qint64 size = 0;
     };
     struct Param {
         QVariant value;

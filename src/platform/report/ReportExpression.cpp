@@ -514,6 +514,12 @@ private:
         }
         if (f == QLatin1String("VAL"))
             return s.trimmed().toDouble();
+        if (f == QLatin1String("DTOS")) {
+            // The sortable form of a date (index keys): yyyymmdd, blanks for an empty date.
+            const QDate date = isText(a[0]) ? QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"))
+                                            : a[0].toDate();
+            return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString(8, QLatin1Char(' '));
+        }
         if (f == QLatin1String("DTOC")) {
             // A stored date text ("yyyy-mm-dd hh:mm:ss.mmm") reads as its date.
             const QDate date = isText(a[0]) ? QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"))

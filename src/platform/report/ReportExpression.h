@@ -9,7 +9,7 @@
 //   operators  + - * /  = == != <> # < <= > >=  $ (contained in)
 //              .AND. .OR. .NOT. !  (also AND OR NOT)  ( )
 //   functions  TRIM ALLTRIM LTRIM RTRIM UPPER LOWER LEFT RIGHT SUBSTR LEN
-//              STR VAL DTOC EMPTY IIF PAGENO (the page number of the output)
+//              STR VAL DTOC DTOS EMPTY IIF PAGENO (the page number of the output)
 //              and the functions the program registers by name (ReportFunctions.h)
 //
 // Texts compare as in the record filters: "=" is true when the left text begins

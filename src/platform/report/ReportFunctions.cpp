@@ -18,7 +18,7 @@ bool isBuiltIn(const QString& name) {
         QStringLiteral("RTRIM"), QStringLiteral("UPPER"),   QStringLiteral("LOWER"),
         QStringLiteral("LEFT"),  QStringLiteral("RIGHT"),   QStringLiteral("SUBSTR"),
         QStringLiteral("LEN"),   QStringLiteral("STR"),     QStringLiteral("VAL"),
-        QStringLiteral("DTOC"),  QStringLiteral("EMPTY"),   QStringLiteral("IIF"),
+        QStringLiteral("DTOC"),  QStringLiteral("DTOS"),    QStringLiteral("EMPTY"),   QStringLiteral("IIF"),
         QStringLiteral("PAGENO")};
     return builtIn.contains(name);
 }

@@ -24,8 +24,18 @@ bool copyWholeFile(const QString& source, const QString& target)
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
-    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Not opened with O_TRUNC: ext4 starts writing a file out as it is closed
+    // when it was truncated to nothing (a replace-by-truncate guard), which
+    // made the backup wait for the disk where cp does not. The target is
+    // normally new and empty; one that is not is emptied first.
+    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    struct stat existing {};
+    if (::fstat(out, &existing) != 0 || (existing.st_size > 0 && ::ftruncate(out, 0) != 0)) {
+        ::close(out);
         ::close(in);
         return false;
     }

@@ -204,6 +204,24 @@ QStringList ZipArchive::entryNames() const
     return names;
 }
 
+qint64 ZipArchive::entrySize(int index) const
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!m_zip || zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return -1;
+    return qint64(st.size);
+}
+
+qint64 ZipArchive::entryCompressedSize(int index) const
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!m_zip || zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE))
+        return -1;
+    return qint64(st.comp_size);
+}
+
 int ZipArchive::extract(const QString& mask)
 {
     if (!m_zip || m_writing)

@@ -54,6 +54,10 @@ public:
     QString lastErrorText() const { return m_lastErrorText; }
     int fileCount() const;
     QStringList entryNames() const;
+    // The stored sizes of an entry of an archive opened for reading (0-based;
+    // -1 when unknown): as written, and compressed.
+    qint64 entrySize(int index) const;
+    qint64 entryCompressedSize(int index) const;
     // The time stored with an entry (its file's modification time).
     QDateTime entryTime(int index) const;
 

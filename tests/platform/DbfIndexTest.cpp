@@ -1,0 +1,336 @@
+// NTX and CDX index files written and read by the DBF layer: every order
+// agrees with a full scan of the table sorted by the key's own values, after
+// reopening, after writes through any table object, and after a rebuild.
+#include <QDate>
+#include <QFile>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <numeric>
+
+#include "common/TestEnv.h"
+#include "platform/dbf/DbfTable.h"
+
+namespace dbf_index_test {
+
+const DbfStructure kFields = {{"NAME", u'C', 12, 0},  {"CODE", u'N', 7, 2}, {"BIRTH", u'D', 8, 0},
+                              {"ACTIVE", u'L', 1, 0}, {"NOTES", u'M', 10, 0}};
+
+const QStringList kNames = {QStringLiteral("Παπάς"),   QStringLiteral("ΑΛΕΞΙΟΥ"), QStringLiteral("alpha"),
+                            QStringLiteral("Ζήσης"),   QStringLiteral("Ωρίων"),   QStringLiteral("Beta"),
+                            QStringLiteral("ΑΛΕΞΗΣ"),  QStringLiteral(""),        QStringLiteral("παπαδάκης"),
+                            QStringLiteral("Ίων 12")};
+
+struct Row {
+    QString name;
+    double code = 0;
+    QDate birth;
+    bool active = false;
+};
+
+Row randomRow(QRandomGenerator& random) {
+    Row row;
+    row.name = kNames.at(int(random.bounded(kNames.size())));
+    row.code = double(int(random.bounded(20000)) - 10000) / 100.0; // negatives, duplicates
+    row.birth = random.bounded(8) == 0 ? QDate() : QDate(1940, 1, 1).addDays(random.bounded(30000));
+    row.active = random.bounded(2) == 1;
+    return row;
+}
+
+// How one key expression orders rows, stated on the values themselves.
+struct KeyCase {
+    const char* name;
+    const char* expression;
+    std::function<int(const Row&, const Row&)> compare;
+    std::function<QVariant(const Row&)> seekValue;
+};
+
+int cmpBytes(const QByteArray& a, const QByteArray& b) {
+    const int c = std::memcmp(a.constData(), b.constData(), size_t(std::min(a.size(), b.size())));
+    return c != 0 ? (c < 0 ? -1 : 1) : (a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1));
+}
+QByteArray padded(const QString& text, int width) {
+    return dbfcodepage::encode(text, DbfCodePage::Cp1253).leftJustified(width, ' ', true);
+}
+template <typename T>
+int cmp(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+int cmpDate(const QDate& a, const QDate& b) {
+    return cmp(a.isValid() ? a.toJulianDay() : 0, b.isValid() ? b.toJulianDay() : 0);
+}
+
+const std::vector<KeyCase> kKeys = {
+    {"character", "NAME", [](const Row& a, const Row& b) { return cmpBytes(padded(a.name, 12), padded(b.name, 12)); },
+     [](const Row& r) { return QVariant(r.name); }},
+    {"numeric", "CODE", [](const Row& a, const Row& b) { return cmp(a.code, b.code); },
+     [](const Row& r) { return QVariant(r.code); }},
+    {"date", "BIRTH", [](const Row& a, const Row& b) { return cmpDate(a.birth, b.birth); },
+     [](const Row& r) { return QVariant(r.birth); }},
+    {"logical", "ACTIVE", [](const Row& a, const Row& b) { return cmp(int(a.active), int(b.active)); },
+     [](const Row& r) { return QVariant(r.active); }},
+    {"upper and date", "UPPER(NAME)+DTOS(BIRTH)",
+     [](const Row& a, const Row& b) {
+         const auto key = [](const Row& r) {
+             return padded(r.name.toUpper(), 12) +
+                    (r.birth.isValid() ? r.birth.toString("yyyyMMdd").toLatin1() : QByteArray(8, ' '));
+         };
+         return cmpBytes(key(a), key(b));
+     },
+     [](const Row& r) { return QVariant(r.name.toUpper()); }},
+    {"text of a number and a name", "STR(CODE+100,8,2)+LEFT(NAME,4)",
+     [](const Row& a, const Row& b) {
+         const auto key = [](const Row& r) {
+             return QString::number(r.code + 100, 'f', 2).rightJustified(8).toLatin1() +
+                    padded(r.name, 12).left(4);
+         };
+         return cmpBytes(key(a), key(b));
+     },
+     [](const Row& r) { return QVariant(QString::number(r.code + 100, 'f', 2).rightJustified(8)); }},
+};
+
+struct FormatCase {
+    const char* name;
+    DbfFormat format;
+    const char* extension; // the index file
+};
+const std::vector<FormatCase> kFormats = {{"NTX", DbfFormat::DBase3, "ntx"},
+                                          {"CDX", DbfFormat::FoxPro, "cdx"}};
+
+class DbfIndexFiles : public testing::TestWithParam<FormatCase> {
+protected:
+    QString tablePath() const { return testenv::root() + "/practice.dbf"; }
+    QString indexPath(int order) const {
+        return GetParam().extension == QLatin1String("ntx")
+                   ? testenv::root() + QStringLiteral("/key%1.ntx").arg(order)
+                   : DbfTable::structuralIndexPathFor(tablePath());
+    }
+
+    void fill(int count, quint32 seed) {
+        ASSERT_TRUE(DbfTable::create(tablePath(), kFields, GetParam().format));
+        DbfTable table;
+        ASSERT_TRUE(table.open(tablePath()));
+        QRandomGenerator random(seed);
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(appendRow(table, randomRow(random)));
+    }
+    bool appendRow(DbfTable& table, const Row& row) {
+        m_rows.push_back(row);
+        return table.appendRow({row.name, row.code, row.birth, row.active, QStringLiteral("σημείωση")});
+    }
+    static Row rowOf(const DbfTable& table) {
+        return {table.fieldGet("NAME").toString(), table.fieldGet("CODE").toDouble(),
+                table.fieldGet("BIRTH").toDate(), table.fieldGet("ACTIVE").toBool()};
+    }
+    void createAll(DbfTable& table) {
+        for (size_t k = 0; k < kKeys.size(); ++k)
+            ASSERT_TRUE(table.createIndex(indexPath(int(k)), QString::fromLatin1(kKeys[k].expression),
+                                          QStringLiteral("K%1").arg(k)))
+                << table.error().english.toStdString();
+    }
+    void openAll(DbfTable& table, DbfTable::OpenMode mode = DbfTable::OpenMode::Shared) {
+        ASSERT_TRUE(table.open(tablePath(), mode)) << table.error().english.toStdString();
+        if (GetParam().extension == QLatin1String("ntx")) {
+            for (size_t k = 0; k < kKeys.size(); ++k)
+                ASSERT_TRUE(table.openIndex(indexPath(int(k)))) << table.error().english.toStdString();
+        }
+        ASSERT_EQ(table.orderCount(), int(kKeys.size()));
+    }
+    // Record numbers in the order the key's values give (ties by record number).
+    std::vector<qint64> expectedOrder(const KeyCase& key, const std::vector<qint64>& present) const {
+        std::vector<qint64> order = present;
+        std::stable_sort(order.begin(), order.end(), [&](qint64 a, qint64 b) {
+            return key.compare(m_rows[size_t(a - 1)], m_rows[size_t(b - 1)]) < 0;
+        });
+        return order;
+    }
+    void expectAgreesWithScan(DbfTable& table, const std::vector<qint64>& present) {
+        for (size_t k = 0; k < kKeys.size(); ++k) {
+            SCOPED_TRACE(kKeys[k].name);
+            const std::vector<qint64> expected = expectedOrder(kKeys[k], present);
+            ASSERT_TRUE(table.setOrder(int(k) + 1));
+            std::vector<qint64> forward;
+            for (table.goTop(); !table.eof(); table.skip())
+                forward.push_back(table.recNo());
+            ASSERT_EQ(table.status(), DbfStatus::Ok) << table.error().english.toStdString();
+            EXPECT_EQ(forward, expected);
+            std::vector<qint64> backward;
+            for (table.goBottom(); !table.bof(); table.skip(-1)) {
+                backward.push_back(table.recNo());
+                if (backward.size() > present.size())
+                    break;
+            }
+            std::reverse(backward.begin(), backward.end());
+            EXPECT_EQ(backward, expected);
+            // A seek finds the first record, in this order, whose key begins
+            // with the value sought (numbers, dates, logicals: equals it).
+            QRandomGenerator random(7);
+            for (int probe = 0; probe < 40 && !expected.empty(); ++probe) {
+                const Row& wanted = m_rows[size_t(expected[size_t(random.bounded(int(expected.size())))] - 1)];
+                const QVariant value = kKeys[k].seekValue(wanted);
+                const auto matches = [&](qint64 recno) {
+                    const QVariant mine = kKeys[k].seekValue(m_rows[size_t(recno - 1)]);
+                    return value.typeId() == QMetaType::QString
+                               ? mine.toString().startsWith(value.toString())
+                               : mine == value;
+                };
+                const auto first = std::find_if(expected.begin(), expected.end(), matches);
+                ASSERT_NE(first, expected.end());
+                EXPECT_TRUE(table.seek(value)) << value.toString().toStdString();
+                EXPECT_EQ(table.recNo(), *first) << value.toString().toStdString();
+            }
+        }
+    }
+
+    std::vector<Row> m_rows;
+};
+
+TEST_P(DbfIndexFiles, AgreeWithAFullScanAfterReopening) {
+    fill(1500, 11);
+    {
+        DbfTable table;
+        ASSERT_TRUE(table.open(tablePath(), DbfTable::OpenMode::Exclusive));
+        createAll(table);
+    }
+    DbfTable table;
+    openAll(table);
+    std::vector<qint64> all(m_rows.size());
+    std::iota(all.begin(), all.end(), 1);
+    expectAgreesWithScan(table, all);
+
+    // Soft seek of a key between two others stops on the larger one.
+    ASSERT_TRUE(table.setOrder(2));
+    EXPECT_FALSE(table.seek(QVariant(-10000.5), true));
+    EXPECT_FALSE(table.eof()) << "a soft seek below every key lands on the first";
+    EXPECT_FALSE(table.seek(QVariant(1e9), true));
+    EXPECT_TRUE(table.eof()) << "a soft seek past every key is at the end";
+    EXPECT_FALSE(table.seek(QVariant(-10000.5)));
+    EXPECT_TRUE(table.eof()) << "a plain seek that misses is at the end";
+}
+
+TEST_P(DbfIndexFiles, EveryWriteThroughAnyTableObjectUpdatesEveryOpenIndex) {
+    fill(300, 12);
+    {
+        DbfTable table;
+        ASSERT_TRUE(table.open(tablePath(), DbfTable::OpenMode::Exclusive));
+        createAll(table);
+    }
+    DbfTable writer, reader;
+    openAll(writer);
+    openAll(reader);
+    ASSERT_TRUE(reader.setOrder(1));
+    ASSERT_TRUE(reader.goTop());
+
+    // Thousands of changes: pages split, empty and merge on the way.
+    QRandomGenerator random(13);
+    for (int i = 0; i < 3000; ++i) {
+        if (random.bounded(4) == 0) {
+            ASSERT_TRUE(appendRow(writer, randomRow(random))) << writer.error().english.toStdString();
+            continue;
+        }
+        const qint64 recno = 1 + random.bounded(int(m_rows.size()));
+        ASSERT_TRUE(writer.goTo(recno));
+        const Row row = randomRow(random);
+        m_rows[size_t(recno - 1)] = row;
+        ASSERT_TRUE(writer.fieldPut("NAME", row.name));
+        ASSERT_TRUE(writer.fieldPut("CODE", row.code));
+        ASSERT_TRUE(writer.fieldPut("BIRTH", row.birth));
+        ASSERT_TRUE(writer.fieldPut("ACTIVE", row.active));
+        ASSERT_TRUE(writer.commit()) << writer.error().english.toStdString();
+    }
+    std::vector<qint64> all(m_rows.size());
+    std::iota(all.begin(), all.end(), 1);
+    {
+        SCOPED_TRACE("the other table object");
+        expectAgreesWithScan(reader, all);
+    }
+    writer.close();
+    reader.close();
+    DbfTable reopened;
+    openAll(reopened);
+    SCOPED_TRACE("after reopening");
+    expectAgreesWithScan(reopened, all);
+}
+
+TEST_P(DbfIndexFiles, PackAndZapRebuildTheIndexesAndNeedTheTableExclusive) {
+    fill(200, 14);
+    DbfTable table;
+    ASSERT_TRUE(table.open(tablePath(), DbfTable::OpenMode::Exclusive));
+    createAll(table);
+    std::vector<Row> kept;
+    for (qint64 r = 1; r <= 200; ++r) {
+        ASSERT_TRUE(table.goTo(r));
+        if (r % 3 == 0)
+            ASSERT_TRUE(table.deleteRecord());
+        else
+            kept.push_back(m_rows[size_t(r - 1)]);
+    }
+    ASSERT_TRUE(table.pack()) << table.error().english.toStdString();
+    m_rows = kept;
+    EXPECT_EQ(table.recCount(), qint64(kept.size()));
+    std::vector<qint64> all(kept.size());
+    std::iota(all.begin(), all.end(), 1);
+    expectAgreesWithScan(table, all);
+    ASSERT_TRUE(table.goTo(1));
+    EXPECT_EQ(table.fieldGet("NOTES").toString(), QStringLiteral("σημείωση")) << "memos survive the pack";
+    table.close();
+
+    DbfTable shared;
+    openAll(shared);
+    EXPECT_FALSE(shared.rebuildIndexes());
+    EXPECT_EQ(shared.status(), DbfStatus::InUse);
+    shared.close();
+
+    DbfTable exclusive;
+    openAll(exclusive, DbfTable::OpenMode::Exclusive);
+    ASSERT_TRUE(exclusive.zap());
+    for (int k = 1; k <= exclusive.orderCount(); ++k) {
+        ASSERT_TRUE(exclusive.setOrder(k));
+        ASSERT_TRUE(exclusive.goTop());
+        EXPECT_TRUE(exclusive.eof());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DbfIndexFiles, testing::ValuesIn(kFormats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DbfIndexFile, ACompoundFileCountsItsTagsAndAKeyThatDoesNotFitIsRefused) {
+    const QString path = testenv::root() + "/tags.dbf";
+    ASSERT_TRUE(DbfTable::create(path, kFields, DbfFormat::FoxPro));
+    DbfTable table;
+    ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Exclusive));
+    const QString cdx = DbfTable::structuralIndexPathFor(path);
+    EXPECT_EQ(cdx, testenv::root() + "/tags.cdx");
+    ASSERT_TRUE(table.createIndex(cdx, "NAME", "BYNAME"));
+    ASSERT_TRUE(table.createIndex(cdx, "CODE", "BYCODE"));
+    ASSERT_TRUE(table.createIndex(cdx, "UPPER(NAME)", "BYNAME")) << "a tag of the same name is replaced";
+    EXPECT_EQ(DbfTable::indexOrderCount(cdx), 2);
+    EXPECT_EQ(table.orderTag(1), QStringLiteral("BYCODE"));
+    EXPECT_EQ(table.orderTag(2), QStringLiteral("BYNAME"));
+    EXPECT_EQ(table.orderKey(2), QStringLiteral("UPPER(NAME)"));
+
+    struct Refused {
+        const char* expression;
+        const char* why;
+    };
+    for (const Refused& r : {Refused{"NOSUCH", "an unknown field"}, Refused{"NAME +", "a syntax error"},
+                             Refused{"TRIM(NAME)", "a key of no width"},
+                             Refused{"NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME+NAME",
+                                     "a key too long"}}) {
+        SCOPED_TRACE(r.why);
+        EXPECT_FALSE(table.createIndex(cdx, r.expression, "BAD"));
+        EXPECT_EQ(table.status(), DbfStatus::BadIndex);
+        EXPECT_FALSE(table.error().greek.isEmpty());
+    }
+    EXPECT_EQ(DbfTable::indexOrderCount(cdx), 2);
+    table.close();
+
+    DbfTable reopened;
+    ASSERT_TRUE(reopened.open(path));
+    EXPECT_EQ(reopened.orderCount(), 2) << "the table's own CDX opens with it";
+}
+
+} // namespace dbf_index_test
