@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -201,7 +202,12 @@ VAVIZUZEZEZITOLVARIN::VAVIZUZEZEZITOLVARIN(QWidget* owner) : VELTOSQLFINDWINDOW(
     showDay();
     LENABLEDDOCTOR = false;
     m_doctor->setEnabled(false);
-    m_date->setFocus();
+    // The date takes the focus once the window is shown in the work area:
+    // taken now, it would make the window active before the area holds it.
+    QTimer::singleShot(0, m_date, [date = m_date] {
+        if (date->isVisible())
+            date->setFocus();
+    });
     resize(DialogResource::toPixels(QSize(604, 317), font()));
 }
 

@@ -40,6 +40,8 @@ class ESCMULTILINEEDIT : public QPlainTextEdit {
 public:
     explicit ESCMULTILINEEDIT(QWidget* owner = nullptr) : QPlainTextEdit(owner) {
         installEscapeRule(this);
+        // Tab leaves for the next control, as in every other field.
+        setTabChangesFocus(true);
     }
 };
 

@@ -81,6 +81,9 @@ QString defaultReadyCommentsMethod() {
 
 VELTOMULTILINEEDIT::VELTOMULTILINEEDIT(QWidget* owner) : QPlainTextEdit(owner) {
     setToolTip(greekOrEnglish(kTip, kTipEnglish));
+    // Tab leaves for the next control, as in every other field: typed into
+    // the note it would keep a keyboard user there.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, &VELTOMULTILINEEDIT::changed);
     rebuildPopup();
 }

@@ -2,8 +2,13 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "controls/RightSle.h"
@@ -11,6 +16,8 @@
 #include "sql/SqlDialect.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlTable.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -93,6 +100,42 @@ void resizeDialog(QDialog* dialog, QTreeWidget* list, const QList<QPushButton*>&
     list->setGeometry(list->x(), listBottom - (height - 80), width - 30, height - 80);
     for (QPushButton* button : buttons)
         button->move(button->x(), height - 10 - button->height());
+    fitColumnsToRows(list);
+}
+
+void fitColumnsToRows(QTreeWidget* list)
+{
+    int total = 0;
+    const QFontMetrics metrics(list->font());
+    const int margin = 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+    int last = -1;
+    for (int i = 0; i < list->columnCount(); ++i)
+        if (!list->isColumnHidden(i))
+            last = i;
+    // The last column stretches over the room left: it counts for what it needs.
+    const bool lastStretches = list->header()->stretchLastSection();
+    for (int i = 0; i <= last; ++i) {
+        if (list->isColumnHidden(i))
+            continue;
+        int needed = list->header()->sectionSizeHint(i);
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            needed = std::max(needed, metrics.horizontalAdvance(list->topLevelItem(row)->text(i)) + margin);
+        const bool stretched = i == last && lastStretches;
+        if (!stretched && needed > list->columnWidth(i))
+            list->setColumnWidth(i, needed);
+        total += stretched ? needed : list->columnWidth(i);
+    }
+    // The list and its dialog grow by what the columns need beyond the
+    // list's room, as far as the screen allows.
+    const int room = list->width() - 2 * list->frameWidth() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QWidget* dialog = list->window();
+    if (total <= room || !dialog || dialog == list)
+        return;
+    const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    const int spare = screen ? screen->availableGeometry().width() - dialog->width() : total - room;
+    const int wider = std::min(total - room, std::max(0, spare));
+    dialog->setFixedWidth(dialog->width() + wider);
+    list->resize(list->width() + wider, list->height());
 }
 
 void finishLoading(QTreeWidget* list, QPushButton* ok, bool atLeastOneRow)
@@ -107,6 +150,7 @@ void finishLoading(QTreeWidget* list, QPushButton* ok, bool atLeastOneRow)
         list->setCurrentItem(list->topLevelItem(0), column);
         list->setFocus();
     }
+    fitColumnsToRows(list);
 }
 
 } // namespace selectlist

@@ -51,6 +51,9 @@ void resizeDialog(QDialog* dialog, QTreeWidget* list, const QList<QPushButton*>&
 
 // After filling: OK only with rows, the first row selected and focused.
 void finishLoading(QTreeWidget* list, QPushButton* ok, bool atLeastOneRow);
+// Every shown column as wide as its caption and its widest entry; the list
+// and its dialog grow to show them whole (up to the screen's width).
+void fitColumnsToRows(QTreeWidget* list);
 
 } // namespace selectlist
 

@@ -12,6 +12,7 @@
 #include "framework/DataWindowBehaviour.h"
 #include "framework/WindowPlacement.h"
 #include "gui/CloseBox.h"
+#include "gui/EnterOnButton.h"
 #include "gui/WindowGeometry.h"
 #include "platform/settings/RegistryManager.h"
 
@@ -80,6 +81,7 @@ void VELTODIALOG::declareControls(const QList<ControlSpec>& specs) {
 
 QPushButton* VELTODIALOG::addButton(const QString& name, const QStringList& caption,
                                     std::function<void()> slot) {
+    enterPressesFocusedButton();
     auto* button = new QPushButton(GLT(caption), this);
     button->setObjectName(name);
     button->setAutoDefault(false);

@@ -17,11 +17,13 @@
 #include "framework/ModalMessageFilter.h"
 #include "framework/ModalSiblings.h"
 #include "framework/VeltoTabWidget.h"
+#include "gui/EnterOnButton.h"
 #include "menus/menu/VeltoMenu.h"
 #include "platform/settings/RegistryManager.h"
 
 VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
 {
+    enterPressesFocusedButton();
     setAttribute(Qt::WA_DeleteOnClose);
     m_body = new QWidget(this);
     m_bodyLayout = new QVBoxLayout(m_body);
@@ -225,6 +227,19 @@ void showDataWindow(VELTOWINDOW* window, QWidget* owner)
         // Closing it returns to the window it was opened from.
         window->setOpener(opener ? opener : area->activeSubWindow());
         area->addSubWindow(window);
+        // A control that took the focus while the window was being made made
+        // the window active before the work area held it: the area, which
+        // learns of activations only from its own windows, would go on taking
+        // the window before it for the active one (its menu shown, the next
+        // window key only raising this one). The window before it is
+        // activated again, which leaves every other window inactive, this
+        // one too; showing this one then activates it as the area knows.
+        if ((window->windowState() & Qt::WindowActive) && area->activeSubWindow() != window) {
+            if (QMdiSubWindow* before = area->activeSubWindow()) {
+                area->setActiveSubWindow(nullptr);
+                area->setActiveSubWindow(before);
+            }
+        }
         window->GETORIGINALWINDOWMETRICS();
         window->SETPERCENTDIMENSIONS(93, 75);
     }

@@ -77,6 +77,9 @@ void VELTOWINDOW::SHOW() {
         setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     }
     show();
+    // The window shown is the one the keys go to, as the work area knows it.
+    if (QMdiArea* area = mdiArea(); area && area->activeSubWindow() != this && !isMinimized())
+        area->setActiveSubWindow(this);
     if (!LOPENASMODAL)
         return;
     m_openLock = std::make_unique<ModalSiblingLock>(this);

@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "core/ClassRegistry.h"
+#include "gui/EnterOnButton.h"
 #include "gui/ThemeIcon.h"
 
 Q_LOGGING_CATEGORY(lcDialogResource, "tolvarin.dialogs")
@@ -115,6 +116,8 @@ QWidget* makeControl(const DialogControlSpec& spec, QWidget* dialog)
     if (kind == QLatin1String("multiline")) {
         auto* edit = fromClass<QPlainTextEdit>(spec, dialog);
         edit->setPlainText(spec.text);
+        // Tab leaves for the next control, as in every other field.
+        edit->setTabChangesFocus(true);
         return edit;
     }
     if (kind == QLatin1String("richedit")) {
@@ -261,6 +264,7 @@ bool build(QWidget* dialog, const QString& name)
 
 bool build(QWidget* dialog, const DialogResourceSpec& spec)
 {
+    enterPressesFocusedButton();
     const QFont font = fontFor(spec.fontFamily, spec.fontPointSize);
     dialog->setFont(font);
     dialog->setWindowTitle(spec.caption);

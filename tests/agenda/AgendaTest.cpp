@@ -313,7 +313,8 @@ TEST_P(Agenda, ByKeyboardTheDayTypedAndTheDoctorChosenAreReadOncePerChoice) {
         for (int round = 0; round < 3; ++round)
             QCoreApplication::processEvents(); // what the key queued, and what that queued
     };
-    ASSERT_EQ(QApplication::focusWidget(), date) << "the day view opens on its date";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == date; }))
+        << "the day view opens on its date";
 
     struct DayCase {
         QString typed;
@@ -524,6 +525,45 @@ TEST_P(Agenda, NewEditAndDeleteThroughTheDialog) {
     EXPECT_EQ(log[0].key, id);
     EXPECT_TRUE(listed(view).isEmpty());
     EXPECT_FALSE(child<QPushButton>(view, "DeleteButton")->isEnabled());
+    view->close();
+}
+
+// By keys alone: Tab leaves the note (never typed into it) for the buttons,
+// and Enter presses the button that has the focus, not the dialog's OK.
+TEST_P(Agenda, ByKeysTabLeavesTheNoteAndEnterPressesTheFocusedButton) {
+    VAVIZUZEZEZITOLVARIN* view = openDayView();
+    const struct {
+        const char* button;
+        const char* note;
+        bool stored;
+    } cases[] = {{"CANCELBUTTON", "ΑΚΥΡΟ", false}, {"OKBUTTON", "ΜΕ ΠΛΗΚΤΡΑ", true}};
+    for (const auto& c : cases) {
+        const QString note = QString::fromUtf8(c.note);
+        testenv::expectModal([&](QDialog& dialog) {
+            dialog.show();
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            auto* name = child<QLineEdit>(&dialog, "ASTHENNAME");
+            name->setFocus();
+            typeText(name, QStringLiteral("ΠΑΠΑΔ"));
+            testenv::expectModal(pickPatient(QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ")));
+            QTest::keyClick(name, Qt::Key_Tab);
+            auto* notes = child<QPlainTextEdit>(&dialog, "NOTES");
+            EXPECT_EQ(QApplication::focusWidget(), notes);
+            typeText(notes, note);
+            QTest::keyClick(notes, Qt::Key_Tab);
+            EXPECT_EQ(notes->toPlainText(), note) << "Tab is not typed into the note";
+            auto* button = child<QPushButton>(&dialog, c.button);
+            for (int step = 0; step < 4 && QApplication::focusWidget() != button; ++step)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), button) << c.button;
+            QTest::keyClick(button, Qt::Key_Return);
+            return dialog.result();
+        });
+        click(view, "NewButton");
+        EXPECT_EQ(count(QStringLiteral("ACode = 123456 AND Notes = ") + ASSQLSTRING(note)), c.stored ? 1 : 0)
+            << c.button;
+    }
     view->close();
 }
 

@@ -2,9 +2,13 @@
 // dialog left as a user leaves it, the program started again (its settings
 // read afresh), the dialog shows the new value.
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/ModalRunner.h"
+#include "dialogs/DataSourceDialog.h"
 #include "dialogs/MemoZoomDialog.h"
 #include "maintenance/DatabaseMaintenanceWindow.h"
 #include "menus/dialogs/TipDialog.h"
@@ -65,6 +70,51 @@ int memoFontShown(const std::function<void(VELTOMEMOZOOMDIALOG&)>& user = {})
     VELTOMEMOZOOMDIALOG zoom(nullptr, QStringLiteral("κείμενο"), QStringLiteral("Σχόλια"));
     zoom.SHOW();
     return size;
+}
+
+// The connection settings as a user types them: the server chosen, its
+// address filled (a port where nothing listens: the trial fails at once and
+// the user stores the settings all the same), then the case's own change.
+const QString kDataSource = QStringLiteral("TOLVARIN_SETTINGS");
+
+void connectionSettings(const std::function<void(DDODBCCONNECT&)>& change)
+{
+    testenv::expectModal([&](QDialog& shown) {
+        auto& dialog = static_cast<DDODBCCONNECT&>(shown);
+        QTest::mouseClick(dialog.serverChoice(), Qt::LeftButton, {}, QPoint(6, dialog.serverChoice()->height() / 2));
+        if (dialog.hostEdit()->text().isEmpty())
+            QTest::keyClicks(dialog.hostEdit(), QStringLiteral("127.0.0.1"));
+        dialog.portEdit()->setValue(1);
+        change(dialog);
+        testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return dialog.result();
+    });
+    DDODBCCONNECT dialog(kDataSource);
+    dialog.Show();
+    EXPECT_TRUE(dialog.LCONFIRMED);
+}
+
+void retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// What the connection dialog shows in a field when opened again.
+QString connectionShown(const std::function<QString(DDODBCCONNECT&)>& field)
+{
+    QString shown;
+    testenv::expectModal([&](QDialog& dialog) {
+        shown = field(static_cast<DDODBCCONNECT&>(dialog));
+        dialog.reject();
+        return dialog.result();
+    });
+    DDODBCCONNECT dialog(kDataSource);
+    dialog.Show();
+    return shown;
 }
 
 struct SettingCase {
@@ -128,6 +178,30 @@ const SettingCase kCases[] = {
     {"memo zoom font size",
      [] { memoFontShown([](VELTOMEMOZOOMDIALOG& zoom) { click(&zoom, "ZOOMINBUTTON"); }); },
      [] { return QString::number(memoFontShown()); }, QStringLiteral("9")},
+    {"connection: a server instead of the embedded database",
+     [] { connectionSettings([](DDODBCCONNECT&) {}); },
+     [] {
+         return connectionShown([](DDODBCCONNECT& d) {
+             return d.serverChoice()->isChecked() ? QStringLiteral("server") : QStringLiteral("embedded");
+         });
+     },
+     QStringLiteral("server")},
+    {"connection: server address",
+     [] { connectionSettings([](DDODBCCONNECT& d) { retype(d.hostEdit(), QStringLiteral("localhost")); }); },
+     [] { return connectionShown([](DDODBCCONNECT& d) { return d.hostEdit()->text(); }); },
+     QStringLiteral("localhost")},
+    {"connection: port",
+     [] { connectionSettings([](DDODBCCONNECT& d) { d.portEdit()->setValue(2); }); },
+     [] { return connectionShown([](DDODBCCONNECT& d) { return QString::number(d.portEdit()->value()); }); },
+     QStringLiteral("2")},
+    {"connection: database",
+     [] { connectionSettings([](DDODBCCONNECT& d) { retype(d.databaseEdit(), QStringLiteral("practice")); }); },
+     [] { return connectionShown([](DDODBCCONNECT& d) { return d.databaseEdit()->text(); }); },
+     QStringLiteral("practice")},
+    {"connection: login",
+     [] { connectionSettings([](DDODBCCONNECT& d) { retype(d.userEdit(), QStringLiteral("reception")); }); },
+     [] { return connectionShown([](DDODBCCONNECT& d) { return d.userEdit()->text(); }); },
+     QStringLiteral("reception")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fields, SettingsDialogs, testing::ValuesIn(kCases));

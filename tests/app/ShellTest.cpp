@@ -347,6 +347,46 @@ TEST_F(ShellFixture, MenuKeysAndToolbarOpenTheWorkingWindowsOnce)
     EXPECT_EQ(shell->mdiArea()->subWindowList().size(), 2);
 }
 
+// The key of a window already open brings it forward with the keyboard: what
+// the user types next lands in it, never in the window left behind it.
+struct WindowKeys : ShellFixture, testing::WithParamInterface<bool> {};
+
+TEST_P(WindowKeys, TheKeyOfAnOpenWindowGivesItTheKeyboard)
+{
+    auto shell = makeShell();
+    shell->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+    const auto typeInto = [&](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shell.get(), key,
+                        Qt::AltModifier);
+        QApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    // Either window opened first, alone in the work area.
+    const Qt::Key first = GetParam() ? Qt::Key_A : Qt::Key_R;
+    const Qt::Key second = GetParam() ? Qt::Key_R : Qt::Key_A;
+    typeInto(first);
+    typeInto(second);
+    ASSERT_TRUE(DWFINDASTHEN_Handle && VAVIZUZEZEZITOLVARIN_Handle);
+    EXPECT_EQ(shell->mdiArea()->activeSubWindow(),
+              (second == Qt::Key_R ? VAVIZUZEZEZITOLVARIN_Handle : DWFINDASTHEN_Handle).data())
+        << "the window opened last";
+    for (int round = 0; round < 2; ++round) {
+        QWidget* focus = typeInto(Qt::Key_A);
+        EXPECT_EQ(shell->mdiArea()->activeSubWindow(), DWFINDASTHEN_Handle.data()) << round;
+        ASSERT_NE(focus, nullptr) << round;
+        EXPECT_TRUE(DWFINDASTHEN_Handle->isAncestorOf(focus)) << round << " " << focus->objectName().toStdString();
+        focus = typeInto(Qt::Key_R);
+        EXPECT_EQ(shell->mdiArea()->activeSubWindow(), VAVIZUZEZEZITOLVARIN_Handle.data()) << round;
+        ASSERT_NE(focus, nullptr) << round;
+        EXPECT_TRUE(VAVIZUZEZEZITOLVARIN_Handle->isAncestorOf(focus))
+            << round << " " << focus->objectName().toStdString();
+    }
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("SF_DATE")) << "the day view's date";
+}
+
+INSTANTIATE_TEST_SUITE_P(ListFirst, WindowKeys, testing::Bool());
+
 // Help from the menu bar: the version news opens; items with nothing behind
 // them on this system say so instead of doing nothing.
 TEST_F(ShellFixture, HelpItemsOpenTheNewsOrSaySo)

@@ -1,6 +1,7 @@
 // The patient picker and the patient name over a small practice, the picker
 // driven as a user drives it, on SQLite and PostgreSQL.
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -196,6 +197,31 @@ TEST_P(PatientPicker, KeysAndMousePickExactlyTheHighlightedPatient) {
         EXPECT_EQ(SELECTASTHEN(nullptr, c.prefix, QString()), c.expected) << c.what;
     }
     EXPECT_EQ(testenv::pendingModals(), 0);
+}
+
+// A long name and its father's name are shown whole: the columns take the
+// width of their widest entry and the dialog grows to show them.
+TEST_P(PatientPicker, LongNamesAreShownWhole) {
+    run(QStringLiteral("INSERT INTO Asthen (ACode, AOnEpon, AFather) VALUES (?, ?, ?)"),
+        {77, QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΥ-ΚΩΝΣΤΑΝΤΙΝΙΔΟΥ ΑΙΚΑΤΕΡΙΝΗ"),
+         QStringLiteral("ΧΑΡΑΛΑΜΠΟΣ")});
+    testenv::expectModal([&](QDialog& d) {
+        auto& dialog = static_cast<VELTOSQLSELECTDIALOG&>(d);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        QTreeWidget* list = dialog.list();
+        const QFontMetrics metrics(list->font());
+        for (int column : {1, 2}) {
+            const int right = list->header()->sectionViewportPosition(column) + list->columnWidth(column);
+            EXPECT_LE(right, list->viewport()->width()) << "column " << column << " in view";
+            for (int row = 0; row < list->topLevelItemCount(); ++row)
+                EXPECT_GT(list->columnWidth(column),
+                          metrics.horizontalAdvance(list->topLevelItem(row)->text(column)))
+                    << "column " << column << ", row " << row;
+        }
+        QTest::keyClick(list, Qt::Key_Return);
+        return d.result();
+    });
+    EXPECT_EQ(SELECTASTHEN(nullptr, QStringLiteral("ΠΑΠ"), QString()), 123456);
 }
 
 TEST_P(PatientPicker, NameOfACodeIsTheTrimmedStoredName) {

@@ -616,3 +616,36 @@ TEST_P(PatientWindowTest, TabFollowsTheControlsOfTheHeaderThenOfThePageShown)
     }
     window->close();
 }
+
+// Enter on the button that has the focus presses it, as Space does: a new
+// patient typed and finished by keys alone is stored, a window left by
+// Enter on "Εξοδος" stores nothing.
+TEST_P(PatientWindowTest, EnterOnTheFocusedButtonPressesIt)
+{
+    area->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* button;
+        bool stored;
+    } cases[] = {{Qt::Key_Return, Qt::NoModifier, "OKButton", true},
+                 {Qt::Key_Enter, Qt::KeypadModifier, "OKButton", true},
+                 {Qt::Key_Return, Qt::NoModifier, "CancelButton", false}};
+    for (const auto& c : cases) {
+        const qint64 before = patients();
+        QPointer<DWASTHEN> window = open(1);
+        ASSERT_TRUE(window);
+        const qint64 code = window->ACODE().toLongLong();
+        type(window, "AONEPON", QStringLiteral("ΠΛΗΚΤΡΟΛΟΓΙΟ %1").arg(code));
+        auto* button = window->findChild<QPushButton*>(QString::fromLatin1(c.button));
+        button->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), button) << c.button;
+        QTest::keyClick(button, c.key, c.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !isOpen(window); })) << c.button;
+        EXPECT_EQ(patients(), before + (c.stored ? 1 : 0)) << c.button;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Asthen WHERE ACode = ?"), {code}), c.stored ? 1 : 0)
+            << c.button;
+    }
+}
