@@ -3,19 +3,13 @@
 // popup (on the editor the popup belongs to) and the view styles of the
 // window's toolbar. Each is a virtual slot, so a window may take any over.
 #include <QApplication>
-#include <QFontDialog>
 #include <QLoggingCategory>
-#include <QTextBlock>
 #include <QTextEdit>
-#include <QTextList>
 
-#include "core/ModalRunner.h"
-#include "dialogs/ReadyComments.h"
-#include "dialogs/RtfZoomDialog.h"
 #include "framework/VeltoWindow.h"
-#include "gui/RichEdit.h"
 #include "menus/menu/CommandRouting.h"
 #include "menus/toolbar/VeltoToolbarBase.h"
+#include "office/TextEditorPopup.h"
 
 namespace {
 
@@ -35,45 +29,21 @@ QTextEdit* focusedEditor(const char* command) {
     return editorOf(QApplication::focusWidget(), command);
 }
 
-void setBullets(QTextEdit* edit, bool on) {
-    QTextCursor cursor = edit->textCursor();
-    if (on) {
-        if (!cursor.currentList())
-            cursor.createList(QTextListFormat::ListDisc);
-        return;
-    }
-    if (QTextList* list = cursor.currentList())
-        list->remove(cursor.block());
-    QTextBlockFormat plain = cursor.blockFormat();
-    plain.setIndent(0);
-    cursor.setBlockFormat(plain);
-}
-
-void chooseFont(QTextEdit* edit) {
-    if (auto* rich = qobject_cast<RICHEDIT*>(edit)) {
-        rich->RTFCHANGEFONT();
-        return;
-    }
-    QFontDialog dialog(edit->currentFont(), edit);
-    if (runModal(dialog) == QDialog::Accepted)
-        edit->setCurrentFont(dialog.selectedFont());
-}
-
 } // namespace
 
 void VELTOWINDOW::FONTBUTTON() {
     if (QTextEdit* edit = focusedEditor("FONTBUTTON"))
-        chooseFont(edit);
+        VELTOTEXTEDITORACTIONS(edit).FONT();
 }
 
 void VELTOWINDOW::BULLETBUTTON() {
     if (QTextEdit* edit = focusedEditor("BULLETBUTTON"))
-        setBullets(edit, true);
+        VELTOTEXTEDITORACTIONS(edit).BULLET_WITH();
 }
 
 void VELTOWINDOW::NUMBERBUTTON() {
     if (QTextEdit* edit = focusedEditor("NUMBERBUTTON"))
-        setBullets(edit, false);
+        VELTOTEXTEDITORACTIONS(edit).BULLET_WITHOUT();
 }
 
 void VELTOWINDOW::ALIGNLEFT() {
@@ -93,67 +63,62 @@ void VELTOWINDOW::ALIGNRIGHT() {
 
 void VELTOWINDOW::TEXTEDITOR_SUGGEST(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_SUGGEST"))
-        VELTOGETREADYCOMMENTSTEXTEDITOR(edit);
+        VELTOTEXTEDITORACTIONS(edit).SUGGEST();
 }
 
 void VELTOWINDOW::TEXTEDITOR_FONT(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_FONT"))
-        chooseFont(edit);
+        VELTOTEXTEDITORACTIONS(edit).FONT();
 }
 
 void VELTOWINDOW::TEXTEDITOR_OPENEDITOR(QObject* control) {
-    auto* rich = qobject_cast<RICHEDIT*>(control);
-    if (!editorOf(control, "TEXTEDITOR_OPENEDITOR") || !rich)
-        return;
-    VELTORTFZOOMDIALOG dialog(this, rich->TEXTVALUE(), windowTitle());
-    dialog.SHOW();
-    if (dialog.LOKPRESSED)
-        rich->setTEXTVALUE(dialog.CRTFTEXT);
+    if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_OPENEDITOR"))
+        VELTOTEXTEDITORACTIONS(edit).OPENEDITOR();
 }
 
 void VELTOWINDOW::TEXTEDITOR_BULLET_WITH(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_BULLET_WITH"))
-        setBullets(edit, true);
+        VELTOTEXTEDITORACTIONS(edit).BULLET_WITH();
 }
 
 void VELTOWINDOW::TEXTEDITOR_BULLET_WITHOUT(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_BULLET_WITHOUT"))
-        setBullets(edit, false);
+        VELTOTEXTEDITORACTIONS(edit).BULLET_WITHOUT();
 }
 
 void VELTOWINDOW::TEXTEDITOR_UNDO(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_UNDO"))
-        edit->undo();
+        VELTOTEXTEDITORACTIONS(edit).UNDO();
 }
 
 void VELTOWINDOW::TEXTEDITOR_CUT(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_CUT"))
-        edit->cut();
+        VELTOTEXTEDITORACTIONS(edit).CUT();
 }
 
 void VELTOWINDOW::TEXTEDITOR_COPY(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_COPY"))
-        edit->copy();
+        VELTOTEXTEDITORACTIONS(edit).COPY();
 }
 
 void VELTOWINDOW::TEXTEDITOR_PASTE(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_PASTE"))
-        edit->paste();
+        VELTOTEXTEDITORACTIONS(edit).PASTE();
 }
 
 void VELTOWINDOW::TEXTEDITOR_ALIGNLEFT(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_ALIGNLEFT"))
-        edit->setAlignment(Qt::AlignLeft);
+        VELTOTEXTEDITORACTIONS(edit).ALIGNLEFT();
 }
 
 void VELTOWINDOW::TEXTEDITOR_ALIGNCENTER(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_ALIGNCENTER"))
-        edit->setAlignment(Qt::AlignHCenter);
+        VELTOTEXTEDITORACTIONS(edit).ALIGNCENTER();
 }
 
 void VELTOWINDOW::TEXTEDITOR_ALIGNRIGHT(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_ALIGNRIGHT"))
-        edit->setAlignment(Qt::AlignRight);
+        VELTOTEXTEDITORACTIONS(edit).ALIGNRIGHT();
 }
 
 void VELTOWINDOW::CHILD_LARGEICONS() {

@@ -1,4 +1,6 @@
 // Every table class's columns against what the server reports, on both servers.
+#include <QMap>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include "common/SqlDataSources.h"
@@ -21,12 +23,30 @@ protected:
     odbc::Connection db;
 };
 
+// Columns that later schema levels add after a model table's own, for the
+// calendar synchronisation (src/gsync), which reads and writes them itself.
+const QMap<QString, QStringList>& laterColumns()
+{
+    static const QMap<QString, QStringList> columns = {
+        {QStringLiteral("Doctor"),
+         {QStringLiteral("CanGoogleSync"), QStringLiteral("CanGoogleSyncAllUsers"), QStringLiteral("GoogleSyncAccount"),
+          QStringLiteral("GoogleSyncMode"), QStringLiteral("GoogleSyncAtStart"), QStringLiteral("GoogleSyncAtExit"),
+          QStringLiteral("GoogleSyncAllowDelete"), QStringLiteral("GoogleSyncRefreshToken")}},
+        {QStringLiteral("Ajenda"), {QStringLiteral("ATimeFrom"), QStringLiteral("ATimeUpTo"), QStringLiteral("AGoogleId")}}};
+    return columns;
+}
+
 TEST_P(ModelSchemaOnServer, EveryColumnHasTheNameTypeLengthAndDecimalsOfItsDefinition)
 {
     const SqlDialect& dialect = SqlDialect::forConnection(db);
     for (const TableDef& table : modelTables()) {
-        const QList<SqlColumnInfo> server = dialect.tableColumns(db, QLatin1String(table.sqlName));
-        ASSERT_EQ(server.size(), table.columns.size()) << table.sqlName;
+        QList<SqlColumnInfo> server = dialect.tableColumns(db, QLatin1String(table.sqlName));
+        const QStringList later = laterColumns().value(QLatin1String(table.sqlName));
+        ASSERT_EQ(server.size(), table.columns.size() + later.size()) << table.sqlName;
+        for (int i = 0; i < later.size(); ++i)
+            EXPECT_EQ(server.at(table.columns.size() + i).name.compare(later.at(i), Qt::CaseInsensitive), 0)
+                << table.sqlName << "." << later.at(i).toStdString();
+        server = server.mid(0, table.columns.size());
         for (int i = 0; i < server.size(); ++i) {
             const ColumnDef& column = table.columns.at(i);
             const DbfField stored = sqlCatalogueColumn(server[i].name, server[i].typeName, server[i].length,

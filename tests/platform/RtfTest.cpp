@@ -1,9 +1,13 @@
 // The RTF layer: reading what other programs and older versions wrote, round
 // trips through the writer, and a bounded fuzz run over mutated files.
+#include <QBuffer>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 #include <QTextList>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -24,6 +28,19 @@ QTextCharFormat formatAt(QTextDocument& doc, const QString& word) {
     QTextCursor c = doc.find(word);
     EXPECT_FALSE(c.isNull()) << word.toStdString();
     return c.charFormat();
+}
+
+// The pictures of a document in order: their formats and the images behind them.
+QList<QPair<QTextImageFormat, QImage>> picturesOf(const QTextDocument& doc) {
+    QList<QPair<QTextImageFormat, QImage>> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                out.append({f, doc.resource(QTextDocument::ImageResource, QUrl(f.name()))
+                                   .value<QImage>()});
+            }
+    return out;
 }
 
 } // namespace
@@ -163,6 +180,50 @@ TEST(RtfWriter, RoundTripsTextAndFormats) {
 
     // A second trip changes nothing more.
     EXPECT_EQ(rtf::write(back), written);
+}
+
+TEST(RtfWriter, RoundTripsPicturesWithTheirShownSize) {
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(QColor(220, 0, 0));
+    QTextDocument source;
+    source.addResource(QTextDocument::ImageResource, QUrl("photo"), red);
+    QTextCursor c(&source);
+    c.insertText(QStringLiteral("Φωτογραφία: "));
+    QTextImageFormat shown;
+    shown.setName("photo");
+    shown.setWidth(40);
+    shown.setHeight(30);
+    c.insertImage(shown);
+    c.insertText(QStringLiteral(" τέλος"));
+
+    const QByteArray written = rtf::write(source);
+    EXPECT_TRUE(written.contains("{\\pict\\pngblip\\picw8\\pich6\\picwgoal600\\pichgoal450"));
+    QTextDocument back;
+    rtf::read(back, written);
+    EXPECT_EQ(back.toPlainText(), source.toPlainText());
+    const auto pictures = picturesOf(back);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_DOUBLE_EQ(pictures[0].first.width(), 40.0);
+    EXPECT_DOUBLE_EQ(pictures[0].first.height(), 30.0);
+    ASSERT_EQ(pictures[0].second.size(), QSize(8, 6));
+    EXPECT_EQ(pictures[0].second.pixelColor(3, 3), QColor(220, 0, 0));
+    EXPECT_EQ(rtf::write(back), written) << "a second trip changes nothing";
+
+    // Another writer's JPEG inside a shape group, scaled, beside a metafile copy.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "JPEG");
+    QTextDocument other;
+    rtf::read(other, "{\\rtf1 a{\\*\\shppict{\\pict\\jpegblip\\picscalex50\\picscaley200"
+                     "\\picwgoal300\\pichgoal150{\\*\\blipuid 0011}" +
+                         jpeg.toHex() + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}b}");
+    const auto read = picturesOf(other);
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_DOUBLE_EQ(read[0].first.width(), 10.0);
+    EXPECT_DOUBLE_EQ(read[0].first.height(), 20.0);
+    EXPECT_EQ(read[0].second.size(), QSize(8, 6));
+    EXPECT_EQ(other.toPlainText().remove(QChar::ObjectReplacementCharacter), "ab");
 }
 
 TEST(RtfWriter, WritesTableCellsAsATableThatReadsBackAsText) {

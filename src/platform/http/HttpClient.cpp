@@ -67,11 +67,11 @@ HttpResponse HttpClient::perform(CurlHandle& curl, const HttpRequest& request) {
                      long(qMax(1, qMin(request.connectTimeoutMs, request.timeoutMs))));
     curlapi::easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curlapi::easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-    if (!request.userAgent.isEmpty())
-        curlapi::easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.constData());
     const QByteArray caFile = request.caFile.toLocal8Bit();
     if (!caFile.isEmpty())
         curlapi::easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    if (!request.userAgent.isEmpty())
+        curlapi::easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.constData());
 
     const QByteArray method = request.method.toUpper();
     if (method == "HEAD") {

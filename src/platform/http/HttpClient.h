@@ -30,8 +30,8 @@ struct HttpRequest {
     int timeoutMs = 30000;
     int connectTimeoutMs = 10000;
     bool followRedirects = false;
-    // A file of certificates to trust instead of the system's (a service with
-    // a certificate of its own); empty: the system's. Checks stay on either way.
+    // A PEM file of the certificates to trust for this call instead of the
+    // system's; empty: the system's. Checks stay on either way.
     QString caFile;
 };
 

@@ -1,12 +1,17 @@
 #include "platform/rtf/RtfReader.h"
 
+#include <cctype>
+
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 #include <QTextList>
 #include <QVector>
 
@@ -17,6 +22,8 @@ namespace {
 constexpr int kMaxDepth = 256;
 constexpr int kMaxWordLength = 32;
 constexpr int kMaxTableEntries = 4096;
+// A picture's data is read up to this size; a larger one is left out.
+constexpr qsizetype kMaxPictureBytes = 32 * 1024 * 1024;
 
 // Windows 1252 differs from Latin-1 only in 0x80..0x9F.
 constexpr char16_t kCp1252High[32] = {
@@ -53,7 +60,7 @@ int codePageOfCharset(int charset) {
     }
 }
 
-enum class Destination { Text, FontTable, ColorTable, ListNumbering, Skip };
+enum class Destination { Text, FontTable, ColorTable, ListNumbering, Picture, Skip };
 
 struct GroupState {
     Destination destination = Destination::Text;
@@ -90,12 +97,15 @@ const QHash<QString, Destination>& knownDestinations() {
         m.insert(QStringLiteral("fonttbl"), Destination::FontTable);
         m.insert(QStringLiteral("colortbl"), Destination::ColorTable);
         m.insert(QStringLiteral("pn"), Destination::ListNumbering);
+        m.insert(QStringLiteral("pict"), Destination::Picture);
+        // The picture of a shape is read; its old-style copy beside it is not.
+        m.insert(QStringLiteral("shppict"), Destination::Text);
         for (const char* skip :
-             {"stylesheet", "info", "pict", "object", "objdata", "fldinst", "header", "headerl",
+             {"stylesheet", "info", "object", "objdata", "fldinst", "header", "headerl",
               "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote",
               "annotation", "themedata", "colorschememapping", "latentstyles", "datastore",
               "xmlnstbl", "listtable", "listoverridetable", "rsidtbl", "generator", "pntext",
-              "listtext", "pntxtb", "pntxta", "pnseclvl", "shp", "shpinst", "shppict",
+              "listtext", "pntxtb", "pntxta", "pnseclvl", "shp", "shpinst",
               "nonshppict", "bkmkstart", "bkmkend", "comment", "template", "userprops",
               "revtbl", "filetbl", "mmathPr", "wgrffmtfilter", "pgdsctbl", "result", "atnid",
               "atnauthor", "xe", "tc", "txe", "private", "blipuid", "docvar", "fchars",
@@ -128,6 +138,8 @@ private:
     QTextCharFormat charFormat() const;
     int currentCodePage() const;
     void skipFallback();
+    void pictureWord(const QString& word, int param);
+    void finishPicture();
 
     QTextDocument& m_doc;
     const QString m_in;
@@ -151,6 +163,12 @@ private:
     bool m_blockHasText = false;
     bool m_sawParagraphEnd = false;
     bool m_lastWasCell = false;
+    // The picture being read: its kind, sizes and hexadecimal data.
+    bool m_pictureKnown = false;
+    int m_pictureGoalW = 0, m_pictureGoalH = 0; // twips
+    int m_pictureScaleX = 100, m_pictureScaleY = 100;
+    QByteArray m_pictureHex;
+    int m_pictureCount = 0;
 };
 
 void Reader::run() {
@@ -233,6 +251,9 @@ void Reader::closeGroup() {
     }
     if (m_stack.size() <= 1)
         return; // an unbalanced brace: nothing to close
+    if (state().destination == Destination::Picture &&
+        m_stack.at(m_stack.size() - 2).destination != Destination::Picture)
+        finishPicture();
     if (state().destination == Destination::FontTable && m_fontEntry >= 0 &&
         !m_fontName.trimmed().isEmpty() && !m_fonts.value(m_fontEntry).name.size())
         m_fonts[m_fontEntry].name = m_fontName.trimmed();
@@ -297,6 +318,12 @@ void Reader::text(const QString& s) {
                 m_fontName += c;
             }
         }
+        break;
+    case Destination::Picture:
+        for (const QChar c : s)
+            if (isxdigit(c.unicode() < 128 ? int(c.unicode()) : 0) &&
+                m_pictureHex.size() < 2 * kMaxPictureBytes)
+                m_pictureHex += char(c.unicode());
         break;
     case Destination::ColorTable:
         for (const QChar c : s) {
@@ -418,6 +445,12 @@ void Reader::controlWord(const QString& word, bool hasParam, int param) {
             s.destination = *dest;
         if (*dest == Destination::FontTable)
             m_fontName.clear();
+        if (*dest == Destination::Picture) {
+            m_pictureKnown = false;
+            m_pictureGoalW = m_pictureGoalH = 0;
+            m_pictureScaleX = m_pictureScaleY = 100;
+            m_pictureHex.clear();
+        }
         return;
     }
     if (s.starred && s.destination != Destination::Skip) {
@@ -428,8 +461,13 @@ void Reader::controlWord(const QString& word, bool hasParam, int param) {
         return;
     }
     if (word == QLatin1String("bin")) {
-        // Binary data of the stated length, read over whatever destination holds it.
-        m_pos = qMin(m_in.size(), m_pos + qMax<qsizetype>(0, param));
+        // Binary data of the stated length, read over whatever destination holds it;
+        // a picture's data is kept.
+        const qsizetype end = qMin(m_in.size(), m_pos + qMax<qsizetype>(0, param));
+        if (s.destination == Destination::Picture && m_pictureHex.isEmpty() &&
+            end - m_pos <= kMaxPictureBytes && m_highIsByte)
+            m_pictureHex = m_in.mid(m_pos, end - m_pos).toLatin1().toHex();
+        m_pos = end;
         return;
     }
     if (s.destination == Destination::Skip)
@@ -457,6 +495,10 @@ void Reader::controlWord(const QString& word, bool hasParam, int param) {
             m_green = param;
         else if (word == QLatin1String("blue"))
             m_blue = param;
+        return;
+    }
+    if (s.destination == Destination::Picture) {
+        pictureWord(word, param);
         return;
     }
     if (s.destination == Destination::ListNumbering) {
@@ -563,6 +605,44 @@ void Reader::controlWord(const QString& word, bool hasParam, int param) {
         else if (word == QLatin1String("rdblquote"))
             text(QString(QChar(0x201D)));
     }
+}
+
+void Reader::pictureWord(const QString& word, int param) {
+    // PNG and JPEG pictures are shown; metafiles and device bitmaps are not.
+    if (word == QLatin1String("pngblip") || word == QLatin1String("jpegblip"))
+        m_pictureKnown = true;
+    else if (word == QLatin1String("picwgoal"))
+        m_pictureGoalW = qBound(0, param, 31680 * 4);
+    else if (word == QLatin1String("pichgoal"))
+        m_pictureGoalH = qBound(0, param, 31680 * 4);
+    else if (word == QLatin1String("picscalex"))
+        m_pictureScaleX = qBound(1, param, 1000);
+    else if (word == QLatin1String("picscaley"))
+        m_pictureScaleY = qBound(1, param, 1000);
+}
+
+void Reader::finishPicture() {
+    const QByteArray data = QByteArray::fromHex(m_pictureHex);
+    m_pictureHex.clear();
+    if (!m_pictureKnown || data.isEmpty())
+        return;
+    const QImage image = QImage::fromData(data);
+    if (image.isNull())
+        return;
+    // The document holds the picture as a resource of its own name; the
+    // shown size is the picture's goal size in pixels (15 twips each).
+    const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
+    m_doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.setName(name);
+    const qreal w = m_pictureGoalW > 0 ? m_pictureGoalW / 15.0 : image.width();
+    const qreal h = m_pictureGoalH > 0 ? m_pictureGoalH / 15.0 : image.height();
+    format.setWidth(w * m_pictureScaleX / 100.0);
+    format.setHeight(h * m_pictureScaleY / 100.0);
+    flush();
+    m_cursor.insertImage(format);
+    m_blockHasText = true;
+    m_lastWasCell = false;
 }
 
 QString leadingTrimmedLatin1(const QByteArray& data) {

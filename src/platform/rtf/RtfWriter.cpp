@@ -1,11 +1,16 @@
 #include "platform/rtf/RtfWriter.h"
 
+#include <QBuffer>
 #include <QColor>
+#include <QImage>
+#include <QPixmap>
 #include <QList>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextImageFormat>
+#include <QUrl>
 #include <QTextList>
 #include <QTextTable>
 
@@ -30,6 +35,7 @@ private:
     void table(QTextTable* table);
     void block(const QTextBlock& block, bool inTable);
     void fragment(const QTextFragment& fragment);
+    void picture(const QTextImageFormat& format);
     int fontIndex(const QString& family);
     int colourIndex(const QColor& colour);
     QByteArray escaped(const QString& text) const;
@@ -144,8 +150,12 @@ void Writer::fragment(const QTextFragment& fragment) {
     if (!fragment.isValid())
         return;
     const QTextCharFormat f = fragment.charFormat();
-    if (f.isImageFormat())
+    if (f.isImageFormat()) {
+        // One object character per picture.
+        for (int i = 0; i < fragment.length(); ++i)
+            picture(f.toImageFormat());
         return;
+    }
     QByteArray group = "{";
     const QStringList families = f.fontFamilies().toStringList();
     group += "\\f" + QByteArray::number(fontIndex(families.isEmpty() ? m_defaultFamily
@@ -173,6 +183,35 @@ void Writer::fragment(const QTextFragment& fragment) {
     group += escaped(fragment.text());
     group += '}';
     m_body += group;
+}
+
+void Writer::picture(const QTextImageFormat& format) {
+    const QVariant resource = m_doc.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    QImage image;
+    if (resource.typeId() == QMetaType::QImage)
+        image = resource.value<QImage>();
+    else if (resource.typeId() == QMetaType::QPixmap)
+        image = resource.value<QPixmap>().toImage();
+    else if (resource.typeId() == QMetaType::QByteArray)
+        image = QImage::fromData(resource.toByteArray());
+    if (image.isNull())
+        return; // a picture the document cannot show is not written either
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // Shown size in pixels of the document, 15 twips each.
+    const qreal w = format.width() > 0 ? format.width() : image.width();
+    const qreal h = format.height() > 0 ? format.height() : image.height();
+    m_body += "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
+              QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(qRound(w * 15)) +
+              "\\pichgoal" + QByteArray::number(qRound(h * 15)) + '\n';
+    const QByteArray hex = png.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128) {
+        m_body += hex.mid(i, 128);
+        m_body += '\n';
+    }
+    m_body += '}';
 }
 
 int Writer::fontIndex(const QString& family) {

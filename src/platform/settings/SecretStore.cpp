@@ -1,6 +1,7 @@
 #include "platform/settings/SecretStore.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -84,7 +85,7 @@ const unsigned char* bytes(const QByteArray& data)
 }
 
 // nonce | ciphertext | tag
-QByteArray seal(const QByteArray& key, const QString& name, const QByteArray& plain)
+QByteArray sealWith(const QByteArray& key, const QString& name, const QByteArray& plain)
 {
     QByteArray nonce(kNonceBytes, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), kNonceBytes) != 1)
@@ -107,7 +108,7 @@ QByteArray seal(const QByteArray& key, const QString& name, const QByteArray& pl
     return nonce + out + tag;
 }
 
-QByteArray open(const QByteArray& key, const QString& name, const QByteArray& sealed)
+QByteArray openWith(const QByteArray& key, const QString& name, const QByteArray& sealed)
 {
     if (sealed.size() < kNonceBytes + kTagBytes)
         return {};
@@ -147,7 +148,7 @@ QString read(const QString& name)
 {
     const QByteArray sealed = readStore().value(name);
     const QByteArray key = sealed.isEmpty() ? QByteArray() : workstationKey(false);
-    return key.isEmpty() ? QString() : QString::fromUtf8(open(key, name, sealed));
+    return key.isEmpty() ? QString() : QString::fromUtf8(openWith(key, name, sealed));
 }
 
 bool has(const QString& name)
@@ -165,11 +166,33 @@ bool write(const QString& name, const QString& value)
         return writeStore(values);
     }
     const QByteArray key = workstationKey(true);
-    const QByteArray sealed = key.isEmpty() ? QByteArray() : seal(key, name, value.toUtf8());
+    const QByteArray sealed = key.isEmpty() ? QByteArray() : sealWith(key, name, value.toUtf8());
     if (sealed.isEmpty())
         return false;
     values.insert(name, sealed);
     return writeStore(values);
+}
+
+QByteArray seal(const QString& context, const QByteArray& plain)
+{
+    const QByteArray key = workstationKey(true);
+    return key.isEmpty() ? QByteArray() : sealWith(key, QStringLiteral("sealed:") + context, plain);
+}
+
+QByteArray open(const QString& context, const QByteArray& sealed)
+{
+    const QByteArray key = workstationKey(false);
+    return key.isEmpty() ? QByteArray() : openWith(key, QStringLiteral("sealed:") + context, sealed);
+}
+
+QString keyName()
+{
+    const QByteArray key = workstationKey(false);
+    return key.isEmpty() ? QString()
+                         : QString::fromLatin1(
+                               QCryptographicHash::hash("tolvarin key name:" + key, QCryptographicHash::Sha256)
+                                   .toHex()
+                                   .left(16));
 }
 
 } // namespace secretstore

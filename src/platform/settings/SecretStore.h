@@ -17,6 +17,16 @@ bool has(const QString& name);
 // Keeps the value; an empty value removes it. False when it could not be written.
 bool write(const QString& name, const QString& value);
 
+// A value sealed under the workstation's key for the caller to keep elsewhere
+// (a token kept in a shared database): bound to `context`, so it opens only
+// under the same context on the workstation that sealed it. Empty when it
+// could not be sealed or opened.
+QByteArray seal(const QString& context, const QByteArray& plain);
+QByteArray open(const QString& context, const QByteArray& sealed);
+// A short name of the workstation's key (a digest of it, which tells nothing
+// of the key); empty while the workstation has none.
+QString keyName();
+
 // The files (for tests and for the checks that no secret lies in the clear).
 QString storeFile();
 QString keyFile();

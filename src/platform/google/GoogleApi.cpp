@@ -1,0 +1,89 @@
+#include "platform/google/GoogleApi.h"
+
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+#include "platform/http/HttpClient.h"
+
+Q_LOGGING_CATEGORY(lcGoogle, "tolvarin.google")
+
+namespace googleapi {
+
+namespace {
+
+// Google's words: {"error": {"message": ...}} of the REST services, or
+// {"error": "...", "error_description": "..."} of the token endpoint.
+QString errorText(const QJsonObject& json) {
+    const QJsonValue error = json.value(QStringLiteral("error"));
+    if (error.isObject()) {
+        const QString message = error.toObject().value(QStringLiteral("message")).toString();
+        if (!message.isEmpty())
+            return message;
+    }
+    if (error.isString()) {
+        const QString description = json.value(QStringLiteral("error_description")).toString();
+        return description.isEmpty() ? error.toString()
+                                     : error.toString() + QStringLiteral(": ") + description;
+    }
+    return {};
+}
+
+} // namespace
+
+QUrl address(const QUrl& base, const QStringList& segments, const QUrlQuery& query) {
+    QByteArray text = base.toEncoded(QUrl::StripTrailingSlash);
+    for (const QString& segment : segments)
+        text += '/' + QUrl::toPercentEncoding(segment);
+    const auto items = query.queryItems(QUrl::FullyDecoded);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        text += (i == 0 ? '?' : '&') + QUrl::toPercentEncoding(items[i].first) + '=' +
+                QUrl::toPercentEncoding(items[i].second);
+    return QUrl::fromEncoded(text, QUrl::StrictMode);
+}
+
+GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, const QUrl& url,
+                 const QString& accessToken, const QJsonObject& body) {
+    HttpRequest request;
+    request.url = url;
+    request.method = method;
+    request.caFile = endpoints.caFile;
+    request.timeoutMs = endpoints.timeoutMs;
+    request.headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
+    if (!accessToken.isEmpty())
+        request.headers.append(qMakePair(QByteArray("Authorization"), "Bearer " + accessToken.toUtf8()));
+    if (!body.isEmpty()) {
+        request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
+    } else if (method != "GET" && method != "DELETE") {
+        // An empty POST still names its (empty) body, as the services expect.
+        request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
+    }
+    const HttpResponse response = HttpClient::performResponsive(request);
+
+    GoogleReply reply;
+    reply.status = response.status;
+    if (!response.completed) {
+        reply.error = response.error;
+        return reply;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
+    if (document.isObject())
+        reply.json = document.object();
+    if (!response.ok()) {
+        reply.error = errorText(reply.json);
+        if (reply.error.isEmpty())
+            reply.error = QStringLiteral("HTTP %1").arg(response.status);
+        qCWarning(lcGoogle).noquote() << method << HttpClient::addressForLog(url) << "answered"
+                                      << response.status;
+        return reply;
+    }
+    if (!response.body.trimmed().isEmpty() && !document.isObject()) {
+        reply.error = QStringLiteral("the answer is not JSON: ") + parseError.errorString();
+        return reply;
+    }
+    reply.ok = true;
+    return reply;
+}
+
+} // namespace googleapi

@@ -1,0 +1,178 @@
+// The rules of a run that need no server: the stamps written for Google and
+// read from it, the conflict rule, the comparison of a pair, the record id,
+// the event texts and the code-page conversions.
+#include <gtest/gtest.h>
+
+#include "gsync/CodePageConversions.h"
+#include "gsync/GoogleAgendaRows.h"
+#include "gsync/GoogleEventTexts.h"
+#include "gsync/GoogleSyncStamps.h"
+
+using namespace googlesync;
+
+TEST(SyncRules, StampsWrittenForGoogleCarryThePracticesOffsetOfThatDay) {
+    struct Case {
+        QDate date;
+        QString time;
+        QString stamp;
+    };
+    const Case cases[] = {
+        {QDate(2013, 5, 6), QStringLiteral("10:30"), QStringLiteral("2013-05-06T10:30:00.000+03:00")},
+        {QDate(2013, 1, 15), QStringLiteral("09:05"), QStringLiteral("2013-01-15T09:05:00.000+02:00")},
+        {QDate(2013, 5, 6), QStringLiteral("10:30:15"), QStringLiteral("2013-05-06T10:30:15.000+03:00")},
+        {QDate(2013, 3, 31), QStringLiteral("12:00"), QStringLiteral("2013-03-31T12:00:00.000+03:00")},
+        {QDate(2013, 5, 6), QString(), QStringLiteral("2013-05-06")},
+        {QDate(2013, 5, 6), QStringLiteral("     "), QStringLiteral("2013-05-06")},
+        {QDate(2026, 10, 24), QStringLiteral("23:30"), QStringLiteral("2026-10-24T23:30:00.000+03:00")},
+        // Summer time ends on the last Sunday of October (the 25th in 2026).
+        {QDate(2026, 10, 26), QStringLiteral("10:00"), QStringLiteral("2026-10-26T10:00:00.000+02:00")},
+        {QDate(2026, 10, 25), QStringLiteral("12:00"), QStringLiteral("2026-10-25T12:00:00.000+02:00")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(createGoogleDateStamp(c.date, c.time), c.stamp) << c.stamp.toStdString();
+    EXPECT_EQ(createGoogleDateStampSafe(QDate(2013, 5, 6), QString()), QStringLiteral("2013-05-06T.000+03:00"));
+}
+
+TEST(SyncRules, GooglesStampsAreReadWithTheirZoneAsThePracticesTime) {
+    struct Case {
+        QString stamp;
+        QDate date;
+        QString time;
+    };
+    const Case cases[] = {
+        {QStringLiteral("2013-05-06T06:59:59.000Z"), QDate(2013, 5, 6), QStringLiteral("09:59:59")},
+        {QStringLiteral("2013-05-06T07:00:01.000Z"), QDate(2013, 5, 6), QStringLiteral("10:00:01")},
+        {QStringLiteral("2013-01-15T08:00:00.000Z"), QDate(2013, 1, 15), QStringLiteral("10:00:00")},
+        {QStringLiteral("2013-05-06T07:00"), QDate(2013, 5, 6), QStringLiteral("10:00:00")},
+        // Near midnight UTC the practice's day is the next one.
+        {QStringLiteral("2013-05-06T23:30:00.000Z"), QDate(2013, 5, 7), QStringLiteral("02:30:00")},
+        {QStringLiteral("2026-10-26T23:30:00Z"), QDate(2026, 10, 27), QStringLiteral("01:30:00")},
+        {QStringLiteral("2026-10-24T23:30:00Z"), QDate(2026, 10, 25), QStringLiteral("02:30:00")},
+        {QStringLiteral("2026-10-26T10:00:00+02:00"), QDate(2026, 10, 26), QStringLiteral("10:00:00")},
+        {QStringLiteral("2013-05-06T10:00:00-04:00"), QDate(2013, 5, 6), QStringLiteral("17:00:00")},
+        {QString(), QDate(), QString()},
+        {QStringLiteral("yesterday"), QDate(), QString()},
+    };
+    for (const Case& c : cases) {
+        QDate date;
+        QString time;
+        createVeltoDateAndTime(c.stamp, date, time);
+        EXPECT_EQ(date, c.date) << c.stamp.toStdString();
+        EXPECT_EQ(time, c.time) << c.stamp.toStdString();
+    }
+}
+
+TEST(SyncRules, TheAgendaWinsUnlessGoogleChangedAfterTheLastCompletedRun) {
+    const LastRuns reference{QDate(2013, 5, 6), QStringLiteral("10:00:00"), QDate(2013, 5, 6),
+                             QStringLiteral("10:00:00")};
+    const LastRuns appointmentsOnly{QDate(2013, 5, 6), QStringLiteral("10:00:00"), QDate(), QString()};
+    const LastRuns late{QDate(2026, 10, 26), QStringLiteral("23:45:00"), QDate(2026, 10, 26),
+                        QStringLiteral("23:45:00")};
+    struct Case {
+        QString updated;
+        bool allDay;
+        LastRuns reference;
+        bool agendaWins;
+    };
+    const Case cases[] = {
+        {QStringLiteral("2013-05-06T06:59:59.000Z"), false, reference, true},
+        {QStringLiteral("2013-05-06T07:00:01.000Z"), false, reference, false},
+        {QStringLiteral("2013-05-06T07:00:00.000Z"), false, reference, true}, // a tie
+        {QStringLiteral("2013-05-05T23:00:00.000Z"), false, reference, true},
+        {QStringLiteral("2013-05-07T00:00:00.000Z"), false, reference, false},
+        {QStringLiteral("2013-05-06T07:00:01.000Z"), false, LastRuns{}, true}, // no run yet
+        {QStringLiteral("2013-05-06T07:00:01.000Z"), true, appointmentsOnly, true},
+        {QStringLiteral("2013-05-06T07:00:01.000Z"), false, appointmentsOnly, false},
+        {QString(), false, reference, true},
+        // 23:30 UTC on the 26th is the 27th in Athens: after a run that ended at 23:45 local.
+        {QStringLiteral("2026-10-26T23:30:00Z"), false, late, false},
+        {QStringLiteral("2026-10-26T21:30:00Z"), false, late, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isVeltoPrevails(c.updated, c.allDay, c.reference), c.agendaWins) << c.updated.toStdString();
+}
+
+TEST(SyncRules, APairIsTheSameByDayHoursAndDescription) {
+    const QDate d(2026, 10, 26);
+    struct Case {
+        const char* what;
+        PairSide row;
+        bool fromGoogle;
+        PairSide event;
+        bool same;
+    };
+    const Case cases[] = {
+        {"timed, titles differ", {d, "10:00", "10:30", "checkup", {}, false}, false,
+         {d, "10:00", "10:30", "checkup", "ΠΑΠΑΣ", false}, true},
+        {"another hour", {d, "10:00", "10:30", "checkup", {}, false}, false,
+         {d, "10:00", "10:45", "checkup", {}, false}, false},
+        {"another day", {d, "10:00", "10:30", "x", {}, false}, false,
+         {d.addDays(1), "10:00", "10:30", "x", {}, false}, false},
+        {"all-day against timed", {d, "", "", "x", {}, true}, false, {d, "10:00", "10:30", "x", {}, false}, false},
+        {"one blank hour is all day", {d, "10:00", "", "x", {}, rowIsAllDay("10:00", "")}, false,
+         {d, "", "", "x", {}, true}, true},
+        {"line breaks and blanks", {d, "", "", "  a\r\nb\tc ", {}, true}, false, {d, "", "", "a b c", {}, true}, true},
+        {"made from Google", {d, "", "", "Lunch\r\nwith team", {}, true}, true,
+         {d, "", "", "with team", "Lunch", true}, true},
+        {"made from Google, title alone", {d, "", "", "Lunch", {}, true}, true, {d, "", "", "", "Lunch", true}, true},
+        {"letter case counts", {d, "", "", "lunch", {}, true}, false, {d, "", "", "Lunch", {}, true}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isIdenticalRecords(c.row, c.fromGoogle, c.event, false), c.same) << c.what;
+    EXPECT_TRUE(isIdenticalRecords(cases[1].row, false, cases[1].event, true)) << "an event just rewritten";
+}
+
+TEST(SyncRules, ARecordIdIsAPositiveNumberOrNothing) {
+    const std::pair<const char*, qint64> cases[] = {{"57", 57},   {" 57 ", 57}, {"5 OR 1=1", 0}, {"abc", 0},
+                                                    {"", 0},      {"0", 0},     {"-3", 0},       {"1e3", 0},
+                                                    {"12abc", 0}, {"99999999999999999999", 0}};
+    for (const auto& [text, id] : cases)
+        EXPECT_EQ(agendasync::parseRecordId(QString::fromLatin1(text)), id) << text;
+}
+
+TEST(SyncRules, CommentsSplitIntoTitleAndDescriptionAndBack) {
+    struct Case {
+        QString comment;
+        QString title;
+        QString description;
+        QString joined;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a\r\nb\r\nc"), QStringLiteral("a"), QStringLiteral("b\r\nc"), QStringLiteral("a\r\nb\r\nc")},
+        {QStringLiteral("\r\nrest"), QString(), QStringLiteral("rest"), QStringLiteral("rest")},
+        {QStringLiteral("single"), QStringLiteral("single"), QString(), QStringLiteral("single")},
+    };
+    for (const Case& c : cases) {
+        QString title = QStringLiteral("kept");
+        QString description = QStringLiteral("kept");
+        titleAndDescriptionFromComment(c.comment, title, description);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(description, c.description);
+        EXPECT_EQ(commentFromTitleAndDescription(title, description), c.joined);
+    }
+    QString title = QStringLiteral("kept");
+    QString description = QStringLiteral("kept");
+    titleAndDescriptionFromComment(QStringLiteral(" \r\n\t"), title, description);
+    EXPECT_EQ(title + description, QStringLiteral("keptkept")) << "a blank comment leaves them";
+    EXPECT_EQ(commentFromTitleAndDescription(QStringLiteral("  t  "), QString()), QStringLiteral("t"));
+    EXPECT_EQ(eventTitle(QStringLiteral("ΠΑΠΑΣ"), QStringLiteral("210")), QStringLiteral("ΠΑΠΑΣ - (210)"));
+    EXPECT_EQ(eventTitle(QString(), QStringLiteral("210")), QStringLiteral("(210)"));
+    EXPECT_EQ(replaceCharactersWithIssues(QStringLiteral("a\r\nb\nc\rd\te\\\"")), QStringLiteral("a b c d e\\\""));
+    EXPECT_EQ(convertToValidAddress(QStringLiteral(" A & B <C> 50% 'D' ")), QString::fromUtf8("A ΚΑΙ B C 50 D"));
+    EXPECT_EQ(convertFromCData(QStringLiteral("&amp;lt; &amp;quot;")), QStringLiteral("< &quot;"));
+    EXPECT_EQ(convertToCData(QStringLiteral("   ")), QString());
+    EXPECT_EQ(convertToCData(QStringLiteral("x")), QStringLiteral("<![CDATA[x]]>"));
+}
+
+TEST(SyncRules, CodePagesConvertThroughUnicode) {
+    const QByteArray ansi("\xE1\xE2\xE3 abc", 7);  // αβγ in 1253
+    const QByteArray utf8 = QString::fromUtf8("αβγ abc").toUtf8();
+    EXPECT_EQ(VELTOCONVERTMULTIBYTESTRINGS(0, 2, ansi), utf8);
+    EXPECT_EQ(VELTOCONVERTMULTIBYTESTRINGS(2, 0, utf8), ansi);
+    EXPECT_EQ(VELTOCONVERTMULTIBYTESTRINGS(5, 2, ansi), utf8) << "another kind is the ANSI page";
+    EXPECT_EQ(VELTOCONVERTMULTIBYTESTRINGS(1, 1, QByteArray("\xFF", 1)), QByteArray("\xFF", 1));
+    EXPECT_TRUE(VELTOCONVERTMULTIBYTESTRINGS(0, 2, QByteArray()).isEmpty());
+    EXPECT_EQ(VELTOCONVERTMULTIBYTESTRINGS(2, 0, QByteArray("\xC3\x28", 2)), QByteArray("?(", 2))
+        << "invalid UTF-8 comes back replaced, and the page lacks the replacement";
+    EXPECT_EQ(VELTOCONVERTMULTIBYTESTRINGS(2, 0, QString::fromUtf8("€ ж").toUtf8()), QByteArray("\x80 ?", 3));
+}

@@ -1,0 +1,238 @@
+// The Calendar and Drive clients and the OAuth flow against the fake Google
+// servers on 127.0.0.1 (TLS with the test certificate, checks on).
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "fixtures/FakeGoogleAuth.h"
+#include "fixtures/FakeGoogleCalendar.h"
+#include "platform/google/GoogleCalendarClient.h"
+#include "platform/google/GoogleDriveClient.h"
+#include "platform/google/GoogleOAuth.h"
+
+namespace {
+
+const QString kOwner = QStringLiteral("doctor.alpha@example.com");
+
+class GoogleClients : public testing::Test {
+protected:
+    GoogleEndpoints endpoints() const {
+        GoogleEndpoints e;
+        e.authorizationUrl = auth.authorizationUrl();
+        e.tokenUrl = auth.tokenUrl();
+        e.userInfoUrl = auth.userInfoUrl();
+        e.calendarApi = calendar.calendarApi();
+        e.driveApi = calendar.driveApi();
+        e.caFile = FakeTlsServer::certificateFile();
+        e.timeoutMs = 10000;
+        return e;
+    }
+    OAuthClient client() const { return {auth.clientId, auth.clientSecret}; }
+
+    FakeGoogleAuth auth;
+    FakeGoogleCalendar calendar{auth};
+};
+
+QStringList summaries(const QList<QJsonObject>& events) {
+    QStringList list;
+    for (const QJsonObject& e : events)
+        list << e.value(QStringLiteral("summary")).toString();
+    return list;
+}
+
+} // namespace
+
+TEST_F(GoogleClients, EventsAreWrittenAndListedPageByPage) {
+    calendar.addCalendar(kOwner);
+    calendar.pageLimit = 2;
+    GoogleCalendarClient client(endpoints(), auth.issueAccessToken(kOwner));
+
+    QStringList ids;
+    ASSERT_TRUE(client.listCalendars(&ids).ok);
+    EXPECT_EQ(ids, QStringList{kOwner});
+
+    QStringList created;
+    for (const char* summary : {"Α", "Β", "Γ", "Δ", "Ε"}) {
+        QJsonObject event = FakeGoogleCalendar::timed(QString::fromUtf8(summary),
+                                                      QStringLiteral("2026-10-26T10:00:00+02:00"),
+                                                      QStringLiteral("2026-10-26T10:30:00+02:00"));
+        event.insert(QStringLiteral("extendedProperties"),
+                     QJsonObject{{QStringLiteral("private"), QJsonObject{{QStringLiteral("VeltoID"), QStringLiteral("7")}}}});
+        QJsonObject made;
+        const GoogleReply reply = client.insertEvent(kOwner, event, &made);
+        ASSERT_TRUE(reply.ok) << reply.error.toStdString();
+        created << made.value(QStringLiteral("id")).toString();
+        EXPECT_EQ(calendarevent::privateProperty(made, QStringLiteral("VeltoID")), QStringLiteral("7"));
+    }
+    // A patch changes the fields given; a null removes one (the timed start
+    // becomes an all-day date).
+    ASSERT_TRUE(client.patchEvent(kOwner, created[1],
+                                  {{QStringLiteral("summary"), QStringLiteral("Β2")},
+                                   {QStringLiteral("start"), QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-10-27")},
+                                                                         {QStringLiteral("dateTime"), QJsonValue::Null}}}})
+                    .ok);
+    ASSERT_TRUE(client.deleteEvent(kOwner, created[2]).ok);
+    EXPECT_FALSE(client.deleteEvent(kOwner, created[2]).ok) << "deleted twice";
+
+    // Every page, in order; the deleted event only when deleted ones are asked for.
+    for (const bool showDeleted : {false, true}) {
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("showDeleted"), showDeleted ? QStringLiteral("true") : QStringLiteral("false"));
+        query.addQueryItem(QStringLiteral("maxResults"), QStringLiteral("2500"));
+        QList<QJsonObject> all;
+        QString token;
+        int pages = 0;
+        do {
+            GoogleCalendarClient::EventPage page;
+            ASSERT_TRUE(client.listEvents(kOwner, query, token, &page).ok);
+            all += page.events;
+            token = page.nextPageToken;
+            ++pages;
+        } while (!token.isEmpty());
+        const QStringList expected = showDeleted ? QStringList{"Α", "Β2", "Γ", "Δ", "Ε"}
+                                                 : QStringList{"Α", "Β2", "Δ", "Ε"};
+        EXPECT_EQ(summaries(all), expected);
+        EXPECT_EQ(pages, showDeleted ? 3 : 2);
+        const QJsonObject moved = all[1];
+        EXPECT_TRUE(calendarevent::isAllDay(moved));
+        EXPECT_EQ(calendarevent::startDate(moved), QStringLiteral("2026-10-27"));
+        EXPECT_EQ(calendarevent::endDateTime(moved), QStringLiteral("2026-10-26T10:30:00+02:00"));
+    }
+    ASSERT_TRUE(client.clearCalendar(kOwner).ok);
+    EXPECT_TRUE(calendar.events(kOwner).isEmpty());
+}
+
+TEST_F(GoogleClients, RefusedCallsFailWithGooglesWordsAndNeverTheToken) {
+    calendar.addCalendar(kOwner);
+    calendar.addCalendar(QStringLiteral("other@example.com"));
+    const QString token = auth.issueAccessToken(kOwner);
+    GoogleCalendarClient client(endpoints(), token);
+    GoogleCalendarClient::EventPage page;
+
+    calendar.failNext("GET", QStringLiteral("/events"), 500);
+    GoogleReply reply = client.listEvents(kOwner, {}, {}, &page);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.status, 500);
+    EXPECT_EQ(reply.error, QStringLiteral("Backend Error"));
+
+    reply = client.listEvents(QStringLiteral("other@example.com"), {}, {}, &page);
+    EXPECT_EQ(reply.status, 403) << "another account's calendar";
+
+    GoogleCalendarClient stranger(endpoints(), QStringLiteral("forged-token"));
+    reply = stranger.listEvents(kOwner, {}, {}, &page);
+    EXPECT_EQ(reply.status, 401);
+    EXPECT_EQ(reply.error, QStringLiteral("Invalid Credentials"));
+    EXPECT_FALSE(reply.error.contains(QStringLiteral("forged-token")));
+
+    // The test server's certificate is refused where it is not named as trusted.
+    GoogleEndpoints untrusting = endpoints();
+    untrusting.caFile.clear();
+    GoogleCalendarClient careful(untrusting, token);
+    reply = careful.listEvents(kOwner, {}, {}, &page);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.status, 0);
+    EXPECT_FALSE(reply.error.isEmpty());
+}
+
+TEST_F(GoogleClients, DriveListsEveryPageOfTheFilesItMaySee) {
+    for (int i = 1; i <= 5; ++i)
+        calendar.addDriveFile(kOwner, QStringLiteral("id%1").arg(i), QStringLiteral("Velto %1").arg(i));
+    calendar.addDriveFile(QStringLiteral("other@example.com"), QStringLiteral("x"), QStringLiteral("Velto"));
+    calendar.pageLimit = 2;
+    GoogleDriveClient drive(endpoints(), auth.issueAccessToken(kOwner));
+    QList<DriveResource> resources;
+    ASSERT_TRUE(drive.listResources(&resources).ok);
+    ASSERT_EQ(resources.size(), 5);
+    EXPECT_EQ(resources[4].id, QStringLiteral("id5"));
+    EXPECT_EQ(resources[4].title, QStringLiteral("Velto 5"));
+}
+
+TEST_F(GoogleClients, TheBrowserFlowUsesStatePkceAndTheLoopbackRedirect) {
+    GoogleOAuth oauth(endpoints(), client(),
+                      {QStringLiteral("openid"), QStringLiteral("email"),
+                       QStringLiteral("https://www.googleapis.com/auth/calendar.events")});
+    QObject::connect(&oauth, &GoogleOAuth::launchBrowser, &oauth, auth.browser());
+    ASSERT_EQ(oauth.authorize(), GoogleOAuth::Outcome::Granted) << oauth.error().toStdString();
+
+    ASSERT_EQ(auth.browsed().size(), 1);
+    const QUrlQuery asked(auth.browsed().first().query(QUrl::FullyEncoded));
+    auto param = [&asked](const char* key) { return asked.queryItemValue(QLatin1String(key), QUrl::FullyDecoded); };
+    EXPECT_EQ(auth.browsed().first().path(), QStringLiteral("/o/oauth2/v2/auth"));
+    EXPECT_EQ(param("response_type"), QStringLiteral("code"));
+    EXPECT_EQ(param("client_id"), auth.clientId);
+    EXPECT_EQ(param("scope"), QStringLiteral("openid email https://www.googleapis.com/auth/calendar.events"));
+    EXPECT_EQ(param("code_challenge_method"), QStringLiteral("S256"));
+    EXPECT_EQ(param("code_challenge").size(), 43);
+    EXPECT_GE(param("state").size(), 32);
+    EXPECT_EQ(param("access_type"), QStringLiteral("offline"));
+    const QUrl redirect(param("redirect_uri"));
+    EXPECT_EQ(redirect.scheme(), QStringLiteral("http"));
+    EXPECT_EQ(redirect.host(), QStringLiteral("127.0.0.1"));
+    EXPECT_GT(redirect.port(), 0);
+    EXPECT_TRUE(asked.queryItemValue(QStringLiteral("client_secret")).isEmpty())
+        << "the secret goes to the token endpoint only";
+
+    // The code was exchanged with its verifier (the fake checks it) for both tokens.
+    ASSERT_EQ(auth.tokenRequests().size(), 1);
+    EXPECT_EQ(auth.tokenRequests()[0].queryItemValue(QStringLiteral("code_verifier")).size(), 64);
+    EXPECT_FALSE(oauth.accessToken().isEmpty());
+    EXPECT_TRUE(auth.knowsRefreshToken(oauth.refreshToken()));
+    EXPECT_GT(oauth.expiry(), QDateTime::currentDateTime());
+
+    QString email;
+    ASSERT_TRUE(GoogleOAuth::signedInEmail(endpoints(), oauth.accessToken(), &email));
+    EXPECT_EQ(email, kOwner);
+}
+
+TEST_F(GoogleClients, TheRefreshGrantNeedsNoBrowserAndARevokedTokenFails) {
+    GoogleOAuth first(endpoints(), client(), {QStringLiteral("openid")});
+    QObject::connect(&first, &GoogleOAuth::launchBrowser, &first, auth.browser());
+    ASSERT_EQ(first.authorize(), GoogleOAuth::Outcome::Granted);
+    const QString refresh = first.refreshToken();
+
+    GoogleOAuth later(endpoints(), client(), {QStringLiteral("openid")});
+    int browsers = 0;
+    QObject::connect(&later, &GoogleOAuth::launchBrowser, &later, [&browsers] { ++browsers; });
+    ASSERT_EQ(later.authorize(refresh), GoogleOAuth::Outcome::Granted) << later.error().toStdString();
+    EXPECT_EQ(browsers, 0);
+    EXPECT_EQ(auth.emailOfToken(later.accessToken()), kOwner);
+    EXPECT_EQ(later.refreshToken(), refresh) << "the refresh token stays the one given";
+    EXPECT_EQ(auth.tokenRequests().last().queryItemValue(QStringLiteral("grant_type")),
+              QStringLiteral("refresh_token"));
+
+    auth.revokeRefreshToken(refresh);
+    EXPECT_EQ(later.authorize(refresh), GoogleOAuth::Outcome::Failed);
+    EXPECT_TRUE(later.error().startsWith(QStringLiteral("invalid_grant"))) << later.error().toStdString();
+    EXPECT_TRUE(later.accessToken().isEmpty());
+}
+
+TEST_F(GoogleClients, RefusalForgedStateAndInterruptionGrantNothing) {
+    // The user refuses at the consent page.
+    auth.refuseConsent = true;
+    GoogleOAuth refused(endpoints(), client(), {QStringLiteral("openid")});
+    QObject::connect(&refused, &GoogleOAuth::launchBrowser, &refused, auth.browser());
+    EXPECT_EQ(refused.authorize(), GoogleOAuth::Outcome::Failed);
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("access_denied")));
+    auth.refuseConsent = false;
+
+    // A redirect whose state is not the one sent is ignored: no code is
+    // exchanged, and the flow waits until it is interrupted.
+    GoogleOAuth forged(endpoints(), client(), {QStringLiteral("openid")});
+    QNetworkAccessManager network;
+    QObject::connect(&forged, &GoogleOAuth::launchBrowser, &forged, [&](const QUrl& url) {
+        QUrlQuery query(url.query(QUrl::FullyEncoded));
+        query.removeAllQueryItems(QStringLiteral("state"));
+        query.addQueryItem(QStringLiteral("state"), QStringLiteral("forged"));
+        QNetworkReply* reply = network.get(QNetworkRequest(auth.consent(query)));
+        QObject::connect(reply, &QNetworkReply::finished, &forged, [&forged, reply] {
+            reply->deleteLater();
+            forged.interrupt();
+        });
+    });
+    const int tokenRequests = int(auth.tokenRequests().size());
+    EXPECT_EQ(forged.authorize(), GoogleOAuth::Outcome::Interrupted);
+    EXPECT_EQ(auth.tokenRequests().size(), tokenRequests) << "no code exchanged";
+    EXPECT_TRUE(forged.accessToken().isEmpty());
+}
