@@ -127,8 +127,9 @@ TEST_P(SmsLogDbfWindow, TheListGoesBySendDateAndSearchesByDateOrKey)
         typeInto(c.byKey ? code : date, QString::fromLatin1(c.typed));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(int(testenv::shownModals().size()) - shown, c.warned ? 1 : 0) << c.name;
-        if (c.current)
+        if (c.current) {
             EXPECT_EQ(currentKey(), c.current) << c.name;
+        }
     }
     // A second change of search goes back to the date.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);

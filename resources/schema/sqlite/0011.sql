@@ -1,4 +1,4 @@
--- Level 10: SMS messaging.
+-- Level 11: SMS messaging.
 --
 -- SMSLogSQL holds one row per message the program sent through the SMS
 -- provider: the row is written before the provider is asked and completed
