@@ -275,7 +275,7 @@ void APP::QUIT()
     QApplication::quit();
 }
 
-QVariant APP::GETDOCDIALOGINFOCATEG()
+QVariant APP::GETDOCDIALOGINFOCATEG(const QVariant&)
 {
     return AppDocCategArray();
 }
@@ -298,6 +298,11 @@ QVariant APP::GETDOCDIALOGINFOUSER()
 QVariant APP::RUNGETASTHENNAME(const QVariant& patientCode)
 {
     return GETASTHENNAME(patientCode);
+}
+
+QString APP::MAKEUSEROVERALLFILTERDOCUMENTS(const QString&)
+{
+    return QString();
 }
 
 QVariant APP::RUNSELECTASTHEN(QWidget* owner, const QString& name, const QVariant&,

@@ -33,11 +33,14 @@ public:
     void APPLOADFROMREGISTRY();
 
     // Edition answers that the document dialog asks for by name.
-    Q_INVOKABLE QVariant GETDOCDIALOGINFOCATEG();
+    Q_INVOKABLE QVariant GETDOCDIALOGINFOCATEG(const QVariant& ownerKind);
     Q_INVOKABLE QVariant GETDOCDIALOGINFOSECURITY();
     Q_INVOKABLE QVariant GETDOCDIALOGINFOSUGGEST();
     Q_INVOKABLE QVariant GETDOCDIALOGINFOUSER();
     Q_INVOKABLE QVariant RUNGETASTHENNAME(const QVariant& patientCode);
+    // The documents list's condition for the user at work: every doctor sees
+    // every document here.
+    Q_INVOKABLE QString MAKEUSEROVERALLFILTERDOCUMENTS(const QString& userColumn);
     Q_INVOKABLE QVariant RUNSELECTASTHEN(QWidget* owner, const QString& name,
                                          const QVariant& unused, const QString& condition);
 

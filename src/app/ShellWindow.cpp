@@ -344,9 +344,19 @@ void STANDARDSHELLWINDOW::OPENGENERALSETTINGS()
     dialog.Show();
 }
 
+void STANDARDSHELLWINDOW::OPENLOCALSETTINGS()
+{
+    runRegisteredDialog(QStringLiteral("DLGLOCALSETTINGS"));
+}
+
 void STANDARDSHELLWINDOW::HELPABOUTDIALOG()
 {
-    std::unique_ptr<QObject> made(ClassRegistry::create(QStringLiteral("HELPABOUT"), this));
+    runRegisteredDialog(QStringLiteral("HELPABOUT"));
+}
+
+void STANDARDSHELLWINDOW::runRegisteredDialog(const QString& className)
+{
+    std::unique_ptr<QObject> made(ClassRegistry::create(className, this));
     if (auto* dialog = qobject_cast<QDialog*>(made.get()))
         runModal(*dialog);
     else

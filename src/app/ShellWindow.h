@@ -71,6 +71,8 @@ public Q_SLOTS:
     void OPEN_HF_XOLIST();
     void OPEN_HF_DOCCATEG();
     void OPENGENERALSETTINGS();
+    // The workstation's document folders (and the path change tool).
+    void OPENLOCALSETTINGS();
     void HELPABOUTDIALOG();
     // Help: the version news; items with nothing behind them on this system say so.
     void OPENVERSIONCONTROL();
@@ -109,6 +111,8 @@ private:
     void openSingle(const QString& className, QPointer<QMdiSubWindow>& handle, bool busyPointer);
     QMdiSubWindow* openChild(const QString& className);
     void openCodeTable(const QString& className);
+    // Runs the dialog of that class modally; a class this build lacks says so.
+    void runRegisteredDialog(const QString& className);
 
     APP* m_app;
     QMdiArea* m_area;

@@ -1,277 +1,183 @@
 #include "documents/DocumentDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
-#include <QFileInfo>
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-#include "core/RowChanges.h"
-#include "core/ApplicationControl.h"
+#include "controls/RightSle.h"
 #include "core/ClassRegistry.h"
-#include "core/FileFunctions.h"
+#include "core/Globals.h"
 #include "core/Glt.h"
-#include "core/MessageBox.h"
-#include "framework/RecordDelete.h"
-#include "framework/SqlRecordDialog.h"
-#include "platform/odbc/OdbcConnection.h"
-#include "sql/SqlConnection.h"
-#include "sql/SqlDialect.h"
-#include "sql/SqlExecute.h"
-#include "sql/SqlLiterals.h"
-#include "lookup/LookupArrays.h"
+#include "documents/DocumentOwnerKinds.h"
+#include "documents/DocumentPaths.h"
+#include "fields/FieldCatalogue.h"
+#include "gui/DialogResource.h"
 
-TOLVARIN_REGISTER_CLASS(VELTODOCDIALOG, QDialog, QWidget)
+TOLVARIN_REGISTER_CLASS(VELTODOCDIALOG, VELTODOCDIALOGCORE, QWidget)
 
 namespace {
 
-// {current doctor, doctors} and the categories, as the application object
-// gives them to the document dialog; the lookup arrays when it gives none.
-QVariantList documentDialogInfo(const char* method, const QVariantList& fallback)
-{
-    QVariant answer;
-    auto* app = dynamic_cast<QObject*>(applicationControl());
-    if (app && app->metaObject()->indexOfMethod(QByteArray(method) + "()") >= 0)
-        QMetaObject::invokeMethod(app, method, Qt::DirectConnection, Q_RETURN_ARG(QVariant, answer));
-    return answer.isValid() ? answer.toList() : fallback;
-}
+// {hyperlink, its slot, its text, the text when English is forced}
+struct QuickLink {
+    const char* name;
+    const char* slot;
+    const char* greek;
+    const char* english;
+};
+const QuickLink kQuickLinks[] = {
+    {"HYPERLINKDISK", "HYPERLINKDISKCLICK", "Συγκεκριμένο Αρχείο", "File"},
+    {"HYPERLINKFOLDER", "HYPERLINKFOLDERCLICK", "Συγκεκριμένο Folder", "Folder"},
+    {"HYPERLINKEMAILMSG", "HYPERLINKEMAILMSGCLICK", "Outlook  e-mail (.msg)", "Outlook  e-mail (.msg)"},
+    {"HYPERLINKEMAILEML", "HYPERLINKEMAILEMLCLICK", "Windows e-mail (.eml)", "Windows e-mail (.eml)"},
+    {"HYPERLINKOPENEDDOCUMENTS", "HYPERLINKOPENEDDOCUMENTSCLICK", "Ανοικτό αρχείο Office", "Opened Office File"},
+    {"HYPERLINKSCANNER", "HYPERLINKSCANNERCLICK", "Με σάρωση από Scanner", "Scanned Document"},
+    {"HYPERLINKSYMBOLS", "HYPERLINKSYMBOLSCLICK", "Σύμβολα merge", "Merge symbols"},
+};
 
-qint64 docDialogId(const QVariant& value)
-{
-    return qint64(value.toDouble());
+// A link label's text, underlined, the blanks kept.
+QString linkText(const QString& text) {
+    QString shown = text.toHtmlEscaped();
+    shown.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    return QStringLiteral("<a href=\"#\">") + shown + QStringLiteral("</a>");
 }
 
 } // namespace
 
-VELTODOCDIALOG::VELTODOCDIALOG(QWidget* owner) : QDialog(owner)
-{
-    setObjectName(QStringLiteral("VELTODOCDIALOG"));
-    auto* layout = new QVBoxLayout(this);
-    m_form = new QFormLayout;
-    layout->addLayout(m_form);
-    m_controls.build({{QStringLiteral("DOCFILE"), ControlKind::Text,
-                       {QStringLiteral("Αρχείο"), QStringLiteral("File"), QStringLiteral("File")},
-                       QStringLiteral("DocFile")},
-                      {QStringLiteral("DOCDATE"), ControlKind::Date,
-                       {QStringLiteral("Ημερομηνία"), QStringLiteral("Date"), QStringLiteral("Date")},
-                       QStringLiteral("DocDate")}},
-                     this, m_form);
-    auto* pickers = new QHBoxLayout;
-    auto picker = [&](const char* name, const QStringList& caption, void (VELTODOCDIALOG::*slot)()) {
-        auto* button = new QPushButton(GLT(caption), this);
-        button->setObjectName(QString::fromLatin1(name));
-        pickers->addWidget(button);
+VELTODOCDIALOG::VELTODOCDIALOG(QWidget* owner) : VELTODOCDIALOGCORE(owner) {
+    DialogResource::build(this, QStringLiteral("VeltoDocDialog"));
+    using DialogResource::control;
+    OCONTROL_GROUPBOX1 = control<QGroupBox>(this, QStringLiteral("GROUPBOX1"));
+    OCONTROL_CREATEFOLLOWUP = control<QCheckBox>(this, QStringLiteral("CREATEFOLLOWUP"));
+    OCONTROL_GENERATEBUTTON = control<QPushButton>(this, QStringLiteral("GENERATEBUTTON"));
+    OCONTROL_DOCDATE = control<RIGHTSLE>(this, QStringLiteral("DOCDATE"));
+    OCONTROL_DOCUSERID = control<QComboBox>(this, QStringLiteral("DOCUSERID"));
+    OCONTROL_DOCFILE = control<QLineEdit>(this, QStringLiteral("DOCFILE"));
+    OCONTROL_DOCCATEGORYID = control<QComboBox>(this, QStringLiteral("DOCCATEGORYID"));
+    OCONTROL_DOCCOMMENTS = control<QLineEdit>(this, QStringLiteral("DOCCOMMENTS"));
+    OCONTROL_PERSONAL = control<QCheckBox>(this, QStringLiteral("PERSONAL"));
+    OCONTROL_DOCMASTERID = control<RIGHTSLE>(this, QStringLiteral("DOCMASTERID"));
+    OCONTROL_DOCMASTERNAME = control<QLineEdit>(this, QStringLiteral("DOCMASTERNAME"));
+    OCONTROL_DOCMASTERBUTTON = control<QPushButton>(this, QStringLiteral("DOCMASTERBUTTON"));
+    OCONTROL_DOCMASTERBOOKINGSBUTTON = control<QPushButton>(this, QStringLiteral("DOCMASTERBOOKINGSBUTTON"));
+    OCONTROL_OKBUTTONSTANDARD = control<QPushButton>(this, QStringLiteral("OKBUTTONSTANDARD"));
+    OCONTROL_CANCELBUTTON = control<QPushButton>(this, QStringLiteral("CANCELBUTTON"));
+    OCONTROL_OKBUTTONTOOL = control<QPushButton>(this, QStringLiteral("OKBUTTONTOOL"));
+    OCONTROL_LINKFILELASTBUTTON = control<QPushButton>(this, QStringLiteral("LINKFILELASTBUTTON"));
+    OCONTROL_LINKFILEOPENEDBUTTON = control<QPushButton>(this, QStringLiteral("LINKFILEOPENEDBUTTON"));
+    OCONTROL_LINKFILEBUTTON = control<QPushButton>(this, QStringLiteral("LINKFILEBUTTON"));
+    OCONTROL_OPENRELATIVEFILEBUTTON = control<QPushButton>(this, QStringLiteral("OPENRELATIVEFILEBUTTON"));
+    OCONTROL_TXTDATE = control<QLabel>(this, QStringLiteral("TXTDATE"));
+    OCONTROL_TXTUSER = control<QLabel>(this, QStringLiteral("TXTUSER"));
+    OCONTROL_TXTMASTER = control<QLabel>(this, QStringLiteral("TXTMASTER"));
+    OCONTROL_TXTCATEGORY = control<QLabel>(this, QStringLiteral("TXTCATEGORY"));
+    OCONTROL_TXTCOMMENTS = control<QLabel>(this, QStringLiteral("TXTCOMMENTS"));
+    m_quickLinks = control<QGroupBox>(this, QStringLiteral("GROUPBOX2"));
+
+    OCONTROL_DOCDATE->setFieldSpec(std::make_shared<VELTO_FS_DATE>());
+    OCONTROL_DOCMASTERID->setFieldSpec(std::make_shared<VELTO_FS_SQL_ID>());
+    OCONTROL_DOCMASTERID->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The path is never typed: it comes from a way of linking.
+    OCONTROL_DOCFILE->setReadOnly(true);
+    OCONTROL_DOCFILE->setFocusPolicy(Qt::NoFocus);
+    OCONTROL_OPENRELATIVEFILEBUTTON->setStyleSheet(QStringLiteral("text-align: left"));
+    for (QWidget* hidden : {static_cast<QWidget*>(OCONTROL_LINKFILELASTBUTTON),
+                            static_cast<QWidget*>(OCONTROL_LINKFILEOPENEDBUTTON), OCONTROL_GROUPBOX1})
+        hidden->hide();
+
+    const std::pair<QPushButton*, void (VELTODOCDIALOGCORE::*)()> buttons[] = {
+        {OCONTROL_LINKFILEBUTTON, &VELTODOCDIALOGCORE::LINKFILEBUTTON},
+        {OCONTROL_LINKFILELASTBUTTON, &VELTODOCDIALOGCORE::LINKFILELASTBUTTON},
+        {OCONTROL_LINKFILEOPENEDBUTTON, &VELTODOCDIALOGCORE::LINKFILEOPENEDBUTTON},
+        {OCONTROL_OPENRELATIVEFILEBUTTON, &VELTODOCDIALOGCORE::OPENRELATIVEFILEBUTTON},
+        {OCONTROL_GENERATEBUTTON, &VELTODOCDIALOGCORE::GENERATEBUTTON},
+        {OCONTROL_OKBUTTONSTANDARD, &VELTODOCDIALOGCORE::OKBUTTONSTANDARD},
+        {OCONTROL_OKBUTTONTOOL, &VELTODOCDIALOGCORE::OKBUTTONTOOL},
+        {OCONTROL_CANCELBUTTON, &VELTODOCDIALOGCORE::CANCELBUTTON}};
+    for (const auto& [button, slot] : buttons)
         connect(button, &QPushButton::clicked, this, slot);
-    };
-    picker("FILEBUTTON", {QStringLiteral("Αρχείο..."), QStringLiteral("File..."), QStringLiteral("File...")},
-           &VELTODOCDIALOG::SELECTFILE);
-    picker("FOLDERBUTTON", {QStringLiteral("Φάκελος..."), QStringLiteral("Folder..."), QStringLiteral("Folder...")},
-           &VELTODOCDIALOG::SELECTFOLDER);
-    m_form->insertRow(1, QString(), pickers);
-
-    m_doctor = new QComboBox(this);
-    m_doctor->setObjectName(QStringLiteral("DOCTORID"));
-    m_form->addRow(GLT({QStringLiteral("Ιατρός"), QStringLiteral("Doctor"), QStringLiteral("Doctor")}), m_doctor);
-    m_category = new QComboBox(this);
-    m_category->setObjectName(QStringLiteral("CATEGORYID"));
-    m_form->addRow(GLT({QStringLiteral("Κατηγορία"), QStringLiteral("Category"), QStringLiteral("Category")}),
-                   m_category);
-    m_controls.build({{QStringLiteral("COMMENTS"), ControlKind::Text,
-                       {QStringLiteral("Σχόλια"), QStringLiteral("Comments"), QStringLiteral("Comments")},
-                       QStringLiteral("Comments")}},
-                     this, m_form);
-    if (auto* file = qobject_cast<QLineEdit*>(m_controls.widget(QStringLiteral("DOCFILE"))))
-        file->setMaxLength(200);
-    if (auto* comments = qobject_cast<QLineEdit*>(m_controls.widget(QStringLiteral("COMMENTS"))))
-        comments->setMaxLength(80);
-
-    addRecordDialogButtons(this, layout, [this] { OKBUTTON(); }, [this] { CANCELBUTTON(); });
+    for (const QuickLink& link : kQuickLinks) {
+        const QByteArray slot(link.slot);
+        connect(control<QLabel>(this, QLatin1String(link.name)), &QLabel::linkActivated, this,
+                [this, slot] { QMetaObject::invokeMethod(this, slot.constData(), Qt::DirectConnection); });
+    }
+    setWindowTitle(QStringLiteral("Από scanner με σάρωση"));
+    ODOCUMENTSDIALOG = this;
 }
 
-void VELTODOCDIALOG::fillCombo(QComboBox* combo, const QVariantList& rows)
-{
-    combo->clear();
-    for (const QVariant& row : rows) {
-        const QVariantList entry = row.toList();
-        if (entry.size() > 1)
-            combo->addItem(entry.at(0).toString(), docDialogId(entry.at(1)));
-    }
-    if (combo->findData(qint64(0)) < 0)
-        combo->insertItem(0, QStringLiteral(" "), qint64(0));
-}
-
-void VELTODOCDIALOG::selectId(QComboBox* combo, const QVariant& id)
-{
-    int index = combo->findData(docDialogId(id));
-    if (index < 0) {
-        // An id no longer in the list is kept as it is, never replaced by 0.
-        combo->addItem(QString(), docDialogId(id));
-        index = combo->count() - 1;
-    }
-    combo->setCurrentIndex(index);
-}
-
-bool VELTODOCDIALOG::OPEN(int mode, const QVariant& masterId, const QVariant& key, const QString& keyColumn)
-{
-    NUSERACTION = mode;
-    NMASTERID = masterId;
-    NDETAILID = mode == 1 ? QVariant(0) : key;
-    if (!keyColumn.isEmpty())
-        CKEYFIELDNAME = keyColumn;
-    const QString word = mode == 1   ? GLT({QStringLiteral("Εισαγωγή"), QStringLiteral("New"), QStringLiteral("New")})
-                         : mode == 2 ? GLT({QStringLiteral("Μεταβολή"), QStringLiteral("Edit"), QStringLiteral("Edit")})
-                                     : GLT({QStringLiteral("Προβολή"), QStringLiteral("View"), QStringLiteral("View")});
-    setWindowTitle(GLT({QStringLiteral("Έγγραφο"), QStringLiteral("Document"), QStringLiteral("Document")}) +
-                   QStringLiteral(" - ") + word);
-
-    const QVariantList user = documentDialogInfo("GETDOCDIALOGINFOUSER", {qint64(0), QVariant(AppDoctorsArray())});
-    fillCombo(m_doctor, user.value(1).toList());
-    fillCombo(m_category, documentDialogInfo("GETDOCDIALOGINFOCATEG", AppDocCategArray()));
-
-    if (mode == 1) {
-        m_controls.load({{QStringLiteral("DOCDATE"), DATE2SQL(QDate::currentDate())}});
-        m_doctorRead = user.value(0).isValid() ? QVariant(docDialogId(user.value(0))) : QVariant(qint64(0));
-        m_categoryRead = qint64(0);
-    } else {
-        m_row = RecordRow(CTABLE, CKEYFIELDNAME);
-        if (!m_row.read(NDETAILID)) {
-            VELTORECORDDOESNOTEXISTMESSAGE();
-            return false;
-        }
-        m_controls.load(m_row.values());
-        m_doctorRead = docDialogId(m_row.value(QStringLiteral("DoctorID")));
-        m_categoryRead = docDialogId(m_row.value(QStringLiteral("CategoryID")));
-    }
-    selectId(m_doctor, m_doctorRead);
-    selectId(m_category, m_categoryRead);
-    if (mode == 3) {
-        m_controls.disableAll({});
-        for (QWidget* w : std::initializer_list<QWidget*>{m_doctor, m_category,
-                                                         findChild<QPushButton*>(QStringLiteral("FILEBUTTON")),
-                                                         findChild<QPushButton*>(QStringLiteral("FOLDERBUTTON"))})
-            w->setEnabled(false);
-    }
+bool VELTODOCDIALOG::POSTINIT(const QVariant& extra) {
+    VELTOTRANSLATE();
+    if (!VELTODOCDIALOGCORE::POSTINIT(extra))
+        return false;
+    PREPAREHYPERLINKS();
+    REGISTRYLOAD();
+    ODOCUMENTSDIALOG = this;
+    m_quickLinks->setTitle(AppEnglish ? QStringLiteral("Quick Link >>> ") : QStringLiteral("Συνδέστε γρήγορα >>>"));
     return true;
 }
 
-QHash<QString, QVariant> VELTODOCDIALOG::comboValues() const
-{
-    QHash<QString, QVariant> values;
-    if (docDialogId(m_doctor->currentData()) != docDialogId(m_doctorRead))
-        values.insert(QStringLiteral("DoctorID"), docDialogId(m_doctor->currentData()));
-    if (docDialogId(m_category->currentData()) != docDialogId(m_categoryRead))
-        values.insert(QStringLiteral("CategoryID"), docDialogId(m_category->currentData()));
-    return values;
+void VELTODOCDIALOG::VELTOTRANSLATE() {
+    if (AppEnglish)
+        OCONTROL_GENERATEBUTTON->setText(QStringLiteral("Create new document from template >>>"));
 }
 
-bool VELTODOCDIALOG::DATAVALIDATION()
-{
-    return m_controls.validate();
-}
-
-bool VELTODOCDIALOG::insertRow()
-{
-    odbc::Connection* db = appSqlConnection();
-    if (!db)
-        return false;
-    QVariantList values{NMASTERID};
-    for (const char* column : {"DOCDATE", "DOCFILE", "COMMENTS"})
-        for (const ControlSpec& spec : m_controls.specs())
-            if (spec.name == QLatin1String(column))
-                values << m_controls.value(spec);
-    values << docDialogId(m_doctor->currentData()) << docDialogId(m_category->currentData());
-    const QString insert = QStringLiteral("INSERT INTO ") + CTABLE + QStringLiteral(" (") + CMASTERFIELDNAME +
-                           QStringLiteral(", DocDate, DocFile, Comments, DoctorID, CategoryID) "
-                                          "VALUES (?, ?, ?, ?, ?, ?)");
-    // The row, its key (from this insert) and the log entry: one transaction.
-    db->beginTransaction();
-    QString failed;
-    const qint64 key = SqlDialect::forConnection(*db).insertReturningKey(*db, insert, values, CKEYFIELDNAME, &failed);
-    if (key > 0 && recordActivityLog(LOG_NEW_RECORD, CTABLE, key, QString()) && db->commit()) {
-        NDETAILID = key;
-        noteRowChanged(CTABLE, key);
-        return true;
-    }
-    const odbc::Error error = db->lastError();
-    if (db->inTransaction())
-        db->rollback();
-    reportSqlFailure(error, failed.isEmpty() ? insert : failed, false);
-    return false;
-}
-
-bool VELTODOCDIALOG::writeRow()
-{
-    QHash<QString, QVariant> changes = m_controls.changedValues();
-    changes.insert(comboValues());
-    switch (m_row.write(changes)) {
-    case RecordRow::WriteResult::Written:
-        recordActivityLog(LOG_EDIT, CTABLE, docDialogId(NDETAILID), QString());
-        return true;
-    case RecordRow::WriteResult::Unchanged:
-        return true;
-    case RecordRow::WriteResult::Conflict:
-        // Yes leaves without saving (the other workstation's row stays); No stays.
-        if (askLeaveAfterOtherUserChange())
-            CANCELBUTTON();
-        return false;
-    case RecordRow::WriteResult::Missing:
-        VELTORECORDDOESNOTEXISTMESSAGE();
-        CANCELBUTTON();
-        return false;
-    case RecordRow::WriteResult::Failed:
-        return false;
-    }
-    return false;
-}
-
-bool VELTODOCDIALOG::OKBUTTON()
-{
-    if (NUSERACTION == 3) {
-        CANCELBUTTON(); // view mode writes nothing
-        return false;
-    }
-    if (!DATAVALIDATION())
-        return false;
-    if (!(NUSERACTION == 1 ? insertRow() : writeRow()))
-        return false;
-    LOKPRESSED = true;
-    accept();
-    return true;
-}
-
-void VELTODOCDIALOG::CANCELBUTTON()
-{
-    LOKPRESSED = false;
-    reject();
-}
-
-void VELTODOCDIALOG::SELECTFILE()
-{
-    auto* edit = qobject_cast<QLineEdit*>(m_controls.widget(QStringLiteral("DOCFILE")));
-    QStringList patterns;
-    QStringList names;
-    const QString chosen =
-        VELTOSELECTFILE(this, GLT({QStringLiteral("Επιλογή Αρχείου"), QStringLiteral("Select File"),
-                                   QStringLiteral("Select File")}),
-                        QFileInfo(edit->text().trimmed()).absolutePath(), 0, patterns, names);
-    if (!chosen.isEmpty()) {
-        edit->setText(chosen);
-        edit->setModified(true);
+void VELTODOCDIALOG::PREPAREHYPERLINKS() {
+    for (const QuickLink& link : kQuickLinks)
+        if (auto* label = DialogResource::control<QLabel>(this, QLatin1String(link.name)))
+            label->setText(linkText(greekOrEnglish(QString::fromUtf8(link.greek), QString::fromUtf8(link.english))));
+    if (NMASTERLINK == kPatientDocumentsKind || NMASTERLINK == 4) {
+        OCONTROL_GENERATEBUTTON->hide();
+        DialogResource::control<QLabel>(this, QStringLiteral("HYPERLINKSYMBOLS"))->hide();
+        DialogResource::control<QLabel>(this, QStringLiteral("ICON_HELP"))->hide();
     }
 }
 
-void VELTODOCDIALOG::SELECTFOLDER()
-{
-    auto* edit = qobject_cast<QLineEdit*>(m_controls.widget(QStringLiteral("DOCFILE")));
-    const QString chosen =
-        VELTOSELECTDIR(this, GLT({QStringLiteral("Επιλογή Φακέλου"), QStringLiteral("Select Folder"),
-                                  QStringLiteral("Select Folder")}),
-                       edit->text().trimmed());
-    if (!chosen.isEmpty()) {
-        edit->setText(chosen);
-        edit->setModified(true);
+void VELTODOCDIALOG::HYPERLINKSCANNERCLICK() {
+    if (NMASTERID == 0) {
+        VELTOSHOWNODOCMASTERIDMESSAGE(CAUTOFILENAME);
+        return;
     }
+    EXECUTE(LINK_SCANNER);
+}
+
+QDate VELTODOCDIALOG::DOCDATE() const {
+    return OCONTROL_DOCDATE->controlValue().toDate();
+}
+
+void VELTODOCDIALOG::setDOCDATE(const QDate& date) {
+    OCONTROL_DOCDATE->setControlValue(date);
+}
+
+qint64 VELTODOCDIALOG::DOCUSERID() const {
+    return comboId(OCONTROL_DOCUSERID);
+}
+
+void VELTODOCDIALOG::setDOCUSERID(qint64 id) {
+    selectComboId(OCONTROL_DOCUSERID, id);
+}
+
+qint64 VELTODOCDIALOG::DOCCATEGORYID() const {
+    return comboId(OCONTROL_DOCCATEGORYID);
+}
+
+void VELTODOCDIALOG::setDOCCATEGORYID(qint64 id) {
+    selectComboId(OCONTROL_DOCCATEGORYID, id);
+}
+
+QString VELTODOCDIALOG::DOCCOMMENTS() const {
+    return OCONTROL_DOCCOMMENTS->text();
+}
+
+void VELTODOCDIALOG::setDOCCOMMENTS(const QString& text) {
+    OCONTROL_DOCCOMMENTS->setText(text);
+}
+
+QString VELTODOCDIALOG::DOCMASTERNAME() const {
+    return OCONTROL_DOCMASTERNAME->text();
+}
+
+qint64 VELTODOCDIALOG::DOCMASTERID() const {
+    return OCONTROL_DOCMASTERID->controlValue().toLongLong();
 }

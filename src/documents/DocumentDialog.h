@@ -1,67 +1,56 @@
-// VELTODOCDIALOG: the record dialog of one document link, a row of table
-// Documents: a file or folder (the full path, the file stays where it is)
-// with a date, the doctor, a category and a comment, hanging on a master row
-// (the patient: column ACode). It opens in mode 1 new, 2 edit or 3 view
-// (nothing can be changed, nothing is written). A new row is inserted only
-// by OK, so an abandoned one leaves nothing behind; an edit is written only
-// while the stored row is still as read (otherwise the user is asked).
-//
-// Opening, as the page windows run their row editors: OPEN(mode, master key,
-// document key or 0, key column), then modally; afterwards LOKPRESSED tells
-// whether OK saved, NMASTERID gives the master key and NDETAILID the key of
-// the saved row.
+// VELTODOCDIALOG: the document record dialog's form (layout "VeltoDocDialog"):
+// date, doctor, the master record (read-only), category, the linked file with
+// its open button and its link chooser "...", the comment, the quick-link
+// panel (file, folder, open Office file, .msg, .eml, scanner) and the OK /
+// Exit buttons. The path cannot be typed: it comes from a way of linking or
+// from the stored row. Everything else is the core's (VELTODOCDIALOGCORE).
 #pragma once
 
-#include <QDialog>
-#include <QVariant>
+#include <QDate>
 
-#include "framework/ControlTable.h"
-#include "framework/RecordRow.h"
+#include "documents/DocumentDialogCore.h"
 
-class QComboBox;
-class QFormLayout;
+class QGroupBox;
 
-class VELTODOCDIALOG : public QDialog {
+class VELTODOCDIALOG : public VELTODOCDIALOGCORE {
     Q_OBJECT
-    Q_PROPERTY(bool LOKPRESSED MEMBER LOKPRESSED)
-    Q_PROPERTY(QVariant NMASTERID MEMBER NMASTERID)
-    Q_PROPERTY(QVariant NDETAILID MEMBER NDETAILID)
-    Q_PROPERTY(int NUSERACTION MEMBER NUSERACTION)
-    Q_PROPERTY(QString CKEYFIELDNAME MEMBER CKEYFIELDNAME)
+    Q_PROPERTY(QString DOCFILE READ DOCFILE WRITE setDOCFILE)
+    Q_PROPERTY(QDate DOCDATE READ DOCDATE WRITE setDOCDATE)
+    Q_PROPERTY(qint64 DOCUSERID READ DOCUSERID WRITE setDOCUSERID)
+    Q_PROPERTY(qint64 DOCCATEGORYID READ DOCCATEGORYID WRITE setDOCCATEGORYID)
+    Q_PROPERTY(QString DOCCOMMENTS READ DOCCOMMENTS WRITE setDOCCOMMENTS)
+    Q_PROPERTY(QString DOCMASTERNAME READ DOCMASTERNAME)
+    Q_PROPERTY(qint64 DOCMASTERID READ DOCMASTERID)
 public:
     explicit VELTODOCDIALOG(QWidget* owner = nullptr);
 
-    // False (after the message) when the row to edit is not stored.
-    Q_INVOKABLE bool OPEN(int mode, const QVariant& masterId, const QVariant& key, const QString& keyColumn);
-    Q_INVOKABLE bool OKBUTTON();
-    Q_INVOKABLE void CANCELBUTTON();
-    // The file pickers beside the path.
-    Q_INVOKABLE void SELECTFILE();
-    Q_INVOKABLE void SELECTFOLDER();
+    bool POSTINIT(const QVariant& extra) override;
+    void PREPAREHYPERLINKS();
+    void VELTOTRANSLATE();
 
-    QString CTABLE = QStringLiteral("Documents");
-    QString CMASTERFIELDNAME = QStringLiteral("ACode");
-    int NUSERACTION = 0;
-    QVariant NMASTERID;
-    QVariant NDETAILID;
-    QString CKEYFIELDNAME = QStringLiteral("ID");
-    bool LOKPRESSED = false;
+    QString DOCFILE() const { return documentFile(); }
+    void setDOCFILE(const QString& path) { setDocumentFile(path); }
+    QDate DOCDATE() const;
+    void setDOCDATE(const QDate& date);
+    qint64 DOCUSERID() const;
+    void setDOCUSERID(qint64 id);
+    qint64 DOCCATEGORYID() const;
+    void setDOCCATEGORYID(qint64 id);
+    QString DOCCOMMENTS() const;
+    void setDOCCOMMENTS(const QString& text);
+    QString DOCMASTERNAME() const;
+    qint64 DOCMASTERID() const;
 
-    ControlTable& controls() { return m_controls; }
+public Q_SLOTS:
+    void HYPERLINKDISKCLICK() { EXECUTE(9); }
+    void HYPERLINKFOLDERCLICK() { EXECUTE(11); }
+    void HYPERLINKEMAILMSGCLICK() { EXECUTE(3); }
+    void HYPERLINKEMAILEMLCLICK() { EXECUTE(4); }
+    void HYPERLINKOPENEDDOCUMENTSCLICK() { LINKFILEOPENEDBUTTON(); }
+    void HYPERLINKSCANNERCLICK();
+    void HYPERLINKSYMBOLSCLICK() { SYMBOLSBUTTON(); }
+    void HYPERLINKALLCLICK() { LINKFILEBUTTON(); }
 
 private:
-    bool DATAVALIDATION();
-    bool insertRow();
-    bool writeRow();
-    QHash<QString, QVariant> comboValues() const;
-    static void fillCombo(QComboBox* combo, const QVariantList& rows);
-    static void selectId(QComboBox* combo, const QVariant& id);
-
-    QFormLayout* m_form = nullptr;
-    ControlTable m_controls;
-    QComboBox* m_doctor = nullptr;
-    QComboBox* m_category = nullptr;
-    RecordRow m_row;
-    QVariant m_doctorRead;
-    QVariant m_categoryRead;
+    QGroupBox* m_quickLinks = nullptr;
 };

@@ -1,67 +1,93 @@
 #include "documents/LastSavedDialog.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
+#include "core/FileFunctions.h"
 #include "core/Globals.h"
-#include "core/RuntimeDefaults.h"
-#include "grid/ArrayServer.h"
+#include "core/Glt.h"
+#include "gui/DialogResource.h"
+#include "grid/VeltoBBrowser.h"
 
-VELTODOCLASTSAVED::VELTODOCLASTSAVED(QWidget* owner, const QVariantList& parameters) : QDialog(owner)
-{
-    auto* files = parameters.value(0).value<VELTOARRAYSERVER*>();
-    const QString folder = parameters.value(1).toString();
-    const QString type = parameters.value(2).toString();
-    const QString minutes = parameters.value(3).toString();
-    setWindowTitle(AppEnglish ? QStringLiteral("Recently saved files") : QStringLiteral("Πρόσφατα αποθηκευμένα αρχεία"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        (AppEnglish ? QStringLiteral("Files %1 in %2 of the last %3 minutes")
-                    : QStringLiteral("Αρχεία %1 στο %2 των τελευταίων %3 λεπτών"))
-            .arg(type, folder, minutes),
-        this));
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("LIST"));
-    m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels(AppEnglish ? QStringList{QStringLiteral("File"), QStringLiteral("Date"),
-                                                     QStringLiteral("Time"), QStringLiteral("Folder")}
-                                       : QStringList{QStringLiteral("Αρχείο"), QStringLiteral("Ημερομηνία"),
-                                                     QStringLiteral("Ώρα"), QStringLiteral("Φάκελος")});
-    if (files) {
-        for (files->GoTop(); !files->Eof(); files->Skip()) {
-            auto* item = new QTreeWidgetItem(
-                m_list, {files->FieldGet(QStringLiteral("FFile")).toString(),
-                         formatAppDate(files->FieldGet(QStringLiteral("FDate")).toDate()),
-                         files->FieldGet(QStringLiteral("FTime")).toString(),
-                         files->FieldGet(QStringLiteral("FPath")).toString()});
-            QString path = files->FieldGet(QStringLiteral("FPath")).toString();
-            if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-                path += QLatin1Char('/');
-            item->setData(0, Qt::UserRole, path + files->FieldGet(QStringLiteral("FFile")).toString());
-        }
-    }
-    if (m_list->topLevelItemCount() > 0)
-        m_list->setCurrentItem(m_list->topLevelItem(0));
-    layout->addWidget(m_list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBUTTON"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CANCELBUTTON"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(AppEnglish ? QStringLiteral("Cancel") : QStringLiteral("Εξοδος"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OKBUTTON(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OKBUTTON(); });
-    layout->addWidget(buttons);
+QList<ArrayField> LastSavedFileStructure() {
+    return {{QStringLiteral("FName"), QLatin1Char('C'), 250, 0},
+            {QStringLiteral("FFile"), QLatin1Char('C'), 250, 0},
+            {QStringLiteral("FPath"), QLatin1Char('C'), 250, 0},
+            {QStringLiteral("FDate"), QLatin1Char('D'), 8, 0},
+            {QStringLiteral("FTime"), QLatin1Char('C'), 5, 0}};
 }
 
-void VELTODOCLASTSAVED::OKBUTTON()
-{
-    QTreeWidgetItem* item = m_list->currentItem();
-    if (!item)
+VELTODOCLASTSAVED::VELTODOCLASTSAVED(QWidget* owner, const QVariantList& parameters) : VELTODIALOG(owner) {
+    DialogResource::build(this, QStringLiteral("VeltoDocLastSaved"));
+    using DialogResource::control;
+    m_list = control<ESCVELTOBBROWSER>(this, QStringLiteral("LIST"));
+    m_info = control<QLabel>(this, QStringLiteral("INFOTEXT"));
+    m_ok = control<QPushButton>(this, QStringLiteral("OKBUTTON"));
+    m_cancel = control<QPushButton>(this, QStringLiteral("CANCELBUTTON"));
+    connect(m_ok, &QPushButton::clicked, this, &VELTODOCLASTSAVED::OKBUTTON);
+    connect(m_cancel, &QPushButton::clicked, this, &VELTODOCLASTSAVED::CANCELBUTTON);
+    connect(m_list, &VELTOBBROWSER::cellDoubleClicked, this, [this] { OKBUTTON(); });
+
+    OLIST = parameters.value(0).value<VELTOARRAYSERVER*>();
+    CDIRECTORY = parameters.value(1).toString();
+    CFILETYPE = parameters.value(2).toString();
+    CMINUTES = parameters.value(3).toString();
+    LHASDATA = OLIST && OLIST->LastRec() > 0;
+    POSTINIT();
+    SETCAPTIONS();
+    PREPAREDATABROWSER();
+    if (LHASDATA) {
+        m_list->setCurrentRecord(0);
+        m_list->setFocus();
+    } else {
+        m_ok->setEnabled(false);
+        m_cancel->setFocus();
+    }
+}
+
+void VELTODOCLASTSAVED::SETCAPTIONS() {
+    setWindowTitle(greekOrEnglish(QStringLiteral("Επιλογή Αρχείου"), QStringLiteral("Select File")));
+    const QString quote = QStringLiteral("\"");
+    QString text = greekOrEnglish(QStringLiteral("Επιλογή "), QStringLiteral("Select ")) + CFILETYPE +
+                   greekOrEnglish(QStringLiteral(" από τα σωσμένα αρχεία στον κατάλογο "),
+                                  QStringLiteral(" from the saved files in directory ")) +
+                   quote + CDIRECTORY + quote;
+    if (CMINUTES.trimmed().toInt() > 0)
+        text += greekOrEnglish(QStringLiteral(", τα τελευταία "), QStringLiteral(", the last ")) + CMINUTES +
+                greekOrEnglish(QStringLiteral(" λεπτά"), QStringLiteral(" minutes"));
+    m_info->setText(text);
+}
+
+void VELTODOCLASTSAVED::PREPAREDATABROWSER() {
+    if (!OLIST)
         return;
-    CSELECTEDFILE = item->data(0, Qt::UserRole).toString();
+    const GridProfile profile{
+        {QString(),
+         [](const GridRecord& row, const QVariant&) -> QVariant {
+             return VELTOGETFILEICON(row.value(QStringLiteral("FName")).toString());
+         },
+         3},
+        {greekOrEnglish(QStringLiteral("Ημερομηνία"), QStringLiteral("Date")), QStringLiteral("FDate"), 9},
+        {greekOrEnglish(QStringLiteral("Ωρα"), QStringLiteral("Time")), QStringLiteral("FTime"), 5},
+        {greekOrEnglish(QStringLiteral("Ονομασία Αρχείου"), QStringLiteral("File Name")), QStringLiteral("FFile"), 40},
+        {greekOrEnglish(QStringLiteral("Διαδρομή αρχείου"), QStringLiteral("Directory Path")), QStringLiteral("FPath"),
+         40},
+    };
+    m_list->LREGISTRYMODE = true;
+    // The rows stay the caller's; the grid only reads them.
+    m_list->SETDATAPROFILE(std::shared_ptr<GridSource>(OLIST, [](GridSource*) {}), profile);
+}
+
+void VELTODOCLASTSAVED::OKBUTTON() {
+    const int row = m_list->currentRecord();
+    if (!LHASDATA || row < 0)
+        return;
+    const QString folder = m_list->fieldValue(row, QStringLiteral("FPath")).toString().trimmed();
+    CSELECTEDFILE = VELTOADDBACKSLASHTOPATHNAME(folder) + m_list->fieldValue(row, QStringLiteral("FFile")).toString().trimmed();
     LOKPRESSED = true;
     accept();
+}
+
+void VELTODOCLASTSAVED::CANCELBUTTON() {
+    reject();
 }

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QHash>
 #include <QRegularExpressionValidator>
 
 #include "core/Glt.h"
@@ -484,6 +485,12 @@ void limitNumberEntry(QWidget* widget, int length, int decimals)
     QString pattern = QStringLiteral("-?\\d{0,%1}").arg(whole);
     if (decimals > 0)
         pattern += QStringLiteral("([.,]\\d{0,%1})?").arg(decimals);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    // One expression a pattern, shared by every field of that size: a new
+    // expression is compiled again at its first match, and a window has many.
+    static QHash<QString, QRegularExpression> numberEntryPatterns;
+    auto known = numberEntryPatterns.constFind(pattern);
+    if (known == numberEntryPatterns.cend())
+        known = numberEntryPatterns.insert(pattern, QRegularExpression(pattern));
+    edit->setValidator(new QRegularExpressionValidator(*known, edit));
 }
 

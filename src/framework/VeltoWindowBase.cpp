@@ -2,6 +2,7 @@
 // notices, paste, temporary DBF names and the last-update information.
 #include <QApplication>
 #include <QEventLoop>
+#include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMetaMethod>
 #include <QMetaObject>

@@ -195,7 +195,28 @@ const QStringList kWithLoadOptions{
     QStringLiteral("WARNING01_256"),
     QStringLiteral("WARNING01_256_SETTINGS"),
     QStringLiteral("WARNING01_256_AJENDA"),
-    QStringLiteral("ICON_BUTTON_COLOR_RED_LIGHT")};
+    QStringLiteral("ICON_BUTTON_COLOR_RED_LIGHT"),
+    // The document-linking icons.
+    QStringLiteral("ICON_DOC_CONNECT_DISK"),
+    QStringLiteral("ICON_DOC_CONNECT_FOLDER"),
+    QStringLiteral("ICON_DOC_CONNECT_KEYBOARD"),
+    QStringLiteral("ICON_DOC_CONNECT_EMAIL_MSG"),
+    QStringLiteral("ICON_DOC_CONNECT_EMAIL_EML"),
+    QStringLiteral("ICON_DOC_CONNECT_IMAGE"),
+    QStringLiteral("ICON_DOC_CONNECT_PDF"),
+    QStringLiteral("ICON_DOC_CONNECT_VIDEO"),
+    QStringLiteral("ICON_DOC_CONNECT_OTHER"),
+    QStringLiteral("ICON_DOC_CONNECT_GOOGLE_EARTH"),
+    QStringLiteral("ICON_DOC_CONNECT_WORD"),
+    QStringLiteral("ICON_DOC_CONNECT_OFFICE"),
+    QStringLiteral("ICON_DOC_CONNECT_MORE_16"),
+    QStringLiteral("ICON_DOC_CONNECT_WORD_16"),
+    QStringLiteral("ICON_DOC_CONNECT_OFFICE_16"),
+    QStringLiteral("ICON_DOC_CONNECT_GOOGLE_EARTH_16"),
+    QStringLiteral("ICON_DOC_CONNECT_GOOGLE_EARTH_16_DISABLED"),
+    QStringLiteral("ICON_DOC_CONNECT_PUBLISHER"),
+    QStringLiteral("ICON_DOC_CONNECT_PUBLISHER_16"),
+    QStringLiteral("GENERICDOCUMENT")};
 // Icon classes whose initialiser takes nothing.
 const QStringList kWithoutArguments{
     QStringLiteral("ICON_EXCEL"),
@@ -289,6 +310,12 @@ const QStringList kWithoutArguments{
 // The theme picture of a class, by the words of its name; the first match wins.
 // clang-format off
 const std::pair<const char*, const char*> kPictures[] = {
+    {"DOC_CONNECT_DISK", "drive-harddisk"}, {"DOC_CONNECT_FOLDER", "folder"},
+    {"DOC_CONNECT_KEYBOARD", "input-keyboard"}, {"DOC_CONNECT_EMAIL", "internet-mail"},
+    {"DOC_CONNECT_IMAGE", "image-x-generic"}, {"DOC_CONNECT_PDF", "x-office-document"},
+    {"DOC_CONNECT_VIDEO", "video-x-generic"}, {"DOC_CONNECT_OTHER", "text-x-generic"},
+    {"DOC_CONNECT_GOOGLE_EARTH", "internet-web-browser"}, {"DOC_CONNECT_MORE", "list-add"},
+    {"DOC_CONNECT_OFFICE", "x-office-spreadsheet"}, {"GENERICDOCUMENT", "x-office-document"},
     {"NULL_ICON", ""}, {"EMPTYICON", ""}, {"UNCHECK", ""},
     {"ICON_SMS_OK", "emblem-favorite"}, {"ICON_SMS_NOT_OK", "dialog-error"},
     {"CHECK2_GREEN", "emblem-favorite"}, {"CHECK2_RED", "process-stop"},

@@ -316,6 +316,11 @@ TEST_F(OpenFile, FailuresCarryTheNearestMeaning) {
     QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QString odd = work("data.xyz");
     touch(odd, "?");
+    // Launchers start a program when opened, executable bit or not.
+    const QString launcher = work("viewer.desktop");
+    touch(launcher, "[Desktop Entry]\nType=Application\nExec=xterm\n");
+    const QString program = work("setup.exe");
+    touch(program, "MZ");
 
     struct Case {
         QString target;
@@ -326,6 +331,8 @@ TEST_F(OpenFile, FailuresCarryTheNearestMeaning) {
         {work("missing.doc"), "open", "The file ( " + work("missing.doc") + " ) was not found"},
         {work("nofolder/a.doc"), "open", "Path not found"},
         {script, "open", "The operating system refuses access to this file"},
+        {launcher, "open", "The operating system refuses access to this file"},
+        {program, "open", "The operating system refuses access to this file"},
         {"file:///etc/passwd", "open", "The operating system refuses access to this file"},
         {odd, "print", "There is no application associated with the *.xyz filename extension"},
     };

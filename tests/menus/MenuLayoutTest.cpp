@@ -78,6 +78,8 @@ const Block kReports = {
 const Block kVarious = {
     {"Διάφορα", "Various", "Farklı"},
     S("  General Settings [OPENGENERALSETTINGS]"),
+    {"  Τοπικές Ρυθμίσεις [OPENLOCALSETTINGS]", "  Local Settings [OPENLOCALSETTINGS]",
+     "  Yerel Ayarlar [OPENLOCALSETTINGS]"},
     S("  -"),
     {"  Σχετικά με την εφαρμογή [HELPABOUTDIALOG]", "  About the application [HELPABOUTDIALOG]",
      "  Uygulama hakkında [HELPABOUTDIALOG]"},

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "common/DocumentsTestApplication.h"
 #include "common/TestEnv.h"
+#include "core/AppSettings.h"
 #include "core/ClassRegistry.h"
 #include "documents/DocumentDialog.h"
 #include "framework/RecordDelete.h"
@@ -99,6 +101,12 @@ protected:
         SETLOOKUPARRAY(QStringLiteral("DOCTOR"), QVariantList{QVariantList{QStringLiteral(" "), 0}, QVariantList{QStringLiteral("ΙΑΤΡΟΣ Α"), 1},
                            QVariantList{QStringLiteral("ΙΑΤΡΟΣ Β"), 2}});
         SETLOOKUPARRAY(QStringLiteral("DOCCATEG"), QVariantList{QVariantList{QStringLiteral(" "), 0}, QVariantList{QStringLiteral("ΕΞΕΤΑΣΕΙΣ"), 5}});
+        // The application object the document dialog asks: doctor 1 at work.
+        AppSettings.applicationId = 14;
+        application = std::make_unique<testenv::DocumentsTestApplication>();
+        application->doctorId = 1;
+        application->doctors = {QVariantList{QStringLiteral("ΙΑΤΡΟΣ Α"), 1}, QVariantList{QStringLiteral("ΙΑΤΡΟΣ Β"), 2}};
+        application->categories = {QVariantList{QStringLiteral("ΕΞΕΤΑΣΕΙΣ"), 5}};
         setRecordActivityLogger([this](int action, const QString& table, qint64 key, const QString&) {
             log.push_back({action, table, key});
             return true;
@@ -110,6 +118,7 @@ protected:
     void TearDown() override
     {
         setRecordActivityLogger({});
+        application.reset();
         SETLOOKUPARRAY(QStringLiteral("DOCTOR"), {});
         SETLOOKUPARRAY(QStringLiteral("DOCCATEG"), {});
         area.reset();
@@ -175,10 +184,12 @@ protected:
     }
     static void clickOk(QDialog& dialog)
     {
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("OKBUTTONSTANDARD"));
+        QTest::mouseClick(ok ? ok : dialog.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
     }
 
     std::unique_ptr<QMdiArea> area;
+    std::unique_ptr<testenv::DocumentsTestApplication> application;
     DWFIXTUREASTHEN* owner = nullptr;
     std::vector<LogEntry> log;
 };
@@ -346,8 +357,8 @@ TEST_P(PatientDetailPages, DocumentsOpenTheirFileOrTheirDialog)
 
     // No file: the row's dialog in edit mode.
     testenv::expectModal([](QDialog& shown) {
-        EXPECT_EQ(shown.windowTitle(), QStringLiteral("Έγγραφο - Μεταβολή"));
-        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
+        EXPECT_EQ(shown.windowTitle(), QStringLiteral("Μεταβολή Εγγράφου"));
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("CANCELBUTTON")), Qt::LeftButton);
         return shown.result();
     });
     doubleClickRow(page->LIST, 2);
@@ -361,19 +372,20 @@ TEST_P(PatientDetailPages, ANewDocumentIsStoredOnlyByOk)
     auto* page = openPage<TABCONTROLDOCUMENTS>("TABCONTROLDOCUMENTS", 7);
     ASSERT_TRUE(page);
 
-    testenv::expectModal([](QDialog& shown) {
-        type(&shown, "DOCFILE", QStringLiteral("/tmp/abandoned.txt"));
-        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
+    QFile(file).open(QIODevice::WriteOnly);
+    testenv::expectModal([&](QDialog& shown) {
+        shown.setProperty("DOCFILE", file); // as a way of linking puts it
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("CANCELBUTTON")), Qt::LeftButton);
         return shown.result();
     });
     click(page, "NEWBUTTON");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents")), 0);
 
     testenv::expectModal([&](QDialog& shown) {
-        EXPECT_EQ(shown.windowTitle(), QStringLiteral("Έγγραφο - Εισαγωγή"));
-        type(&shown, "DOCFILE", file);
-        type(&shown, "COMMENTS", QStringLiteral("letter"));
-        auto* category = shown.findChild<QComboBox*>(QStringLiteral("CATEGORYID"));
+        EXPECT_EQ(shown.windowTitle(), QStringLiteral("Νέο Εγγραφο"));
+        shown.setProperty("DOCFILE", file);
+        type(&shown, "DOCCOMMENTS", QStringLiteral("letter"));
+        auto* category = shown.findChild<QComboBox*>(QStringLiteral("DOCCATEGORYID"));
         category->setCurrentIndex(category->findText(QStringLiteral("ΕΞΕΤΑΣΕΙΣ")));
         // Nothing is stored while the user types.
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents")), 0);
@@ -394,7 +406,6 @@ TEST_P(PatientDetailPages, ANewDocumentIsStoredOnlyByOk)
     EXPECT_EQ(log[0].key, id);
 
     // Deleting the link leaves the file where it is.
-    QFile(file).open(QIODevice::WriteOnly);
     testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
     click(page, "DELETEBUTTON");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents")), 0);
@@ -405,7 +416,9 @@ TEST_P(PatientDetailPages, ANewDocumentIsStoredOnlyByOk)
 TEST_P(PatientDetailPages, ANewPatientIsStoredBeforeItsFirstDocumentOnly)
 {
     const auto cancel = [](QDialog& shown) {
-        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
+        auto* button = shown.findChild<QPushButton*>(QStringLiteral("CANCELBUTTON"));
+        QTest::mouseClick(button ? button : shown.findChild<QPushButton*>(QStringLiteral("CancelButton")),
+                          Qt::LeftButton);
         return shown.result();
     };
     auto* documents = openPage<TABCONTROLDOCUMENTS>("TABCONTROLDOCUMENTS", 0, 1);

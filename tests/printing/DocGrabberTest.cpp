@@ -3,7 +3,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "common/SqlDataSources.h"
@@ -11,6 +10,7 @@
 #include "core/AppSettings.h"
 #include "core/RegistrySettings.h"
 #include "grid/ArrayServer.h"
+#include "grid/VeltoBBrowser.h"
 #include "printing/grabber/DocGrabber.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlQueries.h"
@@ -72,9 +72,9 @@ TEST_F(DocGrabberTest, ListsTodaysFilesOfTheLastMinutesNewestFirst)
     grabber.now = kNow;
     QStringList shown;
     expectModal([&](QDialog& d) {
-        auto* list = d.findChild<QTreeWidget*>(QStringLiteral("LIST"));
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            shown << list->topLevelItem(i)->text(0);
+        auto* list = d.findChild<VELTOBBROWSER*>(QStringLiteral("LIST"));
+        for (int i = 0; i < list->knownRows(true); ++i)
+            shown << list->cellValue(i, 4).toString(); // the file name column
         return chooseFirst()(d);
     });
     grabber.SELECTFILELASTSAVED();

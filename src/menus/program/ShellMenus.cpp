@@ -151,6 +151,8 @@ VELTOMENUVARIOUS::VELTOMENUVARIOUS(QObject* owner) : VELTOMENU(owner) {
 void VELTOMENUVARIOUS::POSTINIT() {
     INSERTITEM(QStringLiteral("HELPABOUTDIALOG"), one("General Settings"),
                QStringLiteral("OPENGENERALSETTINGS"));
+    INSERTITEM(QStringLiteral("HELPABOUTDIALOG"), tri("Τοπικές Ρυθμίσεις", "Local Settings", "Yerel Ayarlar"),
+               QStringLiteral("OPENLOCALSETTINGS"));
     INSERTSEPARATOR(QStringLiteral("HELPABOUTDIALOG"));
 }
 

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QMimeType>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -75,6 +76,17 @@ int openWebAddress(const QString& target, const QString& verb) {
     return openUrl(url) ? kOpened : kNoAssociation;
 }
 
+bool startsAProgram(const QMimeType& type, const QFileInfo& info) {
+    static const char* const launchers[] = {"application/x-desktop",      "application/x-executable",
+                                            "application/x-sharedlib",    "application/x-ms-dos-executable",
+                                            "application/x-msdownload",   "application/x-msi",
+                                            "application/x-ms-shortcut"};
+    for (const char* launcher : launchers)
+        if (type.inherits(QLatin1String(launcher)))
+            return true;
+    return info.suffix().compare(QStringLiteral("desktop"), Qt::CaseInsensitive) == 0;
+}
+
 int openLocal(const QString& target, const QString& verb) {
     const QFileInfo info(target);
     if (!info.exists()) {
@@ -89,8 +101,12 @@ int openLocal(const QString& target, const QString& verb) {
     const bool edit = verb.compare(QStringLiteral("edit"), Qt::CaseInsensitive) == 0;
     if (!(open || (explore && isFolder) || (edit && !isFolder)))
         return kNoAssociation;
-    const QString mimeType =
-        isFolder ? QStringLiteral("inode/directory") : QMimeDatabase().mimeTypeForFile(info).name();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    // Launchers and programs of other systems start programs when opened:
+    // refused like an executable.
+    if (!isFolder && startsAProgram(type, info))
+        return kAccessDenied;
+    const QString mimeType = isFolder ? QStringLiteral("inode/directory") : type.name();
     if (defaultProgram(mimeType).isEmpty())
         return kNoAssociation;
     return openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? kOpened : kNoAssociation;

@@ -5,7 +5,9 @@
 //   2 file not found, 3 folder not found, 5 refused (not a plain file, folder
 //   or allowed address), 31 no program for the type (or for the verb).
 // Only an existing regular file or folder that is not executable, or an http,
-// https or mailto address, is handed to the desktop; programs are never run.
+// https or mailto address, is handed to the desktop; programs are never run,
+// and neither are launchers (.desktop files, programs of other
+// systems) that would start one when opened.
 #pragma once
 
 #include <QString>

@@ -11,6 +11,7 @@
 #include "core/RegistrySettings.h"
 #include "dialogs/ProgressWindow.h"
 #include "documents/LastSavedDialog.h"
+#include "documents/RecentFiles.h"
 #include "grid/ArrayServer.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlQueries.h"
@@ -20,31 +21,6 @@ namespace {
 constexpr int kEditionWithGrabber = 7;
 const QString kQuote = QStringLiteral("\"");
 const QString kTwoLines = QStringLiteral("\r\n\r\n");
-
-// The listing's progress through the progress window.
-class GrabProgress : public ProgressSteps {
-public:
-    explicit GrabProgress(VELTOPROGRESSWINDOW& window) : m_window(window) {}
-    void setTotalSteps(qint64 total) override { m_window.NTOTAL = qint32(total); }
-    void showBarAndCancel() override
-    {
-        m_window.SHOWBAR();
-        m_window.SHOWBUTTON();
-    }
-    void advance() override { m_window.ADVANCE(); }
-
-private:
-    VELTOPROGRESSWINDOW& m_window;
-};
-
-QList<ArrayField> fileListStructure()
-{
-    return {{QStringLiteral("FName"), QLatin1Char('C'), 250, 0},
-            {QStringLiteral("FFile"), QLatin1Char('C'), 250, 0},
-            {QStringLiteral("FPath"), QLatin1Char('C'), 250, 0},
-            {QStringLiteral("FDate"), QLatin1Char('D'), 8, 0},
-            {QStringLiteral("FTime"), QLatin1Char('C'), 5, 0}};
-}
 
 } // namespace
 
@@ -86,55 +62,15 @@ void VELTODOCGRABBER::SELECTFILELASTSAVED()
     LFILEFOUND = false;
     LFILESELECTED = false;
     CSELECTEDFILE.clear();
-    m_files = std::make_unique<VELTOARRAYSERVER>(fileListStructure());
-
-    auto progress = std::make_unique<VELTOPROGRESSWINDOW>(AppShellWindow);
-    progress->SETTEXT(AppEnglish ? QStringLiteral("Please wait...") : QStringLiteral("Παρακαλώ περιμένετε..."));
-    progress->SHOWBUTTON();
-    progress->SHOW();
-    GrabProgress steps(*progress);
-
-    const QDateTime moment = now.isValid() ? now : QDateTime::currentDateTime();
-    const QDate today = moment.date();
-    const QTime clock = moment.time();
-    const DirectoryEntries entries = VELTODIRECTORYLOAD(folder, CEXTENSION, true, &steps);
-    bool walked = progress->jobContinues();
-    if (walked) {
-        if (NMINUTES == 0) {
-            progress->NTOTAL = qint32(entries.size());
-            progress->SHOWBAR();
-            progress->SHOWBUTTON();
-        }
-        for (const DirectoryEntry& entry : entries) {
-            const QString name = entry.name.trimmed();
-            const QString time = entry.time.left(5);
-            if (name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('~')))
-                continue;
-            if (NMINUTES == 0) {
-                if (!progress->jobContinues())
-                    break;
-                progress->ADVANCE();
-            } else {
-                if (entry.date < today)
-                    break; // every further file is older
-                if (entry.date > today)
-                    continue;
-                const QTime saved = QTime::fromString(time, QStringLiteral("hh:mm"));
-                int elapsed = saved.isValid() ? saved.secsTo(QTime(clock.hour(), clock.minute(), clock.second())) : -1;
-                if (elapsed < 0)
-                    elapsed += 24 * 3600; // saved "later" than now: the day before
-                if (!(elapsed / 3600 == 0 && (elapsed % 3600) / 60 <= NMINUTES))
-                    break;
-            }
-            m_files->Append({name, VELTOEXTRACTFILENAME(name), VELTOEXTRACTPATHNAME(name), entry.date, time});
-            LFILEFOUND = true;
-        }
-    }
-    const bool continues = progress->jobContinues();
-    progress->ENDWINDOW();
-    progress.reset();
-    if (!continues)
-        return;
+    RecentFilesSearch search;
+    search.folder = folder;
+    search.mask = CEXTENSION;
+    search.minutes = NMINUTES;
+    search.now = now;
+    m_files = searchRecentFiles(search, AppShellWindow);
+    if (!m_files)
+        return; // the listing was cancelled
+    LFILEFOUND = m_files->LastRec() > 0;
     if (!LFILEFOUND) {
         SHOWMESSAGE_NOFILESFOUND();
         return;

@@ -1,0 +1,357 @@
+// The document record dialog driven as a user: from a patient's documents
+// page a new document is linked to a file picked on disk, a typed path, a
+// recently saved file and a scan, and OK stores one row with its date,
+// doctor and path; edit, cancel, view, the checks, the rights and the
+// open-file button; on SQLite and PostgreSQL.
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "core/ClassRegistry.h"
+#include "core/Globals.h"
+#include "devices/VeltoScanner.h"
+#include "documents/DocumentDialog.h"
+#include "documents/scan/DocumentScanDialog.h"
+#include "fixtures/SaneTestDevice.h"
+#include "framework/SqlRecordWindow.h"
+#include "media/VeltoImaging.h"
+#include "patients/DocumentsPage.h"
+#include "platform/process/DesktopOpen.h"
+#include "documents/DocumentsFixture.h"
+
+// The patient's record window the documents page lies on.
+class DWDOCUMENTSOWNER : public VELTOSQLMAINWINDOW {
+    Q_OBJECT
+public:
+    explicit DWDOCUMENTSOWNER(QWidget* owner = nullptr) : VELTOSQLMAINWINDOW(owner) {
+        CTABLE = QStringLiteral("Asthen");
+        CKEYFIELDNAME = QStringLiteral("ACode");
+    }
+    Q_INVOKABLE bool TABSETPAGEIMAGE(const QString&) override { return true; }
+};
+
+namespace {
+
+using testenv::expectModal;
+
+class DocumentDialog : public DocumentsFixture {
+protected:
+    void SetUp() override {
+        DocumentsFixture::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        area = std::make_unique<QMdiArea>();
+        area->resize(1200, 900);
+        area->show();
+    }
+    void TearDown() override {
+        area.reset();
+        DocumentsFixture::TearDown();
+    }
+    TABCONTROLDOCUMENTS* openPage(qint64 patient) {
+        auto* owner = new DWDOCUMENTSOWNER;
+        area->addSubWindow(owner);
+        RecordOpening opening;
+        opening.mode = 2;
+        opening.key = patient;
+        EXPECT_TRUE(owner->OPEN(opening));
+        auto* page = qobject_cast<TABCONTROLDOCUMENTS*>(ClassRegistry::create(QStringLiteral("TABCONTROLDOCUMENTS"), owner));
+        owner->tabs()->addTab(page, QStringLiteral("TABCONTROLDOCUMENTS"));
+        owner->show();
+        return page;
+    }
+    // The dialog opened as the documents list opens it: {mode, patient, row, key, owner class}.
+    std::unique_ptr<VELTODOCDIALOG> dialogFor(int mode, qint64 patient, qint64 row) {
+        auto dialog = std::make_unique<VELTODOCDIALOG>();
+        EXPECT_TRUE(dialog->INIT(QVariantList{mode, patient, row, QStringLiteral("ID"),
+                                              QStringLiteral("TABCONTROLDOCUMENTS")}));
+        return dialog;
+    }
+    qint64 addDocument(qint64 patient, const QString& file) {
+        run(QStringLiteral("INSERT INTO Documents (ACode, DocDate, DoctorID, CategoryID, DocFile, Comments) "
+                           "VALUES (?, '2024-03-05 00:00:00.000', 2, 5, ?, 'old')"),
+            {patient, file});
+        return count(QStringLiteral("SELECT MAX(ID) FROM Documents"));
+    }
+    std::unique_ptr<QMdiArea> area;
+};
+
+// What a way of linking does in the open dialog, and the path it links.
+struct LinkWay {
+    const char* name;
+    std::function<QString(DocumentDialog&)> prepare; // answers queued, the path expected
+    std::function<void(QDialog&)> link;
+};
+
+TEST_P(DocumentDialog, EachWayOfLinkingStoresOneRowFromThePatientsPage)
+{
+    testenv::useSaneTestDevices();
+    useFolders();
+    const QList<LinkWay> ways = {
+        {"file picked in the file dialog",
+         [](DocumentDialog& t) {
+             const QString file = t.touch(t.documents + QStringLiteral("/letter.pdf"));
+             expectModal([file](QDialog& d) {
+                 auto& picker = dynamic_cast<QFileDialog&>(d);
+                 EXPECT_EQ(picker.windowTitle(), QStringLiteral("Σχετικό Αρχείο Εγγράφου..."));
+                 picker.selectFile(file);
+                 d.accept();
+                 return int(QDialog::Accepted);
+             });
+             return file;
+         },
+         [](QDialog& d) { follow(&d, "HYPERLINKDISK"); }},
+        {"typed path",
+         [](DocumentDialog& t) {
+             const QString file = t.touch(t.documents + QStringLiteral("/typed/report.odt"));
+             expectModal([](QDialog& chooser) {
+                 click(&chooser, "BUTTON_CONNECT_PASTE");
+                 return chooser.result();
+             });
+             expectModal([file](QDialog& input) {
+                 type(&input, "PASTEPATH", QStringLiteral("  ") + file);
+                 click(&input, "OKBUTTON");
+                 return input.result();
+             });
+             return file;
+         },
+         [](QDialog& d) { click(&d, "LINKFILEBUTTON"); }},
+        {"recently saved e-mail",
+         [](DocumentDialog& t) {
+             const QString file = t.touch(t.mail + QStringLiteral("/inbox/today.eml"));
+             expectModal([](QDialog& list) {
+                 click(&list, "OKBUTTON");
+                 return list.result();
+             });
+             return file;
+         },
+         [](QDialog& d) { follow(&d, "HYPERLINKEMAILEML"); }},
+        {"scan",
+         [](DocumentDialog& t) {
+             expectModal([](QDialog& scan) {
+                 auto* scanner = scan.findChild<VELTOSCANNER*>(QStringLiteral("SCANNER"));
+                 QSignalSpy done(scanner, &VELTOSCANNER::SCANNERONFINISH);
+                 click(&scan, "SCANBUTTON");
+                 EXPECT_TRUE(done.wait(20000));
+                 click(&scan, "OKBUTTON");
+                 return scan.result();
+             });
+             return QDir(t.documents).canonicalPath() + QStringLiteral("/Scan_Contact_000007_000001.PDF");
+         },
+         [](QDialog& d) { follow(&d, "HYPERLINKSCANNER"); }},
+    };
+    TABCONTROLDOCUMENTS* page = openPage(7);
+    ASSERT_TRUE(page);
+    qint64 rows = 0;
+    for (const LinkWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        QString expected;
+        expectModal([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Νέο Εγγραφο"));
+            expected = way.prepare(*this);
+            way.link(d);
+            EXPECT_EQ(d.property("DOCFILE").toString(), expected);
+            // Nothing is stored before OK.
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents")), rows);
+            click(&d, "OKBUTTONSTANDARD");
+            return d.result();
+        });
+        click(page, "NEWBUTTON");
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        ++rows;
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents")), rows);
+        const QString key = QString::number(page->currentKey().toLongLong());
+        EXPECT_EQ(text(QStringLiteral("SELECT DocFile FROM Documents WHERE ID = ") + key), expected);
+        EXPECT_EQ(text(QStringLiteral("SELECT DocDate FROM Documents WHERE ID = ") + key),
+                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000"));
+        EXPECT_EQ(count(QStringLiteral("SELECT DoctorID FROM Documents WHERE ID = ") + key), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT ACode FROM Documents WHERE ID = ") + key), 7);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().action, LOG_NEW_RECORD);
+        EXPECT_EQ(log.back().key, key.toLongLong());
+    }
+    EXPECT_TRUE(QFileInfo::exists(documents + QStringLiteral("/Scan_Contact_000007_000001.PDF")));
+}
+
+TEST_P(DocumentDialog, EditWritesThatRowOnlyAndCancelWritesNothing)
+{
+    const qint64 mine = addDocument(7, QStringLiteral("/data/docs/a.pdf"));
+    const qint64 other = addDocument(8, QStringLiteral("/data/docs/b.pdf"));
+    {
+        auto dialog = dialogFor(2, 7, mine);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Μεταβολή Εγγράφου"));
+        EXPECT_EQ(dialog->DOCFILE(), QStringLiteral("/data/docs/a.pdf"));
+        EXPECT_EQ(dialog->DOCMASTERNAME(), QStringLiteral("ΑΣΘΕΝΗΣ 7"));
+        EXPECT_EQ(dialog->DOCUSERID(), 2);
+        type(dialog.get(), "DOCCOMMENTS", QStringLiteral("O'Brien's letter"));
+        dialog->setDOCDATE(QDate(2024, 3, 6));
+        click(dialog.get(), "OKBUTTONSTANDARD");
+        EXPECT_TRUE(dialog->LOKPRESSED);
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT Comments FROM Documents WHERE ID = ") + QString::number(mine)),
+              QStringLiteral("O'Brien's letter"));
+    EXPECT_EQ(text(QStringLiteral("SELECT DocDate FROM Documents WHERE ID = ") + QString::number(mine)),
+              QStringLiteral("2024-03-06 00:00:00.000"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Comments FROM Documents WHERE ID = ") + QString::number(other)),
+              QStringLiteral("old"));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].action, LOG_EDIT);
+    EXPECT_EQ(log[0].key, mine);
+
+    // Cancel after changes, a new one given up, and view mode: nothing written.
+    for (int mode : {1, 2, 3}) {
+        auto dialog = dialogFor(mode, 7, mode == 1 ? 0 : mine);
+        type(dialog.get(), "DOCCOMMENTS", QStringLiteral("never"));
+        click(dialog.get(), mode == 3 ? "OKBUTTONSTANDARD" : "CANCELBUTTON");
+        EXPECT_FALSE(dialog->LOKPRESSED);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents WHERE Comments = 'never'")), 0);
+
+    // Another workstation changed the row meanwhile: its change stays.
+    auto late = dialogFor(2, 7, mine);
+    run(QStringLiteral("UPDATE Documents SET Comments = 'elsewhere' WHERE ID = ?"), {mine});
+    type(late.get(), "DOCCOMMENTS", QStringLiteral("mine"));
+    expectModal(testenv::clickButton(QMessageBox::Yes));
+    click(late.get(), "OKBUTTONSTANDARD");
+    EXPECT_EQ(text(QStringLiteral("SELECT Comments FROM Documents WHERE ID = ") + QString::number(mine)),
+              QStringLiteral("elsewhere"));
+}
+
+TEST_P(DocumentDialog, TheChecksAndTheRightsBeforeSaving)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VELTODOCDIALOG&)> change;
+        QString message; // shown at OK; empty: saved
+    };
+    const QList<Case> cases = {
+        {"no date", [](VELTODOCDIALOG& d) { d.setDOCDATE(QDate()); },
+         QStringLiteral("Προσοχή: Πρέπει να συμπληρώσετε την Ημερομηνία")},
+        {"no doctor", [](VELTODOCDIALOG& d) { d.setDOCUSERID(0); },
+         QStringLiteral("Προσοχή: Πρέπει να συμπληρώσετε τον Ιατρός")},
+        {"a path of 201 characters", [](VELTODOCDIALOG& d) { d.OCONTROL_DOCFILE->setText(QLatin1Char('/') + QString(200, u'a')); },
+         QStringLiteral("Προσοχή: Το έγγραφο \"/aaa")},
+        {"no path at all", [](VELTODOCDIALOG&) {}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = dialogFor(1, 9, 0);
+        EXPECT_EQ(dialog->DOCDATE(), QDate::currentDate());
+        EXPECT_EQ(dialog->DOCUSERID(), 1);
+        EXPECT_EQ(dialog->DOCMASTERID(), 9);
+        c.change(*dialog);
+        if (!c.message.isEmpty())
+            expectModal(testenv::clickButton(QMessageBox::Ok));
+        click(dialog.get(), "OKBUTTONSTANDARD");
+        EXPECT_EQ(dialog->LOKPRESSED, c.message.isEmpty());
+        if (!c.message.isEmpty())
+            EXPECT_TRUE(testenv::shownModals().last().startsWith(c.message)) << testenv::shownModals().last().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents")), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT DocFile FROM Documents")).trimmed(), QString());
+
+    // A user without the right to save, and an application object that does
+    // not answer the rights question: no access, nothing saved.
+    application->mayEditDocuments = false;
+    auto refused = dialogFor(1, 9, 0);
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(refused.get(), "OKBUTTONSTANDARD");
+    EXPECT_FALSE(refused->LOKPRESSED);
+    application.reset();
+    testenv::TestApplication bare;
+    auto silent = dialogFor(1, 9, 0);
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(silent.get(), "OKBUTTONSTANDARD");
+    EXPECT_FALSE(silent->LOKPRESSED);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents")), 1);
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Δεν έχετε πρόσβαση")));
+}
+
+TEST_P(DocumentDialog, WaysThatNeedAFolderOrARecordSaySo)
+{
+    const QString folderMessage = QStringLiteral(": Πρέπει να ορίσετε Κατάλογο Αναζήτησης Εγγράφων στις Τοπικές Ρυθμίσεις.");
+    auto dialog = dialogFor(1, 7, 0);
+    for (const char* link : {"HYPERLINKSCANNER", "HYPERLINKEMAILMSG", "HYPERLINKEMAILEML"}) {
+        expectModal(testenv::clickButton(QMessageBox::Ok));
+        follow(dialog.get(), link);
+        EXPECT_TRUE(testenv::shownModals().last().endsWith(folderMessage)) << link;
+    }
+    // The documents folder alone does not open the e-mail ways.
+    useFolders(true, false);
+    auto withDocuments = dialogFor(1, 7, 0);
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    follow(withDocuments.get(), "HYPERLINKEMAILMSG");
+    EXPECT_TRUE(testenv::shownModals().last().endsWith(folderMessage));
+    // No record: the scanner is not offered.
+    auto tool = std::make_unique<VELTODOCDIALOG>();
+    ASSERT_TRUE(tool->INIT(QVariantList{1, 0, 0, QStringLiteral("ID"), QStringLiteral("TABCONTROLDOCUMENTS")}));
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    follow(tool.get(), "HYPERLINKSCANNER");
+    EXPECT_EQ(testenv::shownModals().last(),
+              QStringLiteral("Προσοχή: Δεν έχει επιλεχθεί εγγραφή για την ενότητα \"Contact\"."));
+    EXPECT_TRUE(withDocuments->DOCFILE().isEmpty());
+}
+
+TEST_P(DocumentDialog, TheOpenFileButtonOpensOnlyDocuments)
+{
+    QList<QUrl> opened;
+    desktopopen::setBackend({[](const QString&) { return QStringLiteral("viewer.desktop"); },
+                             [&opened](const QUrl& url) {
+                                 opened << url;
+                                 return true;
+                             }});
+    const QString letter = touch(documents + QStringLiteral("/letter.pdf"), "%PDF-1.4\n");
+    const QString program = touch(documents + QStringLiteral("/run.sh"), "#!/bin/sh\n");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    auto dialog = dialogFor(1, 7, 0);
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(dialog.get(), "OPENRELATIVEFILEBUTTON");
+    EXPECT_TRUE(testenv::shownModals().last().endsWith(QStringLiteral("Δεν έχετε επιλέξει αρχείο")));
+    dialog->setDOCFILE(letter);
+    click(dialog.get(), "OPENRELATIVEFILEBUTTON");
+    dialog->setDOCFILE(program);
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(dialog.get(), "OPENRELATIVEFILEBUTTON");
+    desktopopen::setBackend({});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(letter)});
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("refuses access")) ||
+                testenv::shownModals().last().contains(QStringLiteral("αρνείται")))
+        << testenv::shownModals().last().toStdString();
+}
+
+TEST_P(DocumentDialog, CaptionsAndLinksOfThePatientsForm)
+{
+    auto dialog = dialogFor(1, 7, 0);
+    EXPECT_EQ(dialog->NMASTERLINK, 19);
+    EXPECT_EQ(dialog->CTABLENAME, QStringLiteral("Documents"));
+    EXPECT_EQ(dialog->CINSERTINTO, QStringLiteral("INSERT INTO Documents( ACode ) VALUES ( 7 )"));
+    const auto label = [&](const char* name) { return dialog->findChild<QLabel*>(QString::fromLatin1(name)); };
+    EXPECT_EQ(label("TXTMASTER")->text(), QStringLiteral("Επαφή"));
+    EXPECT_EQ(label("TXTUSER")->text(), QStringLiteral("Ιατρός"));
+    EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("OPENRELATIVEFILEBUTTON"))->text(), QStringLiteral(" Αρχείο"));
+    EXPECT_TRUE(label("HYPERLINKEMAILMSG")->text().contains(QStringLiteral("Outlook&nbsp;&nbsp;e-mail")));
+    EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("GENERATEBUTTON"))->isHidden());
+    EXPECT_TRUE(label("HYPERLINKSYMBOLS")->isHidden());
+    EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("OKBUTTONTOOL"))->isHidden());
+    EXPECT_TRUE(dialog->findChild<QLineEdit*>(QStringLiteral("DOCFILE"))->isReadOnly());
+    // The patient's names come from the application object; the lists are sorted, blank first.
+    auto* doctors = dialog->findChild<QComboBox*>(QStringLiteral("DOCUSERID"));
+    EXPECT_EQ(doctors->itemText(0), QStringLiteral(" "));
+    EXPECT_EQ(doctors->itemText(1), QStringLiteral("ΙΑΤΡΟΣ Α"));
+    // An owner the edition does not know: the dialog says so and does not open.
+    VELTODOCDIALOG stranger;
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(stranger.INIT(QVariantList{2, 7, 1, QStringLiteral("DId"), QStringLiteral("TABCONTROLCASESDOCUMENTS")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DocumentDialog, testing::ValuesIn(testenv::sqlDataSources()),
+                         testenv::dataSourceTestName);
+
+} // namespace
+
+#include "DocumentDialogTest.moc"
