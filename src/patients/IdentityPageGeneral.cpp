@@ -111,7 +111,12 @@ TABCONTROLASTHENID::TABCONTROLASTHENID(QObject* owner) : IdentityPage(owner) {
             qobject_cast<QLineEdit*>(pageControl(QLatin1String(phone))),
             [this] {
                 auto* window = qobject_cast<VELTOSQLMAINWINDOW*>(dataWindow());
-                return window ? window->FIELDGET(QStringLiteral("AOnepon")).toString().trimmed() : QString();
+                if (!window)
+                    return QString();
+                // The name as it stands on the screen, saved or not yet.
+                if (auto* name = qobject_cast<QLineEdit*>(window->control(QStringLiteral("AONEPON"))))
+                    return name->text().trimmed();
+                return window->FIELDGET(QStringLiteral("AOnepon")).toString().trimmed();
             },
             [this] {
                 auto* window = qobject_cast<VELTOSQLMAINWINDOW*>(dataWindow());

@@ -150,13 +150,13 @@ GridProfile smsLogGridProfile()
              return QVariant(VELTOSMSDISPLAYDATETIME(smsLogDate(column(row, "SSendDate")),
                                                      column(row, "SSendTime").toString()));
          },
-         12},
+         17},
         {smsWord("Παράδοση", "Delivery"),
          [=](const GridRecord& row, const QVariant&) {
              return QVariant(VELTOSMSDISPLAYDATETIME(smsLogDate(column(row, "SDelivDate")),
                                                      column(row, "SDelivTime").toString()));
          },
-         12},
+         17},
         {smsWord("Χρήστης", "User"),
          [=](const GridRecord& row, const QVariant&) {
              return QVariant(FHN(column(row, "SUserID").toLongLong(), AppDoctorsArray()));
@@ -166,7 +166,7 @@ GridProfile smsLogGridProfile()
          [=](const GridRecord& row, const QVariant&) {
              return QVariant(smsStatusCaption(AppSmsProgramStatusList, column(row, "SStatusID").toInt()));
          },
-         10},
+         13},
         {smsWord("Παραλήπτης", "Recipient"),
          [=](const GridRecord& row, const QVariant&) {
              return QVariant(VELTOSMSSAYRECIPIENTORPHONE(column(row, "SRecipient").toString(),

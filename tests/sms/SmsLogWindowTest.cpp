@@ -158,6 +158,25 @@ TEST_P(SmsLogWindow, ViewShowsTheRowAndRefreshStatusStoresOnlyTheReport)
               1);
 }
 
+// The list's send time and status are not cut (a delivered message first).
+TEST_P(SmsLogWindow, TheSendTimeAndTheStatusAreShownWhole)
+{
+    VELTOBBROWSER* grid = list();
+    const QAbstractItemModel* model = grid->model();
+    for (const QString& caption : {QStringLiteral("Αποστολή"), QStringLiteral("Status")}) {
+        int column = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == caption)
+                column = c;
+        ASSERT_GE(column, 0) << caption.toStdString();
+        const QString text = model->index(0, column).data().toString();
+        EXPECT_TRUE(text == QStringLiteral("12-03-2026, 10:12") || text == QStringLiteral("ΠΑΡΑΔΟΘΗΚΕ"))
+            << text.toStdString();
+        EXPECT_GE(grid->horizontalHeader()->sectionSize(column), grid->fontMetrics().horizontalAdvance(text) + 6)
+            << text.toStdString();
+    }
+}
+
 TEST_P(SmsLogWindow, NewAndEditNeverWriteARow)
 {
     window->NEWBUTTON();
