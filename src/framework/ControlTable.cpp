@@ -177,15 +177,18 @@ QString ControlTable::displayText(const ControlSpec& spec, const QVariant& value
     return value.toString();
 }
 
-void ControlTable::load(const QHash<QString, QVariant>& row)
+void ControlTable::load(const QHash<QString, QVariant>& row, const QWidget* within)
 {
-    m_loaded.clear();
+    if (!within)
+        m_loaded.clear();
     for (const ControlSpec& spec : m_specs) {
         if (spec.column.isEmpty())
             continue;
+        QWidget* w = widget(spec.name);
+        if (within && (!w || !within->isAncestorOf(w)))
+            continue;
         const QVariant v = row.value(spec.column.toUpper());
         m_loaded.insert(spec.column.toUpper(), v);
-        QWidget* w = widget(spec.name);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             edit->setText(displayText(spec, v));
             edit->setModified(false);

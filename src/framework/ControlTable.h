@@ -57,8 +57,9 @@ public:
     QStringList boundColumns() const;
 
     // Shows the values of a row (column names compared ignoring case) and marks
-    // every control unchanged.
-    void load(const QHash<QString, QVariant>& rowByUpperColumn);
+    // every control unchanged; with `within`, only the controls inside it (a
+    // page made after the row was read), the others keeping what they hold.
+    void load(const QHash<QString, QVariant>& rowByUpperColumn, const QWidget* within = nullptr);
     // The stored form of a bound control's value (dates as the 23-character text).
     QVariant value(const ControlSpec& spec) const;
     // Columns whose control the user changed to another value than the one loaded.

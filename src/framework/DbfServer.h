@@ -110,6 +110,9 @@ public:
     // (or at `maximum` when above 0); the current record is kept.
     qint64 RECORDCOUNT(bool stopAtFirst = false, qint64 maximum = 0);
 
+    // The next code counts the deleted records as well (tables whose codes
+    // other records refer to: a deleted code is never given to a new record).
+    bool LNEWCODEPASTDELETED = false;
     // Bounds of the free-code search; a test may lower them.
     static int newCodeAttempts;
 

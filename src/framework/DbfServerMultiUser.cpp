@@ -45,8 +45,14 @@ bool VELTODBSERVER::VELTOGETNEWCODE(const QString& keyField, int order) {
         for (int attempt = 0; keyPos > 0 && !done && attempt < newCodeAttempts; ++attempt) {
             // Codes another workstation wrote reach the order only when it is rebuilt.
             m_table.reindex();
+            // With LNEWCODEPASTDELETED the deleted records count too: a code
+            // once handed out is not handed out again while its record is kept.
+            const bool showingDeleted = m_table.showDeleted();
+            if (LNEWCODEPASTDELETED)
+                m_table.setShowDeleted(true);
             m_table.goBottom();
             const qint64 last = codeOf(m_table, keyPos);
+            m_table.setShowDeleted(showingDeleted);
             qint64 code = last + 1;
             if (last == 0) {
                 // A last record without a code: another workstation may be writing it.

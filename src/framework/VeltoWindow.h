@@ -177,7 +177,8 @@ public:
     // builds the tab control. A row's page is made at opening when it asks
     // (or, with LTABCREATEFIRST, for the first row), else when its tab is
     // selected; a lazy page, and one whose row asks to be recreated, is
-    // dropped again when its tab is left.
+    // dropped again when its tab is left, unless its row asks to keep it once
+    // made (a page of the window's own row, whose entries stay until saved).
     struct TabInfoRow {
         QString name;
         QStringList caption;
@@ -185,6 +186,7 @@ public:
         VeltoTabWidget::PageFactory factory;
         std::function<void(QWidget* page)> made;
         bool recreate = false;
+        bool keepOnceMade = false;
     };
     QList<TabInfoRow> ATABINFO;
     bool LTABCREATEFIRST = false;

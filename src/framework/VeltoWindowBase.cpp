@@ -236,7 +236,8 @@ void VELTOWINDOW::TABACTIVATE()
         const TabInfoRow& row = ATABINFO.at(i);
         const bool real = row.createAtOpen || (LTABCREATEFIRST && i == 0);
         const int index = control->addPageRow(
-            {row.name, GLT(row.caption), real, row.factory, row.made, !row.createAtOpen || row.recreate});
+            {row.name, GLT(row.caption), real, row.factory, row.made,
+             (!row.createAtOpen && !row.keepOnceMade) || row.recreate});
         if (real && firstReal < 0)
             firstReal = index;
     }

@@ -61,7 +61,31 @@ bool SqlStatementSource::setOrderBy(const QString& orderBy, const QHash<QString,
     m_orderKeys = keys;
     m_statement.reset();
     m_next = -1;
+    m_anchorRow = -1;
+    m_anchorCondition.clear();
+    m_anchorParams.clear();
     return true;
+}
+
+QList<SqlStatementSource::OrderTerm> SqlStatementSource::orderTerms() const
+{
+    QList<OrderTerm> terms;
+    for (const QString& term : orderKeysExpanded(m_orderBy, m_orderKeys).split(QStringLiteral(", "))) {
+        OrderTerm t{term, term.endsWith(QLatin1String(" DESC"))};
+        if (t.descending)
+            t.expression.chop(5);
+        else if (t.expression.endsWith(QLatin1String(" ASC")))
+            t.expression.chop(4);
+        terms << t;
+    }
+    return terms;
+}
+
+bool SqlStatementSource::nullsFirst(bool descending) const
+{
+    // SQLite takes NULL as the smallest value, PostgreSQL as the largest.
+    const bool smallest = SqlDialect::forConnection(*m_connection).kind() == SqlDialect::Kind::SQLite;
+    return smallest != descending;
 }
 
 bool SqlStatementSource::open(int offset)
@@ -81,9 +105,10 @@ bool SqlStatementSource::open(int offset)
         return false;
     }
     const SqlDialect& dialect = SqlDialect::forConnection(*m_connection);
-    QString sql = QStringLiteral("SELECT * FROM (%1) grid_rows").arg(dialect.normalize(m_select));
-    if (!m_where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + m_where.text();
+    // From a placed row on, the rows are those not before it: the server
+    // seeks them instead of stepping over every row before the window.
+    const bool anchored = m_anchorRow > 0 && offset >= m_anchorRow;
+    QString sql = QStringLiteral("SELECT * FROM ") + fromClause(anchored ? m_anchorCondition : QString());
     if (!m_orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orderKeysExpanded(m_orderBy, m_orderKeys);
     // Drivers that build a statement's whole result before the first fetch
@@ -92,11 +117,12 @@ bool SqlStatementSource::open(int offset)
     // small at first and growing while the user reads on in order.
     m_window = offset == m_windowEnd && m_window > 0 ? qMin(m_window * 2, kLargestWindow) : kFirstWindow;
     sql += dialect.limitClause(m_window);
-    if (offset > 0)
-        sql += QStringLiteral(" OFFSET %1").arg(offset);
+    if (const int skipped = anchored ? offset - m_anchorRow : offset; skipped > 0)
+        sql += QStringLiteral(" OFFSET %1").arg(skipped);
     m_statement = std::make_unique<odbc::Statement>(*m_connection);
     ++m_runs;
-    const bool ok = m_statement->execute(sql, m_selectParams + m_where.params());
+    const bool ok =
+        m_statement->execute(sql, m_selectParams + m_where.params() + (anchored ? m_anchorParams : QVariantList()));
     if (!m_connection->isLost())
         m_connection->finishImplicit(ok);
     if (!ok) {
@@ -137,77 +163,104 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
 {
     if (!m_connection || !m_where.isValid() || !isSqlIdentifier(column) || m_orderBy.isEmpty() || !key.isValid())
         return -1;
-    // The order's terms: an expression (the program's own) and its direction.
-    QStringList expressions;
-    QList<bool> descending;
-    for (const QString& term : orderKeysExpanded(m_orderBy, m_orderKeys).split(QStringLiteral(", "))) {
-        const bool desc = term.endsWith(QLatin1String(" DESC"));
-        QString expression = term;
-        if (desc)
-            expression.chop(5);
-        else if (expression.endsWith(QLatin1String(" ASC")))
-            expression.chop(4);
-        expressions << expression;
-        descending << desc;
-    }
+    const QList<OrderTerm> terms = orderTerms();
     const QVariantList params = m_selectParams + m_where.params();
     // The row's own values of the order.
     QVariantList values;
     {
+        QStringList expressions;
+        for (const OrderTerm& term : terms)
+            expressions << term.expression;
         odbc::Statement row(*m_connection);
         const QString sql = QStringLiteral("SELECT %1 FROM %2")
                                 .arg(expressions.join(QStringLiteral(", ")),
                                      fromClause(column + QStringLiteral(" = ?")));
         if (row.execute(sql, params + QVariantList{key}) && row.next())
-            for (int i = 0; i < expressions.size(); ++i)
+            for (int i = 0; i < terms.size(); ++i)
                 values << row.value(i);
         row.closeCursor();
         if (!m_connection->isLost())
             m_connection->finishImplicit(true);
     }
-    if (values.size() != expressions.size())
+    if (values.size() != terms.size())
         return -1;
     for (const QVariant& value : std::as_const(values))
         if (value.isNull())
             return -1;
-    // The rows before it: a row value compared where every term runs the same
-    // way (an index serves it), else term by term.
-    QString before;
-    QVariantList beforeParams;
-    if (!descending.contains(!descending.first())) {
-        const QString markers = QStringList(expressions.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-        before = expressions.size() == 1
-                     ? QStringLiteral("%1 %2 ?").arg(expressions.first(), descending.first() ? u">" : u"<")
-                     : QStringLiteral("(%1) %2 (%3)")
-                           .arg(expressions.join(QStringLiteral(", ")), descending.first() ? u">" : u"<", markers);
-        beforeParams = values;
-    } else {
-        QStringList alternatives;
-        for (int i = 0; i < expressions.size(); ++i) {
-            QStringList parts;
-            for (int j = 0; j < i; ++j) {
-                parts << expressions.at(j) + QStringLiteral(" = ?");
-                beforeParams << values.at(j);
-            }
-            parts << expressions.at(i) + (descending.at(i) ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
-            beforeParams << values.at(i);
-            alternatives << QStringLiteral("(") + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-        }
-        before = alternatives.join(QStringLiteral(" OR "));
+    // The rows before it, counted term by term so that an index on the order
+    // serves each count: those equal on the terms before term i and before it
+    // on term i (a NULL too, where the server puts NULL first); and the rows
+    // that share all its values.
+    QStringList counts;
+    QVariantList countParams;
+    const auto count = [&](const QString& condition, const QVariantList& conditionParams) {
+        counts << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(fromClause(condition));
+        countParams << params << conditionParams;
+    };
+    QStringList equal;
+    QVariantList equalParams;
+    for (int i = 0; i < terms.size(); ++i) {
+        const OrderTerm& term = terms.at(i);
+        const QString prefix = equal.isEmpty() ? QString() : equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ");
+        count(prefix + term.expression + (term.descending ? QStringLiteral(" > ?") : QStringLiteral(" < ?")),
+              equalParams + QVariantList{values.at(i)});
+        if (nullsFirst(term.descending))
+            count(prefix + term.expression + QStringLiteral(" IS NULL"), equalParams);
+        equal << term.expression + QStringLiteral(" = ?");
+        equalParams << values.at(i);
     }
+    // Its values, the last as a closed range: a column equal to a value would
+    // let SQLite put the value in place of the column inside the terms before
+    // (an expression over that column), which the index then no longer serves.
+    const OrderTerm& last = terms.last();
+    QStringList same = equal.mid(0, equal.size() - 1);
+    same << QStringLiteral("%1 >= ? AND %1 <= ?").arg(last.expression);
+    const QVariantList sameParams = params + equalParams + QVariantList{values.last()};
+    const QString sql = QStringLiteral("SELECT %1, (SELECT COUNT(*) FROM %2)")
+                            .arg(counts.join(QStringLiteral(" + ")), fromClause(same.join(QStringLiteral(" AND "))));
     qint64 first = -1;
+    qint64 sharing = 0;
     {
-        odbc::Statement count(*m_connection);
-        if (count.execute(QStringLiteral("SELECT COUNT(*) FROM ") + fromClause(before), params + beforeParams)
-            && count.next())
-            first = count.getInt64(0);
-        count.closeCursor();
+        odbc::Statement counted(*m_connection);
+        if (counted.execute(sql, countParams + sameParams) && counted.next()) {
+            first = counted.getInt64(0);
+            sharing = counted.getInt64(1);
+        }
+        counted.closeCursor();
         if (!m_connection->isLost())
             m_connection->finishImplicit(true);
     }
-    if (first < 0 || first > INT_MAX)
+    if (first < 0 || first > INT_MAX || sharing < 1)
         return -1;
-    // The row is among those with the same values of the order, from there on.
+    // The rows from it on: not before it on the first term, and past it there
+    // or not before it on the next, and so on (a NULL too, where the server
+    // puts NULL last).
+    QString from;
+    QVariantList fromParams;
+    for (qsizetype i = terms.size() - 1; i >= 0; --i) {
+        const OrderTerm& term = terms.at(i);
+        const QString atLeast = term.expression + (term.descending ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?"));
+        QString condition = atLeast;
+        QVariantList conditionParams{values.at(i)};
+        if (!from.isEmpty()) {
+            condition += QStringLiteral(" AND (%1 %2 ? OR (%3))")
+                             .arg(term.expression, term.descending ? u"<" : u">", from);
+            conditionParams << values.at(i) << fromParams;
+        }
+        if (!nullsFirst(term.descending)) {
+            condition = QStringLiteral("%1 IS NULL OR (%2)").arg(term.expression, condition);
+        }
+        from = condition;
+        fromParams = conditionParams;
+    }
+    m_anchorRow = int(first);
+    m_anchorCondition = from;
+    m_anchorParams = fromParams;
+    m_statement.reset();
+    m_next = -1;
+    if (sharing == 1)
+        return int(first); // it alone has its values: it stands right after the rows before it
+    // Among the rows with the same values, from there on.
     const int keyColumn = fieldIndex(column);
     if (keyColumn < 0)
         return -1;

@@ -48,6 +48,9 @@ public:
 // A SELECT read page by page: the first page opens a cursor that later pages
 // continue; a page before the cursor is read again with OFFSET. ORDER BY is
 // applied outside the statement and only in the checked form of checkedOrderBy().
+// Once positionOf() has placed a row, pages from that place on are read from
+// the row's order values (through the index that serves the order), not by
+// skipping every row before them.
 class SqlStatementSource : public GridSource {
 public:
     explicit SqlStatementSource(const QString& select, const SqlCondition& where = {},
@@ -84,10 +87,25 @@ public:
     int positionOf(const QString& column, const QVariant& key);
 
 private:
+    // The order's terms: expressions (the program's own) and directions.
+    struct OrderTerm {
+        QString expression;
+        bool descending = false;
+    };
+    QList<OrderTerm> orderTerms() const;
+    // True when the server puts NULL before every value in this direction.
+    bool nullsFirst(bool descending) const;
+
     // Runs the statement for the window of rows that starts at `offset`.
     bool open(int offset);
     // "(select) grid_rows WHERE ..." with `condition` added to the source's own.
     QString fromClause(const QString& condition) const;
+
+    // A row placed by positionOf(): its position and its values of the order.
+    // The rows from there on are those not before it in the order.
+    int m_anchorRow = -1;
+    QString m_anchorCondition;
+    QVariantList m_anchorParams;
 
     QString m_select;
     QVariantList m_selectParams;

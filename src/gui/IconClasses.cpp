@@ -304,12 +304,18 @@ const QStringList kWithoutArguments{
     QStringLiteral("INTERNET_ON"),
     QStringLiteral("INTERNET_OFF"),
     QStringLiteral("LOCK_ON"),
-    QStringLiteral("LOCK_OFF")};
+    QStringLiteral("LOCK_OFF"),
+    QStringLiteral("ICON_CALL_END"),
+    QStringLiteral("ICON_CALL_START"),
+    QStringLiteral("ICON_TAPI_CALL"),
+    QStringLiteral("ICON_TAPI_CENTER")};
 // clang-format on
 
 // The theme picture of a class, by the words of its name; the first match wins.
 // clang-format off
 const std::pair<const char*, const char*> kPictures[] = {
+    {"ICON_CALL_END", "process-stop"}, {"ICON_CALL_START", "media-playback-start"},
+    {"ICON_TAPI_CALL", "audio-input-microphone"}, {"ICON_TAPI_CENTER", "network-wired"},
     {"DOC_CONNECT_DISK", "drive-harddisk"}, {"DOC_CONNECT_FOLDER", "folder"},
     {"DOC_CONNECT_KEYBOARD", "input-keyboard"}, {"DOC_CONNECT_EMAIL", "internet-mail"},
     {"DOC_CONNECT_IMAGE", "image-x-generic"}, {"DOC_CONNECT_PDF", "x-office-document"},

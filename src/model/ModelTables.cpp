@@ -62,6 +62,23 @@ HyperLabel tableHyperLabel(const TableDef& def)
 MODEL_TABLES(MODEL_TABLE_REGISTER)
 #undef MODEL_TABLE_REGISTER
 
+namespace {
+
+using TableFactory = std::function<std::unique_ptr<VELTOSQLTABLE>()>;
+
+QList<QPair<QString, TableFactory>>& registeredTableFactories()
+{
+    static QList<QPair<QString, TableFactory>> factories;
+    return factories;
+}
+
+} // namespace
+
+void registerTableClassFactory(const QString& className, TableFactory factory)
+{
+    registeredTableFactories().append({className, std::move(factory)});
+}
+
 std::unique_ptr<VELTOSQLTABLE> createTableClass(const QString& className)
 {
     const QString wanted = className.trimmed();
@@ -73,6 +90,9 @@ std::unique_ptr<VELTOSQLTABLE> createTableClass(const QString& className)
     static const QList<QPair<QString, Factory>> factories = {MODEL_TABLES(MODEL_TABLE_FACTORY)};
 #undef MODEL_TABLE_FACTORY
     for (const auto& [name, factory] : factories)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return factory();
+    for (const auto& [name, factory] : registeredTableFactories())
         if (name.compare(wanted, Qt::CaseInsensitive) == 0)
             return factory();
     return nullptr;

@@ -8,6 +8,7 @@
 //     upper case (CURE::CMES2() reads position 18, CURE::CMES2(v) writes it).
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "model/TableDefs.h"
@@ -48,3 +49,8 @@ MODEL_TABLES(MODEL_TABLE_CLASS)
 // created through the program's class registry; nullptr for a name that is
 // not a registered table class of the model.
 std::unique_ptr<VELTOSQLTABLE> createTableClass(const QString& className);
+// Table classes kept beside their subsystem (the document templates' tables)
+// make themselves known here, so createTableClass (and with it the structure
+// check) creates them like the model's own.
+void registerTableClassFactory(const QString& className,
+                               std::function<std::unique_ptr<VELTOSQLTABLE>()> factory);

@@ -35,12 +35,35 @@ const QList<TableDef>& modelTables()
     return tables;
 }
 
+namespace {
+
+QList<const TableDef*>& registeredTableDefs()
+{
+    static QList<const TableDef*> defs;
+    return defs;
+}
+
+bool namesTable(const TableDef& table, const QString& name)
+{
+    return name.compare(QLatin1String(table.className), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String(table.sqlName), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void registerTableDef(const TableDef* table)
+{
+    registeredTableDefs().append(table);
+}
+
 const TableDef* findModelTable(const QString& name)
 {
     for (const TableDef& table : modelTables())
-        if (name.compare(QLatin1String(table.className), Qt::CaseInsensitive) == 0
-            || name.compare(QLatin1String(table.sqlName), Qt::CaseInsensitive) == 0)
+        if (namesTable(table, name))
             return &table;
+    for (const TableDef* table : registeredTableDefs())
+        if (namesTable(*table, name))
+            return table;
     return nullptr;
 }
 

@@ -35,8 +35,12 @@ struct TableDef {
 
 // Every table of the model, in the order of MODEL_TABLES.
 const QList<TableDef>& modelTables();
-// The table of a class name or SQL table name (case ignored); nullptr if none.
+// The table of a class name or SQL table name (case ignored), the model's or
+// one registered beside it; nullptr if none.
 const TableDef* findModelTable(const QString& name);
+// A table defined beside its subsystem (kept alive by the caller for the run);
+// it is found by findModelTable, never written into the model's schema.
+void registerTableDef(const TableDef* table);
 
 // "S_SCode" -> "S Scode": underscores become blanks, each word capitalised.
 QString columnCaption(const QString& columnName);

@@ -159,7 +159,7 @@ QWidget* IdentityPage::makeSharedMemo(const Control& control, QWidget* parent) {
 void IdentityPage::finishPage() {
     if (auto* window = qobject_cast<VELTOSQLMAINWINDOW*>(m_window)) {
         if (!window->row().isEmpty())
-            table().load(window->row().values());
+            table().load(window->row().values(), this);
         if (window->NUSERACTION == 3)
             for (QWidget* made : std::as_const(m_made))
                 if (!qobject_cast<QLabel*>(made) && !qobject_cast<QGroupBox*>(made))

@@ -94,7 +94,8 @@ DWASTHEN::DWASTHEN(QWidget* owner) : VELTOSQLMAINWINDOW(owner)
     if (auto* exit = findChild<QPushButton*>(QStringLiteral("CancelButton")))
         exit->setText(GLT({QStringLiteral("Εξοδος"), QStringLiteral("Exit"), QStringLiteral("Çıkış")}));
 
-    // The identity pages are made now, so the row's load covers their controls.
+    // The first identity page is made now, so the row's load covers its
+    // controls; the others load themselves when their tabs are first shown.
     TABSETUP();
 }
 
@@ -127,16 +128,7 @@ bool DWASTHEN::OPEN(const RecordOpening& opening)
         XKEYFIELDVALUE = m_newCode;
         PREPAREROW();
         LALLOWOPENWINDOW = true;
-        // The controls show what the row will hold when the user leaves them:
-        // the table's default 0 for numbers and logicals, nothing for texts.
-        QHash<QString, QVariant> defaults;
-        for (const QString& column : m_controls.boundColumns()) {
-            const std::unique_ptr<FIELDSPEC> spec = createColumnSpec(STABLECLASS, column);
-            if (spec && (spec->type() == QLatin1Char('N') || spec->type() == QLatin1Char('L')))
-                defaults.insert(column.toUpper(), 0);
-        }
-        defaults.insert(CKEYFIELDNAME.toUpper(), m_newCode);
-        m_controls.load(defaults);
+        m_controls.load(newRowValues());
         SETWINDOWCAPTION();
         if (!LOPENASMODAL) {
             REGISTERWINDOW(tableClass(), XKEYFIELDVALUE, this);
@@ -228,10 +220,37 @@ void DWASTHEN::setDateOf(const char* editName, const QDate& date)
         user.write(edit, date);
 }
 
-void DWASTHEN::fillDates()
+void DWASTHEN::fillDates(const QWidget* within)
 {
-    for (const DateColumn& date : DATE_COLUMNS)
+    for (const DateColumn& date : DATE_COLUMNS) {
+        const QWidget* edit = findChild<QWidget*>(QString::fromLatin1(date.edit));
+        if (within && (!edit || !within->isAncestorOf(edit)))
+            continue;
         setDateOf(date.edit, NUSERACTION == 1 ? QDate() : SQL2DATE(row().value(QString::fromLatin1(date.column))));
+    }
+}
+
+QHash<QString, QVariant> DWASTHEN::newRowValues() const
+{
+    // The controls show what the row will hold when the user leaves them:
+    // the table's default 0 for numbers and logicals, nothing for texts.
+    QHash<QString, QVariant> values;
+    for (const QString& column : m_controls.boundColumns()) {
+        const std::unique_ptr<FIELDSPEC> spec = createColumnSpec(STABLECLASS, column);
+        if (spec && (spec->type() == QLatin1Char('N') || spec->type() == QLatin1Char('L')))
+            values.insert(column.toUpper(), 0);
+    }
+    values.insert(CKEYFIELDNAME.toUpper(), m_newCode);
+    return values;
+}
+
+void DWASTHEN::identityPageMade(QWidget* page)
+{
+    // The page loaded itself from the row read (an edit, or a new patient
+    // already written); a new patient's page shows what the row will hold.
+    if (NUSERACTION == 1 && !m_rowInserted)
+        m_controls.load(newRowValues(), page);
+    fillDates(page);
 }
 
 void DWASTHEN::PRECOMMIT()

@@ -48,7 +48,14 @@ public Q_SLOTS:
     void PRINTBUTTON();
 
 private:
-    void fillDates();
+    // The identity pages' date edits from the row (those inside `within`, a
+    // page made late, or all).
+    void fillDates(const QWidget* within = nullptr);
+    // What a new patient's controls show before anything is typed.
+    QHash<QString, QVariant> newRowValues() const;
+    // An identity page made when its tab was first shown: the new patient's
+    // values and the dates put into it.
+    void identityPageMade(QWidget* page);
     QDate dateOf(const char* editName) const;
     void setDateOf(const char* editName, const QDate& date);
     // The page object of a row, made by its class name (an empty page with

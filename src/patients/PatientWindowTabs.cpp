@@ -1,6 +1,6 @@
-// The twelve pages of the patient window: which exist, in which order, which
-// are made with the window; the tab marks; what must happen before a page is
-// left or the window closes.
+// The twelve pages of the patient window: which exist, in which order, when
+// they are made; the tab marks; what must happen before a page is left or the
+// window closes.
 #include <QLabel>
 #include <QMetaMethod>
 #include <QVBoxLayout>
@@ -16,27 +16,32 @@
 
 namespace {
 
+// When a page is made: with the window (the page shown first); when its tab
+// is first shown, then kept (the other identity pages, whose entries belong
+// to the window's row until it is saved); or each time its tab is shown.
+enum class Made { WithWindow, FirstShownKept, EachShow };
+
 struct PageRow {
     const char* pageClass;
     const char* greek;
     const char* english;
-    bool withWindow;
+    Made made;
     const char* table; // the rows behind the tab's mark, or none
 };
 
 constexpr PageRow PAGE_ROWS[] = {
-    {"TABCONTROLASTHENID", "ID", "ID", true, nullptr},
-    {"TABCONTROLID2", "ID2", "ID2", true, nullptr},
-    {"TABCONTROLID3", "ID3", "ID3", true, nullptr},
-    {"TABCONTROLAJENDA", "Ραντεβού", "Appointments", false, "Ajenda"},
-    {"TABCONTROLDOCUMENTS", "Εγγραφα", "Documents", false, "Documents"},
-    {"TABCONTROLCURE", "Θεραπεία", "Treatment", false, "Cure"},
-    {"TABCONTROLEXETAS", "Εξετάσεις", "Examinations", false, "Exetas"},
-    {"TABCONTROLKLINEIK", "Κλινική Εικόνα", "Clinical Picture", false, "KlPict"},
-    {"TCOFTHALM", "Οφθαλμοπάθεια", "Eye Disease", false, "Oftalm"},
-    {"TABCONTROLNEFR", "Νεφροπάθεια", "Kidney Disease", false, "Nefro"},
-    {"TABCONTROLNEURO", "Νευροπάθεια", "Nerve Disease", false, "Neuro"},
-    {"TABCONTROLMACAGIA", "Μακροαγγειοπάθεια", "Large-Vessel Disease", false, "Agia"},
+    {"TABCONTROLASTHENID", "ID", "ID", Made::WithWindow, nullptr},
+    {"TABCONTROLID2", "ID2", "ID2", Made::FirstShownKept, nullptr},
+    {"TABCONTROLID3", "ID3", "ID3", Made::FirstShownKept, nullptr},
+    {"TABCONTROLAJENDA", "Ραντεβού", "Appointments", Made::EachShow, "Ajenda"},
+    {"TABCONTROLDOCUMENTS", "Εγγραφα", "Documents", Made::EachShow, "Documents"},
+    {"TABCONTROLCURE", "Θεραπεία", "Treatment", Made::EachShow, "Cure"},
+    {"TABCONTROLEXETAS", "Εξετάσεις", "Examinations", Made::EachShow, "Exetas"},
+    {"TABCONTROLKLINEIK", "Κλινική Εικόνα", "Clinical Picture", Made::EachShow, "KlPict"},
+    {"TCOFTHALM", "Οφθαλμοπάθεια", "Eye Disease", Made::EachShow, "Oftalm"},
+    {"TABCONTROLNEFR", "Νεφροπάθεια", "Kidney Disease", Made::EachShow, "Nefro"},
+    {"TABCONTROLNEURO", "Νευροπάθεια", "Nerve Disease", Made::EachShow, "Neuro"},
+    {"TABCONTROLMACAGIA", "Μακροαγγειοπάθεια", "Large-Vessel Disease", Made::EachShow, "Agia"},
 };
 
 bool isPage(const QString& page, std::initializer_list<const char*> classes)
@@ -106,11 +111,18 @@ void DWASTHEN::TABSETINFO()
         // Rows of the pages with rows of their own refer to the patient: the
         // new patient is written before such a page is made.
         const bool needsRow = row.table != nullptr;
-        ATABINFO.append({pageClass, caption, row.withWindow,
-                         [this, pageClass, caption, needsRow](QWidget* parent) {
-                             return makePage(pageClass, caption, needsRow, parent);
-                         },
-                         {}, false});
+        TabInfoRow info;
+        info.name = pageClass;
+        info.caption = caption;
+        info.createAtOpen = row.made == Made::WithWindow;
+        info.factory = [this, pageClass, caption, needsRow](QWidget* parent) {
+            return makePage(pageClass, caption, needsRow, parent);
+        };
+        if (row.made == Made::FirstShownKept) {
+            info.keepOnceMade = true;
+            info.made = [this](QWidget* page) { identityPageMade(page); };
+        }
+        ATABINFO.append(info);
     }
 }
 

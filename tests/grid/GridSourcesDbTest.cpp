@@ -83,10 +83,12 @@ TEST_P(GridSources, AQueryIsCopiedWithEmptyValuesInPlaceOfNull)
 }
 
 // After a save the list stands on the saved row: the server counts the rows
-// before it in the list's order, and only the rows from there on are read.
+// before it in the list's order, and the rows from there on are read from its
+// place, not by stepping over the rows before it.
 TEST_P(GridSources, ARowIsFoundWhereItStandsWithoutReadingTheRowsBefore)
 {
-    // Three doctors to a name, so equal names stand side by side.
+    // Three doctors to a name, so equal names stand side by side; and doctors
+    // without a name, which each server puts at its own end of the order.
     for (int i = 0; i < 700; ++i)
         run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (?)"),
             {QStringLiteral("ΙΑΤΡΟΣ %1").arg(i / 3, 3, 10, QLatin1Char('0'))});
@@ -98,6 +100,8 @@ TEST_P(GridSources, ARowIsFoundWhereItStandsWithoutReadingTheRowsBefore)
             keys << st.getInt64(0);
     }
     ASSERT_EQ(keys.size(), 700);
+    for (int i = 0; i < 30; ++i)
+        run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (NULL)"));
     struct Case {
         const char* orderBy;
         QHash<QString, QStringList> orderKeys;
@@ -109,28 +113,41 @@ TEST_P(GridSources, ARowIsFoundWhereItStandsWithoutReadingTheRowsBefore)
         {"BaName DESC, BaId", {}, true}, // directions that differ: term by term
         {"BaName", {{QStringLiteral("BANAME"), {QStringLiteral("BaName"), QStringLiteral("BaId")}}}, false},
     };
-    for (const Case& c : cases) {
-        for (const qint64 key : {keys.first(), keys.at(1), keys.at(350), keys.at(352), keys.last()}) {
-            SCOPED_TRACE(std::string(c.orderBy) + " / " + std::to_string(key));
-            auto source = std::make_shared<SqlStatementSource>(QStringLiteral("SELECT BaId, BaName FROM Doctor"),
-                                                               SqlCondition::startsWith(QStringLiteral("BaName"),
-                                                                                        QStringLiteral("ΙΑΤΡΟΣ")));
-            ASSERT_TRUE(source->setOrderBy(QString::fromLatin1(c.orderBy), c.orderKeys));
-            VELTOBBROWSER grid;
-            grid.SETDATAPROFILE(source, kDoctors);
-            const int before = source->statementsRun();
-            const int row = source->positionOf(QStringLiteral("BaId"), key);
-            ASSERT_GE(row, 0);
-            EXPECT_LE(source->statementsRun() - before, 2) << "the rows before it are not read";
-            ASSERT_TRUE(grid.jumpToRecord(row));
-            EXPECT_EQ(grid.currentRecord(), row);
-            EXPECT_EQ(grid.knownRows(), std::max(row + 1, 20)) << "the first page, or up to the row";
-            EXPECT_EQ(grid.fieldValue(row, QStringLiteral("BaId")).toLongLong(), key);
-            // The row before it, read when shown, stands before it in the order.
-            if (row > 0) {
-                const QString previous = grid.fieldValue(row - 1, QStringLiteral("BaName")).toString();
-                const QString name = grid.fieldValue(row, QStringLiteral("BaName")).toString();
-                EXPECT_TRUE(c.descending ? previous >= name : previous <= name) << previous.toStdString();
+    for (const bool named : {true, false}) {
+        const SqlCondition where =
+            named ? SqlCondition::startsWith(QStringLiteral("BaName"), QStringLiteral("ΙΑΤΡΟΣ")) : SqlCondition();
+        const int listed = named ? 700 : 730;
+        for (const Case& c : cases) {
+            for (const qint64 key : {keys.first(), keys.at(1), keys.at(350), keys.at(352), keys.last()}) {
+                SCOPED_TRACE(std::string(c.orderBy) + " / " + std::to_string(key) + (named ? " / named" : " / all"));
+                auto source = std::make_shared<SqlStatementSource>(QStringLiteral("SELECT BaId, BaName FROM Doctor"),
+                                                                   where);
+                ASSERT_TRUE(source->setOrderBy(QString::fromLatin1(c.orderBy), c.orderKeys));
+                VELTOBBROWSER grid;
+                grid.SETDATAPROFILE(source, kDoctors);
+                const int before = source->statementsRun();
+                const int row = source->positionOf(QStringLiteral("BaId"), key);
+                ASSERT_GE(row, 0);
+                EXPECT_LE(source->statementsRun() - before, 2) << "the rows before it are not read";
+                ASSERT_TRUE(grid.jumpToRecord(row));
+                EXPECT_EQ(grid.currentRecord(), row);
+                EXPECT_EQ(grid.knownRows(), std::max(row + 1, 20)) << "the first page, or up to the row";
+                EXPECT_EQ(grid.fieldValue(row, QStringLiteral("BaId")).toLongLong(), key);
+                // Its neighbours, read when shown, stand around it in the order
+                // (a doctor without a name at either end).
+                const QVariant name = grid.fieldValue(row, QStringLiteral("BaName"));
+                for (const int other : {row - 1, row + 1}) {
+                    if (other < 0)
+                        continue;
+                    const QVariant value = grid.fieldValue(other, QStringLiteral("BaName"));
+                    if (value.isNull())
+                        continue;
+                    const bool ahead = other < row;
+                    const bool inOrder = c.descending == ahead ? value.toString() >= name.toString()
+                                                               : value.toString() <= name.toString();
+                    EXPECT_TRUE(inOrder) << other << " " << value.toString().toStdString();
+                }
+                EXPECT_EQ(grid.knownRows(true), listed) << "every row from it to the end";
             }
         }
     }

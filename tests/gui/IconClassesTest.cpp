@@ -8,7 +8,7 @@
 
 TEST(IconClasses, EveryClassGivesAPictureOfItsThemeName) {
     QStringList names = iconClassNames();
-    EXPECT_EQ(names.size(), 289);
+    EXPECT_EQ(names.size(), 293);
     EXPECT_EQ(names.removeDuplicates(), 0);
     for (const QString& name : names) {
         const std::optional<VELTOICON> icon = createIcon(name);

@@ -2,6 +2,7 @@
 // new patient, edit, view, the birth date, tab marks and the page rules.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QProcess>
 #include <QRadioButton>
@@ -373,6 +374,65 @@ TEST_P(PatientWindowTest, EditWritesTheRowAndTheBirthDate)
         EXPECT_EQ(edit(window, "XAYEAR")->text().remove(QLatin1Char(' ')), QStringLiteral("01-02-1961"));
     }
     click(window, "CancelButton");
+}
+
+// The second and third identity pages are made when their tabs are first
+// shown: each shows its own columns of the row (a new patient's as the row
+// will hold them), leaves what was typed elsewhere alone, stays with its
+// entries when left, and OK stores them; a column left alone stays as read.
+TEST_P(PatientWindowTest, IdentityPagesMadeWhenFirstShownShowAndStoreTheirColumns)
+{
+    const qint64 kept = ++lastCode;
+    run(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon, AKrot, ASmoke, ASakdate) VALUES (?, ?, 1, 15, ?)"),
+        {kept, QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ"), QStringLiteral("2020-03-04 00:00:00.000")});
+    const auto pickKrot = [](DWASTHEN* window, const QString& answer) {
+        auto* combo = window->findChild<QComboBox*>(QStringLiteral("AKROT"));
+        ASSERT_TRUE(combo && combo->isVisible());
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < combo->count() && combo->currentText() != answer; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        EXPECT_EQ(combo->currentText(), answer);
+    };
+    for (const int mode : {3, 2, 1}) {
+        SCOPED_TRACE(mode);
+        QPointer<DWASTHEN> window = open(mode, mode == 1 ? QVariant() : QVariant(kept));
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(window->findChild<QComboBox*>(QStringLiteral("AKROT"))) << "made when first shown";
+        const qint64 code = mode == 1 ? window->XKEYFIELDVALUE.toLongLong() : kept;
+        if (mode != 3)
+            type(window, "AFATHER", QStringLiteral("ΓΙΩΡΓΟΣ"));
+        clickTab(window, "TABCONTROLID3");
+        ASSERT_TRUE(edit(window, "ASMOKE"));
+        EXPECT_EQ(edit(window, "ASMOKE")->text(), mode == 1 ? QStringLiteral("0") : QStringLiteral("15"));
+        EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("XASAKDATE"))->property("value").toDate(),
+                  mode == 1 ? QDate() : QDate(2020, 3, 4));
+        EXPECT_EQ(edit(window, "ASMOKE")->isEnabled(), mode != 3);
+        EXPECT_EQ(edit(window, "AFATHER")->text(), mode == 3 ? QString() : QStringLiteral("ΓΙΩΡΓΟΣ"))
+            << "entries elsewhere stand";
+        if (mode == 3) {
+            click(window, "CancelButton");
+            continue;
+        }
+        type(window, "ASMOKE", QStringLiteral("20"));
+        if (mode == 2) {
+            clickTab(window, "TABCONTROLID2");
+            pickKrot(window, QStringLiteral("ΟΧΙ"));
+            clickTab(window, "TABCONTROLASTHENID");
+            EXPECT_EQ(edit(window, "ASMOKE")->text(), QStringLiteral("20")) << "a page left keeps its entries";
+        } else {
+            type(window, "AONEPON", QStringLiteral("ΝΕΟΣ ΑΣΘΕΝΗΣ"));
+        }
+        click(window, "OKButton");
+        EXPECT_FALSE(isOpen(window));
+        EXPECT_EQ(text(QStringLiteral("SELECT AFather FROM Asthen WHERE ACode = ?"), {code}), QStringLiteral("ΓΙΩΡΓΟΣ"));
+        EXPECT_EQ(count(QStringLiteral("SELECT ASmoke FROM Asthen WHERE ACode = ?"), {code}), 20);
+        if (mode == 2) {
+            EXPECT_EQ(count(QStringLiteral("SELECT AKrot FROM Asthen WHERE ACode = ?"), {code}), 2);
+            EXPECT_EQ(text(QStringLiteral("SELECT ASakdate FROM Asthen WHERE ACode = ?"), {code}).left(10),
+                      QStringLiteral("2020-03-04")) << "a date left alone stays as read";
+        }
+    }
 }
 
 // A birth date outside 01-01-1753 .. 31-12-7900 is told and never stored:

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <tiffio.h>
+#include "platform/scanner/ScannerLibraries.h"
 
 namespace scanner {
 namespace {
@@ -69,10 +69,10 @@ int tiffError(TIFF*, void* user, const char* module, const char* format, va_list
 }
 
 bool writeTiff(const QList<QImage>& pages, const QString& path, QString* error) {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, tiffError, error);
-    TIFF* tiff = TIFFOpenExt(QFile::encodeName(path).constData(), "w", options);
-    TIFFOpenOptionsFree(options);
+    TIFFOpenOptions* options = tiffapi::OpenOptionsAlloc();
+    tiffapi::OpenOptionsSetErrorHandlerExtR(options, tiffError, error);
+    TIFF* tiff = tiffapi::OpenExt(QFile::encodeName(path).constData(), "w", options);
+    tiffapi::OpenOptionsFree(options);
     if (!tiff) {
         if (error->isEmpty())
             *error = QStringLiteral("cannot write %1").arg(path);
@@ -84,24 +84,24 @@ bool writeTiff(const QList<QImage>& pages, const QString& path, QString* error) 
         const bool gray = page.format() == QImage::Format_Grayscale8 || page.isGrayscale();
         page = page.convertToFormat(gray ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
         const float dpi = float(dpiOf(pages.at(i)));
-        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(page.width()));
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(page.height()));
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(gray ? 1 : 3));
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, gray ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
-        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
-        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, dpi);
-        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, dpi);
-        TIFFSetField(tiff, TIFFTAG_PAGENUMBER, uint16_t(i), uint16_t(pages.size()));
+        tiffapi::SetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        tiffapi::SetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(page.width()));
+        tiffapi::SetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(page.height()));
+        tiffapi::SetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        tiffapi::SetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(gray ? 1 : 3));
+        tiffapi::SetField(tiff, TIFFTAG_PHOTOMETRIC, gray ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+        tiffapi::SetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        tiffapi::SetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        tiffapi::SetField(tiff, TIFFTAG_ROWSPERSTRIP, tiffapi::DefaultStripSize(tiff, 0));
+        tiffapi::SetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        tiffapi::SetField(tiff, TIFFTAG_XRESOLUTION, dpi);
+        tiffapi::SetField(tiff, TIFFTAG_YRESOLUTION, dpi);
+        tiffapi::SetField(tiff, TIFFTAG_PAGENUMBER, uint16_t(i), uint16_t(pages.size()));
         for (int y = 0; ok && y < page.height(); ++y)
-            ok = TIFFWriteScanline(tiff, page.scanLine(y), uint32_t(y), 0) >= 0;
-        ok = ok && TIFFWriteDirectory(tiff);
+            ok = tiffapi::WriteScanline(tiff, page.scanLine(y), uint32_t(y), 0) >= 0;
+        ok = ok && tiffapi::WriteDirectory(tiff);
     }
-    TIFFClose(tiff);
+    tiffapi::Close(tiff);
     if (!ok && error->isEmpty())
         *error = QStringLiteral("cannot write %1").arg(path);
     return ok;

@@ -7,6 +7,8 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include "platform/scanner/ScannerLibraries.h"
+
 namespace scanner {
 namespace {
 
@@ -20,7 +22,7 @@ int g_sessions = 0;
 SANE_Status g_initStatus = SANE_STATUS_GOOD;
 
 QString statusText(SANE_Status status) {
-    return QString::fromLocal8Bit(sane_strstatus(status));
+    return QString::fromLocal8Bit(saneapi::strstatus(status));
 }
 
 // The n-th sample of a row as 0..255. Depth 1: a set bit is black in gray
@@ -103,10 +105,10 @@ QImage joinedImage(const QList<Frame>& frames) {
 
 int findOption(SANE_Handle handle, const char* name) {
     SANE_Int count = 0;
-    if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+    if (saneapi::control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
         return -1;
     for (int i = 1; i < count; ++i) {
-        const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle, i);
+        const SANE_Option_Descriptor* option = saneapi::get_option_descriptor(handle, i);
         if (option && option->name && std::strcmp(option->name, name) == 0)
             return i;
     }
@@ -120,7 +122,7 @@ void chooseSource(SANE_Handle handle, Source source) {
     const int index = findOption(handle, SANE_NAME_SCAN_SOURCE);
     if (index < 0)
         return;
-    const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle, index);
+    const SANE_Option_Descriptor* option = saneapi::get_option_descriptor(handle, index);
     if (!option || option->type != SANE_TYPE_STRING ||
         option->constraint_type != SANE_CONSTRAINT_STRING_LIST || !SANE_OPTION_IS_SETTABLE(option->cap))
         return;
@@ -134,7 +136,7 @@ void chooseSource(SANE_Handle handle, Source source) {
                 continue;
             QByteArray buffer(std::max<int>(option->size, int(std::strlen(*value)) + 1), '\0');
             std::memcpy(buffer.data(), *value, std::strlen(*value));
-            sane_control_option(handle, index, SANE_ACTION_SET_VALUE, buffer.data(), nullptr);
+            saneapi::control_option(handle, index, SANE_ACTION_SET_VALUE, buffer.data(), nullptr);
             return;
         }
     }
@@ -145,10 +147,10 @@ double resolution(SANE_Handle handle) {
     const int index = findOption(handle, SANE_NAME_SCAN_RESOLUTION);
     if (index < 0)
         return 0;
-    const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle, index);
+    const SANE_Option_Descriptor* option = saneapi::get_option_descriptor(handle, index);
     SANE_Word value = 0;
     if (!option || option->size < SANE_Int(sizeof(SANE_Word)) ||
-        sane_control_option(handle, index, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
+        saneapi::control_option(handle, index, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
         return 0;
     if (option->type == SANE_TYPE_FIXED)
         return SANE_UNFIX(value);
@@ -160,11 +162,11 @@ double resolution(SANE_Handle handle) {
 SANE_Status readPage(SANE_Handle handle, QImage* page) {
     QList<Frame> frames;
     for (;;) {
-        SANE_Status status = sane_start(handle);
+        SANE_Status status = saneapi::start(handle);
         if (status != SANE_STATUS_GOOD)
             return status;
         Frame frame;
-        status = sane_get_parameters(handle, &frame.parameters);
+        status = saneapi::get_parameters(handle, &frame.parameters);
         if (status != SANE_STATUS_GOOD)
             return status;
         if (frame.parameters.lines > 0 && frame.parameters.bytes_per_line > 0)
@@ -172,7 +174,7 @@ SANE_Status readPage(SANE_Handle handle, QImage* page) {
         QByteArray buffer(64 * 1024, '\0');
         for (;;) {
             SANE_Int length = 0;
-            status = sane_read(handle, reinterpret_cast<SANE_Byte*>(buffer.data()), SANE_Int(buffer.size()),
+            status = saneapi::read(handle, reinterpret_cast<SANE_Byte*>(buffer.data()), SANE_Int(buffer.size()),
                                &length);
             if (status == SANE_STATUS_EOF)
                 break;
@@ -206,7 +208,7 @@ Session::Session() {
     std::lock_guard<std::mutex> lock(saneLock());
     if (g_sessions++ == 0) {
         SANE_Int version = 0;
-        g_initStatus = sane_init(&version, nullptr);
+        g_initStatus = saneapi::init(&version, nullptr);
     }
     m_ok = g_initStatus == SANE_STATUS_GOOD;
     if (!m_ok)
@@ -216,7 +218,7 @@ Session::Session() {
 Session::~Session() {
     std::lock_guard<std::mutex> lock(saneLock());
     if (--g_sessions == 0 && g_initStatus == SANE_STATUS_GOOD)
-        sane_exit();
+        saneapi::exit();
 }
 
 QList<Device> Session::devices(QString* error) const {
@@ -228,7 +230,7 @@ QList<Device> Session::devices(QString* error) const {
     }
     std::lock_guard<std::mutex> lock(saneLock());
     const SANE_Device** list = nullptr;
-    const SANE_Status status = sane_get_devices(&list, SANE_FALSE);
+    const SANE_Status status = saneapi::get_devices(&list, SANE_FALSE);
     if (status != SANE_STATUS_GOOD) {
         if (error)
             *error = statusText(status);
@@ -250,7 +252,7 @@ Acquisition acquire(const QString& device, Source source, const std::atomic<bool
     }
     std::lock_guard<std::mutex> lock(saneLock());
     SANE_Handle handle = nullptr;
-    SANE_Status status = sane_open(device.toLocal8Bit().constData(), &handle);
+    SANE_Status status = saneapi::open(device.toLocal8Bit().constData(), &handle);
     if (status != SANE_STATUS_GOOD) {
         result.error = statusText(status);
         return result;
@@ -278,8 +280,8 @@ Acquisition acquire(const QString& device, Source source, const std::atomic<bool
     }
     if (handleOut)
         handleOut->store(nullptr);
-    sane_cancel(handle);
-    sane_close(handle);
+    saneapi::cancel(handle);
+    saneapi::close(handle);
     // An empty feeder after at least one page is the normal end of a feeder scan.
     if (status == SANE_STATUS_GOOD || (status == SANE_STATUS_NO_DOCS && !result.pages.isEmpty())) {
         result.outcome = Outcome::Scanned;
@@ -317,7 +319,7 @@ bool Acquirer::start(const QString& device, Source source) {
 void Acquirer::cancel() {
     m_cancel = true;
     if (void* handle = m_handle.load())
-        sane_cancel(static_cast<SANE_Handle>(handle));
+        saneapi::cancel(static_cast<SANE_Handle>(handle));
 }
 
 void Acquirer::run(QString device, Source source) {

@@ -1,0 +1,283 @@
+// A patient's document made from a template as a user makes it: the document
+// dialog's entry point opens the template choice, the user picks the template
+// in the tree, confirms the merge values, and the new file is named by the
+// folder, prefix, patient and next number, its symbols merged with the header
+// and footer joined, opened through the desktop, and linked to the patient;
+// the naming cases, the refusals that write nothing; on SQLite and PostgreSQL.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include "core/PracticeTime.h"
+#include "documents/DocumentDialog.h"
+#include "lookup/splitwindow/SplitWindow.h"
+#include "templates/generator/DocTmplGenerator.h"
+#include "templates/generator/MergeValuesDialogs.h"
+#include "templates/windows/TemplateCatalogue.h"
+#include "templates/windows/TemplateSelectDialog.h"
+#include "TemplatesFixture.h"
+#include "TypeKeys.h"
+
+namespace {
+
+using testenv::expectModal;
+
+class Generation : public TemplatesFixture {
+protected:
+    // The letter template with its header and footer under 01 / 01.01.
+    qint64 addLetter(const QString& prefix = QStringLiteral("../ΕΠ"), bool suggest = true) {
+        const qint64 headerId = addHeader(QStringLiteral("Κεφαλίδα"), header);
+        const qint64 footerId = addFooter(QStringLiteral("Υποσέλιδο"), footer);
+        addRow(QStringLiteral("01"), QStringLiteral("Επιστολές"));
+        addRow(QStringLiteral("01.01"), QStringLiteral("Προς ιατρούς"));
+        return addRow(QStringLiteral("01.01.001"), QStringLiteral("Παραπεμπτικό"), letter, generated, true, prefix,
+                      suggest, headerId, footerId, 5, QString());
+    }
+    // The template choice: the template's tree node double-clicked.
+    static void pickInTree(const QString& code) {
+        expectModal([code](QDialog& d) {
+            auto* tree = d.findChild<QTreeWidget*>();
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Επιλογή Υποδειγμάτων Εγγράφων"));
+            QTreeWidgetItem* item = tree ? treeItem(tree, code) : nullptr;
+            EXPECT_TRUE(item) << code.toStdString();
+            if (item)
+                doubleClickItem(tree, item);
+            return d.result();
+        });
+    }
+    // The merge values: what it proposes is kept in `proposed`, `company`
+    // typed as @@3 and the attention completed, then OK.
+    static void confirmValues(QStringList* proposed, const QString& company) {
+        expectModal([proposed, company](QDialog& d) {
+            auto& values = dynamic_cast<DDSUGGESTDATA&>(d);
+            for (int n = 1; n <= 6; ++n)
+                *proposed << values.VALUE(n);
+            values.edit(3)->setFocus();
+            typeKeys(values.edit(3), company);
+            values.edit(4)->setFocus();
+            values.edit(4)->end(false);
+            typeKeys(values.edit(4), QStringLiteral("Γ. Παπαδόπουλου"));
+            click(&d, "OKBUTTON");
+            return d.result();
+        });
+    }
+};
+
+TEST_P(Generation, APatientsLetterIsNamedMergedOpenedAndLinked)
+{
+    addLetter();
+    VELTODOCDIALOG dialog;
+    ASSERT_TRUE(dialog.INIT(QVariantList{1, 7, 0, QStringLiteral("ID"), QStringLiteral("TABCONTROLDOCUMENTS")}));
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("DOCFILE"));
+    auto* category = dialog.findChild<QComboBox*>(QStringLiteral("DOCCATEGORYID"));
+    auto* comment = dialog.findChild<QLineEdit*>(QStringLiteral("DOCCOMMENTS"));
+
+    QStringList proposed;
+    pickInTree(QStringLiteral("01.01.001"));
+    confirmValues(&proposed, QStringLiteral("Κλινική Α"));
+    GENERATEDOCCUST(&dialog, 7, 0, file, category, comment);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+
+    // "5 Μαρτίου 2024"-style date, the male titles, the rest empty.
+    EXPECT_EQ(proposed, (QStringList{templateMergeDate(practiceNow().date()), QString(), QString(),
+                                     QStringLiteral("κου "), QString(), QStringLiteral("Αγαπητέ κύριε ")}));
+    // The prefix keeps its letters only: the name stays in the template's folder.
+    const QString made = generated + QStringLiteral("/ΕΠ_@000007_0001.docx");
+    EXPECT_EQ(file->text(), made);
+    EXPECT_EQ(category->currentData().toLongLong(), 5);
+    EXPECT_EQ(comment->text(), QStringLiteral("Παραπεμπτικό"));
+    EXPECT_EQ(opened, QStringList{made});
+    EXPECT_EQ(documentParagraphs(made),
+              (QStringList{QStringLiteral("ΙΑΤΡΕΙΟ"), templateMergeDate(practiceNow().date()),
+                           QStringLiteral("Προς Κλινική Α, κου Γ. Παπαδόπουλου"), QStringLiteral("Αγαπητέ κύριε,"),
+                           QStringLiteral("ΤΕΛΟΣ")}));
+    // The template itself is untouched.
+    EXPECT_EQ(documentParagraphs(letter).value(0), QStringLiteral("@@1"));
+
+    // OK links the new file to the patient.
+    click(&dialog, "OKBUTTONSTANDARD");
+    EXPECT_EQ(text(QStringLiteral("SELECT DocFile FROM Documents WHERE ACode = 7")), made);
+    EXPECT_EQ(count(QStringLiteral("SELECT CategoryID FROM Documents WHERE ACode = 7")), 5);
+
+    // The next one for the same patient takes the next number.
+    VELTODOCDIALOG second;
+    ASSERT_TRUE(second.INIT(QVariantList{1, 7, 0, QStringLiteral("ID"), QStringLiteral("TABCONTROLDOCUMENTS")}));
+    pickInTree(QStringLiteral("01.01.001"));
+    confirmValues(&proposed, QString());
+    GENERATEDOCCUST(&second, 7, 0, second.findChild<QLineEdit*>(QStringLiteral("DOCFILE")), nullptr, nullptr);
+    EXPECT_EQ(second.findChild<QLineEdit*>(QStringLiteral("DOCFILE"))->text(),
+              generated + QStringLiteral("/ΕΠ_@000007_0002.docx"));
+}
+
+TEST_P(Generation, AChoiceOrValuesLeftWithoutOkMakeAndLinkNothing)
+{
+    addLetter();
+    VELTODOCDIALOG dialog;
+    ASSERT_TRUE(dialog.INIT(QVariantList{1, 7, 0, QStringLiteral("ID"), QStringLiteral("TABCONTROLDOCUMENTS")}));
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("DOCFILE"));
+    // A category is not a template: the pick is refused and Exit leaves.
+    expectModal([](QDialog& d) {
+        auto* tree = d.findChild<QTreeWidget*>();
+        clickItem(tree, treeItem(tree, QStringLiteral("01.01")));
+        expectModal(ok());
+        // The tree popup's "Επιλογή".
+        QMetaObject::invokeMethod(dynamic_cast<DLGSELECTDOCTMPL&>(d).OSPLIT, "TREESELECT");
+        EXPECT_TRUE(dynamic_cast<DLGSELECTDOCTMPL&>(d).selectedRecords().isEmpty());
+        click(&d, "CANCELBUTTON");
+        return d.result();
+    });
+    GENERATEDOCCUST(&dialog, 7, 0, file, nullptr, nullptr);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("τελαυταίο επίπεδο")) ||
+                lastMessage().contains(QStringLiteral("last level")))
+        << lastMessage().toStdString();
+    // The merge values left with Exit: no file, nothing handed back.
+    pickInTree(QStringLiteral("01.01.001"));
+    expectModal([](QDialog& d) {
+        click(&d, "CANCELBUTTON");
+        return d.result();
+    });
+    GENERATEDOCCUST(&dialog, 7, 0, file, nullptr, nullptr);
+    EXPECT_TRUE(file->text().isEmpty());
+    EXPECT_TRUE(QDir(generated).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// One naming case: the files already in the folder, the prefix and the name made.
+struct NamingCase {
+    const char* what;
+    QStringList existing;
+    QString prefix;
+    QString expected; // "" when nothing may be made
+};
+
+TEST_P(Generation, AutomaticNamesFollowTheFolderTheOwnerAndTheNextNumber)
+{
+    const QList<NamingCase> cases = {
+        {"gaps are not filled", {"INV_#000123_0001.docx", "INV_#000123_0003.docx"}, "INV", "INV_#000123_0004.docx"},
+        {"an empty folder starts at 1", {}, "INV", "INV_#000123_0001.docx"},
+        {"other kinds are not counted", {"INV_#000123_0007.xlsx"}, "INV", "INV_#000123_0001.docx"},
+        {"a name without a number resets nothing", {"INV_#000123_0002.docx", "INV_#000123_copy.docx"}, "INV",
+         "INV_#000123_0003.docx"},
+        {"no prefix, no leading _", {}, "", "#000123_0001.docx"},
+        {"a prefix keeps letters, digits, _ and -", {}, "../a/b.C-1", "abC-1_#000123_0001.docx"},
+        {"past 9999 nothing is made", {"INV_#000123_9999.docx"}, "INV", ""},
+    };
+    for (const NamingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(generated).removeRecursively();
+        QDir().mkpath(generated);
+        for (const QString& name : c.existing)
+            touch(generated + u'/' + name);
+        DOCTMPLGENERATOR generator(nullptr);
+        generator.SETUP(letter, generated, true, c.prefix, QStringLiteral("#"), 123);
+        if (c.expected.isEmpty())
+            expectModal(ok());
+        const bool made = generator.GENERATE(true);
+        EXPECT_EQ(made, !c.expected.isEmpty());
+        EXPECT_EQ(generator.CTARGETFILE, c.expected.isEmpty() ? QString() : generated + u'/' + c.expected);
+        EXPECT_EQ(QDir(generated).entryList(QDir::Files).size(), c.existing.size() + (made ? 1 : 0));
+    }
+}
+
+TEST_P(Generation, TwoGenerationsAtOneMomentMakeTwoFiles)
+{
+    // Both count the folder before either has made its file.
+    DOCTMPLGENERATOR first(nullptr);
+    DOCTMPLGENERATOR second(nullptr);
+    for (DOCTMPLGENERATOR* g : {&first, &second}) {
+        g->SETUP(letter, generated, true, QString(), QStringLiteral("@"), 7);
+        g->SETFILEEXTENSION();
+        g->SETINITIALDIR();
+    }
+    EXPECT_EQ(first.CALCNEXTAA(generated + QStringLiteral("/@000007_")),
+              second.CALCNEXTAA(generated + QStringLiteral("/@000007_")));
+    ASSERT_TRUE(first.GENERATEAUTO());
+    ASSERT_TRUE(second.GENERATEAUTO());
+    EXPECT_NE(first.CTARGETFILE, second.CTARGETFILE);
+    EXPECT_TRUE(QFileInfo::exists(first.CTARGETFILE));
+    EXPECT_TRUE(QFileInfo::exists(second.CTARGETFILE));
+    ASSERT_TRUE(first.COPY() && first.MERGE());
+    ASSERT_TRUE(second.COPY() && second.MERGE());
+    EXPECT_EQ(documentParagraphs(first.CTARGETFILE), documentParagraphs(letter));
+    EXPECT_EQ(documentParagraphs(second.CTARGETFILE), documentParagraphs(letter));
+}
+
+TEST_P(Generation, TemplatesThatCannotBeMadeWriteNothing)
+{
+    const QString binary = touch(templates + QStringLiteral("/old.doc"), "\xD0\xCF\x11\xE0");
+    const QString damaged = touch(templates + QStringLiteral("/broken.docx"), "not a zip");
+    struct Refusal {
+        const char* what;
+        QString file;
+        const char* message;
+    };
+    const QList<Refusal> refusals = {
+        {"no template file", QString(), "Δεν έχει επιλεχθεί πρότυπο έγγραφο"},
+        {"a missing file", templates + QStringLiteral("/gone.docx"), "δεν βρέθηκε"},
+        {"a binary Office file", binary, ".doc"},
+        {"a file the merge cannot read", damaged, ""},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        DOCTMPLGENERATOR generator(nullptr);
+        generator.SETUP(r.file, generated, true, QStringLiteral("INV"), QStringLiteral("@"), 7);
+        expectModal(ok());
+        EXPECT_FALSE(generator.GENERATE(true));
+        EXPECT_TRUE(generator.CTARGETFILE.isEmpty());
+        EXPECT_TRUE(lastMessage().contains(QString::fromUtf8(r.message))) << lastMessage().toStdString();
+        EXPECT_TRUE(QDir(generated).entryList(QDir::Files).isEmpty());
+    }
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_P(Generation, TheTemplateRowSteersTheGeneration)
+{
+    const qint64 headerId = addHeader(QStringLiteral("Κεφαλίδα"), header);
+    // A long name and no comment: the comment is the name's first 80 characters.
+    const QString name = QString(100, u'Α');
+    const qint64 id = addRow(QStringLiteral("01.01.001"), name, letter, generated, false, QString(), false,
+                             headerId, 999, 5, QString());
+    DOCTMPLGENERATOR generator(nullptr);
+    generator.SETUPID(id, QStringLiteral("@"), 7, 0);
+    ASSERT_TRUE(generator.LOADPARAMS_SQL());
+    EXPECT_EQ(generator.CCOMMENT, QString(80, u'Α'));
+    EXPECT_EQ(generator.CHEADERFILE, header);
+    EXPECT_TRUE(generator.CFOOTERFILE.isEmpty()); // a footer no row has
+    EXPECT_EQ(generator.NCATEGID, 5);
+    // Automatic naming off: the user names the file in the save dialog.
+    QString chosen = generated + QStringLiteral("/Επιστολή.docx");
+    expectModal([chosen](QDialog& d) {
+        auto& save = dynamic_cast<QFileDialog&>(d);
+        save.selectFile(chosen);
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    DOCTMPLGENERATOR run(nullptr);
+    run.SETUPID(id, QStringLiteral("@"), 7, 0);
+    ASSERT_TRUE(run.GENERATE(true));
+    EXPECT_EQ(run.CTARGETFILE, chosen);
+    // No merge asked: the header joined, the symbols left as they were.
+    EXPECT_EQ(documentParagraphs(chosen).value(0), QStringLiteral("ΙΑΤΡΕΙΟ"));
+    EXPECT_EQ(documentParagraphs(chosen).value(1), QStringLiteral("@@1"));
+    // The same name again: the overwrite question, No keeps the file.
+    QFile::resize(chosen, 3);
+    expectModal([chosen](QDialog& d) {
+        dynamic_cast<QFileDialog&>(d).selectFile(chosen);
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    expectModal(testenv::clickButton(QMessageBox::No));
+    DOCTMPLGENERATOR again(nullptr);
+    again.SETUPID(id, QStringLiteral("@"), 7, 0);
+    EXPECT_FALSE(again.GENERATE(true));
+    EXPECT_EQ(QFileInfo(chosen).size(), 3);
+    EXPECT_TRUE(again.CTARGETFILE.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, Generation, testing::ValuesIn(testenv::sqlDataSources()),
+                         testenv::dataSourceTestName);
+
+} // namespace
