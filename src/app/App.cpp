@@ -40,6 +40,8 @@
 #include "clinical/ValueRanges.h"
 #include "lookup/LookupArrays.h"
 #include "maintenance/AdministratorGate.h"
+#include "platform/files/FolderSwap.h"
+#include "update/OnlineUpdateLaunch.h"
 #include "support/ComponentRegistration.h"
 #include "support/DeveloperConsole.h"
 
@@ -149,7 +151,9 @@ bool APP::GETPREVIOUSINSTANCE()
 {
     if (!m_runningCopy)
         m_runningCopy = std::make_unique<RunningCopy>(AppSettings.applicationName);
-    return m_runningCopy->anotherCopyRuns();
+    // The copy the online update starts waits for the program it replaces to end.
+    const bool update = updateArgumentsGiven(QCoreApplication::arguments().mid(1));
+    return m_runningCopy->anotherCopyRuns(update ? 30000 : 0);
 }
 
 int APP::START()
@@ -191,6 +195,12 @@ int APP::run()
         return 0; // the running copy comes to the front; nothing else here
     }
     VERSIONINFO_TOLVARIN();
+    // While the program runs, its program file is held (shared), so the
+    // online update knows the program folder is in use.
+    folderswap::holdShared(QCoreApplication::applicationFilePath());
+    // A copy started by the online update is its second stage from the start.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    AppOnlineUpdate = updateArgumentsGiven(arguments);
 
     // What an interrupted restore left is said before anything opens the
     // database; a missing database file is never made anew in its place.
@@ -232,6 +242,11 @@ int APP::run()
     login.Show();
     if (login.LPASSWORDOK) {
         m_shell->UPDATESTATUSBARTEXT();
+        traceStartupStep("VELTOONLINEUPDATEDETECTATSTART");
+        if (VELTOONLINEUPDATEDETECTATSTART(m_shell.get(), arguments)) {
+            AppShellWindow = nullptr;
+            return 0; // the second stage has ended the program
+        }
         // The start-up's screens and reads are gone: their memory goes back.
         QTimer::singleShot(0, this, [] { releaseFreedMemory(); });
         traceStartupStep("EXEC");

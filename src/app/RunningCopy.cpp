@@ -29,7 +29,7 @@ RunningCopy::RunningCopy(const QString& applicationName, QObject* parent) : QObj
 
 RunningCopy::~RunningCopy() = default;
 
-bool RunningCopy::anotherCopyRuns()
+bool RunningCopy::anotherCopyRuns(int waitMs)
 {
     if (m_lock)
         return false;
@@ -37,7 +37,7 @@ bool RunningCopy::anotherCopyRuns()
     // Only a dead owner makes the lock stale: a copy that has run for hours still counts.
     lock->setStaleLockTime(0);
     // A lock left by a copy that died is taken over (QLockFile checks its process).
-    if (lock->tryLock(0)) {
+    if (lock->tryLock(waitMs)) {
         m_lock = std::move(lock);
         listen();
         return false;

@@ -20,7 +20,8 @@ public:
 
     // True when another copy holds the lock; that copy has been asked to come
     // to the front. Otherwise this copy takes the lock and starts listening.
-    bool anotherCopyRuns();
+    // `waitMs`: how long a copy that is ending may take to let the lock go.
+    bool anotherCopyRuns(int waitMs = 0);
 
     QString lockFilePath() const { return m_lockPath; }
 

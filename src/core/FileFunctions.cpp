@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStyle>
+#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -332,7 +333,12 @@ QString openFailureText(int code, const QString& file) {
     auto text = [](const QString& greek, const QString& english) {
         return GLT({greek, english, english});
     };
-    const QString extension = QStringLiteral("*.") + VELTOGETFILEEXTENSION(file);
+    // A web address has no file extension: its kind is its scheme ("https:"),
+    // never the digits after the last dot of its query.
+    const QString scheme = QUrl(file.trimmed()).scheme().toLower();
+    const bool webAddress = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                            scheme == QLatin1String("mailto");
+    const QString extension = webAddress ? scheme + u':' : QStringLiteral("*.") + VELTOGETFILEEXTENSION(file);
     switch (code) {
     case 0:
         return text(QStringLiteral("Δεν υπάρχει διαθέσιμη μνήμη"),

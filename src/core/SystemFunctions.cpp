@@ -23,6 +23,7 @@
 #include "platform/dbf/DbfTable.h"
 #include "platform/process/ChildProcess.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/settings/SecretStore.h"
 
 void releaseFreedMemory()
 {
@@ -169,6 +170,10 @@ QString SETDISPLAYSTRING(const QList<QStringList>& items, const QVariant&, int w
     return result;
 }
 
+namespace {
+const QString kUpdateServerSecret = QStringLiteral("UpdateServerPassword");
+} // namespace
+
 void VELTOOURFTPCONNECTIONINFO(QString& host, QString& user, QString& password, int& port,
                                int& mode) {
     host = VELTOGETSTRREGISTRYVALUE(QStringLiteral("UpdateServerHost"));
@@ -183,13 +188,26 @@ QString updateServerPasswordFile() {
 }
 
 QString updateServerPassword() {
-    // Kept out of the settings file, in a file only its owner may read.
+    // Sealed in the workstation's secret store, never in the settings file. A
+    // password an installation left in an owner-only file is moved into the
+    // store at its first use and the file removed.
+    const QString stored = secretstore::read(kUpdateServerSecret);
+    if (!stored.isEmpty())
+        return stored;
     QFile file(updateServerPasswordFile());
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                             QFileDevice::ReadOther | QFileDevice::WriteOther;
     if (!file.exists() || (file.permissions() & others) || !file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readLine()).trimmed();
+    const QString password = QString::fromUtf8(file.readLine()).trimmed();
+    file.close();
+    if (!password.isEmpty() && secretstore::write(kUpdateServerSecret, password))
+        file.remove();
+    return password;
+}
+
+bool setUpdateServerPassword(const QString& password) {
+    return secretstore::write(kUpdateServerSecret, password);
 }
 
 QString VELTOGETSESSIONINFOTEXT(const QString& session)

@@ -63,13 +63,17 @@ bool VELTODBFCOLUMNEXISTS(const QString& dbfFile, const QString& fieldName);
 QString SETDISPLAYSTRING(const QList<QStringList>& items, const QVariant& unused = QVariant(),
                          int width = 0, const QVariant& negated = QVariant());
 
-// The update server's account: host and user from the settings, the password
-// from an owner-only file beside them (never the settings file), port 21, mode 0.
+// The update server's account: host ("UpdateServerHost", which may name its
+// port) and user ("UpdateServerUser") from the settings, the password sealed
+// in the workstation's secret store (never the settings file), port 21, mode 0.
 void VELTOOURFTPCONNECTIONINFO(QString& host, QString& user, QString& password, int& port,
                                int& mode);
+// The owner-only file an installation may leave the password in; its first
+// use moves it into the secret store.
 QString updateServerPasswordFile();
-// Empty when the file is missing or others may read or write it.
+// Empty when none is kept.
 QString updateServerPassword();
+bool setUpdateServerPassword(const QString& password);
 
 // True when the program runs as root or as a member of the administrators'
 // groups (sudo, wheel, admin).

@@ -452,6 +452,9 @@ std::optional<VELTOICON> createIcon(const QString& className, std::optional<int>
         clear.fill(Qt::transparent);
         made.icon = QIcon(clear);
     }
+    // The grey forms show the picture as a switched-off control does.
+    if (made.className.endsWith(u"_GRAY"))
+        made.icon = QIcon(made.icon.pixmap(QSize(64, 64), QIcon::Disabled));
     return made;
 }
 

@@ -134,7 +134,7 @@ int smsProviderTimeoutMs()
 
 bool smsInternalTools()
 {
-    return supportpassword::isSetUp();
+    return supportpassword::isSet();
 }
 
 SmsMenuSettings smsMenuSettings()

@@ -53,10 +53,10 @@ void set(const QString& password)
                                          QString::fromLatin1(derive(password.trimmed(), salt, kRounds).toBase64()));
 }
 
-bool isSetUp()
+bool isSet()
 {
-    return !VELTOGETSTRREGISTRYVALUE(kClearValue).trimmed().isEmpty() ||
-           VELTOGETSTRREGISTRYVALUE(kValue).split(QLatin1Char('$')).size() == 3;
+    return !VELTOGETSTRREGISTRYVALUE(kValue).trimmed().isEmpty() ||
+           !VELTOGETSTRREGISTRYVALUE(kClearValue).trimmed().isEmpty();
 }
 
 bool matches(const QString& typed)

@@ -16,8 +16,8 @@ namespace supportpassword {
 
 // Stores the hash of a new password (an empty password removes it).
 void set(const QString& password);
-// True when the workstation has a support password (hashed or left in the clear).
-bool isSetUp();
+// True when a password is set up (as its hash, or still in the clear).
+bool isSet();
 // True when a password is set up and the typed one (trimmed) matches it.
 bool matches(const QString& typed);
 // Asks for the password in a small dialog; true only when it matches.

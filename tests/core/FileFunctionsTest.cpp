@@ -351,6 +351,11 @@ TEST_F(OpenFile, FailuresCarryTheNearestMeaning) {
         "There is no application associated with the *.xyz filename extension\n"
         "Please, select application with the option \"Open With\""))
         << testenv::shownModals().last().toStdString();
+    // A web address without a browser names its scheme, not the end of its query.
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOOPENFILE("https://maps.example/maps?q=38.04836100,23.80668600"));
+    EXPECT_TRUE(testenv::shownModals().last().contains("associated with the https: filename extension"))
+        << testenv::shownModals().last().toStdString();
     AppEnglish = false;
     EXPECT_TRUE(opened.isEmpty()) << "nothing was handed to the desktop";
 

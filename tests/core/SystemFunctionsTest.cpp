@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
@@ -20,6 +22,8 @@
 #include "core/SystemFunctions.h"
 #include "core/WaitFunctions.h"
 #include "platform/dbf/DbfTable.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/settings/SecretStore.h"
 
 namespace {
 
@@ -234,17 +238,32 @@ TEST(SystemFunctions, UpdateServerAccountKeepsThePasswordOutOfTheSettings) {
     EXPECT_EQ(port, 21);
     EXPECT_EQ(mode, 0);
 
+    // A password file an installation left: trusted only when owner-only,
+    // then moved into the sealed store and the file removed.
     QFile secret(updateServerPasswordFile());
     ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
     secret.write("s3cret\n");
     secret.close();
+    secret.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    VELTOOURFTPCONNECTIONINFO(host, user, password, port, mode);
+    EXPECT_EQ(password, "") << "a file others can read is not trusted";
     secret.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     VELTOOURFTPCONNECTIONINFO(host, user, password, port, mode);
     EXPECT_EQ(password, "s3cret");
-    secret.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                          QFileDevice::ReadOther);
+    EXPECT_FALSE(QFile::exists(updateServerPasswordFile()));
     VELTOOURFTPCONNECTIONINFO(host, user, password, port, mode);
-    EXPECT_EQ(password, "") << "a file others can read is not trusted";
+    EXPECT_EQ(password, "s3cret") << "kept sealed";
+    EXPECT_FALSE(QSettings(AppPaths::settingsFile(AppRegistryKey), QSettings::IniFormat)
+                     .allKeys()
+                     .join(QLatin1Char(' '))
+                     .contains(QStringLiteral("Password")));
+
+    ASSERT_TRUE(setUpdateServerPassword("n3w"));
+    VELTOOURFTPCONNECTIONINFO(host, user, password, port, mode);
+    EXPECT_EQ(password, "n3w");
+    QFile store(secretstore::storeFile());
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(store.readAll().contains("n3w")) << "sealed, not in the clear";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "templates/windows/HeaderFooterWindows.h"
 #include "templates/windows/TemplateCatalogue.h"
 #include "templates/windows/TemplateRecordWindows.h"
+#include "templates/windows/TemplateSelectDialog.h"
 #include "TemplatesFixture.h"
 #include "TypeKeys.h"
 
@@ -288,6 +289,26 @@ TEST_P(Catalogue, ATemplateIsOpenedOrADocumentMadeFromTheTree)
     clickItem(tree(catalogue), treeItem(tree(catalogue), QStringLiteral("01.01")));
     catalogue->POPUPTREEGENERATENEW();
     EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_P(Catalogue, TheStorageModeChoosesTheTableAndTheRecordWindow)
+{
+    for (const bool sql : {true, false}) {
+        AppSqlStorage = sql;
+        const SPLITPARAMSDOCTMPL params;
+        EXPECT_EQ(params.SDATASERVER, sql ? QStringLiteral("DocTmpl") : QStringLiteral("DOCTMPLDBF"));
+        EXPECT_EQ(params.SMAINWINDOW, sql ? QStringLiteral("DWMAINSQLDOCTMPL") : QStringLiteral("DWMAINDBFDOCTMPL"));
+    }
+    AppSqlStorage = true;
+    AppEnglish = true;
+    const SPLITPARAMSDOCTMPL english;
+    AppEnglish = false;
+    QStringList captions;
+    for (const GridColumnProfile& column : english.ALISTCOLS)
+        captions << column.caption;
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral(" "),
+                                     QStringLiteral("File")}));
+    EXPECT_EQ(english.CTREEHEADERCAPTION, QStringLiteral("Document Templates"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, Catalogue, testing::ValuesIn(testenv::sqlDataSources()),

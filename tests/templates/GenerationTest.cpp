@@ -277,6 +277,70 @@ TEST_P(Generation, TheTemplateRowSteersTheGeneration)
     EXPECT_TRUE(again.CTARGETFILE.isEmpty());
 }
 
+// A template of each kind the Office-file layer merges: the part holding the
+// symbols and how its paragraphs are read back.
+struct KindCase {
+    const char* extension;
+    officefiles::Entries entries;
+    const char* part;
+    const char* paragraph;
+    const char* text;
+};
+
+TEST_P(Generation, EachKindOfOfficeFileIsMerged)
+{
+    const QString date = templateMergeDate(practiceNow().date());
+    const QList<KindCase> kinds = {
+        {"docx", officefiles::docx(paragraph(QStringLiteral("@@1"))), "word/document.xml", "p", "t"},
+        {"xlsx",
+         {{QStringLiteral("[Content_Types].xml"), QByteArray("<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>")},
+          {QStringLiteral("xl/workbook.xml"),
+           QByteArray("<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets/></workbook>")},
+          {QStringLiteral("xl/_rels/workbook.xml.rels"),
+           officefiles::relationships(officefiles::relation(QStringLiteral("rId1"), QStringLiteral("sharedStrings"),
+                                                            QStringLiteral("sharedStrings.xml")))},
+          {QStringLiteral("xl/sharedStrings.xml"),
+           QByteArray("<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                      "count=\"1\" uniqueCount=\"1\"><si><t>@@1</t></si></sst>")}},
+         "xl/sharedStrings.xml", "si", "t"},
+        {"pptx",
+         {{QStringLiteral("[Content_Types].xml"), QByteArray("<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>")},
+          {QStringLiteral("ppt/presentation.xml"),
+           QByteArray("<?xml version=\"1.0\"?><p:presentation xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"/>")},
+          {QStringLiteral("ppt/_rels/presentation.xml.rels"),
+           officefiles::relationships(officefiles::relation(QStringLiteral("rId1"), QStringLiteral("slide"),
+                                                            QStringLiteral("slides/slide1.xml")))},
+          {QStringLiteral("ppt/slides/slide1.xml"),
+           QByteArray("<?xml version=\"1.0\"?><p:sld xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
+                      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><p:cSld><p:spTree><p:sp><p:txBody>"
+                      "<a:p><a:r><a:t>@@1</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>")}},
+         "ppt/slides/slide1.xml", "p", "t"},
+        {"odt",
+         {{QStringLiteral("mimetype"), QByteArray("application/vnd.oasis.opendocument.text")},
+          {QStringLiteral("content.xml"),
+           QByteArray("<?xml version=\"1.0\"?><office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>"
+                      "<text:p>@@1</text:p></office:text></office:body></office:document-content>")}},
+         "content.xml", "p", ""},
+    };
+    for (const KindCase& kind : kinds) {
+        SCOPED_TRACE(kind.extension);
+        const QString file = templates + QStringLiteral("/form.") + QString::fromLatin1(kind.extension);
+        ASSERT_TRUE(officefiles::writeZip(file, kind.entries));
+        DOCTMPLGENERATOR generator(nullptr);
+        generator.SETUP(file, generated, true, QString(), QStringLiteral("@"), 7);
+        generator.LSUGGESTDATA = true;
+        expectModal([](QDialog& d) {
+            click(&d, "OKBUTTON");
+            return d.result();
+        });
+        ASSERT_TRUE(generator.GENERATE(false));
+        EXPECT_EQ(officefiles::paragraphs(officefiles::zipEntry(generator.CTARGETFILE, QString::fromLatin1(kind.part)),
+                                          QString::fromLatin1(kind.paragraph), QString::fromLatin1(kind.text)),
+                  QStringList{date});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, Generation, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
 

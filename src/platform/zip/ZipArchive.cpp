@@ -204,6 +204,16 @@ QStringList ZipArchive::entryNames() const
     return names;
 }
 
+quint32 ZipArchive::entryUnixMode(int index) const
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (!m_zip || zip_file_get_external_attributes(m_zip, zip_uint64_t(index), 0, &opsys, &attributes) != 0 ||
+        opsys != ZIP_OPSYS_UNIX)
+        return 0;
+    return attributes >> 16;
+}
+
 qint64 ZipArchive::entrySize(int index) const
 {
     zip_stat_t st;

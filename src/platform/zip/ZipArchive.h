@@ -60,6 +60,9 @@ public:
     qint64 entryCompressedSize(int index) const;
     // The time stored with an entry (its file's modification time).
     QDateTime entryTime(int index) const;
+    // The Unix mode stored with an entry (file type and permission bits); 0
+    // when the archive was made elsewhere and keeps none.
+    quint32 entryUnixMode(int index) const;
 
     QString basePath;
     QString password;

@@ -13,6 +13,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "dialogs/ProgressWindow.h"
 #include "documents/DocumentPaths.h"
 #include "office/OfficeAutomation.h"
 #include "office/UdpMergeSymbols.h"
@@ -37,6 +38,24 @@ class WorkbookHandle : public OfficeFileHandle {
 protected:
     QStringList formats() const override { return {QStringLiteral("xlsx")}; }
     QString kindText() const override { return QStringLiteral("βιβλίο εργασίας"); }
+};
+
+// The progress window of a merge: the opening text, then the merging text.
+class MergeProgress {
+public:
+    explicit MergeProgress(QWidget* owner) : m_window(AppShellWindow ? AppShellWindow : owner) {
+        m_window.SETTEXT(genText("Ανοιγμα αρχείων... Παρακαλώ, περιμένετε...", "Opening files... Please, wait..."));
+        m_window.HIDEBAR();
+        m_window.SHOW(3);
+    }
+    ~MergeProgress() { m_window.ENDWINDOW(); }
+    void merging() {
+        m_window.SETTEXT(genText("Merging σε εξέλιξη... Παρακαλώ, περιμένετε...", "Merging in progress... Please, wait..."));
+        m_window.FORCEREFRESH();
+    }
+
+private:
+    VELTOPROGRESSWINDOW m_window;
 };
 
 // The kinds of template the layer merges, by extension.
@@ -481,6 +500,7 @@ bool DOCTMPLGENERATOR::MERGE() {
 }
 
 bool DOCTMPLGENERATOR::mergeWord() {
+    MergeProgress progress(OOWNER);
     VELTOWORD word;
     if (!word.OPEN(CTARGETFILE))
         return false;
@@ -502,6 +522,7 @@ bool DOCTMPLGENERATOR::mergeWord() {
         }
     }
     if (LSUGGESTDATA) {
+        progress.merging();
         for (const auto& [symbol, value] : mergePairs())
             word.SEARCHANDREPLACETEXT(symbol, value);
         VELTOMERGEUDPSYMBOLS(OFFICE_WORD, officeMergeTarget(&word), NUDP_TABLEID, NOWNERID);
@@ -512,10 +533,12 @@ bool DOCTMPLGENERATOR::mergeWord() {
 }
 
 bool DOCTMPLGENERATOR::mergeExcel() {
+    MergeProgress progress(OOWNER);
     WorkbookHandle book;
     if (!book.OPEN(CTARGETFILE))
         return false;
     if (LSUGGESTDATA) {
+        progress.merging();
         for (const auto& [symbol, value] : mergePairs())
             book.SEARCHANDREPLACETEXT(symbol, value);
         VELTOMERGEUDPSYMBOLS(OFFICE_EXCEL, officeMergeTarget(&book), NUDP_TABLEID, NOWNERID);
@@ -526,10 +549,12 @@ bool DOCTMPLGENERATOR::mergeExcel() {
 }
 
 bool DOCTMPLGENERATOR::mergePowerPoint() {
+    MergeProgress progress(OOWNER);
     VELTOPOWERPOINT presentation;
     if (!presentation.OPEN(CTARGETFILE))
         return false;
     if (LSUGGESTDATA) {
+        progress.merging();
         for (const auto& [symbol, value] : mergePairs())
             presentation.SEARCHANDREPLACETEXT(symbol, value);
         VELTOMERGEUDPSYMBOLS(OFFICE_POWERPOINT, officeMergeTarget(&presentation), NUDP_TABLEID, NOWNERID);

@@ -48,7 +48,11 @@ void DWFINDHEADFOOT::PREPAREDETAILINFOARRAY() {
     // A header or footer a template still names stays.
     const QString column = m_header ? QStringLiteral("BaHeaderID") : QStringLiteral("BaFooterID");
     ADETAILINFORMATION = {{QStringLiteral("DocTmpl"), column, QString()}};
-    ADBFDETAILINFORMATION = {{QStringLiteral("DOCTMPLDBF"), column.toUpper(), m_header ? 4 : 5}};
+    DbfDetailDefinition templates;
+    templates.tableClass = QStringLiteral("DOCTMPLDBF");
+    templates.keyField = column.toUpper();
+    templates.order = m_header ? 4 : 5;
+    ADBFDETAILINFORMATION = {templates};
 }
 
 void DWFINDHEADFOOT::PRINTBUTTON() {

@@ -1,0 +1,121 @@
+// One FTP session over libcurl, in place of the platform's FTP connection
+// class: log-in (explicit TLS when the server offers it, certificate and host
+// checks on), folder listings with names and sizes, folder tests, creation and
+// file deletion, and transfers in both directions through callbacks (append
+// included). Paths are absolute from the server's root; the session keeps a
+// current folder against which relative paths are taken.
+//
+// Every call blocks the calling thread and has its time-outs: the connection
+// and each command are bounded, a transfer ends when no byte moves for the
+// stall time. A call may run on any thread, one at a time per session. The
+// password is never logged or kept anywhere but in the session's memory;
+// only the server's reply lines are kept (the last one, for the messages).
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CurlHandle;
+
+struct FtpEntry {
+    QString name;
+    qint64 size = 0;
+    bool directory = false;
+};
+
+struct FtpLogin {
+    QString host;
+    int port = 21;
+    QString user;
+    QString password;
+    // Active mode: the server connects back for the data; else passive.
+    bool activeMode = false;
+    int connectTimeoutMs = 15000;
+    // A command (log-in, listing, folder change) as a whole.
+    int commandTimeoutMs = 60000;
+    // A transfer ends when no byte moved for this long.
+    int stallTimeoutMs = 60000;
+};
+
+class FtpSession {
+public:
+    explicit FtpSession(FtpLogin login);
+    ~FtpSession();
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
+
+    // Logs in; the control connection stays open for the calls that follow.
+    bool connect();
+    // Ends the session (QUIT); true when nothing was open.
+    bool disconnect();
+    bool isConnected() const { return m_connected; }
+
+    // The current folder, "/" until changed; paths of the calls below that do
+    // not start with "/" are taken against it.
+    QString currentDirectory() const { return m_current; }
+    // Changes to the folder when it exists; false (and nothing changed) otherwise.
+    bool setCurrentDirectory(const QString& path);
+
+    // The entries of a folder, or of the entries of its folder whose names
+    // match the last part when that holds "*" or "?" (letter case ignored).
+    // Nothing when the listing failed.
+    std::optional<QList<FtpEntry>> list(const QString& pathOrMask);
+    bool directoryExists(const QString& path);
+    // One folder level; the folder above must exist.
+    bool createDirectory(const QString& path);
+    bool deleteFile(const QString& path);
+
+    // Receives the file; `sink` takes the bytes in the order they arrive and
+    // answers false to stop the transfer (which then fails).
+    bool download(const QString& path, const std::function<bool(const char*, qint64)>& sink);
+    // Sends a file; `source` fills at most the given number of bytes and
+    // answers how many it filled (0 at the end, -1 to stop the transfer).
+    // `append` adds to the end of an existing remote file (APPE).
+    bool upload(const QString& path, const std::function<qint64(char*, qint64)>& source,
+                bool append = false);
+
+    // Asked from another thread: the running call stops as soon as libcurl
+    // next reports (at least once a second) and fails.
+    void requestStop() { m_stop = true; }
+    void clearStop() { m_stop = false; }
+
+    // The last call's outcome: libcurl's code (0 after success) and text, and
+    // the server's last reply line.
+    int lastCode() const { return m_lastCode; }
+    QString lastError() const { return m_lastError; }
+    QString lastReply() const { return m_lastReply; }
+
+    // The absolute form of a path against the current folder; empty when the
+    // path holds characters an FTP command cannot carry (CR, LF, NUL).
+    QString absolutePath(const QString& path) const;
+
+    // Listing parsers (MLSD facts; LIST lines in Unix or DOS form).
+    static std::optional<FtpEntry> parseMlsdLine(const QString& line);
+    static std::optional<FtpEntry> parseListLine(const QString& line);
+
+private:
+    enum class Kind { Command, Transfer };
+    void prepare(const QString& absolute, bool directory, Kind kind);
+    bool perform();
+    // A file transfer's set-up; false (with the error) for a path that names no file.
+    bool prepareTransfer(const QString& path);
+    bool quote(const QString& command);
+    std::optional<QList<FtpEntry>> listFolder(const QString& folder, bool mlsd);
+
+    FtpLogin m_login;
+    std::unique_ptr<CurlHandle> m_curl;
+    bool m_connected = false;
+    QString m_current = QStringLiteral("/");
+    std::atomic<bool> m_stop{false};
+    int m_lastCode = 0;
+    QString m_lastError;
+    QString m_lastReply;
+    QByteArray m_url;
+    QByteArray m_userPassword;
+    QByteArray m_received;
+};
