@@ -61,7 +61,7 @@
     X(DOCTOR, BANAME, "BaName", 'C', 15, 0, false) \
     X(DOCTOR, S_SCODE, "S_SCode", 'C', 200, 0, false) /* a salted PBKDF2 hash */ \
     X(DOCTOR, S_LEVEL, "S_Level", 'N', 2, 0, true) \
-    /* the doctor's SMS rights and own mobile number (schema level 13) */ \
+    /* the doctor's SMS rights and own mobile number (schema level 14) */ \
     X(DOCTOR, SMSCANSEND, "SMSCanSend", 'L', 1, 0, true) \
     X(DOCTOR, SMSONLYINTERNAL, "SMSOnlyInternal", 'L', 1, 0, true) \
     X(DOCTOR, SMSONLYSPECIFIC, "SMSOnlySpecific", 'L', 1, 0, true) \
