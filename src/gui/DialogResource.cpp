@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -172,6 +173,12 @@ QWidget* makeControl(const DialogControlSpec& spec, QWidget* dialog)
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         return view;
+    }
+    if (kind == QLatin1String("slider")) {
+        auto* slider = fromClass<QSlider>(spec, dialog);
+        slider->setOrientation(x.value(QStringLiteral("vertical")).toBool() ? Qt::Vertical
+                                                                           : Qt::Horizontal);
+        return slider;
     }
     if (kind == QLatin1String("custom"))
         return fromClass<QWidget>(spec, dialog);

@@ -14,7 +14,7 @@
 // "bitmap" and "icon" (QLabel showing "image", a resource path or a theme
 // icon name), "progress" (QProgressBar), "radio" (QRadioButton), "list"
 // (QListWidget; "sorted", "multi"), "listview" (QTreeWidget as a report
-// list) and "custom" (a QWidget of the registered "class"). "class" names a registered widget class (ClassRegistry) to use
+// list), "slider" (QSlider, horizontal unless "vertical") and "custom" (a QWidget of the registered "class"). "class" names a registered widget class (ClassRegistry) to use
 // instead of the kind's standard widget; it must derive from that widget.
 #pragma once
 

@@ -26,6 +26,7 @@
 #include "grid/VeltoBBrowser.h"
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
+#include "gui/WindowGeometry.h"
 #include "platform/telephony/TelephonyLine.h"
 #include "platform/tray/TrayIcons.h"
 #include "sql/SqlSelect.h"
@@ -50,6 +51,9 @@ QIcon callWindowIcon(const char* className) {
 // The application identifier of the edition whose client and user tables the
 // search, the internal numbers and the call log use.
 constexpr int kCallCenterEdition = 2;
+
+// The settings key of the call windows' place.
+const QString kCallWindowGeometryClass = QStringLiteral("VELTOTAPICALLWINDOW");
 
 } // namespace
 
@@ -595,21 +599,48 @@ void VELTOTAPICALLWINDOW::ENDWINDOW() {
 
 void VELTOTAPICALLWINDOW::SHOW() {
     if (!m_placed) {
-        // First shown: over the middle of the main window, else of the screen.
         m_placed = true;
-        QWidget* owner = m_owner;
-        const QRect area = owner && owner->isVisible() ? owner->frameGeometry()
-                                                       : screen()->availableGeometry();
-        QRect frame(QPoint(), size());
-        frame.moveCenter(area.center());
-        const QRect screenArea = screen()->availableGeometry();
-        frame.moveLeft(std::clamp(frame.left(), screenArea.left(), std::max(screenArea.left(), screenArea.right() - frame.width())));
-        frame.moveTop(std::clamp(frame.top(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() - frame.height())));
-        move(frame.topLeft());
+        place();
     }
     show();
     raise();
     activateWindow();
+}
+
+void VELTOTAPICALLWINDOW::place() {
+    // Where the last call window was left, else over the middle of the main
+    // window (or of the screen), on the screen.
+    const QRect screenArea = screen()->availableGeometry();
+    const auto onScreen = [&](QPoint at) {
+        at.setX(std::clamp(at.x(), screenArea.left(), std::max(screenArea.left(), screenArea.right() - width())));
+        at.setY(std::clamp(at.y(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() - height())));
+        return at;
+    };
+    QPoint at;
+    const bool restored = restoreWindowGeometry(this, kCallWindowGeometryClass);
+    if (restored) {
+        at = pos();
+    } else {
+        QWidget* owner = m_owner;
+        const QRect area = owner && owner->isVisible() ? owner->frameGeometry() : screenArea;
+        QRect frame(QPoint(), size());
+        frame.moveCenter(area.center());
+        at = onScreen(frame.topLeft());
+    }
+    // A second call's window steps aside from the first.
+    for (int step = 0; step < 10; ++step) {
+        bool taken = false;
+        for (QWidget* other : QApplication::topLevelWidgets())
+            taken = taken || (other != this && other->isVisible() && other->inherits("VELTOTAPICALLWINDOW") &&
+                              other->property("placedAt").toPoint() == at);
+        if (!taken)
+            break;
+        at = onScreen(at + QPoint(30, 30));
+    }
+    // A restored place stands as it was kept (its frame included).
+    if (!restored || at != pos())
+        move(at);
+    setProperty("placedAt", at);
 }
 
 void VELTOTAPICALLWINDOW::showEvent(QShowEvent* event) {
@@ -637,6 +668,8 @@ void VELTOTAPICALLWINDOW::closeEvent(QCloseEvent* event) {
     }
     m_closed = true;
     m_timer->stop();
+    if (isVisible())
+        saveWindowGeometry(this, kCallWindowGeometryClass);
     CLOSE();
     event->accept();
     deleteLater();

@@ -116,6 +116,7 @@ protected:
 
 private:
     void focusTypeIn();
+    void place();
     void pressedEffect(QPushButton* button);
     QPushButton* button(const char* name) const;
     void bindControls();

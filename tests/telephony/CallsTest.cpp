@@ -361,3 +361,21 @@ TEST_F(Calls, TheTrayPopupsCommandsReachTheHandler)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Calls, CallWindowsOpenWhereTheLastWasLeftAndStepAsideFromEachOther)
+{
+    VELTOTAPICALLWINDOW* first = answeredCall(101, 7, QStringLiteral("2101111111"));
+    VELTOTAPICALLWINDOW* second = answeredCall(202, 8, QStringLiteral("2102222222"));
+    EXPECT_NE(first->pos(), second->pos()) << "two calls' windows do not hide each other";
+    second->move(40, 50);
+    const QPoint left = second->pos();
+    line->endCall(101);
+    line->endCall(202);
+    settle();
+    VELTOTAPICALLWINDOW* next = answeredCall(303, 9, QStringLiteral("2103333333"));
+    EXPECT_EQ(next->pos(), left);
+}
+
+} // namespace

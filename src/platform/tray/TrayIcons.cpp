@@ -47,8 +47,9 @@ void TrayIcons::showBalloon(int id, const QString& title, const QString& text) {
     if (title.isEmpty() && text.isEmpty()) {
         m_balloons.remove(id);
         if (m_shown == id) {
-            // An empty message takes the visible one away.
-            tray->showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 1);
+            // Qt shows no empty message, and one message replaces another: a
+            // blank one that lasts a millisecond takes the visible one away.
+            tray->showMessage(QStringLiteral(" "), QStringLiteral(" "), QSystemTrayIcon::NoIcon, 1);
             m_shown = -1;
         }
         return;

@@ -1,0 +1,216 @@
+#include "devices/WebBrowser.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "controls/EscControls.h"
+#include "core/ClassRegistry.h"
+#include "core/FileFunctions.h"
+#include "core/Globals.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
+#include "core/RegistrySettings.h"
+#include "gui/DialogResource.h"
+#include "gui/IconClasses.h"
+
+namespace webaddress {
+
+QStringList hostList(const QString& setting) {
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    QStringList hosts;
+    for (const QString& host : setting.split(separators, Qt::SkipEmptyParts))
+        hosts << host.toLower();
+    return hosts;
+}
+
+bool isAllowed(const QUrl& url, const QStringList& hosts) {
+    return url.isValid() &&
+           url.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0 &&
+           url.userInfo().isEmpty() && !url.host().isEmpty() &&
+           hosts.contains(url.host().toLower());
+}
+
+QStringList browserHosts() {
+    QStringList hosts = hostList(VELTOGETSTRREGISTRYVALUE(QLatin1String(WEB_BROWSER_HOSTS_VALUE)));
+    const QUrl site(VELTOGETSTRREGISTRYVALUE(QLatin1String(PRESENTATION_SITE_VALUE)).trimmed());
+    if (!site.host().isEmpty())
+        hosts << site.host().toLower();
+    return hosts;
+}
+
+QStringList videoHosts() {
+    return hostList(VELTOGETSTRREGISTRYVALUE(QLatin1String(VIDEO_HOSTS_VALUE),
+                                             QStringLiteral("www.youtube.com,youtube.com"),
+                                             QStringLiteral("www.youtube.com,youtube.com")));
+}
+
+} // namespace webaddress
+
+bool VELTOCHECKOCX(const QString& programId) {
+    if (programId.compare(QStringLiteral("Shell.Explorer"), Qt::CaseInsensitive) != 0)
+        return false;
+    return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+}
+
+MICROSOFTWEBBROWSER::MICROSOFTWEBBROWSER(QWidget* owner) : QFrame(owner) {
+    m_hosts = webaddress::browserHosts();
+    auto* layout = new QVBoxLayout(this);
+    m_link = new QLabel(this);
+    m_link->setObjectName(QStringLiteral("ADDRESS"));
+    m_link->setAlignment(Qt::AlignCenter);
+    m_link->setWordWrap(true);
+    m_link->setTextFormat(Qt::RichText);
+    m_link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    layout->addWidget(m_link);
+    connect(m_link, &QLabel::linkActivated, this, [this] {
+        if (isEnabled() && !m_refused && !m_address.isEmpty())
+            VELTOOPENFILE(m_address);
+    });
+}
+
+bool MICROSOFTWEBBROWSER::VELTOINIT() {
+    if (VELTOCHECKOCX(QStringLiteral("Shell.Explorer")))
+        return true;
+    MSGBOX(QStringLiteral("Microsoft Web Browser Not Initiated !"));
+    return false;
+}
+
+bool MICROSOFTWEBBROWSER::Navigate(const QString& address) {
+    m_address = address.trimmed();
+    m_refused = false;
+    if (m_address.isEmpty()) {
+        m_link->clear();
+        return true;
+    }
+    if (!webaddress::isAllowed(QUrl(m_address, QUrl::StrictMode), m_hosts)) {
+        m_refused = true;
+        m_link->setText(
+            greekOrEnglish(QStringLiteral("Η διεύθυνση δεν ανοίγει: επιτρέπονται μόνο διευθύνσεις "
+                                          "https των ορισμένων τοποθεσιών."),
+                           QStringLiteral("The address is not opened: only https addresses of the "
+                                          "sites set are allowed.")));
+        return false;
+    }
+    m_link->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                        .arg(m_address.toHtmlEscaped(), m_address.toHtmlEscaped()));
+    // A disabled area shows the page without letting it be used.
+    if (!isEnabled())
+        return true;
+    return VELTOOPENFILE(m_address);
+}
+
+TOLVARIN_REGISTER_CLASS(MICROSOFTWEBBROWSER, QWidget, QWidget)
+
+VELTOWEBBROWSERWINDOW::VELTOWEBBROWSERWINDOW(QWidget* owner, const QStringList& extra)
+    : QWidget(owner, Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    DialogResource::build(this, QStringLiteral("VeltoWebBrowserWindow"));
+    // The window may be resized; the area follows.
+    setMinimumSize(200, 120);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_html = DialogResource::control<MICROSOFTWEBBROWSER>(this, QStringLiteral("HTML"));
+    setWindowTitle(QString());
+    setObjectName(QStringLiteral("VELTOWEBBROWSERWINDOW"));
+    if (const auto icon = createIcon(QStringLiteral("IEALT")))
+        setWindowIcon(icon->icon);
+    if (m_html && m_html->VELTOINIT()) {
+        LINITIATED = true;
+        NAVIGATE(extra.value(0), extra.size() == 2 ? extra.at(1) : QString());
+    } else {
+        // Ends itself once the creator has seen that it is not ready.
+        deleteLater();
+        return;
+    }
+    resizeEvent(nullptr);
+}
+
+void VELTOWEBBROWSERWINDOW::NAVIGATE(const QString& address, const QString& caption) {
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
+    m_address = address;
+    if (m_html)
+        m_html->Navigate(address);
+}
+
+void VELTOWEBBROWSERWINDOW::resizeEvent(QResizeEvent* event) {
+    if (event)
+        QWidget::resizeEvent(event);
+    if (m_html)
+        m_html->setGeometry(QRect(QPoint(0, 0), size()));
+}
+
+void VELTOWEBBROWSERWINDOW::closeEvent(QCloseEvent* event) {
+    delete m_html;
+    QWidget::closeEvent(event);
+}
+
+VELTOWEBPRESENTATION::VELTOWEBPRESENTATION(const QString& pageAddress) {
+    if (AppEnglish || AppLanguage > LANGUAGE_GREEK) {
+        SERVICENOTAVAILIABLE();
+        return;
+    }
+    CWEBPAGE = pageAddress.trimmed().isEmpty()
+                   ? VELTOGETSTRREGISTRYVALUE(QLatin1String(PRESENTATION_SITE_VALUE)).trimmed()
+                   : pageAddress.trimmed();
+    if (!VELTOCHECKOCX(QStringLiteral("Shell.Explorer"))) {
+        MSGBOX(QStringLiteral("Caution"),
+               QStringLiteral("The Internet Explorer 3.0 ActiveX Control is required!"),
+               QStringLiteral("*"), QStringLiteral("O"), 1);
+        return;
+    }
+    if (CONFIGINIT())
+        GOTOPAGE();
+}
+
+void VELTOWEBPRESENTATION::GOTOPAGE() {
+    const QString text =
+        greekOrEnglish(
+            QStringLiteral("Με την επιλογή αυτή, μπορείτε να παρακολουθήσετε μία εκπαίδευση"),
+            QStringLiteral(
+                "You can watch a training session of these specific program capabilities")) +
+        CR +
+        greekOrEnglish(
+            QStringLiteral(
+                "των συγκεκριμένων δυνατοτήτων του προγράμματος, διάρκειας λίγων λεπτών."),
+            QStringLiteral("which will only take a few minutes.")) +
+        CR +
+        greekOrEnglish(QStringLiteral("Απαραίτητη είναι η σύνδεση Internet και η ύπαρξη ηχείων"),
+                       QStringLiteral("An internet connection and speakers are required")) +
+        CR +
+        greekOrEnglish(QStringLiteral("για να ακούσετε την αφήγηση."),
+                       QStringLiteral("to listen TO the narration.")) +
+        CR + CR +
+        greekOrEnglish(QStringLiteral("Θέλετε να συνεχίσετε ;"),
+                       QStringLiteral("Do you wish to continue ?"));
+    const bool yes = MSGBOX(greekOrEnglish(QStringLiteral("Σύντομη video παρουσίαση"),
+                                           QStringLiteral("Short video presentation")),
+                            text, QStringLiteral("!"), QStringLiteral("YN"), 2, true)
+                         .toBool();
+    if (!yes)
+        return;
+    auto* window = new VELTOWEBBROWSERWINDOW(nullptr, {CWEBPAGE});
+    if (window->LINITIATED)
+        window->show();
+}
+
+PRESENTATIONPUSHBUTTON::PRESENTATIONPUSHBUTTON(QWidget* owner, const QString& caption)
+    : ICONPUSHBUTTON(owner, caption) {
+    setToolTip(greekOrEnglish(QStringLiteral("Σύντομη video παρουσίαση"),
+                              QStringLiteral("Short video presentation")));
+    if (const auto icon = createIcon(QStringLiteral("QUEST01"))) {
+        setICONUP(icon->icon);
+        setICONDOWN(icon->icon);
+    }
+}
+
+ESCPRESENTATIONPUSHBUTTON::ESCPRESENTATIONPUSHBUTTON(QWidget* owner, const QString& caption)
+    : PRESENTATIONPUSHBUTTON(owner, caption) {
+    installEscapeRule(this);
+}
+
+TOLVARIN_REGISTER_CLASS(PRESENTATIONPUSHBUTTON, ICONPUSHBUTTON, QWidget)
+TOLVARIN_REGISTER_CLASS(ESCPRESENTATIONPUSHBUTTON, PRESENTATIONPUSHBUTTON, QWidget)
