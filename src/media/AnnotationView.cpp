@@ -1,0 +1,450 @@
+#include "media/AnnotationView.h"
+
+#include <QFile>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsTextItem>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextCursor>
+#include <cmath>
+
+#include "core/ClassRegistry.h"
+#include "core/RuntimeDefaults.h"
+
+TOLVARIN_REGISTER_CLASS(VELTONOTATE, QGraphicsView, QWidget)
+
+namespace {
+
+constexpr int kKindRole = 0; // item data: the annotation's kind
+constexpr int kTextRole = 1; // its text
+constexpr int kFileRole = 2; // an image annotation's picture
+
+QJsonArray pointsJson(const QList<QPointF>& points) {
+    QJsonArray array;
+    for (const QPointF& p : points)
+        array.append(QJsonArray{p.x(), p.y()});
+    return array;
+}
+
+QList<QPointF> pointsOf(const QJsonValue& value) {
+    QList<QPointF> points;
+    for (const QJsonValue& p : value.toArray())
+        points << QPointF(p.toArray().at(0).toDouble(), p.toArray().at(1).toDouble());
+    return points;
+}
+
+QList<QPointF> pathPoints(const QPainterPath& path) {
+    QList<QPointF> points;
+    for (int i = 0; i < path.elementCount(); ++i)
+        points << QPointF(path.elementAt(i));
+    return points;
+}
+
+QString rulerText(const QPointF& a, const QPointF& b) {
+    return QStringLiteral("%1 px").arg(std::lround(std::hypot(b.x() - a.x(), b.y() - a.y())));
+}
+
+bool dragTool(int tool) {
+    return tool == NT_RECTANGLE || tool == NT_ELLIPSE || tool == NT_LINE || tool == NT_RULER ||
+           tool == NT_FREEHAND || tool == NT_BUTTON;
+}
+
+} // namespace
+
+VELTONOTATE::VELTONOTATE(QWidget* parent) : QGraphicsView(parent), m_scene(new QGraphicsScene(this)) {
+    setScene(m_scene);
+    setBackgroundBrush(QColor(192, 192, 192));
+    setRenderHint(QPainter::Antialiasing);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShape(QFrame::StyledPanel);
+    SetTool(NT_POINTER);
+}
+
+void VELTONOTATE::setFileName(const QString& path) {
+    m_fileName = path;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    m_picture = path.isEmpty() ? QImage() : reader.read();
+    if (!m_background) {
+        m_background = m_scene->addPixmap(QPixmap());
+        m_background->setZValue(-1);
+    }
+    m_background->setPixmap(QPixmap::fromImage(m_picture));
+    m_scene->setSceneRect(m_picture.isNull() ? QRectF(0, 0, 400, 300) : QRectF(m_picture.rect()));
+}
+
+void VELTONOTATE::SetTool(int tool) {
+    m_tool = tool;
+    finishPoints();
+    const bool pointer = tool == NT_POINTER;
+    setDragMode(pointer ? QGraphicsView::RubberBandDrag : QGraphicsView::NoDrag);
+    for (QGraphicsItem* item : m_scene->items())
+        if (item != m_background) {
+            item->setFlag(QGraphicsItem::ItemIsMovable, pointer);
+            item->setFlag(QGraphicsItem::ItemIsSelectable, pointer);
+        }
+    viewport()->setCursor(pointer ? Qt::ArrowCursor : Qt::CrossCursor);
+}
+
+void VELTONOTATE::ZoomToFit() {
+    fitInView(m_scene->sceneRect(), Qt::KeepAspectRatio);
+}
+
+void VELTONOTATE::Zoom(double factor) {
+    setTransform(QTransform::fromScale(factor, factor));
+}
+
+double VELTONOTATE::IPZoomF() const {
+    return transform().m11();
+}
+
+int VELTONOTATE::annotationCount() const {
+    int count = 0;
+    for (const QGraphicsItem* item : m_scene->items())
+        if (item != m_background && item->parentItem() == nullptr && item != m_preview)
+            ++count;
+    return count;
+}
+
+void VELTONOTATE::Clear() {
+    finishPoints();
+    for (QGraphicsItem* item : m_scene->items())
+        if (item != m_background && item->parentItem() == nullptr) {
+            m_scene->removeItem(item);
+            delete item;
+        }
+}
+
+QPen VELTONOTATE::penFor(int tool) const {
+    QPen pen(m_penColor.value(tool, QColor(255, 0, 0)));
+    pen.setWidth(m_penWidth.value(tool, 2));
+    pen.setCosmetic(false);
+    return pen;
+}
+
+QGraphicsItem* VELTONOTATE::addAnnotation(const QJsonObject& item) {
+    const QString kind = item.value(QLatin1String("kind")).toString();
+    QPen pen(QColor(item.value(QLatin1String("pen")).toString(QStringLiteral("#ff0000"))));
+    pen.setWidth(item.value(QLatin1String("width")).toInt(2));
+    const QList<QPointF> points = pointsOf(item.value(QLatin1String("points")));
+    const QString text = item.value(QLatin1String("text")).toString();
+    QGraphicsItem* made = nullptr;
+    if ((kind == QLatin1String("rect") || kind == QLatin1String("ellipse") || kind == QLatin1String("button")) &&
+        points.size() == 2) {
+        const QRectF rect = QRectF(points[0], points[1]).normalized();
+        if (kind == QLatin1String("ellipse")) {
+            made = m_scene->addEllipse(rect, pen);
+        } else {
+            auto* box = m_scene->addRect(rect, pen);
+            if (kind == QLatin1String("button")) {
+                box->setBrush(QColor(230, 230, 230));
+                auto* label = new QGraphicsTextItem(text, box);
+                label->setPos(rect.topLeft() + QPointF(4, 2));
+            }
+            made = box;
+        }
+    } else if ((kind == QLatin1String("line") || kind == QLatin1String("ruler")) && points.size() == 2) {
+        auto* line = m_scene->addLine(QLineF(points[0], points[1]), pen);
+        if (kind == QLatin1String("ruler")) {
+            auto* label = new QGraphicsTextItem(rulerText(points[0], points[1]), line);
+            label->setDefaultTextColor(pen.color());
+            label->setPos((points[0] + points[1]) / 2);
+        }
+        made = line;
+    } else if ((kind == QLatin1String("path") || kind == QLatin1String("polygon") ||
+                kind == QLatin1String("polyline")) &&
+               points.size() >= 2) {
+        QPainterPath path(points[0]);
+        for (int i = 1; i < points.size(); ++i)
+            path.lineTo(points[i]);
+        if (kind == QLatin1String("polygon"))
+            path.closeSubpath();
+        made = m_scene->addPath(path, pen);
+    } else if ((kind == QLatin1String("text") || kind == QLatin1String("stamp")) && points.size() == 1) {
+        auto* label = m_scene->addText(text);
+        label->setDefaultTextColor(pen.color());
+        label->setPos(points[0]);
+        QFont font = label->font();
+        font.setPointSize(item.value(QLatin1String("size")).toInt(14));
+        font.setBold(kind == QLatin1String("stamp"));
+        label->setFont(font);
+        if (kind == QLatin1String("stamp")) {
+            auto* frame = new QGraphicsRectItem(label->boundingRect(), label);
+            frame->setPen(pen);
+        }
+        made = label;
+    } else if (kind == QLatin1String("image") && points.size() == 2) {
+        const QString file = item.value(QLatin1String("file")).toString();
+        const QRectF rect = QRectF(points[0], points[1]).normalized();
+        QImage image(file);
+        auto* picture = m_scene->addPixmap(
+            QPixmap::fromImage(image.isNull() ? QImage() : image.scaled(rect.size().toSize(), Qt::KeepAspectRatio)));
+        picture->setPos(rect.topLeft());
+        picture->setData(kFileRole, file);
+        made = picture;
+    }
+    if (!made)
+        return nullptr;
+    made->setData(kKindRole, kind);
+    made->setData(kTextRole, text);
+    const QPointF offset(item.value(QLatin1String("dx")).toDouble(), item.value(QLatin1String("dy")).toDouble());
+    if (!offset.isNull() && kind != QLatin1String("text") && kind != QLatin1String("stamp") &&
+        kind != QLatin1String("image"))
+        made->setPos(offset);
+    const bool pointer = m_tool == NT_POINTER;
+    made->setFlag(QGraphicsItem::ItemIsMovable, pointer);
+    made->setFlag(QGraphicsItem::ItemIsSelectable, pointer);
+    return made;
+}
+
+QJsonObject VELTONOTATE::describe(const QGraphicsItem* item) const {
+    QJsonObject object;
+    const QString kind = item->data(kKindRole).toString();
+    object.insert(QStringLiteral("kind"), kind);
+    QPen pen;
+    QList<QPointF> points;
+    if (auto* shape = dynamic_cast<const QAbstractGraphicsShapeItem*>(item))
+        pen = shape->pen();
+    if (auto* rect = dynamic_cast<const QGraphicsRectItem*>(item)) {
+        points << rect->rect().topLeft() << rect->rect().bottomRight();
+    } else if (auto* ellipse = dynamic_cast<const QGraphicsEllipseItem*>(item)) {
+        points << ellipse->rect().topLeft() << ellipse->rect().bottomRight();
+    } else if (auto* line = dynamic_cast<const QGraphicsLineItem*>(item)) {
+        pen = line->pen();
+        points << line->line().p1() << line->line().p2();
+    } else if (auto* path = dynamic_cast<const QGraphicsPathItem*>(item)) {
+        points = pathPoints(path->path());
+        if (kind == QLatin1String("polygon") && points.size() > 1 && points.first() == points.last())
+            points.removeLast();
+    } else if (auto* label = dynamic_cast<const QGraphicsTextItem*>(item)) {
+        pen = QPen(label->defaultTextColor());
+        if (!label->childItems().isEmpty())
+            if (auto* frame = dynamic_cast<const QGraphicsRectItem*>(label->childItems().first()))
+                pen = frame->pen();
+        points << label->pos();
+        object.insert(QStringLiteral("size"), label->font().pointSize());
+        object.insert(QStringLiteral("text"), label->toPlainText());
+    } else if (auto* picture = dynamic_cast<const QGraphicsPixmapItem*>(item)) {
+        points << picture->pos() << picture->pos() + QPointF(picture->pixmap().width(), picture->pixmap().height());
+        object.insert(QStringLiteral("file"), picture->data(kFileRole).toString());
+    }
+    if (!object.contains(QLatin1String("text")) && !item->data(kTextRole).toString().isEmpty())
+        object.insert(QStringLiteral("text"), item->data(kTextRole).toString());
+    // A shape moved by the pointer keeps its points and its move.
+    if (!dynamic_cast<const QGraphicsTextItem*>(item) && !dynamic_cast<const QGraphicsPixmapItem*>(item)) {
+        object.insert(QStringLiteral("dx"), item->pos().x());
+        object.insert(QStringLiteral("dy"), item->pos().y());
+    }
+    object.insert(QStringLiteral("points"), pointsJson(points));
+    object.insert(QStringLiteral("pen"), pen.color().name());
+    object.insert(QStringLiteral("width"), pen.width());
+    return object;
+}
+
+QJsonObject VELTONOTATE::toJson() const {
+    QJsonArray items;
+    QList<QGraphicsItem*> all = m_scene->items(Qt::AscendingOrder);
+    for (const QGraphicsItem* item : all)
+        if (item != m_background && item != m_preview && item->parentItem() == nullptr)
+            items.append(describe(item));
+    return QJsonObject{{QStringLiteral("format"), QString::fromLatin1(AnnotationFile::kFormat)},
+                       {QStringLiteral("version"), 1},
+                       {QStringLiteral("items"), items}};
+}
+
+bool VELTONOTATE::fromJson(const QJsonObject& document) {
+    if (document.value(QLatin1String("format")).toString() != QLatin1String(AnnotationFile::kFormat) ||
+        document.value(QLatin1String("version")).toInt() != 1)
+        return false;
+    Clear();
+    for (const QJsonValue& item : document.value(QLatin1String("items")).toArray())
+        addAnnotation(item.toObject());
+    return true;
+}
+
+bool VELTONOTATE::RetrieveAnnotation(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    return document.isObject() && fromJson(document.object());
+}
+
+bool VELTONOTATE::StoreAnnotation(const QString& path) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(toJson()).toJson(QJsonDocument::Indented));
+    return file.commit();
+}
+
+QImage VELTONOTATE::composed() const {
+    const QRectF area = m_scene->sceneRect();
+    QImage image(area.size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_scene->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+    return image;
+}
+
+void VELTONOTATE::printOn(QPrinter& printer) const {
+    QPainter painter(&printer);
+    const QRect page = painter.viewport();
+    const QRectF area = m_scene->sceneRect();
+    const QSizeF size = area.size().scaled(page.size(), Qt::KeepAspectRatio);
+    m_scene->render(&painter, QRectF(page.topLeft(), size), area);
+}
+
+void VELTONOTATE::drawWith(int tool, const QList<QPointF>& points, const QString& text) {
+    if (points.isEmpty())
+        return;
+    QJsonObject item;
+    const QPen pen = penFor(tool);
+    item.insert(QStringLiteral("pen"), pen.color().name());
+    item.insert(QStringLiteral("width"), pen.width());
+    QList<QPointF> used = points;
+    switch (tool) {
+    case NT_RECTANGLE: item.insert(QStringLiteral("kind"), QStringLiteral("rect")); break;
+    case NT_ELLIPSE: item.insert(QStringLiteral("kind"), QStringLiteral("ellipse")); break;
+    case NT_LINE: item.insert(QStringLiteral("kind"), QStringLiteral("line")); break;
+    case NT_RULER: item.insert(QStringLiteral("kind"), QStringLiteral("ruler")); break;
+    case NT_FREEHAND: item.insert(QStringLiteral("kind"), QStringLiteral("path")); break;
+    case NT_POLYGON: item.insert(QStringLiteral("kind"), QStringLiteral("polygon")); break;
+    case NT_POLYLINE: item.insert(QStringLiteral("kind"), QStringLiteral("polyline")); break;
+    case NT_BUTTON:
+        item.insert(QStringLiteral("kind"), QStringLiteral("button"));
+        item.insert(QStringLiteral("text"), text.isEmpty() ? QStringLiteral("Button") : text);
+        break;
+    case NT_TEXT:
+        item.insert(QStringLiteral("kind"), QStringLiteral("text"));
+        item.insert(QStringLiteral("text"), text.isEmpty() ? QStringLiteral("Text") : text);
+        used = {points.first()};
+        break;
+    case NT_STAMP:
+        item.insert(QStringLiteral("kind"), QStringLiteral("stamp"));
+        item.insert(QStringLiteral("text"), text.isEmpty() ? formatAppDate(QDate::currentDate()) : text);
+        used = {points.first()};
+        break;
+    case NT_IMAGE:
+        item.insert(QStringLiteral("kind"), QStringLiteral("image"));
+        item.insert(QStringLiteral("file"), m_stampPicture);
+        used = {points.first(), points.first() + QPointF(96, 96)};
+        break;
+    default:
+        return;
+    }
+    if ((tool == NT_RECTANGLE || tool == NT_ELLIPSE || tool == NT_LINE || tool == NT_RULER || tool == NT_BUTTON) &&
+        used.size() >= 2)
+        used = {used.first(), used.last()};
+    item.insert(QStringLiteral("points"), pointsJson(used));
+    QGraphicsItem* made = addAnnotation(item);
+    if (auto* label = dynamic_cast<QGraphicsTextItem*>(made); label && tool == NT_TEXT && text.isEmpty()) {
+        // A text placed by the mouse is typed in at once, over its placeholder.
+        label->setTextInteractionFlags(Qt::TextEditorInteraction);
+        label->setFocus();
+        QTextCursor cursor = label->textCursor();
+        cursor.select(QTextCursor::Document);
+        label->setTextCursor(cursor);
+    }
+}
+
+void VELTONOTATE::finishPoints() {
+    if (m_preview) {
+        m_scene->removeItem(m_preview);
+        delete m_preview;
+        m_preview = nullptr;
+    }
+    if ((m_tool == NT_POLYGON || m_tool == NT_POLYLINE) && m_points.size() >= 2) {
+        const QList<QPointF> points = m_points;
+        m_points.clear();
+        drawWith(m_tool, points);
+    }
+    m_points.clear();
+}
+
+void VELTONOTATE::mousePressEvent(QMouseEvent* event) {
+    if (m_tool == NT_POINTER || event->button() != Qt::LeftButton) {
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    const QPointF at = mapToScene(event->position().toPoint());
+    if (dragTool(m_tool)) {
+        m_points = {at};
+    } else if (m_tool == NT_POLYGON || m_tool == NT_POLYLINE) {
+        m_points << at;
+        if (m_preview) {
+            m_scene->removeItem(m_preview);
+            delete m_preview;
+        }
+        QPainterPath path(m_points.first());
+        for (const QPointF& p : m_points)
+            path.lineTo(p);
+        m_preview = m_scene->addPath(path, penFor(m_tool));
+    } else {
+        drawWith(m_tool, {at});
+    }
+    event->accept();
+}
+
+void VELTONOTATE::mouseMoveEvent(QMouseEvent* event) {
+    if (m_tool == NT_POINTER || m_points.isEmpty() || !dragTool(m_tool)) {
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF at = mapToScene(event->position().toPoint());
+    if (m_tool == NT_FREEHAND)
+        m_points << at;
+    else if (m_points.size() == 1)
+        m_points << at;
+    else
+        m_points.last() = at;
+    if (m_preview) {
+        m_scene->removeItem(m_preview);
+        delete m_preview;
+    }
+    QPainterPath path(m_points.first());
+    for (const QPointF& p : m_points)
+        path.lineTo(p);
+    m_preview = m_scene->addPath(path, penFor(m_tool));
+    event->accept();
+}
+
+void VELTONOTATE::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_tool == NT_POINTER || !dragTool(m_tool) || m_points.isEmpty()) {
+        QGraphicsView::mouseReleaseEvent(event);
+        return;
+    }
+    const QPointF at = mapToScene(event->position().toPoint());
+    if (m_points.size() == 1 || m_tool != NT_FREEHAND)
+        m_points << at;
+    QList<QPointF> points = m_points;
+    m_points.clear();
+    if (m_preview) {
+        m_scene->removeItem(m_preview);
+        delete m_preview;
+        m_preview = nullptr;
+    }
+    if (points.first() != points.last())
+        drawWith(m_tool, points);
+    event->accept();
+}
+
+void VELTONOTATE::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_tool == NT_POLYGON || m_tool == NT_POLYLINE) {
+        finishPoints();
+        event->accept();
+        return;
+    }
+    QGraphicsView::mouseDoubleClickEvent(event);
+}

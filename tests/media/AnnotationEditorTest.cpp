@@ -1,0 +1,201 @@
+// The image annotation editor as a user works it: annotations drawn with the
+// mouse, stored by OK in our annotation file and shown again at the next
+// opening; Cancel and Clear all; the zoom steps; a print to PDF that shows
+// the annotations while the picture stays as it was.
+#include <QFile>
+#include <QGraphicsItem>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "common/TestEnv.h"
+#include "common/Typing.h"
+#include "media/AnnotationEditor.h"
+#include "media/AnnotationView.h"
+
+namespace {
+
+using testenv::expectModal;
+
+class AnnotationEditor : public testing::Test {
+protected:
+    void SetUp() override {
+        picture = testenv::root() + QStringLiteral("/xray.png");
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        ASSERT_TRUE(image.save(picture));
+        QFile read(picture);
+        read.open(QIODevice::ReadOnly);
+        pictureBytes = read.readAll();
+        notes = testenv::root() + QStringLiteral("/xray.ann");
+    }
+    std::unique_ptr<DDNOTATE> open() {
+        auto editor = std::make_unique<DDNOTATE>(nullptr, QVariantList{picture, notes});
+        editor->show();
+        return editor;
+    }
+    static void click(DDNOTATE& editor, const char* name) {
+        auto* button = editor.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_TRUE(button) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // A drag on the view between two points of the picture.
+    static void drag(DDNOTATE& editor, QPointF from, QPointF to) {
+        QWidget* viewport = editor.IMAGE->viewport();
+        const QPoint a = editor.IMAGE->mapFromScene(from);
+        const QPoint b = editor.IMAGE->mapFromScene(to);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, a);
+        QTest::mouseMove(viewport, (a + b) / 2);
+        QTest::mouseMove(viewport, b);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, b);
+    }
+    QStringList storedKinds() const {
+        QFile file(notes);
+        file.open(QIODevice::ReadOnly);
+        QStringList kinds;
+        for (const QJsonValue& item : QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("items")).toArray())
+            kinds << item.toObject().value(QLatin1String("kind")).toString();
+        return kinds;
+    }
+
+    QString picture, notes;
+    QByteArray pictureBytes;
+};
+
+TEST_F(AnnotationEditor, DrawnAnnotationsAreStoredByOkAndShownAgain)
+{
+    auto editor = open();
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Επεξεργασία εικόνας"));
+    EXPECT_EQ(editor->findChild<QPushButton*>(QStringLiteral("DELETEBUTTON"))->text(), QStringLiteral("Καθαρισμός"));
+    EXPECT_EQ(editor->IMAGE->tool(), NT_POINTER);
+    EXPECT_EQ(editor->IMAGE->annotationCount(), 0);
+    EXPECT_TRUE(QDir(DDNOTATE::annotationsFolder()).exists());
+
+    click(*editor, "RECTANGLEBUTTON");
+    drag(*editor, {20, 20}, {120, 90});
+    click(*editor, "FREEHANDTOOL");
+    drag(*editor, {150, 150}, {250, 180});
+    click(*editor, "RULERBUTTON");
+    drag(*editor, {10, 190}, {110, 190});
+    click(*editor, "STAMPBUTTON");
+    QTest::mouseClick(editor->IMAGE->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      editor->IMAGE->mapFromScene(QPointF(200, 20)));
+    // A text is typed where it is placed.
+    click(*editor, "TEXTBUTTON");
+    QTest::mouseClick(editor->IMAGE->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      editor->IMAGE->mapFromScene(QPointF(40, 120)));
+    testenv::typeText(editor->IMAGE->viewport(), QStringLiteral("Οίδημα"));
+    EXPECT_EQ(editor->IMAGE->annotationCount(), 5);
+    EXPECT_FALSE(QFile::exists(notes));
+
+    click(*editor, "OKBUTTON");
+    EXPECT_TRUE(editor->LFROMOKBUTTON);
+    EXPECT_EQ(storedKinds(), (QStringList{QStringLiteral("rect"), QStringLiteral("path"), QStringLiteral("ruler"),
+                                          QStringLiteral("stamp"), QStringLiteral("text")}));
+    QFile stored(notes);
+    stored.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(stored.readAll().contains(QStringLiteral("\"text\": \"Οίδημα\"").toUtf8()));
+
+    // The next opening shows them again, where they were drawn.
+    auto again = open();
+    EXPECT_EQ(again->IMAGE->annotationCount(), 5);
+    const QImage shown = again->IMAGE->composed();
+    // The rectangle's left edge near x 20 (the mouse lands on the view's pixels).
+    bool edge = false;
+    for (int x = 12; x <= 24; ++x)
+        edge = edge || shown.pixelColor(x, 50) == QColor(255, 0, 0);
+    EXPECT_TRUE(edge);
+    EXPECT_EQ(shown.pixelColor(60, 60), QColor(Qt::white));  // its inside
+    // The picture file is never written.
+    QFile read(picture);
+    read.open(QIODevice::ReadOnly);
+    EXPECT_EQ(read.readAll(), pictureBytes);
+}
+
+TEST_F(AnnotationEditor, CancelAndClearAllLeaveTheStoredFileAlone)
+{
+    {
+        auto editor = open();
+        click(*editor, "LINETOOL");
+        drag(*editor, {10, 10}, {200, 150});
+        click(*editor, "OKBUTTON");
+    }
+    QFile stored(notes);
+    stored.open(QIODevice::ReadOnly);
+    const QByteArray before = stored.readAll();
+    stored.close();
+
+    auto editor = open();
+    expectModal(testenv::clickButton(QMessageBox::Yes));
+    click(*editor, "DELETEBUTTON");
+    EXPECT_EQ(editor->IMAGE->annotationCount(), 0);
+    click(*editor, "CANCELBUTTON");
+    EXPECT_FALSE(editor->LFROMOKBUTTON);
+    stored.open(QIODevice::ReadOnly);
+    EXPECT_EQ(stored.readAll(), before);
+}
+
+TEST_F(AnnotationEditor, ZoomStepsByAQuarterAndNeverBelowIt)
+{
+    auto editor = open();
+    const double fit = editor->NLASTZOOM;
+    EXPECT_DOUBLE_EQ(fit, editor->IMAGE->IPZoomF());
+    click(*editor, "ZOOMINTOOL");
+    EXPECT_DOUBLE_EQ(editor->NLASTZOOM, fit + 0.25);
+    EXPECT_DOUBLE_EQ(editor->IMAGE->IPZoomF(), fit + 0.25);
+    editor->NLASTZOOM = 0.25;
+    click(*editor, "ZOOMOUTTOOL");
+    EXPECT_DOUBLE_EQ(editor->NLASTZOOM, 0.25);
+    editor->NLASTZOOM = 0.6;
+    click(*editor, "ZOOMOUTTOOL");
+    EXPECT_DOUBLE_EQ(editor->IMAGE->IPZoomF(), 0.35);
+
+    click(*editor, "TOOLBARONBUTTON");
+    EXPECT_TRUE(editor->toolbarVisible());
+    click(*editor, "TOOLBAROFFBUTTON");
+    EXPECT_FALSE(editor->toolbarVisible());
+}
+
+TEST_F(AnnotationEditor, APrintShowsTheAnnotationsWithoutBurningThemIn)
+{
+    auto editor = open();
+    click(*editor, "RECTANGLEBUTTON");
+    drag(*editor, {30, 30}, {270, 170});
+    const QString pdf = testenv::root() + QStringLiteral("/printed.pdf");
+    expectModal([pdf](QDialog& d) {
+        auto& print = dynamic_cast<QPrintDialog&>(d);
+        print.printer()->setOutputFormat(QPrinter::PdfFormat);
+        print.printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    click(*editor, "PRINTBUTTON");
+    ASSERT_TRUE(QFile::exists(pdf));
+    // The page: the picture with the red frame over it.
+    const QString page = testenv::root() + QStringLiteral("/page");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
+                                                             QStringLiteral("40"), QStringLiteral("-singlefile"), pdf, page}),
+              0);
+    const QImage printed(page + QStringLiteral(".png"));
+    ASSERT_FALSE(printed.isNull());
+    int red = 0;
+    for (int y = 0; y < printed.height(); ++y)
+        for (int x = 0; x < printed.width(); ++x) {
+            const QColor c = printed.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(red, 20);
+    // The picture itself stays clean and the annotation stays an annotation.
+    EXPECT_EQ(editor->IMAGE->picture().pixelColor(30, 100), QColor(Qt::white));
+    EXPECT_EQ(editor->IMAGE->annotationCount(), 1);
+    expectModal(testenv::clickButton(QMessageBox::Yes));
+    click(*editor, "DELETEBUTTON");
+    EXPECT_EQ(editor->IMAGE->composed().pixelColor(30, 100), QColor(Qt::white));
+}
+
+} // namespace
