@@ -2,6 +2,7 @@
 
 
 #include "core/ActivityLog.h"
+#include "core/Globals.h"
 #include "core/CodeHash.h"
 
 namespace {
@@ -55,6 +56,8 @@ DoctorLogin::Verdict DoctorLogin::check(qint64 doctorId, const QString& typedCod
     AppDoctorID.m_name.clear();
     // The activity log names the doctor who did the work.
     AppActivityLogUserId = qint32(doctorId);
+    // The rows the doctor owns (preset texts, the SMS log) carry the same code.
+    AppCurrentUserId = int(doctorId);
     if (const auto all = m_store.doctors())
         for (const DoctorEntry& entry : *all)
             if (entry.id == doctorId)
@@ -67,6 +70,7 @@ void DoctorLogin::logOut()
     AppDoctorID.m_id = 0;
     AppDoctorID.m_name.clear();
     AppActivityLogUserId = 0;
+    AppCurrentUserId = 0;
 }
 
 void DoctorLogin::setStoreFactory(StoreFactory factory)

@@ -92,6 +92,16 @@ public Q_SLOTS:
     void OPENONLINESUPPORTMASTER();
     void OPENONLINESUPPORT2();
     void OPENONLINESUPPORT3();
+    // The SMS sub-menu (ShellSmsCommands.cpp).
+    void OPENSMSSEND();
+    void OPENSMSLOG();
+    void OPENSMSCOM();
+    void OPENSMSHELP();
+    void OPENSMSLOGIN();
+    void OPENSMSLOGREPORTS();
+    void RUNUDP_SMS_LOG();
+    void OPENSMSVELTOCHECK();
+    void OPENSMSVELTOCLIENTS();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -9,7 +9,7 @@
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
-#include "core/RegistrySettings.h"
+#include "platform/odbc/OdbcStatement.h"
 #include "dialogs/TwoListSelectDialog.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
@@ -46,7 +46,12 @@ int smsCommentsScope()
 {
     if (smsScopeSet())
         return *smsScopeSet();
-    return GETREGISTRYINT(QStringLiteral("SMSUserCom")) == 1 ? 1 : 0;
+    // The practice's setting (SMSSettings.SMSUserCom); shared texts when it cannot be read.
+    odbc::Connection* connection = appSqlConnection();
+    if (!connection)
+        return 0;
+    const QVariant mode = odbc::firstValue(*connection, QStringLiteral("SELECT SMSUserCom FROM SMSSettings"));
+    return mode.toInt() == 1 ? 1 : 0;
 }
 
 void setSmsCommentsScope(int scope)

@@ -19,8 +19,8 @@ class QWidget;
 // The longest SMS text.
 inline constexpr int SMS_TEXT_LIMIT = 160;
 
-// The SMS scope (GNSMSCOMMENTSSCOPE): the stored "SMSUserCom" setting until the
-// SMS settings window sets it in this run.
+// The SMS scope (GNSMSCOMMENTSSCOPE): the practice's stored SMSUserCom setting
+// until the SMS settings window sets it in this run.
 int smsCommentsScope();
 void setSmsCommentsScope(int scope);
 // Forgets the value set in this run: the stored setting counts again.

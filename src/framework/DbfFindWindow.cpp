@@ -67,7 +67,8 @@ bool emptyKey(const QVariant& key) {
     case QMetaType::QDate:
         return key.toDate().isNull();
     case QMetaType::QString:
-        return key.toString().isEmpty();
+        // An empty date of a "DS" search is eight blanks.
+        return key.toString().trimmed().isEmpty();
     default:
         return key.toDouble() == 0;
     }

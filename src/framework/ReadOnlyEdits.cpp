@@ -22,6 +22,7 @@ void readOnlyLook(QWidget* edit) {
 } // namespace
 
 TOLVARIN_REGISTER_CLASS(READONLYSLE, QLineEdit, QWidget)
+TOLVARIN_REGISTER_CLASS(READONLYMLE, QPlainTextEdit, QWidget)
 
 READONLYSLE::READONLYSLE(QWidget* owner) : QLineEdit(owner) {
     setReadOnly(true);

@@ -166,8 +166,8 @@ public:
     Q_INVOKABLE VELTOSQLMAINWINDOW* EDITBUTTON();
     // Edit of the row of `key`, registered under `tableClass`.
     VELTOSQLMAINWINDOW* EDITBUTTON(const QString& tableClass, const QVariant& key);
-    Q_INVOKABLE VELTOSQLMAINWINDOW* VIEWBUTTON();
-    Q_INVOKABLE bool DELETEBUTTON();
+    Q_INVOKABLE virtual VELTOSQLMAINWINDOW* VIEWBUTTON();
+    Q_INVOKABLE virtual bool DELETEBUTTON();
     Q_INVOKABLE void CANCELBUTTON() { close(); }
 
     // Hooks.

@@ -6,9 +6,11 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -63,6 +66,34 @@ QPixmap imageFor(const QString& image, const QSize& size)
     return themeIcon(image).pixmap(size);
 }
 
+// A link label reached by Tab (or Shift+Tab) marks its first (or last) link
+// at once, so Enter opens it: a label left to itself takes the focus without
+// a marked link and only a second Tab marks one.
+class LinkLabelTabStop : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+            return false;
+        auto* label = qobject_cast<QLabel*>(watched);
+        // After the label has taken the focus: the Tab moves within its links.
+        QTimer::singleShot(0, label, [label, reason] {
+            if (!label->hasFocus())
+                return;
+            QKeyEvent key(QEvent::KeyPress, reason == Qt::TabFocusReason ? Qt::Key_Tab : Qt::Key_Backtab,
+                          reason == Qt::TabFocusReason ? Qt::NoModifier : Qt::ShiftModifier);
+            QCoreApplication::sendEvent(label, &key);
+        });
+        return false;
+    }
+};
+
 // A widget of the registered class, when the control names one of the right type.
 template <class T> T* fromClass(const DialogControlSpec& spec, QWidget* parent)
 {
@@ -96,6 +127,7 @@ QWidget* makeControl(const DialogControlSpec& spec, QWidget* dialog)
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
                                        Qt::LinksAccessibleByKeyboard);
         label->setFocusPolicy(Qt::StrongFocus);
+        label->installEventFilter(new LinkLabelTabStop(label));
         return label;
     }
     if (kind == QLatin1String("button")) {

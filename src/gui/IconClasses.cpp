@@ -323,6 +323,8 @@ const std::pair<const char*, const char*> kPictures[] = {
     {"DOC_CONNECT_GOOGLE_EARTH", "internet-web-browser"}, {"DOC_CONNECT_MORE", "list-add"},
     {"DOC_CONNECT_OFFICE", "x-office-spreadsheet"}, {"GENERICDOCUMENT", "x-office-document"},
     {"NULL_ICON", ""}, {"EMPTYICON", ""}, {"UNCHECK", ""},
+    {"ICON_SMS_OK", "emblem-favorite"}, {"ICON_SMS_NOT_OK", "dialog-error"},
+    {"CHECK2_GREEN", "emblem-favorite"}, {"CHECK2_RED", "process-stop"},
     {"EXCEL", "x-office-spreadsheet"}, {"POWERPOINT", "x-office-presentation"},
     {"WORD", "x-office-document"}, {"PUBLISHER", "x-office-document"}, {"PDF", "x-office-document"},
     {"PRINTER_DOC", "x-office-document"}, {"PRINTER_SCREEN", "video-display"},

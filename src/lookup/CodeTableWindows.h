@@ -104,9 +104,11 @@ public:
 class HF_DOCTOR : public DWSQLFINDHELPFILES {
     Q_OBJECT
 public:
-    explicit HF_DOCTOR(QWidget* owner = nullptr) : DWSQLFINDHELPFILES(owner, codeTableMember(QStringLiteral("HF_DOCTOR"))) {}
+    explicit HF_DOCTOR(QWidget* owner = nullptr);
 
     void DATAMANAGER(int action) override;
+    // The SMS rights and the mobile number of the selected doctor.
+    Q_INVOKABLE void SMSRIGHTSBUTTON();
     bool DELETEBUTTON() override;
     void RENAMEBUTTON() override;
 

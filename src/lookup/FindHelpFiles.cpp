@@ -117,10 +117,11 @@ QPushButton* VELTOFINDHELPFILES::button(const QString& name) const
     return m_body->findChild<QPushButton*>(name);
 }
 
-void VELTOFINDHELPFILES::INIT(std::unique_ptr<VELTOSQLTABLE> table)
+void VELTOFINDHELPFILES::INIT(std::unique_ptr<VELTOSQLTABLE> table, const TableDef* definition)
 {
     m_sqlTable = std::move(table);
-    const TableDef* def = m_sqlTable ? findModelTable(m_sqlTable->className()) : nullptr;
+    m_def = definition ? definition : m_sqlTable ? findModelTable(m_sqlTable->className()) : nullptr;
+    const TableDef* def = m_def;
     if (def) {
         LHASENGNAME = def->position(QString::fromLatin1(kSqlEngName)) > 0;
         QStringList columns{codeColumn(), nameColumn()};
@@ -170,8 +171,7 @@ QString VELTOFINDHELPFILES::codeColumn() const
 {
     if (!sqlMode())
         return QString::fromLatin1(kDbfCodeField);
-    const TableDef* def = findModelTable(m_sqlTable->className());
-    return def ? def->keyColumn() : QStringLiteral("BaID");
+    return m_def ? m_def->keyColumn() : QStringLiteral("BaID");
 }
 
 QString VELTOFINDHELPFILES::nameColumn() const
@@ -299,9 +299,11 @@ bool VELTOFINDHELPFILES::SEARCH_SQL()
         else if (!typed.isEmpty())
             where = appSqlDialect().startsWithIndexed(key, typed);
     }
-    if (!CFILTER.isEmpty())
-        where = where.andAlso(SqlCondition::fixed(CFILTER));
-    m_source = std::make_shared<SqlStatementSource>(m_select, where);
+    // The program's own condition may name any column of the table, not only
+    // the listed ones: it narrows the table's own SELECT.
+    const QString select =
+        CFILTER.isEmpty() ? m_select : m_select + QStringLiteral(" WHERE (") + CFILTER + QLatin1Char(')');
+    m_source = std::make_shared<SqlStatementSource>(select, where);
     m_source->setOrderBy(order);
     const GridProfile profile = LIST->ACOLUMNS;
     LIST->SETDATAPROFILE(m_source, profile);

@@ -27,6 +27,7 @@ class SqlStatementSource;
 class VELTOBBROWSER;
 class VELTODBSERVER;
 class VELTOSQLTABLE;
+struct TableDef;
 
 class VELTOFINDHELPFILES : public VELTOWINDOW {
     Q_OBJECT
@@ -34,8 +35,9 @@ public:
     explicit VELTOFINDHELPFILES(QWidget* owner = nullptr);
     ~VELTOFINDHELPFILES() override;
 
-    // Builds the window on a table object (SQL mode) ...
-    void INIT(std::unique_ptr<VELTOSQLTABLE> table);
+    // Builds the window on a table object (SQL mode), a table of the model or
+    // one whose definition is given ...
+    void INIT(std::unique_ptr<VELTOSQLTABLE> table, const TableDef* definition = nullptr);
     // ... or on a DBF table object (DBF mode), which the window takes over.
     void INIT(VELTODBSERVER* table);
 
@@ -122,6 +124,7 @@ private:
     bool deleteDbfRow();
 
     std::unique_ptr<VELTOSQLTABLE> m_sqlTable;
+    const TableDef* m_def = nullptr;     // the SQL table's definition
     VELTODBSERVER* m_dbfTable = nullptr; // a child of the window
     std::shared_ptr<SqlStatementSource> m_source;
     QString m_select;

@@ -60,7 +60,13 @@
     X(DOCTOR, BAID, "BaId", 'N', 11, 0, true) \
     X(DOCTOR, BANAME, "BaName", 'C', 15, 0, false) \
     X(DOCTOR, S_SCODE, "S_SCode", 'C', 200, 0, false) /* a salted PBKDF2 hash */ \
-    X(DOCTOR, S_LEVEL, "S_Level", 'N', 2, 0, true)
+    X(DOCTOR, S_LEVEL, "S_Level", 'N', 2, 0, true) \
+    /* the doctor's SMS rights and own mobile number (schema level 14) */ \
+    X(DOCTOR, SMSCANSEND, "SMSCanSend", 'L', 1, 0, true) \
+    X(DOCTOR, SMSONLYINTERNAL, "SMSOnlyInternal", 'L', 1, 0, true) \
+    X(DOCTOR, SMSONLYSPECIFIC, "SMSOnlySpecific", 'L', 1, 0, true) \
+    X(DOCTOR, SMSNUMBERS, "SMSNumbers", 'M', 10, 0, false) \
+    X(DOCTOR, MOBILE, "Mobile", 'C', 15, 0, false)
 
 #define FARMALL_COLUMNS(X) \
     X(FARMALL, BAID, "BaId", 'N', 11, 0, true) \

@@ -47,3 +47,13 @@ void LOADMSSTATUSARRAY()
         {4, "Closed Recipient Phone", "Κλειστό Τηλέφωνο Παραλήπτη"},
     });
 }
+
+QString smsStatusCaption(const SmsStatusList& list, int code)
+{
+    for (const auto& [caption, value] : list)
+        if (value == code)
+            return caption.trimmed().isEmpty() ? QString() : caption;
+    if (code == 0)
+        return {};
+    return GLT({QStringLiteral("<Διεγραμμένο>"), QStringLiteral("<Deleted>"), QStringLiteral("<Deleted>")});
+}

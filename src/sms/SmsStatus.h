@@ -16,3 +16,8 @@ inline SmsStatusList AppSmsProgramStatusList;
 inline SmsStatusList AppSmsDeliveryMessageList;
 
 void LOADMSSTATUSARRAY();
+
+// The caption of a code in a list: empty for a blank caption and for an unset
+// code (0) that no pair holds, the deleted-entry text for any other code no
+// pair holds.
+QString smsStatusCaption(const SmsStatusList& list, int code);

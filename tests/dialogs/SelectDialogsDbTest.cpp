@@ -247,8 +247,8 @@ TEST_P(SelectDialogs, SmsCommentsGoInAtTheCaretOfTheTextAsItStands)
 TEST_P(SelectDialogs, TheStoredSmsScopeCountsFromTheStart)
 {
     EXPECT_EQ(smsCommentsScope(), 0);
-    VELTOSETINTREGISTRYVALUE(QStringLiteral("SMSUserCom"), 1);
-    resetSmsCommentsScope(); // nothing set in this run: the stored setting counts
+    run(QStringLiteral("UPDATE SMSSettings SET SMSUserCom = 1"));
+    resetSmsCommentsScope(); // nothing set in this run: the practice's stored setting counts
     EXPECT_EQ(smsCommentsScope(), 1);
 }
 

@@ -1,4 +1,5 @@
 // Dialog resources built into widgets: names, kinds, dialog units and classes.
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
@@ -62,6 +63,53 @@ TEST(DialogResource, DialogUnitsFollowTheFontMetrics)
     DialogResource::build(&big, large);
     EXPECT_NEAR(double(big.width()) / big.height(), double(dialog.width()) / dialog.height(), 0.15);
     EXPECT_GT(big.width(), dialog.width() * 3 / 2);
+}
+
+// Tab onto a link marks it, so Enter opens it; Tab past the last link goes on
+// to the next control, Shift+Tab comes back onto the link.
+TEST(DialogResource, ALinkReachedByTabOpensWithEnter)
+{
+    const auto spec = DialogResource::parse(R"({"name": "Links", "caption": "Links", "size": [120, 60],
+        "controls": [
+          {"id": 1, "kind": "edit", "name": "FIRST", "text": "", "pos": [5, 5], "size": [60, 12]},
+          {"id": 2, "kind": "link", "name": "ONE", "text": "One", "pos": [5, 20], "size": [60, 10]},
+          {"id": 3, "kind": "link", "name": "TWO", "text": "Two", "pos": [5, 32], "size": [60, 10]},
+          {"id": 4, "kind": "button", "name": "EXIT", "text": "Exit", "pos": [70, 44], "size": [45, 14]}]})");
+    ASSERT_TRUE(spec);
+    QDialog dialog;
+    ASSERT_TRUE(DialogResource::build(&dialog, *spec));
+    QStringList opened;
+    for (const char* name : {"ONE", "TWO"})
+        QObject::connect(control<QLabel>(&dialog, QLatin1String(name)), &QLabel::linkActivated, &dialog,
+                         [&opened, name] { opened << QLatin1String(name); });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    control<QLineEdit>(&dialog, QStringLiteral("FIRST"))->setFocus(Qt::OtherFocusReason);
+
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focused;
+        const char* opens;
+    } steps[] = {{Qt::Key_Tab, Qt::NoModifier, "ONE", "ONE"},
+                 {Qt::Key_Tab, Qt::NoModifier, "TWO", "TWO"},
+                 {Qt::Key_Tab, Qt::NoModifier, "EXIT", nullptr},
+                 {Qt::Key_Backtab, Qt::ShiftModifier, "TWO", "TWO"}};
+    for (const auto& step : steps) {
+        press(step.key, step.modifiers);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(step.focused));
+        if (!step.opens)
+            continue;
+        opened.clear();
+        press(Qt::Key_Return);
+        EXPECT_EQ(opened, QStringList{QLatin1String(step.opens)}) << step.focused;
+    }
 }
 
 } // namespace

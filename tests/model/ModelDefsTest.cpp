@@ -21,7 +21,7 @@ TEST(ModelDefs, TwentyThreeTablesWithTheirColumnCounts)
         {"DOCCATEG", "DocCateg", "DocCateg", "", 2}, {"ACE", "Ace", "Ace", "", 2},
         {"BANAST", "BAnast", "BAnast", "", 2},       {"CA", "Ca", "Ca", "", 2},
         {"DIABIT", "Diabit", "Diabit", "", 2},       {"DIOURIT", "Diourit", "Diourit", "", 2},
-        {"DOCTOR", "Doctor", "Doctor", "", 4},       {"FARMALL", "Farmall", "Farmall", "", 2},
+        {"DOCTOR", "Doctor", "Doctor", "", 9},       {"FARMALL", "Farmall", "Farmall", "", 2},
         {"FIMPRAT", "Fimprat", "Fimprat", "", 2},    {"STATIN", "Statin", "Statin", "", 2},
         {"SXIMA", "Sxima", "Sxima", "", 2},          {"XOLIST", "Xolist", "Xolist", "", 2},
         {"ASTHEN", "Asthen", "Asthen", "ACode = -1", 95},
@@ -55,7 +55,7 @@ TEST(ModelDefs, TwentyThreeTablesWithTheirColumnCounts)
         EXPECT_EQ(tables[i].columns.first().type, 'N');
         EXPECT_EQ(tables[i].columns.first().length, 11);
     }
-    EXPECT_EQ(total, 322);
+    EXPECT_EQ(total, 327);
     EXPECT_EQ(findModelTable(QStringLiteral("klpict"))->defaultTableName(), QStringLiteral("\"dbo\".\"Klpict\""));
     EXPECT_EQ(findModelTable(QStringLiteral("NoSuchTable")), nullptr);
 }

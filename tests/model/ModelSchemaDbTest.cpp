@@ -23,8 +23,10 @@ protected:
     odbc::Connection db;
 };
 
-// Columns that later schema levels add after a model table's own, for the
-// calendar synchronisation (src/gsync), which reads and writes them itself.
+// Columns that later schema levels add to a model table and that the model
+// does not describe: the calendar synchronisation's (src/gsync), which reads
+// and writes them itself. Columns a later level adds and the model does
+// describe (the doctors' SMS rights) are checked as the table's own.
 const QMap<QString, QStringList>& laterColumns()
 {
     static const QMap<QString, QStringList> columns = {
@@ -40,13 +42,20 @@ TEST_P(ModelSchemaOnServer, EveryColumnHasTheNameTypeLengthAndDecimalsOfItsDefin
 {
     const SqlDialect& dialect = SqlDialect::forConnection(db);
     for (const TableDef& table : modelTables()) {
-        QList<SqlColumnInfo> server = dialect.tableColumns(db, QLatin1String(table.sqlName));
         const QStringList later = laterColumns().value(QLatin1String(table.sqlName));
-        ASSERT_EQ(server.size(), table.columns.size() + later.size()) << table.sqlName;
-        for (int i = 0; i < later.size(); ++i)
-            EXPECT_EQ(server.at(table.columns.size() + i).name.compare(later.at(i), Qt::CaseInsensitive), 0)
-                << table.sqlName << "." << later.at(i).toStdString();
-        server = server.mid(0, table.columns.size());
+        // The server's columns less the undescribed ones, in the server's order;
+        // each undescribed column is there, in its order.
+        QList<SqlColumnInfo> server;
+        QStringList laterFound;
+        for (const SqlColumnInfo& column : dialect.tableColumns(db, QLatin1String(table.sqlName))) {
+            if (later.contains(column.name, Qt::CaseInsensitive))
+                laterFound << column.name;
+            else
+                server << column;
+        }
+        EXPECT_EQ(laterFound.join(QLatin1Char(',')).toLower(), later.join(QLatin1Char(',')).toLower())
+            << table.sqlName;
+        ASSERT_EQ(server.size(), table.columns.size()) << table.sqlName;
         for (int i = 0; i < server.size(); ++i) {
             const ColumnDef& column = table.columns.at(i);
             const DbfField stored = sqlCatalogueColumn(server[i].name, server[i].typeName, server[i].length,

@@ -27,6 +27,7 @@
 #include "framework/VeltoTabWidget.h"
 #include "patients/PatientWindow.h"
 #include "patients/PatientsDbFixture.h"
+#include "sms/SmsMenus.h"
 #include "sql/SqlDialect.h"
 #include "sql/SqlReserveKey.h"
 
@@ -170,6 +171,35 @@ TEST_P(PatientWindowTest, NewPatientIsWrittenOnlyAtOk)
     click(second, "CancelButton");
     EXPECT_EQ(patients(), before + 1);
     EXPECT_EQ(AppOpenWindowsRegistry.size(), 0);
+}
+
+// A phone's "Send SMS" names the patient as the name stands on the screen,
+// before the new patient is written.
+TEST_P(PatientWindowTest, ThePhonesSmsNamesThePatientAsTyped)
+{
+    run(QStringLiteral("INSERT INTO Doctor (BaId, BaName, SMSCanSend) VALUES (77, 'SMS', 1)"));
+    const int user = AppCurrentUserId;
+    AppCurrentUserId = 77;
+    QPointer<DWASTHEN> window = open(1);
+    ASSERT_TRUE(window);
+    type(window, "AONEPON", QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ"));
+    type(window, "ATEL1", QStringLiteral("6912345678"));
+    auto* commands = edit(window, "ATEL1")->findChild<SmsPhoneEditCommands*>();
+    ASSERT_NE(commands, nullptr);
+    QString recipient;
+    QString phone;
+    testenv::expectModal([&](QDialog& dialog) {
+        recipient = edit(&dialog, "RECIPIENT")->text();
+        phone = edit(&dialog, "PHONENUMBER")->text();
+        dialog.reject();
+        return int(QDialog::Rejected);
+    });
+    QMetaObject::invokeMethod(commands, "SENDSMS");
+    AppCurrentUserId = user;
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_EQ(recipient, QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ"));
+    EXPECT_EQ(phone, QStringLiteral("6912345678"));
+    click(window, "CancelButton");
 }
 
 TEST_P(PatientWindowTest, NewCodeSkipsCodesWrittenMeanwhile)

@@ -261,6 +261,8 @@ TEST(OdbcDriverLogs, TheDriverListCopyHasEveryLogOff)
 
 // A connection to PostgreSQL opened and closed leaves no communication log of
 // this process in /tmp (the test programs switch the logs off as the program does).
+// A log of that name may already be there from an earlier process that had the
+// same process id: it must not grow.
 TEST(OdbcDriverLogs, AConnectionLeavesNoLogFile)
 {
     TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
@@ -268,13 +270,18 @@ TEST(OdbcDriverLogs, AConnectionLeavesNoLogFile)
                             .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
                                  QString::fromLocal8Bit(getpwuid(getuid())->pw_name))
                             .arg(QCoreApplication::applicationPid());
+    const auto logSize = [&log] {
+        const QFileInfo file(log);
+        return file.exists() ? file.size() : qint64(-1);
+    };
+    const qint64 before = logSize();
     {
         odbc::Connection db;
         ASSERT_TRUE(db.open("TOLVARIN_PG")) << db.lastError().message().toStdString();
         EXPECT_EQ(odbc::firstValue(db, QStringLiteral("SELECT 1")).toInt(), 1);
         db.close();
     }
-    EXPECT_FALSE(QFileInfo::exists(log)) << log.toStdString();
+    EXPECT_EQ(logSize(), before) << log.toStdString();
 }
 
 TEST(OdbcConnection, MissingDataSourceFailsWithDiagnostics)

@@ -129,7 +129,9 @@ TEST_F(VeltoFtpTest, ABreakStopsBeforeTheNextChunkAndKeepsWhatArrived) {
     writeLocal(m_local + QStringLiteral("up.bin"), bytes);
     ftp->afterStep = [](int) { AppContinue = false; };
     EXPECT_FALSE(ftp->FTPUPLOADFILE(QStringLiteral("up.bin"), QStringLiteral("/Download"), m_local));
-    EXPECT_EQ(server->read(QStringLiteral("Download/up.bin")), bytes.left(2500));
+    // The server writes what it received once the data connection has closed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->read(QStringLiteral("Download/up.bin")) == bytes.left(2500); },
+                                10000));
     AppContinue = true;
 }
 

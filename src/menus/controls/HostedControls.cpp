@@ -8,6 +8,10 @@
 
 #include "core/Globals.h"
 #include "core/MessageBox.h"
+#include "core/ClassRegistry.h"
+
+TOLVARIN_REGISTER_CLASS(VELTOANIMATEDGIF, QLabel, QWidget)
+TOLVARIN_REGISTER_CLASS(VELTODBIHYPERLINK, QLabel, QWidget)
 
 namespace {
 void setBackground(QWidget* w, QPalette::ColorRole role) {

@@ -114,7 +114,7 @@ constexpr std::array<const char*, STANDARD_PICTURE_COUNT> kIconNames = {
     "process-stop",             // 103 cross in a red circle
     "dialog-information",       // 104 information
     "dialog-warning",           // 105 warning triangle
-    "chat-message-new",         // 106 speech bubble
+    "internet-group-chat",      // 106 speech bubble
     "phone",                    // 107 mobile phone
     "scanner",                  // 108 scanner
     "scanner",                  // 109 flatbed scanner
@@ -132,7 +132,7 @@ constexpr std::array<const char*, STANDARD_PICTURE_COUNT> kIconNames = {
     "go-down",                  // 121 double arrow down
     "view-list",                // 122 list page
     "video-x-generic",          // 123 video site
-    "chat-message-new",         // 124 empty balloon
+    "internet-group-chat",      // 124 empty balloon
     "emblem-shared",            // 125 square logo
     "emblem-shared",            // 126 circular logo
     "system-users",             // 127 two persons

@@ -58,7 +58,7 @@ HttpResponse HttpClient::perform(CurlHandle& curl, const HttpRequest& request) {
                                                         : curlapi::loadError();
         return response;
     }
-    const QByteArray url = request.url.toEncoded();
+    const QByteArray url = request.encodedUrl.isEmpty() ? request.url.toEncoded() : request.encodedUrl;
     curlapi::easy_setopt(h, CURLOPT_URL, url.constData());
     curlapi::easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
     curlapi::easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

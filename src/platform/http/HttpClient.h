@@ -17,6 +17,10 @@
 
 struct HttpRequest {
     QUrl url;
+    // When set, the address exactly as it goes out (already percent-encoded;
+    // QUrl would decode the codes of plain characters); `url` still names the
+    // host and path for log lines.
+    QByteArray encodedUrl;
     // "GET", "POST", "PUT", "HEAD" or any other method text.
     QByteArray method = "GET";
     QList<QPair<QByteArray, QByteArray>> headers;
