@@ -48,7 +48,7 @@ class ControlTable {
 public:
     // Builds one widget per spec into `layout` (a label in front of bound controls).
     void build(const QList<ControlSpec>& specs, QWidget* parent, QFormLayout* layout);
-    // One control the caller lays out itself: made from the spec, or `widget`
+    // One control the caller lays out itself: made from its control definition, or `widget`
     // taken as it is; either way named, listed and loaded like the others.
     QWidget* add(const ControlSpec& spec, QWidget* parent, QWidget* widget = nullptr);
 

@@ -1,4 +1,4 @@
-// The small shared pieces of the map windows: the field specification of a
+// The small shared pieces of the map windows: the field definition of a
 // coordinate, its text for web addresses, and the full-screen web map of a
 // point or of an address, opened in the desktop's browser through the safe
 // opener. Every address is https on the web map's host (setting "MapWebHost")
