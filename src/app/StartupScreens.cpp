@@ -27,11 +27,15 @@ namespace {
 QPixmap banner(const QSize& size, const QColor& from, const QColor& to, const QString& title)
 {
     QPixmap pixmap(size.isEmpty() ? QSize(1, 1) : size);
+    if (from == to)
+        pixmap.fill(from);
     QPainter painter(&pixmap);
-    QLinearGradient gradient(0, 0, size.width(), size.height());
-    gradient.setColorAt(0, from);
-    gradient.setColorAt(1, to);
-    painter.fillRect(pixmap.rect(), gradient);
+    if (from != to) {
+        QLinearGradient gradient(0, 0, size.width(), size.height());
+        gradient.setColorAt(0, from);
+        gradient.setColorAt(1, to);
+        painter.fillRect(pixmap.rect(), gradient);
+    }
     if (!title.isEmpty()) {
         QFont font = painter.font();
         font.setBold(true);

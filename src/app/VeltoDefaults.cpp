@@ -46,8 +46,12 @@ bool VELTO_DEFAULTS()
     if (!HASCORRECTINSTALLER(true))
         return false;
     AppResourceCheck = VELTOCANCHECKFORLOWRESOURCES();
-    if (AppEnvironment.applicationIcon.isNull())
-        AppEnvironment.applicationIcon = QIcon::fromTheme(QStringLiteral("applications-science"));
+    if (AppEnvironment.applicationIcon.isNull()) {
+        // The program's own picture: no icon theme is read before the log-in.
+        for (const int size : {16, 24, 32, 48, 64})
+            AppEnvironment.applicationIcon.addFile(QStringLiteral(":/icons/tolvarin-%1.png").arg(size),
+                                                   QSize(size, size));
+    }
     if (AppEnvironment.reportCreditLine.isEmpty())
         AppEnvironment.reportCreditLine =
             (AppEnglish || AppLanguage != LANGUAGE_GREEK)

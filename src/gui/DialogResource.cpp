@@ -282,9 +282,21 @@ QFont fontFor(const QString& family, int pointSize)
 
 QRect toPixels(const QRect& units, const QFont& font)
 {
-    const QFontMetrics metrics(font);
-    const double cx = averageCharWidth(metrics);
-    const double cy = metrics.height();
+    // The base of a font is measured once: a dialog converts every control
+    // with the same font, and shaping the letters is the costly part.
+    struct Base {
+        QString font;
+        double cx = 0;
+        double cy = 0;
+    };
+    static Base last;
+    const QString key = font.key();
+    if (last.font != key) {
+        const QFontMetrics metrics(font);
+        last = {key, averageCharWidth(metrics), double(metrics.height())};
+    }
+    const double cx = last.cx;
+    const double cy = last.cy;
     auto x = [cx](int u) { return int(std::lround(u * cx / 4.0)); };
     auto y = [cy](int u) { return int(std::lround(u * cy / 8.0)); };
     return QRect(x(units.x()), y(units.y()), x(units.width()), y(units.height()));

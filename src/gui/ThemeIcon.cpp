@@ -1,9 +1,13 @@
 #include "gui/ThemeIcon.h"
 
+#include <QIconEngine>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QStringList>
 
-QIcon themeIcon(const QString& name)
+namespace {
+
+void prepareThemes()
 {
     static const bool prepared = [] {
         // Platforms without a desktop theme look only in the data folders.
@@ -21,8 +25,69 @@ QIcon themeIcon(const QString& name)
         return true;
     }();
     Q_UNUSED(prepared);
+}
+
+QIcon lookUp(const QString& name)
+{
+    prepareThemes();
     QIcon icon = QIcon::fromTheme(name);
     if (icon.isNull())
         icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
     return icon;
+}
+
+// Looks the icon up in the theme the first time anything asks about it (paints
+// it, sizes it or asks whether there is one): the first look-up reads the
+// themes' indexes, and menus hold many icons nobody sees before a menu opens.
+class DeferredThemeIcon : public QIconEngine {
+public:
+    explicit DeferredThemeIcon(QString name) : m_name(std::move(name)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        resolved().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return resolved().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return resolved().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return resolved().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return resolved().availableSizes(mode, state);
+    }
+    bool isNull() override { return resolved().isNull(); }
+    QString iconName() override { return resolved().name(); }
+    QString key() const override { return QStringLiteral("DeferredThemeIcon"); }
+    QIconEngine* clone() const override { return new DeferredThemeIcon(*this); }
+
+private:
+    const QIcon& resolved()
+    {
+        if (!m_looked) {
+            m_icon = lookUp(m_name);
+            m_looked = true;
+        }
+        return m_icon;
+    }
+
+    QString m_name;
+    QIcon m_icon;
+    bool m_looked = false;
+};
+
+} // namespace
+
+QIcon themeIcon(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    return QIcon(new DeferredThemeIcon(name));
 }

@@ -6,4 +6,5 @@
 #include <QString>
 
 // The icon of that name (or its "-symbolic" form); null when no theme has it.
+// The theme is searched when the icon is first painted, sized or asked isNull().
 QIcon themeIcon(const QString& name);

@@ -78,6 +78,9 @@ TEST_F(StartupTest, RefusedLogInEndsThroughTheQuitPathAfterTheWholeSequence)
     EXPECT_EQ(AppRuntime.decimalSeparator, QLatin1Char(','));
     EXPECT_EQ(AppRuntime.thousandsSeparator, QLatin1Char('.'));
     EXPECT_EQ(AppVeltoLog, nullptr) << "the quit path releases the activity log";
+    // The windows' icon is the program's own picture, at the sizes a desktop asks for.
+    for (const int size : {16, 32, 48})
+        EXPECT_EQ(AppEnvironment.applicationIcon.pixmap(size, size).size(), QSize(size, size)) << size;
 
     // The write test's traces and the stored resolution stay behind.
     EXPECT_EQ(GETREGISTRYINT(QStringLiteral("Access")), 1);

@@ -54,6 +54,8 @@ TEST(DialogResource, DialogUnitsFollowTheFontMetrics)
               QLineEdit::Password);
     EXPECT_NE(control<QComboBox>(&dialog, QStringLiteral("DOCTORID")), nullptr);
     EXPECT_EQ(control<QLabel>(&dialog, QStringLiteral("TXTUSER"))->text(), QStringLiteral("Ιατρός"));
+    // The keys: a picture of the program's own resources.
+    EXPECT_FALSE(control<QLabel>(&dialog, QStringLiteral("KEYSICON"))->pixmap().isNull());
 
     // A larger font keeps the proportions.
     const auto spec = DialogResource::load(QStringLiteral("DLGStartUp"));
@@ -63,6 +65,11 @@ TEST(DialogResource, DialogUnitsFollowTheFontMetrics)
     DialogResource::build(&big, large);
     EXPECT_NEAR(double(big.width()) / big.height(), double(dialog.width()) / dialog.height(), 0.15);
     EXPECT_GT(big.width(), dialog.width() * 3 / 2);
+    // Back to the first font: its own measure again, not the last one's.
+    QDialog again;
+    DialogResource::build(&again, *spec);
+    EXPECT_EQ(again.size(), dialog.size());
+    EXPECT_EQ(control<QPushButton>(&again, QStringLiteral("OKBUTTON"))->geometry(), ok->geometry());
 }
 
 // Tab onto a link marks it, so Enter opens it; Tab past the last link goes on

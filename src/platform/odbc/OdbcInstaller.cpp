@@ -1,5 +1,7 @@
 #include "platform/odbc/OdbcInstaller.h"
 
+#include <cstring>
+
 #include <odbcinst.h>
 #include <sqlext.h>
 
@@ -109,11 +111,14 @@ QStringList installedDrivers() {
     WORD length = 0;
     if (!SQLGetInstalledDrivers(buffer, sizeof buffer, &length))
         return {};
+    // Names end in a zero each; an empty name ends the list. Read without
+    // copying the whole buffer: most of it is empty.
     QStringList drivers;
-    for (const QByteArray& name : QByteArray(buffer, sizeof buffer).split('\0')) {
-        if (name.isEmpty())
-            break;
-        drivers << QString::fromUtf8(name);
+    const char* const end = buffer + sizeof buffer;
+    for (const char* name = buffer; name < end && *name;) {
+        const size_t size = strnlen(name, size_t(end - name));
+        drivers << QString::fromUtf8(name, qsizetype(size));
+        name += size + 1;
     }
     return drivers;
 }
