@@ -248,7 +248,10 @@ int APP::run()
             return 0; // the second stage has ended the program
         }
         // The start-up's screens and reads are gone: their memory goes back.
-        QTimer::singleShot(0, this, [] { releaseFreedMemory(); });
+        QTimer::singleShot(0, this, [] {
+            releaseAppSqlCache();
+            releaseFreedMemory();
+        });
         traceStartupStep("EXEC");
         const int code = EXEC();
         AppShellWindow = nullptr;

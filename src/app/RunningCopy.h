@@ -1,7 +1,9 @@
 // Finds a copy of the program that is already running for this user and asks
 // it to come to the front. The first copy holds a lock file in the per-user
 // temporary folder and listens on a local socket beside it; a later copy finds
-// the lock taken, sends a request over the socket and ends.
+// the lock taken, sends a request over the socket and ends. The socket is a
+// plain Unix-domain one watched by the message loop: the program needs no
+// network library for it.
 #pragma once
 
 #include <QLockFile>
@@ -9,7 +11,7 @@
 #include <QString>
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 class QWidget;
 
 class RunningCopy : public QObject {
@@ -33,9 +35,11 @@ Q_SIGNALS:
 
 private:
     void listen();
+    void acceptRequests();
+    void answer(QSocketNotifier* connection);
     bool askRunningCopy();
     QString m_lockPath;
     QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    int m_listening = -1; // the socket listening for requests
 };

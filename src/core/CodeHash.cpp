@@ -1,8 +1,9 @@
 #include "core/CodeHash.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QtEndian>
 #include <optional>
 
 namespace codehash {
@@ -15,8 +16,7 @@ constexpr int kHashBytes = 32;
 
 QByteArray derive(const QString& code, const QByteArray& salt, int rounds)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, code.toUtf8(), salt,
-                                              rounds, kHashBytes);
+    return pbkdf2Sha256(code.toUtf8(), salt, rounds, kHashBytes);
 }
 
 constexpr auto kBase64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
@@ -87,6 +87,30 @@ bool equalConstantTime(const QByteArray& a, const QByteArray& b)
         difference |= unsigned(x ^ y);
     }
     return difference == 0;
+}
+
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int rounds, int length)
+{
+    QByteArray key;
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password);
+    for (quint32 block = 1; key.size() < length; ++block) {
+        QByteArray index(4, Qt::Uninitialized);
+        qToBigEndian(block, index.data());
+        hmac.reset();
+        hmac.addData(salt);
+        hmac.addData(index);
+        QByteArray u = hmac.result();
+        QByteArray t = u;
+        for (int round = 1; round < rounds; ++round) {
+            hmac.reset();
+            hmac.addData(u);
+            u = hmac.result();
+            for (qsizetype i = 0; i < t.size(); ++i)
+                t[i] = char(t[i] ^ u[i]);
+        }
+        key += t;
+    }
+    return key.left(length);
 }
 
 } // namespace codehash

@@ -20,5 +20,7 @@ bool matchesHash(const QString& stored, const QString& typed);
 bool matchesStored(const QString& stored, const QString& typed);
 // Equality in time independent of where the texts differ.
 bool equalConstantTime(const QByteArray& a, const QByteArray& b);
+// PBKDF2 with HMAC-SHA-256 (RFC 8018): `length` bytes derived from the password.
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int rounds, int length);
 
 } // namespace codehash

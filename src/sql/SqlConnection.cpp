@@ -1,5 +1,7 @@
 #include "sql/SqlConnection.h"
 
+#include "platform/odbc/OdbcStatement.h"
+
 namespace {
 std::unique_ptr<odbc::Connection> g_connection;
 }
@@ -22,6 +24,14 @@ void dropAppSqlConnection()
 const SqlDialect& appSqlDialect()
 {
     return g_connection ? SqlDialect::forConnection(*g_connection) : SqlDialect::forDbmsName(QString());
+}
+
+void releaseAppSqlCache()
+{
+    if (!g_connection || !g_connection->isOpen() || appSqlDialect().kind() != SqlDialect::Kind::SQLite)
+        return;
+    odbc::Statement shrink(*g_connection);
+    shrink.execute(QStringLiteral("PRAGMA shrink_memory"));
 }
 
 ScopedAppSqlConnection::ScopedAppSqlConnection(const QString& dataSource, const odbc::Attributes& attributes)

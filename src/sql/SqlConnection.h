@@ -15,6 +15,10 @@ void setAppSqlConnection(std::unique_ptr<odbc::Connection> connection);
 void dropAppSqlConnection();
 // The dialect of the application connection (SQLite's when none is open).
 const SqlDialect& appSqlDialect();
+// Gives back the memory SQLite keeps for the pages the application connection
+// has read (its page cache); later statements read them again from the file,
+// which the system's cache still holds. Nothing on other servers.
+void releaseAppSqlCache();
 
 // Opens a data source and makes it the application connection for the life of
 // the object, restoring none afterwards (tests, tools).

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostInfo>
+#include <QSysInfo>
 #include <QMutex>
 #include <QRegularExpression>
 #include <memory>
@@ -67,7 +67,7 @@ void record(const QString& sql, const QDateTime& started, bool)
 {
     if (!writes(sql))
         return;
-    static const QString host = QHostInfo::localHostName();
+    static const QString host = QSysInfo::machineHostName();
     const Event event{started, QDateTime::currentDateTime(), host,
                       QCoreApplication::applicationName(),
                       QString::number(QCoreApplication::applicationPid()), sql};

@@ -4,10 +4,10 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
+#include "core/CodeHash.h"
 #include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
 
@@ -22,8 +22,7 @@ constexpr int kSaltBytes = 16;
 
 QByteArray derive(const QString& password, const QByteArray& salt, int rounds)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              rounds, 32);
+    return codehash::pbkdf2Sha256(password.toUtf8(), salt, rounds, 32);
 }
 
 // Compares every byte whatever the first difference.

@@ -1,5 +1,5 @@
 // Sound capture and playback behind a small interface of ours: Qt Multimedia's
-// default input and output devices in the program, a wave-file source and a
+// default input and output devices in the program (platform/audio/QtAudioModule.cpp), a wave-file source and a
 // paced sink where a machine has no sound card (the tests, a headless CI).
 #pragma once
 
@@ -40,8 +40,11 @@ public:
     virtual bool showMixer(int direction) = 0;
 };
 
-// The backend in force: Qt Multimedia unless replaced.
+// The backend in force: Qt Multimedia unless replaced, loaded with the first
+// call (a module beside the program). Without the module every device fails
+// to start, as on a machine without a sound card; audioBackendError() says why.
 AudioBackend& audioBackend();
+QString audioBackendError();
 // Replaces it (tests); nullptr restores Qt Multimedia.
 void setAudioBackend(std::unique_ptr<AudioBackend> backend);
 

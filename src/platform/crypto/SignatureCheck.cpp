@@ -3,9 +3,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <memory>
-#include <openssl/bio.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
+
+#include "platform/crypto/CryptoLibrary.h"
 
 namespace signaturecheck {
 
@@ -32,19 +31,25 @@ bool verify(const QByteArray& data, const QByteArray& signature, const QByteArra
         return fail("no trusted public key is set");
     if (signature.isEmpty())
         return fail("no signature");
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size())),
-                                                  &BIO_free);
+    if (!cryptoapi::load()) {
+        if (reason)
+            *reason = cryptoapi::loadError();
+        return false;
+    }
+    const cryptoapi::Functions& c = cryptoapi::fn();
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(c.BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size())),
+                                                  c.BIO_free);
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr, &EVP_PKEY_free);
+        bio ? c.PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr, c.EVP_PKEY_free);
     if (!key)
         return fail("the trusted public key cannot be read");
-    const int type = EVP_PKEY_get_base_id(key.get());
+    const int type = c.EVP_PKEY_get_base_id(key.get());
     // Ed25519 and Ed448 sign the message itself; the others its SHA-256 digest.
-    const EVP_MD* digest = type == EVP_PKEY_ED25519 || type == EVP_PKEY_ED448 ? nullptr : EVP_sha256();
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, digest, nullptr, key.get()) != 1)
+    const EVP_MD* digest = type == EVP_PKEY_ED25519 || type == EVP_PKEY_ED448 ? nullptr : c.EVP_sha256();
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(c.EVP_MD_CTX_new(), c.EVP_MD_CTX_free);
+    if (!context || c.EVP_DigestVerifyInit(context.get(), nullptr, digest, nullptr, key.get()) != 1)
         return fail("the signature cannot be checked with this key");
-    const int verdict = EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
+    const int verdict = c.EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
                                          size_t(signature.size()),
                                          reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
     if (verdict != 1)

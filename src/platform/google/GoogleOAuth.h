@@ -1,4 +1,5 @@
-// OAuth 2.0 with Google for an installed program (Qt Network Authorization):
+// OAuth 2.0 with Google for an installed program (Qt Network Authorization, in
+// a module loaded with the first sign-in: OAuthFlow.h):
 // the authorization-code flow in the system browser with a loopback redirect
 // on 127.0.0.1, the state check and PKCE (S256), and the refresh-token grant
 // that later runs need no browser for. The access token lives in memory only;
@@ -11,21 +12,12 @@
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include "platform/google/GoogleApi.h"
-
-class QEventLoop;
-class QNetworkAccessManager;
-class QOAuth2AuthorizationCodeFlow;
-
-struct OAuthClient {
-    QString clientId;
-    QString clientSecret; // an installed program's "secret" is not secret, but Google asks for it
-};
+#include "platform/google/OAuthFlow.h"
 
 class GoogleOAuth : public QObject {
     Q_OBJECT
@@ -34,7 +26,7 @@ public:
                 QObject* parent = nullptr);
     ~GoogleOAuth() override;
 
-    enum class Outcome { Granted, Failed, Interrupted, TimedOut };
+    using Outcome = OAuthOutcome;
 
     // With a refresh token, the refresh grant (no browser); without one, the
     // browser flow: launchBrowser() asks the caller to open the address.
@@ -45,7 +37,8 @@ public:
     QString accessToken() const { return m_accessToken; }
     QString refreshToken() const { return m_refreshToken; }
     QDateTime expiry() const { return m_expiry; }
-    // Why the last authorize() did not grant (the provider's words when it gave any).
+    // Why the last authorize() did not grant (the provider's words when it gave
+    // any, or why the flow's module could not be loaded).
     QString error() const { return m_error; }
 
     // The signed-in identity's e-mail (openid email scope), read from the
@@ -62,9 +55,6 @@ Q_SIGNALS:
     void launchBrowser(const QUrl& url);
 
 private:
-    void finish(Outcome outcome, const QString& error = QString());
-    QNetworkAccessManager* makeNetworkManager();
-
     GoogleEndpoints m_endpoints;
     OAuthClient m_client;
     QStringList m_scopes;
@@ -72,6 +62,5 @@ private:
     QString m_refreshToken;
     QDateTime m_expiry;
     QString m_error;
-    QPointer<QEventLoop> m_loop;
-    Outcome m_outcome = Outcome::Failed;
+    OAuthFlowRunner* m_flow = nullptr; // while authorize() runs
 };

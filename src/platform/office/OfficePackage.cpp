@@ -3,7 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
-#include <zip.h>
+
+#include "platform/zip/ZipLibrary.h"
 
 namespace office {
 
@@ -11,22 +12,22 @@ namespace {
 
 QString zipErrorText(int code) {
     zip_error_t failure;
-    zip_error_init_with_code(&failure, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&failure));
-    zip_error_fini(&failure);
+    zipapi::fn().zip_error_init_with_code(&failure, code);
+    const QString text = QString::fromUtf8(zipapi::fn().zip_error_strerror(&failure));
+    zipapi::fn().zip_error_fini(&failure);
     return text;
 }
 
 // Reads at most `limit` bytes of an entry; more than that is a failure.
 bool readEntry(zip_t* zip, zip_uint64_t index, qint64 limit, QByteArray* data) {
-    zip_file_t* file = zip_fopen_index(zip, index, 0);
+    zip_file_t* file = zipapi::fn().zip_fopen_index(zip, index, 0);
     if (!file)
         return false;
     data->clear();
     char buffer[65536];
     bool ok = true;
     for (;;) {
-        const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+        const zip_int64_t got = zipapi::fn().zip_fread(file, buffer, sizeof buffer);
         if (got < 0) {
             ok = false;
             break;
@@ -39,7 +40,7 @@ bool readEntry(zip_t* zip, zip_uint64_t index, qint64 limit, QByteArray* data) {
         }
         data->append(buffer, qsizetype(got));
     }
-    zip_fclose(file);
+    zipapi::fn().zip_fclose(file);
     return ok;
 }
 
@@ -57,15 +58,19 @@ bool safeEntryName(const QString& name) {
 
 bool Package::open(const QString& path, QString* error) {
     m_entries.clear();
+    if (!zipapi::load()) {
+        *error = zipapi::loadError();
+        return false;
+    }
     int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    zip_t* zip = zipapi::fn().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!zip) {
         *error = QStringLiteral("cannot open %1: %2").arg(path, zipErrorText(code));
         return false;
     }
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    const zip_int64_t count = zipapi::fn().zip_get_num_entries(zip, 0);
     if (count > MaxEntries) {
-        zip_discard(zip);
+        zipapi::fn().zip_discard(zip);
         *error = QStringLiteral("%1 holds too many entries").arg(path);
         return false;
     }
@@ -73,15 +78,15 @@ bool Package::open(const QString& path, QString* error) {
     qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        if (zip_stat_index(zip, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
-            zip_discard(zip);
+        if (zipapi::fn().zip_stat_index(zip, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+            zipapi::fn().zip_discard(zip);
             *error = QStringLiteral("%1: entry %2 cannot be read").arg(path).arg(i);
             return false;
         }
         Entry entry;
         entry.name = QString::fromUtf8(stat.name);
         if (!safeEntryName(entry.name) || seen.contains(entry.name)) {
-            zip_discard(zip);
+            zipapi::fn().zip_discard(zip);
             *error = QStringLiteral("%1: refused entry name \"%2\"").arg(path, entry.name);
             return false;
         }
@@ -91,7 +96,7 @@ bool Package::open(const QString& path, QString* error) {
         entry.stored = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_STORE;
         if (!readEntry(zip, zip_uint64_t(i), std::min(MaxEntrySize, MaxTotalSize - total),
                        &entry.data)) {
-            zip_discard(zip);
+            zipapi::fn().zip_discard(zip);
             *error = QStringLiteral("%1: entry \"%2\" is damaged or too large")
                          .arg(path, entry.name);
             return false;
@@ -99,7 +104,7 @@ bool Package::open(const QString& path, QString* error) {
         total += entry.data.size();
         m_entries << entry;
     }
-    zip_discard(zip);
+    zipapi::fn().zip_discard(zip);
     return true;
 }
 
@@ -144,57 +149,61 @@ QString Package::freeName(const QString& folder, const QString& stem,
 }
 
 bool Package::save(const QString& path, QString* error) const {
-    zip_error_t failure;
-    zip_error_init(&failure);
-    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &failure);
-    zip_t* zip = memory ? zip_open_from_source(memory, ZIP_TRUNCATE, &failure) : nullptr;
-    if (!zip) {
-        *error = QStringLiteral("cannot build the package: %1")
-                     .arg(QString::fromUtf8(zip_error_strerror(&failure)));
-        zip_error_fini(&failure);
-        if (memory)
-            zip_source_free(memory);
+    if (!zipapi::load()) {
+        *error = zipapi::loadError();
         return false;
     }
-    zip_error_fini(&failure);
-    zip_source_keep(memory);
+    zip_error_t failure;
+    zipapi::fn().zip_error_init(&failure);
+    zip_source_t* memory = zipapi::fn().zip_source_buffer_create(nullptr, 0, 0, &failure);
+    zip_t* zip = memory ? zipapi::fn().zip_open_from_source(memory, ZIP_TRUNCATE, &failure) : nullptr;
+    if (!zip) {
+        *error = QStringLiteral("cannot build the package: %1")
+                     .arg(QString::fromUtf8(zipapi::fn().zip_error_strerror(&failure)));
+        zipapi::fn().zip_error_fini(&failure);
+        if (memory)
+            zipapi::fn().zip_source_free(memory);
+        return false;
+    }
+    zipapi::fn().zip_error_fini(&failure);
+    zipapi::fn().zip_source_keep(memory);
     for (const Entry& entry : m_entries) {
         // The entries' bytes live until zip_close below has read them.
         zip_source_t* source =
-            zip_source_buffer(zip, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+            zipapi::fn().zip_source_buffer(zip, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
         const zip_int64_t index =
-            source ? zip_file_add(zip, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8)
+            source ? zipapi::fn().zip_file_add(zip, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8)
                    : -1;
         if (index < 0 ||
-            zip_set_file_compression(zip, zip_uint64_t(index),
+            zipapi::fn().zip_set_file_compression(zip, zip_uint64_t(index),
                                      entry.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0) {
             if (source && index < 0)
-                zip_source_free(source);
+                zipapi::fn().zip_source_free(source);
             *error = QStringLiteral("cannot add %1: %2")
-                         .arg(entry.name, QString::fromUtf8(zip_strerror(zip)));
-            zip_discard(zip);
-            zip_source_free(memory);
+                         .arg(entry.name, QString::fromUtf8(zipapi::fn().zip_strerror(zip)));
+            zipapi::fn().zip_discard(zip);
+            zipapi::fn().zip_source_free(memory);
             return false;
         }
     }
-    if (zip_close(zip) != 0) {
+    if (zipapi::fn().zip_close(zip) != 0) {
         *error = QStringLiteral("cannot build the package: %1")
-                     .arg(QString::fromUtf8(zip_strerror(zip)));
-        zip_discard(zip);
-        zip_source_free(memory);
+                     .arg(QString::fromUtf8(zipapi::fn().zip_strerror(zip)));
+        zipapi::fn().zip_discard(zip);
+        zipapi::fn().zip_source_free(memory);
         return false;
     }
     QByteArray bytes;
     zip_stat_t stat;
-    if (zip_source_open(memory) == 0) {
-        if (zip_source_stat(memory, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
+    if (zipapi::fn().zip_source_open(memory) == 0) {
+        if (zipapi::fn().zip_source_stat(memory, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
             bytes.resize(qsizetype(stat.size));
-            if (zip_source_read(memory, bytes.data(), stat.size) != zip_int64_t(stat.size))
+            if (zipapi::fn().zip_source_read(memory, bytes.data(), stat.size) != zip_int64_t(stat.size))
                 bytes.clear();
         }
-        zip_source_close(memory);
+        zipapi::fn().zip_source_close(memory);
     }
-    zip_source_free(memory);
+    zipapi::fn().zip_source_free(memory);
     if (bytes.isEmpty()) {
         *error = QStringLiteral("cannot build the package");
         return false;

@@ -5,7 +5,8 @@
 #include <QFile>
 #include <QMap>
 #include <QXmlStreamReader>
-#include <zip.h>
+
+#include "platform/zip/ZipLibrary.h"
 
 namespace xlsx {
 
@@ -15,34 +16,38 @@ struct Archive {
     zip_t* zip = nullptr;
     ~Archive() {
         if (zip)
-            zip_discard(zip);
+            zipapi::fn().zip_discard(zip);
     }
 };
 
 bool openArchive(const QString& path, int flags, Archive* archive, QString* error) {
+    if (!zipapi::load()) {
+        *error = zipapi::loadError();
+        return false;
+    }
     int code = 0;
-    archive->zip = zip_open(QFile::encodeName(path).constData(), flags, &code);
+    archive->zip = zipapi::fn().zip_open(QFile::encodeName(path).constData(), flags, &code);
     if (archive->zip)
         return true;
     zip_error_t failure;
-    zip_error_init_with_code(&failure, code);
+    zipapi::fn().zip_error_init_with_code(&failure, code);
     *error = QStringLiteral("cannot open the workbook %1: %2")
-                 .arg(path, QString::fromUtf8(zip_error_strerror(&failure)));
-    zip_error_fini(&failure);
+                 .arg(path, QString::fromUtf8(zipapi::fn().zip_error_strerror(&failure)));
+    zipapi::fn().zip_error_fini(&failure);
     return false;
 }
 
 // The entry's bytes; none when the entry is missing.
 std::optional<QByteArray> entry(zip_t* zip, const QString& name) {
     zip_stat_t stat;
-    if (zip_stat(zip, name.toUtf8().constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    if (zipapi::fn().zip_stat(zip, name.toUtf8().constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
         return std::nullopt;
-    zip_file_t* file = zip_fopen(zip, name.toUtf8().constData(), 0);
+    zip_file_t* file = zipapi::fn().zip_fopen(zip, name.toUtf8().constData(), 0);
     if (!file)
         return std::nullopt;
     QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
-    const zip_int64_t read = zip_fread(file, data.data(), stat.size);
-    zip_fclose(file);
+    const zip_int64_t read = zipapi::fn().zip_fread(file, data.data(), stat.size);
+    zipapi::fn().zip_fclose(file);
     if (read != zip_int64_t(stat.size))
         return std::nullopt;
     return data;

@@ -11,7 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <xlsxwriter.h>
+
+#include "platform/office/XlsxLibrary.h"
 
 namespace xlsx {
 
@@ -52,29 +53,29 @@ lxw_format* formatFor(lxw_workbook* book, QMap<QString, lxw_format*>& cache, con
     const QString key = styleKey(s);
     if (lxw_format* known = cache.value(key))
         return known;
-    lxw_format* f = workbook_add_format(book);
+    lxw_format* f = xlsxapi::fn().workbook_add_format(book);
     if (!s.numberFormat.isEmpty())
-        format_set_num_format(f, s.numberFormat.toUtf8().constData());
+        xlsxapi::fn().format_set_num_format(f, s.numberFormat.toUtf8().constData());
     if (!s.fontName.isEmpty())
-        format_set_font_name(f, s.fontName.toUtf8().constData());
+        xlsxapi::fn().format_set_font_name(f, s.fontName.toUtf8().constData());
     if (s.fontSize > 0)
-        format_set_font_size(f, s.fontSize);
+        xlsxapi::fn().format_set_font_size(f, s.fontSize);
     if (s.bold)
-        format_set_bold(f);
+        xlsxapi::fn().format_set_bold(f);
     if (s.italic)
-        format_set_italic(f);
+        xlsxapi::fn().format_set_italic(f);
     if (s.underline)
-        format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        xlsxapi::fn().format_set_underline(f, LXW_UNDERLINE_SINGLE);
     if (s.fontColor)
-        format_set_font_color(f, *s.fontColor);
+        xlsxapi::fn().format_set_font_color(f, *s.fontColor);
     if (s.fillColor) {
-        format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, *s.fillColor);
+        xlsxapi::fn().format_set_pattern(f, LXW_PATTERN_SOLID);
+        xlsxapi::fn().format_set_bg_color(f, *s.fillColor);
     }
     if (s.wrap)
-        format_set_text_wrap(f);
+        xlsxapi::fn().format_set_text_wrap(f);
     if (s.rotation != 0)
-        format_set_rotation(f, int16_t(s.rotation));
+        xlsxapi::fn().format_set_rotation(f, int16_t(s.rotation));
     static const uint8_t horizontal[] = {
         LXW_ALIGN_NONE, LXW_ALIGN_LEFT,    LXW_ALIGN_CENTER,        LXW_ALIGN_RIGHT,
         LXW_ALIGN_FILL, LXW_ALIGN_JUSTIFY, LXW_ALIGN_CENTER_ACROSS, LXW_ALIGN_DISTRIBUTED};
@@ -85,15 +86,15 @@ lxw_format* formatFor(lxw_workbook* book, QMap<QString, lxw_format*>& cache, con
                                        LXW_ALIGN_VERTICAL_JUSTIFY,
                                        LXW_ALIGN_VERTICAL_DISTRIBUTED};
     if (s.hAlign > HAlignNone && s.hAlign <= HAlignDistributed)
-        format_set_align(f, horizontal[s.hAlign]);
+        xlsxapi::fn().format_set_align(f, horizontal[s.hAlign]);
     if (s.vAlign > VAlignNone && s.vAlign <= VAlignDistributed)
-        format_set_align(f, vertical[s.vAlign]);
+        xlsxapi::fn().format_set_align(f, vertical[s.vAlign]);
     using EdgeSetter = void (*)(lxw_format*, uint8_t);
     using ColorSetter = void (*)(lxw_format*, lxw_color_t);
-    static const EdgeSetter edges[] = {format_set_top, format_set_right, format_set_bottom,
-                                       format_set_left};
-    static const ColorSetter colors[] = {format_set_top_color, format_set_right_color,
-                                         format_set_bottom_color, format_set_left_color};
+    const xlsxapi::Functions& x = xlsxapi::fn();
+    const EdgeSetter edges[] = {x.format_set_top, x.format_set_right, x.format_set_bottom, x.format_set_left};
+    const ColorSetter colors[] = {x.format_set_top_color, x.format_set_right_color, x.format_set_bottom_color,
+                                  x.format_set_left_color};
     for (int edge = EdgeTop; edge <= EdgeLeft; ++edge) {
         const Border& border = s.borders[edge];
         if (!border.style)
@@ -115,10 +116,10 @@ lxw_error writeValue(lxw_worksheet* sheet, int row, int column, const QVariant& 
     case QMetaType::ULongLong:
     case QMetaType::Double:
     case QMetaType::Float:
-        return worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), value.toDouble(),
+        return xlsxapi::fn().worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), value.toDouble(),
                                       format);
     case QMetaType::Bool:
-        return worksheet_write_boolean(sheet, lxw_row_t(row), lxw_col_t(column), value.toBool(),
+        return xlsxapi::fn().worksheet_write_boolean(sheet, lxw_row_t(row), lxw_col_t(column), value.toBool(),
                                        format);
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
@@ -126,12 +127,12 @@ lxw_error writeValue(lxw_worksheet* sheet, int row, int column, const QVariant& 
         lxw_datetime when{stamp.date().year(),   stamp.date().month(),
                           stamp.date().day(),    stamp.time().hour(),
                           stamp.time().minute(), double(stamp.time().second())};
-        return worksheet_write_datetime(sheet, lxw_row_t(row), lxw_col_t(column), &when, format);
+        return xlsxapi::fn().worksheet_write_datetime(sheet, lxw_row_t(row), lxw_col_t(column), &when, format);
     }
     default:
         if (value.isNull() || value.toString().isEmpty())
-            return worksheet_write_blank(sheet, lxw_row_t(row), lxw_col_t(column), format);
-        return worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column),
+            return xlsxapi::fn().worksheet_write_blank(sheet, lxw_row_t(row), lxw_col_t(column), format);
+        return xlsxapi::fn().worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column),
                                       value.toString().toUtf8().constData(), format);
     }
 }
@@ -375,9 +376,13 @@ bool Workbook::save(const QString& path, const QString& tempFolder, QString* err
     const QByteArray partialName = QFile::encodeName(partial.fileName());
     const QByteArray tempDir =
         QFile::encodeName(tempFolder.isEmpty() ? QDir::tempPath() : tempFolder);
+    if (!xlsxapi::load()) {
+        *error = xlsxapi::loadError();
+        return false;
+    }
     lxw_workbook_options options{};
     options.tmpdir = const_cast<char*>(tempDir.constData());
-    lxw_workbook* book = workbook_new_opt(partialName.constData(), &options);
+    lxw_workbook* book = xlsxapi::fn().workbook_new_opt(partialName.constData(), &options);
     if (!book) {
         *error = QStringLiteral("cannot start the workbook %1").arg(path);
         return false;
@@ -386,7 +391,7 @@ bool Workbook::save(const QString& path, const QString& tempFolder, QString* err
     lxw_doc_properties properties{};
     if (!title.isEmpty()) {
         properties.title = const_cast<char*>(titleText.constData());
-        workbook_set_properties(book, &properties);
+        xlsxapi::fn().workbook_set_properties(book, &properties);
     }
     QMap<QString, lxw_format*> formats;
     QList<Sheet> sheets = m_sheets;
@@ -397,20 +402,20 @@ bool Workbook::save(const QString& path, const QString& tempFolder, QString* err
     QString failure;
     for (const Sheet& s : sheets) {
         lxw_worksheet* sheet =
-            workbook_add_worksheet(book, s.name.isEmpty() ? nullptr : s.name.toUtf8().constData());
+            xlsxapi::fn().workbook_add_worksheet(book, s.name.isEmpty() ? nullptr : s.name.toUtf8().constData());
         if (!sheet) {
             failure = QStringLiteral("the worksheet name \"%1\" is not allowed").arg(s.name);
             break;
         }
         if (s.landscape)
-            worksheet_set_landscape(sheet);
+            xlsxapi::fn().worksheet_set_landscape(sheet);
         if (!s.gridLines)
-            worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
+            xlsxapi::fn().worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
         for (auto it = s.columnWidths.cbegin(); it != s.columnWidths.cend(); ++it)
-            worksheet_set_column(sheet, lxw_col_t(it.key()), lxw_col_t(it.key()), it.value(),
+            xlsxapi::fn().worksheet_set_column(sheet, lxw_col_t(it.key()), lxw_col_t(it.key()), it.value(),
                                  nullptr);
         for (auto it = s.rowHeights.cbegin(); it != s.rowHeights.cend(); ++it)
-            worksheet_set_row(sheet, lxw_row_t(it.key()), it.value(), nullptr);
+            xlsxapi::fn().worksheet_set_row(sheet, lxw_row_t(it.key()), it.value(), nullptr);
         for (auto it = s.cells.cbegin(); it != s.cells.cend() && failure.isEmpty(); ++it) {
             const lxw_error result = writeValue(sheet, it.key().first, it.key().second, it->value,
                                                 formatFor(book, formats, it->style));
@@ -418,14 +423,14 @@ bool Workbook::save(const QString& path, const QString& tempFolder, QString* err
                 failure = QStringLiteral("cell %1%2 of \"%3\": %4")
                               .arg(columnLetters(it.key().second))
                               .arg(it.key().first + 1)
-                              .arg(s.name, QString::fromUtf8(lxw_strerror(result)));
+                              .arg(s.name, QString::fromUtf8(xlsxapi::fn().lxw_strerror(result)));
         }
         for (const Picture& picture : s.pictures) {
             const QByteArray file = QFile::encodeName(picture.file);
             QByteArray description = picture.description.toUtf8();
             lxw_image_options imageOptions{};
             imageOptions.description = description.data();
-            if (worksheet_insert_image_opt(sheet, lxw_row_t(picture.at.row),
+            if (xlsxapi::fn().worksheet_insert_image_opt(sheet, lxw_row_t(picture.at.row),
                                            lxw_col_t(picture.at.column), file.constData(),
                                            &imageOptions) != LXW_NO_ERROR) {
                 failure = QStringLiteral("the picture %1 cannot be placed").arg(picture.file);
@@ -435,14 +440,14 @@ bool Workbook::save(const QString& path, const QString& tempFolder, QString* err
         for (const CellBlock& m : s.merges) {
             const Cell first = s.cells.value(qMakePair(m.first.row, m.first.column));
             lxw_format* format = formatFor(book, formats, first.style);
-            worksheet_merge_range(sheet, lxw_row_t(m.first.row), lxw_col_t(m.first.column),
+            xlsxapi::fn().worksheet_merge_range(sheet, lxw_row_t(m.first.row), lxw_col_t(m.first.column),
                                   lxw_row_t(m.last.row), lxw_col_t(m.last.column), "", format);
             writeValue(sheet, m.first.row, m.first.column, first.value, format);
         }
     }
-    const lxw_error closed = workbook_close(book);
+    const lxw_error closed = xlsxapi::fn().workbook_close(book);
     if (failure.isEmpty() && closed != LXW_NO_ERROR)
-        failure = QString::fromUtf8(lxw_strerror(closed));
+        failure = QString::fromUtf8(xlsxapi::fn().lxw_strerror(closed));
     if (!failure.isEmpty()) {
         *error = QStringLiteral("cannot write the workbook %1: %2").arg(path, failure);
         return false;

@@ -1,46 +1,10 @@
 #include "platform/scanner/ScannerLibraries.h"
 
 #include <cstdarg>
-#include <dlfcn.h>
-#include <mutex>
+
+#include "platform/system/LoadedLibrary.h"
 
 namespace {
-
-// One library, opened with its first use and kept for the rest of the process.
-class LoadedLibrary {
-public:
-    explicit LoadedLibrary(const char* soname) : m_soname(soname) {}
-
-    void* symbol(const char* name)
-    {
-        std::call_once(m_once, [this] {
-            m_handle = dlopen(m_soname, RTLD_NOW | RTLD_LOCAL);
-            if (!m_handle)
-                m_error = QStringLiteral("%1 could not be loaded: %2")
-                              .arg(QLatin1String(m_soname), QString::fromLocal8Bit(dlerror()));
-        });
-        if (!m_handle)
-            return nullptr;
-        void* found = dlsym(m_handle, name);
-        if (!found) {
-            std::lock_guard<std::mutex> lock(m_errorLock);
-            m_error = QStringLiteral("%1 has no %2").arg(QLatin1String(m_soname), QLatin1String(name));
-        }
-        return found;
-    }
-    QString error()
-    {
-        std::lock_guard<std::mutex> lock(m_errorLock);
-        return m_error;
-    }
-
-private:
-    const char* m_soname;
-    std::once_flag m_once;
-    void* m_handle = nullptr;
-    std::mutex m_errorLock;
-    QString m_error;
-};
 
 LoadedLibrary& saneLibrary()
 {

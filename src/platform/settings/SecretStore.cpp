@@ -6,9 +6,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryFile>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
+#include "platform/crypto/CryptoLibrary.h"
 #include "platform/settings/AppPaths.h"
 
 namespace secretstore {
@@ -48,8 +47,10 @@ QByteArray workstationKey(bool create)
     QByteArray key = readAll(keyFile());
     if (key.size() == kKeyBytes || !create)
         return key.size() == kKeyBytes ? key : QByteArray();
+    if (!cryptoapi::load())
+        return {};
     key.resize(kKeyBytes);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeyBytes) != 1 ||
+    if (cryptoapi::fn().RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeyBytes) != 1 ||
         !writePrivate(keyFile(), key))
         return {};
     return key;
@@ -74,9 +75,10 @@ bool writeStore(const QMap<QString, QByteArray>& values)
     return writePrivate(storeFile(), text);
 }
 
+// Only once libcrypto is loaded.
 struct CipherContext {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
+    EVP_CIPHER_CTX* ctx = cryptoapi::fn().EVP_CIPHER_CTX_new();
+    ~CipherContext() { cryptoapi::fn().EVP_CIPHER_CTX_free(ctx); }
 };
 
 const unsigned char* bytes(const QByteArray& data)
@@ -87,22 +89,24 @@ const unsigned char* bytes(const QByteArray& data)
 // nonce | ciphertext | tag
 QByteArray sealWith(const QByteArray& key, const QString& name, const QByteArray& plain)
 {
+    if (!cryptoapi::load())
+        return {};
     QByteArray nonce(kNonceBytes, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), kNonceBytes) != 1)
+    if (cryptoapi::fn().RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), kNonceBytes) != 1)
         return {};
     const QByteArray aad = name.toUtf8();
     CipherContext c;
     QByteArray out(plain.size() + 16, Qt::Uninitialized);
     QByteArray tag(kTagBytes, Qt::Uninitialized);
     int length = 0, final = 0;
-    if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
-        EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, bytes(key), bytes(nonce)) != 1 ||
-        EVP_EncryptUpdate(c.ctx, nullptr, &length, bytes(aad), int(aad.size())) != 1 ||
-        EVP_EncryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(out.data()), &length, bytes(plain),
+    if (!c.ctx || cryptoapi::fn().EVP_EncryptInit_ex(c.ctx, cryptoapi::fn().EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        cryptoapi::fn().EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
+        cryptoapi::fn().EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, bytes(key), bytes(nonce)) != 1 ||
+        cryptoapi::fn().EVP_EncryptUpdate(c.ctx, nullptr, &length, bytes(aad), int(aad.size())) != 1 ||
+        cryptoapi::fn().EVP_EncryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(out.data()), &length, bytes(plain),
                           int(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(out.data()) + length, &final) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, tag.data()) != 1)
+        cryptoapi::fn().EVP_EncryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(out.data()) + length, &final) != 1 ||
+        cryptoapi::fn().EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, tag.data()) != 1)
         return {};
     out.resize(length + final);
     return nonce + out + tag;
@@ -110,7 +114,7 @@ QByteArray sealWith(const QByteArray& key, const QString& name, const QByteArray
 
 QByteArray openWith(const QByteArray& key, const QString& name, const QByteArray& sealed)
 {
-    if (sealed.size() < kNonceBytes + kTagBytes)
+    if (sealed.size() < kNonceBytes + kTagBytes || !cryptoapi::load())
         return {};
     const QByteArray nonce = sealed.left(kNonceBytes);
     const QByteArray body = sealed.mid(kNonceBytes, sealed.size() - kNonceBytes - kTagBytes);
@@ -119,14 +123,14 @@ QByteArray openWith(const QByteArray& key, const QString& name, const QByteArray
     CipherContext c;
     QByteArray out(body.size() + 16, Qt::Uninitialized);
     int length = 0, final = 0;
-    if (!c.ctx || EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
-        EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, bytes(key), bytes(nonce)) != 1 ||
-        EVP_DecryptUpdate(c.ctx, nullptr, &length, bytes(aad), int(aad.size())) != 1 ||
-        EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(out.data()), &length, bytes(body),
+    if (!c.ctx || cryptoapi::fn().EVP_DecryptInit_ex(c.ctx, cryptoapi::fn().EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        cryptoapi::fn().EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
+        cryptoapi::fn().EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, bytes(key), bytes(nonce)) != 1 ||
+        cryptoapi::fn().EVP_DecryptUpdate(c.ctx, nullptr, &length, bytes(aad), int(aad.size())) != 1 ||
+        cryptoapi::fn().EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(out.data()), &length, bytes(body),
                           int(body.size())) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) != 1 ||
-        EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(out.data()) + length, &final) != 1)
+        cryptoapi::fn().EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) != 1 ||
+        cryptoapi::fn().EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(out.data()) + length, &final) != 1)
         return {};
     out.resize(length + final);
     return out;

@@ -5,7 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <zip.h>
+
+#include "platform/zip/ZipLibrary.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ QRegularExpression maskPattern(const QString& mask)
 
 QString zipErrorText(zip_t* archive)
 {
-    return archive ? QString::fromLocal8Bit(zip_strerror(archive)) : QString();
+    return archive ? QString::fromLocal8Bit(zipapi::fn().zip_strerror(archive)) : QString();
 }
 
 } // namespace
@@ -64,27 +65,29 @@ int ZipArchive::create(const QString& path, const QString& comment)
         discard();
     m_lastError = 0;
     m_lastErrorText.clear();
+    if (!zipapi::load())
+        return fail(NoLibrary, zipapi::loadError());
     if (QFileInfo::exists(path))
         return fail(Exists, QStringLiteral("the file exists already: ") + path);
     // libzip writes only at close: a folder that is not there fails now.
     if (!QFileInfo(path).absoluteDir().exists())
         return fail(OpenFailed, QStringLiteral("the folder does not exist: ") + QFileInfo(path).absolutePath());
     int error = 0;
-    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_EXCL, &error);
+    m_zip = zipapi::fn().zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_EXCL, &error);
     if (!m_zip) {
         zip_error_t details;
-        zip_error_init_with_code(&details, error);
-        const QString text = QString::fromLocal8Bit(zip_error_strerror(&details));
-        zip_error_fini(&details);
+        zipapi::fn().zip_error_init_with_code(&details, error);
+        const QString text = QString::fromLocal8Bit(zipapi::fn().zip_error_strerror(&details));
+        zipapi::fn().zip_error_fini(&details);
         return fail(OpenFailed, text + QStringLiteral(": ") + path);
     }
     m_writing = true;
     m_path = path;
     if (!comment.isEmpty()) {
         const QByteArray bytes = comment.toUtf8();
-        zip_set_archive_comment(m_zip, bytes.constData(), zip_uint16_t(bytes.size()));
+        zipapi::fn().zip_set_archive_comment(m_zip, bytes.constData(), zip_uint16_t(bytes.size()));
     }
-    zip_register_progress_callback_with_state(
+    zipapi::fn().zip_register_progress_callback_with_state(
         m_zip, 0.01,
         [](zip_t*, double done, void* self) {
             auto* archive = static_cast<ZipArchive*>(self);
@@ -101,8 +104,10 @@ int ZipArchive::open(const QString& path)
         discard();
     m_lastError = 0;
     m_lastErrorText.clear();
+    if (!zipapi::load())
+        return fail(NoLibrary, zipapi::loadError());
     int error = 0;
-    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    m_zip = zipapi::fn().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
     if (!m_zip)
         return fail(OpenFailed, QStringLiteral("the archive could not be opened: ") + path);
     m_writing = false;
@@ -112,24 +117,24 @@ int ZipArchive::open(const QString& path)
 
 int ZipArchive::addOne(const QString& file, const QString& entryName, const QString& comment)
 {
-    zip_source_t* source = zip_source_file(m_zip, QFile::encodeName(file).constData(), 0, -1);
+    zip_source_t* source = zipapi::fn().zip_source_file(m_zip, QFile::encodeName(file).constData(), 0, -1);
     if (!source)
         return fail(AddFailed, zipErrorText(m_zip) + QStringLiteral(": ") + file);
     const zip_int64_t index =
-        zip_file_add(m_zip, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        zipapi::fn().zip_file_add(m_zip, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
-        zip_source_free(source);
+        zipapi::fn().zip_source_free(source);
         return fail(AddFailed, zipErrorText(m_zip) + QStringLiteral(": ") + file);
     }
     // Backups are large: the fastest deflate level keeps packing close to disk speed.
-    zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+    zipapi::fn().zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     if (!comment.isEmpty()) {
         const QByteArray bytes = comment.toUtf8();
-        zip_file_set_comment(m_zip, zip_uint64_t(index), bytes.constData(), zip_uint16_t(bytes.size()),
+        zipapi::fn().zip_file_set_comment(m_zip, zip_uint64_t(index), bytes.constData(), zip_uint16_t(bytes.size()),
                              ZIP_FL_ENC_UTF_8);
     }
     if (!password.isEmpty() &&
-        zip_file_set_encryption(m_zip, zip_uint64_t(index), ZIP_EM_AES_256, password.toUtf8().constData()) != 0)
+        zipapi::fn().zip_file_set_encryption(m_zip, zip_uint64_t(index), ZIP_EM_AES_256, password.toUtf8().constData()) != 0)
         return fail(NoEncryption, zipErrorText(m_zip));
     m_current = file;
     return 0;
@@ -139,7 +144,7 @@ int ZipArchive::addFiles(const QString& masks, const QString& comment)
 {
     if (!m_zip || !m_writing)
         return fail(NotOpen, QStringLiteral("no archive is being created"));
-    if (!password.isEmpty() && !zip_encryption_method_supported(ZIP_EM_AES_256, 1))
+    if (!password.isEmpty() && !zipapi::fn().zip_encryption_method_supported(ZIP_EM_AES_256, 1))
         return fail(NoEncryption, QStringLiteral("AES-256 encryption is not available"));
     const QDir base(basePath.isEmpty() ? QDir::currentPath() : basePath);
     int added = 0;
@@ -171,7 +176,7 @@ int ZipArchive::close()
 {
     if (!m_zip)
         return fail(NotOpen, QStringLiteral("no archive is open"));
-    if (zip_close(m_zip) != 0) {
+    if (zipapi::fn().zip_close(m_zip) != 0) {
         const QString text = zipErrorText(m_zip);
         discard();
         if (m_writing)
@@ -187,20 +192,20 @@ int ZipArchive::close()
 void ZipArchive::discard()
 {
     if (m_zip)
-        zip_discard(m_zip);
+        zipapi::fn().zip_discard(m_zip);
     m_zip = nullptr;
 }
 
 int ZipArchive::fileCount() const
 {
-    return m_zip ? int(zip_get_num_entries(m_zip, 0)) : 0;
+    return m_zip ? int(zipapi::fn().zip_get_num_entries(m_zip, 0)) : 0;
 }
 
 QStringList ZipArchive::entryNames() const
 {
     QStringList names;
     for (int i = 0; i < fileCount(); ++i)
-        names << QString::fromUtf8(zip_get_name(m_zip, zip_uint64_t(i), 0));
+        names << QString::fromUtf8(zipapi::fn().zip_get_name(m_zip, zip_uint64_t(i), 0));
     return names;
 }
 
@@ -208,7 +213,7 @@ quint32 ZipArchive::entryUnixMode(int index) const
 {
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (!m_zip || zip_file_get_external_attributes(m_zip, zip_uint64_t(index), 0, &opsys, &attributes) != 0 ||
+    if (!m_zip || zipapi::fn().zip_file_get_external_attributes(m_zip, zip_uint64_t(index), 0, &opsys, &attributes) != 0 ||
         opsys != ZIP_OPSYS_UNIX)
         return 0;
     return attributes >> 16;
@@ -217,8 +222,8 @@ quint32 ZipArchive::entryUnixMode(int index) const
 qint64 ZipArchive::entrySize(int index) const
 {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (!m_zip || zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    zipapi::fn().zip_stat_init(&st);
+    if (!m_zip || zipapi::fn().zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return -1;
     return qint64(st.size);
 }
@@ -226,8 +231,8 @@ qint64 ZipArchive::entrySize(int index) const
 qint64 ZipArchive::entryCompressedSize(int index) const
 {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (!m_zip || zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE))
+    zipapi::fn().zip_stat_init(&st);
+    if (!m_zip || zipapi::fn().zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE))
         return -1;
     return qint64(st.comp_size);
 }
@@ -259,18 +264,18 @@ int ZipArchive::extract(const QString& mask)
         if (name.endsWith(QLatin1Char('/')) || !pattern.match(QFileInfo(name).fileName()).hasMatch())
             continue;
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(m_zip, zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+        zipapi::fn().zip_stat_init(&stat);
+        if (zipapi::fn().zip_stat_index(m_zip, zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
             written + qint64(stat.size) > limit)
             return tooLarge();
         const QString out = target.filePath(preservePaths ? name : QFileInfo(name).fileName());
         if (!QDir().mkpath(QFileInfo(out).absolutePath()))
             return fail(ExtractFailed, QStringLiteral("folder not created for ") + out);
         zip_file_t* in = password.isEmpty()
-                             ? zip_fopen_index(m_zip, zip_uint64_t(i), 0)
-                             : zip_fopen_index_encrypted(m_zip, zip_uint64_t(i), 0, password.toUtf8().constData());
+                             ? zipapi::fn().zip_fopen_index(m_zip, zip_uint64_t(i), 0)
+                             : zipapi::fn().zip_fopen_index_encrypted(m_zip, zip_uint64_t(i), 0, password.toUtf8().constData());
         if (!in) {
-            const int code = zip_error_code_zip(zip_get_error(m_zip));
+            const int code = zipapi::fn().zip_error_code_zip(zipapi::fn().zip_get_error(m_zip));
             return fail(code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD ? WrongPassword : ExtractFailed,
                         zipErrorText(m_zip) + QStringLiteral(": ") + name);
         }
@@ -282,7 +287,7 @@ int ZipArchive::extract(const QString& mask)
         zip_int64_t read = 0;
         bool over = false;
         // The limit is checked as the bytes come, whatever the entry said of its size.
-        while (ok && (read = zip_fread(in, buffer, sizeof buffer)) > 0) {
+        while (ok && (read = zipapi::fn().zip_fread(in, buffer, sizeof buffer)) > 0) {
             written += read;
             if (written > limit) {
                 over = true;
@@ -292,13 +297,13 @@ int ZipArchive::extract(const QString& mask)
         }
         if (read < 0)
             ok = false;
-        zip_fclose(in);
+        zipapi::fn().zip_fclose(in);
         file.close();
         if (over)
             return tooLarge();
         if (!ok) {
             file.remove();
-            const int code = zip_error_code_zip(zip_get_error(m_zip));
+            const int code = zipapi::fn().zip_error_code_zip(zipapi::fn().zip_get_error(m_zip));
             return fail(code == ZIP_ER_WRONGPASSWD ? WrongPassword : ExtractFailed,
                         QStringLiteral("entry not extracted: ") + name);
         }
@@ -311,8 +316,8 @@ int ZipArchive::extract(const QString& mask)
 QDateTime ZipArchive::entryTime(int index) const
 {
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (!m_zip || zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_MTIME))
+    zipapi::fn().zip_stat_init(&stat);
+    if (!m_zip || zipapi::fn().zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_MTIME))
         return {};
     return QDateTime::fromSecsSinceEpoch(qint64(stat.mtime));
 }

@@ -27,6 +27,7 @@ public:
         WrongPassword = -9,  // an encrypted entry did not open with the password
         Exists = -10,        // the archive to create exists already
         TooLarge = -11,      // extracting would write more than the limits allow
+        NoLibrary = -12,     // libzip cannot be loaded
     };
 
     ZipArchive() = default;

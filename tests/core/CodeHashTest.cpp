@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "core/CodeHash.h"
+
+namespace {
+
+TEST(CodeHash, DerivesTheStandardPbkdf2Sha256Keys)
+{
+    // Published PBKDF2-HMAC-SHA-256 vectors: a hash stored by any earlier
+    // version of the program still matches.
+    const struct {
+        const char* password;
+        const char* salt;
+        int rounds;
+        int length;
+        const char* key;
+    } cases[] = {
+        {"password", "salt", 1, 32, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
+        {"password", "salt", 2, 32, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
+        {"password", "salt", 4096, 32, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
+        {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40,
+         "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(codehash::pbkdf2Sha256(c.password, c.salt, c.rounds, c.length).toHex(), QByteArray(c.key))
+            << c.password << " " << c.rounds;
+
+    const QString stored = codehash::hash(QStringLiteral("Κωδικός 7"), 1000);
+    EXPECT_TRUE(codehash::matchesHash(stored, QStringLiteral("Κωδικός 7")));
+    EXPECT_FALSE(codehash::matchesHash(stored, QStringLiteral("Κωδικός 8")));
+}
+
+} // namespace
