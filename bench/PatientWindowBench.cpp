@@ -42,6 +42,10 @@ void patientWindow(benchmark::State& state)
         state.PauseTiming();
         window->close();
         QApplication::processEvents();
+        // The closed window goes as it goes under the program's event loop;
+        // outside one, processEvents() leaves deleteLater()'s deletion pending
+        // and every window opened so far would stay in the area's focus chain.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
 }

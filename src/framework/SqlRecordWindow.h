@@ -133,13 +133,16 @@ public:
     void TABSETUP();
     // Sets or clears the mark of a page's tab (image 1 mark, 0 none).
     void TABSETIMAGE(const QString& page, int image);
+    // The marks of several pages at once (page, image): the tab bar is laid
+    // out once for all of them.
+    void TABSETIMAGES(const QList<std::pair<QString, int>>& marks);
     int TABIMAGE(const QString& page) const;
     // The page object of a row, null while its tab holds a placeholder.
     QWidget* TABPAGE(const QString& page) const;
     // The class name of the row of the selected tab.
     QString TABSELECTED() const;
     // Refreshes the mark of every row, in row order.
-    void TABSETALLPAGEIMAGES();
+    virtual void TABSETALLPAGEIMAGES();
     // Hook: sets the mark of one page; true when the page has rows.
     Q_INVOKABLE virtual bool TABSETPAGEIMAGE(const QString& page);
     // Hook: asked before the selected tab `page` is left; false keeps it.

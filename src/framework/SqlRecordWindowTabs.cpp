@@ -64,11 +64,22 @@ void VELTOSQLMAINWINDOW::TABSETUP()
 
 void VELTOSQLMAINWINDOW::TABSETIMAGE(const QString& page, int image)
 {
-    const int index = m_tabs ? m_tabs->indexOfPage(page) : -1;
-    if (index < 0)
+    TABSETIMAGES({{page, image}});
+}
+
+void VELTOSQLMAINWINDOW::TABSETIMAGES(const QList<std::pair<QString, int>>& marks)
+{
+    if (!m_tabs)
         return;
-    m_tabs->tabBar()->setTabData(index, image);
-    m_tabs->setTabIcon(index, image == 1 ? checkMark() : QIcon());
+    QList<std::pair<int, QIcon>> icons;
+    for (const auto& [page, image] : marks) {
+        const int index = m_tabs->indexOfPage(page);
+        if (index < 0)
+            continue;
+        m_tabs->tabBar()->setTabData(index, image);
+        icons.append({index, image == 1 ? checkMark() : QIcon()});
+    }
+    m_tabs->setTabIcons(icons);
 }
 
 int VELTOSQLMAINWINDOW::TABIMAGE(const QString& page) const

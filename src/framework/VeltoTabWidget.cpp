@@ -1,5 +1,6 @@
 #include "framework/VeltoTabWidget.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -131,6 +132,18 @@ void VeltoTabWidget::build(int index)
     if (m_rows[index].made)
         m_rows[index].made(page);
     Q_EMIT pageBuilt(index, page);
+}
+
+void VeltoTabWidget::setTabIcons(const QList<std::pair<int, QIcon>>& icons)
+{
+    // The tab control places its tab bar again at each icon given through it;
+    // given to the bar, the bar asks once for its new place and the control
+    // places it once, here.
+    for (const auto& [index, icon] : icons)
+        if (index >= 0 && index < count() && !(tabIcon(index).isNull() && icon.isNull()) &&
+            tabIcon(index).cacheKey() != icon.cacheKey())
+            tabBar()->setTabIcon(index, icon);
+    QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
 }
 
 QWidget* VeltoTabWidget::builtPage(int index) const

@@ -40,6 +40,9 @@ public:
     int indexOfPage(const QString& name) const;
     // The page of a tab once built, else null.
     QWidget* builtPage(int index) const;
+    // Gives tabs their icons (tab index, icon; a null icon takes it away):
+    // the tab bar lays its tabs out once for the lot, not once per icon.
+    void setTabIcons(const QList<std::pair<int, QIcon>>& icons);
     // Selects a tab when the page shown lets go; false when refused.
     bool selectTab(int index);
     // Whether the page shown may be left now.

@@ -35,6 +35,8 @@ public:
     // The page set (PatientWindowTabs.cpp).
     void TABSETINFO() override;
     Q_INVOKABLE bool TABSETPAGEIMAGE(const QString& page) override;
+    // Every mark from one statement.
+    void TABSETALLPAGEIMAGES() override;
     bool TABSELECTIONCHANGING(const QString& page) override;
     bool QUERYCLOSE() override;
     void CLOSE() override;
@@ -48,6 +50,9 @@ public Q_SLOTS:
     void PRINTBUTTON();
 
 private:
+    // For each table, whether the patient has rows in it (none for a new
+    // patient not yet written, or when the statement fails: reported).
+    QList<bool> tablesWithRows(const QStringList& tables);
     // The identity pages' date edits from the row (those inside `within`, a
     // page made late, or all).
     void fillDates(const QWidget* within = nullptr);

@@ -154,29 +154,60 @@ QWidget* DWASTHEN::makePage(const QString& pageClass, const QStringList& caption
     return page;
 }
 
+QList<bool> DWASTHEN::tablesWithRows(const QStringList& tables)
+{
+    QList<bool> hasRows(tables.size(), false);
+    odbc::Connection* connection = appSqlConnection();
+    // A new patient not yet written has no rows anywhere.
+    if (tables.isEmpty() || !connection || !connection->isOpen() || (NUSERACTION == 1 && !m_rowInserted))
+        return hasRows;
+    // One statement whatever the number of tables: a count of each, side by side.
+    QStringList counts;
+    QVariantList codes;
+    for (const QString& table : tables) {
+        counts << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE ACode = ?)").arg(table);
+        codes << XKEYFIELDVALUE;
+    }
+    const QString sql = QStringLiteral("SELECT ") + counts.join(QStringLiteral(", "));
+    odbc::Statement count(*connection);
+    if (!count.execute(sql, codes)) {
+        const odbc::Error error = count.lastError();
+        connection->finishImplicit(false);
+        reportSqlFailure(error, sql, true);
+        return hasRows;
+    }
+    if (count.next())
+        for (int i = 0; i < tables.size(); ++i)
+            hasRows[i] = count.getInt64(i) > 0;
+    count.closeCursor();
+    connection->finishImplicit(true);
+    return hasRows;
+}
+
 bool DWASTHEN::TABSETPAGEIMAGE(const QString& page)
 {
     const QString table = markTable(page);
     if (table.isEmpty())
         return false;
-    bool hasRows = false;
-    odbc::Connection* connection = appSqlConnection();
-    // A new patient not yet written has no rows anywhere.
-    if (connection && connection->isOpen() && (NUSERACTION != 1 || m_rowInserted)) {
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ACode = ?").arg(table);
-        odbc::Statement count(*connection);
-        if (count.execute(sql, {XKEYFIELDVALUE})) {
-            hasRows = count.next() && count.getInt64(0) > 0;
-            count.closeCursor();
-            connection->finishImplicit(true);
-        } else {
-            const odbc::Error error = count.lastError();
-            connection->finishImplicit(false);
-            reportSqlFailure(error, sql, true);
-        }
-    }
+    const bool hasRows = tablesWithRows({table}).constFirst();
     TABSETIMAGE(page, hasRows ? 1 : 0);
     return hasRows;
+}
+
+void DWASTHEN::TABSETALLPAGEIMAGES()
+{
+    QStringList pages;
+    QStringList tables;
+    for (const PageRow& row : PAGE_ROWS)
+        if (row.table) {
+            pages << QString::fromLatin1(row.pageClass);
+            tables << QString::fromLatin1(row.table);
+        }
+    const QList<bool> hasRows = tablesWithRows(tables);
+    QList<std::pair<QString, int>> marks;
+    for (int i = 0; i < pages.size(); ++i)
+        marks.append({pages.at(i), hasRows.at(i) ? 1 : 0});
+    TABSETIMAGES(marks);
 }
 
 bool DWASTHEN::TABSELECTIONCHANGING(const QString& page)

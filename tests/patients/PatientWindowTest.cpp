@@ -562,6 +562,62 @@ TEST_P(PatientWindowTest, TabsCarryMarksForTablesWithRows)
     click(window, "CancelButton");
 }
 
+TEST_P(PatientWindowTest, EachTablesRowsMarkTheirOwnTabAndTheTabsMakeRoomForTheMarks)
+{
+    struct Table {
+        const char* page;
+        const char* insert; // one row of the patient %1
+    };
+    const Table tables[] = {
+        {"TABCONTROLAJENDA", "INSERT INTO Ajenda (ACode, ADate, DoctorID) VALUES (%1, '2026-02-01 09:00:00.000', 1)"},
+        {"TABCONTROLDOCUMENTS", "INSERT INTO Documents (ACode) VALUES (%1)"},
+        {"TABCONTROLCURE", "INSERT INTO Cure (ACode) VALUES (%1)"},
+        {"TABCONTROLEXETAS", "INSERT INTO Exetas (ACode) VALUES (%1)"},
+        {"TABCONTROLKLINEIK", "INSERT INTO KlPict (ACode) VALUES (%1)"},
+        {"TCOFTHALM", "INSERT INTO Oftalm (ACode) VALUES (%1)"},
+        {"TABCONTROLNEFR", "INSERT INTO Nefro (ACode) VALUES (%1)"},
+        {"TABCONTROLNEURO", "INSERT INTO Neuro (ACode) VALUES (%1)"},
+        {"TABCONTROLMACAGIA", "INSERT INTO Agia (ACode) VALUES (%1)"},
+    };
+    const auto marksShown = [&tables](DWASTHEN* window, const QStringList& marked) {
+        for (const Table& t : tables) {
+            const QString page = QString::fromLatin1(t.page);
+            EXPECT_EQ(window->TABIMAGE(page), marked.contains(page) ? 1 : 0) << t.page;
+        }
+        // The tab bar is shown laid out for its marks: as it is laid out afresh.
+        QTabBar* bar = window->tabs()->tabBar();
+        EXPECT_TRUE(bar->isVisible());
+        QList<QRect> shown;
+        for (int i = 0; i < bar->count(); ++i)
+            shown << bar->tabRect(i);
+        bar->setIconSize(bar->iconSize()); // the tabs are laid out again
+        for (int i = 0; i < bar->count(); ++i)
+            EXPECT_EQ(bar->tabRect(i), shown.at(i)) << bar->tabText(i).toStdString();
+    };
+
+    // A patient with rows in one table only: that table's tab alone is marked.
+    for (const Table& t : tables) {
+        const qint64 code = addPatient(QStringLiteral("ΕΝΑΣ ΠΙΝΑΚΑΣ"));
+        run(QString::fromLatin1(t.insert).arg(code));
+        QPointer<DWASTHEN> window = open(3, code);
+        ASSERT_TRUE(window) << t.page;
+        marksShown(window, {QString::fromLatin1(t.page)});
+        click(window, "CancelButton");
+    }
+
+    // A patient with rows everywhere: every tab of a table is marked.
+    const qint64 code = addPatient(QStringLiteral("ΟΛΟΙ ΟΙ ΠΙΝΑΚΕΣ"));
+    QStringList all;
+    for (const Table& t : tables) {
+        run(QString::fromLatin1(t.insert).arg(code));
+        all << QString::fromLatin1(t.page);
+    }
+    QPointer<DWASTHEN> window = open(2, code);
+    ASSERT_TRUE(window);
+    marksShown(window, all);
+    click(window, "CancelButton");
+}
+
 TEST_P(PatientWindowTest, ExaminationsPageRefusingKeepsTabAndWindow)
 {
     if (!g_fixtureExam)
