@@ -1,8 +1,9 @@
-// VELTOGRAPH: the chart control of the chart window, on Qt Charts. The window
-// sets the chart up as the graph control's properties name it (graph type,
-// swapped scale, 3D rotation and elevation, title, series with their axis,
-// type, colour, legend and style, the two axes with title and grid), stores
-// the values by row and series (series 0 holds the X values) and draws.
+// VELTOGRAPH: the chart control of the chart window. The window sets the chart
+// up as the graph control's properties name it (graph type, swapped scale, 3D
+// rotation and elevation, title, series with their axis, type, colour, legend
+// and style, the two axes with title and grid), stores the values by row and
+// series (series 0 holds the X values) and draws; the drawing is Qt Charts'
+// in the charts module (ChartCanvas.h), loaded with the first chart.
 //
 // Series types: 1 line, 3 bar, 4 bar stacked on the bars before it, 7 curved
 // line, 9 pie slice. Graph type 1 draws a pie of series 1. Depth (2.5D and
@@ -10,25 +11,21 @@
 // in 3D, the plot a shadow; there is no perspective.
 #pragma once
 
-#include <QChartView>
 #include <QColor>
 #include <QMap>
 #include <QVariant>
+#include <QWidget>
+#include <memory>
+
+#include "charts/ChartCanvas.h"
 
 class QPrinter;
 
-struct GraphColumn {
-    int axis = 1;
-    int type = 0;
-    QColor color;
-    QString legend;
-    int style = 1;
-};
-
-class VELTOGRAPH : public QChartView {
+class VELTOGRAPH : public QWidget {
     Q_OBJECT
 public:
     explicit VELTOGRAPH(QWidget* parent = nullptr);
+    ~VELTOGRAPH() override;
 
     // Ready for use; always true here.
     bool VELTOINIT() { return true; }
@@ -59,7 +56,7 @@ public:
     void PassLabelBack(const QString& text) { m_label = text; }
     // The tooltip text of a data point (asks the window through tooltipOnData).
     QString tooltipFor(int series, int row);
-    // The chart as a picture of that size.
+    // The chart as a picture of that size (white when the charts module is missing).
     QImage renderImage(const QSize& size);
     // Prints the chart on a page of the printer.
     void printOn(QPrinter& printer);
@@ -70,11 +67,10 @@ Q_SIGNALS:
     void foundObject(int series);
 
 private:
-    void replaceChart(QChart* chart);
     QString xLabel(int row) const;
-    QBrush fill(const QColor& color) const;
     void showTooltip(int series, int row);
 
+    std::unique_ptr<ChartCanvas> m_canvas; // none when the charts module is missing
     QMap<int, QMap<int, QVariant>> m_values; // row -> series -> value
     int m_rows = 0;
     QString m_label;
