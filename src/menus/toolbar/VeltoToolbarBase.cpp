@@ -291,7 +291,8 @@ void VELTOTOOLBARBASE::REFRESH() {
 void VELTOTOOLBARBASE::SETTEXTTORIGHT() {
     m_config->TEXTTORIGHT = true;
     CHECKUNCHECKPOPUPITEM(SMETHOD_TEXTRIGHTICONS, true);
-    REFRESH();
+    // Where the captions go is the buttons' look alone: the buttons stay.
+    applyButtonLook();
 }
 
 void VELTOTOOLBARBASE::DISABLEDREFRESH() {
