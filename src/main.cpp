@@ -1,12 +1,15 @@
 #include <QApplication>
 
 #include "app/App.h"
+#include "core/SystemFunctions.h"
 #include "platform/odbc/DriverLogs.h"
 #include "platform/system/FontConfigWarmUp.h"
 #include "platform/settings/AppPaths.h"
 
 int main(int argc, char* argv[])
 {
+    // Before any thread starts.
+    limitThreadMemory();
     // Before anything else: fontconfig's reading overlaps the window system's
     // connection (the splash screen waits for it).
     fontwarmup::start();
