@@ -2,10 +2,14 @@
 
 #include "app/App.h"
 #include "platform/odbc/DriverLogs.h"
+#include "platform/system/FontConfigWarmUp.h"
 #include "platform/settings/AppPaths.h"
 
 int main(int argc, char* argv[])
 {
+    // Before anything else: fontconfig's reading overlaps the window system's
+    // connection (the splash screen waits for it).
+    fontwarmup::start();
     QApplication qtApp(argc, argv);
     // Before the first ODBC call: no driver writes its logs into /tmp.
     if (AppPaths::ensurePrivateDir(AppPaths::tempDir()))

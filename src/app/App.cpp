@@ -41,6 +41,7 @@
 #include "lookup/LookupArrays.h"
 #include "maintenance/AdministratorGate.h"
 #include "platform/files/FolderSwap.h"
+#include "platform/system/FontConfigWarmUp.h"
 #include "update/OnlineUpdateLaunch.h"
 #include "support/ComponentRegistration.h"
 #include "support/DeveloperConsole.h"
@@ -78,6 +79,8 @@ void APP::INITIALIZE()
 {
     // Qt's standard buttons and menus speak the interface's language.
     installGreekQtTexts();
+    // The splash screen's words are the first text drawn.
+    fontwarmup::finish();
     m_splash = std::make_unique<SPLASHSCREEN>(this);
     m_splash->Show();
 }

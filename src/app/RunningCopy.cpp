@@ -3,10 +3,15 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -19,6 +24,8 @@
 namespace {
 const QByteArray kFrontRequest = "front\n";
 constexpr int kSocketTimeoutMs = 3000;
+// How often a copy that waits for the lock tries again.
+constexpr int kLockRetryMs = 20;
 
 // The socket's address; false when the path is too long for one.
 bool socketAddress(const QString& path, sockaddr_un* address)
@@ -54,23 +61,58 @@ RunningCopy::~RunningCopy()
     }
     if (m_listening >= 0)
         ::unlink(QFile::encodeName(m_socketPath).constData());
+    // The lock file stays: removing it could let a copy that opened it just
+    // before lock a file no later copy sees.
+    if (m_lock >= 0)
+        ::close(m_lock);
 }
+
+namespace {
+
+// The open lock file, locked; -1 when another copy holds it after `deadline`,
+// -2 when the folder cannot hold a lock.
+int takeLock(const QByteArray& path, const QDeadlineTimer& deadline)
+{
+    for (;;) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return -2;
+        int taken = ::flock(fd, LOCK_EX | LOCK_NB);
+        while (taken != 0 && (errno == EWOULDBLOCK || errno == EINTR) && !deadline.hasExpired()) {
+            QThread::msleep(ulong(std::min<qint64>(kLockRetryMs, deadline.remainingTime())));
+            taken = ::flock(fd, LOCK_EX | LOCK_NB);
+        }
+        if (taken != 0) {
+            const bool held = errno == EWOULDBLOCK || errno == EINTR;
+            ::close(fd);
+            return held ? -1 : -2;
+        }
+        // A copy that ended may have removed the file it held meanwhile (an
+        // older program did): the lock counts only on the file the name shows.
+        struct stat opened {}, named {};
+        if (::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
+            && opened.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+    }
+}
+
+} // namespace
 
 bool RunningCopy::anotherCopyRuns(int waitMs)
 {
-    if (m_lock)
+    if (m_lock >= 0)
         return false;
-    auto lock = std::make_unique<QLockFile>(m_lockPath);
-    // Only a dead owner makes the lock stale: a copy that has run for hours still counts.
-    lock->setStaleLockTime(0);
-    // A lock left by a copy that died is taken over (QLockFile checks its process).
-    if (lock->tryLock(waitMs)) {
-        m_lock = std::move(lock);
-        listen();
+    // A copy that died let its lock go with it; a copy that is ending (the
+    // online update's first stage) is given `waitMs` to do so.
+    const int lock = takeLock(QFile::encodeName(m_lockPath), QDeadlineTimer(waitMs));
+    if (lock == -2) {
+        // The folder cannot hold a lock: run as if alone rather than refuse to start.
         return false;
     }
-    if (lock->error() != QLockFile::LockFailedError) {
-        // The folder cannot hold a lock: run as if alone rather than refuse to start.
+    if (lock >= 0) {
+        m_lock = lock;
+        listen();
         return false;
     }
     askRunningCopy();

@@ -1,15 +1,15 @@
 // Finds a copy of the program that is already running for this user and asks
-// it to come to the front. The first copy holds a lock file in the per-user
-// temporary folder and listens on a local socket beside it; a later copy finds
-// the lock taken, sends a request over the socket and ends. The socket is a
+// it to come to the front. The first copy holds a lock on a file in the
+// per-user temporary folder and listens on a local socket beside it; a later
+// copy finds the lock taken, sends a request over the socket and ends. The lock
+// is the kernel's (flock): it goes with the process that held it, however that
+// process ended, and taking it writes nothing to the disk. The socket is a
 // plain Unix-domain one watched by the message loop: the program needs no
 // network library for it.
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
-#include <memory>
 
 class QSocketNotifier;
 class QWidget;
@@ -40,6 +40,6 @@ private:
     bool askRunningCopy();
     QString m_lockPath;
     QString m_socketPath;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lock = -1;      // the open lock file, locked
     int m_listening = -1; // the socket listening for requests
 };

@@ -1,5 +1,6 @@
 #include "core/ClassRegistry.h"
 
+#include <QHash>
 #include <QVector>
 
 #include "core/MessageBox.h"
@@ -19,12 +20,19 @@ QVector<Entry>& entries()
     return list;
 }
 
+// Names are matched without regard to case: each entry's position by its
+// case-folded name, so a look-up (the start-up's inheritance check makes one
+// for every step of every class's chain) does not walk the whole list.
+QHash<QString, qsizetype>& positions()
+{
+    static QHash<QString, qsizetype> byName;
+    return byName;
+}
+
 const Entry* find(const QString& name)
 {
-    for (const Entry& entry : entries())
-        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &entry;
-    return nullptr;
+    const auto found = positions().constFind(name.toCaseFolded());
+    return found == positions().cend() ? nullptr : &entries().at(*found);
 }
 
 } // namespace
@@ -33,6 +41,7 @@ bool ClassRegistry::add(const QString& name, const QString& baseName, Factory fa
 {
     if (name.isEmpty() || find(name))
         return false;
+    positions().insert(name.toCaseFolded(), entries().size());
     entries().append({name, baseName, std::move(factory)});
     return true;
 }
@@ -41,6 +50,9 @@ void ClassRegistry::remove(const QString& name)
 {
     entries().removeIf(
         [&](const Entry& entry) { return entry.name.compare(name, Qt::CaseInsensitive) == 0; });
+    positions().clear();
+    for (qsizetype i = 0; i < entries().size(); ++i)
+        positions().insert(entries().at(i).name.toCaseFolded(), i);
 }
 
 bool ClassRegistry::contains(const QString& name)

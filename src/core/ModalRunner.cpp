@@ -36,10 +36,17 @@ void fitTitle(QDialog& dialog)
     }
     if (dialog.width() >= needed)
         return;
+    const int added = needed - dialog.width();
     if (dialog.minimumWidth() == dialog.maximumWidth())
         dialog.setFixedWidth(needed);
     else
         dialog.resize(needed, dialog.height());
+    // Controls placed by hand (a dialog resource) move to the middle of the
+    // wider window rather than leave an empty band at its right.
+    if (!dialog.layout())
+        for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow())
+                child->move(child->x() + added / 2, child->y());
 }
 
 ModalAnswerer& answererSlot()

@@ -117,13 +117,15 @@ void VeltoTabWidget::build(int index)
     holder->layout()->addWidget(page);
     page->show(); // a page made hidden shows with its tab; the holder decides when
     // A page made late would follow everything else of its window in the Tab
-    // order: its controls follow the tab bar, in their own order.
+    // order: its controls follow the tab bar, in their own order. Those that
+    // only a click focuses (the page's own buttons) move with them, so Tab
+    // from one of them goes on past the page, not round to its start.
     QWidget* previous = tabBar();
     QList<QWidget*> controls;
     for (QWidget* w = page->nextInFocusChain(); w && w != page && page->isAncestorOf(w); w = w->nextInFocusChain())
         controls << w;
     for (QWidget* control : std::as_const(controls)) {
-        if (!(control->focusPolicy() & Qt::TabFocus))
+        if (control->focusPolicy() == Qt::NoFocus)
             continue;
         QWidget::setTabOrder(previous, control);
         previous = control;

@@ -1,5 +1,6 @@
 #include "gui/IconClasses.h"
 
+#include <QColor>
 #include <QPainter>
 #include <QHash>
 #include <QPixmap>
@@ -377,14 +378,27 @@ const std::pair<const char*, const char*> kPictures[] = {
 };
 // clang-format on
 
-// A tick (or, unchecked, an empty box) in black on a clear 16 x 16 square.
-QIcon drawnCheckMark(bool checked) {
+// The colour a check-mark class names by its last word (CHECK2_GREEN,
+// CHECK_ORANGE); black for the plain marks. A status shown by a green or red
+// tick reads by its colour alone.
+QColor checkMarkColour(const QString& className) {
+    static const std::pair<const char*, QRgb> kColours[] = {
+        {"_GREEN", qRgb(0, 150, 0)},   {"_RED", qRgb(210, 0, 0)},     {"_YELLOW", qRgb(215, 170, 0)},
+        {"_ORANGE", qRgb(240, 120, 0)}, {"_BLUE", qRgb(0, 70, 210)}};
+    for (const auto& [word, colour] : kColours)
+        if (className.endsWith(QLatin1String(word)))
+            return QColor(colour);
+    return Qt::black;
+}
+
+// A tick (or, unchecked, an empty box) on a clear 16 x 16 square.
+QIcon drawnCheckMark(bool checked, const QColor& colour) {
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     if (checked) {
-        painter.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF tick[] = {{3.0, 8.5}, {6.5, 12.0}, {13.0, 4.0}};
         painter.drawPolyline(tick, 3);
     } else {
@@ -442,7 +456,7 @@ std::optional<VELTOICON> createIcon(const QString& className, std::optional<int>
     // Check marks are drawn: no theme has a plain tick, and a tab or cell mark
     // must read as one.
     if (made.className.contains(u"CHECK"))
-        made.icon = drawnCheckMark(!made.className.contains(u"UNCHECK"));
+        made.icon = drawnCheckMark(!made.className.contains(u"UNCHECK"), checkMarkColour(made.className));
     const QString picture = themeNameOfIconClass(className);
     if (made.icon.isNull() && !picture.isEmpty())
         made.icon = themeIcon(picture);

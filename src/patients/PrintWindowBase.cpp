@@ -31,7 +31,9 @@ PrintWindowBase::PrintWindowBase(QWidget* owner, const QString& resource, const 
     m_panel = new QWidget(m_body);
     m_panel->setObjectName(resource);
     DialogResource::build(m_panel, resource);
-    m_bodyLayout->insertWidget(0, m_panel);
+    // The controls keep the resource's place at the top left, however large
+    // the window opens in the work area.
+    m_bodyLayout->insertWidget(0, m_panel, 0, Qt::AlignTop | Qt::AlignLeft);
     // Frames are made before or between the controls they hold; none may cover them.
     for (QGroupBox* frame : m_panel->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
         frame->lower();

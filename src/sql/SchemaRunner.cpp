@@ -41,6 +41,12 @@ int programSchemaLevel(odbc::Connection& connection) {
 SchemaUpgrade upgradeSchema(odbc::Connection& connection) {
     SchemaUpgrade result;
     result.fromLevel = result.toLevel = schemaLevel(connection);
+    // A database at the program's level (every start but the first after an
+    // update) has nothing to run: the scripts are not read.
+    if (result.toLevel >= programSchemaLevel(connection)) {
+        result.ok = true;
+        return result;
+    }
     const QList<SchemaScript> scripts =
         SchemaScripts::load(dialectFolder(connection), DataSourceSetup::embeddedBackupFolder());
     for (const SchemaScript& script : scripts) {

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -21,6 +20,22 @@ QString& scriptRoot() {
 QString folderOf(const QString& dialectFolder) {
     const QString root = scriptRoot().isEmpty() ? QStringLiteral(":/schema") : scriptRoot();
     return root + QLatin1Char('/') + dialectFolder;
+}
+
+// The folder's script files by level: only plain numbered names are scripts
+// ("0007.sql", "100.sql"); no other file of the folder, and nothing that names
+// a path, is ever run. By number, not by name: "99.sql" runs before "100.sql".
+QList<QPair<int, QString>> numberedFiles(const QString& dialectFolder) {
+    QList<QPair<int, QString>> numbered;
+    for (const QString& file : QDir(folderOf(dialectFolder)).entryList(QDir::Files)) {
+        const QStringView number = QStringView(file).chopped(std::min<qsizetype>(file.size(), 4));
+        const bool digits = !number.isEmpty() && number.size() <= 9 &&
+                            std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (digits && file.endsWith(QLatin1String(".sql")))
+            numbered.append({number.toInt(), file});
+    }
+    std::sort(numbered.begin(), numbered.end());
+    return numbered;
 }
 
 } // namespace
@@ -49,18 +64,7 @@ QStringList split(const QString& text) {
 
 QList<SchemaScript> load(const QString& dialectFolder, const QString& backupDir) {
     QList<SchemaScript> scripts;
-    // Only plain numbered names are scripts ("0007.sql", "100.sql"): no other
-    // file of the folder, and nothing that names a path, is ever run.
-    static const QRegularExpression name(QStringLiteral("^(\\d{1,9})\\.sql$"));
-    QList<QPair<int, QString>> numbered;
-    for (const QString& file : QDir(folderOf(dialectFolder)).entryList(QDir::Files)) {
-        const auto match = name.match(file);
-        if (match.hasMatch())
-            numbered.append({match.captured(1).toInt(), file});
-    }
-    // By number, not by name: "99.sql" runs before "100.sql".
-    std::sort(numbered.begin(), numbered.end());
-    for (const auto& [level, file] : numbered) {
+    for (const auto& [level, file] : numberedFiles(dialectFolder)) {
         QFile in(folderOf(dialectFolder) + QLatin1Char('/') + file);
         if (!in.open(QIODevice::ReadOnly))
             continue;
@@ -76,8 +80,10 @@ void setRoot(const QString& root) {
 }
 
 int latestLevel(const QString& dialectFolder) {
-    const QList<SchemaScript> scripts = load(dialectFolder);
-    return scripts.isEmpty() ? 0 : scripts.last().level;
+    // From the names alone: every start asks, and reading and splitting the
+    // scripts is needed only when one is to run.
+    const QList<QPair<int, QString>> numbered = numberedFiles(dialectFolder);
+    return numbered.isEmpty() ? 0 : numbered.last().first;
 }
 
 } // namespace SchemaScripts

@@ -16,6 +16,7 @@
 #include "dialogs/ProgressBars.h"
 #include "gui/CloseBox.h"
 #include "gui/DialogResource.h"
+#include "gui/ElidedText.h"
 #include "gui/IconClasses.h"
 #include "maintenance/StepStateIcon.h"
 #include "menus/controls/HostedControls.h"
@@ -130,15 +131,16 @@ void DLGONLINEUPDATE::setStep(int row, int state, bool upToDate) {
     const auto icon = iconClass.isEmpty() ? std::nullopt : createIcon(iconClass);
     m_icons[row]->setPixmap(icon ? icon->icon.pixmap(16, 16) : QPixmap());
     QString text = rowText(kRowTexts[row].greek, kRowTexts[row].english);
+    QString path; // a folder or file named after the words
     const VELTOONLINEUPDATE* engine = OENGINE.get();
     switch (row) {
     case CopyFiles:
-        text += engine ? engine->CVELTOFOLDERPATH : QString();
+        path = engine ? engine->CVELTOFOLDERPATH : QString();
         break;
     case DownloadProgram:
     case ExtractProgram:
         if (state != -1 && engine)
-            text += engine->CDOWNLOADPROGRAMFILE;
+            path = engine->CDOWNLOADPROGRAMFILE;
         break;
     case DownloadInstaller:
     case ExtractInstaller:
@@ -153,22 +155,28 @@ void DLGONLINEUPDATE::setStep(int row, int state, bool upToDate) {
             text = rowText("Ο Installer ενημερώθηκε στην έκδοση ", "Installer updated in version ") +
                    (engine ? engine->CINSTALLERVERNEW : QString());
         else
-            text += engine ? engine->CDOWNLOADINSTALLERFILE : QString();
+            path = engine ? engine->CDOWNLOADINSTALLERFILE : QString();
         break;
     case Backup:
-        if (state > 0 && engine && !engine->CSQLBACKUPFILE.isEmpty())
-            text += rowText(" στο αρχείο ", " to the file ") + engine->CSQLBACKUPFILE;
+        if (state > 0 && engine && !engine->CSQLBACKUPFILE.isEmpty()) {
+            text += rowText(" στο αρχείο ", " to the file ");
+            path = engine->CSQLBACKUPFILE;
+        }
         break;
     default:
         break;
     }
-    m_texts[row]->setText(text);
-    m_texts[row]->setToolTip(text);
+    // A long temporary path would run past the row: it loses its middle on
+    // the screen and shows whole as the row's tool tip.
+    QLabel* label = m_texts[row];
+    m_full[row] = text + path;
+    label->setText(elidedPathText(label->fontMetrics(), label->contentsRect().width(), text, path));
+    label->setToolTip(m_full[row]);
     VELTOEXECWHILEEVENT();
 }
 
 QString DLGONLINEUPDATE::stepText(int row) const {
-    return m_texts[row]->text();
+    return m_full[row];
 }
 
 void DLGONLINEUPDATE::SHOW_ATTEMPT_STEPS() {

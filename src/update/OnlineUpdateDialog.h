@@ -63,7 +63,7 @@ public:
     std::unique_ptr<VELTOONLINEUPDATE> OENGINE;
     bool LDETECT = false;
 
-    // What a row shows now (tests and the screen).
+    // What a row shows now (tests and the screen): its state and whole text.
     int stepState(int row) const { return m_states[row]; }
     QString stepText(int row) const;
     bool running() const { return m_running; }
@@ -79,6 +79,7 @@ private:
     QString m_baseCaption;
     QLabel* m_icons[RowCount] = {};
     QLabel* m_texts[RowCount] = {};
+    QString m_full[RowCount]; // a row's whole text; the screen may show it shortened
     QPushButton* m_run = nullptr;
     QPushButton* m_break = nullptr;
     int m_states[RowCount] = {};

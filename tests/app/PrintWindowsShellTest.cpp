@@ -1,7 +1,8 @@
 // The main window's patient-print and appointment-print commands: each opens
-// its print window once, brings it back when minimised, and opens a new one
-// after it was closed.
+// its print window once, its controls at the top however large it opens,
+// brings it back when minimised, and opens a new one after it was closed.
 #include <QCoreApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ struct PrintShellFixture : testing::Test {
 
 TEST_F(PrintShellFixture, PrintCommandsOpenTheirWindowOnce) {
     auto shell = std::make_unique<VELTOSTANDARDSHELLWINDOW>(&app);
+    shell->resize(1280, 1000);
     shell->show();
     AppShellWindow = shell.get();
     struct Command {
@@ -36,12 +38,13 @@ TEST_F(PrintShellFixture, PrintCommandsOpenTheirWindowOnce) {
         QPointer<QMdiSubWindow>* handle;
         const char* className;
         const char* caption;
+        const char* controls; // the panel laid out by the window's resource
     };
     const Command commands[] = {
         {&VELTOSTANDARDSHELLWINDOW::OPENPRINTASTHEN, &DWPRINTASTHEN_Handle, "DWPRINTASTHEN",
-         "Εκτυπώσεις Ασθενών"},
+         "Εκτυπώσεις Ασθενών", "DWPrintAsthen"},
         {&VELTOSTANDARDSHELLWINDOW::OPENPRINTAJENDA, &DWPRINTAJENDA_Handle, "DWPRINTAJENDA",
-         "Εκτυπώσεις Ραντεβού"},
+         "Εκτυπώσεις Ραντεβού", "DWPrintAjenda"},
     };
     for (const Command& c : commands) {
         SCOPED_TRACE(c.className);
@@ -51,6 +54,12 @@ TEST_F(PrintShellFixture, PrintCommandsOpenTheirWindowOnce) {
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->inherits(c.className));
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption));
+        // Opened taller than its controls: no empty band above them.
+        QWidget* controls = window->findChild<QWidget*>(QLatin1String(c.controls));
+        ASSERT_TRUE(controls);
+        window->widget()->layout()->activate();
+        ASSERT_GT(window->widget()->height(), controls->height() + 100);
+        EXPECT_LE(controls->y(), window->widget()->layout()->contentsMargins().top());
         window->showMinimized();
         (shell.get()->*c.open)();
         EXPECT_EQ(*c.handle, window);

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QWidget>
 #include <QtTest/QTest>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "app/RunningCopy.h"
@@ -96,6 +97,35 @@ TEST(RunningCopy, ALongRunningFirstCopyStillHoldsItsLock)
     EXPECT_TRUE(QTest::qWaitFor([&] { return second->isFinished(); }, 10000));
     EXPECT_TRUE(found);
     EXPECT_EQ(asked.count(), 1);
+}
+
+// What a copy that ended leaves behind (a lock file, perhaps written by an
+// older program) never stops the next start; a copy that is still ending is
+// waited for as long as the caller allows.
+TEST(RunningCopy, LockFileOfAnEndedCopyIsTakenOverAndAnEndingCopyIsWaitedFor)
+{
+    RunningCopy probe(kApplicationName);
+    QFile left(probe.lockFilePath());
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    left.write("4194301\nTolvarin\nelsewhere\n");
+    left.close();
+    auto first = std::make_unique<RunningCopy>(kApplicationName);
+    ASSERT_FALSE(first->anotherCopyRuns());
+
+    bool found = true;
+    std::unique_ptr<QThread> second(QThread::create([&] {
+        RunningCopy copy(kApplicationName);
+        found = copy.anotherCopyRuns(30000);
+    }));
+    QSignalSpy asked(first.get(), &RunningCopy::frontRequested);
+    second->start();
+    // While the first holds the lock the second waits; when it ends, the
+    // second runs without ever having asked it anything.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return second->isFinished(); }, 300));
+    first.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second->isFinished(); }, 10000));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(asked.count(), 0);
 }
 
 } // namespace

@@ -199,6 +199,24 @@ TEST_P(FollowUpPageTest, NewVisitLeftUntouchedIsNotStored)
     EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
 }
 
+// The page's own OK, focused by its click, hands Tab on to the window's
+// buttons rather than round to the page's first control.
+TEST_P(FollowUpPageTest, TabFromThePagesOkGoesOnToTheWindowsButtons)
+{
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    click(exams, "NEWBUTTON");
+    auto* ok = qobject_cast<QPushButton*>(exams->control(QStringLiteral("OKBUTTON")));
+    ASSERT_TRUE(ok && ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), ok);
+    QTest::keyClick(ok, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(!exams->isAncestorOf(next) && qobject_cast<QPushButton*>(next))
+        << next->metaObject()->className() << " " << next->objectName().toStdString();
+}
+
 TEST_P(FollowUpPageTest, FailedWriteOnLeavingKeepsTheTabAndTheEntries)
 {
     run(QStringLiteral("INSERT INTO Exetas (ACode, ExDate, ExSn) VALUES (?, ?, 80)"),

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
@@ -180,6 +182,19 @@ TEST(ModalTitles, EveryModalWindowIsAsWideAsItsTitle)
         runModal(*dialog);
         EXPECT_GE(width, titleRoom(title));
     }
+    // Controls placed by hand stand in the middle of the widened window.
+    QDialog placed;
+    placed.setWindowTitle(title);
+    placed.setFixedSize(150, 100);
+    auto* control = new QWidget(&placed);
+    control->setGeometry(10, 10, 130, 80);
+    expectModal([control](QDialog& shown) {
+        const int left = control->x();
+        const int right = shown.width() - control->x() - control->width();
+        EXPECT_LE(std::abs(left - right), 1) << left << " left, " << right << " right";
+        return int(QDialog::Rejected);
+    });
+    runModal(placed);
     // A short title leaves the window as it was made.
     QDialog small;
     small.setWindowTitle(QStringLiteral("OK"));

@@ -1,5 +1,7 @@
 // The icon classes: every class gives a picture, the load options reach the
 // icon unchanged, classes without arguments refuse them, HAND is a pointer.
+#include <cstdlib>
+
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -47,6 +49,21 @@ TEST(IconClasses, LoadOptionsReachTheIconOnlyWhereTheClassTakesThem) {
     EXPECT_EQ(tick.pixelColor(6, 11).rgb() & 0xffffff, 0u);
     EXPECT_GT(tick.pixelColor(6, 11).alpha(), 128);
     EXPECT_EQ(tick.pixelColor(1, 1).alpha(), 0);
+    // A status tick keeps the colour its class names: a green or a red one
+    // drawn black would tell nothing.
+    const struct {
+        const char* name;
+        QColor colour;
+    } coloured[] = {{"CHECK2_GREEN", QColor(0, 150, 0)}, {"CHECK2_RED", QColor(210, 0, 0)},
+                    {"CHECK_BLUE", QColor(0, 70, 210)}, {"CHECKICON", QColor(Qt::black)}};
+    for (const auto& c : coloured) {
+        const QColor stroke = createIcon(QLatin1String(c.name))->pixmap().toImage().pixelColor(6, 11);
+        EXPECT_GT(stroke.alpha(), 128) << c.name;
+        EXPECT_LE(std::abs(stroke.red() - c.colour.red()) + std::abs(stroke.green() - c.colour.green()) +
+                      std::abs(stroke.blue() - c.colour.blue()),
+                  30)
+            << c.name << " drawn as " << stroke.name().toStdString();
+    }
     const QImage box = createIcon(QStringLiteral("UNCHECKICON"))->pixmap().toImage();
     EXPECT_EQ(box.pixelColor(6, 11).alpha(), 0) << "unchecked: an empty box";
 

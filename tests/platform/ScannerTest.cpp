@@ -2,6 +2,8 @@
 // flatbed page and a feeder's pages as pictures, a scan off the GUI thread
 // that refuses a second one and can be cancelled, and the pages written as
 // PDF, TIFF, JPEG and BMP, each read back in its own format.
+#include <thread>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -89,6 +91,39 @@ TEST(Scanner, AScanRunsBesideTheWindowsAndCanBeCancelled)
     const auto result = finished.at(0).at(0).value<scanner::Acquisition>();
     EXPECT_EQ(result.outcome, scanner::Outcome::Cancelled);
     EXPECT_TRUE(result.pages.isEmpty());
+}
+
+// Stops asked for at every moment of a scan (before it starts, while the
+// device sets up, while the page comes, after it came) end it cancelled
+// without pages or, when the page was whole first, scanned; either way SANE
+// stays fit for the next scan: a stop that reached the device's reader at a
+// bad moment left the heap locked and the next scan hung.
+TEST(Scanner, AStopAtAnyMomentLeavesTheScannerUsable)
+{
+    testenv::useSaneTestDevices();
+    scanner::Acquirer acquirer;
+    QSignalSpy finished(&acquirer, &scanner::Acquirer::finished);
+    int cancelled = 0;
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(acquirer.start(QStringLiteral("test:0"), scanner::Source::Flatbed));
+        for (int spin = 0; spin < round * 300; ++spin)
+            std::this_thread::yield();
+        acquirer.cancel();
+        ASSERT_TRUE(finished.wait(20000));
+        const auto result = finished.last().at(0).value<scanner::Acquisition>();
+        if (result.outcome == scanner::Outcome::Cancelled) {
+            ++cancelled;
+            EXPECT_TRUE(result.pages.isEmpty());
+        } else {
+            EXPECT_EQ(result.outcome, scanner::Outcome::Scanned);
+            EXPECT_EQ(result.pages.size(), 1);
+        }
+    }
+    EXPECT_GT(cancelled, 0);
+    ASSERT_TRUE(acquirer.start(QStringLiteral("test:1"), scanner::Source::Feeder));
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(finished.last().at(0).value<scanner::Acquisition>().pages.size(), 10);
 }
 
 TEST(Scanner, ScansAfterEachOtherOnOneAcquirer)

@@ -67,6 +67,17 @@ std::function<int(QDialog&)> watchRun(QStringList* rows = nullptr) {
         if (rows)
             for (int row = 0; row < DLGONLINEUPDATE::RowCount; ++row)
                 *rows << QString::number(steps.stepState(row)) + QLatin1Char(' ') + steps.stepText(row);
+        // Every row reads whole on its line, a long path shortened in its
+        // middle; the whole text is its tool tip.
+        for (const QLabel* row : dialog.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^TEXT_")))) {
+            EXPECT_LE(row->fontMetrics().horizontalAdvance(row->text()), row->contentsRect().width())
+                << row->text().toStdString();
+            const QString whole = row->toolTip();
+            if (row->text() != whole) {
+                EXPECT_TRUE(row->text().contains(QChar(0x2026))) << row->text().toStdString();
+                EXPECT_EQ(row->text().right(8), whole.right(8)) << "the path's end shows";
+            }
+        }
         return dialog.result();
     };
 }
@@ -134,6 +145,9 @@ TEST_F(OnlineUpdateTest, TheFirstStageFindsTheNewestBuildAsksCopiesAndStartsTheC
     m_server->put(QStringLiteral("Download/AXy_900.Zip"), "another edition's");
     const QString started = testenv::root() + QStringLiteral("/started.log");
     qputenv("TOLVARIN_STARTED_LOG", started.toUtf8());
+    // A temporary folder as deep as a user's may be: the steps dialog names it.
+    qputenv("TOLVARIN_TMPDIR", QFile::encodeName(testenv::root() + QStringLiteral("/home/a user of the practice/"
+                                                                                  ".cache/temporary files")));
 
     QStringList rows;
     expectModal(box(QStringLiteral("από την έκδοση 115 ( 20-01-2016 ) στην έκδοση 120."), QMessageBox::Yes));

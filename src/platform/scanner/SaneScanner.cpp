@@ -2,8 +2,11 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -12,8 +15,8 @@
 namespace scanner {
 namespace {
 
-// SANE is not thread-safe: one lock around every call but sane_cancel, which
-// the standard allows from anywhere while a scan reads.
+// SANE is not thread-safe: one lock around every call but the sane_cancel of
+// a CancelPoint, which the standard allows beside a read.
 std::mutex& saneLock() {
     static std::mutex lock;
     return lock;
@@ -157,9 +160,21 @@ double resolution(SANE_Handle handle) {
     return option->type == SANE_TYPE_INT ? double(value) : 0;
 }
 
+// A backend that runs its reader on a thread of its own may end that thread
+// by cancelling it as soon as a read hands over a page's last byte (SANE's
+// own test backend does), and a thread cancelled while it frees its buffer
+// leaves the heap locked: the program hangs or its heap breaks. The last byte
+// is therefore read a moment after the rest, when the reader has ended by
+// itself; the pause costs nothing beside a page's scan.
+constexpr std::chrono::milliseconds kReaderEndPause{50};
+// For the same reason a scan is stopped only while its reader still has more
+// to write than it can have written ahead of the reads (a pipe and a buffer):
+// a stop nearer the end lets the page come in and drops it.
+constexpr qint64 kReaderLead = 256 * 1024;
+
 // One page: every frame until the last one. Cancelled, failed or the feeder
 // empty (SANE_STATUS_NO_DOCS) end it without a picture.
-SANE_Status readPage(SANE_Handle handle, QImage* page) {
+SANE_Status readPage(SANE_Handle handle, QImage* page, CancelPoint* cancel) {
     QList<Frame> frames;
     for (;;) {
         SANE_Status status = saneapi::start(handle);
@@ -169,13 +184,29 @@ SANE_Status readPage(SANE_Handle handle, QImage* page) {
         status = saneapi::get_parameters(handle, &frame.parameters);
         if (status != SANE_STATUS_GOOD)
             return status;
-        if (frame.parameters.lines > 0 && frame.parameters.bytes_per_line > 0)
-            frame.data.reserve(qsizetype(frame.parameters.lines) * frame.parameters.bytes_per_line);
+        // Unknown for a hand scanner (lines -1).
+        const qint64 total = frame.parameters.lines > 0 && frame.parameters.bytes_per_line > 0
+                                 ? qint64(frame.parameters.lines) * frame.parameters.bytes_per_line
+                                 : -1;
+        if (total > 0)
+            frame.data.reserve(qsizetype(total));
         QByteArray buffer(64 * 1024, '\0');
         for (;;) {
+            const qint64 got = frame.data.size();
+            SANE_Int wanted = SANE_Int(buffer.size());
+            if (total > 0 && got < total - 1)
+                wanted = SANE_Int(std::min<qint64>(wanted, total - 1 - got));
+            else if (total > 0 && got == total - 1)
+                std::this_thread::sleep_for(kReaderEndPause);
+            // A stop reaches the device after the reader's first data (its
+            // set-up done) and before the page's last part.
+            const bool stoppable = got > 0 && (total < 0 || total - got > kReaderLead);
+            if (cancel && !cancel->enterRead(handle, stoppable))
+                return SANE_STATUS_CANCELLED;
             SANE_Int length = 0;
-            status = saneapi::read(handle, reinterpret_cast<SANE_Byte*>(buffer.data()), SANE_Int(buffer.size()),
-                               &length);
+            status = saneapi::read(handle, reinterpret_cast<SANE_Byte*>(buffer.data()), wanted, &length);
+            if (cancel)
+                cancel->leaveRead();
             if (status == SANE_STATUS_EOF)
                 break;
             if (status != SANE_STATUS_GOOD)
@@ -242,8 +273,32 @@ QList<Device> Session::devices(QString* error) const {
     return found;
 }
 
-Acquisition acquire(const QString& device, Source source, const std::atomic<bool>* cancel,
-                    std::atomic<void*>* handleOut) {
+void CancelPoint::request() {
+    m_requested = true;
+    // Under the lock the read cannot end and its handle cannot close meanwhile.
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_reading)
+        saneapi::cancel(static_cast<SANE_Handle>(m_reading));
+}
+
+bool CancelPoint::enterRead(void* handle, bool stoppable) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!stoppable) {
+        m_reading = nullptr;
+        return true;
+    }
+    if (m_requested.load())
+        return false;
+    m_reading = handle;
+    return true;
+}
+
+void CancelPoint::leaveRead() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_reading = nullptr;
+}
+
+Acquisition acquire(const QString& device, Source source, CancelPoint* cancel) {
     Acquisition result;
     Session session;
     if (!session.ok()) {
@@ -257,17 +312,15 @@ Acquisition acquire(const QString& device, Source source, const std::atomic<bool
         result.error = statusText(status);
         return result;
     }
-    if (handleOut)
-        handleOut->store(handle);
     chooseSource(handle, source);
     const double dpi = resolution(handle);
     for (;;) {
-        if (cancel && cancel->load()) {
+        if (cancel && cancel->requested()) {
             status = SANE_STATUS_CANCELLED;
             break;
         }
         QImage page;
-        status = readPage(handle, &page);
+        status = readPage(handle, &page, cancel);
         if (status != SANE_STATUS_GOOD)
             break;
         if (dpi > 0) {
@@ -278,8 +331,9 @@ Acquisition acquire(const QString& device, Source source, const std::atomic<bool
         if (source != Source::Feeder)
             break;
     }
-    if (handleOut)
-        handleOut->store(nullptr);
+    // A stop asked for while the page's last part came in still counts.
+    if (cancel && cancel->requested() && (status == SANE_STATUS_GOOD || status == SANE_STATUS_NO_DOCS))
+        status = SANE_STATUS_CANCELLED;
     saneapi::cancel(handle);
     saneapi::close(handle);
     // An empty feeder after at least one page is the normal end of a feeder scan.
@@ -301,7 +355,7 @@ Acquirer::Acquirer(QObject* parent) : QObject(parent) {
 }
 
 Acquirer::~Acquirer() {
-    cancel();
+    m_cancel.request();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -311,19 +365,17 @@ bool Acquirer::start(const QString& device, Source source) {
         return false;
     if (m_thread.joinable())
         m_thread.join();
-    m_cancel = false;
+    m_cancel.reset();
     m_thread = std::thread(&Acquirer::run, this, device, source);
     return true;
 }
 
 void Acquirer::cancel() {
-    m_cancel = true;
-    if (void* handle = m_handle.load())
-        saneapi::cancel(static_cast<SANE_Handle>(handle));
+    m_cancel.request();
 }
 
 void Acquirer::run(QString device, Source source) {
-    Acquisition result = acquire(device, source, &m_cancel, &m_handle);
+    Acquisition result = acquire(device, source, &m_cancel);
     QPointer<Acquirer> self(this);
     QMetaObject::invokeMethod(
         this,

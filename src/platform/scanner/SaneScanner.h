@@ -19,6 +19,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace scanner {
@@ -60,6 +61,29 @@ private:
     QString m_error;
 };
 
+// How another thread stops a scan. SANE lets sane_cancel run beside a
+// sane_read of the same handle and nowhere else (not beside sane_start, a
+// second sane_cancel or sane_close): the request reaches the device only
+// while a read runs that may be stopped, and the scanning thread sees it
+// before each such read.
+class CancelPoint {
+public:
+    // Any thread: the scan ends with Cancelled as soon as it can.
+    void request();
+    bool requested() const { return m_requested.load(); }
+    void reset() { m_requested = false; }
+
+    // The scanning thread, around each read. A read that may not stop the
+    // device runs in any case; one that may is refused (false) once asked.
+    bool enterRead(void* handle, bool stoppable);
+    void leaveRead();
+
+private:
+    std::mutex m_lock;
+    void* m_reading = nullptr;
+    std::atomic<bool> m_requested{false};
+};
+
 // One acquisition at a time, run on its own thread.
 class Acquirer : public QObject {
     Q_OBJECT
@@ -81,14 +105,12 @@ private:
 
     Session m_session;
     std::atomic<bool> m_busy{false};
-    std::atomic<bool> m_cancel{false};
-    std::atomic<void*> m_handle{nullptr};
+    CancelPoint m_cancel;
     std::thread m_thread;
 };
 
 // Scans on the calling thread (the Acquirer's worker, tests).
-Acquisition acquire(const QString& device, Source source, const std::atomic<bool>* cancel = nullptr,
-                    std::atomic<void*>* handle = nullptr);
+Acquisition acquire(const QString& device, Source source, CancelPoint* cancel = nullptr);
 
 } // namespace scanner
 
