@@ -469,9 +469,12 @@ int VELTOCLEARTEMPFILES(const QDate& today) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return 0;
     int removed = 0;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+    // The name is compared here: a QDir name filter is a regular expression, and
+    // the start-up compiles none (PCRE's compiler stays out of the idle program).
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& info : files) {
+        if (!info.fileName().endsWith(QLatin1String(".tmp"), Qt::CaseInsensitive))
+            continue;
         if (info.isSymLink() || !info.isFile() || info.ownerId() != ::getuid())
             continue;
         if (info.lastModified().date() < today && QFile::remove(info.absoluteFilePath()))

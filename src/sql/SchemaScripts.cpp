@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -27,12 +26,13 @@ QString folderOf(const QString& dialectFolder) {
 // ("0007.sql", "100.sql"); no other file of the folder, and nothing that names
 // a path, is ever run. By number, not by name: "99.sql" runs before "100.sql".
 QList<QPair<int, QString>> numberedFiles(const QString& dialectFolder) {
-    static const QRegularExpression name(QStringLiteral("^(\\d{1,9})\\.sql$"));
     QList<QPair<int, QString>> numbered;
     for (const QString& file : QDir(folderOf(dialectFolder)).entryList(QDir::Files)) {
-        const auto match = name.match(file);
-        if (match.hasMatch())
-            numbered.append({match.captured(1).toInt(), file});
+        const QStringView number = QStringView(file).chopped(std::min<qsizetype>(file.size(), 4));
+        const bool digits = !number.isEmpty() && number.size() <= 9 &&
+                            std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (digits && file.endsWith(QLatin1String(".sql")))
+            numbered.append({number.toInt(), file});
     }
     std::sort(numbered.begin(), numbered.end());
     return numbered;

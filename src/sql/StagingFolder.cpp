@@ -28,7 +28,10 @@ QStringList StagingFolder::abandoned(const QString& folder, const QString& prefi
 {
     QStringList gone;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        // Compared here, as a QDir name filter would (without case), without its regular expression.
+        if (!name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
         const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
         const bool running = pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
         if (!running)

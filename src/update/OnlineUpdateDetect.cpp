@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <sqlext.h>
 
 #include "core/ApplicationControl.h"
@@ -44,9 +43,7 @@ QString withoutSlash(const QString& folder) {
 } // namespace
 
 bool VELTOONLINEUPDATE::DETECT() {
-    LUPDATEMODE = !CARGUMENTS.filter(QRegularExpression(QStringLiteral("^/UPDATE$"),
-                                                        QRegularExpression::CaseInsensitiveOption))
-                       .isEmpty();
+    LUPDATEMODE = CARGUMENTS.contains(QStringLiteral("/UPDATE"), Qt::CaseInsensitive);
     if (LUPDATEMODE && !PARAMS_ANALYZE()) {
         detectBox(updateText("Οι παράμετροι της αναβάθμισης δεν είναι έγκυρες: ",
                              "The update parameters are not valid: ") +

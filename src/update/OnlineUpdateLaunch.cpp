@@ -1,7 +1,6 @@
 #include "update/OnlineUpdateLaunch.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include "core/ApplicationControl.h"
@@ -77,8 +76,7 @@ void VELTOONLINEUPDATEATTEMPT(UpdateProgram program) {
 }
 
 bool updateArgumentsGiven(const QStringList& arguments) {
-    return !arguments.filter(QRegularExpression(QStringLiteral("^/UPDATE$"), QRegularExpression::CaseInsensitiveOption))
-                .isEmpty();
+    return arguments.contains(QStringLiteral("/UPDATE"), Qt::CaseInsensitive);
 }
 
 bool VELTOONLINEUPDATEDETECTATSTART(QWidget* owner, const QStringList& arguments, UpdateProgram program) {

@@ -1,7 +1,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <sqlext.h>
 
 namespace odbc {
@@ -62,8 +62,8 @@ bool Connection::open(const QString& dataSource, const Attributes& attributes)
     close();
     m_lastError = Error();
     m_lost = false;
-    static const QRegularExpression forbidden(QStringLiteral(R"([\[\]{}(),;?*=!@])"));
-    if (dataSource.trimmed().isEmpty() || dataSource.contains(forbidden)) {
+    const auto forbidden = [](QChar c) { return QStringView(u"[]{}(),;?*=!@").contains(c); };
+    if (dataSource.trimmed().isEmpty() || std::any_of(dataSource.cbegin(), dataSource.cend(), forbidden)) {
         m_lastError = Error::local(QStringLiteral("IM002"), QStringLiteral("Invalid data source name"));
         return false;
     }
