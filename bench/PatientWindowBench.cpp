@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PracticeBench.h"
+#include "gui/StandardIconCache.h"
 #include "patients/PatientWindow.h"
 
 namespace {
@@ -81,5 +82,7 @@ BENCHMARK(bareRowAndCounts)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The program's style, as main() installs it.
+    installStandardIconCache();
     return runPracticeBenchmarks("PatientWindowBench", argc, argv, &g_patients);
 }

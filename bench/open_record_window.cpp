@@ -115,6 +115,9 @@ void openRecordWindow(benchmark::State& state) {
         state.PauseTiming();
         window->close();
         QApplication::processEvents();
+        // Outside an event loop processEvents() leaves deleteLater()'s deletion
+        // pending; the closed window goes now, as under the program's loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
 }

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/App.h"
+#include "gui/StandardIconCache.h"
 #include "platform/odbc/DriverLogs.h"
 #include "platform/system/FontConfigWarmUp.h"
 #include "platform/settings/AppPaths.h"
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     // connection (the splash screen waits for it).
     fontwarmup::start();
     QApplication qtApp(argc, argv);
+    installStandardIconCache();
     // Before the first ODBC call: no driver writes its logs into /tmp.
     if (AppPaths::ensurePrivateDir(AppPaths::tempDir()))
         odbc::switchOffDriverLogs(AppPaths::tempDir() + QStringLiteral("/odbc"));

@@ -14,6 +14,7 @@
 #include "core/Glt.h"
 #include "framework/DataWindowBehaviour.h"
 #include "core/ClassRegistry.h"
+#include "core/RuntimeDefaults.h"
 #include "framework/ModalMessageFilter.h"
 #include "framework/ModalSiblings.h"
 #include "framework/VeltoTabWidget.h"
@@ -25,6 +26,10 @@ VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
 {
     enterPressesFocusedButton();
     setAttribute(Qt::WA_DeleteOnClose);
+    // A window made with an owner shows the owner's icon; one made on its own
+    // and put in the work area later (a record window) would show the style's.
+    if (!owner && !AppEnvironment.applicationIcon.isNull())
+        setWindowIcon(AppEnvironment.applicationIcon);
     m_body = new QWidget(this);
     m_bodyLayout = new QVBoxLayout(m_body);
     m_form = new QFormLayout;

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QProcess>
 #include <QRadioButton>
+#include <QStyleOptionTitleBar>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,9 +20,11 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
+#include <utility>
 
 #include "common/TestEnv.h"
 #include "core/ClassRegistry.h"
+#include "core/RuntimeDefaults.h"
 #include "framework/OpenWindowRegistry.h"
 #include "platform/process/DesktopOpen.h"
 #include "framework/VeltoTabWidget.h"
@@ -706,6 +709,27 @@ TEST_P(PatientWindowTest, CancelledPrintOptionsPrintNothing)
     });
     click(window, "PRINTBUTTON"); // no destination dialog follows
     click(window, "CancelButton");
+}
+
+// The title bar shows the program's icon, as the patient list does, not the
+// style's stand-in for a window with none.
+TEST_P(PatientWindowTest, TitleBarShowsTheProgramsIcon)
+{
+    QPixmap red(32, 32);
+    red.fill(Qt::red);
+    const QIcon before = std::exchange(AppEnvironment.applicationIcon, QIcon(red));
+    QPointer<DWASTHEN> window = open(3, addPatient(QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")));
+    AppEnvironment.applicationIcon = before;
+    ASSERT_TRUE(window);
+    QStyleOptionTitleBar bar;
+    bar.initFrom(window);
+    const int height = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, window);
+    const QImage title = window->grab(QRect(0, 0, window->width(), height)).toImage();
+    int redPixels = 0;
+    for (int y = 0; y < title.height(); ++y)
+        for (int x = 0; x < title.width(); ++x)
+            redPixels += title.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_GT(redPixels, 16);
 }
 
 TEST(PatientWindowModule, DisablesAndEnablesEveryControlOfTheWindow)
