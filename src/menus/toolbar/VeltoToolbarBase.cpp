@@ -18,6 +18,7 @@
 #include "menus/menu/CommandDispatch.h"
 #include "menus/menu/VeltoMenu.h"
 #include "menus/toolbar/ToolbarCustomizeDialog.h"
+#include "menus/toolbar/ToolbarBandStyle.h"
 #include "menus/toolbar/ToolbarXpStyle.h"
 
 namespace {
@@ -112,9 +113,10 @@ void VELTOTOOLBARBASE::CREATE() {
     m_bar = new QToolBar(m_owner);
     m_bar->setObjectName(className());
     m_bar->installEventFilter(this);
-    if (window)
+    if (window) {
+        m_bar->setStyle(ToolbarBandStyle::shared());
         window->addToolBar(m_bar);
-    else if (auto* box = m_owner ? qobject_cast<QBoxLayout*>(m_owner->layout()) : nullptr)
+    } else if (auto* box = m_owner ? qobject_cast<QBoxLayout*>(m_owner->layout()) : nullptr)
         box->insertWidget(0, m_bar); // a plain window shows it above its controls
     POSTCREATE();
 }
