@@ -30,6 +30,7 @@
 #include "core/ApplicationControl.h"
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
+#include "core/SystemFunctions.h"
 #include "platform/system/FontConfigWarmUp.h"
 
 namespace programrun {
@@ -103,6 +104,7 @@ struct Hooks {
 // Runs the program; its exit code, or the result of `work`.
 inline int run(int argc, char** argv, Start start, Hooks hooks)
 {
+    limitThreadMemory();
     fontwarmup::start();
     QApplication qtApp(argc, argv);
     SPLASHSCREEN::holdMs = 0;

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/App.h"
+#include "core/SystemFunctions.h"
 #include "gui/StandardIconCache.h"
 #include "platform/odbc/DriverLogs.h"
 #include "platform/system/FontConfigWarmUp.h"
@@ -8,6 +9,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before any thread starts.
+    limitThreadMemory();
     // Before anything else: fontconfig's reading overlaps the window system's
     // connection (the splash screen waits for it).
     fontwarmup::start();

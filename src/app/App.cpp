@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QPixmapCache>
 
 #include "app/DoctorLogin.h"
 #include "app/LoginDialog.h"
@@ -241,18 +242,26 @@ int APP::run()
     SHOWVERSIONCONTROL(false, QString(), true);
 
     traceStartupStep("DLGSTARTUP");
-    DLGSTARTUP login(m_shell.get());
-    login.Show();
-    if (login.LPASSWORDOK) {
+    bool loggedIn = false;
+    {
+        // The log-in window goes once it has done its work, and with it its
+        // controls and the picture of it the window system was given.
+        DLGSTARTUP login(m_shell.get());
+        login.Show();
+        loggedIn = login.LPASSWORDOK;
+    }
+    if (loggedIn) {
         m_shell->UPDATESTATUSBARTEXT();
         traceStartupStep("VELTOONLINEUPDATEDETECTATSTART");
         if (VELTOONLINEUPDATEDETECTATSTART(m_shell.get(), arguments)) {
             AppShellWindow = nullptr;
             return 0; // the second stage has ended the program
         }
-        // The start-up's screens and reads are gone: their memory goes back.
+        // The start-up's screens and reads are gone: their memory goes back,
+        // with the pictures the style drew for their buttons and frames.
         QTimer::singleShot(0, this, [] {
             releaseAppSqlCache();
+            QPixmapCache::clear();
             releaseFreedMemory();
         });
         traceStartupStep("EXEC");

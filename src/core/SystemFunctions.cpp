@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QWidget>
 
 #include "core/AppSettings.h"
@@ -28,6 +29,12 @@
 void releaseFreedMemory()
 {
     malloc_trim(0);
+}
+
+void limitThreadMemory()
+{
+    mallopt(M_ARENA_MAX, 1);
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 void VELTOEXECWHILEEVENT() {

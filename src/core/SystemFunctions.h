@@ -20,6 +20,12 @@ void VELTOEXECWHILEEVENT();
 // Gives the heap's free pages back to the system: the start-up's windows and
 // reads that are gone leave them behind, scattered through the heap.
 void releaseFreedMemory();
+// Called first, before any thread starts: the few threads of the program and
+// of Qt allocate from the heap's one arena rather than each from an arena of
+// its own, and Qt's painting hands a large fill to one helper thread rather
+// than to one per core; each such thread or arena would otherwise keep its
+// pages for the rest of the run.
+void limitThreadMemory();
 // Thousands "." and decimal "," for the program's number formatting.
 void SETGREEKFORMAT();
 // The host name, at most 15 characters.

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QSerialPort>
 #include <QThread>
 #include <cerrno>
 #include <poll.h>
@@ -10,77 +9,28 @@
 #include <unistd.h>
 
 #include "core/MessageBox.h"
+#include "platform/serial/SerialDevice.h"
 #include "platform/serial/SerialPorts.h"
 
-namespace {
-
-// The system's error number nearest to what Qt Serial Port reports.
-quint32 serialErrno(QSerialPort::SerialPortError error) {
-    switch (error) {
-    case QSerialPort::NoError:
-        return 0;
-    case QSerialPort::DeviceNotFoundError:
-        return ENOENT;
-    case QSerialPort::PermissionError:
-        return EACCES;
-    case QSerialPort::OpenError:
-        return EBUSY;
-    case QSerialPort::NotOpenError:
-        return EBADF;
-    case QSerialPort::TimeoutError:
-        return ETIMEDOUT;
-    case QSerialPort::UnsupportedOperationError:
-        return EINVAL;
-    default:
-        return EIO;
-    }
-}
-
-QSerialPort::Parity qtParity(int parity) {
-    static const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
-                                                   QSerialPort::EvenParity, QSerialPort::MarkParity,
-                                                   QSerialPort::SpaceParity};
-    return parities[parity];
-}
-
-int parityOf(QSerialPort::Parity parity) {
-    switch (parity) {
-    case QSerialPort::OddParity:
-        return 1;
-    case QSerialPort::EvenParity:
-        return 2;
-    case QSerialPort::MarkParity:
-        return 3;
-    case QSerialPort::SpaceParity:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-QSerialPort::StopBits qtStopBits(int stopBits) {
-    return stopBits == 1   ? QSerialPort::OneAndHalfStop
-           : stopBits == 2 ? QSerialPort::TwoStop
-                           : QSerialPort::OneStop;
-}
-
-int stopBitsOf(QSerialPort::StopBits stopBits) {
-    return stopBits == QSerialPort::OneAndHalfStop ? 1 : stopBits == QSerialPort::TwoStop ? 2 : 0;
-}
-
-} // namespace
 
 SERIAL::SERIAL(QObject* owner)
-    : QObject(owner), m_serial(std::make_unique<QSerialPort>()), m_port(*m_serial) {
-    connect(&m_port, &QSerialPort::readyRead, this, [this] {
-        if (m_eventsEnabled && (m_mask & EV_RXCHAR))
-            Q_EMIT COMMNOTIFY();
-    });
+    : QObject(owner) {
+    if (const SerialModule* module = serialModule())
+        m_port.reset(module->makeDevice());
+    if (m_port)
+        m_port->setReadyRead([this] {
+            if (m_eventsEnabled && (m_mask & EV_RXCHAR))
+                Q_EMIT COMMNOTIFY();
+        });
 }
 
 SERIAL::~SERIAL() {
-    if (m_port.isOpen())
+    if (portOpen())
         CLOSE();
+}
+
+bool SERIAL::portOpen() const {
+    return m_port && m_port->isOpen();
 }
 
 const QList<int>& SERIAL::acceptedBaudRates() {
@@ -120,35 +70,38 @@ void SERIAL::fail(const QString& step, quint32 code) {
 }
 
 void SERIAL::failFromPort(const QString& step) {
-    fail(step, serialErrno(m_port.error()));
-    m_port.clearError();
+    fail(step, m_port->error());
+    m_port->clearError();
 }
 
 qint64 SERIAL::RECEIVERPENDING() const {
-    if (!m_port.isOpen())
+    if (!portOpen())
         return 0;
     int waiting = 0;
-    if (::ioctl(m_port.handle(), FIONREAD, &waiting) != 0)
+    if (::ioctl(m_port->handle(), FIONREAD, &waiting) != 0)
         waiting = 0;
-    return m_port.bytesAvailable() + waiting;
+    return m_port->bytesAvailable() + waiting;
 }
 
 bool SERIAL::OPEN(const QString& portName) {
     // An earlier port of this object is let go first, never leaked.
-    if (m_port.isOpen())
+    if (portOpen())
         CLOSE();
     ISOPEN = false;
+    if (!m_port) {
+        // Without Qt Serial Port's module no port opens; the reason is the loader's.
+        fail(serialModuleError(), ENOENT);
+        return false;
+    }
     const QString path = serialports::devicePath(portName);
     if (path.isEmpty()) {
         fail(QStringLiteral("CreateFile failed in Open."), ENOENT);
         return false;
     }
-    m_port.setPortName(path);
-    if (!m_port.open(QIODevice::ReadWrite)) {
+    if (!m_port->open(path, RECEIVEBUFFERSIZE)) {
         failFromPort(QStringLiteral("CreateFile failed in Open."));
         return false;
     }
-    m_port.setReadBufferSize(RECEIVEBUFFERSIZE);
     FLUSH();
     timeouts.READINTERVALTIMEOUT = SERIAL_MAXDWORD;
     timeouts.READTIMEOUTMULTIPLIER = 500;
@@ -166,22 +119,19 @@ bool SERIAL::OPEN(const QString& portName) {
 }
 
 bool SERIAL::CLOSE() {
-    if (!m_port.isOpen())
+    if (!portOpen())
         return false;
     DISABLEEVENTS();
     FLUSH();
-    m_port.close();
+    m_port->close();
     ISOPEN = false;
     return true;
 }
 
 bool SERIAL::SETPROTOCOL() {
-    if (!m_port.isOpen())
+    if (!portOpen())
         return false;
-    if (!m_port.setBaudRate(m_line.baud) ||
-        !m_port.setDataBits(QSerialPort::DataBits(m_line.byteSize)) ||
-        !m_port.setParity(qtParity(m_line.parity)) ||
-        !m_port.setStopBits(qtStopBits(m_line.stopBits))) {
+    if (!m_port->setLine(m_line.baud, m_line.byteSize, m_line.parity, m_line.stopBits)) {
         failFromPort(QStringLiteral("SetCommState failed in SetProtocol."));
         return false;
     }
@@ -189,32 +139,29 @@ bool SERIAL::SETPROTOCOL() {
 }
 
 bool SERIAL::GETPROTOCOL() {
-    if (!m_port.isOpen())
+    if (!portOpen())
         return false;
-    m_line.baud = m_port.baudRate();
-    m_line.byteSize = int(m_port.dataBits());
-    m_line.parity = parityOf(m_port.parity());
-    m_line.stopBits = stopBitsOf(m_port.stopBits());
+    m_port->line(m_line.baud, m_line.byteSize, m_line.parity, m_line.stopBits);
     return true;
 }
 
 bool SERIAL::SETTIMEOUT() {
-    if (!m_port.isOpen())
+    if (!portOpen())
         return false;
     m_active = timeouts;
     return true;
 }
 
 bool SERIAL::GETTIMEOUT() {
-    if (!m_port.isOpen())
+    if (!portOpen())
         return false;
     timeouts = m_active;
     return true;
 }
 
 bool SERIAL::FLUSH() {
-    if (!m_port.isOpen() || !m_port.clear(QSerialPort::AllDirections)) {
-        if (!m_port.isOpen())
+    if (!portOpen() || !m_port->clear(false)) {
+        if (!portOpen())
             fail(QStringLiteral("PurgeComm failed."), EBADF);
         else
             failFromPort(QStringLiteral("PurgeComm failed."));
@@ -227,14 +174,15 @@ bool SERIAL::FLUSH() {
 // when it holds nothing. False when nothing came in time.
 bool SERIAL::readSome(QByteArray& into, int count, int waitMs, bool& failed) {
     failed = false;
-    if (m_port.bytesAvailable() == 0 && !m_port.waitForReadyRead(waitMs)) {
-        if (m_port.error() != QSerialPort::TimeoutError && m_port.error() != QSerialPort::NoError)
+    if (m_port->bytesAvailable() == 0 && !m_port->waitForReadyRead(waitMs)) {
+        const quint32 error = m_port->error();
+        if (error != 0 && error != ETIMEDOUT)
             failed = true;
         else
-            m_port.clearError();
+            m_port->clearError();
         return false;
     }
-    into += m_port.read(count - into.size());
+    into += m_port->read(count - into.size());
     return true;
 }
 
@@ -242,7 +190,7 @@ QByteArray SERIAL::READ(int count) {
     QByteArray received;
     if (count <= 0)
         return received;
-    if (!m_port.isOpen()) {
+    if (!portOpen()) {
         fail(QStringLiteral("ReadFile failed in Serial:ReadCommBlock(2)."), EBADF);
         return received;
     }
@@ -261,7 +209,7 @@ QByteArray SERIAL::READ(int count) {
         if (!readSome(received, count, int(qMin<qint64>(wait, INT_MAX)), failed)) {
             if (failed) {
                 failFromPort(QStringLiteral("ReadFile failed in Serial:ReadCommBlock(1)."));
-                m_port.clear(QSerialPort::Input);
+                m_port->clear(true);
                 return {};
             }
             break;
@@ -278,13 +226,13 @@ QByteArray SERIAL::READ(int count) {
 qint64 SERIAL::WRITE(const QByteArray& data) {
     if (data.isEmpty())
         return 0;
-    if (!m_port.isOpen()) {
+    if (!portOpen()) {
         fail(QStringLiteral("WriteFile failed in Serial:Write."), EBADF);
         return 0;
     }
     // Written straight to the device, so that what the system has not taken
     // when the wait ends is never queued to go out later.
-    const int fd = m_port.handle();
+    const int fd = m_port->handle();
     const QDeadlineTimer deadline(kWriteWaitMs);
     qint64 written = 0;
     while (written < data.size()) {
@@ -314,7 +262,7 @@ qint64 SERIAL::WRITE(const QByteArray& data) {
 bool SERIAL::ENABLEEVENTS(quint32 mask) {
     if (m_eventsEnabled)
         return false;
-    if (!m_port.isOpen()) {
+    if (!portOpen()) {
         // Told here, on the owner's thread, rather than in a box from a thread.
         fail(QStringLiteral("SetCommMask failed!"), EBADF);
         return false;

@@ -1,5 +1,5 @@
 // SERIAL: a serial port for the windows that talk to serial devices, over Qt
-// Serial Port. It opens one of the ports the system lists, sets the line
+// Serial Port (in its module, platform/serial/SerialDevice.h). It opens one of the ports the system lists, sets the line
 // (115200 8N1 on opening), reads and writes blocks of bytes with the port's
 // time-outs, and tells its owner when characters arrive.
 //
@@ -15,7 +15,7 @@
 #include <QString>
 #include <memory>
 
-class QSerialPort;
+class SerialDevice;
 
 // The communication events a mask may name; only incoming characters notify.
 inline constexpr quint32 EV_RXCHAR = 0x0001;
@@ -105,12 +105,12 @@ Q_SIGNALS:
     void COMMNOTIFY();
 
 private:
+    bool portOpen() const;
     void fail(const QString& step, quint32 code);
     void failFromPort(const QString& step);
     bool readSome(QByteArray& into, int count, int waitMs, bool& failed);
 
-    std::unique_ptr<QSerialPort> m_serial;
-    QSerialPort& m_port;
+    std::unique_ptr<SerialDevice> m_port; // none when the module is missing
     SerialLineSettings m_line;
     SerialTimeouts m_active; // the time-outs in force on the open port
     quint32 m_mask = 0;

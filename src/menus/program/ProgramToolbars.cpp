@@ -69,8 +69,9 @@ void VELTOTOOLBARFIND::POSTCREATE(std::optional<int> width) {
     if (!codeTable)
         definition << 0 << 120 << 121;
     c->setDEFAULT(definition);
-    SETCONFIGURATION(STOOLBARNAME, c);
+    // Captions to the right before the buttons are made: they take their look once.
     SETTEXTTORIGHT();
+    SETCONFIGURATION(STOOLBARNAME, c);
 }
 
 VELTOTOOLBARMAIN::VELTOTOOLBARMAIN(QWidget* owner, VELTOMENU* linkedMenu)
@@ -100,8 +101,8 @@ void VELTOTOOLBARMAIN::POSTCREATE(std::optional<int> width) {
     c->ADDBUTTON(52, QStringLiteral("PRINTBUTTON"), tri("Εκτύπωση", "Print", "Basım"),
                  tri("Εκτύπωση", "Print", "Basım"), BTNS_SHOWTEXT);
     c->setDEFAULT({99, 0, 36, 24, 51, 0, 26, 27, 28, 29, 0, 5, 0, 52});
-    SETCONFIGURATION(STOOLBARNAME, c);
     SETTEXTTORIGHT();
+    SETCONFIGURATION(STOOLBARNAME, c);
     if (VELTOMENU* menu = OLINKEDMENU()) {
         menu->DISABLEITEM(QStringLiteral("MEDIAVIEWERBUTTON"));
         menu->DISABLEITEM(QStringLiteral("PRINTBUTTON"));
@@ -141,8 +142,8 @@ void VELTOTOOLBARAJENDA::POSTCREATE(std::optional<int> width) {
     c->ADDBUTTON(105, QStringLiteral("FORGOTTENBUTTON"), two("Ξεχασμένα", "Forgotten Jobs"),
                  two("Ξεχασμένα", "Forgotten Jobs"), BTNS_SHOWTEXT);
     c->setDEFAULT({6, 7, 8, 0, 64, 52, 0, 37, 39, 38, 0, 80, 0, 105, 0, 53, 0, 120, 121});
-    SETCONFIGURATION(STOOLBARNAME, c);
     SETTEXTTORIGHT();
+    SETCONFIGURATION(STOOLBARNAME, c);
 }
 
 VELTOTOOLBARSHELL::VELTOTOOLBARSHELL(QWidget* owner, VELTOMENU* linkedMenu)

@@ -1,7 +1,9 @@
 #include "platform/serial/SerialPorts.h"
 
 #include <QFileInfo>
-#include <QSerialPortInfo>
+
+#include "platform/serial/SerialDevice.h"
+#include "platform/system/LoadedLibrary.h"
 
 namespace serialports {
 namespace {
@@ -11,12 +13,15 @@ std::function<QStringList()>& listerSlot() {
     return lister;
 }
 
+LoadedLibrary& moduleLibrary() {
+    static LoadedLibrary module(LoadedLibrary::besideProgram("tolvarin_serial.so"));
+    return module;
+}
+
+// Without the module the system lists no port.
 QStringList systemPorts() {
-    QStringList paths;
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& port : ports)
-        paths << port.systemLocation();
-    return paths;
+    const SerialModule* module = serialModule();
+    return module ? module->devicePaths() : QStringList();
 }
 
 } // namespace
@@ -45,3 +50,15 @@ void setLister(std::function<QStringList()> lister) {
 }
 
 } // namespace serialports
+
+const SerialModule* serialModule() {
+    static const SerialModule* const module = []() -> const SerialModule* {
+        SerialModuleEntry entry = nullptr;
+        return serialports::moduleLibrary().resolve(kSerialModuleEntry, entry) ? entry() : nullptr;
+    }();
+    return module;
+}
+
+QString serialModuleError() {
+    return serialports::moduleLibrary().error();
+}
