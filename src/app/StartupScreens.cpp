@@ -18,6 +18,7 @@
 #include "core/RegistrySettings.h"
 #include "core/SystemFunctions.h"
 #include "gui/DialogResource.h"
+#include "gui/RowBandFill.h"
 #include "menus/dialogs/DlgVersionNews.h"
 #include "sql/SqlStartup.h"
 
@@ -34,7 +35,7 @@ QPixmap banner(const QSize& size, const QColor& from, const QColor& to, const QS
         QLinearGradient gradient(0, 0, size.width(), size.height());
         gradient.setColorAt(0, from);
         gradient.setColorAt(1, to);
-        painter.fillRect(pixmap.rect(), gradient);
+        fillInRowBands(painter, pixmap.rect(), gradient);
     }
     if (!title.isEmpty()) {
         QFont font = painter.font();
@@ -158,8 +159,12 @@ VELTOOPENINGDIALOG::VELTOOPENINGDIALOG(QWidget* owner) : QDialog(owner)
     TXTAPPLICATION_NAME = control<QLabel>(this, QStringLiteral("TXTAPPLICATION_NAME"));
     TXTAPPLICATION_INFO = control<QLabel>(this, QStringLiteral("TXTAPPLICATION_INFO"));
     TXTCUSTOMER_NAME = control<QLabel>(this, QStringLiteral("TXTCUSTOMER_NAME"));
-    if (auto* picture = control<QLabel>(this, QStringLiteral("FIXEDBITMAP_INTRO")))
-        picture->setPixmap(banner(picture->size(), QColor(7, 9, 10), QColor(7, 9, 10), {}));
+    if (auto* picture = control<QLabel>(this, QStringLiteral("FIXEDBITMAP_INTRO"))) {
+        // One flat colour: the label's own background. A picture of it as
+        // large as the dialog would be drawn by the raster engine's threads.
+        picture->clear();
+        colourLabel(picture, QColor(7, 9, 10), QColor(7, 9, 10));
+    }
 
     QFont buttonFont = DialogResource::fontFor(QStringLiteral("Microsoft Sans Serif"), 8);
     buttonFont.setBold(true);

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QStyleOptionToolBar>
 
+#include "gui/RowBandFill.h"
+
 namespace {
 // Fusion's shades for the lines around its bars.
 const QColor kLightShade(255, 255, 255, 90);
@@ -39,7 +41,7 @@ void ToolbarBandStyle::drawControl(ControlElement element, const QStyleOption* o
     QLinearGradient gradient(r.topLeft(), r.bottomLeft());
     gradient.setColorAt(0, option->palette.window().color().lighter(104));
     gradient.setColorAt(1, option->palette.window().color());
-    painter->fillRect(r, gradient);
+    fillInRowBands(*painter, r, gradient);
     const auto line = [&](int y, const QColor& colour) { painter->fillRect(QRect(r.left(), y, r.width(), 1), colour); };
     if (bar->positionOfLine == QStyleOptionToolBar::End || bar->positionOfLine == QStyleOptionToolBar::OnlyOne) {
         // The last line of bands blends with the work area below it.
