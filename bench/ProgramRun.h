@@ -31,6 +31,7 @@
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
 #include "core/SystemFunctions.h"
+#include "gui/StandardIconCache.h"
 #include "platform/system/FontConfigWarmUp.h"
 
 namespace programrun {
@@ -107,6 +108,7 @@ inline int run(int argc, char** argv, Start start, Hooks hooks)
     limitThreadMemory();
     fontwarmup::start();
     QApplication qtApp(argc, argv);
+    installStandardIconCache();
     SPLASHSCREEN::holdMs = 0;
     APP app;
     int result = 0;

@@ -6,69 +6,24 @@
 //
 //   TOLVARIN_BENCH_DSN=PRACTICE StartupBench       (an X display, or QT_QPA_PLATFORM)
 //
-// Each iteration starts a child process. This program started as
-// "--child=login" runs the start-up as main() does, without the splash
-// screen's hold, reports the moment its log-in window is painted and cancels
-// the log-in, so the program ends its own way (a clean end); as
-// "--child=idle" it logs in as the practice's first doctor and reports its
-// resident size once the main window has been idle for four seconds (past the
-// splash screen's three, so the main window is all there is). The children
-// share a settings, data and temporary folder of their own, made by a first,
-// untimed start. "--child=idle --idle-ms=N" stays idle N ms, to look at the
-// process from outside (/proc/PID/smaps).
+// Each iteration starts a child process: startup_child (bench/child), the
+// program linked as the program is, without this benchmark's own libraries,
+// which runs the start-up as main() does (see there). The children share a
+// settings, data and temporary folder of their own, made by a first, untimed
+// start.
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "PeakMemory.h"
 #include "ProgramRun.h"
 
 extern char** environ;
 
 namespace {
-
-constexpr const char* kReportFd = "TOLVARIN_BENCH_REPORT_FD";
-// Idle past the splash screen's three seconds: only the main window is up.
-constexpr int kIdleMs = 4000;
-
-// --- the children ---------------------------------------------------------------
-
-// Writes one figure to the parent.
-void report(double value)
-{
-    const int fd = qEnvironmentVariableIntValue(kReportFd);
-    const QByteArray text = QByteArray::number(value, 'f', 3) + '\n';
-    if (fd <= 0 || write(fd, text.constData(), size_t(text.size())) != text.size())
-        _exit(4);
-}
-
-int g_idleMs = kIdleMs;
-
-int programChild(int argc, char** argv, bool idle)
-{
-    programrun::Hooks hooks;
-    hooks.firstStart = qEnvironmentVariableIsSet("TOLVARIN_BENCH_FIRST_START");
-    if (!idle) {
-        hooks.atLogin = [] { report(programrun::monotonicMs()); };
-        return programrun::run(argc, argv, programrun::Start::ToLogin, hooks);
-    }
-    hooks.work = [] {
-        QEventLoop idle;
-        QTimer::singleShot(g_idleMs, &idle, &QEventLoop::quit);
-        idle.exec();
-        report(double(peakmemory::statusKb("VmRSS:")) / 1024.0);
-        return 0;
-    };
-    return programrun::run(argc, argv, programrun::Start::LoggedIn, hooks);
-}
-
-// --- the parent -----------------------------------------------------------------
 
 // Starts `program` with `argument`; the figure it reported, or a negative
 // number. `started`: when it was started.
@@ -79,7 +34,7 @@ double runChild(const QString& program, const char* argument, double* started = 
         return -1;
     const QByteArray path = QFile::encodeName(program);
     char* childArgv[] = {const_cast<char*>(path.constData()), const_cast<char*>(argument), nullptr};
-    qputenv(kReportFd, QByteArray::number(pipeFds[1]));
+    qputenv("TOLVARIN_BENCH_REPORT_FD", QByteArray::number(pipeFds[1]));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
@@ -102,9 +57,9 @@ double runChild(const QString& program, const char* argument, double* started = 
     return answer.trimmed().toDouble();
 }
 
-QString self()
+QString programChild()
 {
-    return QCoreApplication::applicationFilePath();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/startup_child");
 }
 
 QString emptyWindowProgram()
@@ -146,7 +101,7 @@ void emptyQtWindow(benchmark::State& state)
 
 void startupToLogin(benchmark::State& state)
 {
-    timeToWindow(state, self(), "--child=login");
+    timeToWindow(state, programChild(), "--child=login");
 }
 
 void emptyQtWindowIdle(benchmark::State& state)
@@ -156,7 +111,7 @@ void emptyQtWindowIdle(benchmark::State& state)
 
 void mainWindowIdle(benchmark::State& state)
 {
-    residentWhenIdle(state, self(), "--child=idle");
+    residentWhenIdle(state, programChild(), "--child=idle");
 }
 
 BENCHMARK(emptyQtWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
@@ -168,21 +123,11 @@ BENCHMARK(mainWindowIdle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]).startsWith("--idle-ms="))
-            g_idleMs = QByteArray(argv[i]).mid(10).toInt();
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument == "--child=login")
-            return programChild(argc, argv, false);
-        if (argument == "--child=idle")
-            return programChild(argc, argv, true);
-    }
     QCoreApplication app(argc, argv);
     programrun::PrivateFolders folders;
     // The first start writes the workstation's settings; it is not timed.
     qputenv("TOLVARIN_BENCH_FIRST_START", "1");
-    const bool started = runChild(self(), "--child=login") >= 0;
+    const bool started = runChild(programChild(), "--child=login") >= 0;
     qunsetenv("TOLVARIN_BENCH_FIRST_START");
     if (!started) {
         std::fprintf(stderr, "StartupBench: the program did not reach its log-in window\n");

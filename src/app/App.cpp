@@ -47,7 +47,9 @@
 #include "support/ComponentRegistration.h"
 #include "support/DeveloperConsole.h"
 
-Q_LOGGING_CATEGORY(lcStartup, "tolvarin.startup")
+// Off unless asked for (QT_LOGGING_RULES="tolvarin.startup.info=true"): a start
+// writes nothing to its terminal.
+Q_LOGGING_CATEGORY(lcStartup, "tolvarin.startup", QtWarningMsg)
 
 // Each step is traced so a run (or a test) can see how far the start-up went.
 void traceStartupStep(const char* name)

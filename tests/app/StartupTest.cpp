@@ -2,6 +2,7 @@
 // event hook, run in-process on the stubbed later subsystems.
 #include <QFile>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSettings>
 #include <QWidget>
@@ -316,3 +317,20 @@ TEST(BeforeDispatch, CtrlF12ReachesTheWindowWhileTheConsoleIsOff)
 }
 
 } // namespace
+
+namespace {
+QStringList g_messages;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& text) { g_messages << text; }
+} // namespace
+
+TEST(StartupTrace, WritesNothingUnlessItsCategoryIsSwitchedOn)
+{
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    traceStartupStep("FIRST");
+    QLoggingCategory::setFilterRules(QStringLiteral("tolvarin.startup.info=true"));
+    traceStartupStep("SECOND");
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_messages, QStringList{QStringLiteral("start-up step: SECOND")});
+}
