@@ -26,13 +26,12 @@
 
 #include "app/App.h"
 #include "app/LoginDialog.h"
+#include "app/ProcessSetup.h"
 #include "app/StartupScreens.h"
 #include "core/ApplicationControl.h"
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
 #include "core/SystemFunctions.h"
-#include "gui/StandardIconCache.h"
-#include "platform/system/FontConfigWarmUp.h"
 
 namespace programrun {
 
@@ -105,10 +104,9 @@ struct Hooks {
 // Runs the program; its exit code, or the result of `work`.
 inline int run(int argc, char** argv, Start start, Hooks hooks)
 {
-    limitThreadMemory();
-    fontwarmup::start();
+    processsetup::beforeApplication();
     QApplication qtApp(argc, argv);
-    installStandardIconCache();
+    processsetup::afterApplication();
     SPLASHSCREEN::holdMs = 0;
     APP app;
     int result = 0;
