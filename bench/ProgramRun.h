@@ -106,7 +106,7 @@ inline int run(int argc, char** argv, Start start, Hooks hooks)
 {
     processsetup::beforeApplication();
     QApplication qtApp(argc, argv);
-    processsetup::afterApplication();
+    const auto process = processsetup::afterApplication();
     SPLASHSCREEN::holdMs = 0;
     APP app;
     int result = 0;

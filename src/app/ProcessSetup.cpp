@@ -1,6 +1,8 @@
 #include "app/ProcessSetup.h"
 
+#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "core/SystemFunctions.h"
 #include "gui/StandardIconCache.h"
@@ -9,6 +11,15 @@
 #include "platform/system/FontConfigWarmUp.h"
 
 namespace processsetup {
+
+ProcessResources::ProcessResources() = default;
+
+ProcessResources::~ProcessResources()
+{
+    m_driverList.reset();
+    // The per-user temporary folder goes too when the run left it empty.
+    QDir().rmdir(AppPaths::tempDir());
+}
 
 void beforeApplication()
 {
@@ -19,12 +30,19 @@ void beforeApplication()
     fontwarmup::start();
 }
 
-void afterApplication()
+std::unique_ptr<ProcessResources> afterApplication()
 {
+    auto resources = std::make_unique<ProcessResources>();
     installStandardIconCache();
-    // Before the first ODBC call: no driver writes its logs into /tmp.
-    if (AppPaths::ensurePrivateDir(AppPaths::tempDir()))
-        odbc::switchOffDriverLogs(AppPaths::tempDir() + QStringLiteral("/odbc"));
+    // Before the first ODBC call: no driver writes its logs into /tmp. The
+    // copy of the driver list is this process's own, so a copy of the program
+    // that ends takes nothing from one that runs on.
+    if (AppPaths::ensurePrivateDir(AppPaths::tempDir())) {
+        auto folder = std::make_unique<QTemporaryDir>(AppPaths::tempDir() + QStringLiteral("/odbc-XXXXXX"));
+        if (folder->isValid() && odbc::switchOffDriverLogs(folder->path()))
+            resources->m_driverList = std::move(folder);
+    }
+    return resources;
 }
 
 } // namespace processsetup

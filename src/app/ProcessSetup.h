@@ -3,11 +3,29 @@
 // the same steps, so a figure measures the start the user gets.
 #pragma once
 
+#include <memory>
+
+class QTemporaryDir;
+
 namespace processsetup {
+
+// What the process set up for its run and takes away when it ends (keep it
+// until the run is over): its own copy of the driver list.
+class ProcessResources {
+public:
+    ProcessResources();
+    ~ProcessResources();
+    ProcessResources(const ProcessResources&) = delete;
+    ProcessResources& operator=(const ProcessResources&) = delete;
+
+private:
+    friend std::unique_ptr<ProcessResources> afterApplication();
+    std::unique_ptr<QTemporaryDir> m_driverList;
+};
 
 // Before the QApplication and before any thread starts.
 void beforeApplication();
 // Right after the QApplication is made, before the first ODBC call.
-void afterApplication();
+std::unique_ptr<ProcessResources> afterApplication();
 
 } // namespace processsetup

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
+
+#include "core/FileDialogLook.h"
 
 namespace {
 
@@ -59,6 +62,8 @@ ModalAnswerer& answererSlot()
 int runModal(QDialog& dialog)
 {
     fitTitle(dialog);
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+        fitFileDialog(*files);
     ModalAnswerer& answerer = answererSlot();
     if (!answerer)
         return dialog.exec();

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <QApplication>
 #include <QPushButton>
@@ -25,6 +26,13 @@ void EditFocusWatch::focusMoved(QWidget* old, QWidget* now)
     // The handler of the lost control may have shown a message meanwhile.
     if (gained && m_window && m_window->isAncestorOf(gained))
         m_handler(gained, true);
+}
+
+void giveFirstFocus(QWidget* control)
+{
+    control->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
 }
 
 void setOkCancelPictures(QWidget* window)

@@ -23,6 +23,11 @@ private:
     Handler m_handler;
 };
 
+// The first focus of a window: an edit's text is selected, as Tab selects
+// it, so what is typed first replaces it (a number's field takes no digit
+// after its last decimal, so typing at its end would be lost).
+void giveFirstFocus(QWidget* control);
+
 // The buttons named OKBUTTON and CANCELBUTTON (letter case and blanks
 // ignored) of plain push-button classes show the check and cancel pictures
 // without a caption; other buttons are left alone.

@@ -3,6 +3,7 @@
 // cannot connect says why in the server's words, offers the data source as it
 // is and leaves it unchanged, so the next start after the repair works.
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,7 +167,7 @@ TEST_F(ServerLoginTest, AStartWhileTheServerIsDownWorksOnceItIsUp) {
     // A server of this test's own, so stopping it disturbs no other test.
     const QString script = qEnvironmentVariable("TOLVARIN_TEST_PG_THROWAWAY");
     ASSERT_FALSE(script.isEmpty()) << "scripts/test names the throwaway server's script";
-    QTemporaryDir folder(QStringLiteral("/tmp/tolvarin-pgdown.XXXXXX"));
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tolvarin-pgdown.XXXXXX"));
     ASSERT_TRUE(folder.isValid());
     auto run = [&](const QString& command) {
         QProcess process;
