@@ -5,12 +5,15 @@
 
 #include <memory>
 
+#include <QString>
+
 class QTemporaryDir;
 
 namespace processsetup {
 
 // What the process set up for its run and takes away when it ends (keep it
-// until the run is over): its own copy of the driver list.
+// until the run is over): its own copy of the driver list, and the runtime
+// folder Qt makes in the temporary folder where the session names none.
 class ProcessResources {
 public:
     ProcessResources();
@@ -21,6 +24,7 @@ public:
 private:
     friend std::unique_ptr<ProcessResources> afterApplication();
     std::unique_ptr<QTemporaryDir> m_driverList;
+    QString m_madeRuntimeFolder; // Qt's stand-in runtime folder, when this process made it
 };
 
 // Before the QApplication and before any thread starts.

@@ -7,6 +7,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QScreen>
 #include <QTreeView>
 
 #include "core/RuntimeDefaults.h"
@@ -32,7 +33,8 @@ public:
     }
 };
 
-// Each column at least as wide as its caption and what it shows.
+// Each column at least as wide as its caption and what it shows, and the
+// dialog wide enough to show them all, within its screen.
 void widenColumns(QTreeView* view)
 {
     QHeaderView* header = view->header();
@@ -43,6 +45,15 @@ void widenColumns(QTreeView* view)
         if (header->sectionSize(column) < wanted)
             header->resizeSection(column, wanted);
     }
+    QWidget* dialog = view->window();
+    const int missing = header->length() - view->viewport()->width();
+    if (missing <= 0 || !dialog)
+        return;
+    int width = dialog->width() + missing + view->frameWidth() * 2;
+    if (const QScreen* screen = dialog->screen())
+        width = qMin(width, screen->availableGeometry().width());
+    if (width > dialog->width())
+        dialog->resize(width, dialog->height());
 }
 
 // Qt makes the dialog's own widgets when it is first shown, unless asked

@@ -125,6 +125,7 @@ TEST(GreekQtTexts, TheFileDialogShowsTheProgramsDatesAndWholeCaptions)
         EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; }));
         date = view->model()->index(0, 3, view->rootIndex()).data().toString();
         QHeaderView* header = view->header();
+        EXPECT_LE(header->length(), view->viewport()->width()) << "every column in sight";
         for (int column = 0; column < header->count(); ++column) {
             const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
             if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(caption))
