@@ -240,9 +240,9 @@ TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
         << testenv::shownModals().join("\n").toStdString();
     EXPECT_EQ(AppSqlDatabaseName, DataSourceSetup::embeddedDatabasePath(QStringLiteral("TOLVARIN_FRESH")));
     EXPECT_TRUE(QFile::exists(DataSourceSetup::embeddedDatabasePath(QStringLiteral("TOLVARIN_FRESH"))));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Version WHERE BackupDir = '") +
-                    DataSourceSetup::embeddedBackupFolder() + QStringLiteral("'")),
-              1);
+    // The shared Version row holds no folder of this workstation's: the
+    // backup folder is each workstation's own setting.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Version WHERE BackupDir = ''")), 1);
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM Doctor WHERE greek_upper('άλφα') = 'ΑΛΦΑ'")), 0);
     odbc::Statement mode(*appSqlConnection());
