@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/SqlDataSources.h"
+#include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "maintenance/AdministratorLogin.h"
 #include "maintenance/UpgradeSecurityDialog.h"
@@ -132,7 +133,8 @@ TEST(AdministratorGateLog, OpeningsLeaveNoFailedLoginInTheServersLog)
     // A server of this test's own, whose log no other test writes into.
     const QString script = qEnvironmentVariable("TOLVARIN_TEST_PG_THROWAWAY");
     ASSERT_FALSE(script.isEmpty()) << "scripts/test names the throwaway server's script";
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tolvarin-pggate.XXXXXX"));
+    // Outside the test's own folder, which the server's user cannot reach.
+    QTemporaryDir folder(testenv::runTempFolder() + QStringLiteral("/tolvarin-pggate.XXXXXX"));
     ASSERT_TRUE(folder.isValid());
     const auto server = [&](const QString& command) {
         QProcess process;

@@ -176,32 +176,19 @@ TEST_P(PatientWindowTest, NewPatientIsWrittenOnlyAtOk)
     EXPECT_EQ(AppOpenWindowsRegistry.size(), 0);
 }
 
-// A phone's "Send SMS" names the patient as the name stands on the screen,
-// before the new patient is written.
-TEST_P(PatientWindowTest, ThePhonesSmsNamesThePatientAsTyped)
+// No window of this edition offers the SMS windows: the phones keep the
+// edit's own context menu, with no "Send SMS" in it.
+TEST_P(PatientWindowTest, ThePhonesOfferNoSms)
 {
-    run(QStringLiteral("INSERT INTO Doctor (BaId, BaName, SMSCanSend) VALUES (77, 'SMS', 1)"));
-    const int user = AppCurrentUserId;
-    AppCurrentUserId = 77;
     QPointer<DWASTHEN> window = open(1);
     ASSERT_TRUE(window);
-    type(window, "AONEPON", QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ"));
-    type(window, "ATEL1", QStringLiteral("6912345678"));
-    auto* commands = edit(window, "ATEL1")->findChild<SmsPhoneEditCommands*>();
-    ASSERT_NE(commands, nullptr);
-    QString recipient;
-    QString phone;
-    testenv::expectModal([&](QDialog& dialog) {
-        recipient = edit(&dialog, "RECIPIENT")->text();
-        phone = edit(&dialog, "PHONENUMBER")->text();
-        dialog.reject();
-        return int(QDialog::Rejected);
-    });
-    QMetaObject::invokeMethod(commands, "SENDSMS");
-    AppCurrentUserId = user;
-    EXPECT_EQ(testenv::pendingModals(), 0);
-    EXPECT_EQ(recipient, QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ"));
-    EXPECT_EQ(phone, QStringLiteral("6912345678"));
+    for (const char* phone : {"ATEL1", "ATEL2"}) {
+        SCOPED_TRACE(phone);
+        QLineEdit* field = edit(window, phone);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->contextMenuPolicy(), Qt::DefaultContextMenu);
+        EXPECT_EQ(field->findChild<SmsPhoneEditCommands*>(), nullptr);
+    }
     click(window, "CancelButton");
 }
 
@@ -513,6 +500,45 @@ TEST_P(PatientWindowTest, ABirthDateOutsideTheStoredRangeIsNeverStored)
         EXPECT_FALSE(isOpen(window)) << "saved after the correction";
         EXPECT_EQ(text(QStringLiteral("SELECT COALESCE(AYear, '') FROM Asthen WHERE ACode = ?"), {code}), c.saved);
     }
+}
+
+// A date refused on leaving stays as it stands: typed over, it is a change
+// that closing the window (its close box, Escape) asks about; left as read (a
+// stored out-of-range date), closing asks nothing and the row keeps it.
+TEST_P(PatientWindowTest, ADateRefusedOnLeavingIsAChangeOnlyWhenTyped)
+{
+    const qint64 code = addPatient(QStringLiteral("ΠΑΛΙΟΣ"), QStringLiteral("1700-01-01 00:00:00.000"));
+    QApplication::setActiveWindow(area.get());
+    QPointer<DWASTHEN> window = open(2, code);
+    ASSERT_TRUE(window);
+    QLineEdit* birth = edit(window, "XAYEAR");
+    birth->setFocus();
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    QTest::keyClick(birth, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::pendingModals() == 0; })) << "told";
+    EXPECT_EQ(birth->text(), QStringLiteral("01-01-1700"));
+    window->close();
+    EXPECT_FALSE(isOpen(window)) << "nothing was changed: no question";
+
+    window = open(2, code);
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(area.get());
+    type(window, "XAYEAR", QStringLiteral("31022001"));
+    birth = edit(window, "XAYEAR");
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    QTest::keyClick(birth, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::pendingModals() == 0; })) << "told";
+    testenv::expectModal(testenv::clickButton(QMessageBox::No));
+    window->close();
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν")))
+        << testenv::shownModals().last().toStdString();
+    EXPECT_TRUE(isOpen(window)) << "No keeps the window";
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    window->close();
+    EXPECT_FALSE(isOpen(window));
+    EXPECT_EQ(text(QStringLiteral("SELECT AYear FROM Asthen WHERE ACode = ?"), {code}),
+              QStringLiteral("1700-01-01 00:00:00.000"));
+    EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
 TEST_P(PatientWindowTest, ViewModeWritesNothing)
