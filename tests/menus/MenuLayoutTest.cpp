@@ -381,6 +381,8 @@ TEST(MenuPaths, TheSmsRightMessageLeadsToTheDoctorsTable) {
     const QString from = said.mid(said.indexOf(start) + start.size());
     const QStringList path = from.left(from.indexOf(QLatin1Char(','))).split(QStringLiteral(" > "));
     ASSERT_EQ(path.size(), 3) << said.toStdString();
+    // The doctors' table has no button of its own for SMS: none is named.
+    EXPECT_FALSE(said.contains(QStringLiteral("κουμπί"))) << said.toStdString();
 
     CommandWindow window;
     auto* menu = new CUSTOMEMPTYSHELLMENU();
