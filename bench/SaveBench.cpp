@@ -9,6 +9,7 @@
 // its main window, with the patient list and the day view open beside the
 // window at work, as a practice has them:
 //
+//   firstAppointmentOk    the first save of the run: OK of a new appointment
 //   appointmentOk         OK of a new appointment (patient window's page)
 //   visitNew/N, visitOk/N New, then OK of a visit typed on follow-up page N
 //   patientNew, patientOk the patient list's New, then OK of the new patient
@@ -155,7 +156,7 @@ void closeWithoutSaving(DWASTHEN* window)
 
 // --- appointments ---------------------------------------------------------------
 
-void appointmentOk(benchmark::State& state)
+void appointmentSaves(benchmark::State& state)
 {
     OpenWindows open;
     const qint64 before = largest("Ajenda", "ID");
@@ -193,6 +194,17 @@ void appointmentOk(benchmark::State& state)
     }
     closeWithoutSaving(window);
     removeAbove("Ajenda", "ID", before);
+}
+
+// The first save of the run: whatever is done once, on the first write, shows here.
+void firstAppointmentOk(benchmark::State& state)
+{
+    appointmentSaves(state);
+}
+
+void appointmentOk(benchmark::State& state)
+{
+    appointmentSaves(state);
 }
 
 // --- follow-up pages --------------------------------------------------------------
@@ -399,6 +411,7 @@ void codeTableOpen(benchmark::State& state)
     }
 }
 
+BENCHMARK(firstAppointmentOk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(appointmentOk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(visitNew)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(visitOk)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -1,8 +1,10 @@
 #include "app/App.h"
 
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -43,6 +45,7 @@
 #include "maintenance/AdministratorGate.h"
 #include "platform/files/FolderSwap.h"
 #include "platform/system/FontConfigWarmUp.h"
+#include "platform/system/TerminationSignals.h"
 #include "update/OnlineUpdateLaunch.h"
 #include "support/ComponentRegistration.h"
 #include "support/DeveloperConsole.h"
@@ -62,20 +65,73 @@ namespace {
 // The key held down for the developer console's Ctrl then F12.
 quint16 g_heldKey = 0;
 
+// The application object whose run ends when the display goes.
+APP* g_displayWatcher = nullptr;
+
 } // namespace
 
 APP::APP()
 {
     installRegistryErrorMessage();
     setApplicationControl(this);
+    connect(&TerminationSignals::instance(), &TerminationSignals::endRequested, this,
+            [this] { endWithoutQuestions(); });
+    g_displayWatcher = this;
+    m_previousMessageHandler = qInstallMessageHandler(watchForDisplayLoss);
 }
 
 APP::~APP()
 {
+    setProgramEnding(false);
+    if (g_displayWatcher == this) {
+        qInstallMessageHandler(m_previousMessageHandler);
+        g_displayWatcher = nullptr;
+    }
     if (qApp)
         qApp->removeEventFilter(this);
     if (AppShellWindow == m_shell.get())
         AppShellWindow = nullptr;
+}
+
+void APP::watchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    APP* app = g_displayWatcher;
+    if (app && app->m_previousMessageHandler)
+        app->m_previousMessageHandler(type, context, message);
+    // Qt's X11 platform says so, then ends the process (exit) when its
+    // connection to the display broke.
+    if (app && type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke"))
+        && QThread::currentThread() == app->thread())
+        app->endAfterDisplayLoss();
+}
+
+void APP::endWithoutQuestions()
+{
+    setProgramEnding(true);
+    if (m_ending)
+        return;
+    m_ending = true;
+    traceStartupStep("ending without questions");
+    // Menus and dialogs run loops of their own: closed, each loop ends when
+    // this returns to it, and what follows asks nothing (runModal).
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window);
+            dialog && dialog->isVisible() && dialog->windowModality() != Qt::NonModal)
+            dialog->reject();
+    if (m_shell)
+        m_shell->close(); // ends through the quit path
+    else
+        VELTOAPPLQUIT(this);
+}
+
+void APP::endAfterDisplayLoss()
+{
+    if (m_ending)
+        return;
+    endWithoutQuestions();
+    markRunEndedCleanly();
 }
 
 void APP::INITIALIZE()
@@ -175,6 +231,8 @@ int APP::run()
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(this);
     m_quitRequested = false;
+    m_ending = false;
+    setProgramEnding(false);
 
     traceStartupStep("DECLAREEXTERNALFUNCTIONS");
     DECLAREEXTERNALFUNCTIONS();
@@ -217,6 +275,8 @@ int APP::run()
     setSqlTableClassFactory(createTableClass);
     if (!VELTOSQLCONNECTATSTART(this, QString()))
         return 1;
+    if (storageCheckPending())
+        traceStartupStep("whole-file check beside the start-up");
     installSqlActivityLog();
     if (AppVeltoLog)
         AppVeltoLog->CHECKTABLE();
@@ -227,6 +287,8 @@ int APP::run()
     PREPAREVALIDVALUESARRAY();
     traceStartupStep("VELTOSHOWOPENINGDIALOG");
     VELTOSHOWOPENINGDIALOG();
+    if (m_quitRequested)
+        return 0; // ended meanwhile (a signal, a damaged database), having said why
     LOADARRAYS();
     LOADVALUESARRAY();
 
