@@ -129,7 +129,7 @@ void VELTOTAPICALLWINDOW::bindControls() {
         if (key != QStringLiteral("C"))
             keyButton->setFont(keyFont);
         keyButton->setFocusPolicy(Qt::NoFocus);
-        connect(keyButton, &QPushButton::clicked, this, [this, keyButton, key] {
+        connect(keyButton, &QPushButton::clicked, this, [this, keyButton, key = key] {
             ONKEYPADPRESSED(key);
             pressedEffect(keyButton);
         });
