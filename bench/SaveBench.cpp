@@ -70,6 +70,15 @@ void click(QObject* parent, const char* button)
         std::fprintf(stderr, "SaveBench: no button %s\n", button);
 }
 
+// A click and its answer on the screen: the timed part of an OK (a function of
+// its own, so a profile can be taken of it alone:
+// valgrind --tool=callgrind --toggle-collect='*clickAndSettle*').
+[[gnu::noinline]] void clickAndSettle(QObject* parent, const char* button)
+{
+    click(parent, button);
+    settle();
+}
+
 // Replaces the text key by key, as a keyboard sends them (Greek letters too).
 void typeInto(QWidget* edit, const QString& text)
 {
@@ -253,8 +262,7 @@ void followUpVisit(benchmark::State& state, bool ok)
             typeInto(memo, QStringLiteral("ΣΗΜΕΙΩΣΗ"));
             settle();
             start = monotonicMs();
-            click(page, "OKBUTTON");
-            settle();
+            clickAndSettle(page, "OKBUTTON");
             end = monotonicMs();
         }
         state.SetIterationTime((end - start) / 1000.0);
@@ -298,8 +306,7 @@ void newPatient(benchmark::State& state, bool ok)
             typeInto(child<QLineEdit>(window, "AONEPON"), QStringLiteral("ΔΟΚΙΜΑΣΤΙΚΟΣ ΑΣΘΕΝΗΣ"));
             settle();
             start = monotonicMs();
-            click(window, "OKButton");
-            settle();
+            clickAndSettle(window, "OKButton");
             end = monotonicMs();
         } else {
             closeWithoutSaving(window);
@@ -336,8 +343,7 @@ void patientEditOk(benchmark::State& state)
         typeInto(father, kept.isEmpty() ? QStringLiteral("Α") : QString());
         settle();
         const double start = monotonicMs();
-        click(window, "OKButton");
-        settle();
+        clickAndSettle(window, "OKButton");
         const double end = monotonicMs();
         if (open.patients->selectedKey().toLongLong() != code) {
             state.SkipWithError("the list does not stand on the saved patient");
