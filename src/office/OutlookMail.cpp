@@ -1,5 +1,7 @@
 #include "office/OutlookMail.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -297,7 +299,7 @@ struct VELTOOUTLOOK::Message {
     QString subject;
 };
 
-VELTOOUTLOOK::VELTOOUTLOOK() = default;
+VELTOOUTLOOK::VELTOOUTLOOK() : ONAMESPACE(outlookfiles::root()) {}
 VELTOOUTLOOK::~VELTOOUTLOOK() = default;
 
 bool VELTOOUTLOOK::CREATEMERGEMAILITEMFROMFILE(const QString& templateFile) {
@@ -405,4 +407,78 @@ bool VELTOOUTLOOK::DISPLAY() {
     if (m_saved.isEmpty() && !SAVE())
         return false;
     return VELTOOPENFILE(m_saved);
+}
+
+// --- the items over standard files ----------------------------------------------
+
+std::shared_ptr<OUTLOOKITEM> VELTOOUTLOOK::APPOINTMENTNEW() {
+    return std::make_shared<OUTLOOKITEM>(OUTLOOK_ITEM_APPOINTMENT, outlookfiles::calendarFolder());
+}
+
+std::shared_ptr<OUTLOOKITEM> VELTOOUTLOOK::CONTACTNEW() {
+    return std::make_shared<OUTLOOKITEM>(OUTLOOK_ITEM_CONTACT, outlookfiles::contactsFolder());
+}
+
+std::shared_ptr<OUTLOOKITEM> VELTOOUTLOOK::TASKNEW() {
+    return std::make_shared<OUTLOOKITEM>(OUTLOOK_ITEM_TASK, outlookfiles::tasksFolder());
+}
+
+void VELTOOUTLOOK::CREATEMAILITEM() {
+    OMAILITEM = std::make_shared<OUTLOOKITEM>(OUTLOOK_ITEM_MAIL, outlookfiles::draftsFolder());
+    OMAILITEM->Subject = QStringLiteral("Test");
+    OMAILITEM->HTMLBody = QStringLiteral("Body Test");
+}
+
+void VELTOOUTLOOK::CREATEMEETINGITEM() {
+    OMAILITEM = std::make_shared<OUTLOOKITEM>(OUTLOOK_ITEM_APPOINTMENT, outlookfiles::calendarFolder());
+    OMAILITEM->MeetingStatus = 1;
+}
+
+bool VELTOOUTLOOK::SETEND(OUTLOOKITEM& item, const QDate& date, const QString& time) {
+    const QString text = date.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') + time.trimmed();
+    QDateTime end = QDateTime::fromString(text, QStringLiteral("dd-MM-yyyy H:mm"));
+    if (!end.isValid())
+        end = QDateTime::fromString(text, QStringLiteral("dd-MM-yyyy H:mm:ss"));
+    if (!end.isValid())
+        return false;
+    item.End = end;
+    return true;
+}
+
+namespace {
+
+// The events of the calendar folder, in name order.
+QList<std::shared_ptr<OUTLOOKITEM>> calendarEvents() {
+    QList<std::shared_ptr<OUTLOOKITEM>> events;
+    const QDir folder(outlookfiles::calendarFolder());
+    for (const QString& name : folder.entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name))
+        if (auto item = OUTLOOKITEM::read(folder.filePath(name)); item && item->kind() == OUTLOOK_ITEM_APPOINTMENT)
+            events << item;
+    return events;
+}
+
+} // namespace
+
+std::shared_ptr<OUTLOOKITEM> VELTOOUTLOOK::APPOINTMENTFINDBYSUBJECT(const QString& subject) {
+    for (const auto& item : calendarEvents())
+        if (item->Subject == subject)
+            return item;
+    return nullptr;
+}
+
+void VELTOOUTLOOK::APPOINTMENTDELETEALL() {
+    const QList<std::shared_ptr<OUTLOOKITEM>> events = calendarEvents();
+    if (events.isEmpty()) {
+        MSGBOX(QStringLiteral("Πληροφορία"), QStringLiteral("Δεν βρέθηκαν Ραντεβού"), QStringLiteral("i"));
+        return;
+    }
+    const bool yes = MSGBOX(QStringLiteral("Προσοχή!!"),
+                            QStringLiteral("Θα διαγραφούν ") + QString::number(events.size()) +
+                                QStringLiteral(" από τα Ραντεβού") + CR + QStringLiteral("Θέλετε να συνεχίσετε;"),
+                            QStringLiteral("!"), QStringLiteral("YN"), 1, true)
+                         .toBool();
+    if (!yes)
+        return;
+    for (const auto& item : events)
+        item->Delete();
 }
