@@ -40,6 +40,7 @@
 #include "sql/SqlQueries.h"
 #include "sql/SqlStartup.h"
 #include "sql/SqlStructureCheck.h"
+#include "sql/StartupConnections.h"
 #include "clinical/ValueRanges.h"
 #include "lookup/LookupArrays.h"
 #include "maintenance/AdministratorGate.h"
@@ -134,8 +135,25 @@ void APP::endAfterDisplayLoss()
     markRunEndedCleanly();
 }
 
+namespace {
+// The data source and SQL login name of this installation; the environment
+// may name them (second workstations, tests).
+QString customerDataSource()
+{
+    return qEnvironmentVariable("TOLVARIN_DSN", QStringLiteral("TOLVARIN"));
+}
+
+QString customerSqlLogin()
+{
+    return qEnvironmentVariable("TOLVARIN_SQL_USER");
+}
+} // namespace
+
 void APP::INITIALIZE()
 {
+    // The start-up's database connections are opened while the splash screen
+    // shows; the start-up takes them when it reaches them.
+    startupconnections::openAhead(customerDataSource(), sqlLoginAttributes(customerSqlLogin(), QString()));
     // Qt's standard buttons and menus speak the interface's language.
     installGreekQtTexts();
     // The splash screen's words are the first text drawn.
@@ -164,8 +182,8 @@ namespace {
 void applyCustomerSettings()
 {
     AppSettings.customerTitle = QStringLiteral("ΤΟΛΒΑΡΙΝΙΚΟ");
-    AppSettings.dataSourceName = qEnvironmentVariable("TOLVARIN_DSN", QStringLiteral("TOLVARIN"));
-    AppSettings.sqlLoginName = qEnvironmentVariable("TOLVARIN_SQL_USER");
+    AppSettings.dataSourceName = customerDataSource();
+    AppSettings.sqlLoginName = customerSqlLogin();
     AppSettings.sqlLoginPassword.clear();
 }
 } // namespace
@@ -221,6 +239,8 @@ bool APP::GETPREVIOUSINSTANCE()
 int APP::START()
 {
     const int code = run();
+    // A start-up that ended early leaves no connection it opened ahead.
+    startupconnections::dropUntaken();
     // Whatever way the run went, it ended here in order.
     markRunEndedCleanly();
     return code;

@@ -22,6 +22,7 @@
 #include "sql/SqlExecute.h"
 #include "sql/SqlStructureCheck.h"
 #include "sql/SqlTable.h"
+#include "sql/StartupConnections.h"
 
 namespace {
 
@@ -326,9 +327,13 @@ bool VELTOSQLCONNECTATSTART(ApplicationControl* app, const QString& programVersi
     setSqlApplicationObject(app);
     // A missing column found by a table class offers the structure check.
     setSqlCheckTablesFunction(VELTOSQLCHECKTABLES);
-    // 2-4. The application connection.
-    auto connection = std::make_unique<odbc::Connection>();
-    if (!connection->open(AppSettings.dataSourceName, sqlLoginAttributes())) {
+    // 2-4. The application connection: the data-source check's, when it kept
+    // one, else opened here.
+    std::unique_ptr<odbc::Connection> connection = startupconnections::take(
+        startupconnections::Purpose::Application, AppSettings.dataSourceName, sqlLoginAttributes());
+    if (!connection)
+        connection = std::make_unique<odbc::Connection>();
+    if (!connection->isOpen() && !connection->open(AppSettings.dataSourceName, sqlLoginAttributes())) {
         VELTOWARNINGBOX(GLT({QStringLiteral("Η Σύνδεση Με Τη Βάση ") + AppSettings.dataSourceName +
                                  QStringLiteral(" Απέτυχε..."),
                              QStringLiteral("The Connection With The Database ") +
