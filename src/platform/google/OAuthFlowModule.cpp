@@ -1,8 +1,8 @@
 // The OAuth 2.0 flow over Qt Network Authorization, built as a module of its
 // own (tolvarin_oauth.so) that GoogleOAuth loads with the first sign-in
 // (OAuthFlow.h): the authorization-code flow in the system browser with a
-// loopback redirect on 127.0.0.1, the state check and PKCE (S256), and the
-// refresh-token grant. Nothing here logs a token, a code or a secret.
+// loopback redirect on 127.0.0.1 that takes only callbacks with the sign-in's
+// state (errors included), PKCE (S256), and the refresh-token grant. Nothing here logs a token, a code or a secret.
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -66,6 +66,34 @@ QByteArray randomUnreserved(int length) {
     return text;
 }
 
+// The loopback redirect, passing on only the callbacks that carry the state of
+// this sign-in. While the sign-in waits, any program of this computer may call
+// the loopback address; without the state a call is not the provider's answer
+// to this sign-in, errors included, so it ends nothing and nothing of it is
+// shown. The token replies are read as by the stock handler.
+class StateCheckingReplyHandler : public QOAuthOobReplyHandler {
+public:
+    StateCheckingReplyHandler(QString state, QObject* parent)
+        : QOAuthOobReplyHandler(parent), m_state(std::move(state)),
+          m_server(new QOAuthHttpServerReplyHandler(QHostAddress::LocalHost, 0, this)) {
+        m_server->setCallbackText(QStringLiteral(
+            "Tolvarin: the authorization reached the program. This page can be closed."));
+        QObject::connect(m_server, &QAbstractOAuthReplyHandler::callbackReceived, this,
+                         [this](const QVariantMap& values) {
+                             const QString state = QUrl::fromPercentEncoding(
+                                 values.value(QStringLiteral("state")).toByteArray());
+                             if (!m_state.isEmpty() && state == m_state)
+                                 Q_EMIT callbackReceived(values);
+                         });
+    }
+    bool isListening() const { return m_server->isListening(); }
+    QString callback() const override { return m_server->callback(); }
+
+private:
+    QString m_state;
+    QOAuthHttpServerReplyHandler* m_server;
+};
+
 // The provider's words of a refused token request.
 QString tokenErrorText(QNetworkReply* reply) {
     const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object();
@@ -93,7 +121,8 @@ public:
     flow.setClientIdentifier(request.client.clientId);
     flow.setClientIdentifierSharedKey(request.client.clientSecret);
     flow.setScope(request.scopes.join(QLatin1Char(' ')));
-    flow.setState(QString::fromLatin1(randomUnreserved(32)));
+    const QString state = QString::fromLatin1(randomUnreserved(32));
+    flow.setState(state);
 
     const QByteArray verifier = randomUnreserved(64);
     const QByteArray challenge = oauthPkceChallenge(verifier);
@@ -154,14 +183,12 @@ public:
         flow.setRefreshToken(request.refreshToken);
         QTimer::singleShot(0, &flow, &QOAuth2AuthorizationCodeFlow::refreshAccessToken);
     } else {
-        auto* handler = new QOAuthHttpServerReplyHandler(QHostAddress::LocalHost, 0, &flow);
+        auto* handler = new StateCheckingReplyHandler(state, &flow);
         if (!handler->isListening()) {
             m_loop = nullptr;
             m_result.error = QStringLiteral("no loopback port for the redirect");
             return m_result;
         }
-        handler->setCallbackText(QStringLiteral(
-            "Tolvarin: the authorization reached the program. This page can be closed."));
         flow.setReplyHandler(handler);
         QTimer::singleShot(0, &flow, &QOAuth2AuthorizationCodeFlow::grant);
     }
