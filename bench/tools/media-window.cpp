@@ -40,7 +40,7 @@ public:
     bool quitRequested() const override { return false; }
     qint64 currentDoctorId() const override { return 1; }
     Q_INVOKABLE QVariant GETDOCDIALOGINFOUSER() {
-        return QVariantList{1, QVariantList{QVariantList{QStringLiteral("ΙΑΤΡΟΣ-1"), 1}}};
+        return QVariantList{1, QVariantList{QVariant(QVariantList{QStringLiteral("ΙΑΤΡΟΣ-1"), 1})}};
     }
     Q_INVOKABLE QVariant GETDOCDIALOGINFOCATEG(const QVariant&) { return QVariantList(); }
     Q_INVOKABLE QVariant GETDOCDIALOGINFOSECURITY() { return QVariantList{false, false}; }

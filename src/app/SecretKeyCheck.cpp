@@ -27,10 +27,8 @@ QString describeSecret(const QString& name)
                        "the password of the backup zip archives. ") +
                archivePasswordHint();
     if (name == SMS_PASSWORD_SECRET)
-        return keyText("ο κωδικός του λογαριασμού SMS. Ορίστε τον ξανά από το «General Settings», "
-                       "με τον σύνδεσμο «Παράμετροι SMS».",
-                       "the password of the SMS account. Set it again from \"General Settings\", "
-                       "with the link \"SMS Settings\".");
+        return keyText("ο κωδικός του λογαριασμού SMS. Ορίστε τον ξανά στο παράθυρο «Παράμετροι SMS».",
+                       "the password of the SMS account. Set it again in the \"SMS Settings\" window.");
     if (name == QLatin1String("SmsClientInstallations"))
         return keyText("οι λογαριασμοί του εργαλείου δοκιμής SMS. Προσθέστε τους ξανά στο εργαλείο.",
                        "the accounts of the SMS test tool. Add them again in the tool.");

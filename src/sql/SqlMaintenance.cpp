@@ -208,6 +208,11 @@ public:
             return refuseWith(reason, restoreText("Η βάση δεδομένων είναι ακόμη ανοιχτή από άλλο πρόγραμμα.",
                                            "The database is still open in another program."));
         const QString kept = datedCopyName(database);
+        // Noted first, so a start after an interruption tells whether the
+        // swap happened and which copy is this restore's.
+        QString why;
+        if (!noteRestoreSwap(file, kept, &why))
+            return refuseWith(reason, why);
         // The database being replaced stays whole under its dated name; the
         // backup then takes its place by one rename: the file never goes missing.
         if (::link(path.constData(), QFile::encodeName(kept).constData()) != 0 && !QFile::copy(database, kept))

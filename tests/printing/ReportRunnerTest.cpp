@@ -284,8 +284,8 @@ TEST(DbfReportRunner, ReadsTheTableThroughItsFilterAndChecksTheFilterLength)
     QVariantList r = request(7, QStringLiteral("_RpHelp1.Rpt"));
     r[6] = text;
     const auto item = [&](const QString& filter) {
-        return QVariantList{QVariantList{1, QStringLiteral("TMP008"), dbf, QString(), QString(), QString(), QString(),
-                                         QString(), filter}};
+        return QVariantList{QVariant(QVariantList{1, QStringLiteral("TMP008"), dbf, QString(), QString(), QString(), QString(),
+                                         QString(), filter})};
     };
     const QVariantList variables{QVariantList{1, QStringLiteral("cPrintTitle1"), QString::fromUtf8("ΚΩΔΙΚΟΙ")},
                                  QVariantList{1, QStringLiteral("lShowOnlyLang2"), false},
@@ -307,7 +307,7 @@ TEST(DbfReportRunner, ReadsTheTableThroughItsFilterAndChecksTheFilterLength)
     EXPECT_EQ(shown, QString::fromUtf8("Το φίλτρο έχει συνολικό μήκος μεγαλύτερο απο 1000000 χαρακτήρες..."));
     // A short DBF item has its own text.
     expectModal(okAndKeep(&shown));
-    EXPECT_FALSE(VELTOEXECUTEREPORT(r, QVariantList{QVariantList{1, QStringLiteral("TMP008"), dbf}}, variables));
+    EXPECT_FALSE(VELTOEXECUTEREPORT(r, QVariantList{QVariant(QVariantList{1, QStringLiteral("TMP008"), dbf})}, variables));
     EXPECT_EQ(shown, QString::fromUtf8("Εχετε δώσει ελλειπή στοιχεία για εκτύπωση. ( Table Parameters )"));
 }
 

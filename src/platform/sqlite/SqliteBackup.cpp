@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
+#include <algorithm>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -17,60 +17,40 @@ struct SqliteHandle {
     QString error() const { return handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"); }
 };
 
-// A whole file into a new owner-only one, in the kernel where it can
-// (copy_file_range), else through a large buffer.
-bool copyWholeFile(const QString& source, const QString& target)
+// The database file, read through the descriptor SQLite itself holds
+// (SQLITE_FCNTL_FILE_POINTER, its xRead), into a new owner-only file. The live
+// file is never opened with a descriptor of ours: closing one would drop every
+// POSIX lock this process holds on it, the program's connections' included,
+// and another program could then take the write-ahead log away under them.
+bool copyThroughSqlite(sqlite3* from, const QString& target)
 {
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(from, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return false;
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
         return false;
     // Not opened with O_TRUNC: ext4 starts writing a file out as it is closed
-    // when it was truncated to nothing (a replace-by-truncate guard), which
-    // made the backup wait for the disk where cp does not. The target is
-    // normally new and empty; one that is not is emptied first.
+    // when it was truncated to nothing (a replace-by-truncate guard). The
+    // target is normally new and empty; one that is not is emptied first.
     const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (out < 0) {
-        ::close(in);
+    if (out < 0)
         return false;
-    }
     struct stat existing {};
-    if (::fstat(out, &existing) != 0 || (existing.st_size > 0 && ::ftruncate(out, 0) != 0)) {
-        ::close(out);
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
-    bool inKernel = true;
-    std::vector<char> buffer;
-    for (;;) {
-        ssize_t done = -1;
-        if (inKernel) {
-            done = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-            if (done < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-                inKernel = false;
-                continue;
-            }
-        } else {
-            buffer.resize(1 << 20);
-            done = ::read(in, buffer.data(), buffer.size());
-            for (ssize_t written = 0; done > 0 && written < done;) {
-                const ssize_t now = ::write(out, buffer.data() + written, size_t(done - written));
-                if (now <= 0) {
-                    done = -1;
-                    break;
-                }
-                written += now;
-            }
+    bool ok = ::fstat(out, &existing) == 0 && (existing.st_size == 0 || ::ftruncate(out, 0) == 0);
+    std::vector<char> buffer(std::size_t(4) << 20);
+    for (sqlite3_int64 offset = 0; ok && offset < size;) {
+        const int amount = int(std::min<sqlite3_int64>(sqlite3_int64(buffer.size()), size - offset));
+        ok = file->pMethods->xRead(file, buffer.data(), amount, offset) == SQLITE_OK;
+        for (int written = 0; ok && written < amount;) {
+            const ssize_t now = ::write(out, buffer.data() + written, std::size_t(amount - written));
+            ok = now > 0;
+            written += ok ? int(now) : 0;
         }
-        if (done <= 0) {
-            ok = done == 0;
-            break;
-        }
+        offset += amount;
     }
-    // Like cp, the copy is left to the kernel to write out.
-    ok = ::close(out) == 0 && ok;
-    ::close(in);
-    return ok;
+    return ::close(out) == 0 && ok;
 }
 
 // The file itself, copied while a read transaction keeps it unchanged: in
@@ -98,7 +78,7 @@ bool copyQuietFile(sqlite3* from, const QString& source, const QString& target, 
         return false;
     bool copied = false;
     if (!wal || QFileInfo(source + QStringLiteral("-wal")).size() == 0) {
-        copied = copyWholeFile(source, target);
+        copied = copyThroughSqlite(from, target);
         if (!copied)
             *error = QStringLiteral("the database file could not be copied");
     }
