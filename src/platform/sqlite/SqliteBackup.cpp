@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -17,19 +19,66 @@ struct SqliteHandle {
     QString error() const { return handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"); }
 };
 
-// The database file, read through the descriptor SQLite itself holds
-// (SQLITE_FCNTL_FILE_POINTER, its xRead), into a new owner-only file. The live
-// file is never opened with a descriptor of ours: closing one would drop every
-// POSIX lock this process holds on it, the program's connections' included,
-// and another program could then take the write-ahead log away under them.
-bool copyThroughSqlite(sqlite3* from, const QString& target)
+// A descriptor SQLite holds on the database file `source` (any connection's
+// in this process), -1 when there is none. SQLite closes no descriptor of a
+// file while this process holds a lock on it (it keeps them until the last
+// lock goes), so under a read transaction of ours the descriptor found stays
+// open on that file. It is only read with explicit offsets, never closed.
+int sqliteDescriptorOf(const QString& source)
+{
+    struct stat file {};
+    if (::stat(QFile::encodeName(source).constData(), &file) != 0)
+        return -1;
+    DIR* descriptors = ::opendir("/proc/self/fd");
+    if (!descriptors)
+        return -1;
+    int found = -1;
+    while (const dirent* entry = ::readdir(descriptors)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end || fd == ::dirfd(descriptors))
+            continue;
+        struct stat info {};
+        const int flags = ::fcntl(int(fd), F_GETFL);
+        if (::fstat(int(fd), &info) == 0 && info.st_dev == file.st_dev && info.st_ino == file.st_ino &&
+            flags >= 0 && (flags & O_PATH) == 0 && (flags & O_ACCMODE) != O_WRONLY) {
+            found = int(fd);
+            break;
+        }
+    }
+    ::closedir(descriptors);
+    return found;
+}
+
+// Writes `amount` bytes of `data` whole.
+bool writeAll(int out, const char* data, sqlite3_int64 amount)
+{
+    while (amount > 0) {
+        const ssize_t now = ::write(out, data, std::size_t(amount));
+        if (now <= 0)
+            return false;
+        data += now;
+        amount -= now;
+    }
+    return true;
+}
+
+// The database file copied from what SQLite itself opened, never from a
+// descriptor of ours (closing one would drop every POSIX lock this process
+// holds on the file, the program's connections' included, and another
+// program could then take the write-ahead log away under them): in the
+// kernel from SQLite's descriptor (copy_file_range), else through SQLite's
+// own reads of the file (SQLITE_FCNTL_FILE_POINTER, xRead). Into a new
+// owner-only file.
+bool copyThroughSqlite(sqlite3* from, const QString& source, const QString& target)
 {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(from, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods)
         return false;
+    const sqlite3_io_methods& io = *file->pMethods;
     sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+    if (io.xFileSize(file, &size) != SQLITE_OK)
         return false;
     // Not opened with O_TRUNC: ext4 starts writing a file out as it is closed
     // when it was truncated to nothing (a replace-by-truncate guard). The
@@ -39,15 +88,16 @@ bool copyThroughSqlite(sqlite3* from, const QString& target)
         return false;
     struct stat existing {};
     bool ok = ::fstat(out, &existing) == 0 && (existing.st_size == 0 || ::ftruncate(out, 0) == 0);
-    std::vector<char> buffer(std::size_t(4) << 20);
-    for (sqlite3_int64 offset = 0; ok && offset < size;) {
-        const int amount = int(std::min<sqlite3_int64>(sqlite3_int64(buffer.size()), size - offset));
-        ok = file->pMethods->xRead(file, buffer.data(), amount, offset) == SQLITE_OK;
-        for (int written = 0; ok && written < amount;) {
-            const ssize_t now = ::write(out, buffer.data() + written, std::size_t(amount - written));
-            ok = now > 0;
-            written += ok ? int(now) : 0;
-        }
+    loff_t offset = 0;
+    if (const int sqliteFd = ok ? sqliteDescriptorOf(source) : -1; sqliteFd >= 0)
+        while (offset < size)
+            if (::copy_file_range(sqliteFd, &offset, out, nullptr, std::size_t(size - offset), 0) <= 0)
+                break; // the rest through SQLite's reads below
+    std::vector<char> buffer;
+    while (ok && offset < size) {
+        const int amount = int(std::min<sqlite3_int64>(8 << 20, size - offset));
+        buffer.resize(std::size_t(amount));
+        ok = io.xRead(file, buffer.data(), amount, offset) == SQLITE_OK && writeAll(out, buffer.data(), amount);
         offset += amount;
     }
     return ::close(out) == 0 && ok;
@@ -78,7 +128,7 @@ bool copyQuietFile(sqlite3* from, const QString& source, const QString& target, 
         return false;
     bool copied = false;
     if (!wal || QFileInfo(source + QStringLiteral("-wal")).size() == 0) {
-        copied = copyThroughSqlite(from, target);
+        copied = copyThroughSqlite(from, source, target);
         if (!copied)
             *error = QStringLiteral("the database file could not be copied");
     }
