@@ -304,3 +304,14 @@ TEST_F(GoogleClients, AForgedCallbackWithoutTheStateEndsNothing) {
     EXPECT_EQ(refused.authorize(), GoogleOAuth::Outcome::Failed);
     EXPECT_TRUE(refused.error().contains(QStringLiteral("access_denied")));
 }
+
+TEST_F(GoogleClients, AnOversizedTokenReplyGrantsNothing) {
+    GoogleOAuth first(endpoints(), client(), {QStringLiteral("openid")});
+    QObject::connect(&first, &GoogleOAuth::launchBrowser, &first, auth.browser());
+    ASSERT_EQ(first.authorize(), GoogleOAuth::Outcome::Granted);
+    auth.tokenPadding = 2 * 1024 * 1024;
+    GoogleOAuth later(endpoints(), client(), {QStringLiteral("openid")});
+    EXPECT_EQ(later.authorize(first.refreshToken()), GoogleOAuth::Outcome::Failed);
+    EXPECT_TRUE(later.error().contains(QStringLiteral("larger than 65536 bytes"))) << later.error().toStdString();
+    EXPECT_TRUE(later.accessToken().isEmpty());
+}

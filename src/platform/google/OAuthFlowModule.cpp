@@ -24,6 +24,9 @@
 
 namespace {
 
+// The most a token reply may hold.
+constexpr qint64 kMaxTokenReplyBytes = 64 * 1024;
+
 // The token requests go through Qt's network access; this manager trusts what
 // the endpoints name (a test server's certificate) in place of the system's
 // certificates, keeps the checks on, and bounds every transfer.
@@ -46,7 +49,15 @@ protected:
             request.setSslConfiguration(config);
         }
         request.setTransferTimeout(m_timeoutMs);
-        return QNetworkAccessManager::createRequest(operation, request, data);
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, request, data);
+        // A token reply is a few kilobytes: one past its bound ends as it arrives.
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+            if (received > kMaxTokenReplyBytes || total > kMaxTokenReplyBytes) {
+                reply->setProperty("tooLarge", true);
+                reply->abort();
+            }
+        });
+        return reply;
     }
 
 private:
@@ -66,15 +77,31 @@ QByteArray randomUnreserved(int length) {
     return text;
 }
 
+// The token replies read as by the stock handler, but for one past its bound,
+// which is marked and read no further (the flow then fails with it).
+class BoundedReplyHandler : public QOAuthOobReplyHandler {
+public:
+    using QOAuthOobReplyHandler::QOAuthOobReplyHandler;
+
+protected:
+    void networkReplyFinished(QNetworkReply* reply) override {
+        if (reply->property("tooLarge").toBool() || reply->bytesAvailable() > kMaxTokenReplyBytes) {
+            reply->setProperty("tooLarge", true);
+            return;
+        }
+        QOAuthOobReplyHandler::networkReplyFinished(reply);
+    }
+};
+
 // The loopback redirect, passing on only the callbacks that carry the state of
 // this sign-in. While the sign-in waits, any program of this computer may call
 // the loopback address; without the state a call is not the provider's answer
 // to this sign-in, errors included, so it ends nothing and nothing of it is
-// shown. The token replies are read as by the stock handler.
-class StateCheckingReplyHandler : public QOAuthOobReplyHandler {
+// shown.
+class StateCheckingReplyHandler : public BoundedReplyHandler {
 public:
     StateCheckingReplyHandler(QString state, QObject* parent)
-        : QOAuthOobReplyHandler(parent), m_state(std::move(state)),
+        : BoundedReplyHandler(parent), m_state(std::move(state)),
           m_server(new QOAuthHttpServerReplyHandler(QHostAddress::LocalHost, 0, this)) {
         m_server->setCallbackText(QStringLiteral(
             "Tolvarin: the authorization reached the program. This page can be closed."));
@@ -96,6 +123,8 @@ private:
 
 // The provider's words of a refused token request.
 QString tokenErrorText(QNetworkReply* reply) {
+    if (reply->property("tooLarge").toBool())
+        return QStringLiteral("the token reply is larger than %1 bytes").arg(kMaxTokenReplyBytes);
     const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object();
     const QString error = json.value(QStringLiteral("error")).toString();
     const QString description = json.value(QStringLiteral("error_description")).toString();
@@ -153,7 +182,7 @@ public:
     m_loop = &loop;
     // A refused token request: the flow itself only warns about it.
     QObject::connect(manager.get(), &QNetworkAccessManager::finished, &loop, [this](QNetworkReply* reply) {
-        if (reply->error() != QNetworkReply::NoError)
+        if (reply->error() != QNetworkReply::NoError || reply->property("tooLarge").toBool())
             finish(OAuthOutcome::Failed, tokenErrorText(reply));
     });
     QObject::connect(&flow, &QAbstractOAuth::granted, &loop, [this, &flow] {
@@ -179,7 +208,7 @@ public:
     limit.start(request.timeoutMs);
 
     if (!request.refreshToken.isEmpty()) {
-        flow.setReplyHandler(new QOAuthOobReplyHandler(&flow));
+        flow.setReplyHandler(new BoundedReplyHandler(&flow));
         flow.setRefreshToken(request.refreshToken);
         QTimer::singleShot(0, &flow, &QOAuth2AuthorizationCodeFlow::refreshAccessToken);
     } else {
