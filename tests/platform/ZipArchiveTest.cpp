@@ -109,7 +109,7 @@ TEST(ZipArchive, ExtractionStopsAtTheSizeAndRatioLimits)
     writeFile(source + QStringLiteral("/zeros.bin"), QByteArray(4 << 20, '\0')); // packs to a few KB
     QByteArray noise(1 << 20, Qt::Uninitialized);
     for (int i = 0; i < noise.size(); ++i)
-        noise[i] = char((i * 7919 + (i >> 7) * 104729) & 0xff);
+        noise[i] = char((quint32(i) * 7919u + quint32(i >> 7) * 104729u) & 0xff);
     writeFile(source + QStringLiteral("/noise.bin"), noise);
     for (const char* name : {"zeros.bin", "noise.bin"}) {
         ZipArchive zip;

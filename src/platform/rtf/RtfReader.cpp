@@ -142,6 +142,7 @@ private:
     void skipFallback();
     void pictureWord(const QString& word, int param);
     void finishPicture();
+    void pictureData();
 
     QTextDocument& m_doc;
     const QString m_in;
@@ -222,6 +223,8 @@ void Reader::run() {
             }
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             ++m_pos;
+        } else if (state().destination == Destination::Picture && m_skipAfterUnicode == 0) {
+            pictureData();
         } else {
             ++m_pos;
             character(c);
@@ -344,6 +347,21 @@ void Reader::text(const QString& s) {
     default:
         break;
     }
+}
+
+// A picture's hexadecimal digits up to the next brace or backslash, read as
+// one run rather than character by character (a text may hold megabytes).
+void Reader::pictureData() {
+    const qsizetype n = m_in.size();
+    qsizetype end = m_pos;
+    while (end < n && m_in.at(end) != u'{' && m_in.at(end) != u'}' && m_in.at(end) != u'\\')
+        ++end;
+    for (qsizetype i = m_pos; i < end && m_pictureHex.size() < 2 * kMaxPictureBytes; ++i) {
+        const char16_t u = m_in.at(i).unicode();
+        if (u < 128 && isxdigit(int(u)))
+            m_pictureHex += char(u);
+    }
+    m_pos = end;
 }
 
 void Reader::character(QChar c) {
