@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "core/SystemFunctions.h"
-#include "gui/StandardIconCache.h"
+#include "gui/ProgramStyle.h"
 #include "platform/odbc/DriverLogs.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/system/FontConfigWarmUp.h"
@@ -67,7 +67,7 @@ std::unique_ptr<ProcessResources> afterApplication()
 {
     auto resources = std::make_unique<ProcessResources>();
     resources->m_madeRuntimeFolder = runtimeFolderMadeHere();
-    installStandardIconCache();
+    installProgramStyle();
     // Before the first ODBC call: no driver writes its logs into /tmp. The
     // copy of the driver list is this process's own, so a copy of the program
     // that ends takes nothing from one that runs on.

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSpacerItem>
 
+#include "core/ApplicationControl.h"
 #include "core/FileDialogLook.h"
 
 namespace {
@@ -61,6 +62,11 @@ ModalAnswerer& answererSlot()
 
 int runModal(QDialog& dialog)
 {
+    // A program that is ending asks nothing: the dialog gives its close answer.
+    if (programEnding()) {
+        dialog.setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
     fitTitle(dialog);
     if (auto* files = qobject_cast<QFileDialog*>(&dialog))
         fitFileDialog(*files);
