@@ -13,7 +13,7 @@
 #include "platform/process/PgDump.h"
 #include "sql/OdbcChecks.h"
 #include "sql/SchemaBackup.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlBackupCheck.h"
 #include "sql/SqlConnection.h"
@@ -61,8 +61,9 @@ bool storageSoundAtStart(odbc::Connection& connection) {
 
 // A database that a newer program brought to a level above this program's.
 bool levelKnown(odbc::Connection& connection) {
-    const int level = schemaLevel(connection);
-    const int known = programSchemaLevel(connection);
+    VELTOSQLAUTOUPDATE update(connection);
+    const int level = update.installedLevel();
+    const int known = update.programLevel();
     if (level <= known)
         return true;
     const QString n = QString::number(level);
@@ -228,17 +229,6 @@ bool VELTOSQLLOGINISSYSADMIN() {
     return role;
 }
 
-namespace {
-std::function<bool(const QString&)>& interactiveUpgrade() {
-    static std::function<bool(const QString&)> run;
-    return run;
-}
-} // namespace
-
-void setInteractiveSchemaUpgrade(std::function<bool(const QString& programVersion)> run) {
-    interactiveUpgrade() = std::move(run);
-}
-
 bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVersion) {
     odbc::Connection* connection = appSqlConnection();
     // Nothing is written to a damaged database, and a schema this program does
@@ -247,8 +237,10 @@ bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVers
         quit(app);
         return false;
     }
-    if (connection && !programVersion.isEmpty() && interactiveUpgrade()) {
-        if (interactiveUpgrade()(programVersion))
+    if (connection && !programVersion.isEmpty() && upgradeDialogsInstalled()) {
+        VELTOSQLAUTOUPDATE run(AppShellWindow);
+        run.LONLINEUPDATE = AppOnlineUpdate;
+        if (run.UPDATE())
             return true;
         quit(app);
         return false;
@@ -269,7 +261,7 @@ bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVers
         quit(app);
         return false;
     }
-    const SchemaUpgrade upgrade = connection ? upgradeSchema(*connection) : SchemaUpgrade{};
+    const SchemaUpgrade upgrade = connection ? VELTOSQLAUTOUPDATE(*connection).upgradeSchema() : SchemaUpgrade{};
     if (upgrade.ok)
         return true;
     const QString text =
