@@ -62,7 +62,9 @@ void checkStorageAfterUncleanEnd(odbc::Connection& connection) {
 
 // A schema upgrade copies and rewrites the file: it waits for the check.
 bool storageSoundBeforeUpgrade(odbc::Connection& connection) {
-    if (!storageCheckPending() || schemaLevel(connection) >= programSchemaLevel(connection))
+    if (!storageCheckPending())
+        return true;
+    if (VELTOSQLAUTOUPDATE update(connection); update.installedLevel() >= update.programLevel())
         return true;
     if (awaitStorageCheck())
         return true;
