@@ -39,3 +39,10 @@ class QAbstractItemView;
 // says doubleClicked for its current row, so whatever a window does on a
 // double click (open the row) it does on Enter.
 void openRowOnEnter(QAbstractItemView* list);
+
+class QKeyEvent;
+
+// Down pressed in a search field that has no use for it (a plain edit lets
+// the key go on to its window) moves into the list, on its current row or
+// else its first, when the list shows rows. True when it did.
+bool downIntoList(const QKeyEvent* event, QAbstractItemView* list);
