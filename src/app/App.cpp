@@ -33,7 +33,7 @@
 #include "platform/settings/AppPaths.h"
 #include "printing/udp/SelectUdpDialog.h"
 #include "sql/RestoreFiles.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlFirstRow.h"
 #include "sql/SqlActivityLog.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDamage.h"
