@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "app/menus/ProgramToolbars.h"
+#include "app/menus/ShellMenus.h"
 #include "core/Globals.h"
 #include "menus/MenuTestKit.h"
-#include "menus/program/ProgramToolbars.h"
-#include "menus/program/ShellMenus.h"
 
 using namespace menustest;
 
