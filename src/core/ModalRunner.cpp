@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QSpacerItem>
 
+#include "core/ApplicationControl.h"
+
 namespace {
 
 // Room the window manager's title bar takes beside the title: the window icon
@@ -58,6 +60,11 @@ ModalAnswerer& answererSlot()
 
 int runModal(QDialog& dialog)
 {
+    // A program that is ending asks nothing: the dialog gives its close answer.
+    if (programEnding()) {
+        dialog.setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
     fitTitle(dialog);
     ModalAnswerer& answerer = answererSlot();
     if (!answerer)

@@ -107,6 +107,7 @@ bool Connection::connect(const QString& text, const QString& dataSource)
     m_dbc = dbc;
     m_dataSource = dataSource;
     m_transactionDepth = 0;
+    m_workChanged = false;
     m_dbmsName = infoText(SQL_DBMS_NAME);
     // The SQLite driver converts wide statement text to UTF-8 one UTF-16 unit
     // at a time: a surrogate pair (an emoji, 𝔸) becomes garbage that cuts or
@@ -139,6 +140,7 @@ void Connection::close()
     SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
     m_dbc = SQL_NULL_HDBC;
     m_transactionDepth = 0;
+    m_workChanged = false;
 }
 
 bool Connection::endTransaction(SQLSMALLINT completion)
@@ -147,6 +149,16 @@ bool Connection::endTransaction(SQLSMALLINT completion)
         m_lastError = Error::local(QStringLiteral("08003"), QStringLiteral("Connection not open"));
         return false;
     }
+    if (completion == SQL_COMMIT && m_workChanged && m_commitGate) {
+        const Error refused = m_commitGate();
+        if (!refused.isEmpty()) {
+            SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+            m_workChanged = false;
+            noteError(refused);
+            return false;
+        }
+    }
+    m_workChanged = false;
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, completion);
     if (!SQL_SUCCEEDED(rc)) {
         noteError(Error::fromHandle(SQL_HANDLE_DBC, m_dbc, rc));
