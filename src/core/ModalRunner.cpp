@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <QSpacerItem>
 
 #include "core/ApplicationControl.h"
+#include "core/FileDialogLook.h"
 
 namespace {
 
@@ -66,6 +68,8 @@ int runModal(QDialog& dialog)
         return QDialog::Rejected;
     }
     fitTitle(dialog);
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+        fitFileDialog(*files);
     ModalAnswerer& answerer = answererSlot();
     if (!answerer)
         return dialog.exec();

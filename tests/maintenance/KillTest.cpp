@@ -88,7 +88,7 @@ protected:
         TOLVARIN_REQUIRE_DATA_SOURCE(c.dataSource);
         scoped = std::make_unique<ScopedAppSqlConnection>(dataSource);
         ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
-        ASSERT_TRUE(upgradeSchema(db()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
         AppSettings.dataSourceName = dataSource;
         AppSqlDatabaseName = QStringLiteral("PRACTICE");
         if (dataSource == QLatin1String("TOLVARIN_PW"))

@@ -22,7 +22,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
 #include "sql/SqlDialect.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
@@ -139,7 +139,7 @@ protected:
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         scoped = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
-        ASSERT_TRUE(upgradeSchema(db()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
         AppSettings.dataSourceName = QString::fromStdString(GetParam());
         AppSettings.programVersion = QStringLiteral("3.01.0115");
         AppSqlDatabaseName = QStringLiteral("PRACTICE");

@@ -16,7 +16,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/OdbcChecks.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlBackupCheck.h"
 #include "sql/SqlConnection.h"
@@ -93,7 +93,7 @@ TEST_P(SqlStartupTest, FirstStartOnAnEmptyDataSourceCreatesTheSchemaOnce) {
     ASSERT_NE(appSqlConnection(), nullptr);
     ASSERT_NE(appAdoConnection(), nullptr);
     EXPECT_FALSE(AppSqlDatabaseName.isEmpty());
-    EXPECT_EQ(schemaLevel(*appSqlConnection()), programSchemaLevel(*appSqlConnection()));
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel(), VELTOSQLAUTOUPDATE(*appSqlConnection()).programLevel());
     EXPECT_TRUE(testenv::shownModals().isEmpty()) << testenv::shownModals().join("\n").toStdString();
     run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΙΑΤΡΟΣ-1')"));
     dropConnections();
@@ -208,7 +208,7 @@ TEST_P(SqlStartupTest, ADataSourceThatReachesADatabaseOfAnotherNameIsRefused) {
 
 TEST_P(SqlStartupTest, ADatabaseAboveTheProgramsLevelIsRefusedUntouched) {
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
-    const int known = programSchemaLevel(*appSqlConnection());
+    const int known = VELTOSQLAUTOUPDATE(*appSqlConnection()).programLevel();
     run(QStringLiteral("UPDATE Version SET Build = ?"), {known + 3});
     dropConnections();
 
@@ -224,7 +224,7 @@ TEST_P(SqlStartupTest, ADatabaseAboveTheProgramsLevelIsRefusedUntouched) {
     EXPECT_TRUE(box.contains(QStringLiteral("knows up to level %1").arg(known)));
 
     ScopedAppSqlConnection check(QString::fromStdString(GetParam()));
-    EXPECT_EQ(schemaLevel(*appSqlConnection()), known + 3);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel(), known + 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BackupSet")), 0) << "no backup was taken";
 }
 
