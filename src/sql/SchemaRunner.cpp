@@ -22,16 +22,19 @@ bool hasVersionTable(odbc::Connection& connection) {
 
 } // namespace
 
-int schemaLevel(odbc::Connection& connection) {
+int schemaLevel(odbc::Connection& connection, odbc::Error* error) {
     if (!hasVersionTable(connection))
         return 0;
     odbc::Statement statement(connection);
     int level = 0;
-    if (statement.execute(QStringLiteral("SELECT MAX(Build) FROM Version")) && statement.next())
+    const bool read = statement.execute(QStringLiteral("SELECT MAX(Build) FROM Version"));
+    if (read && statement.next())
         level = int(statement.getInt64(0));
+    if (!read && error)
+        *error = statement.lastError();
     statement.closeCursor();
-    connection.finishImplicit(true);
-    return level;
+    connection.finishImplicit(read);
+    return read ? level : -1;
 }
 
 int programSchemaLevel(odbc::Connection& connection) {
@@ -40,7 +43,11 @@ int programSchemaLevel(odbc::Connection& connection) {
 
 SchemaUpgrade upgradeSchema(odbc::Connection& connection) {
     SchemaUpgrade result;
-    result.fromLevel = result.toLevel = schemaLevel(connection);
+    result.fromLevel = result.toLevel = schemaLevel(connection, &result.error);
+    if (result.toLevel < 0) {
+        result.failedStatement = QStringLiteral("SELECT MAX(Build) FROM Version");
+        return result;
+    }
     // A database at the program's level (every start but the first after an
     // update) has nothing to run: the scripts are not read.
     if (result.toLevel >= programSchemaLevel(connection)) {
@@ -61,10 +68,16 @@ SchemaUpgrade upgradeSchema(odbc::Connection& connection) {
             turn.execute(serialize, {QStringLiteral("tolvarin-schema")});
             turn.closeCursor();
         }
-        if (const int now = schemaLevel(connection); now >= script.level) {
+        const int reached = schemaLevel(connection, &result.error);
+        if (reached >= script.level) {
             connection.commit();
-            result.toLevel = now;
+            result.toLevel = reached;
             continue;
+        }
+        if (reached < 0) {
+            connection.rollback();
+            result.failedStatement = QStringLiteral("SELECT MAX(Build) FROM Version");
+            return result;
         }
         QStringList statements = script.statements;
         statements << QStringLiteral("UPDATE Version SET Build = %1, LastUpdate = '%2'")

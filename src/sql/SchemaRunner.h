@@ -20,8 +20,10 @@ struct SchemaUpgrade {
     odbc::Error error;
 };
 
-// The level recorded in the database; 0 for a database without `Version`.
-int schemaLevel(odbc::Connection& connection);
+// The level recorded in the database; 0 for a database without `Version`,
+// -1 when the table is there but could not be read (`error` says why, e.g. a
+// role without the right to read it): never taken for an empty database.
+int schemaLevel(odbc::Connection& connection, odbc::Error* error = nullptr);
 // The level this program's scripts reach on the connection's server.
 int programSchemaLevel(odbc::Connection& connection);
 // Runs every script above the database's level. A database at a level above the

@@ -230,13 +230,17 @@ TEST(LoginLostConnection, OkAfterTheServerEndedTheSessionEndsTheProgramInsteadOf
         }
         return dialog.result();
     });
-    expectModal(clickButton(QMessageBox::Ok)); // the lost-connection box
+    // The lost connection: the user chooses to end rather than wait for the server.
+    expectModal([](QDialog& box) {
+        box.findChild<QPushButton*>(QStringLiteral("END"))->click();
+        return box.result();
+    });
     dialog.Show();
     EXPECT_EQ(tries, 1);
     EXPECT_FALSE(dialog.LPASSWORDOK);
     EXPECT_TRUE(app.quitRequested());
     EXPECT_TRUE(testenv::shownModals().last().contains(
-        QStringLiteral("Διακόπηκε η επικοινωνία του προγράμματος")))
+        QStringLiteral("Διακόπηκε η επικοινωνία του προγράμματος με τη βάση δεδομένων")))
         << testenv::shownModals().join("\n").toStdString();
     DoctorLogin::logOut();
 }

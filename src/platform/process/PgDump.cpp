@@ -45,7 +45,8 @@ QStringList connectionArguments(const PgDumpTarget& target) {
 
 // The tool's environment (the password, when given, and nothing of a password
 // this program was started with) and the tie of its life to this program's.
-bool prepareTool(QProcess& process, const QString& tool, const QString& password, QString* error) {
+bool prepareTool(QProcess& process, const QString& tool, const QString& password, QString* error,
+                 const QString& sessionName = QString()) {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty()) {
         *error = tool + QStringLiteral(" was not found (package postgresql-client)");
@@ -55,6 +56,8 @@ bool prepareTool(QProcess& process, const QString& tool, const QString& password
     environment.remove(QStringLiteral("PGPASSWORD"));
     if (!password.isEmpty())
         environment.insert(QStringLiteral("PGPASSWORD"), password);
+    if (!sessionName.isEmpty())
+        environment.insert(QStringLiteral("PGAPPNAME"), sessionName);
     process.setProcessEnvironment(environment);
     process.setProgram(program);
     const pid_t parent = ::getpid();
@@ -81,10 +84,11 @@ QString finished(QProcess& process, const QString& tool, int timeoutMs) {
     return {};
 }
 
-QString runTool(const QString& tool, const QString& password, const QStringList& arguments, int timeoutMs) {
+QString runTool(const QString& tool, const QString& password, const QStringList& arguments, int timeoutMs,
+                const QString& sessionName = QString()) {
     QProcess process;
     QString error;
-    if (!prepareTool(process, tool, password, &error))
+    if (!prepareTool(process, tool, password, &error, sessionName))
         return error;
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -102,30 +106,36 @@ QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs
     if (!target.schema.isEmpty())
         arguments << QStringLiteral("--schema=") + exactPattern(target.schema);
     arguments << QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
-    return runTool(QStringLiteral("pg_dump"), target.password, arguments, timeoutMs);
+    return runTool(QStringLiteral("pg_dump"), target.password, arguments, timeoutMs, target.sessionName);
 }
 
-QString runPgRestore(const PgDumpTarget& target, const QString& file, const QStringList& statementsBefore,
-                     int timeoutMs) {
+QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgRestoreSteps& steps, int timeoutMs) {
     QProcess reader;
     QProcess writer;
     QString error;
     if (!prepareTool(reader, QStringLiteral("pg_restore"), QString(), &error) ||
-        !prepareTool(writer, QStringLiteral("psql"), target.password, &error))
+        !prepareTool(writer, QStringLiteral("psql"), target.password, &error, target.sessionName))
         return error;
     // The dump as the script that restores it: its objects dropped first.
     reader.setArguments({QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
                          QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), file});
     reader.setStandardInputFile(QProcess::nullDevice());
     reader.setStandardOutputProcess(&writer);
-    // One transaction for the program's statements and the whole script.
+    // One transaction for the program's statements and the whole script; the
+    // first error stops psql, and its session's end rolls the transaction back.
     QStringList arguments{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
-                          QStringLiteral("--single-transaction"), QStringLiteral("--set=ON_ERROR_STOP=1")};
+                          QStringLiteral("--set=ON_ERROR_STOP=1")};
     arguments << connectionArguments(target);
     arguments << QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
-    for (const QString& statement : statementsBefore)
+    for (const QString& statement : steps.once)
+        arguments << QStringLiteral("--command=") + statement;
+    arguments << QStringLiteral("--command=BEGIN");
+    for (const QString& statement : steps.before)
         arguments << QStringLiteral("--command=") + statement;
     arguments << QStringLiteral("--file=-");
+    for (const QString& statement : steps.after)
+        arguments << QStringLiteral("--command=") + statement;
+    arguments << QStringLiteral("--command=COMMIT");
     writer.setArguments(arguments);
     writer.setStandardOutputFile(QProcess::nullDevice());
 
