@@ -1,5 +1,7 @@
 #include "maintenance/StandaloneBackup.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -178,19 +180,40 @@ QString lostRowsText(const QMap<QString, qint64>& lost)
            tables.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
-// The other workstations on the database, one line each.
+// The other workstations on the database, one line each (a program keeps
+// two sessions: they show as one workstation).
 QString sessionLines(const QList<DatabaseSession>& sessions)
 {
-    QString lines;
+    struct Workstation {
+        QString name;
+        QString address;
+        QDateTime since;
+        bool inTransaction = false;
+    };
+    QList<Workstation> workstations;
     for (const DatabaseSession& session : sessions) {
-        lines += CR + QString::fromUtf8("• ") +
-                 (session.workstation.isEmpty() ? QString::fromUtf8("(χωρίς όνομα σταθμού)") : session.workstation);
+        const QString name =
+            session.workstation.isEmpty() ? QString::fromUtf8("(χωρίς όνομα σταθμού)") : session.workstation;
+        auto same = std::find_if(workstations.begin(), workstations.end(), [&](const Workstation& w) {
+            return w.name == name && w.address == session.address;
+        });
+        if (same == workstations.end()) {
+            workstations.append({name, session.address, session.since, session.inTransaction});
+            continue;
+        }
+        if (session.since.isValid() && (!same->since.isValid() || session.since < same->since))
+            same->since = session.since;
+        same->inTransaction = same->inTransaction || session.inTransaction;
+    }
+    QString lines;
+    for (const Workstation& workstation : workstations) {
+        lines += CR + QString::fromUtf8("• ") + workstation.name;
         QStringList details;
-        if (!session.address.isEmpty())
-            details << session.address;
-        if (session.since.isValid())
-            details << QString::fromUtf8("από ") + inPracticeTime(session.since).toString(QStringLiteral("HH:mm"));
-        if (session.inTransaction)
+        if (!workstation.address.isEmpty())
+            details << workstation.address;
+        if (workstation.since.isValid())
+            details << QString::fromUtf8("από ") + inPracticeTime(workstation.since).toString(QStringLiteral("HH:mm"));
+        if (workstation.inTransaction)
             details << QString::fromUtf8("σε ανοιχτή συναλλαγή");
         if (!details.isEmpty())
             lines += QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -207,7 +230,7 @@ bool othersMayLeave(const QList<DatabaseSession>& others)
                                     "τη βάση δεδομένων:") +
                       sessionLines(others) + CR + CR +
                       QString::fromUtf8("Τερματίστε το πρόγραμμα σε αυτούς τους σταθμούς και πατήστε "
-                                        "«Επανάληψη»· «Ακύρωση» αφήνει τη βάση όπως είναι."),
+                                        "«Επανάληψη»· «Άκυρο» αφήνει τη βάση όπως είναι."),
                   QStringLiteral("!"), QStringLiteral("RC"), 2, true)
                .toInt() == IDRETRY;
 }
@@ -314,8 +337,10 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
     const QList<odbc::Connection*> own{connection, appAdoConnection()};
     if (!aloneOnTheDatabase(maintenance, *connection, own))
         return false;
-    if (!confirmRestore(file, taken, facts, patientCount(*connection), programLevel,
-                        rowsNewerThanBackup(*connection, target, facts)))
+    // The backup history outlives the restore (keepBackupHistory): none of it is lost.
+    QMap<QString, qint64> lost = rowsNewerThanBackup(*connection, target, facts);
+    lost.remove(QStringLiteral("backupset"));
+    if (!confirmRestore(file, taken, facts, patientCount(*connection), programLevel, lost))
         return false;
 
     const QList<BackupRecord> history = backupHistory(*connection);

@@ -434,7 +434,7 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
         "SELECT pg_get_userbyid(n.nspowner) || ' ' || COALESCE(n.nspacl::text, '') || ' ' || "
         "COALESCE((SELECT relacl::text FROM pg_class WHERE oid = to_regclass('asthen')), '') "
         "FROM pg_namespace AS n WHERE n.nspname = current_schema()");
-    std::unique_ptr<odbc::Connection> second, third;
+    std::unique_ptr<odbc::Connection> second, secondsOther, third;
     if (server) {
         // Another role reads the patients.
         admin = workstation(QStringLiteral("admin"),
@@ -447,7 +447,9 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
         exec(QStringLiteral("GRANT SELECT ON Asthen TO ") + reader);
         rightsBefore = first(rightsQuery);
         // A second workstation connected, a third inside a transaction.
+        // A workstation's program keeps two sessions: it is named once.
         second = workstation(QStringLiteral("WS-B"));
+        secondsOther = workstation(QStringLiteral("WS-B"));
         third = workstation(QStringLiteral("WS-C"));
         third->beginTransaction();
         ASSERT_FALSE(odbc::firstValue(*third, QStringLiteral("SELECT COUNT(*) FROM Asthen")).isNull());
@@ -455,7 +457,7 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
         QString refusal;
         expectModal(answerBox(&refusal, QMessageBox::Cancel));
         EXPECT_FALSE(VELTOSQLRESTORE(AppSettings.dataSourceName, backup, 0, QString(), true));
-        EXPECT_TRUE(refusal.contains(QStringLiteral("WS-B"))) << refusal.toStdString();
+        EXPECT_EQ(refusal.count(QStringLiteral("WS-B")), 1) << refusal.toStdString();
         EXPECT_TRUE(refusal.contains(QString::fromUtf8("WS-C (127.0.0.1, από ")));
         EXPECT_TRUE(refusal.contains(QString::fromUtf8("σε ανοιχτή συναλλαγή")));
         EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM Asthen")), QStringLiteral("3")) << "nothing restored";
@@ -466,6 +468,7 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
     if (server)
         expectModal([&](QDialog& box) {
             second.reset();
+            secondsOther.reset();
             third->rollback();
             third.reset();
             EXPECT_TRUE(QTest::qWaitFor([&] { return SqlMaintenance::forConnection(db()).otherSessions(db(), {&db()}).isEmpty(); }, 20000));
@@ -478,6 +481,7 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
         << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Ajenda: 1"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Asthen: 2"))) << summary.toStdString();
+    EXPECT_FALSE(summary.contains(QStringLiteral("Backupset"))) << "the history outlives the restore";
 
     EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM Asthen")), QStringLiteral("1"));
     EXPECT_GT(VELTOSQLRESERVEKEY(QStringLiteral("Asthen"), QStringLiteral("ACode")), handedOut)
