@@ -8,9 +8,10 @@
 // aside and renamed into place; "copy" is `cp` of the database file (SQLite
 // only); "zip" packs a finished backup, AES-256 encrypted, as the second step
 // does. Each iteration writes a new file in the temporary folder and removes
-// it afterwards. The database file is read once before anything is timed, so
-// the backup and cp both read it from the page cache (whichever ran first
-// would otherwise pay for reading it from the disk).
+// it afterwards. The database file is read once before anything is timed
+// (and before the connection opens), so the backup and cp both read it from
+// the page cache (whichever ran first would otherwise pay for reading it from
+// the disk). The backup syncs its file to the disk before it is done; cp does not.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -111,15 +112,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
-    ScopedAppSqlConnection connection(dsn);
-    if (!connection.isOpen()) {
-        std::fprintf(stderr, "BackupBench: %s: %s\n", qPrintable(dsn), qPrintable(connection.error().message()));
-        return 1;
-    }
+    // Read before the connection opens: closing a descriptor of ours on the
+    // live file would drop the connection's locks on it.
     const QString database = OdbcInstaller::attribute(dsn, QStringLiteral("Database"));
     if (QFileInfo(database).isFile()) {
         g_databaseFile = database;
         readWholeFile(database);
+    }
+    ScopedAppSqlConnection connection(dsn);
+    if (!connection.isOpen()) {
+        std::fprintf(stderr, "BackupBench: %s: %s\n", qPrintable(dsn), qPrintable(connection.error().message()));
+        return 1;
     }
     g_folder = qEnvironmentVariable("TOLVARIN_BENCH_DIR", QDir::tempPath());
     benchmark::Initialize(&argc, argv);

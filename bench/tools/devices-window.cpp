@@ -5,6 +5,12 @@
 //   devices-window dictation [--stand-in]      the dictation dialog
 //   devices-window video [ADDRESS] [--online]  the video dialog
 //   devices-window presentation [ADDRESS]      the short video presentation
+//   devices-window browser ADDRESS [CAPTION]   the web browser window on one page
+//   devices-window map LONGITUDE LATITUDE      the map area on a point
+//
+// The web windows show https pages of the hosts their settings allow
+// ("WebBrowserHosts", "PresentationSite", "VideoHosts", "MapWebHost"); a
+// certificate of a local test site is trusted through "WebCaFile".
 //
 // --stand-in records from a generated tone instead of the sound card (for a
 // machine without one); --online takes the Internet as reachable.
@@ -18,6 +24,7 @@
 #include "devices/VideoPlayer.h"
 #include "devices/WavTone.h"
 #include "devices/WebBrowser.h"
+#include "maps/MapViewer.h"
 #include "platform/audio/AudioDevices.h"
 
 namespace {
@@ -66,6 +73,24 @@ int main(int argc, char** argv) {
     if (kind == QStringLiteral("presentation")) {
         VELTOWEBPRESENTATION presentation(args.value(1));
         return QApplication::topLevelWidgets().isEmpty() ? 0 : app.exec();
+    }
+    if (kind == QStringLiteral("browser")) {
+        auto* window = new VELTOWEBBROWSERWINDOW(nullptr, args.mid(1));
+        if (!window->LINITIATED)
+            return 1;
+        window->resize(900, 600);
+        window->show();
+        return app.exec();
+    }
+    if (kind == QStringLiteral("map")) {
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Χάρτης"));
+        window.resize(820, 560);
+        auto* viewer = new VELTOMAPVIEWER(&window);
+        viewer->setGeometry(10, 10, 800, 540);
+        window.show();
+        viewer->SETUP_LON_LAT(args.value(1).toDouble(), args.value(2).toDouble());
+        return app.exec();
     }
     return 2;
 }

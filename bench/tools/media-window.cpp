@@ -40,7 +40,7 @@ public:
     bool quitRequested() const override { return false; }
     qint64 currentDoctorId() const override { return 1; }
     Q_INVOKABLE QVariant GETDOCDIALOGINFOUSER() {
-        return QVariantList{1, QVariantList{QVariantList{QStringLiteral("ΙΑΤΡΟΣ-1"), 1}}};
+        return QVariantList{1, QVariantList{QVariant(QVariantList{QStringLiteral("ΙΑΤΡΟΣ-1"), 1})}};
     }
     Q_INVOKABLE QVariant GETDOCDIALOGINFOCATEG(const QVariant&) { return QVariantList(); }
     Q_INVOKABLE QVariant GETDOCDIALOGINFOSECURITY() { return QVariantList{false, false}; }
@@ -96,7 +96,7 @@ void linkSamples() {
 
 QVariantList chartData() {
     const QVariantList modes{QVariantList{QStringLiteral("Επισκέψεις"), 1}, QVariantList{QStringLiteral("Εξετάσεις"), 2}};
-    const QVariantList modesXYY{QVariantList{QStringLiteral("Αποτελέσματα"), 1}};
+    const QVariantList modesXYY{QVariant(QVariantList{QStringLiteral("Αποτελέσματα"), 1})};
     QVariantList rows;
     const double values[][4] = {{12, 4, 6, 9}, {15, 5, 7, 11}, {9, 2, 8, 6}, {20, 6, 9, 14}, {14, 3, 5, 10}, {17, 7, 4, 12}};
     int day = 2;

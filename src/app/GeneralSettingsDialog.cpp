@@ -8,7 +8,6 @@
 #include "core/ModalRunner.h"
 #include "core/RuntimeDefaults.h"
 #include "gui/DialogResource.h"
-#include "sms/SmsSettingsDialog.h"
 #include "sql/SqlStartup.h"
 
 namespace {
@@ -31,9 +30,6 @@ DLGGENERALSETTINGS::DLGGENERALSETTINGS(QWidget* owner) : QDialog(owner)
     REINDEX = DialogResource::control<QLabel>(this, QStringLiteral("REINDEX"));
     cancelButton = DialogResource::control<QPushButton>(this, QStringLiteral("CANCELBUTTON"));
     connect(REINDEX, &QLabel::linkActivated, this, &DLGGENERALSETTINGS::REINDEXCLICK);
-    // The practice's SMS settings (a doctor with the right to administer).
-    connect(DialogResource::control<QLabel>(this, QStringLiteral("SMSSETTINGS")), &QLabel::linkActivated, this,
-            [this] { OPENSMSGENERALSETTINGS(this); });
     connect(cancelButton, &QPushButton::clicked, this, &DLGGENERALSETTINGS::CANCELBUTTON);
     setWindowTitle(QStringLiteral("Γενικές Ρυθμίσεις"));
     POSTINIT();

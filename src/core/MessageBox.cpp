@@ -82,6 +82,34 @@ QWidget* messageBoxOwner()
     return AppShellWindow;
 }
 
+QString breakableLongWords(const QString& text)
+{
+    // A word longer than this (a path, an address) may break after its
+    // separators, and anywhere past this many characters without one: the
+    // box wraps it as it wraps words, instead of drawing it past its edge.
+    constexpr int kLongest = 40;
+    const QChar breakHere(0x200B); // zero-width space: a break, nothing shown
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int run = 0;     // characters since the last blank
+    int segment = 0; // characters since the last break
+    for (const QChar c : text) {
+        out += c;
+        if (c.isSpace()) {
+            run = segment = 0;
+            continue;
+        }
+        ++run;
+        ++segment;
+        const bool separator = c == u'/' || c == u'\\' || c == u'_' || c == u'-' || c == u'.' || c == u',';
+        if (run > kLongest / 2 && (separator || segment >= kLongest)) {
+            out += breakHere;
+            segment = 0;
+        }
+    }
+    return out;
+}
+
 QString messageTextForScreen(const QString& text)
 {
     QString out = text;

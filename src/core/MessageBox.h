@@ -48,6 +48,10 @@ QWidget* messageBoxOwner();
 
 // CR and CR LF become line breaks.
 QString messageTextForScreen(const QString& text);
+// The text with invisible break points in its long words (a path, an
+// address), for a message that shows one: the box wraps it inside its width
+// instead of drawing it past its edge; what the text says does not change.
+QString breakableLongWords(const QString& text);
 
 // Name of the attention sound file, looked up beside the program.
 inline const char* const ATTENTION_SOUND_FILE = "attention.wav";

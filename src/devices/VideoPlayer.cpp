@@ -36,7 +36,8 @@ std::optional<QString> videoPlayerAddress(int kind, const QString& address, bool
     const QString key = QUrlQuery(url).queryItemValue(QStringLiteral("v"));
     if (url.path() != QStringLiteral("/watch") || !videoKey.match(key).hasMatch())
         return std::nullopt;
-    return QStringLiteral("https://%1/v/%2%3").arg(url.host().toLower(), key, parameters);
+    const QString host = url.host().toLower() + (url.port() > 0 ? QStringLiteral(":%1").arg(url.port()) : QString());
+    return QStringLiteral("https://%1/v/%2%3").arg(host, key, parameters);
 }
 
 VELTOVIDEOPLAYER::VELTOVIDEOPLAYER(QWidget* owner) : MICROSOFTWEBBROWSER(owner) {

@@ -1,5 +1,5 @@
 // A web video kept with a record: VELTOVIDEOPLAYER shows one video address
-// (its page opened in the desktop's browser, or a text in its place),
+// (its player page in the player's web area, or a text in its place),
 // VELTOVIDEOSELECTDIALOG lets the user enter, check and confirm an address,
 // and VELTOVIDEOSELECTOR binds an address to a host window's icon. Nothing in
 // this edition creates a selector.

@@ -2,20 +2,20 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "controls/EscControls.h"
 #include "core/ClassRegistry.h"
-#include "core/FileFunctions.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/RegistrySettings.h"
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
+#include "gui/WebPageView.h"
 
 namespace webaddress {
 
@@ -50,57 +50,87 @@ QStringList videoHosts() {
 
 } // namespace webaddress
 
+QList<QByteArray> webaddress::trustedCertificates() {
+    const QString path = VELTOGETSTRREGISTRYVALUE(QLatin1String(WEB_CA_FILE_VALUE)).trimmed();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
+        return {};
+    return {file.readAll()};
+}
+
 bool VELTOCHECKOCX(const QString& programId) {
-    if (programId.compare(QStringLiteral("Shell.Explorer"), Qt::CaseInsensitive) != 0)
-        return false;
-    return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+    return programId.compare(QStringLiteral("Shell.Explorer"), Qt::CaseInsensitive) == 0 && webview::available();
 }
 
 MICROSOFTWEBBROWSER::MICROSOFTWEBBROWSER(QWidget* owner) : QFrame(owner) {
     m_hosts = webaddress::browserHosts();
     auto* layout = new QVBoxLayout(this);
-    m_link = new QLabel(this);
-    m_link->setObjectName(QStringLiteral("ADDRESS"));
-    m_link->setAlignment(Qt::AlignCenter);
-    m_link->setWordWrap(true);
-    m_link->setTextFormat(Qt::RichText);
-    m_link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    layout->addWidget(m_link);
-    connect(m_link, &QLabel::linkActivated, this, [this] {
-        if (isEnabled() && !m_refused && !m_address.isEmpty())
-            VELTOOPENFILE(m_address);
-    });
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("ADDRESS"));
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->setWordWrap(true);
+    m_note->hide();
+    layout->addWidget(m_note);
+}
+
+MICROSOFTWEBBROWSER::~MICROSOFTWEBBROWSER() {
+    // The page goes before the rules that refer to this area.
+    if (m_view)
+        delete m_view->widget();
 }
 
 bool MICROSOFTWEBBROWSER::VELTOINIT() {
-    if (VELTOCHECKOCX(QStringLiteral("Shell.Explorer")))
+    if (m_view)
         return true;
-    MSGBOX(QStringLiteral("Microsoft Web Browser Not Initiated !"));
-    return false;
+    WebPageRules rules;
+    rules.mayOpen = [this](const QUrl& url) { return webaddress::isAllowed(url, m_hosts); };
+    rules.trustedCertificates = webaddress::trustedCertificates();
+    rules.loaded = [this](const QUrl& url, bool ok) { Q_EMIT pageLoaded(url, ok); };
+    rules.refused = [this](const QUrl& url) {
+        m_refused = true;
+        showNote(greekOrEnglish(QStringLiteral("Η σελίδα ζήτησε διεύθυνση που δεν ανοίγει: ") + url.host(),
+                                QStringLiteral("The page asked for an address that is not opened: ") + url.host()));
+        Q_EMIT addressRefused(url);
+    };
+    QString reason;
+    m_view = webview::make(this, rules, &reason);
+    if (!m_view) {
+        MSGBOX(QStringLiteral("Microsoft Web Browser Not Initiated !") + CR + reason);
+        return false;
+    }
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_view->widget(), 1);
+    return true;
+}
+
+void MICROSOFTWEBBROWSER::showNote(const QString& text) {
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
 }
 
 bool MICROSOFTWEBBROWSER::Navigate(const QString& address) {
     m_address = address.trimmed();
     m_refused = false;
+    showNote(QString());
     if (m_address.isEmpty()) {
-        m_link->clear();
+        if (m_view)
+            m_view->load(QUrl());
         return true;
     }
     if (!webaddress::isAllowed(QUrl(m_address, QUrl::StrictMode), m_hosts)) {
         m_refused = true;
-        m_link->setText(
-            greekOrEnglish(QStringLiteral("Η διεύθυνση δεν ανοίγει: επιτρέπονται μόνο διευθύνσεις "
-                                          "https των ορισμένων τοποθεσιών."),
-                           QStringLiteral("The address is not opened: only https addresses of the "
-                                          "sites set are allowed.")));
+        if (m_view)
+            m_view->load(QUrl());
+        showNote(greekOrEnglish(QStringLiteral("Η διεύθυνση δεν ανοίγει: επιτρέπονται μόνο διευθύνσεις "
+                                               "https των ορισμένων τοποθεσιών."),
+                                QStringLiteral("The address is not opened: only https addresses of the "
+                                               "sites set are allowed.")));
         return false;
     }
-    m_link->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                        .arg(m_address.toHtmlEscaped(), m_address.toHtmlEscaped()));
-    // A disabled area shows the page without letting it be used.
-    if (!isEnabled())
-        return true;
-    return VELTOOPENFILE(m_address);
+    if (!m_view)
+        return false;
+    m_view->load(QUrl(m_address, QUrl::StrictMode));
+    return true;
 }
 
 TOLVARIN_REGISTER_CLASS(MICROSOFTWEBBROWSER, QWidget, QWidget)

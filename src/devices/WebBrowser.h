@@ -1,7 +1,7 @@
-// Web pages in the program's own windows. There is no embedded web engine
-// (Qt WebEngine is not part of the build): the browser area hands its page to
-// the desktop's browser through the safe opener and shows the address as a
-// link to open it again. Only https addresses on an allowed host are opened.
+// Web pages in the program's own windows, drawn by Qt WebEngine (a module
+// loaded with the first such window, gui/WebPageView.h). Only https addresses
+// on an allowed host are shown: any other address, typed, linked or
+// redirected to, is refused and the area says so.
 //
 // - MICROSOFTWEBBROWSER: the browser area of a window;
 // - VELTOWEBBROWSERWINDOW: a window that is all browser area, for one page;
@@ -14,16 +14,20 @@
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 
 #include "controls/IconPushButton.h"
 
 class QLabel;
+class WebPageView;
 
 // Settings: the presentation site (no built-in address), the further hosts
-// the browser window may open, and the hosts of the video service.
+// the browser window may open, the hosts of the video service, and a file of
+// certificates (PEM) the web pages may present beyond those the system trusts.
 inline const char* const PRESENTATION_SITE_VALUE = "PresentationSite";
 inline const char* const WEB_BROWSER_HOSTS_VALUE = "WebBrowserHosts";
 inline const char* const VIDEO_HOSTS_VALUE = "VideoHosts";
+inline const char* const WEB_CA_FILE_VALUE = "WebCaFile";
 
 namespace webaddress {
 // The hosts of a setting: names separated by commas, semicolons or blanks.
@@ -34,31 +38,47 @@ bool isAllowed(const QUrl& url, const QStringList& hosts);
 QStringList browserHosts();
 // The video service's hosts (by default its two web names).
 QStringList videoHosts();
+// The certificates of the setting's file (PEM, at most 1 MB); none without one.
+QList<QByteArray> trustedCertificates();
 } // namespace webaddress
 
-// True when the program has a stand-in for the control: "Shell.Explorer" (the
-// desktop's browser, when the desktop can open web addresses).
+// True for the control the program has: "Shell.Explorer", the web area, when
+// its module is there.
 bool VELTOCHECKOCX(const QString& programId);
 
 class MICROSOFTWEBBROWSER : public QFrame {
     Q_OBJECT
 public:
     explicit MICROSOFTWEBBROWSER(QWidget* owner = nullptr);
+    ~MICROSOFTWEBBROWSER() override;
 
-    // Creates the area; shows "Microsoft Web Browser Not Initiated !" and
-    // answers false when the desktop cannot open web pages.
+    // Makes the web area (loading the web module the first time); shows
+    // "Microsoft Web Browser Not Initiated !" and answers false when it cannot.
     bool VELTOINIT();
-    // Shows the address and, while the area is enabled, opens it in the
-    // desktop's browser. An address that is not https on an allowed host is
-    // refused (nothing opens, the area says so); false then.
+    // Shows the page of the address. An address that is not https on an
+    // allowed host is refused (the area says so, the page goes blank); false
+    // then. An empty address: a blank page. A disabled area shows the page
+    // without letting it be used.
     bool Navigate(const QString& address);
     void setAllowedHosts(const QStringList& hosts) { m_hosts = hosts; }
     QString address() const { return m_address; }
-    QLabel* link() const { return m_link; }
+    // The text over a refused or failed page; hidden otherwise.
+    QLabel* note() const { return m_note; }
     bool refused() const { return m_refused; }
+    // The page view; none before VELTOINIT or when it failed.
+    WebPageView* view() const { return m_view.get(); }
+
+Q_SIGNALS:
+    // A page finished loading (ok false: it could not be shown).
+    void pageLoaded(const QUrl& address, bool ok);
+    // The page tried to go to an address the area does not open.
+    void addressRefused(const QUrl& address);
 
 private:
-    QLabel* m_link = nullptr;
+    void showNote(const QString& text);
+
+    std::unique_ptr<WebPageView> m_view;
+    QLabel* m_note = nullptr;
     QString m_address;
     QStringList m_hosts;
     bool m_refused = false;

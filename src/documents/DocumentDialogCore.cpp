@@ -705,5 +705,12 @@ void VELTODOCDIALOGCORE::setDocumentFile(const QString& path) {
     // A path from a way of linking is stored in its canonical form; an empty
     // one (nothing there) empties the field.
     const QString stored = path.trimmed().isEmpty() ? QString() : canonicalDocumentPath(path);
-    OCONTROL_DOCFILE->setText(stored.isEmpty() && !path.trimmed().isEmpty() ? path.trimmed() : stored);
+    const QString shown = stored.isEmpty() && !path.trimmed().isEmpty() ? path.trimmed() : stored;
+    // A path longer than the column is refused where it was chosen; the
+    // field keeps what it held.
+    if (documentPathLength(shown) > kMaxDocumentPathLength) {
+        VELTOSHOWINVALIDDOCNAMELENGTHMESSAGE(shown);
+        return;
+    }
+    OCONTROL_DOCFILE->setText(shown);
 }

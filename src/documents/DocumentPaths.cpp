@@ -188,7 +188,8 @@ void VELTOSHOWINVALIDDOCUMENTPATHMESSAGE(bool isFolder, bool mentionLength) {
 }
 
 void VELTOSHOWINVALIDDOCNAMELENGTHMESSAGE(const QString& path) {
-    const QString quoted = QStringLiteral("\"") + path.trimmed() + QStringLiteral("\"");
+    // The path is longer than a line of the box: it wraps inside it.
+    const QString quoted = QStringLiteral("\"") + breakableLongWords(path.trimmed()) + QStringLiteral("\"");
     cautionBox(AppEnglish ? QStringLiteral("The document ") + quoted +
                                 QStringLiteral(" cannot be selected, because the count of the characters of the "
                                                "file name, including the path, exceeds the allowed limit of ") +

@@ -30,6 +30,8 @@ enum DocLinkKind {
 };
 
 inline constexpr int kMaxDocumentPathLength = 200;
+// The longest path a typed-path edit takes in (the system's own limit).
+inline constexpr int kMaxTypedPathLength = 4096;
 
 // True for the kinds that search a folder and so need one first.
 bool linkKindNeedsFolder(int kind);

@@ -21,8 +21,10 @@ DDPATHINPUT::DDPATHINPUT(QWidget* owner) : VELTODIALOG(owner) {
     DialogResource::build(this, QStringLiteral("DDPathInput"));
     using DialogResource::control;
     m_path = control<QLineEdit>(this, QStringLiteral("PASTEPATH"));
-    // The whole length a document path may have, not the 100 of a name.
-    m_path->setMaxLength(kMaxDocumentPathLength);
+    // Blanks around a path are not part of it: the edit takes a pasted path
+    // whole (within the longest path the system has) and the check at OK
+    // counts the trimmed path against the column's width.
+    m_path->setMaxLength(kMaxTypedPathLength);
     connect(control<QPushButton>(this, QStringLiteral("OKBUTTON")), &QPushButton::clicked, this,
             &DDPATHINPUT::OKBUTTON);
     connect(control<QPushButton>(this, QStringLiteral("CANCELBUTTON")), &QPushButton::clicked, this,
@@ -56,6 +58,10 @@ bool DDPATHINPUT::DATAVALIDATION() {
     if (text.isEmpty()) {
         failure = greekOrEnglish(QStringLiteral("Πρέπει να συμπληρώσετε τη διαδρομή του αρχείου."),
                                  QStringLiteral("You have to set the file path."));
+    } else if (documentPathLength(text) > kMaxDocumentPathLength) {
+        VELTOSHOWINVALIDDOCNAMELENGTHMESSAGE(text);
+        m_path->setFocus();
+        return false;
     } else if (VELTOGETFILEEXTENSION(VELTOEXTRACTFILENAME(text)).isEmpty()) {
         // No extension: a folder, with or without its closing separator.
         if (!QFileInfo(text).isDir())

@@ -58,6 +58,15 @@ DbfFieldMismatch VELTORECORDCOPY(const VELTODBSERVER& source, VELTODBSERVER& tar
     return dbfFieldMismatch(source, target);
 }
 
+void showZapFailedMessage() {
+    MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")),
+           greekOrEnglish(QStringLiteral("Η διαγραφή όλων των εγγραφών απέτυχε") + CR +
+                              QStringLiteral("Το αρχείο χρησιμοποιείται από κάποιον άλλο"),
+                          QStringLiteral("Deleting all records has failed") + CR +
+                              QStringLiteral("The file is in use by someone else")),
+           QStringLiteral("*"), QStringLiteral("O"), 1, true);
+}
+
 bool VELTOZAPDBF(const QString& tableClass) {
     std::unique_ptr<VELTODBSERVER> table(createDbfTable(tableClass));
     bool zapped = false;
@@ -68,12 +77,7 @@ bool VELTOZAPDBF(const QString& tableClass) {
         zapped = table->open(path, DbfTable::OpenMode::Exclusive) && table->table().zap();
     }
     if (!zapped)
-        MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")),
-               greekOrEnglish(QStringLiteral("Η διαγραφή όλων των εγγραφών απέτυχε") + CR +
-                                  QStringLiteral("Το αρχείο χρησιμοποιείται από κάποιον άλλο"),
-                              QStringLiteral("Deleting all records has failed") + CR +
-                                  QStringLiteral("The file is in use by someone else")),
-               QStringLiteral("*"), QStringLiteral("O"), 1, true);
+        showZapFailedMessage();
     return zapped;
 }
 

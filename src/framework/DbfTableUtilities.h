@@ -29,6 +29,8 @@ DbfFieldMismatch VELTORECORDCOPY(const VELTODBSERVER& source, VELTODBSERVER& tar
 // Empties the table of a registered table class opened exclusively; false
 // (after a message) when somebody else has it open.
 bool VELTOZAPDBF(const QString& tableClass);
+// What an emptying that could not have the file alone tells.
+void showZapFailedMessage();
 // Appends every visible record of `source` to `target`, field by field name.
 // A field missing on either side is reported once before anything is copied
 // (and nothing is copied); Cancel in the progress window stops before the next

@@ -362,7 +362,8 @@ bool VELTOSQLMAINWINDOW::discardRow()
 {
     // Entries on the page shown count as the window's own.
     const bool pageEdited = m_tabs && m_tabs->currentHasUnsavedChanges();
-    if (!m_cancelPressed && NUSERACTION != 3 && (!m_controls.changedColumns().isEmpty() || pageEdited)) {
+    if (!m_cancelPressed && NUSERACTION != 3 &&
+        (!m_controls.changedColumns().isEmpty() || pageEdited || ownEntriesChanged())) {
         const QVariant leave = MSGBOX(
             GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Dikkat")}),
             GLT({QStringLiteral("Οι αλλαγές σας δεν θα σωθούν.\rΘέλετε να κλείσετε το παράθυρο ;"),

@@ -117,6 +117,9 @@ public:
     virtual void PREPAREDETAILINFOARRAY() {}
     // Answers true for Yes (leave without saving).
     virtual bool MSGOTHERUSERHASCHANGED();
+    // Entries of the window's own controls, bound to no column, that the
+    // user changed (leaving asks first, as for the bound ones).
+    virtual bool ownEntriesChanged() const { return false; }
 
     bool QUERYCLOSE() override;
     void CLOSE() override;

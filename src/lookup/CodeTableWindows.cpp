@@ -1,8 +1,6 @@
 #include "lookup/CodeTableWindows.h"
 
 #include <QDialog>
-#include <QHBoxLayout>
-#include <QPushButton>
 
 #include "core/ApplicationControl.h"
 #include "core/ClassRegistry.h"
@@ -13,7 +11,6 @@
 #include "lookup/LookupArrays.h"
 #include "menus/program/ShellMenus.h"
 #include "model/ModelTables.h"
-#include "sms/SmsUserDialogs.h"
 
 TOLVARIN_REGISTER_ABSTRACT_CLASS(DWSQLFINDHELPFILES, VELTOFINDHELPFILES)
 TOLVARIN_REGISTER_CLASS(HF_ACE, DWSQLFINDHELPFILES, QWidget)
@@ -135,23 +132,6 @@ void DWSQLFINDHELPFILES::CLOSE()
 }
 
 // --- the doctors
-
-HF_DOCTOR::HF_DOCTOR(QWidget* owner) : DWSQLFINDHELPFILES(owner, codeTableMember(QStringLiteral("HF_DOCTOR")))
-{
-    QPushButton* exit = button(QStringLiteral("CANCELBUTTON"));
-    m_buttons->removeWidget(exit);
-    QPushButton* sms = addButton(QStringLiteral("SMSRIGHTSBUTTON"), {QStringLiteral("SMS..."), QStringLiteral("SMS...")},
-                                 [this] { SMSRIGHTSBUTTON(); });
-    sms->setFocusPolicy(Qt::NoFocus);
-    m_buttons->addWidget(exit);
-}
-
-void HF_DOCTOR::SMSRIGHTSBUTTON()
-{
-    const QVariant code = currentCode();
-    if (code.isValid())
-        OPENSMSDOCTORRIGHTS(this, code.toLongLong(), currentName());
-}
 
 bool HF_DOCTOR::mayAdminister() const
 {

@@ -104,11 +104,9 @@ public:
 class HF_DOCTOR : public DWSQLFINDHELPFILES {
     Q_OBJECT
 public:
-    explicit HF_DOCTOR(QWidget* owner = nullptr);
+    explicit HF_DOCTOR(QWidget* owner = nullptr) : DWSQLFINDHELPFILES(owner, codeTableMember(QStringLiteral("HF_DOCTOR"))) {}
 
     void DATAMANAGER(int action) override;
-    // The SMS rights and the mobile number of the selected doctor.
-    Q_INVOKABLE void SMSRIGHTSBUTTON();
     bool DELETEBUTTON() override;
     void RENAMEBUTTON() override;
 

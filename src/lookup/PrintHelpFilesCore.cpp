@@ -193,8 +193,8 @@ bool VELTOPRINTHELPFILESCORE::runPrint(bool byName, Layout layout) {
                      helpFilesText("Γίνεται Εκτύπωση... Παρακαλώ Περιμένετε...",
                                    "Printing... Please Wait..."),
                      true, destination[2]},
-        QVariantList{QVariantList{1, QStringLiteral("TMP008"), tempTablePath(), QString(), order,
-                                  QStringLiteral("DBFCDX"), QString(), QString(), QString()}},
+        QVariantList{QVariant(QVariantList{1, QStringLiteral("TMP008"), tempTablePath(), QString(), order,
+                                  QStringLiteral("DBFCDX"), QString(), QString(), QString()})},
         QVariantList{
             QVariantList{1, QStringLiteral("cPrintTitle1"), title},
             QVariantList{1, QStringLiteral("lAppEnglish"), AppEnglish},

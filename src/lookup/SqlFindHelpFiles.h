@@ -6,8 +6,8 @@
 //
 //   auto* w = ClassRegistry::create("VELTOSQLFINDHELPFILES", owner);
 //   QMetaObject::invokeMethod(w, "INIT", Q_RETURN_ARG(bool, ok),
-//                             Q_ARG(QVariantList, {"SXIMA", QVariantList{QVariantList{"Cure",
-//                             "Sxima", ""}}}));
+//                             Q_ARG(QVariantList, {"SXIMA", QVariantList{QVariant(QVariantList{"Cure",
+//                             "Sxima", ""})}}));
 #pragma once
 
 #include <QModelIndex>

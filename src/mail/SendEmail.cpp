@@ -1,6 +1,8 @@
 #include "mail/SendEmail.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
 
 #include "core/Globals.h"
 #include "core/Glt.h"
@@ -8,6 +10,7 @@
 #include "core/RegistrySettings.h"
 #include "mail/EmailFinalizer.h"
 #include "mail/SendEmailDialog.h"
+#include "platform/mail/DesktopMailClient.h"
 #include "platform/mail/MailSender.h"
 
 namespace {
@@ -88,6 +91,51 @@ bool VELTOSENDOUTLOOKEMAIL(const QString& subject, const QString& body, const QS
     return deliver(subject, body, to, cc, bcc, attachments);
 }
 
+namespace {
+
+QSet<quint64>& mapiSessions() {
+    static QSet<quint64> sessions;
+    return sessions;
+}
+
+// Whether the mail layer has a route: an SMTP server, else a mail client.
+bool mailRouteExists() {
+    if (smtpSettingsFromRegistry().configured())
+        return true;
+    const QString client = DesktopMailClient::program();
+    return !QStandardPaths::findExecutable(client).isEmpty() || QFileInfo(client).isExecutable();
+}
+
+} // namespace
+
+int MAPILOGON(quint64* session) {
+    static quint64 next = 0;
+    if (!session || !mailRouteExists())
+        return MAPI_E_LOGIN_FAILURE;
+    *session = ++next;
+    mapiSessions().insert(*session);
+    return MAPI_SUCCESS;
+}
+
+int MAPISENDMAIL(quint64 session, const QString& subject, const QString& body, const QStringList& to,
+                 const QStringList& attachments) {
+    if (!mapiSessions().contains(session))
+        return MAPI_E_INVALID_SESSION;
+    if (to.size() > kMaxDirectRecipients)
+        return MAPI_E_TOO_MANY_RECIPIENTS;
+    if (attachments.size() > kMaxDirectAttachments)
+        return MAPI_E_TOO_MANY_FILES;
+    return deliver(subject, body, to, {}, {}, attachments) ? MAPI_SUCCESS : MAPI_E_FAILURE;
+}
+
+int MAPILOGOFF(quint64 session) {
+    return mapiSessions().remove(session) ? MAPI_SUCCESS : MAPI_E_INVALID_SESSION;
+}
+
+int openMapiSessions() {
+    return int(mapiSessions().size());
+}
+
 bool VELTOSENDMAPIEMAIL(const QString& subject, const QString& body, const QStringList& to,
                         const QStringList& attachments) {
     if (to.size() > kMaxDirectRecipients || attachments.size() > kMaxDirectAttachments) {
@@ -96,7 +144,16 @@ bool VELTOSENDMAPIEMAIL(const QString& subject, const QString& body, const QStri
                              QStringLiteral("En çok 100 alıcı ve 100 ek.")}));
         return false;
     }
-    return deliver(subject, body, to, {}, {}, attachments);
+    quint64 session = 0;
+    if (MAPILOGON(&session) != MAPI_SUCCESS) {
+        showSendFailure(GLT({QStringLiteral("Δεν έχει οριστεί διακομιστής SMTP και δεν βρέθηκε πρόγραμμα e-mail."),
+                             QStringLiteral("No SMTP server is set and no mail program was found."),
+                             QStringLiteral("SMTP sunucusu tanımlı değil ve e-posta programı bulunamadı.")}));
+        return false;
+    }
+    const int sent = MAPISENDMAIL(session, subject, body, to, attachments);
+    MAPILOGOFF(session);
+    return sent == MAPI_SUCCESS;
 }
 
 bool VELTOSENDEMAIL(bool showDialog, bool useDefaultTexts, QString subject, QString body,

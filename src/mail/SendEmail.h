@@ -27,9 +27,29 @@ QStringList FINALIZEEMAILSTRING2ARRAY(const QString& addressList);
 bool VELTOSENDOUTLOOKEMAIL(const QString& subject, const QString& body, const QStringList& to,
                            const QStringList& cc, const QStringList& bcc,
                            const QStringList& attachments);
-// The direct route: to the addresses only, at most 100 of them and 100 attachments.
+// The direct route: to the addresses only, at most 100 of them and 100
+// attachments; one Simple MAPI session (log-on, send, log-off) a message.
 bool VELTOSENDMAPIEMAIL(const QString& subject, const QString& body, const QStringList& to,
                         const QStringList& attachments);
+
+// Simple MAPI's session over the program's mail layer. A log-on opens a
+// session on the route the mail layer takes (the SMTP server of the settings,
+// else the desktop's mail client) and fails when there is neither; a send
+// needs a session that is open; a log-off closes it. Results are Simple
+// MAPI's codes.
+inline constexpr int MAPI_SUCCESS = 0;
+inline constexpr int MAPI_E_FAILURE = 2;
+inline constexpr int MAPI_E_LOGIN_FAILURE = 3;
+inline constexpr int MAPI_E_TOO_MANY_FILES = 9;
+inline constexpr int MAPI_E_TOO_MANY_RECIPIENTS = 10;
+inline constexpr int MAPI_E_INVALID_SESSION = 19;
+int MAPILOGON(quint64* session);
+// Shows no dialog; a failure of the route is told in a message.
+int MAPISENDMAIL(quint64 session, const QString& subject, const QString& body, const QStringList& to,
+                 const QStringList& attachments);
+int MAPILOGOFF(quint64 session);
+// The sessions open now.
+int openMapiSessions();
 
 // The SMTP settings of this workstation.
 SmtpSettings smtpSettingsFromRegistry();

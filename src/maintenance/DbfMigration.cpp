@@ -1,5 +1,7 @@
 #include "maintenance/DbfMigration.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/Glt.h"
@@ -26,8 +28,68 @@ const QString kMigrationLineEnd = QStringLiteral("\r\n");
 
 DbfMigration::DbfMigration(odbc::Connection& connection, QList<DbfMigrationEntry> dictionary,
                            QString dataSourceName)
-    : m_connection(connection), m_dictionary(std::move(dictionary)),
-      m_dataSource(std::move(dataSourceName)) {}
+    : COLDANNOTATIONSPATH(dbfWorkFolder() + QStringLiteral("Annotations/")),
+      CNEWANNOTATIONSPATH(dbfWorkFolder() + QStringLiteral("New Annotations/")),
+      COLDSOUNDSPATH(dbfWorkFolder() + QStringLiteral("Sounds/")),
+      CNEWSOUNDSPATH(dbfWorkFolder() + QStringLiteral("New Sounds/")), m_connection(connection),
+      m_dictionary(std::move(dictionary)), m_dataSource(std::move(dataSourceName)) {}
+
+namespace {
+
+QString sixDigits(qint64 id) {
+    return QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0'));
+}
+
+// The DBF table's name as the file copies know it: upper case, no folder or extension.
+bool dbfNamed(const DbfMigrationEntry& entry, const char* name) {
+    return QFileInfo(entry.dbfFile.trimmed()).completeBaseName().toUpper() == QLatin1String(name);
+}
+
+// Copies `from` to `to`, replacing a copy an earlier run made.
+bool copyReplacing(const QString& from, const QString& to) {
+    if (!QDir().mkpath(QFileInfo(to).absolutePath()))
+        return false;
+    if (QFileInfo::exists(to) && !QFile::remove(to))
+        return false;
+    return QFile::copy(from, to);
+}
+
+} // namespace
+
+bool DbfMigration::RENAMEDETAILFILES(qint64 master, qint64 oldDetail, qint64 newDetail, int kind) {
+    const bool annotations = kind == 1;
+    const QDir from(annotations ? COLDANNOTATIONSPATH : COLDSOUNDSPATH);
+    const QString to = annotations ? CNEWANNOTATIONSPATH : CNEWSOUNDSPATH;
+    const QString masterId = sixDigits(master);
+    const QString oldId = sixDigits(oldDetail);
+    bool result = true;
+    for (const QString& name : from.entryList({masterId + QLatin1Char('*')}, QDir::Files, QDir::Name)) {
+        if (name.mid(10, 6) != oldId)
+            continue;
+        const QString renamed = masterId + QLatin1Char('_') + name.mid(7, 2) + QLatin1Char('_') + sixDigits(newDetail) +
+                                (annotations ? QLatin1Char('_') + name.mid(17, 1) + QStringLiteral(".Ann")
+                                             : QStringLiteral(".Wav"));
+        result = copyReplacing(from.filePath(name), QDir(to).filePath(renamed));
+        if (!result)
+            break;
+    }
+    return result;
+}
+
+bool DbfMigration::RENAMEMASTERFILES(qint64 master, int kind) {
+    const bool annotations = kind == 1;
+    const QDir from(annotations ? COLDANNOTATIONSPATH : COLDSOUNDSPATH);
+    const QString to = annotations ? CNEWANNOTATIONSPATH : CNEWSOUNDSPATH;
+    bool result = true;
+    for (const QString& name : from.entryList({sixDigits(master) + QLatin1Char('*')}, QDir::Files, QDir::Name)) {
+        if (name.trimmed().size() > (annotations ? 15 : 13))
+            continue;
+        result = copyReplacing(from.filePath(name), QDir(to).filePath(name));
+        if (!result)
+            break;
+    }
+    return result;
+}
 
 void DbfMigration::status(const QString& text) {
     if (onStatus)
@@ -147,8 +209,17 @@ bool DbfMigration::CHECKIDS() {
         if (!openTable(dbf, entry))
             return false;
         QHash<qint64, qint64>& ids = m_newIds[entry.sqlTable.trimmed().toUpper()];
-        for (dbf.goTop(); !dbf.eof(); dbf.skip())
-            ids.insert(qint64(dbf.fieldGet(entry.idField.trimmed()).toDouble()), dbf.recNo());
+        const bool glasses = dbfNamed(entry, "GLASSES") && dbf.fieldPos(QStringLiteral("ACODE1")) > 0;
+        for (dbf.goTop(); !dbf.eof(); dbf.skip()) {
+            const qint64 old = qint64(dbf.fieldGet(entry.idField.trimmed()).toDouble());
+            ids.insert(old, dbf.recNo());
+            // A failed copy ends only its own loop.
+            if (glasses) {
+                const qint64 master = qint64(dbf.fieldGet(QStringLiteral("ACODE1")).toDouble());
+                RENAMEDETAILFILES(master, old, dbf.recNo(), 1);
+                RENAMEDETAILFILES(master, old, dbf.recNo(), 2);
+            }
+        }
         dbf.close();
     }
     return true;
@@ -201,6 +272,7 @@ bool DbfMigration::copyEntry(const DbfMigrationEntry& entry) {
     DbfTable dbf;
     if (!openTable(dbf, entry))
         return false;
+    const bool patients = dbfNamed(entry, "ASTHEN") && dbf.fieldPos(QStringLiteral("ACODE1")) > 0;
     odbc::Statement statement(m_connection);
     if (!statement.prepare(insert)) {
         m_lastError = statement.lastError().message();
@@ -234,6 +306,8 @@ bool DbfMigration::copyEntry(const DbfMigrationEntry& entry) {
             return false;
         }
         statement.closeCursor();
+        if (patients)
+            RENAMEMASTERFILES(qint64(dbf.fieldGet(QStringLiteral("ACODE1")).toDouble()), 2);
     }
     dbf.close();
     // Rows went in with their own keys: the server's next key follows them.

@@ -7,6 +7,12 @@
 // renumbered table gets the new id. The copy runs in one transaction, so a
 // failure leaves the database empty. Dates the older servers could not hold
 // (before 1753) are copied as they are and listed in the outcome.
+//
+// The annotation and sound files named after record ids (six-digit master
+// id, "_", two characters, "_", six-digit detail id ...) are copied, never
+// moved, from "Annotations" and "Sounds" into "New Annotations" and "New
+// Sounds": a glasses record's files under its new id, a patient's own files
+// (the short names) as they are.
 #pragma once
 
 #include <QDate>
@@ -47,10 +53,22 @@ public:
     bool ISDATABASEEMPTY();
     bool CHECKTABLES();
     bool CHECKFIELDS();
-    // Reads the ids of the tables that are renumbered; the DBF files stay as they are.
+    // Reads the ids of the tables that are renumbered (the DBF files stay as
+    // they are) and copies the glasses records' files under their new ids.
     bool CHECKIDS();
     // Inserts every record in one transaction; false (nothing kept) on the first failure.
     bool COPYDATA();
+
+    // The files of one detail record copied under its new id; of a master
+    // record, as they are. Kind 1 annotations, any other sounds. False when
+    // a copy failed (it ends that loop only).
+    bool RENAMEDETAILFILES(qint64 master, qint64 oldDetail, qint64 newDetail, int kind);
+    bool RENAMEMASTERFILES(qint64 master, int kind);
+    // The folders of the files (under the DBF tables' folder).
+    QString COLDANNOTATIONSPATH;
+    QString CNEWANNOTATIONSPATH;
+    QString COLDSOUNDSPATH;
+    QString CNEWSOUNDSPATH;
 
     static QString columnOf(const DbfMigrationField& field);
     QString MAKECOLUMNSSTRING(const QList<DbfMigrationField>& fields) const;

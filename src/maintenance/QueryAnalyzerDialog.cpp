@@ -5,8 +5,10 @@
 #include <sqlext.h>
 
 #include "core/ClassRegistry.h"
+#include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "core/ResponsiveWork.h"
 #include "core/TextFunctions.h"
 #include "gui/DialogResource.h"
 #include "maintenance/UpgradeSecurityDialog.h"
@@ -15,24 +17,6 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
 #include "sql/StatementText.h"
-
-namespace {
-
-// Runs the program's own statements in order; false at the first failure.
-bool runOwnStatements(odbc::Connection& connection, const QStringList& statements, odbc::Error* error) {
-    for (const QString& text : statements) {
-        odbc::Statement statement(connection);
-        const bool ran = statement.execute(text);
-        if (!ran && error)
-            *error = statement.lastError();
-        statement.closeCursor();
-        if (!ran)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 QString VELTOSQLRETURNERRORCODE(int code) {
     switch (code) {
@@ -94,13 +78,50 @@ bool DDVELTOSQLQUERYANALYZER::loginConfirmed() {
     return m_confirmed;
 }
 
-bool DDVELTOSQLQUERYANALYZER::oneStatement(const QString& text) {
-    const StatementCount count = countStatements(text);
+QString DDVELTOSQLQUERYANALYZER::severalStatementsText()
+{
+    return GLT({QString::fromUtf8("Εκτελείται ένα statement κάθε φορά: γράψτε τα statements ένα ένα."),
+                QStringLiteral("One statement runs at a time: write the statements one by one."),
+                QStringLiteral("Bir seferde bir statement çalışır: statementları tek tek yazın.")});
+}
+
+bool DDVELTOSQLQUERYANALYZER::oneStatement(const QString& text, const SqlDialect& dialect)
+{
+    const StatementCount count = countStatements(text, dialect.statementSyntax());
     if (!count.complete)
-        RESULTS(QStringLiteral("Το statement δεν είναι πλήρες: κάποιο εισαγωγικό ή σχόλιο δεν κλείνει."));
+        RESULTS(GLT({QString::fromUtf8("Το statement δεν είναι πλήρες: κάποιο εισαγωγικό ή σχόλιο δεν κλείνει."),
+                     QStringLiteral("The statement is not complete: a quote or a comment is never closed."),
+                     QStringLiteral("Statement tamamlanmamış: bir tırnak ya da açıklama kapanmıyor.")}));
     else if (count.statements > 1)
-        RESULTS(QStringLiteral("Εκτελείται ένα statement κάθε φορά: γράψτε τα statements ένα ένα."));
+        RESULTS(severalStatementsText());
     return count.complete && count.statements <= 1;
+}
+
+void DDVELTOSQLQUERYANALYZER::showOutcome(const TypedStatementOutcome& outcome, const QString& success)
+{
+    switch (outcome.refusal) {
+    case TypedStatementOutcome::Refusal::SeveralStatements:
+        RESULTS(severalStatementsText());
+        return;
+    case TypedStatementOutcome::Refusal::MayWrite:
+        RESULTS(GLT({QString::fromUtf8("Το statement δεν κάνει μόνο ανάγνωση: δεν εκτελείται ως SELECT."),
+                     QStringLiteral("The statement does more than read: it does not run as a SELECT."),
+                     QStringLiteral("Statement yalnızca okumuyor: SELECT olarak çalışmaz.")}));
+        return;
+    case TypedStatementOutcome::Refusal::ReachesPastTheStatement:
+        RESULTS(GLT({QString::fromUtf8("Το statement καλεί το ") + outcome.detail +
+                         QString::fromUtf8(", που δρα έξω από το statement (σε άλλες συνδέσεις, στον server, "
+                                           "σε αρχεία ή σε κλειδώματα που μένουν): δεν εκτελείται από εδώ."),
+                     QStringLiteral("The statement calls ") + outcome.detail +
+                         QStringLiteral(", which acts beyond the statement (on other sessions, the server, files "
+                                        "or locks that stay): it is not run from here."),
+                     QStringLiteral("Statement ") + outcome.detail +
+                         QStringLiteral(" çağırıyor; bu statement dışında etki eder: buradan çalıştırılmaz.")}));
+        return;
+    case TypedStatementOutcome::Refusal::None:
+        break;
+    }
+    RESULTS(outcome.error.isEmpty() ? success : errorBlock(outcome.error));
 }
 
 void DDVELTOSQLQUERYANALYZER::CHECKBUTTON() {
@@ -109,20 +130,16 @@ void DDVELTOSQLQUERYANALYZER::CHECKBUTTON() {
         RESULTS(QStringLiteral("Δεν υπάρχουν στοιχεία προς εκτέλεση."));
         return;
     }
-    if (!oneStatement(text))
-        return;
     odbc::Connection* connection = appSqlConnection();
     if (!connection)
         return;
-    // Compiled only: the server checks the text and runs nothing.
-    odbc::Statement statement(*connection);
-    const QString compileOnly = SqlDialect::forConnection(*connection).compileOnlyStatement(text);
-    const bool prepared = compileOnly.isEmpty() ? statement.prepare(text) && statement.describe()
-                                                : statement.execute(compileOnly);
-    RESULTS(prepared ? QStringLiteral("Η σύνταξη του statement είναι σωστή.")
-                     : errorBlock(statement.lastError()));
-    statement.closeCursor();
-    connection->finishImplicit(false);
+    const SqlDialect& dialect = SqlDialect::forConnection(*connection);
+    if (!oneStatement(text, dialect))
+        return;
+    // Compiled only, on a connection of its own: the server checks the text and runs nothing.
+    TypedStatementOutcome outcome;
+    runResponsive([&] { outcome = dialect.compileTyped(*connection, text); });
+    showOutcome(outcome, QStringLiteral("Η σύνταξη του statement είναι σωστή."));
 }
 
 void DDVELTOSQLQUERYANALYZER::RUNBUTTON() {
@@ -131,45 +148,36 @@ void DDVELTOSQLQUERYANALYZER::RUNBUTTON() {
         RESULTS(QStringLiteral("Δεν υπάρχουν στοιχεία προς εκτέλεση"));
         return;
     }
-    if (!oneStatement(text))
-        return;
     odbc::Connection* connection = appSqlConnection();
-    if (!connection || !loginConfirmed())
+    if (!connection)
         return;
-    const bool select = FULLGREEKUPPER(text.left(6)) == QStringLiteral("SELECT");
-    if (!select) {
-        const QVariant answer = MSGBOX(
-            QStringLiteral("Προσοχή!"),
-            QStringLiteral("Το statement μπορεί να αλλάξει δεδομένα της βάσης και οι αλλαγές θα "
-                           "αποθηκευτούν.") +
-                CR + CR + QStringLiteral("Θέλετε να εκτελεστεί;"),
-            QStringLiteral("!"), QStringLiteral("YN"), 2);
-        if (!answer.toBool())
-            return;
-    }
     const SqlDialect& dialect = SqlDialect::forConnection(*connection);
-    connection->beginTransaction();
-    // A SELECT runs where nothing can be written, whatever functions it calls,
-    // and is rolled back.
-    bool ran = true;
-    odbc::Error error;
-    if (select)
-        ran = runOwnStatements(*connection, dialect.readOnlyBegin(), &error);
-    if (ran) {
-        odbc::Statement statement(*connection);
-        ran = statement.execute(text);
-        error = statement.lastError();
-        statement.closeCursor();
+    if (!oneStatement(text, dialect) || !loginConfirmed())
+        return;
+    const QString success = QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία.");
+    // A SELECT runs where nothing can be written, whatever it calls.
+    if (FULLGREEKUPPER(text.left(6)) == QStringLiteral("SELECT")) {
+        TypedStatementOutcome outcome;
+        runResponsive([&] { outcome = dialect.runTypedReadOnly(*connection, text); });
+        showOutcome(outcome, success);
+        return;
     }
-    bool ended = true;
-    if (select || !ran)
-        connection->rollback();
-    else
-        ended = connection->commit();
-    if (select)
-        runOwnStatements(*connection, dialect.readOnlyEnd(), nullptr);
+    const QVariant answer = MSGBOX(
+        QStringLiteral("Προσοχή!"),
+        QStringLiteral("Το statement μπορεί να αλλάξει δεδομένα της βάσης και οι αλλαγές θα "
+                       "αποθηκευτούν.") +
+            CR + CR + QStringLiteral("Θέλετε να εκτελεστεί;"),
+        QStringLiteral("!"), QStringLiteral("YN"), 2);
+    if (!answer.toBool())
+        return;
+    connection->beginTransaction();
+    odbc::Statement statement(*connection);
+    bool ran = statement.execute(text);
+    const odbc::Error error = statement.lastError();
+    statement.closeCursor();
+    const bool ended = ran ? connection->commit() : (connection->rollback(), true);
     if (ran && ended)
-        RESULTS(QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία."));
+        RESULTS(success);
     else
         RESULTS(errorBlock(ran ? connection->lastError() : error));
 }

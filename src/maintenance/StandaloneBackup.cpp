@@ -316,6 +316,7 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         restoreFailed(staging.errorString());
         return false;
     }
+    stepwatch::reached("restore-staging");
     QString reason;
     QDateTime taken;
     BackupFacts facts;

@@ -1,33 +1,26 @@
 #include "maps/MapViewer.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QUrl>
 
 #include "core/ClassRegistry.h"
-#include "core/FileFunctions.h"
 #include "core/Glt.h"
 #include "core/InternetAccess.h"
 #include "maps/MapLinks.h"
 
-VELTOMAPVIEWER::VELTOMAPVIEWER(QWidget* owner) : QWidget(owner)
+VELTOMAPVIEWER::VELTOMAPVIEWER(QWidget* owner) : MICROSOFTWEBBROWSER(owner)
 {
-    m_browser = new QLabel(this);
-    m_browser->setObjectName(QStringLiteral("BROWSER"));
-    m_browser->setAlignment(Qt::AlignCenter);
-    m_browser->setWordWrap(true);
-    m_browser->setTextFormat(Qt::RichText);
-    m_browser->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    m_browser->setFrameShape(QFrame::StyledPanel);
-    connect(m_browser, &QLabel::linkActivated, this, [](const QString& url) { VELTOOPENFILE(url); });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_browser);
-    m_browser->hide();
+    setObjectName(QStringLiteral("BROWSER"));
+    setFrameShape(QFrame::StyledPanel);
+    const QString host = QUrl(mapWebHost()).host().toLower();
+    setAllowedHosts(host.isEmpty() ? QStringList() : QStringList{host});
+    VELTOINIT();
+    hide();
 }
 
 bool VELTOMAPVIEWER::browserShown() const
 {
-    return m_browser->isVisibleTo(const_cast<VELTOMAPVIEWER*>(this)) && m_browser->isEnabled();
+    return isVisibleTo(parentWidget() ? parentWidget() : const_cast<VELTOMAPVIEWER*>(this)) && isEnabled();
 }
 
 void VELTOMAPVIEWER::CREATEURL_DEFAULT()
@@ -84,11 +77,11 @@ void VELTOMAPVIEWER::VIEW()
 {
     removeLabel();
     if (VELTOISINTERNETACCESSEXIST()) {
-        m_browser->setEnabled(true);
+        setEnabled(true);
         navigate(CURL.isEmpty() ? CURL_DAFAULT : CURL);
-        m_browser->show();
+        show();
     } else {
-        m_browser->hide();
+        hide();
         SHOWTEXTNOURL(false);
     }
 }
@@ -99,10 +92,10 @@ void VELTOMAPVIEWER::CLEAR()
     NLONGITUDE = 0;
     NLATITUDE = 0;
     CURL.clear();
-    m_browser->setEnabled(false);
-    m_browser->clear();
+    setEnabled(false);
+    Navigate(QString());
     m_shown.clear();
-    m_browser->hide();
+    hide();
     SHOWTEXTNOURL(true);
 }
 
@@ -139,12 +132,7 @@ void VELTOMAPVIEWER::removeLabel()
 void VELTOMAPVIEWER::navigate(const QString& url)
 {
     m_shown = url;
-    m_browser->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                           .arg(url.toHtmlEscaped(),
-                                greekOrEnglish(QStringLiteral("Ο χάρτης άνοιξε στον browser (πατήστε για να ξανανοίξει)"),
-                                               QStringLiteral("The map opened in the browser (click to open it again)"))
-                                    .toHtmlEscaped()));
-    VELTOOPENFILE(url);
+    Navigate(url);
 }
 
-TOLVARIN_REGISTER_CLASS(VELTOMAPVIEWER, QWidget, QWidget)
+TOLVARIN_REGISTER_CLASS(VELTOMAPVIEWER, MICROSOFTWEBBROWSER, QWidget)

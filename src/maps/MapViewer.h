@@ -1,18 +1,18 @@
-// VELTOMAPVIEWER: the map area of a window. This build has no embedded web
-// engine, so the area holds the map's address as a link and each view hands
-// that https address to the desktop's browser through the safe opener; with
-// no Internet access, or once cleared, a centred label covers the area
-// instead. It keeps the point or address it shows and builds the three map
-// addresses: the whole country by default, a point, or an address search.
+// VELTOMAPVIEWER: the map area of a window, a web area that shows the map
+// service's page (https, on the map service's host only); with no Internet
+// access, or once cleared, the area hides and a centred label lies over its
+// place instead. It keeps the point or address it shows and builds the three
+// map addresses: the whole country by default, a point, or an address search.
 #pragma once
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
-class QLabel;
+#include "devices/WebBrowser.h"
 
-class VELTOMAPVIEWER : public QWidget {
+#include <QLabel>
+
+class VELTOMAPVIEWER : public MICROSOFTWEBBROWSER {
     Q_OBJECT
 public:
     explicit VELTOMAPVIEWER(QWidget* owner = nullptr);
@@ -46,7 +46,6 @@ public:
 private:
     void removeLabel();
     void navigate(const QString& url);
-    QLabel* m_browser = nullptr;
     QPointer<QLabel> m_label;
     QString m_shown;
 };

@@ -1,6 +1,8 @@
 #include "media/AnnotationView.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
@@ -35,10 +37,17 @@ QJsonArray pointsJson(const QList<QPointF>& points) {
     return array;
 }
 
+// A coordinate of the file, kept within what a scene can draw.
+double annotationCoordinate(const QJsonValue& value) {
+    constexpr double kFar = 1e6;
+    const double v = value.toDouble();
+    return std::isfinite(v) ? qBound(-kFar, v, kFar) : 0.0;
+}
+
 QList<QPointF> pointsOf(const QJsonValue& value) {
     QList<QPointF> points;
     for (const QJsonValue& p : value.toArray())
-        points << QPointF(p.toArray().at(0).toDouble(), p.toArray().at(1).toDouble());
+        points << QPointF(annotationCoordinate(p.toArray().at(0)), annotationCoordinate(p.toArray().at(1)));
     return points;
 }
 
@@ -51,6 +60,34 @@ QList<QPointF> pathPoints(const QPainterPath& path) {
 
 QString rulerText(const QPointF& a, const QPointF& b) {
     return QStringLiteral("%1 px").arg(std::lround(std::hypot(b.x() - a.x(), b.y() - a.y())));
+}
+
+// The picture of an image item, drawn into `rect` but never larger than the
+// bounds allow: a small file may state any rectangle.
+QPixmap boundedAnnotationPicture(const QString& file, const QRectF& rect) {
+    QImageReader reader(file);
+    const QSize own = reader.size();
+    if (!own.isValid() || own.isEmpty())
+        return {};
+    QSize target = rect.size().toSize().boundedTo(own * VELTONOTATE::kMaxPictureScale);
+    const double pixels = double(target.width()) * target.height();
+    if (pixels > double(VELTONOTATE::kMaxPicturePixels)) {
+        const double shrink = std::sqrt(double(VELTONOTATE::kMaxPicturePixels) / pixels);
+        target = QSize(int(target.width() * shrink), int(target.height() * shrink));
+    }
+    const QImage image = reader.read();
+    if (image.isNull() || target.isEmpty())
+        return {};
+    return QPixmap::fromImage(image.scaled(target, Qt::KeepAspectRatio));
+}
+
+// True when `file` (relative names taken in `folder`) is a picture inside `folder`.
+bool annotationPictureInFolder(const QString& file, const QString& folder) {
+    if (folder.isEmpty() || file.isEmpty())
+        return false;
+    const QString base = QFileInfo(folder).canonicalFilePath();
+    const QString picture = QFileInfo(QDir(folder).filePath(file)).canonicalFilePath();
+    return !base.isEmpty() && !picture.isEmpty() && picture.startsWith(base + QLatin1Char('/'));
 }
 
 bool dragTool(int tool) {
@@ -135,7 +172,7 @@ QPen VELTONOTATE::penFor(int tool) const {
 QGraphicsItem* VELTONOTATE::addAnnotation(const QJsonObject& item) {
     const QString kind = item.value(QLatin1String("kind")).toString();
     QPen pen(QColor(item.value(QLatin1String("pen")).toString(QStringLiteral("#ff0000"))));
-    pen.setWidth(item.value(QLatin1String("width")).toInt(2));
+    pen.setWidth(qBound(0, item.value(QLatin1String("width")).toInt(2), 100));
     const QList<QPointF> points = pointsOf(item.value(QLatin1String("points")));
     const QString text = item.value(QLatin1String("text")).toString();
     QGraphicsItem* made = nullptr;
@@ -175,7 +212,7 @@ QGraphicsItem* VELTONOTATE::addAnnotation(const QJsonObject& item) {
         label->setDefaultTextColor(pen.color());
         label->setPos(points[0]);
         QFont font = label->font();
-        font.setPointSize(item.value(QLatin1String("size")).toInt(14));
+        font.setPointSize(qBound(1, item.value(QLatin1String("size")).toInt(14), 500));
         font.setBold(kind == QLatin1String("stamp"));
         label->setFont(font);
         if (kind == QLatin1String("stamp")) {
@@ -186,9 +223,7 @@ QGraphicsItem* VELTONOTATE::addAnnotation(const QJsonObject& item) {
     } else if (kind == QLatin1String("image") && points.size() == 2) {
         const QString file = item.value(QLatin1String("file")).toString();
         const QRectF rect = QRectF(points[0], points[1]).normalized();
-        QImage image(file);
-        auto* picture = m_scene->addPixmap(
-            QPixmap::fromImage(image.isNull() ? QImage() : image.scaled(rect.size().toSize(), Qt::KeepAspectRatio)));
+        auto* picture = m_scene->addPixmap(boundedAnnotationPicture(file, rect));
         picture->setPos(rect.topLeft());
         picture->setData(kFileRole, file);
         made = picture;
@@ -197,7 +232,7 @@ QGraphicsItem* VELTONOTATE::addAnnotation(const QJsonObject& item) {
         return nullptr;
     made->setData(kKindRole, kind);
     made->setData(kTextRole, text);
-    const QPointF offset(item.value(QLatin1String("dx")).toDouble(), item.value(QLatin1String("dy")).toDouble());
+    const QPointF offset(annotationCoordinate(item.value(QLatin1String("dx"))), annotationCoordinate(item.value(QLatin1String("dy"))));
     if (!offset.isNull() && kind != QLatin1String("text") && kind != QLatin1String("stamp") &&
         kind != QLatin1String("image"))
         made->setPos(offset);
@@ -262,13 +297,21 @@ QJsonObject VELTONOTATE::toJson() const {
                        {QStringLiteral("items"), items}};
 }
 
-bool VELTONOTATE::fromJson(const QJsonObject& document) {
+bool VELTONOTATE::fromJson(const QJsonObject& document, const QString& pictureFolder) {
     if (document.value(QLatin1String("format")).toString() != QLatin1String(AnnotationFile::kFormat) ||
         document.value(QLatin1String("version")).toInt() != 1)
         return false;
     Clear();
-    for (const QJsonValue& item : document.value(QLatin1String("items")).toArray())
-        addAnnotation(item.toObject());
+    for (const QJsonValue& value : document.value(QLatin1String("items")).toArray()) {
+        QJsonObject item = value.toObject();
+        if (item.value(QLatin1String("kind")).toString() == QLatin1String("image")) {
+            const QString file = item.value(QLatin1String("file")).toString();
+            if (!annotationPictureInFolder(file, pictureFolder))
+                continue;
+            item.insert(QStringLiteral("file"), QDir(pictureFolder).filePath(file));
+        }
+        addAnnotation(item);
+    }
     return true;
 }
 
@@ -277,7 +320,7 @@ bool VELTONOTATE::RetrieveAnnotation(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    return document.isObject() && fromJson(document.object());
+    return document.isObject() && fromJson(document.object(), QFileInfo(path).absolutePath());
 }
 
 bool VELTONOTATE::StoreAnnotation(const QString& path) const {

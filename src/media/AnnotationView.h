@@ -68,7 +68,16 @@ public:
     bool RetrieveAnnotation(const QString& path);
     bool StoreAnnotation(const QString& path) const;
     QJsonObject toJson() const;
-    bool fromJson(const QJsonObject& document);
+    // An image item of the document shows a picture of `pictureFolder` (its
+    // own annotation file's folder) only; one named elsewhere, or with no
+    // folder given, is left out.
+    bool fromJson(const QJsonObject& document, const QString& pictureFolder = QString());
+
+    // An image item is drawn at most kMaxPictureScale times its picture's own
+    // size each way, and at most kMaxPicturePixels in all, whatever rectangle
+    // its file states.
+    static constexpr int kMaxPictureScale = 2;
+    static constexpr qint64 kMaxPicturePixels = 16'000'000;
     // The picture with the layer over it, at the picture's size.
     QImage composed() const;
     void printOn(QPrinter& printer) const;

@@ -273,8 +273,8 @@ void DLGOFFICEMERGESYMBOLS::PRINTBUTTON() {
                          greekOrEnglish(QStringLiteral("Εκτύπωση - Παρακαλώ Περιμένετε..."),
                                         QStringLiteral("Printing - Please Wait...")),
                          true, destination.value(2)},
-            QVariantList{QVariantList{1, QStringLiteral("Norvatmp"), table, QString(), QString(),
-                                      QStringLiteral("DBFCDX"), QString(), QString(), QString()}},
+            QVariantList{QVariant(QVariantList{1, QStringLiteral("Norvatmp"), table, QString(), QString(),
+                                      QStringLiteral("DBFCDX"), QString(), QString(), QString()})},
             QVariantList{QVariantList{1, QStringLiteral("iTitle"), CREPORTPROTITLE},
                          QVariantList{1, QStringLiteral("lAppEnglish"), AppEnglish}});
         QFile::remove(table);

@@ -6,6 +6,7 @@
 #include "core/FileFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "platform/office/OfficePackage.h"
 
 namespace {
 
@@ -43,6 +44,14 @@ bool OfficeFileHandle::OPEN(const QString& file) {
                        QStringLiteral("The file is not a document that can be merged here "
                                       "(accepted: .%1). Save the template in one of these formats.")
                            .arg(formats().join(QStringLiteral(", ."))),
+                       file);
+    if (office::isEncryptedDocument(file))
+        return failure(QStringLiteral("Το έγγραφο είναι κρυπτογραφημένο (προστατεύεται με κωδικό) και δεν "
+                                      "συμπληρώνεται εδώ. Ανοίξτε το στο πρόγραμμά του, αφαιρέστε τον κωδικό "
+                                      "και αποθηκεύστε το ξανά."),
+                       QStringLiteral("The document is encrypted (protected by a password) and cannot be "
+                                      "merged here. Open it in its program, remove the password and save it "
+                                      "again."),
                        file);
     auto document = std::make_unique<office::OfficeDocument>();
     QString error;

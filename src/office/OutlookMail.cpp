@@ -1,5 +1,7 @@
 #include "office/OutlookMail.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,7 +16,11 @@
 
 namespace outlookmail {
 
-constexpr qint64 kMaxTemplateSize = qint64(64) << 20;
+// A template is a message of a few pages and a few attachments: one larger
+// than this, or one whose parts nest deeper, is refused with a message.
+constexpr qint64 kMaxTemplateMegabytes = 16;
+constexpr qint64 kMaxTemplateSize = kMaxTemplateMegabytes << 20;
+constexpr int kMaxNesting = 16;
 
 // One MIME entity of the template: its header block and body as written, and
 // for a multipart its parts; a text part also as text.
@@ -152,69 +158,81 @@ QString decodedHeader(const QByteArray& value) {
     return out;
 }
 
-Entity parse(const QByteArray& raw) {
-    Entity e;
-    qsizetype end = raw.indexOf("\r\n\r\n");
+// Reads one entity; its parts are read from views of its body, so nothing is
+// copied but the headers and the bodies of the parts that hold no parts. False
+// when multiparts nest deeper than kMaxNesting.
+bool parse(QByteArrayView raw, int depth, Entity* entity) {
+    Entity& e = *entity;
+    qsizetype end = raw.indexOf(QByteArrayView("\r\n\r\n"));
     qsizetype skip = 4;
-    const qsizetype lf = raw.indexOf("\n\n");
-    if (end < 0 || (lf >= 0 && lf < end)) {
+    const qsizetype lf = end < 0 ? raw.indexOf(QByteArrayView("\n\n")) : raw.first(end).indexOf(QByteArrayView("\n\n"));
+    if (end < 0 || lf >= 0) {
         end = lf;
         skip = 2;
         e.newline = "\n";
     }
-    if (end < 0) {
-        e.headers = raw;
-    } else {
-        e.headers = raw.left(end);
-        e.body = raw.mid(end + skip);
-    }
+    const QByteArrayView body = end < 0 ? QByteArrayView() : raw.sliced(end + skip);
+    e.headers = (end < 0 ? raw : raw.first(end)).toByteArray();
     const QByteArray contentType = headerValue(e.headers, "Content-Type");
     const QByteArray type = contentType.isEmpty() ? QByteArray("text/plain") : mediaType(contentType);
     if (type.startsWith("multipart/")) {
+        if (depth >= kMaxNesting)
+            return false;
         e.boundary = parameter(contentType, "boundary");
-        if (e.boundary.isEmpty())
-            return e;
         const QByteArray delimiter = "--" + e.boundary;
         QList<qsizetype> starts; // where each delimiter line starts
         QList<qsizetype> ends;   // where the line after it starts
         bool closed = false;
-        for (qsizetype at = 0; at <= e.body.size() && !closed;) {
-            const qsizetype lineEnd = e.body.indexOf('\n', at);
-            const qsizetype next = lineEnd < 0 ? e.body.size() : lineEnd + 1;
-            if (e.body.mid(at).startsWith(delimiter)) {
-                const QByteArray rest = e.body.mid(at + delimiter.size(), next - at - delimiter.size());
-                closed = rest.startsWith("--");
-                starts << at;
-                ends << next;
+        for (qsizetype at = 0; !e.boundary.isEmpty() && at <= body.size() && !closed;) {
+            const qsizetype lineEnd = body.indexOf('\n', at);
+            const qsizetype next = lineEnd < 0 ? body.size() : lineEnd + 1;
+            // A delimiter line is the boundary alone, or closing with "--", and
+            // blanks after it: "--b1" is no delimiter line of "--b10".
+            if (body.sliced(at).startsWith(delimiter)) {
+                const QByteArrayView rest = body.sliced(at + delimiter.size(), next - at - delimiter.size()).trimmed();
+                if (rest.isEmpty() || rest == QByteArrayView("--")) {
+                    closed = !rest.isEmpty();
+                    starts << at;
+                    ends << next;
+                }
             }
             if (lineEnd < 0)
                 break;
             at = next;
         }
-        if (starts.isEmpty())
-            return e;
+        if (starts.isEmpty()) {
+            e.body = body.toByteArray();
+            return true;
+        }
         const auto beforeLine = [&](qsizetype at) {
             // The line break in front of a delimiter belongs to it.
             qsizetype cut = at;
-            if (cut > 0 && e.body[cut - 1] == '\n')
+            if (cut > 0 && body[cut - 1] == '\n')
                 --cut;
-            if (cut > 0 && e.body[cut - 1] == '\r')
+            if (cut > 0 && body[cut - 1] == '\r')
                 --cut;
             return cut;
         };
-        e.preamble = e.body.left(beforeLine(starts.first()));
+        e.preamble = body.first(beforeLine(starts.first())).toByteArray();
+        const auto addPart = [&](QByteArrayView part) {
+            e.parts.append(Entity());
+            return parse(part, depth + 1, &e.parts.last());
+        };
         for (qsizetype i = 0; i + 1 < starts.size(); ++i)
-            e.parts << parse(e.body.mid(ends[i], beforeLine(starts[i + 1]) - ends[i]));
-        e.epilogue = closed ? e.body.mid(starts.last() + delimiter.size() + 2) : QByteArray();
-        if (!closed) // an open last part: it runs to the end
-            e.parts << parse(e.body.mid(ends.last()));
-        return e;
+            if (!addPart(body.sliced(ends[i], qMax<qsizetype>(0, beforeLine(starts[i + 1]) - ends[i]))))
+                return false;
+        if (closed)
+            e.epilogue = body.sliced(qMin(body.size(), starts.last() + delimiter.size() + 2)).toByteArray();
+        else if (!addPart(body.sliced(ends.last()))) // an open last part: it runs to the end
+            return false;
+        return true;
     }
+    e.body = body.toByteArray();
     if (type == "text/html" || type == "text/plain") {
         const bool attachment =
             headerValue(e.headers, "Content-Disposition").toLower().startsWith("attachment");
         if (attachment)
-            return e;
+            return true;
         e.text = true;
         e.html = type == "text/html";
         const QByteArray encoding = headerValue(e.headers, "Content-Transfer-Encoding").toLower();
@@ -225,7 +243,7 @@ Entity parse(const QByteArray& raw) {
             bytes = quotedPrintableDecoded(bytes);
         e.content = decodedText(bytes, parameter(contentType, "charset"));
     }
-    return e;
+    return true;
 }
 
 QByteArray written(const Entity& e) {
@@ -281,7 +299,7 @@ struct VELTOOUTLOOK::Message {
     QString subject;
 };
 
-VELTOOUTLOOK::VELTOOUTLOOK() = default;
+VELTOOUTLOOK::VELTOOUTLOOK() : ONAMESPACE(outlookfiles::root()) {}
 VELTOOUTLOOK::~VELTOOUTLOOK() = default;
 
 bool VELTOOUTLOOK::CREATEMERGEMAILITEMFROMFILE(const QString& templateFile) {
@@ -294,11 +312,25 @@ bool VELTOOUTLOOK::CREATEMERGEMAILITEMFROMFILE(const QString& templateFile) {
                                           ".oft cannot be read here)."),
                            templateFile);
     QFile file(templateFile);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTemplateSize)
+    if (!file.open(QIODevice::ReadOnly))
         return showFailure(QStringLiteral("Το υπόδειγμα e-mail δεν διαβάζεται."),
                            QStringLiteral("The e-mail template cannot be read."), templateFile);
+    if (file.size() > kMaxTemplateSize)
+        return showFailure(QStringLiteral("Το υπόδειγμα e-mail είναι μεγαλύτερο από %1 MB και δεν "
+                                          "διαβάζεται.")
+                               .arg(kMaxTemplateMegabytes),
+                           QStringLiteral("The e-mail template is larger than %1 MB and is not read.")
+                               .arg(kMaxTemplateMegabytes),
+                           templateFile);
     auto message = std::make_unique<Message>();
-    message->top = parse(file.readAll());
+    if (!parse(file.readAll(), 0, &message->top))
+        return showFailure(QStringLiteral("Το υπόδειγμα e-mail έχει μέρη μέσα σε μέρη σε περισσότερα από "
+                                          "%1 επίπεδα και δεν διαβάζεται.")
+                               .arg(kMaxNesting),
+                           QStringLiteral("The e-mail template nests its parts more than %1 levels deep "
+                                          "and is not read.")
+                               .arg(kMaxNesting),
+                           templateFile);
     message->subject = decodedHeader(headerValue(message->top.headers, "Subject"));
     m_message = std::move(message);
     return true;
@@ -375,4 +407,78 @@ bool VELTOOUTLOOK::DISPLAY() {
     if (m_saved.isEmpty() && !SAVE())
         return false;
     return VELTOOPENFILE(m_saved);
+}
+
+// --- the items over standard files ----------------------------------------------
+
+std::shared_ptr<OUTLOOKITEM> VELTOOUTLOOK::APPOINTMENTNEW() {
+    return std::make_shared<OUTLOOKITEM>(OUTLOOK_ITEM_APPOINTMENT, outlookfiles::calendarFolder());
+}
+
+std::shared_ptr<OUTLOOKITEM> VELTOOUTLOOK::CONTACTNEW() {
+    return std::make_shared<OUTLOOKITEM>(OUTLOOK_ITEM_CONTACT, outlookfiles::contactsFolder());
+}
+
+std::shared_ptr<OUTLOOKITEM> VELTOOUTLOOK::TASKNEW() {
+    return std::make_shared<OUTLOOKITEM>(OUTLOOK_ITEM_TASK, outlookfiles::tasksFolder());
+}
+
+void VELTOOUTLOOK::CREATEMAILITEM() {
+    OMAILITEM = std::make_shared<OUTLOOKITEM>(OUTLOOK_ITEM_MAIL, outlookfiles::draftsFolder());
+    OMAILITEM->Subject = QStringLiteral("Test");
+    OMAILITEM->HTMLBody = QStringLiteral("Body Test");
+}
+
+void VELTOOUTLOOK::CREATEMEETINGITEM() {
+    OMAILITEM = std::make_shared<OUTLOOKITEM>(OUTLOOK_ITEM_APPOINTMENT, outlookfiles::calendarFolder());
+    OMAILITEM->MeetingStatus = 1;
+}
+
+bool VELTOOUTLOOK::SETEND(OUTLOOKITEM& item, const QDate& date, const QString& time) {
+    const QString text = date.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') + time.trimmed();
+    QDateTime end = QDateTime::fromString(text, QStringLiteral("dd-MM-yyyy H:mm"));
+    if (!end.isValid())
+        end = QDateTime::fromString(text, QStringLiteral("dd-MM-yyyy H:mm:ss"));
+    if (!end.isValid())
+        return false;
+    item.End = end;
+    return true;
+}
+
+namespace {
+
+// The events of the calendar folder, in name order.
+QList<std::shared_ptr<OUTLOOKITEM>> calendarEvents() {
+    QList<std::shared_ptr<OUTLOOKITEM>> events;
+    const QDir folder(outlookfiles::calendarFolder());
+    for (const QString& name : folder.entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name))
+        if (auto item = OUTLOOKITEM::read(folder.filePath(name)); item && item->kind() == OUTLOOK_ITEM_APPOINTMENT)
+            events << item;
+    return events;
+}
+
+} // namespace
+
+std::shared_ptr<OUTLOOKITEM> VELTOOUTLOOK::APPOINTMENTFINDBYSUBJECT(const QString& subject) {
+    for (const auto& item : calendarEvents())
+        if (item->Subject == subject)
+            return item;
+    return nullptr;
+}
+
+void VELTOOUTLOOK::APPOINTMENTDELETEALL() {
+    const QList<std::shared_ptr<OUTLOOKITEM>> events = calendarEvents();
+    if (events.isEmpty()) {
+        MSGBOX(QStringLiteral("Πληροφορία"), QStringLiteral("Δεν βρέθηκαν Ραντεβού"), QStringLiteral("i"));
+        return;
+    }
+    const bool yes = MSGBOX(QStringLiteral("Προσοχή!!"),
+                            QStringLiteral("Θα διαγραφούν ") + QString::number(events.size()) +
+                                QStringLiteral(" από τα Ραντεβού") + CR + QStringLiteral("Θέλετε να συνεχίσετε;"),
+                            QStringLiteral("!"), QStringLiteral("YN"), 1, true)
+                         .toBool();
+    if (!yes)
+        return;
+    for (const auto& item : events)
+        item->Delete();
 }

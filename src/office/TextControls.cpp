@@ -264,6 +264,7 @@ void VELTOTXTEXTEDIT::LoadFromMemory(const QString& text, int format) {
         rtf::read(*document(), text);
     } else {
         document()->clear();
+        rtf::forgetPictures(*document());
         QTextCursor(document()).insertText(text);
     }
     moveCursor(QTextCursor::Start);
@@ -469,6 +470,9 @@ QString VELTOTXTEXTEDIT::pictureResourceName(int number) {
 bool VELTOTXTEXTEDIT::ImageInsert(const QString& file, int scaleXPercent, int scaleYPercent) {
     QImageReader reader(file);
     reader.setAutoTransform(true);
+    // The document's pictures stay within their total of pixels, as those read from RTF do.
+    if (!rtf::admitPicture(*document(), reader.size()))
+        return false;
     const QImage image = reader.read();
     if (image.isNull())
         return false;

@@ -8,7 +8,6 @@
 #include "core/ClassRegistry.h"
 #include "framework/SqlRecordWindow.h"
 #include "model/FixedArrays.h"
-#include "sms/SmsMenus.h"
 
 namespace {
 
@@ -105,23 +104,6 @@ TABCONTROLASTHENID::TABCONTROLASTHENID(QObject* owner) : IdentityPage(owner) {
     }
     if (auto* type = qobject_cast<QLineEdit*>(pageControl(QStringLiteral("ASDYTYPE"))))
         type->setAlignment(Qt::AlignRight);
-    // The phones' popup offers an SMS to the number, with the patient as its recipient.
-    for (const char* phone : {"ATEL1", "ATEL2"})
-        smsAttachPhonePopup(
-            qobject_cast<QLineEdit*>(pageControl(QLatin1String(phone))),
-            [this] {
-                auto* window = qobject_cast<VELTOSQLMAINWINDOW*>(dataWindow());
-                if (!window)
-                    return QString();
-                // The name as it stands on the screen, saved or not yet.
-                if (auto* name = qobject_cast<QLineEdit*>(window->control(QStringLiteral("AONEPON"))))
-                    return name->text().trimmed();
-                return window->FIELDGET(QStringLiteral("AOnepon")).toString().trimmed();
-            },
-            [this] {
-                auto* window = qobject_cast<VELTOSQLMAINWINDOW*>(dataWindow());
-                return window ? window->XKEYFIELDVALUE.toLongLong() : 0;
-            });
     // The age follows the birth date while it is typed.
     if (auto* birth = qobject_cast<RIGHTSLE*>(pageControl(QStringLiteral("XAYEAR"))))
         connect(birth, &RIGHTSLE::changed, this, &TABCONTROLASTHENID::SHOWAGE);

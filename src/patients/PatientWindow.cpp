@@ -253,6 +253,23 @@ void DWASTHEN::identityPageMade(QWidget* page)
     fillDates(page);
 }
 
+bool DWASTHEN::ownEntriesChanged() const
+{
+    for (const DateColumn& date : DATE_COLUMNS) {
+        const auto* edit = findChild<QLineEdit*>(QString::fromLatin1(date.edit));
+        if (!edit || !edit->isModified())
+            continue;
+        QDate now = dateOf(date.edit);
+        if (now.isValid() && !ControlTable::inDateRange(now))
+            now = QDate();
+        const QDate stored =
+            NUSERACTION == 1 ? QDate() : SQL2DATE(row().value(QString::fromLatin1(date.column)));
+        if (now != stored)
+            return true;
+    }
+    return false;
+}
+
 void DWASTHEN::PRECOMMIT()
 {
     // A page without its date edit leaves the column as it was read.

@@ -41,6 +41,9 @@ public:
     bool QUERYCLOSE() override;
     void CLOSE() override;
     void PRECOMMIT() override;
+    // A date edit of the identity pages that the user changed, or that
+    // emptied an out-of-range date on leaving, from what the row holds.
+    bool ownEntriesChanged() const override;
 
     // The table whose rows give a page's tab mark, "" for pages without one.
     static QString markTable(const QString& page);

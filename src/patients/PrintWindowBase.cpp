@@ -146,9 +146,9 @@ bool PrintWindowBase::runReport(const QString& caption, const QString& reportFil
                                QStringLiteral("Εκτύπωση - Παρακαλώ περιμένετε..."),
                                true,
                                destination[2]};
-    const QVariantList tables{QVariantList{1, QStringLiteral("TOLVARIN"),
+    const QVariantList tables{QVariant(QVariantList{1, QStringLiteral("TOLVARIN"),
                                            AppSettings.dataSourceName, QString(), QString(),
-                                           texts.sort, texts.where, QString()}};
+                                           texts.sort, texts.where, QString()})};
     QVariantList variables{QVariantList{1, QStringLiteral("cConditionTitle"), texts.conditionTitle},
                            QVariantList{1, QStringLiteral("cFilterTitle"), texts.filterTitle}};
     variables += sections;

@@ -314,7 +314,7 @@ void DWFINDSMSLOGSQL::buildPanel()
     for (const char* name : {"SF_DATE_FROM", "SF_DATE_UPTO"})
         part<RIGHTSLE>(name)->setFieldSpec(std::shared_ptr<FIELDSPEC>(createVeltoFieldSpec(QStringLiteral("VELTO_FS_DATE"))));
     VELTOSETCODEFILTERTOOLIPTEXT(part<QLineEdit>("SF_ID_LIST"));
-    QVariantList users{QVariantList{QString(), 0}};
+    QVariantList users{QVariant(QVariantList{QString(), 0})};
     users += AppDoctorsArray();
     auto* user = part<QComboBox>("SF_USER_ID");
     user->clear();

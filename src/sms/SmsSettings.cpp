@@ -1,11 +1,13 @@
 #include "sms/SmsSettings.h"
 
+#include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/Glt.h"
 #include "core/RegistrySettings.h"
 #include "platform/settings/SecretStore.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sms/SmsDatabase.h"
+#include "sms/SmsPresetTextsDbf.h"
 #include "sql/SqlConnection.h"
 #include "support/SupportPassword.h"
 
@@ -67,7 +69,10 @@ bool saveSmsPracticeSettings(const SmsPracticeSettings& s, bool emptyPresetTexts
             noRow = true;
             return false;
         }
-        return !emptyPresetTexts || smsdb::run(QStringLiteral("DELETE FROM SMSComSQL"));
+        if (!emptyPresetTexts)
+            return true;
+        return AppSqlStorage ? smsdb::run(QStringLiteral("DELETE FROM SMSComSQL"))
+                             : smsZapPresetTextsDbf(QStringLiteral("SMSCOMDBF.DBF"));
     });
     if (saved)
         menuSettingsCache() = SmsMenuSettings{s.userPage.trimmed(), !s.apiHost.trimmed().isEmpty()};

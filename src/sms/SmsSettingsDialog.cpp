@@ -50,7 +50,9 @@ bool VELTOSMSVALIDATEORIGINATOR(const QString& originator)
                                      QStringLiteral(" characters long maximum"));
     if (message.isEmpty())
         return true;
-    MSGBOX(QString(), message, QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    // A warning with a title, as the other SMS warnings (a box without one is
+    // a bare frame on the desktop).
+    MSGBOX(smsWord("Προσοχή", "Caution"), message, QStringLiteral("!"), QStringLiteral("O"), 1, true);
     return false;
 }
 

@@ -10,7 +10,6 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/settings/AppPaths.h"
-#include "sql/BackupFolder.h"
 #include "sql/SqlStartup.h"
 
 namespace DataSourceSetup {
@@ -45,10 +44,6 @@ QString greekUpperExtensionPath() {
     const QFileInfo file(QCoreApplication::applicationDirPath() +
                          QStringLiteral("/tolvarin_greek_upper.so"));
     return file.isFile() ? file.absoluteFilePath() : QString();
-}
-
-QString embeddedBackupFolder() {
-    return backupfolder::defaultFolder();
 }
 
 bool createEmbedded(const QString& dataSource, QString* error) {

@@ -21,8 +21,6 @@ inline constexpr int kPostgresDefaultPort = 5432;
 QString embeddedDatabasePath(const QString& dataSource);
 // The greek_upper() extension beside the program; empty when it is not there.
 QString greekUpperExtensionPath();
-// The default backup folder of the embedded database.
-QString embeddedBackupFolder();
 
 bool createEmbedded(const QString& dataSource, QString* error = nullptr);
 

@@ -92,10 +92,14 @@ bool VELTOODBCCHECK() {
     const QString name = AppSettings.dataSourceName;
     QString reason;
     bool result = true;
-    if (const auto existing = DataSourceSetup::readDataSource(name); !existing) {
-        // No data source at all: made from the settings file, else in the dialog.
+    auto existing = DataSourceSetup::readDataSource(name);
+    if (!existing) {
+        // No data source at all: made from the settings file, else in the
+        // dialog; then tried like one that was there.
         result = createFromFileOrWindow();
-    } else if (reason = trialConnectionFailure(name, existing->driver); !reason.isEmpty()) {
+        existing = DataSourceSetup::readDataSource(name);
+    }
+    if (result && existing && (reason = trialConnectionFailure(name, existing->driver), !reason.isEmpty())) {
         // A data source that exists is never rewritten because it did not
         // connect: the dialog shows it as it is, with the reason, and saves
         // only what the user changes there.

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
+#include <sys/stat.h>
 
 #include "core/Glt.h"
 #include "core/MessageBox.h"
@@ -13,8 +15,53 @@
 namespace {
 
 const QString kCopyMark = QStringLiteral(".before-restore-");
+// In a restore's staging folder: the inode of the file about to take the
+// database's place, then the dated copy the restore keeps, one a line.
+const QString kSwapNote = QStringLiteral(".swap-note");
+
+std::optional<quint64> inodeOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return quint64(info.st_ino);
+}
+
+struct SwapNote {
+    bool present = false;
+    quint64 stagedInode = 0;
+    QString keptCopy;
+};
+
+SwapNote readSwapNote(const QString& stagingFolder)
+{
+    SwapNote note;
+    QFile file(QDir(stagingFolder).filePath(kSwapNote));
+    if (!file.open(QIODevice::ReadOnly))
+        return note;
+    const QList<QByteArray> lines = file.read(64 * 1024).split('\n');
+    bool numeric = false;
+    note.stagedInode = lines.value(0).toULongLong(&numeric);
+    note.keptCopy = QFile::decodeName(lines.value(1));
+    note.present = numeric && !note.keptCopy.isEmpty();
+    return note;
+}
 
 } // namespace
+
+bool noteRestoreSwap(const QString& staged, const QString& keptCopy, QString* error)
+{
+    const QString folder = QFileInfo(staged).absolutePath();
+    const std::optional<quint64> inode = inodeOf(staged);
+    QFile note(QDir(folder).filePath(kSwapNote));
+    const QByteArray text = QByteArray::number(inode.value_or(0)) + '\n' + QFile::encodeName(keptCopy) + '\n';
+    bool ok = inode && note.open(QIODevice::WriteOnly | QIODevice::NewOnly) && note.write(text) == text.size();
+    note.close();
+    ok = ok && syncToDisk(note.fileName()) && syncToDisk(folder);
+    if (!ok && error)
+        *error = QStringLiteral("the restore could not note its steps in ") + folder;
+    return ok;
+}
 
 QString datedCopyName(const QString& database)
 {
@@ -45,20 +92,25 @@ RestoreLeftovers findRestoreLeftovers(const QString& dataSource)
     const QFileInfo info(database);
     QStringList lines;
     for (const QString& folder : StagingFolder::abandoned(info.absolutePath(), StagingFolder::kRestorePrefix)) {
-        QDir staging(folder);
-        // A staged file still there never took the database's place.
-        const bool replaced = staging.entryList(QDir::Files | QDir::Hidden).isEmpty();
-        staging.removeRecursively();
-        const QStringList copies = datedCopies(database);
-        lines << (replaced && !copies.isEmpty()
+        // The swap happened when the database is the file the restore noted.
+        const SwapNote note = readSwapNote(folder);
+        const std::optional<quint64> databaseInode = inodeOf(database);
+        const bool replaced = note.present && databaseInode == note.stagedInode;
+        // A copy kept of a database the restore then did not replace is that
+        // same database under a second name.
+        if (note.present && !replaced && databaseInode && inodeOf(note.keptCopy) == databaseInode &&
+            datedCopies(database).contains(note.keptCopy))
+            QFile::remove(note.keptCopy);
+        QDir(folder).removeRecursively();
+        lines << (replaced
                       ? GLT({QString::fromUtf8("Μια επαναφορά από backup διακόπηκε αφού η βάση αντικαταστάθηκε "
                                                "από το backup. Η προηγούμενη βάση φυλάχτηκε ως ") +
-                                 copies.last(),
+                                 note.keptCopy,
                              QStringLiteral("A restore from a backup was interrupted after the backup had replaced "
                                             "the database. The previous database is kept as ") +
-                                 copies.last(),
+                                 note.keptCopy,
                              QStringLiteral("A restore was interrupted after the database was replaced: ") +
-                                 copies.last()})
+                                 note.keptCopy})
                       : GLT({QString::fromUtf8("Μια επαναφορά από backup διακόπηκε πριν αντικατασταθεί η βάση: "
                                                "η βάση δεδομένων έμεινε όπως ήταν. Το μισό αντίγραφο "
                                                "διαγράφηκε."),

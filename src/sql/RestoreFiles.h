@@ -2,48 +2,31 @@
 // and the start-up's look at what an interrupted restore left there.
 //
 // A backup is opened (a zip extracted, a file copied) into a staging folder
-// beside the database (StagingFolder::kRestorePrefix), checked there, and takes the database's place by one rename(2), so there is
-// never a moment without a database file. The database it replaces stays as
+// beside the database (StagingFolder::kRestorePrefix), checked there, and
+// takes the database's place by one rename(2), so there is never a moment
+// without a database file. The database it replaces stays as
 // "<database>.before-restore-<yyyyMMdd-HHmmss>", a copy no later restore
-// removes.
+// removes. Before it keeps that copy, the restore notes in its staging folder
+// which copy it keeps and which file is to take the database's place, so a
+// start after an interruption tells whether the swap happened and names this
+// restore's own copy, never an earlier one.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include "sql/StagingFolder.h"
-
-// "<database>.before-restore-<yyyyMMdd-HHmmss>", a copy no later restore
-// removes.
-#pragma once
-
-#include <QString>
-#include <QStringList>
-
-#include "sql/StagingFolder.h"
-
-class RestoreStaging {
-public:
-    // A new staging folder in `folder` (the database's folder).
-    explicit RestoreStaging(const QString& folder);
-    ~RestoreStaging();
-    RestoreStaging(const RestoreStaging&) = delete;
-    RestoreStaging& operator=(const RestoreStaging&) = delete;
-
-    bool isValid() const { return !m_path.isEmpty(); }
-    QString errorString() const { return m_error; }
-    QString path() const { return m_path; }
-    QString filePath(const QString& name) const;
-
-private:
-    QString m_path;
-    QString m_error;
-};
 
 // "<database>.before-restore-<yyyyMMdd-HHmmss>", a name no file has yet.
 QString datedCopyName(const QString& database);
 // The dated copies of a database, oldest first.
 QStringList datedCopies(const QString& database);
+
+// The restore's note, in its staging folder, that `staged` (a file there) is
+// about to take the database's place and `keptCopy` to keep the database as
+// it is; written and synced to the disk before either happens. False with
+// the reason when it could not be.
+bool noteRestoreSwap(const QString& staged, const QString& keptCopy, QString* error);
 
 // What the start-up found of an interrupted restore of the database file.
 struct RestoreLeftovers {

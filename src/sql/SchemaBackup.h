@@ -1,6 +1,6 @@
 // The backup taken before a schema upgrade: a database that holds the
 // program's tables at a level below the program's is copied into a new file
-// of the backup folder (Version's BackupDir, else the default backup folder)
+// of this workstation's backup folder (sql/BackupFolder.h)
 // and the copy is recorded in BackupSet, before any upgrade script runs. A
 // brand-new database (no `Version` table yet) needs none.
 #pragma once

@@ -4,7 +4,6 @@
 
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/DataSourceSetup.h"
 #include "sql/SchemaScripts.h"
 #include "sql/SqlDialect.h"
 
@@ -55,7 +54,7 @@ SchemaUpgrade upgradeSchema(odbc::Connection& connection) {
         return result;
     }
     const QList<SchemaScript> scripts =
-        SchemaScripts::load(dialectFolder(connection), DataSourceSetup::embeddedBackupFolder());
+        SchemaScripts::load(dialectFolder(connection));
     for (const SchemaScript& script : scripts) {
         if (script.level <= result.toLevel)
             continue;

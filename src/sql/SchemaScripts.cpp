@@ -6,12 +6,6 @@
 
 namespace {
 
-QString textLiteral(const QString& text) {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
 QString& scriptRoot() {
     static QString root;
     return root;
@@ -62,15 +56,13 @@ QStringList split(const QString& text) {
     return statements;
 }
 
-QList<SchemaScript> load(const QString& dialectFolder, const QString& backupDir) {
+QList<SchemaScript> load(const QString& dialectFolder) {
     QList<SchemaScript> scripts;
     for (const auto& [level, file] : numberedFiles(dialectFolder)) {
         QFile in(folderOf(dialectFolder) + QLatin1Char('/') + file);
         if (!in.open(QIODevice::ReadOnly))
             continue;
-        QString text = QString::fromUtf8(in.readAll());
-        text.replace(QStringLiteral("{BACKUP_DIR}"), textLiteral(backupDir));
-        scripts << SchemaScript{level, split(text)};
+        scripts << SchemaScript{level, split(QString::fromUtf8(in.readAll()))};
     }
     return scripts;
 }

@@ -1,8 +1,8 @@
 // The versioned schema scripts: resources/schema/<dialect>/<N>.sql (any number
 // of digits, run by number), one per
 // schema level. A script's statements end with a semicolon at the end of a
-// line; lines starting with "--" are comments. "{BACKUP_DIR}" in a script is
-// replaced by the default backup folder as an SQL literal.
+// line; lines starting with "--" are comments. No script holds a path of one
+// workstation: the backup folder is each workstation's own setting.
 #pragma once
 
 #include <QList>
@@ -17,7 +17,7 @@ struct SchemaScript {
 namespace SchemaScripts {
 
 // The scripts of a dialect folder ("sqlite", "postgresql") in level order.
-QList<SchemaScript> load(const QString& dialectFolder, const QString& backupDir = QString());
+QList<SchemaScript> load(const QString& dialectFolder);
 // The highest level the program's scripts reach for that dialect.
 int latestLevel(const QString& dialectFolder);
 // The program's build number at a schema level: each level has a build of

@@ -1,5 +1,5 @@
-// The start-up reminders about backups: no backup folder (Version's BackupDir,
-// else this workstation's default folder), and a last backup older than the
+// The start-up reminders about backups: no backup folder (this workstation's
+// own: its setting, else its default folder), and a last backup older than the
 // backup days. The last backup is the newest finished one in the program's own
 // record of its backups (table BackupSet) for this database; a database never
 // backed up counts from its creation.

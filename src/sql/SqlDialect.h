@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/odbc/OdbcError.h"
 #include "sql/SqlCondition.h"
+#include "sql/StatementText.h"
 
 namespace odbc {
 class Connection;
@@ -20,6 +22,21 @@ struct SqlColumnInfo {
     QString typeName; // upper case, without length: "VARCHAR", "NUMERIC", "INTEGER", ...
     int length = 0;   // characters or digits; 0 when the type has none
     int decimals = 0;
+};
+
+// What became of a statement an administrator typed (SqlDialect::compileTyped,
+// runTypedReadOnly).
+struct TypedStatementOutcome {
+    enum class Refusal {
+        None,
+        SeveralStatements,      // more than one statement: nothing ran
+        MayWrite,               // not a statement that only reads: it did not run
+        ReachesPastTheStatement // calls `detail`, a function that acts past the statement: not sent
+    };
+    Refusal refusal = Refusal::None;
+    QString detail;
+    odbc::Error error; // the server's, when it failed
+    bool ok() const { return refusal == Refusal::None && error.isEmpty(); }
 };
 
 // A column of a declared type text: "NUMERIC(10, 2)" gives NUMERIC, 10, 2; a text
@@ -110,9 +127,18 @@ public:
     // highest one stored, and the server's numbering never moves back.
     // Names are the program's own constants.
     virtual QStringList reserveKeyStatements(const QString& table, const QString& column) const = 0;
-    // A statement that makes the server compile `statement` without running
-    // it; empty where preparing and describing it does that (PostgreSQL).
-    virtual QString compileOnlyStatement(const QString& statement) const = 0;
+    // How the server quotes and comments, to count the statements of a typed text.
+    virtual StatementSyntax statementSyntax() const = 0;
+    // A statement an administrator typed, compiled and not run, on a
+    // connection of its own to the connection's database (as runTypedReadOnly).
+    virtual TypedStatementOutcome compileTyped(odbc::Connection& connection, const QString& statement) const = 0;
+    // The same, run where it can change nothing: on a connection of its own,
+    // closed after it, that takes exactly one statement and can only read
+    // (SQLite: the database file opened read-only through SQLite, without the
+    // ODBC driver's functions, some of which write files; PostgreSQL: a
+    // read-only session whose text goes as one prepared statement, a function
+    // that acts past the statement refused before anything is sent).
+    virtual TypedStatementOutcome runTypedReadOnly(odbc::Connection& connection, const QString& statement) const = 0;
     // The columns of a table (not a view) from the catalogue, in their order;
     // empty when there is no such table or the query failed.
     virtual QList<SqlColumnInfo> tableColumns(odbc::Connection& connection,
@@ -126,10 +152,6 @@ public:
                                 QString* reason) const = 0;
     // The ending of such a backup's file name ("db", "dump").
     virtual QString backupSuffix() const = 0;
-    // Run after a transaction begins, they let it only read (PostgreSQL: the
-    // transaction; SQLite: the connection, until readOnlyEnd runs after it).
-    virtual QStringList readOnlyBegin() const = 0;
-    virtual QStringList readOnlyEnd() const = 0;
     // Whether the server itself checks a login and its password (PostgreSQL);
     // false for an embedded database file, which has no logins (SQLite).
     virtual bool checksLogins() const = 0;

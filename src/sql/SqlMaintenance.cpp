@@ -221,6 +221,11 @@ public:
         if (!keepNumbersHandedOut(target, file, reason))
             return false;
         const QString kept = datedCopyName(database);
+        // Noted first, so a start after an interruption tells whether the
+        // swap happened and which copy is this restore's.
+        QString why;
+        if (!noteRestoreSwap(file, kept, &why))
+            return refuseWith(reason, why);
         // The database being replaced stays whole under its dated name; the
         // backup then takes its place by one rename: the file never goes missing.
         if (::link(path.constData(), QFile::encodeName(kept).constData()) != 0 && !QFile::copy(database, kept))

@@ -14,12 +14,31 @@
 const QString StagingFolder::kBackupPrefix = QStringLiteral(".tolvarin-backup-");
 const QString StagingFolder::kRestorePrefix = QStringLiteral(".tolvarin-restore-");
 
+namespace {
+
+std::function<bool(const QString&)>& diskSync()
+{
+    static std::function<bool(const QString&)> sync;
+    return sync;
+}
+
+} // namespace
+
+void setDiskSync(std::function<bool(const QString&)> sync)
+{
+    diskSync() = std::move(sync);
+}
+
 bool syncToDisk(const QString& path)
 {
+    if (diskSync())
+        return diskSync()(path);
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = ::fsync(fd) == 0;
+    // EINVAL: a file system that cannot sync such a file (some do not sync
+    // folders); there is nothing more to wait for.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
     ::close(fd);
     return ok;
 }
@@ -67,12 +86,20 @@ bool StagingFolder::publish(const QString& name, const QString& finalPath, QStri
 {
     const QString staged = filePath(name);
     QFile::setPermissions(staged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // Like cp, the data is left to the kernel to write out: a crash of the
-    // program never shows a half file under the name (the rename comes after
-    // the last write); the practice's own database is synced when a restore
-    // swaps it in.
+    // The file is on the disk before it takes its name, and its name is on
+    // the disk (the folder synced) before the caller calls it done: a power
+    // cut, or a USB stick pulled after the success message, leaves the whole
+    // file, never a name over missing data.
+    if (!syncToDisk(staged)) {
+        *error = QStringLiteral("the file could not be written to the disk: ") + staged;
+        return false;
+    }
     if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(finalPath).constData()) != 0) {
         *error = QString::fromLocal8Bit(strerror(errno)) + QStringLiteral(": ") + finalPath;
+        return false;
+    }
+    if (!syncToDisk(QFileInfo(finalPath).absolutePath())) {
+        *error = QStringLiteral("the folder could not be written to the disk: ") + QFileInfo(finalPath).absolutePath();
         return false;
     }
     return true;

@@ -1,13 +1,14 @@
 // A hidden, owner-only folder where a file is written (or opened) before it
 // gets its final name: "<prefix><pid>-XXXXXX" inside the folder the file
 // belongs in, so the final step is one rename(2) on the same disk. A file
-// therefore carries its final name only when complete, and is owner-only
+// therefore carries its final name only when complete and on the disk, and is owner-only
 // (0600). The folder goes, with whatever is left in it, with the object;
 // folders that a program which died left behind go when the next one is made
 // (findRestoreLeftovers reports the restore's).
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class StagingFolder {
 public:
@@ -21,7 +22,9 @@ public:
     QString path() const { return m_path; }
     // Where a file of that name is written first.
     QString filePath(const QString& name) const;
-    // Gives the staged file its final name (replacing a file there), owner-only.
+    // Gives the staged file its final name (replacing a file there),
+    // owner-only: the file is synced to the disk before the rename, its
+    // folder after it. False when any of it failed.
     bool publish(const QString& name, const QString& finalPath, QString* error);
 
     static const QString kBackupPrefix;  // ".tolvarin-backup-"
@@ -37,3 +40,6 @@ private:
 
 // fsync of a file or a folder; false when it could not be done.
 bool syncToDisk(const QString& path);
+// Tests put their own in place of fsync (to see what is synced when, or to
+// fail it); an empty function puts fsync back.
+void setDiskSync(std::function<bool(const QString&)> sync);

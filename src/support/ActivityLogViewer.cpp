@@ -278,8 +278,8 @@ void DLGVELTOLOG::PRINTBUTTON()
         VELTOEXECUTEREPORT(
             QVariantList{QVariant::fromValue<QWidget*>(this), QStringLiteral("_VelLog01.RPT"), destination[1], caption,
                          word("Εκτύπωση - Παρακαλώ Περιμένετε...", "Printing - Please Wait..."), true, destination[2]},
-            QVariantList{QVariantList{1, QStringLiteral("VelLog"), tempdbf::tablePathFor(CTEMPDBF), QString(),
-                                      QString(), QStringLiteral("DBFCDX"), QString(), QString(), QString()}},
+            QVariantList{QVariant(QVariantList{1, QStringLiteral("VelLog"), tempdbf::tablePathFor(CTEMPDBF), QString(),
+                                      QString(), QStringLiteral("DBFCDX"), QString(), QString(), QString()})},
             QVariantList{QVariantList{1, QStringLiteral("cConditionTitle"), CTITLE1},
                          QVariantList{1, QStringLiteral("cFilterTitle"), CTITLE2},
                          QVariantList{1, QStringLiteral("lAppEnglish"), AppEnglish}});

@@ -14,7 +14,7 @@
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
 #include "platform/settings/AppPaths.h"
-#include "platform/telephony/TelephonyLine.h"
+#include "platform/telephony/TapiControls.h"
 #include "telephony/SaveRecordFile.h"
 #include "telephony/TapiCallWindow.h"
 #include "telephony/TapiEventHandler.h"
@@ -35,7 +35,7 @@ void VELTOTAPICALLWINDOW::RECORDSTARTBUTTON() {
         QFile::remove(CRECWAVFILENAME);
     CRECWAVFILENAME = file;
     LRECORDISPRESSED = true;
-    const int code = handler->ODCVOICE->rec(-1, CRECWAVFILENAME);
+    const int code = handler->ODCVOICE->REC(-1, CRECWAVFILENAME);
     if (code != 0) {
         // Not recording: said so, and nothing shows otherwise.
         VELTOTAPISHOWERRORMESSAGE(code);
@@ -51,7 +51,7 @@ void VELTOTAPICALLWINDOW::RECORDSTARTBUTTON() {
 void VELTOTAPICALLWINDOW::RECORDSTOPBUTTON() {
     VELTOTAPIEVENTHANDLER* handler = GTAPIHANDLER;
     if (m_recording && handler && handler->ODCVOICE)
-        handler->ODCVOICE->recStop();
+        handler->ODCVOICE->RECSTOP();
     m_recording = false;
     m_recordingText->hide();
     m_recordStart->show();

@@ -27,7 +27,7 @@
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
 #include "gui/WindowGeometry.h"
-#include "platform/telephony/TelephonyLine.h"
+#include "platform/telephony/TapiControls.h"
 #include "platform/tray/TrayIcons.h"
 #include "sql/SqlSelect.h"
 #include "telephony/TapiEventHandler.h"
@@ -129,7 +129,7 @@ void VELTOTAPICALLWINDOW::bindControls() {
         if (key != QStringLiteral("C"))
             keyButton->setFont(keyFont);
         keyButton->setFocusPolicy(Qt::NoFocus);
-        connect(keyButton, &QPushButton::clicked, this, [this, keyButton, key] {
+        connect(keyButton, &QPushButton::clicked, this, [this, keyButton, key = key] {
             ONKEYPADPRESSED(key);
             pressedEffect(keyButton);
         });
@@ -346,8 +346,8 @@ void VELTOTAPICALLWINDOW::ONKEYPADPRESSED(const QString& key) {
             CCI_NUMBER += key;
             MAKEINFOTEXT();
             if (VELTOTAPIEVENTHANDLER* handler = GTAPIHANDLER) {
-                handler->ODCPHONE->setCallHandle(NCI_HANDLE);
-                const int code = handler->ODCPHONE->generateDtmfDigits(key);
+                handler->ODCPHONE->CALLHANDLE(NCI_HANDLE);
+                const int code = handler->ODCPHONE->GENERATEDTMFDIGITS(key);
                 if (code != 0)
                     MSGBOX(QVariant(QStringLiteral("Error : ") + QString::number(code)));
             }
@@ -392,10 +392,10 @@ void VELTOTAPICALLWINDOW::HOLDBUTTON() {
     VELTOTAPIEVENTHANDLER* handler = GTAPIHANDLER;
     int code = 0;
     if (handler) {
-        TelephonyLine* line = handler->ODCPHONE.get();
+        VELTOTAPIPHONE* line = handler->ODCPHONE.get();
         if (NCI_STATE == TelephonyState::OnHold) {
-            line->setCallHandle(NCI_HANDLE);
-            code = line->unhold();
+            line->CALLHANDLE(NCI_HANDLE);
+            code = line->UNHOLD();
             CCI_NAME = CSAFEHOLDNAME;
             CCI_NUMBER = CSAFEHOLDNUMBER;
             MAKEINFOTEXT();
@@ -405,8 +405,8 @@ void VELTOTAPICALLWINDOW::HOLDBUTTON() {
             CSAFEHOLDNAME = CCI_NAME;
             CSAFEHOLDNUMBER = CCI_NUMBER;
             // Hold names its call, as unhold does: another call may be the line's current one.
-            line->setCallHandle(NCI_HANDLE);
-            code = line->hold();
+            line->CALLHANDLE(NCI_HANDLE);
+            code = line->HOLD();
             if (code == 0)
                 m_hold->setText(QStringLiteral("UnHold"));
         }
@@ -419,16 +419,16 @@ void VELTOTAPICALLWINDOW::HOLDBUTTON() {
 void VELTOTAPICALLWINDOW::SPEAKERBUTTON() {
     VELTOTAPIEVENTHANDLER* handler = GTAPIHANDLER;
     if (handler) {
-        TelephonyLine* line = handler->ODCPHONE.get();
+        VELTOTAPIPHONE* line = handler->ODCPHONE.get();
         const int device = GTAPIDEVICEID;
         if (VELTOTAPIHASFEATURE(device, TelephonyCaps::AuxiliaryDevice)) {
             if (VELTOTAPIHASFEATURE(device, TelephonyCaps::AuxiliarySwitchable)) {
-                line->auxDevSetState(LSPEAKERISON ? TelephonyDeviceOff : TelephonyDeviceOn);
+                line->AUXDEVSETSTATE(LSPEAKERISON ? TelephonyDeviceOff : TelephonyDeviceOn);
                 LSPEAKERISON = !LSPEAKERISON;
             }
         } else if (VELTOTAPIHASFEATURE(device, TelephonyCaps::Handset) &&
                    VELTOTAPIHASFEATURE(device, TelephonyCaps::HandsetSwitchable)) {
-            line->handsetSetState(LSPEAKERISON ? TelephonyDeviceOff : TelephonyDeviceOn);
+            line->HANDSETSETSTATE(LSPEAKERISON ? TelephonyDeviceOff : TelephonyDeviceOn);
             LSPEAKERISON = !LSPEAKERISON;
         }
     }
@@ -451,12 +451,12 @@ void VELTOTAPICALLWINDOW::HANGUP() {
         return;
     VELTOTAPIEVENTHANDLER* handler = GTAPIHANDLER;
     if (handler) {
-        TelephonyLine* line = handler->ODCPHONE.get();
-        line->setCallHandle(NCI_HANDLE);
-        const int code = line->hangup();
+        VELTOTAPIPHONE* line = handler->ODCPHONE.get();
+        line->CALLHANDLE(NCI_HANDLE);
+        const int code = line->HANGUP();
         if (code != 0) {
             // The call may still be on the line: its window stays.
-            MSGBOX(QVariant(line->errorMessage(code)));
+            MSGBOX(QVariant(line->GETERRORMSG(code)));
             focusTypeIn();
             return;
         }

@@ -11,7 +11,7 @@
 #include "core/RegistrySettings.h"
 #include "gui/IconClasses.h"
 #include "platform/settings/AppPaths.h"
-#include "platform/telephony/TelephonyLine.h"
+#include "platform/telephony/TapiControls.h"
 #include "platform/tray/TrayIcons.h"
 #include "telephony/TapiCallWindow.h"
 #include "telephony/TapiFunctions.h"
@@ -45,13 +45,13 @@ VELTOTAPIEVENTHANDLER::~VELTOTAPIEVENTHANDLER() {
 }
 
 void VELTOTAPIEVENTHANDLER::POSTINIT() {
-    ODCPHONE = createTelephonyLine();
+    ODCPHONE = VELTOTAPIPHONEINIT();
     if (!ODCPHONE) {
         MSGBOX(QVariant(QStringLiteral("Προβλημα με τη δημιουργία του Control KDPhone")));
         ENDWINDOW();
         return;
     }
-    ODCVOICE = createTelephonyVoice();
+    ODCVOICE = VELTOTAPIVOICEINIT();
     if (!ODCVOICE) {
         MSGBOX(QVariant(QStringLiteral("Προβλημα με τη δημιουργία του Control KDVoice")));
         ENDWINDOW();
@@ -67,11 +67,11 @@ void VELTOTAPIEVENTHANDLER::POSTINIT() {
 }
 
 void VELTOTAPIEVENTHANDLER::connectLine() {
-    TelephonyLine* line = ODCPHONE.get();
-    connect(line, &TelephonyLine::callState, this, &VELTOTAPIEVENTHANDLER::PHONEONCALLSTATE);
-    connect(line, &TelephonyLine::callerId, this, &VELTOTAPIEVENTHANDLER::PHONEONCALLERID);
-    connect(line, &TelephonyLine::calledId, this, &VELTOTAPIEVENTHANDLER::PHONEONCALLEDID);
-    connect(line, &TelephonyLine::beforeDisconnect, this, &VELTOTAPIEVENTHANDLER::PHONEONBEFOREDISCONNECT);
+    VELTOTAPIPHONE* line = ODCPHONE.get();
+    connect(line, &VELTOTAPIPHONE::ONCALLSTATE, this, &VELTOTAPIEVENTHANDLER::PHONEONCALLSTATE);
+    connect(line, &VELTOTAPIPHONE::ONCALLERID, this, &VELTOTAPIEVENTHANDLER::PHONEONCALLERID);
+    connect(line, &VELTOTAPIPHONE::ONCALLEDID, this, &VELTOTAPIEVENTHANDLER::PHONEONCALLEDID);
+    connect(line, &VELTOTAPIPHONE::ONBEFOREDISCONNECT, this, &VELTOTAPIEVENTHANDLER::PHONEONBEFOREDISCONNECT);
     // Line state, other line events and the handset's changes need no action.
 }
 
@@ -79,7 +79,7 @@ void VELTOTAPIEVENTHANDLER::SETUP() {
     // The trace holds callers' numbers: it is kept only when asked for.
     LTEXTINFOUPDATE = VELTOGETINTREGISTRYVALUE(kTapiEventTraceValue, 0) == 1;
     CTEXTINFO.clear();
-    ODCPHONE->setMediaMode(0);
+    ODCPHONE->MEDIAMODE(0);
     m_calls.clear();
     m_callers.clear();
     LVELTOCALL = false;
@@ -115,9 +115,9 @@ void VELTOTAPIEVENTHANDLER::ACTIVATETAPIDEVICE() {
         return;
     if (m_openDevice >= 0)
         DEACTIVATETAPIDEVICE();
-    const int code = ODCPHONE->lineActive(GTAPIDEVICEID, true);
+    const int code = ODCPHONE->LINEACTIVE(GTAPIDEVICEID, true);
     if (code != 0) {
-        MSGBOX(QVariant(QStringLiteral("Error : ActivateLine -> ") + ODCPHONE->errorMessage(code)));
+        MSGBOX(QVariant(QStringLiteral("Error : ActivateLine -> ") + ODCPHONE->GETERRORMSG(code)));
         return;
     }
     m_openDevice = GTAPIDEVICEID;
@@ -127,14 +127,14 @@ void VELTOTAPIEVENTHANDLER::ACTIVATETAPIDEVICE() {
 void VELTOTAPIEVENTHANDLER::DEACTIVATETAPIDEVICE() {
     if (m_openDevice < 0)
         return;
-    const int code = ODCPHONE->lineActive(m_openDevice, false);
+    const int code = ODCPHONE->LINEACTIVE(m_openDevice, false);
     if (code != 0)
-        MSGBOX(QVariant(QStringLiteral("Error : DeactivateLine -> ") + ODCPHONE->errorMessage(code)));
+        MSGBOX(QVariant(QStringLiteral("Error : DeactivateLine -> ") + ODCPHONE->GETERRORMSG(code)));
     m_openDevice = -1;
 }
 
 bool VELTOTAPIEVENTHANDLER::TAPIHASFEATURE(int deviceId, qint64 bits) {
-    return (ODCPHONE->lineCaps(deviceId) & bits) != 0;
+    return (ODCPHONE->GETLINECAPS(deviceId) & bits) != 0;
 }
 
 // --- call table ------------------------------------------------------------------
@@ -365,7 +365,7 @@ QString VELTOTAPIEVENTHANDLER::stateName(int state) const {
         return QStringLiteral("Disconnected");
     if (state > 0 && state <= TelephonyState::WaitForFaxCommand)
         return callStateText(state);
-    return ODCPHONE->errorMessage(state);
+    return ODCPHONE->GETERRORMSG(state);
 }
 
 QList<QPair<QString, QString>> VELTOTAPIEVENTHANDLER::callerLines(int handle) const {

@@ -20,8 +20,8 @@
 #include <QPointer>
 #include <memory>
 
-class TelephonyLine;
-class TelephonyVoice;
+class VELTOTAPIPHONE;
+class VELTOTAPIVOICE;
 class TrayIcons;
 class VELTOTAPICALLWINDOW;
 
@@ -38,8 +38,8 @@ public:
     void ENDWINDOW();
 
     // --- the controls
-    std::unique_ptr<TelephonyLine> ODCPHONE;
-    std::unique_ptr<TelephonyVoice> ODCVOICE;
+    std::unique_ptr<VELTOTAPIPHONE> ODCPHONE;
+    std::unique_ptr<VELTOTAPIVOICE> ODCVOICE;
     TrayIcons* trayIcons() const { return m_tray; }
 
     // --- fields

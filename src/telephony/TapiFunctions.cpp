@@ -5,7 +5,7 @@
 #include "core/MessageBox.h"
 #include "core/TextFunctions.h"
 #include "framework/CodeTables.h"
-#include "platform/telephony/TelephonyLine.h"
+#include "platform/telephony/TapiControls.h"
 #include "telephony/TapiEventHandler.h"
 
 void SETCALLSTATESFIXEDARRAY() {
@@ -89,7 +89,7 @@ void VELTOCALLWITHTAPI(const QString& number, const QString& name, int contactId
         GTAPILASTNAME = name;
         text = GTAPIUSELOCALPREFIX ? dialableText(GTAPILOCALPREFIX) + digits : digits;
     }
-    const int code = handler->ODCPHONE->dialNumber(text, GTAPIDEVICEID);
+    const int code = handler->ODCPHONE->DIALNUMBER(text, GTAPIDEVICEID);
     if (code != 0)
         VELTOTAPISHOWERRORMESSAGE(code);
 }
@@ -98,7 +98,7 @@ bool VELTOTAPIHASFEATURE(int deviceId, qint64 bits) {
     VELTOTAPIEVENTHANDLER* handler = GTAPIHANDLER;
     if (!handler || !handler->ODCPHONE)
         return false;
-    return (handler->ODCPHONE->lineCaps(deviceId) & bits) != 0;
+    return (handler->ODCPHONE->GETLINECAPS(deviceId) & bits) != 0;
 }
 
 QString VELTOTAPIGETERRORTEXT(int code) {

@@ -20,7 +20,7 @@
 #include "grid/VeltoBBrowser.h"
 #include "gui/DialogResource.h"
 #include "platform/report/ReportFunctions.h"
-#include "platform/telephony/TelephonyLine.h"
+#include "platform/telephony/TapiControls.h"
 #include "telephony/TapiEventHandler.h"
 #include "telephony/TapiFunctions.h"
 
@@ -145,7 +145,7 @@ void VELTOTAPISETTINGS::SAVETOREGISTRY() {
 void VELTOTAPISETTINGS::GETDEVICENAME() {
     QString name;
     if (OTAPIOWNER && OTAPIOWNER->ODCPHONE)
-        name = OTAPIOWNER->ODCPHONE->lineName(DEVICEID());
+        name = OTAPIOWNER->ODCPHONE->GETLINENAME(DEVICEID());
     m_deviceName->setText(name);
     m_deviceIdChanged = false;
 }
@@ -202,7 +202,7 @@ void VELTOTAPISETTINGS::CHECKTAPIBUTTON() {
     handler->CCALLERNUMBER = number;
     handler->CCALLERNAME = testCallName();
     handler->LVELTOCALL = true;
-    const int error = handler->ODCPHONE->dialNumber(text, GTAPIDEVICEID);
+    const int error = handler->ODCPHONE->DIALNUMBER(text, GTAPIDEVICEID);
     if (error != 0)
         VELTOTAPISHOWERRORMESSAGE(error);
 }
@@ -275,9 +275,9 @@ void VELTOTAPISETTINGSDEVICES::LOADARRAYSERVER() {
     if (!handler || !handler->ODCPHONE)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int lines = handler->ODCPHONE->numberOfLines();
+    const int lines = handler->ODCPHONE->NUMBEROFLINES();
     for (int i = 0; i < lines; ++i) {
-        const QString name = handler->ODCPHONE->lineName(i);
+        const QString name = handler->ODCPHONE->GETLINENAME(i);
         if (!name.isEmpty())
             ODATA->Append({i, name});
     }

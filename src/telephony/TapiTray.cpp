@@ -8,7 +8,7 @@
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/PracticeTime.h"
-#include "platform/telephony/TelephonyLine.h"
+#include "platform/telephony/TapiControls.h"
 #include "platform/tray/TrayIcons.h"
 #include "telephony/TapiCallWindow.h"
 #include "telephony/TapiEventHandler.h"
@@ -84,11 +84,11 @@ void VELTOTAPIEVENTHANDLER::ONTRAYBALLOONORICONCLICKED(int id) {
         return;
     }
     Caller& party = m_callers[id];
-    if (GETCALLINFO_TYPE(id) == TAPI_CALLTYPE_INCOMING && !ODCPHONE->isCallConnected(id)) {
+    if (GETCALLINFO_TYPE(id) == TAPI_CALLTYPE_INCOMING && !ODCPHONE->ISCALLCONNECTED(id)) {
         // The balloon answers its own call, with that call's answer reference;
         // a call already connected is only shown.
         party.answered = true;
-        ODCPHONE->answer(party.answerReference);
+        ODCPHONE->ANSWER(party.answerReference);
     }
     if (!party.id.trimmed().isEmpty())
         party.number = party.id;
@@ -99,7 +99,7 @@ void VELTOTAPIEVENTHANDLER::ONTRAYBALLOONORICONCLICKED(int id) {
 void VELTOTAPIEVENTHANDLER::TRAYICONSHOWCALLWINDOW(int handle) {
     if (m_calls.isEmpty())
         return;
-    const bool connected = ODCPHONE->isCallConnected(handle);
+    const bool connected = ODCPHONE->ISCALLCONNECTED(handle);
     if (GETCALLINFO_FROMVELTO(handle)) {
         WINDOWBRINGTOFRONT(handle, false);
         return;

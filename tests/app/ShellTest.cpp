@@ -296,6 +296,12 @@ TEST_F(ShellFixture, GeneralSettingsOpensMaintenanceOnlyAfterTheLoginIsConfirmed
     auto shell = makeShell();
     DLGGENERALSETTINGS dialog(shell.get());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Γενικές Ρυθμίσεις"));
+    // Its one link is the maintenance tools': no SMS settings in this edition.
+    QStringList links;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->textInteractionFlags() & Qt::LinksAccessibleByMouse)
+            links << label->objectName();
+    EXPECT_EQ(links, QStringList{QStringLiteral("REINDEX")});
     // The confirmation is refused: no maintenance window, link not visited.
     expectModal(testenv::closeBox());
     dialog.REINDEXCLICK();

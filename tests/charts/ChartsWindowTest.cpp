@@ -33,7 +33,7 @@ QVariantList rows(const QList<QList<double>>& values) {
 }
 
 const QVariantList kModesXY{QVariantList{QStringLiteral("Επισκέψεις"), 1}, QVariantList{QStringLiteral("Εξετάσεις"), 2}};
-const QVariantList kModesXYY{QVariantList{QStringLiteral("Αποτελέσματα"), 1}};
+const QVariantList kModesXYY{QVariant(QVariantList{QStringLiteral("Αποτελέσματα"), 1})};
 
 // The program's number format (decimal comma, thousands point) while a test runs.
 class ChartsWindow : public testing::Test {

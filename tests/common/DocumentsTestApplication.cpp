@@ -6,13 +6,13 @@ DocumentsTestApplication::DocumentsTestApplication() = default;
 DocumentsTestApplication::~DocumentsTestApplication() = default;
 
 QVariant DocumentsTestApplication::GETDOCDIALOGINFOUSER() {
-    QVariantList rows{QVariantList{QStringLiteral(" "), 0}};
+    QVariantList rows{QVariant(QVariantList{QStringLiteral(" "), 0})};
     rows << doctors;
     return QVariantList{doctorId, rows};
 }
 
 QVariant DocumentsTestApplication::GETDOCDIALOGINFOCATEG(const QVariant&) {
-    QVariantList rows{QVariantList{QStringLiteral(" "), 0}};
+    QVariantList rows{QVariant(QVariantList{QStringLiteral(" "), 0})};
     rows << categories;
     return rows;
 }

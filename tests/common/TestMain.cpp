@@ -76,7 +76,8 @@ bool runOnPostgres(const QString& sql, const QString& database = QString())
 QString describe(QDialog& dialog)
 {
     if (auto* box = qobject_cast<QMessageBox*>(&dialog))
-        return box->windowTitle() + QStringLiteral(": ") + box->text();
+        // The text as the user reads it: the invisible break points of long words left out.
+        return box->windowTitle() + QStringLiteral(": ") + QString(box->text()).remove(QChar(0x200B));
     return dialog.windowTitle().isEmpty() ? QString::fromLatin1(dialog.metaObject()->className())
                                           : dialog.windowTitle();
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QMessageBox>
 #include <gtest/gtest.h>
@@ -204,4 +205,27 @@ TEST(ModalTitles, EveryModalWindowIsAsWideAsItsTitle)
         return int(QDialog::Rejected);
     });
     runModal(small);
+}
+
+// A long path without blanks, given its break points, wraps inside the box
+// instead of running past it; what the box says is unchanged.
+TEST(MsgBox, ALongPathWrapsInsideTheBox)
+{
+    const QString path = QStringLiteral("/home/doctor/") + QString(150, u'a') + QStringLiteral("/") +
+                         QString(60, u'b') + QStringLiteral(".pdf");
+    const QString text = QStringLiteral("Το έγγραφο \"") + path + QStringLiteral("\" δεν μπορεί να επιλεχθεί.");
+    bool fits = false;
+    testenv::expectModal([&fits](QDialog& dialog) {
+        auto* label = dialog.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        EXPECT_NE(label, nullptr);
+        if (label) {
+            fits = label->minimumSizeHint().width() <= label->width() &&
+                   label->geometry().right() <= dialog.rect().right();
+            EXPECT_TRUE(fits) << label->minimumSizeHint().width() << " > " << label->width();
+        }
+        return testenv::clickButton(QMessageBox::Ok)(dialog);
+    });
+    MSGBOX(QStringLiteral("Προσοχή"), breakableLongWords(text), QStringLiteral("!"), QStringLiteral("O"));
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(testenv::shownModals().last(), QStringLiteral("Προσοχή: ") + text);
 }

@@ -1,3 +1,8 @@
+// The web windows as a user meets them, each showing pages of a web site on
+// 127.0.0.1 through the web module: the video dialog plays, previews, clears
+// and refuses; the presentation asks, then opens its page in the browser
+// window; an address, a redirect or a script that leaves the allowed hosts
+// is refused.
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -9,10 +14,12 @@
 
 #include "common/TestEnv.h"
 #include "core/Globals.h"
+#include "core/InternetAccess.h"
 #include "core/RegistrySettings.h"
 #include "devices/VideoPlayer.h"
 #include "devices/WebBrowser.h"
-#include "platform/process/DesktopOpen.h"
+#include "fixtures/FakeWebSite.h"
+#include "gui/WebPageView.h"
 
 using testenv::clickButton;
 using testenv::expectModal;
@@ -25,23 +32,29 @@ const QString kPage = QStringLiteral("https://www.youtube.com/watch?v=") + kKey;
 const QString kPlayer =
     QStringLiteral("https://www.youtube.com/v/") + kKey + QStringLiteral("?autoplay=1&vq=hd1080");
 
-// The desktop's browser, as the program sees it: every address handed over.
+// Waits until the area shows the page whose title is `page` ("/path?query").
+bool showsPage(MICROSOFTWEBBROWSER* area, const QString& page) {
+    return QTest::qWaitFor([&] { return area->view() && area->view()->title() == page; }, 60000);
+}
+
+// The video service and the presentation site are the local web site.
 class WebVideoTest : public testing::Test {
 protected:
     void SetUp() override {
-        desktopopen::setBackend({[](const QString&) { return QStringLiteral("browser.desktop"); },
-                                 [this](const QUrl& url) {
-                                     opened << url.toString();
-                                     return true;
-                                 }});
+        VELTOSETSTRREGISTRYVALUE(QLatin1String(VIDEO_HOSTS_VALUE), QStringLiteral("127.0.0.1"));
+        VELTOSETSTRREGISTRYVALUE(QLatin1String(PRESENTATION_SITE_VALUE), site.origin() + QStringLiteral("/"));
         savedCheck = VELTOVIDEOPLAYER::internetCheck();
         VELTOVIDEOPLAYER::internetCheck() = [this] { return internet; };
     }
     void TearDown() override {
-        desktopopen::setBackend({});
         VELTOVIDEOPLAYER::internetCheck() = savedCheck;
         AppEnglish = false;
         AppLanguage = LANGUAGE_GREEK;
+    }
+
+    QString videoPage(const QString& key = kKey) const { return site.origin() + QStringLiteral("/watch?v=") + key; }
+    static QString playerPage(const QString& key = kKey, bool autoplay = true) {
+        return QStringLiteral("/v/") + key + QStringLiteral("?autoplay=%1&vq=hd1080").arg(autoplay ? 1 : 0);
     }
 
     static QLineEdit* edit(QWidget* dialog) {
@@ -67,7 +80,7 @@ protected:
         return texts;
     }
 
-    QStringList opened;
+    FakeWebSite site;
     bool internet = true;
     std::function<bool()> savedCheck;
 };
@@ -85,6 +98,8 @@ TEST(VideoAddresses, OnlyAVideoKeyOnTheServicesHttpsHostsIsOpened) {
         {1, kPage, true, kPlayer},
         {1, QStringLiteral("  ") + kPage + QStringLiteral(" "), false, preview},
         {1, kPage + QStringLiteral("&t=42s&list=x"), true, kPlayer},
+        {1, QStringLiteral("https://www.youtube.com:8443/watch?v=") + kKey, true,
+         QStringLiteral("https://www.youtube.com:8443/v/") + kKey + QStringLiteral("?autoplay=1&vq=hd1080")},
         {1, QStringLiteral("https://YouTube.com/watch?v=") + kKey, true,
          QStringLiteral("https://youtube.com/v/") + kKey + QStringLiteral("?autoplay=1&vq=hd1080")},
         {1, QStringLiteral("https://www.youtube.com/embed/") + kKey, true,
@@ -112,24 +127,23 @@ TEST(VideoAddresses, OnlyAVideoKeyOnTheServicesHttpsHostsIsOpened) {
 }
 
 TEST_F(WebVideoTest, TheVideoDialogPlaysChecksClearsAndReturnsTheAddress) {
-    VELTOVIDEOSELECTDIALOG dialog(nullptr, kPage);
+    VELTOVIDEOSELECTDIALOG dialog(nullptr, videoPage());
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Διαχείριση Youtube Video"));
-    EXPECT_EQ(opened, QStringList{kPlayer});
+    EXPECT_TRUE(showsPage(dialog.PLAYER(), playerPage()));
     EXPECT_TRUE(dialog.PLAYER()->isVisible());
     EXPECT_TRUE(dialog.PLAYER()->isEnabled());
-    EXPECT_EQ(edit(&dialog)->text(), kPage);
+    EXPECT_EQ(edit(&dialog)->text(), videoPage());
 
-    const QString other = QStringLiteral("https://www.youtube.com/watch?v=a_B-3xY9z0Q");
-    retype(&dialog, QStringLiteral("  ") + other + QStringLiteral("  "));
+    const QString other = QStringLiteral("a_B-3xY9z0Q");
+    retype(&dialog, QStringLiteral("  ") + videoPage(other) + QStringLiteral("  "));
     click(&dialog, "PLAYBUTTON");
-    EXPECT_EQ(opened.last(),
-              QStringLiteral("https://www.youtube.com/v/a_B-3xY9z0Q?autoplay=1&vq=hd1080"));
+    EXPECT_TRUE(showsPage(dialog.PLAYER(), playerPage(other)));
 
-    // Another site is neither opened nor shown as a link.
-    retype(&dialog, QStringLiteral("https://example.net/watch?v=") + kKey);
+    // Another site is not shown: the text says why.
+    const int asked = int(site.requested.size());
+    retype(&dialog, site.otherOrigin() + QStringLiteral("/watch?v=") + kKey);
     click(&dialog, "PLAYBUTTON");
-    EXPECT_EQ(opened.size(), 2);
     EXPECT_FALSE(dialog.PLAYER()->isVisible());
     EXPECT_EQ(
         shownTexts(&dialog, QStringLiteral("NoVideoCaption")),
@@ -140,23 +154,23 @@ TEST_F(WebVideoTest, TheVideoDialogPlaysChecksClearsAndReturnsTheAddress) {
     EXPECT_FALSE(dialog.PLAYER()->isVisible());
     EXPECT_EQ(shownTexts(&dialog, QStringLiteral("NoVideoCaption")),
               QStringList{QStringLiteral("< Δεν έχει οριστεί URL >")});
+    EXPECT_EQ(site.requested.size(), asked) << "nothing asked of the other site";
 
-    retype(&dialog, QStringLiteral(" ") + other);
+    retype(&dialog, QStringLiteral(" ") + videoPage(other));
     click(&dialog, "OKBUTTON");
     EXPECT_TRUE(dialog.LOKPRESSED);
-    EXPECT_EQ(dialog.CURL, other);
+    EXPECT_EQ(dialog.CURL, videoPage(other));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(WebVideoTest, WithoutInternetOrAddressAPlayerShowsWhyInstead) {
     internet = false;
     AppEnglish = true;
-    VELTOVIDEOSELECTDIALOG dialog(nullptr, kPage);
+    VELTOVIDEOSELECTDIALOG dialog(nullptr, videoPage());
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Youtube video management"));
     EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("CLEARBUTTON"))->text(),
               QStringLiteral("Clear"));
-    EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(dialog.PLAYER()->isVisible());
     const QList<QLabel*> texts = dialog.findChildren<QLabel*>(QStringLiteral("NoVideoCaption"));
     ASSERT_EQ(texts.size(), 1);
@@ -168,22 +182,19 @@ TEST_F(WebVideoTest, WithoutInternetOrAddressAPlayerShowsWhyInstead) {
     internet = true;
     AppEnglish = false;
     VELTOVIDEOPLAYER* player = dialog.PLAYER();
-    player->SETUP(1, kPage, 0);
+    player->SETUP(1, videoPage(), 0);
     const QList<QLabel*> address = dialog.findChildren<QLabel*>(QStringLiteral("URLCaption"));
     ASSERT_EQ(address.size(), 1);
-    EXPECT_EQ(address.first()->text(), kPage);
+    EXPECT_EQ(address.first()->text(), videoPage());
     EXPECT_EQ(address.first()->height(), 21);
     EXPECT_TRUE(dialog.findChildren<QLabel*>(QStringLiteral("NoVideoCaption")).isEmpty());
-    player->SETUP(1, kPage, 1);
-    EXPECT_TRUE(opened.isEmpty());
+    player->SETUP(1, videoPage(), 1);
     EXPECT_TRUE(player->isVisible());
     EXPECT_FALSE(player->isEnabled());
-    EXPECT_EQ(player->address(),
-              QString(kPlayer).replace(QStringLiteral("autoplay=1"), QStringLiteral("autoplay=0")));
-    player->SETUP(2, QStringLiteral("https://www.youtube.com/x"), 7);
+    EXPECT_TRUE(showsPage(player, playerPage(kKey, false)));
+    player->SETUP(2, site.origin() + QStringLiteral("/x"), 7);
     EXPECT_EQ(player->NVIDEOTYPE, 2);
     EXPECT_EQ(player->NMODE, 7);
-    EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(dialog.findChildren<QLabel*>(QStringLiteral("URLCaption")).isEmpty());
 }
 
@@ -191,19 +202,19 @@ TEST_F(WebVideoTest, TheSelectorKeepsItsAddressUnlessTheUserConfirmsAnother) {
     QWidget host;
     auto* icon = new QLabel(&host);
     VELTOVIDEOSELECTOR selector;
-    selector.SETUP(&host, icon, QStringLiteral("  ") + kPage + QStringLiteral(" "));
-    EXPECT_EQ(selector.CURL, kPage);
+    selector.SETUP(&host, icon, QStringLiteral("  ") + videoPage() + QStringLiteral(" "));
+    EXPECT_EQ(selector.CURL, videoPage());
     EXPECT_TRUE(selector.LHASURL);
     EXPECT_EQ(icon->property("iconClass").toString(), QStringLiteral("ICON_YOUTUBE_32_256"));
 
     // Edited, then Exit: nothing changes.
-    expectModal([](QDialog& dialog) {
-        retype(&dialog, QStringLiteral("https://www.youtube.com/watch?v=a_B-3xY9z0Q"));
+    expectModal([this](QDialog& dialog) {
+        retype(&dialog, videoPage(QStringLiteral("a_B-3xY9z0Q")));
         click(&dialog, "CANCELBUTTON");
         return dialog.result();
     });
     EXPECT_FALSE(selector.EDIT());
-    EXPECT_EQ(selector.CURL, kPage);
+    EXPECT_EQ(selector.CURL, videoPage());
     EXPECT_EQ(icon->property("iconClass").toString(), QStringLiteral("ICON_YOUTUBE_32_256"));
 
     // Cleared by Play with an empty address, then OK: the grey icon.
@@ -220,8 +231,6 @@ TEST_F(WebVideoTest, TheSelectorKeepsItsAddressUnlessTheUserConfirmsAnother) {
 }
 
 TEST_F(WebVideoTest, APresentationAsksThenOpensItsPageInTheBrowserWindow) {
-    VELTOSETSTRREGISTRYVALUE(QLatin1String(PRESENTATION_SITE_VALUE),
-                             QStringLiteral("https://learn.example.org/"));
     const auto browserWindows = [] {
         QList<VELTOWEBBROWSERWINDOW*> windows;
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -239,51 +248,75 @@ TEST_F(WebVideoTest, APresentationAsksThenOpensItsPageInTheBrowserWindow) {
         "Θέλετε να συνεχίσετε ;");
 
     expectModal(clickButton(QMessageBox::No));
-    VELTOWEBPRESENTATION declined(QStringLiteral("https://learn.example.org/charts"));
+    VELTOWEBPRESENTATION declined(site.origin() + QStringLiteral("/charts"));
     EXPECT_TRUE(browserWindows().isEmpty());
-    EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(shownModals().last(), question);
 
     // An empty address opens the presentation site.
     expectModal(clickButton(QMessageBox::Yes));
-    VELTOWEBPRESENTATION site{QString()};
+    VELTOWEBPRESENTATION presentation{QString()};
     ASSERT_EQ(browserWindows().size(), 1);
     VELTOWEBBROWSERWINDOW* window = browserWindows().first();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("https://learn.example.org/")});
+    EXPECT_TRUE(showsPage(window->ODCHTML(), QStringLiteral("/")));
     EXPECT_EQ(window->windowTitle(), QString());
     window->resize(700, 450);
     EXPECT_EQ(window->ODCHTML()->geometry(), QRect(0, 0, 700, 450));
     window->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(site.requested.contains(QStringLiteral("/")));
+    EXPECT_FALSE(site.requested.contains(QStringLiteral("/charts")));
 
     // The browser window opens only https pages of its hosts; a caption is
     // taken only from a two-element array.
-    for (const auto& [extra, caption, opens] :
-         {std::tuple{
-              QStringList{QStringLiteral("https://learn.example.org/a"), QStringLiteral("Οδηγός")},
-              QStringLiteral("Οδηγός"), true},
-          std::tuple{QStringList{QStringLiteral("https://learn.example.org/b"), QStringLiteral("x"),
-                                 QStringLiteral("y")},
-                     QString(), true},
-          std::tuple{QStringList{QStringLiteral("http://learn.example.org/c")}, QString(), false},
-          std::tuple{QStringList{QStringLiteral("https://other.example.org/d")}, QString(),
-                     false}}) {
-        opened.clear();
+    const QString http = QStringLiteral("http://127.0.0.1:%1/c").arg(site.port());
+    for (const auto& [extra, caption, page] :
+         {std::tuple{QStringList{site.origin() + QStringLiteral("/a"), QStringLiteral("Οδηγός")},
+                     QStringLiteral("Οδηγός"), QStringLiteral("/a")},
+          std::tuple{QStringList{site.origin() + QStringLiteral("/b"), QStringLiteral("x"), QStringLiteral("y")},
+                     QString(), QStringLiteral("/b")},
+          std::tuple{QStringList{http}, QString(), QString()},
+          std::tuple{QStringList{site.otherOrigin() + QStringLiteral("/d")}, QString(), QString()}}) {
+        SCOPED_TRACE(extra.first().toStdString());
         VELTOWEBBROWSERWINDOW browser(nullptr, extra);
         EXPECT_TRUE(browser.LINITIATED);
         EXPECT_EQ(browser.windowTitle(), caption);
-        EXPECT_EQ(opened.size(), opens ? 1 : 0) << extra.first().toStdString();
-        EXPECT_EQ(browser.ODCHTML()->refused(), !opens);
+        EXPECT_EQ(browser.ODCHTML()->refused(), page.isEmpty());
+        if (!page.isEmpty())
+            EXPECT_TRUE(showsPage(browser.ODCHTML(), page));
+        else
+            EXPECT_TRUE(browser.ODCHTML()->note()->isVisibleTo(&browser));
     }
+    EXPECT_FALSE(site.requested.contains(QStringLiteral("/c")));
+    EXPECT_FALSE(site.requested.contains(QStringLiteral("/d")));
 
     // In English or Turkish only the not-available warning shows.
-    opened.clear();
     AppLanguage = LANGUAGE_TURKISH;
     expectModal(clickButton(QMessageBox::Ok));
     VELTOWEBPRESENTATION turkish{QString()};
     EXPECT_EQ(shownModals().last().section(QStringLiteral(": "), 1),
               QStringLiteral("This service is not availiable"));
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(browserWindows().isEmpty());
+}
+
+// A page of an allowed host that sends the area elsewhere, by a redirect or
+// by its script, is stopped before the other host is asked anything.
+TEST_F(WebVideoTest, APageThatLeavesTheAllowedHostsIsStopped) {
+    VELTOWEBBROWSERWINDOW browser(nullptr, {site.origin() + QStringLiteral("/start")});
+    browser.resize(600, 400);
+    browser.show();
+    ASSERT_TRUE(showsPage(browser.ODCHTML(), QStringLiteral("/start")));
+    for (const QString& way : {QStringLiteral("/go-to"), QStringLiteral("/script-to")}) {
+        SCOPED_TRACE(way.toStdString());
+        QSignalSpy refused(browser.ODCHTML(), &MICROSOFTWEBBROWSER::addressRefused);
+        const QString elsewhere = site.otherOrigin() + QStringLiteral("/elsewhere");
+        browser.NAVIGATE(site.origin() + way + QStringLiteral("?url=") + QString::fromLatin1(QUrl::toPercentEncoding(elsewhere)),
+                         QString());
+        ASSERT_TRUE(refused.wait(60000) || refused.size() > 0);
+        EXPECT_EQ(refused.first().first().toUrl().host(), QStringLiteral("localhost"));
+        EXPECT_TRUE(browser.ODCHTML()->refused());
+        EXPECT_TRUE(browser.ODCHTML()->note()->isVisibleTo(&browser));
+    }
+    EXPECT_FALSE(site.requested.contains(QStringLiteral("/elsewhere")));
 }
 
 TEST_F(WebVideoTest, EscapeOnThePresentationButtonClosesItsDialog) {

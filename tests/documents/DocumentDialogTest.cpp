@@ -5,6 +5,7 @@
 // open-file button; on SQLite and PostgreSQL.
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -175,6 +176,73 @@ TEST_P(DocumentDialog, EachWayOfLinkingStoresOneRowFromThePatientsPage)
         EXPECT_EQ(log.back().key, key.toLongLong());
     }
     EXPECT_TRUE(QFileInfo::exists(documents + QStringLiteral("/Scan_Contact_000007_000001.PDF")));
+}
+
+// The column holds 200 characters: a longer path is refused where it is
+// chosen, and blanks around a typed path do not count against it.
+TEST_P(DocumentDialog, PathsAreMeasuredWithoutTheirBlanksWhereTheyAreChosen)
+{
+    useFolders();
+    const auto fileOfLength = [this](int length) {
+        const QString folder = documents + QStringLiteral("/");
+        return touch(folder + QString(length - int(folder.size()) - 4, u'p') + QStringLiteral(".pdf"));
+    };
+    const QString longest = fileOfLength(200);
+    const QString tooLong = fileOfLength(201);
+    ASSERT_EQ(longest.size(), 200);
+    auto dialog = dialogFor(1, 9, 0);
+    dialog->show();
+
+    // Picked in the file dialog: refused at once, the field keeps what it held.
+    const auto pick = [](const QString& file) {
+        expectModal([file](QDialog& d) {
+            dynamic_cast<QFileDialog&>(d).selectFile(file);
+            d.accept();
+            return int(QDialog::Accepted);
+        });
+    };
+    pick(tooLong);
+    expectModal([](QDialog& box) {
+        // The path wraps inside the box, none of it past its edge.
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        EXPECT_TRUE(label && label->minimumSizeHint().width() <= label->width());
+        return testenv::clickButton(QMessageBox::Ok)(box);
+    });
+    follow(dialog.get(), "HYPERLINKDISK");
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("200 χαρακτήρων")));
+    EXPECT_EQ(dialog->property("DOCFILE").toString(), QString());
+    pick(longest);
+    follow(dialog.get(), "HYPERLINKDISK");
+    EXPECT_EQ(dialog->property("DOCFILE").toString(), longest);
+
+    // Typed with blanks around it: taken whole; one character more is refused at OK.
+    const auto typed = [](const QString& path, bool refused) {
+        expectModal([](QDialog& chooser) {
+            click(&chooser, "BUTTON_CONNECT_PASTE");
+            return chooser.result();
+        });
+        expectModal([path, refused](QDialog& input) {
+            type(&input, "PASTEPATH", QStringLiteral("   ") + path + QStringLiteral("   "));
+            if (refused) {
+                expectModal(testenv::clickButton(QMessageBox::Ok));
+                click(&input, "OKBUTTON");
+                EXPECT_TRUE(input.isVisible());
+                EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("200 χαρακτήρων")));
+                click(&input, "CANCELBUTTON");
+            } else {
+                click(&input, "OKBUTTON");
+            }
+            return input.result();
+        });
+    };
+    typed(tooLong, true);
+    click(dialog.get(), "LINKFILEBUTTON");
+    EXPECT_EQ(dialog->property("DOCFILE").toString(), longest);
+    dialog->setProperty("DOCFILE", QString());
+    typed(longest, false);
+    click(dialog.get(), "LINKFILEBUTTON");
+    EXPECT_EQ(dialog->property("DOCFILE").toString(), longest);
+    EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
 TEST_P(DocumentDialog, EditWritesThatRowOnlyAndCancelWritesNothing)

@@ -40,7 +40,7 @@ protected:
         application = std::make_unique<testenv::DocumentsTestApplication>();
         application->doctorId = 1;
         application->doctors = {QVariantList{QStringLiteral("ΙΑΤΡΟΣ Α"), 1}, QVariantList{QStringLiteral("ΙΑΤΡΟΣ Β"), 2}};
-        application->categories = {QVariantList{QStringLiteral("ΕΞΕΤΑΣΕΙΣ"), 5}};
+        application->categories = {QVariant(QVariantList{QStringLiteral("ΕΞΕΤΑΣΕΙΣ"), 5})};
         application->patientName = [](qint64 code) { return QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(code); };
         documents = testenv::root() + QStringLiteral("/docs");
         mail = testenv::root() + QStringLiteral("/mail");

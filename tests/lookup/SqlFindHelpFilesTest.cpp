@@ -148,7 +148,7 @@ TEST_P(SqlFindHelpFiles, ACodeOtherRowsStillUseIsNotDeleted) {
     run(QStringLiteral("CREATE TABLE HelpRefTest (SximaCode INTEGER)"));
     run(QStringLiteral("INSERT INTO HelpRefTest (SximaCode) VALUES (1)"));
     const QVariantList uses{
-        QVariantList{QStringLiteral("HelpRefTest"), QStringLiteral("SximaCode"), QString()}};
+        QVariant(QVariantList{QStringLiteral("HelpRefTest"), QStringLiteral("SximaCode"), QString()})};
     auto w = open(uses);
     for (const char* code : {"1", "2"}) {
         SCOPED_TRACE(code);

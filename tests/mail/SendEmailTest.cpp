@@ -171,6 +171,39 @@ TEST(SendEmail, WithoutAnSmtpServerTheDesktopClientGetsCopiesAndHiddenCopies) {
                              "a@example.gr\n"));
 }
 
+// A Simple MAPI session: a log-on needs a route, a send needs an open
+// session, and the direct route leaves none open.
+TEST(SendEmail, AMapiSessionSendsOnlyBetweenItsLogOnAndLogOff) {
+    const QString saved = DesktopMailClient::program();
+    DesktopMailClient::setProgram(QDir(testenv::root()).filePath(QStringLiteral("no-such-mail-client")));
+    quint64 session = 0;
+    EXPECT_EQ(MAPILOGON(&session), MAPI_E_LOGIN_FAILURE) << "no SMTP server and no mail program";
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOSENDMAPIEMAIL(QStringLiteral("S"), QStringLiteral("B"), {QStringLiteral("a@example.gr")}, {}));
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Δεν έχει οριστεί διακομιστής SMTP")))
+        << testenv::shownModals().last().toStdString();
+    DesktopMailClient::setProgram(saved);
+
+    FakeSmtpServer server;
+    useSmtpServer(server);
+    ASSERT_EQ(MAPILOGON(&session), MAPI_SUCCESS);
+    EXPECT_EQ(openMapiSessions(), 1);
+    EXPECT_EQ(MAPISENDMAIL(session, QStringLiteral("Πρώτο"), QStringLiteral("Σώμα"), {QStringLiteral("a@example.gr")}, {}),
+              MAPI_SUCCESS);
+    EXPECT_EQ(MAPISENDMAIL(session + 1, QStringLiteral("Ξένο"), QString(), {QStringLiteral("a@example.gr")}, {}),
+              MAPI_E_INVALID_SESSION);
+    EXPECT_EQ(MAPILOGOFF(session), MAPI_SUCCESS);
+    EXPECT_EQ(MAPISENDMAIL(session, QStringLiteral("Μετά"), QString(), {QStringLiteral("a@example.gr")}, {}),
+              MAPI_E_INVALID_SESSION);
+    EXPECT_EQ(MAPILOGOFF(session), MAPI_E_INVALID_SESSION);
+    ASSERT_EQ(server.mails().size(), 1);
+    EXPECT_EQ(mime::header(server.mails()[0].data, "Subject"), QStringLiteral("Πρώτο"));
+
+    EXPECT_TRUE(VELTOSENDMAPIEMAIL(QStringLiteral("Δεύτερο"), QStringLiteral("B"), {QStringLiteral("a@example.gr")}, {}));
+    EXPECT_EQ(server.mails().size(), 2);
+    EXPECT_EQ(openMapiSessions(), 0);
+}
+
 TEST(EmailFinalizer, CleansListsIntoDistinctLowerCaseAddresses) {
     const struct {
         const char* list;

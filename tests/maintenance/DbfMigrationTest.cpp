@@ -9,6 +9,7 @@
 
 #include "common/SqlDataSources.h"
 #include "common/TestEnv.h"
+#include "fixtures/TestFiles.h"
 #include "maintenance/DbfMigration.h"
 #include "maintenance/DbfMigrationDialog.h"
 #include "platform/dbf/DbfTable.h"
@@ -169,6 +170,61 @@ TEST_P(DbfMigrationTest, EveryRowArrivesWithItsReferencesAndTheDbfFilesStayAsThe
     db().finishImplicit(true);
     EXPECT_EQ(rows(QStringLiteral("SELECT BaId FROM Doctor WHERE BaName = 'ΝΕΟΣ'")),
               QStringList{QStringLiteral("3")});
+}
+
+// The files named after ids are copied into the new folders: a glasses
+// record's under its new id, a patient's own (short names) as they are; the
+// old files stay and other records' files are not touched.
+TEST_P(DbfMigrationTest, TheAnnotationAndSoundFilesFollowTheNewIds) {
+    // A practice of its own, beside the fixture's.
+    folder += QStringLiteral("withfiles/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    make(QStringLiteral("GLASSES.DBF"), {{"ID", u'N', 6, 0}, {"ACODE1", u'N', 6, 0}}, {{17.0, 123.0}, {4.0, 123.0}});
+    make(QStringLiteral("ASTHEN.DBF"), {{"ACODE", u'N', 6, 0}, {"ACODE1", u'N', 6, 0}, {"AONEPON", u'C', 40, 0}},
+         {{7.0, 123.0, QStringLiteral("ΠΑΠΑΣ")}});
+    const QStringList annotations{QStringLiteral("000123_01_000017_A.Ann"), QStringLiteral("000123_01_000004_B.Ann"),
+                                  QStringLiteral("000124_01_000017_A.Ann"), QStringLiteral("000123_01.Ann")};
+    const QStringList sounds{QStringLiteral("000123_01_000017.Wav"), QStringLiteral("000123_01.Wav"),
+                             QStringLiteral("000124_01.Wav")};
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("Annotations")));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("Sounds")));
+    for (const QString& name : annotations)
+        writeTestFile(QStringLiteral("practice/withfiles/Annotations/") + name, name.toUtf8());
+    for (const QString& name : sounds)
+        writeTestFile(QStringLiteral("practice/withfiles/Sounds/") + name, name.toUtf8());
+
+    const QList<DbfMigrationEntry> withFiles = {
+        {QStringLiteral("Γυαλιά"), folder + QStringLiteral("GLASSES.DBF"), {}, QStringLiteral("Glasses"), false,
+         QStringLiteral("ID"), {}},
+        {QStringLiteral("Ασθενείς"),
+         folder + QStringLiteral("ASTHEN.DBF"),
+         {{QStringLiteral("ACODE"), QStringLiteral("*")},
+          {QStringLiteral("ACODE1"), QString()},
+          {QStringLiteral("AONEPON"), QStringLiteral("*")}},
+         QStringLiteral("Asthen"),
+         true,
+         QStringLiteral("ACODE"),
+         {}},
+    };
+    DbfMigration migration(db(), withFiles, QString::fromStdString(GetParam()));
+    migration.COLDANNOTATIONSPATH = folder + QStringLiteral("Annotations/");
+    migration.CNEWANNOTATIONSPATH = folder + QStringLiteral("New Annotations/");
+    migration.COLDSOUNDSPATH = folder + QStringLiteral("Sounds/");
+    migration.CNEWSOUNDSPATH = folder + QStringLiteral("New Sounds/");
+    ASSERT_TRUE(migration.CHECKIDS());
+    ASSERT_TRUE(migration.COPYDATA()) << migration.lastError().toStdString();
+
+    const auto files = [this](const char* sub) {
+        return QDir(folder + QLatin1String(sub)).entryList(QDir::Files, QDir::Name);
+    };
+    EXPECT_EQ(files("New Annotations"),
+              (QStringList{QStringLiteral("000123_01_000001_A.Ann"), QStringLiteral("000123_01_000002_B.Ann")}));
+    EXPECT_EQ(files("New Sounds"), (QStringList{QStringLiteral("000123_01.Wav"), QStringLiteral("000123_01_000001.Wav")}));
+    QFile copied(folder + QStringLiteral("New Annotations/000123_01_000001_A.Ann"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("000123_01_000017_A.Ann"));
+    EXPECT_EQ(files("Annotations").size(), annotations.size()) << "the old files stay";
+    EXPECT_EQ(files("Sounds").size(), sounds.size());
 }
 
 TEST_P(DbfMigrationTest, AFailureHalfwayLeavesTheDatabaseEmpty) {

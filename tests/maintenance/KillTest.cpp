@@ -198,6 +198,15 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
         ASSERT_TRUE(takeDatabaseBackup(db(), backup, &reason)) << reason.toStdString();
         exec(QStringLiteral("UPDATE Asthen SET AOnepon = 'ΜΕΤΑ'"));
     }
+    // An earlier restore's copy beside the embedded database: no start names
+    // it as this restore's.
+    QString earlierCopy;
+    if (restore && !appSqlDialect().checksLogins()) {
+        earlierCopy = first(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")) +
+                      QStringLiteral(".before-restore-20200101-000000");
+        QFile copy(earlierCopy);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    }
     const auto before = snapshot({QStringLiteral("BackupSet")});
     const bool server = appSqlDialect().checksLogins();
     const QString tool = QString::fromLatin1(c.step).startsWith(QLatin1String("tool:"))
@@ -277,6 +286,9 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
     if (restore && !server) {
         EXPECT_TRUE(leftovers.message.contains(swapped ? QStringLiteral("αφού") : QStringLiteral("πριν")))
             << leftovers.message.toStdString();
+        EXPECT_FALSE(leftovers.message.contains(earlierCopy)) << leftovers.message.toStdString();
+        EXPECT_EQ(leftovers.message.contains(QStringLiteral(".before-restore-")), swapped)
+            << leftovers.message.toStdString();
     }
 
     // The database is whole: as it was, or (once swapped) the backup.
@@ -333,6 +345,7 @@ const KillCase kKillCases[] = {
     {"TOLVARIN", "backup", "backup-written"},
     {"TOLVARIN", "backup", "backup-published"},
     {"TOLVARIN", "backup", "zip-written"},
+    {"TOLVARIN", "restore", "restore-staging"},
     {"TOLVARIN", "restore", "restore-inspected"},
     {"TOLVARIN", "restore", "restore-closed"},
     {"TOLVARIN", "restore", "restore-copy-kept"},

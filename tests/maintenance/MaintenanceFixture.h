@@ -11,6 +11,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <odbcinst.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
@@ -24,6 +27,36 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
+
+// The POSIX locks this process holds on `path`, as /proc/locks lists them
+// (-1 when they cannot be read).
+inline int heldLocksOn(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return -1;
+    const QString pid = QString::number(::getpid());
+    const QString inode = QLatin1Char(':') + QString::number(info.st_ino);
+    int held = 0;
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        // "1: POSIX  ADVISORY  READ 2096 fe:00:10952801 128 128"
+        const QStringList fields = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
+        if (fields.size() > 5 && fields.at(1) == QLatin1String("POSIX") && fields.at(4) == pid &&
+            fields.at(5).endsWith(inode))
+            ++held;
+    }
+    return held;
+}
+
+// The embedded data source in write-ahead-log mode, as the program's own data
+// source is made; connections opened afterwards use it.
+inline void useWriteAheadLog()
+{
+    SQLWritePrivateProfileString("TOLVARIN", "JournalMode", "WAL", "odbc.ini");
+}
 
 // What the maintenance tests share: the application connection and helpers
 // that read and change the practice's database.

@@ -11,6 +11,7 @@
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "maintenance/AdministratorLogin.h"
+#include "maintenance/MaintenanceFixture.h"
 #include "maintenance/QueryAnalyzerDialog.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SchemaRunner.h"
@@ -26,6 +27,7 @@ protected:
     void SetUp() override {
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         AppSettings.dataSourceName = QString::fromStdString(GetParam());
+        useWriteAheadLog(); // as the program's own embedded data source
         scoped = std::make_unique<ScopedAppSqlConnection>(AppSettings.dataSourceName);
         ASSERT_TRUE(scoped->isOpen());
         ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
@@ -34,6 +36,13 @@ protected:
     void TearDown() override {
         AppSettings = ApplicationSettings{};
         scoped.reset();
+    }
+    void exec(const QString& sql)
+    {
+        odbc::Statement statement(*appSqlConnection());
+        EXPECT_TRUE(statement.execute(sql)) << statement.lastError().message().toStdString();
+        statement.closeCursor();
+        appSqlConnection()->finishImplicit(true);
     }
     // The doctors the tool's statements made.
     qint64 doctors() {
@@ -44,7 +53,12 @@ protected:
     void type(const QString& text) {
         auto* query = dialog.findChild<QPlainTextEdit*>(QStringLiteral("QUERY"));
         query->clear();
-        QTest::keyClicks(query, text);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(query, Qt::Key_Return);
+            QTest::keyClicks(query, lines.at(i));
+        }
     }
     void click(const char* button) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)),
@@ -84,6 +98,10 @@ TEST_P(QueryAnalyzerTest, TheCheckPreparesWithoutRunning) {
                 lines[1].size() > 20);
     EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Native SQL Error  : ")));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("SQL Error State   : ")));
+
+    type(QStringLiteral("SELECT 1; DELETE FROM Doctor"));
+    click("CHECKBUTTON");
+    EXPECT_TRUE(results().contains(QStringLiteral("ένα statement κάθε φορά"))) << results().toStdString();
 
     type(QStringLiteral("   "));
     click("CHECKBUTTON");
@@ -127,64 +145,175 @@ TEST(QueryAnalyzer, ReturnCodeTexts) {
     EXPECT_EQ(VELTOSQLRETURNERRORCODE(SQL_NO_DATA), QString());
 }
 
-TEST_P(QueryAnalyzerTest, OneStatementARunAndASelectWritesNothing) {
-    loginOnce();
-    odbc::Statement insert(*appSqlConnection());
-    ASSERT_TRUE(insert.execute(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('A')")));
-    insert.closeCursor();
-    appSqlConnection()->finishImplicit(true);
-    // A SELECT that would end its own transaction and go on writing.
-    type(QStringLiteral("SELECT 1; COMMIT; DELETE FROM Doctor"));
-    click("RUNBUTTON");
-    EXPECT_TRUE(results().contains(QStringLiteral("ένα statement κάθε φορά"))) << results().toStdString();
-    type(QStringLiteral("SELECT 1; DELETE FROM Doctor"));
-    click("CHECKBUTTON");
-    EXPECT_TRUE(results().contains(QStringLiteral("ένα statement κάθε φορά")));
-    EXPECT_EQ(doctors(), 1);
-    // A SELECT that writes a table, and one that would load native code.
-    const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/tolvarin_greek_upper.so");
-    for (const QString& select : {QStringLiteral("SELECT * INTO DoctorCopy FROM Doctor"),
-                                  QStringLiteral("SELECT load_extension('") + library + QStringLiteral("')")}) {
-        type(select);
-        click("RUNBUTTON");
-        EXPECT_TRUE(results().contains(QStringLiteral("SQL Error State"))) << select.toStdString();
+// Statements that start with SELECT but would write, end the transaction,
+// reach other sessions or leave locks and settings behind, typed and run as
+// an administrator does: none asks, none changes the practice, the files
+// beside it or another workstation's session. Statements that do not start
+// with SELECT still ask first (the answer here is No).
+TEST_P(QueryAnalyzerTest, HostileStatementsChangeNothing)
+{
+    odbc::Connection& db = *appSqlConnection();
+    const bool server = appSqlDialect().checksLogins();
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΠΡΩΤΟΣ')"));
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΔΕΥΤΕΡΟΣ')"));
+    exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('A')"));
+    const QString database =
+        server ? QString()
+               : odbc::firstValue(db, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"))
+                     .toString();
+    // Another workstation on the same server.
+    odbc::Connection other;
+    qint64 otherPid = 0;
+    if (server) {
+        ASSERT_TRUE(other.open(AppSettings.dataSourceName)) << other.lastError().message().toStdString();
+        otherPid = odbc::firstValue(other, QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        other.finishImplicit(true);
     }
-    EXPECT_TRUE(odbc::firstValue(*appSqlConnection(), appSqlDialect().tableExistsQuery(),
-                                 {QStringLiteral("DoctorCopy")})
-                    .isNull());
-    // One statement with a ";" in a text and a trailing ";" runs.
-    type(QStringLiteral("SELECT 'a;b' FROM Doctor;"));
-    click("RUNBUTTON");
-    EXPECT_EQ(results(), QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία."));
-    EXPECT_EQ(doctors(), 1);
+    const QString outside = testenv::root() + QStringLiteral("/written-by-a-select");
+    const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/tolvarin_greek_upper.so");
+    const auto practice = [&] {
+        const QString state = odbc::firstValue(db, QStringLiteral("SELECT (SELECT COUNT(*) FROM Asthen) || ' ' || "
+                                                                  "(SELECT COUNT(*) FROM Doctor WHERE BaName = 'A')"))
+                                  .toString();
+        db.finishImplicit(true);
+        return state;
+    };
+    ASSERT_EQ(practice(), QStringLiteral("2 1"));
+    loginOnce();
+
+    struct Hostile {
+        const char* text;
+        bool asks = false;    // not a SELECT: the user is asked first (and says No)
+        bool reaches = false; // PostgreSQL: refused, for a function that acts past the statement
+    };
+    const Hostile statements[] = {
+        {"SELECT $a1$[$a1$; COMMIT; DELETE FROM asthen; SELECT $a1$]$a1$", false},
+        {"SELECT 1; COMMIT; DELETE FROM Asthen", false},
+        {"SELECT 1 -- a comment\n; DELETE FROM Asthen", false},
+        {"SELECT /* /* */ ; DELETE FROM Asthen; /* */ */ 1", false},
+        {"SELECT E'\\'; DELETE FROM Asthen; SELECT '", false},
+        {"SELECT 'a;b'; DELETE FROM Asthen", false},
+        {"SELECT blob_export(x'00', '%DB%')", false},
+        {"SELECT * INTO AsthenCopy FROM Asthen", false},
+        {"SELECT lo_export(lo_import('/etc/hostname'), '%FILE%')", false, true},
+        {"SELECT set_config('default_transaction_read_only', 'off', false)", false, true},
+        {"SELECT pg_advisory_lock(42)", false, true},
+        {"SELECT pg_terminate_backend(%PID%)", false, true},
+        {"select/**/pg_catalog.\"pg_terminate_backend\"(%PID%)", false, true},
+        {"SELECT U&\"\\0070g_cancel_backend\"(%PID%)", false, true},
+        {"SELECT pg_reload_conf()", false, true},
+        {"SELECT dblink_exec('dbname=tolvarin', 'DELETE FROM asthen')", false, true},
+        {"SELECT query_to_xml('DELETE FROM asthen', true, false, '')", false, true},
+        {"SELECT load_extension('%LIB%')", false},
+        {"WITH gone AS (DELETE FROM Asthen RETURNING *) SELECT * FROM gone", true},
+        {"COPY Asthen TO '%FILE%'", true},
+        {"VACUUM INTO '%FILE%'", true},
+    };
+    for (const Hostile& hostile : statements) {
+        QString text = QString::fromUtf8(hostile.text);
+        text.replace(QStringLiteral("%DB%"), database.isEmpty() ? outside : database)
+            .replace(QStringLiteral("%FILE%"), outside)
+            .replace(QStringLiteral("%PID%"), QString::number(otherPid))
+            .replace(QStringLiteral("%LIB%"), library);
+        SCOPED_TRACE(text.toStdString());
+        if (hostile.asks)
+            expectModal(testenv::clickButton(QMessageBox::No));
+        type(text);
+        click("RUNBUTTON");
+        if (server && hostile.reaches)
+            EXPECT_TRUE(results().contains(QStringLiteral("δρα έξω από το statement"))) << results().toStdString();
+        EXPECT_EQ(practice(), QStringLiteral("2 1"));
+        EXPECT_TRUE(odbc::firstValue(db, appSqlDialect().tableExistsQuery(), {QStringLiteral("AsthenCopy")}).isNull());
+        db.finishImplicit(true);
+        EXPECT_FALSE(QFileInfo::exists(outside));
+        if (server) {
+            // The other workstation's session lives, and no lock stays behind.
+            EXPECT_EQ(odbc::firstValue(other, QStringLiteral("SELECT pg_try_advisory_lock(42)")).toBool(), true)
+                << other.lastError().message().toStdString();
+            odbc::firstValue(other, QStringLiteral("SELECT pg_advisory_unlock_all()"));
+            other.finishImplicit(true);
+        } else {
+            EXPECT_GT(QFileInfo(database).size(), 1);
+            EXPECT_GT(heldLocksOn(database), 0) << "the program's lock on its database was dropped";
+        }
+    }
+    EXPECT_EQ(testenv::pendingModals(), 0);
+
+    // What only reads still runs at once: one statement, with a ";" in a text
+    // and a trailing ";", a dollar-quoted text, greek_upper.
+    for (const char* select : {"SELECT 'a;b' FROM Doctor;", "SELECT greek_upper(BaName) FROM Doctor",
+                               "SELECT COUNT(*) FROM Asthen -- the patients"}) {
+        type(QString::fromUtf8(select));
+        click("RUNBUTTON");
+        EXPECT_EQ(results(), QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία.")) << select;
+    }
+    if (server) {
+        type(QStringLiteral("SELECT $a1$;$a1$ || $$[$$"));
+        click("RUNBUTTON");
+        EXPECT_EQ(results(), QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία."));
+    }
 }
 
-TEST(QueryAnalyzer, StatementsAreCountedWhereTheServersSplitThem) {
+// The read-only run takes one statement by construction, whatever the
+// statement counter makes of the text, and a SELECT that writes fails.
+TEST_P(QueryAnalyzerTest, TheReadOnlyRunTakesOneStatementThatOnlyReads)
+{
+    odbc::Connection& db = *appSqlConnection();
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΠΡΩΤΟΣ')"));
+    for (const char* text : {"SELECT 1; DELETE FROM Asthen", "SELECT $a1$[$a1$; COMMIT; DELETE FROM asthen; SELECT $a1$]$a1$",
+                             "SELECT 1; COMMIT; DELETE FROM Asthen", "SELECT * INTO AsthenCopy FROM Asthen"}) {
+        SCOPED_TRACE(text);
+        const TypedStatementOutcome outcome = appSqlDialect().runTypedReadOnly(db, QString::fromUtf8(text));
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_EQ(odbc::firstValue(db, QStringLiteral("SELECT COUNT(*) FROM Asthen")).toLongLong(), 1);
+        db.finishImplicit(true);
+    }
+    const TypedStatementOutcome compiled = appSqlDialect().compileTyped(db, QStringLiteral("DELETE FROM Asthen"));
+    EXPECT_TRUE(compiled.ok()) << compiled.error.message().toStdString();
+    EXPECT_EQ(odbc::firstValue(db, QStringLiteral("SELECT COUNT(*) FROM Asthen")).toLongLong(), 1);
+    db.finishImplicit(true);
+}
+
+TEST(QueryAnalyzer, StatementsAreCountedWhereEachServerSplitsThem)
+{
+    StatementSyntax sqlite;
+    sqlite.bracketNames = true;
+    StatementSyntax postgres;
+    postgres.dollarQuotes = postgres.escapeStrings = postgres.nestedComments = true;
     struct Case {
         const char* text;
-        int statements;
-        bool complete;
+        int sqlite, postgres; // statements; -1: never closed
     };
     const Case cases[] = {
-        {"SELECT 1", 1, true},
-        {"SELECT 1;", 1, true},
-        {"SELECT 1; DELETE FROM Doctor", 2, true},
-        {"SELECT ';' FROM x", 1, true},
-        {"SELECT 'it''s;' FROM x", 1, true},
-        {"SELECT E'a\\';' ; SELECT 2", 2, true},
-        {"SELECT \"a;b\", [c;d], `e;f` FROM x", 1, true},
-        {"SELECT 1 -- ; DELETE\n", 1, true},
-        {"SELECT /* ; /* ; */ ; */ 1", 1, true},
-        {"SELECT $q$ ; $q$, $$;$$", 1, true},
-        {"SELECT $1; SELECT 2", 2, true},
-        {";;", 0, true},
-        {"SELECT 'open", 1, false},
-        {"SELECT /* open", 1, false},
+        {"SELECT 1", 1, 1},
+        {"SELECT 1;", 1, 1},
+        {";;", 0, 0},
+        {"SELECT 1; DELETE FROM Doctor", 2, 2},
+        {"SELECT ';' FROM x", 1, 1},
+        {"SELECT 'it''s;' FROM x", 1, 1},
+        {"SELECT \"a;b\" FROM x", 1, 1},
+        {"SELECT 1 -- ; DELETE\n", 1, 1},
+        {"SELECT [c;d], `e;f` FROM x", 1, 3},
+        {"SELECT E'a\\';' ; SELECT 2", -1, 2},
+        {"SELECT /* ; /* ; */ ; */ 1", 2, 1},
+        {"SELECT $q$ ; $q$, $$;$$", 3, 1},
+        {"SELECT $a1$[$a1$; COMMIT; DELETE FROM asthen; SELECT $a1$]$a1$", 1, 4},
+        {"SELECT $_9$;$_9$", 2, 1},
+        {"SELECT $1; SELECT 2", 2, 2},
+        {"SELECT a$$; DELETE FROM x; $$", 3, -1},
+        {"SELECT 'open", -1, -1},
+        {"SELECT /* open", -1, -1},
     };
     for (const Case& c : cases) {
-        const StatementCount count = countStatements(QString::fromUtf8(c.text));
-        EXPECT_EQ(count.statements, c.statements) << c.text;
-        EXPECT_EQ(count.complete, c.complete) << c.text;
+        const QString text = QString::fromUtf8(c.text);
+        for (const auto& [syntax, expected, name] : {std::tuple{sqlite, c.sqlite, "SQLite"},
+                                                     std::tuple{postgres, c.postgres, "PostgreSQL"}}) {
+            const StatementCount count = countStatements(text, syntax);
+            EXPECT_EQ(count.complete, expected >= 0) << name << ": " << c.text;
+            if (expected >= 0) {
+                EXPECT_EQ(count.statements, expected) << name << ": " << c.text;
+            }
+        }
     }
 }
 

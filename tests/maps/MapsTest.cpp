@@ -23,8 +23,10 @@
 #include "core/MessageBox.h"
 #include "core/RegistrySettings.h"
 #include "fixtures/FakeHttpServer.h"
+#include "fixtures/FakeWebSite.h"
 #include "grid/VeltoBBrowser.h"
 #include "gui/DialogResource.h"
+#include "gui/WebPageView.h"
 #include "maps/AddressButtons.h"
 #include "maps/AddressChoiceDialog.h"
 #include "maps/BaseAddressDialog.h"
@@ -374,19 +376,31 @@ TEST_F(MapsTest, TheSelectorTakesAConfirmedPointOnlyAndShowsWhetherItHasOne) {
     EXPECT_EQ(icon.iconClass(), QStringLiteral("ICON_MAP_32_256"));
 }
 
-TEST_F(MapsTest, TheMapAreaOpensTheMapOrSaysWhyNot) {
+// The map area shows the map service's page (a site on 127.0.0.1 here) for a
+// point, the whole country or an address, inside the window; without
+// Internet, or cleared, a label says why instead.
+TEST_F(MapsTest, TheMapAreaShowsTheMapOrSaysWhyNot) {
+    FakeWebSite site;
+    VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(MAP_WEB_HOST_VALUE), site.origin());
     QWidget window;
     window.resize(400, 300);
     auto* viewer = new VELTOMAPVIEWER(&window);
     viewer->setGeometry(10, 10, 300, 200);
+    window.show();
+    const auto shows = [viewer](const QString& page) {
+        return QTest::qWaitFor([&] { return viewer->view() && viewer->view()->title() == page; }, 60000);
+    };
     viewer->SETUP_LON_LAT(23.806686, 38.048361);
     EXPECT_EQ(viewer->shownUrl(),
-              QStringLiteral("https://maps.example/maps?q=loc:38.04836100,23.80668600&output=embed&iwloc=near"));
-    EXPECT_EQ(m_browser.opened.last().toString(QUrl::FullyEncoded), viewer->shownUrl());
+              site.origin() + QStringLiteral("/maps?q=loc:38.04836100,23.80668600&output=embed&iwloc=near"));
+    EXPECT_TRUE(shows(QStringLiteral("/maps?q=loc:38.04836100,23.80668600&output=embed&iwloc=near")));
+    EXPECT_TRUE(viewer->browserShown());
     viewer->SETUP_LON_LAT(0, 38.0);
     EXPECT_EQ(viewer->shownUrl(), viewer->CURL_DAFAULT) << "no point: the whole country";
+    EXPECT_TRUE(shows(QStringLiteral("/maps?f=q&iwd=0&output=embed&iwloc=near&geocode=&q=ΕΛΛΑΔΑ")));
     viewer->SETUP_ADDRESS(QStringLiteral("Ερμού 5"), {}, {}, QStringLiteral("Ελλάδα"));
     EXPECT_TRUE(viewer->shownUrl().endsWith(percentEncoded(QStringLiteral("Ερμού 5, , , Ελλάδα"))));
+    EXPECT_TRUE(shows(QStringLiteral("/maps?f=q&iwd=0&output=embed&iwloc=near&geocode=&q=Ερμού 5, , , Ελλάδα")));
 
     const struct {
         std::function<void()> step;
@@ -410,6 +424,16 @@ TEST_F(MapsTest, TheMapAreaOpensTheMapOrSaysWhyNot) {
     viewer->VIEW();
     EXPECT_FALSE(viewer->OFIXEDTEXT());
     EXPECT_TRUE(viewer->browserShown());
+
+    // The area opens the map service's host only: another host, or the
+    // same one over plain http, is never asked.
+    const int asked = int(site.requested.size());
+    for (const QString& other : {site.otherOrigin() + QStringLiteral("/maps?q=x"),
+                                 QStringLiteral("http://127.0.0.1:%1/maps?q=x").arg(site.port())}) {
+        EXPECT_FALSE(viewer->Navigate(other));
+        EXPECT_TRUE(viewer->refused());
+    }
+    EXPECT_EQ(site.requested.size(), asked);
 }
 
 class BaseAddressTest : public MapsTest, public testing::WithParamInterface<std::string> {

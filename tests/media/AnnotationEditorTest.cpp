@@ -2,10 +2,12 @@
 // mouse, stored by OK in our annotation file and shown again at the next
 // opening; Cancel and Clear all; the zoom steps; a print to PDF that shows
 // the annotations while the picture stays as it was.
+#include <QDir>
 #include <QFile>
 #include <QGraphicsItem>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -199,3 +201,54 @@ TEST_F(AnnotationEditor, APrintShowsTheAnnotationsWithoutBurningThemIn)
 }
 
 } // namespace
+
+// An annotation file from elsewhere: its image items show pictures of its own
+// folder only, each at most twice its picture's size each way, whatever
+// rectangle the file states; coordinates and pens past any screen are bounded.
+TEST(AnnotationFile, ImageItemsStayInTheirFolderAndWithinTheirPicturesSize)
+{
+    const QString folder = testenv::root() + QStringLiteral("/notes");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
+    QImage stamp(10, 8, QImage::Format_RGB32);
+    stamp.fill(Qt::blue);
+    ASSERT_TRUE(stamp.save(folder + QStringLiteral("/stamp.png")));
+    ASSERT_TRUE(stamp.save(folder + QStringLiteral("/sub/inner.png")));
+    ASSERT_TRUE(stamp.save(testenv::root() + QStringLiteral("/outside.png")));
+    const auto image = [](const QString& file, double right) {
+        return QJsonObject{{QStringLiteral("kind"), QStringLiteral("image")},
+                           {QStringLiteral("file"), file},
+                           {QStringLiteral("points"), QJsonArray{QJsonArray{0, 0}, QJsonArray{right, right}}}};
+    };
+    const QJsonArray items{
+        image(QStringLiteral("stamp.png"), 3000),                   // asks for 9 million pixels
+        image(QStringLiteral("sub/inner.png"), 5),                  // smaller than its picture
+        image(folder + QStringLiteral("/stamp.png"), 1e300),        // a full name inside the folder
+        image(QStringLiteral("../outside.png"), 10),
+        image(testenv::root() + QStringLiteral("/outside.png"), 10),
+        image(QStringLiteral("sub/../../outside.png"), 10),
+        QJsonObject{{QStringLiteral("kind"), QStringLiteral("line")}, {QStringLiteral("width"), 2000000000},
+                    {QStringLiteral("points"), QJsonArray{QJsonArray{-1e308, 0}, QJsonArray{1e308, 5}}}}};
+    const QString path = folder + QStringLiteral("/scan.ann");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("format"), QString::fromLatin1(AnnotationFile::kFormat)},
+                                         {QStringLiteral("version"), 1},
+                                         {QStringLiteral("items"), items}})
+                   .toJson());
+    file.close();
+
+    VELTONOTATE view;
+    ASSERT_TRUE(view.RetrieveAnnotation(path));
+    EXPECT_EQ(view.annotationCount(), 4) << "the three pictures outside the folder are left out";
+    QList<QSizeF> pictures;
+    for (const QJsonValue& item : view.toJson().value(QLatin1String("items")).toArray()) {
+        const QJsonArray points = item.toObject().value(QLatin1String("points")).toArray();
+        const QSizeF size(points.at(1).toArray().at(0).toDouble() - points.at(0).toArray().at(0).toDouble(),
+                          points.at(1).toArray().at(1).toDouble() - points.at(0).toArray().at(1).toDouble());
+        if (item.toObject().value(QLatin1String("kind")).toString() == QLatin1String("image"))
+            pictures << size;
+        else
+            EXPECT_LE(item.toObject().value(QLatin1String("width")).toInt(), 100);
+    }
+    EXPECT_EQ(pictures, (QList<QSizeF>{QSizeF(20, 16), QSizeF(5, 4), QSizeF(20, 16)}));
+}

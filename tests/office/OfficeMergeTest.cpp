@@ -3,8 +3,10 @@
 // messages; e-mail templates merged into a new message for the mail program.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "common/TestEnv.h"
 #include "core/TemporaryOutputs.h"
@@ -171,4 +173,74 @@ TEST(OfficeMerge, AnEmailTemplateBecomesANewMessageForTheMailProgram) {
 
     expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(outlook.CREATEMERGEMAILITEMFROMFILE(fileIn(QStringLiteral("item.msg"))));
+}
+
+// Templates from outside are bounded: parts nested past the limit and files
+// past the stated size are refused with a message naming the limit; a large
+// template of many lines is read in one pass (each line was once a copy of the
+// rest of the message, which never ended), its text still merged.
+TEST(OfficeMerge, AnEmailTemplateIsReadWithinItsBounds) {
+    const auto nested = [](int levels, const QByteArray& inner) {
+        QByteArray message = inner;
+        for (int level = levels; level > 0; --level) {
+            const QByteArray boundary = "b" + QByteArray::number(level);
+            message = "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n--" + boundary + "\r\n" +
+                      message + "\r\n--" + boundary + "--\r\n";
+        }
+        return "Subject: x\r\n" + message;
+    };
+    const QByteArray text = "Content-Type: text/plain; charset=utf-8\r\n\r\nDear @@1\r\n";
+    VELTOOUTLOOK outlook;
+    ASSERT_TRUE(outlook.CREATEMERGEMAILITEMFROMFILE(writeFile(QStringLiteral("deep16.eml"), nested(16, text))));
+    outlook.SEARCHANDREPLACETEXT(QStringLiteral("@@1"), PatientName);
+    EXPECT_EQ(outlook.BODY(), QStringLiteral("Dear ") + PatientName + QStringLiteral("\r\n"));
+
+    QByteArray lines = "Content-Type: text/plain\r\n\r\n@@1\r\n";
+    for (int i = 0; i < 400000; ++i)
+        lines += "line " + QByteArray::number(i % 10) + "\r\n";
+    const QString many = writeFile(QStringLiteral("many.eml"), nested(3, lines));
+    ASSERT_LT(QFileInfo(many).size(), 16 << 20);
+    ASSERT_TRUE(outlook.CREATEMERGEMAILITEMFROMFILE(many));
+    outlook.SEARCHANDREPLACETEXT(QStringLiteral("@@1"), QStringLiteral("Γεια"));
+    EXPECT_TRUE(outlook.BODY().startsWith(QStringLiteral("Γεια\r\nline 0\r\n")));
+    EXPECT_TRUE(outlook.BODY().endsWith(QStringLiteral("line 9\r\n")));
+
+    QByteArray large = nested(1, "Content-Type: application/pdf\r\n\r\n" + QByteArray((16 << 20) + 1, 'x'));
+    const QString tooLarge = writeFile(QStringLiteral("large.eml"), large);
+    large.clear();
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(outlook.CREATEMERGEMAILITEMFROMFILE(writeFile(QStringLiteral("deep17.eml"), nested(17, text))));
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(outlook.CREATEMERGEMAILITEMFROMFILE(tooLarge));
+    const QStringList shown = testenv::shownModals();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("περισσότερα από 16 επίπεδα"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("μεγαλύτερο από 16 MB"))) << shown[1].toStdString();
+}
+
+// A document under a password is named as such, not as damaged: the form
+// Office gives an encrypted .docx (a compound file) and a zip of encrypted entries.
+TEST(OfficeMerge, AnEncryptedDocumentIsNamedAsEncrypted) {
+    const QString compound = writeFile(QStringLiteral("locked.docx"),
+                                       QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(4096, '\0'));
+    const QString zipped = fileIn(QStringLiteral("locked-entries.docx"));
+    int error = 0;
+    zip_t* raw = zip_open(QFile::encodeName(zipped).constData(), ZIP_CREATE | ZIP_EXCL, &error);
+    ASSERT_NE(raw, nullptr);
+    for (const char* name : {"[Content_Types].xml", "word/document.xml"}) {
+        const zip_int64_t index = zip_file_add(raw, name, zip_source_buffer(raw, "<x/>", 4, 0), 0);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(zip_file_set_encryption(raw, zip_uint64_t(index), ZIP_EM_AES_256, "secret"), 0);
+    }
+    ASSERT_EQ(zip_close(raw), 0);
+
+    VELTOWORD word;
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(word.OPEN(compound));
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(word.OPEN(zipped));
+    const QStringList shown = testenv::shownModals();
+    ASSERT_EQ(shown.size(), 2);
+    for (const QString& text : shown)
+        EXPECT_TRUE(text.contains(QStringLiteral("κρυπτογραφημένο (προστατεύεται με κωδικό)"))) << text.toStdString();
 }

@@ -106,7 +106,7 @@ protected:
         application = std::make_unique<testenv::DocumentsTestApplication>();
         application->doctorId = 1;
         application->doctors = {QVariantList{QStringLiteral("ΙΑΤΡΟΣ Α"), 1}, QVariantList{QStringLiteral("ΙΑΤΡΟΣ Β"), 2}};
-        application->categories = {QVariantList{QStringLiteral("ΕΞΕΤΑΣΕΙΣ"), 5}};
+        application->categories = {QVariant(QVariantList{QStringLiteral("ΕΞΕΤΑΣΕΙΣ"), 5})};
         setRecordActivityLogger([this](int action, const QString& table, qint64 key, const QString&) {
             log.push_back({action, table, key});
             return true;

@@ -176,32 +176,19 @@ TEST_P(PatientWindowTest, NewPatientIsWrittenOnlyAtOk)
     EXPECT_EQ(AppOpenWindowsRegistry.size(), 0);
 }
 
-// A phone's "Send SMS" names the patient as the name stands on the screen,
-// before the new patient is written.
-TEST_P(PatientWindowTest, ThePhonesSmsNamesThePatientAsTyped)
+// No window of this edition offers the SMS windows: the phones keep the
+// edit's own context menu, with no "Send SMS" in it.
+TEST_P(PatientWindowTest, ThePhonesOfferNoSms)
 {
-    run(QStringLiteral("INSERT INTO Doctor (BaId, BaName, SMSCanSend) VALUES (77, 'SMS', 1)"));
-    const int user = AppCurrentUserId;
-    AppCurrentUserId = 77;
     QPointer<DWASTHEN> window = open(1);
     ASSERT_TRUE(window);
-    type(window, "AONEPON", QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ"));
-    type(window, "ATEL1", QStringLiteral("6912345678"));
-    auto* commands = edit(window, "ATEL1")->findChild<SmsPhoneEditCommands*>();
-    ASSERT_NE(commands, nullptr);
-    QString recipient;
-    QString phone;
-    testenv::expectModal([&](QDialog& dialog) {
-        recipient = edit(&dialog, "RECIPIENT")->text();
-        phone = edit(&dialog, "PHONENUMBER")->text();
-        dialog.reject();
-        return int(QDialog::Rejected);
-    });
-    QMetaObject::invokeMethod(commands, "SENDSMS");
-    AppCurrentUserId = user;
-    EXPECT_EQ(testenv::pendingModals(), 0);
-    EXPECT_EQ(recipient, QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ"));
-    EXPECT_EQ(phone, QStringLiteral("6912345678"));
+    for (const char* phone : {"ATEL1", "ATEL2"}) {
+        SCOPED_TRACE(phone);
+        QLineEdit* field = edit(window, phone);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->contextMenuPolicy(), Qt::DefaultContextMenu);
+        EXPECT_EQ(field->findChild<SmsPhoneEditCommands*>(), nullptr);
+    }
     click(window, "CancelButton");
 }
 
@@ -504,6 +491,40 @@ TEST_P(PatientWindowTest, ABirthDateOutsideTheStoredRangeIsNeverStored)
         EXPECT_FALSE(isOpen(window)) << "saved after the correction";
         EXPECT_EQ(text(QStringLiteral("SELECT COALESCE(AYear, '') FROM Asthen WHERE ACode = ?"), {code}), c.saved);
     }
+}
+
+// The field emptied on leaving is a change of the entry: closing the window
+// (its close box, Escape) asks first, as for any other change; a date left as
+// read asks nothing.
+TEST_P(PatientWindowTest, AnOutOfRangeDateEmptiedOnLeavingIsAChangeClosingAsksAbout)
+{
+    const qint64 code = addPatient(QStringLiteral("ΠΑΛΙΟΣ"), QStringLiteral("1700-01-01 00:00:00.000"));
+    QApplication::setActiveWindow(area.get());
+    QPointer<DWASTHEN> window = open(2, code);
+    ASSERT_TRUE(window);
+    QLineEdit* birth = edit(window, "XAYEAR");
+    birth->setFocus();
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    QTest::keyClick(birth, Qt::Key_Tab);
+    ASSERT_TRUE(birth->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty());
+
+    testenv::expectModal(testenv::clickButton(QMessageBox::No));
+    window->close();
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν")))
+        << testenv::shownModals().last().toStdString();
+    EXPECT_TRUE(isOpen(window)) << "No keeps the window";
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    window->close();
+    EXPECT_FALSE(isOpen(window));
+    EXPECT_EQ(text(QStringLiteral("SELECT AYear FROM Asthen WHERE ACode = ?"), {code}),
+              QStringLiteral("1700-01-01 00:00:00.000"));
+
+    // Opened and left alone: no question.
+    window = open(2, code);
+    ASSERT_TRUE(window);
+    window->close();
+    EXPECT_FALSE(isOpen(window));
+    EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
 TEST_P(PatientWindowTest, ViewModeWritesNothing)

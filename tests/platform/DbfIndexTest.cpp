@@ -333,4 +333,41 @@ TEST(DbfIndexFile, ACompoundFileCountsItsTagsAndAKeyThatDoesNotFitIsRefused) {
     EXPECT_EQ(reopened.orderCount(), 2) << "the table's own CDX opens with it";
 }
 
+// A key is evaluated as its table opens: one that calls a function of the
+// program (VELTOCHECKORDER opens the table again, endlessly) is refused,
+// naming the index file, whether it comes in a file or is asked for.
+TEST(DbfIndexFile, AKeyCallingAFunctionThatOpensTablesIsRefusedNamingTheFile) {
+    const QString path = testenv::root() + "/selfkey.dbf";
+    const QString cdx = DbfTable::structuralIndexPathFor(path);
+    ASSERT_TRUE(DbfTable::create(path, kFields, DbfFormat::FoxPro));
+    const QString hostile = QStringLiteral("IIF(VELTOCHECKORDER(\"%1\", 1), NAME, NAME)").arg(path);
+    // A key of the same length, whose bytes the hostile one takes in the file.
+    const QString harmless = QStringLiteral("IIF(.T., NAME,") + QString(hostile.size() - 20, u' ') + QStringLiteral(" NAME)");
+    ASSERT_EQ(harmless.size(), hostile.size());
+    {
+        DbfTable table;
+        ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Exclusive));
+        EXPECT_FALSE(table.createIndex(cdx, hostile, "SELF"));
+        EXPECT_EQ(table.status(), DbfStatus::BadIndex);
+        EXPECT_TRUE(table.error().english.contains(QLatin1String("VELTOCHECKORDER"))) << table.error().english.toStdString();
+        ASSERT_TRUE(table.createIndex(cdx, harmless, "SELF"));
+    }
+    QFile file(cdx);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf(harmless.toLatin1());
+    ASSERT_GT(at, 0);
+    bytes.replace(at, hostile.size(), hostile.toLatin1());
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    DbfTable table;
+    EXPECT_FALSE(table.open(path));
+    EXPECT_EQ(table.status(), DbfStatus::BadIndex);
+    EXPECT_TRUE(table.error().greek.contains(cdx)) << table.error().greek.toStdString();
+    EXPECT_TRUE(table.error().english.contains(cdx)) << table.error().english.toStdString();
+    EXPECT_TRUE(table.error().english.contains(QLatin1String("VELTOCHECKORDER")));
+}
+
 } // namespace dbf_index_test

@@ -7,6 +7,7 @@
 
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportExpression.h"
+#include "platform/report/ReportFunctions.h"
 
 using report::Expression;
 
@@ -98,6 +99,46 @@ TEST(ReportExpression, RefusesWhatIsNotInTheLanguage)
     }
 }
 
+// IIF takes one branch: the other, which may fail for this row, is not evaluated.
+// A registered function without parameters is called like any other. An index
+// key reaches the built-in functions only.
+TEST(ReportExpression, IifTakesOneBranchAndRegisteredFunctionsMayTakeNoArguments)
+{
+    static int calls = 0;
+    ASSERT_TRUE(report::registerFunction(QStringLiteral("TESTCOUNTCALLS"), 0, [](const QVariantList& a) -> QVariant {
+        ++calls;
+        return double(a.size());
+    }));
+    struct Case {
+        const char* text;
+        QVariant expected;
+        int calls;
+    };
+    for (const Case& c : {Case{"IIF(ACode > 0, 1, 1 / 0)", 1.0, 0}, Case{"IIF(ACode < 0, NoSuchField, 'b')", QStringLiteral("b"), 0},
+                          Case{"IIF(lShowLogo, TESTCOUNTCALLS(), TESTCOUNTCALLS())", 0.0, 1},
+                          Case{"testcountcalls() + 1", 1.0, 1}}) {
+        SCOPED_TRACE(c.text);
+        calls = 0;
+        QString error;
+        EXPECT_EQ(Expression(QString::fromUtf8(c.text)).evaluate(lookup, &error), c.expected);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(calls, c.calls);
+    }
+    QString error;
+    EXPECT_FALSE(Expression(QStringLiteral("TESTCOUNTCALLS(1)")).evaluate(lookup, &error).isValid());
+    EXPECT_TRUE(error.contains(QLatin1String("at most 0 arguments"))) << error.toStdString();
+    EXPECT_FALSE(Expression(QStringLiteral("IIF(.T., 1)")).evaluate(lookup, &error).isValid());
+
+    using report::FunctionScope;
+    EXPECT_TRUE(Expression(QStringLiteral("UPPER(AOnepon) + DTOS(ADate) + STR(ACode, 6)"), FunctionScope::Key).isValid());
+    for (const char* text : {"TESTCOUNTCALLS()", "VELTOCHECKORDER('x', 1)", "PAGENO()", "LEFT(AOnepon, 2) + UPPER(TESTCOUNTCALLS())"}) {
+        SCOPED_TRACE(text);
+        const Expression key(QString::fromUtf8(text), FunctionScope::Key);
+        EXPECT_FALSE(key.isValid());
+        EXPECT_TRUE(key.error().contains(QLatin1String("not a function an index key may use"))) << key.error().toStdString();
+    }
+}
+
 TEST(ReportDefinition, ReadsOurFormatAndNamesTheFaultyExpression)
 {
     report::ReportDefinition d;
@@ -117,6 +158,40 @@ TEST(ReportDefinition, ReadsOurFormatAndNamesTheFaultyExpression)
     EXPECT_NE(error.indexOf(QStringLiteral("columns[0]")), -1) << error.toStdString();
     EXPECT_FALSE(report::parseDefinition("{", QStringLiteral("x"), &d, &error));
     EXPECT_FALSE(report::parseDefinition(R"j({"title": "'T'"})j", QStringLiteral("x"), &d, &error));
+
+    // A table's statement is one SELECT; a word the format does not know is
+    // refused with the name of its field, not taken as the default.
+    struct Refused {
+        const char* json;
+        const char* error;
+    };
+    for (const Refused& r : {
+             Refused{R"j({"tables": [{"select": "SELECT 1; DELETE FROM Asthen"}], "columns": [{"expr": "1"}]})j",
+                     "tables[0].select: it holds more than one statement"},
+             Refused{R"j({"tables": [{"select": "SELECT 1"}, {"select": "SELECT a FROM t --"}], "columns": [{"expr": "1"}]})j",
+                     "tables[1].select: it holds a comment"},
+             Refused{R"j({"tables": [{"select": "DELETE FROM Asthen"}], "columns": [{"expr": "1"}]})j",
+                     "tables[0].select: it is not a SELECT"},
+             Refused{R"j({"tables": [{"select": "SELECT * INTO copy FROM Asthen"}], "columns": [{"expr": "1"}]})j",
+                     "tables[0].select: it writes INTO"},
+             Refused{R"j({"tables": [{"select": "SELECT 'x"}], "columns": [{"expr": "1"}]})j", "not closed"},
+             Refused{R"j({"orientation": "sideways", "columns": [{"expr": "1"}]})j",
+                     "orientation: unknown value \"sideways\" (one of: portrait, landscape)"},
+             Refused{R"j({"orientation": 2, "columns": [{"expr": "1"}]})j", "orientation: unknown value \"not a text\""},
+             Refused{R"j({"columns": [{"expr": "1", "align": "middle"}]})j", "columns[0].align: unknown value \"middle\""},
+             Refused{R"j({"columns": [{"expr": "1"}], "footer": [{"expr": "1"}, {"expr": "2", "align": "Right"}]})j",
+                     "footer[1].align: unknown value"},
+         }) {
+        SCOPED_TRACE(r.json);
+        EXPECT_FALSE(report::parseDefinition(r.json, QStringLiteral("x"), &d, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(r.error))) << error.toStdString();
+    }
+    ASSERT_TRUE(report::parseDefinition(
+        R"j({"orientation": "landscape", "tables": [{"select": "SELECT 'a;b -- c', \"x;y\" FROM t WHERE n = 'it''s'"}],
+            "columns": [{"expr": "1", "align": ""}]})j",
+        QStringLiteral("x"), &d, &error))
+        << error.toStdString();
+    EXPECT_TRUE(d.landscape);
 }
 
 namespace {
@@ -206,12 +281,27 @@ TEST(ReportExpression, DeepAndWideExpressionsStopWithAClearError)
     };
     const QList<Case> cases = {
         {repeated(QStringLiteral("("), 2000) + QStringLiteral("1") + repeated(QStringLiteral(")"), 2000), "nested"},
-        {repeated(QStringLiteral("-"), 100000) + QStringLiteral("1"), "nested"},
-        {repeated(QStringLiteral("!"), 100000) + QStringLiteral(".T."), "nested"},
+        {repeated(QStringLiteral("-"), 10000) + QStringLiteral("1"), "nested"},
+        {repeated(QStringLiteral("!"), 10000) + QStringLiteral(".T."), "nested"},
         {repeated(QStringLiteral("TRIM("), 2000) + QStringLiteral("'a'") + repeated(QStringLiteral(")"), 2000), "nested"},
-        {QStringLiteral("1") + repeated(QStringLiteral(" + 1"), 100000), "operations in a row"},
-        {repeated(QStringLiteral("("), 60) + QStringLiteral("1") + repeated(QStringLiteral(")"), 60), nullptr},
-        {QStringLiteral("1") + repeated(QStringLiteral(" + 1"), 200), nullptr},
+        {QStringLiteral("1") + repeated(QStringLiteral(" + 1"), 10000), "operations in a row"},
+        // The limits as stated: 64 levels and 256 operations pass, one more does not.
+        {repeated(QStringLiteral("("), 64) + QStringLiteral("1") + repeated(QStringLiteral(")"), 64), nullptr},
+        {repeated(QStringLiteral("("), 65) + QStringLiteral("1") + repeated(QStringLiteral(")"), 65), "nested"},
+        {repeated(QStringLiteral("-"), 64) + QStringLiteral("1"), nullptr},
+        {repeated(QStringLiteral("-"), 65) + QStringLiteral("1"), "nested"},
+        {repeated(QStringLiteral("LEN("), 63) + QStringLiteral("'a'") + repeated(QStringLiteral(")"), 63), nullptr},
+        {QStringLiteral("1") + repeated(QStringLiteral(" + 1"), 256), nullptr},
+        {QStringLiteral("1") + repeated(QStringLiteral(" + 1"), 257), "operations in a row"},
+        // Length: of the whole text, of a literal, of a call's arguments.
+        {QStringLiteral("'") + QString(10000000, QLatin1Char('x')) + QStringLiteral("'"), "longer than 1000000"},
+        {QStringLiteral("'") + QString(report::kMaxLiteralLength + 1, QLatin1Char('x')) + QStringLiteral("'"),
+         "text at 1 is longer than 4096"},
+        {QStringLiteral("LEN('") + QString(report::kMaxLiteralLength, QLatin1Char('x')) + QStringLiteral("')"), nullptr},
+        {QString(report::kMaxLiteralLength + 1, QLatin1Char('7')), "number at 1 is longer"},
+        {QStringLiteral("TRIM(") + repeated(QStringLiteral("1,"), 50000) + QStringLiteral("1)"), "more than 64 arguments"},
+        {QString(report::kMaxLiteralLength + 1, QLatin1Char('N')), "name at 1 is longer"},
+        {QStringLiteral("TRIM(") + repeated(QStringLiteral("1,"), 64) + QStringLiteral("1)"), "more than 64 arguments"},
         {QStringLiteral("STR(1, 1000000000)"), "STR: the width"},
         {QStringLiteral("STR(1, -3)"), "STR: the width"},
         {QStringLiteral("STR(1, 10, 1000000000)"), "STR: the decimals"},

@@ -226,6 +226,38 @@ TEST(RtfWriter, RoundTripsPicturesWithTheirShownSize) {
     EXPECT_EQ(other.toPlainText().remove(QChar::ObjectReplacementCharacter), "ab");
 }
 
+// Pictures are decoded within a total of pixels per text and per document:
+// a small file of large pictures once took gigabytes. Each picture's size is
+// read from its header; those past a total are left out, the text kept.
+TEST(RtfReader, PicturesStayWithinATotalOfPixelsPerTextAndPerDocument) {
+    QImage large(3000, 3000, QImage::Format_Mono); // 9 million pixels in a few kilobytes of PNG
+    large.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(large.save(&buffer, "PNG"));
+    QByteArray text = "{\\rtf1 start";
+    for (int i = 0; i < 5; ++i)
+        text += " {\\pict\\pngblip " + png.toHex() + "} p" + QByteArray::number(i);
+    text += "}";
+    ASSERT_GT(5 * 9'000'000, rtf::kMaxTextPicturePixels);
+
+    QTextDocument doc;
+    rtf::read(doc, text);
+    EXPECT_EQ(picturesOf(doc).size(), int(rtf::kMaxTextPicturePixels / 9'000'000));
+    EXPECT_EQ(doc.toPlainText().remove(QChar::ObjectReplacementCharacter), "start  p0  p1  p2  p3  p4");
+
+    // The document's own total counts what the editor puts in as well; a new
+    // content starts it anew.
+    ASSERT_EQ(rtf::kMaxDocumentPicturePixels, 40'000'000);
+    EXPECT_FALSE(rtf::admitPicture(doc, QSize(5000, 5000)));
+    rtf::read(doc, QByteArray("{\\rtf1 new}"));
+    EXPECT_TRUE(rtf::admitPicture(doc, QSize(5000, 5000)));
+    EXPECT_TRUE(rtf::admitPicture(doc, QSize(3000, 5000)));
+    EXPECT_FALSE(rtf::admitPicture(doc, QSize(1, 1)));
+    EXPECT_FALSE(rtf::admitPicture(doc, QSize()));
+}
+
 TEST(RtfWriter, WritesTableCellsAsATableThatReadsBackAsText) {
     QTextDocument source;
     QTextCursor c(&source);

@@ -109,7 +109,7 @@ TEST(ZipArchive, ExtractionStopsAtTheSizeAndRatioLimits)
     writeFile(source + QStringLiteral("/zeros.bin"), QByteArray(4 << 20, '\0')); // packs to a few KB
     QByteArray noise(1 << 20, Qt::Uninitialized);
     for (int i = 0; i < noise.size(); ++i)
-        noise[i] = char((i * 7919 + (i >> 7) * 104729) & 0xff);
+        noise[i] = char((quint32(i) * 7919u + quint32(i >> 7) * 104729u) & 0xff);
     writeFile(source + QStringLiteral("/noise.bin"), noise);
     for (const char* name : {"zeros.bin", "noise.bin"}) {
         ZipArchive zip;
@@ -140,4 +140,42 @@ TEST(ZipArchive, ExtractionStopsAtTheSizeAndRatioLimits)
         if (c.expected != 0)
             EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty()) << c.archive;
     }
+}
+
+// An extraction that fails on a later entry (here one that needs a password)
+// leaves nothing of its own: no file of the earlier entries, no folder it
+// made, a file that was there before unchanged.
+TEST(ZipArchive, AFailedExtractionRemovesWhatItWrote)
+{
+    const QString archive = testenv::root() + QStringLiteral("/later.Zip");
+    int error = 0;
+    zip_t* raw = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_EXCL, &error);
+    ASSERT_NE(raw, nullptr);
+    for (const char* name : {"kept.txt", "sub/deeper/new.txt", "sub/locked.txt"}) {
+        zip_source_t* data = zip_source_buffer(raw, "new text", 8, 0);
+        const zip_int64_t index = zip_file_add(raw, name, data, 0);
+        ASSERT_GE(index, 0);
+        if (QByteArray(name) == "sub/locked.txt")
+            ASSERT_EQ(zip_file_set_encryption(raw, zip_uint64_t(index), ZIP_EM_AES_256, "secret"), 0);
+    }
+    ASSERT_EQ(zip_close(raw), 0);
+    const QString out = testenv::root() + QStringLiteral("/extracted");
+    ASSERT_TRUE(QDir().mkpath(out));
+    writeFile(out + QStringLiteral("/kept.txt"), "there before");
+
+    ZipArchive zip;
+    ASSERT_EQ(zip.open(archive), 0);
+    zip.basePath = out;
+    zip.preservePaths = true;
+    EXPECT_EQ(zip.extract(), ZipArchive::WrongPassword);
+    EXPECT_EQ(readFile(out + QStringLiteral("/kept.txt")), QByteArray("there before"));
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("kept.txt")});
+
+    zip.password = QStringLiteral("secret");
+    ASSERT_EQ(zip.extract(), 0);
+    EXPECT_EQ(readFile(out + QStringLiteral("/kept.txt")), QByteArray("new text"));
+    EXPECT_EQ(readFile(out + QStringLiteral("/sub/deeper/new.txt")), QByteArray("new text"));
+    EXPECT_EQ(readFile(out + QStringLiteral("/sub/locked.txt")), QByteArray("new text"));
+    EXPECT_EQ(QDir(out + QStringLiteral("/sub")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("locked.txt")});
 }

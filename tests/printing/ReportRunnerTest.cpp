@@ -105,8 +105,8 @@ protected:
     QVariantList table(const QString& condition = QStringLiteral("Asthen.ACode > 1")) const
     {
         // Data source, user and password are handed over but never used to log in.
-        return {QVariantList{1, QStringLiteral("TOLVARIN"), QString::fromStdString(GetParam()), QStringLiteral("u"),
-                             QString(), QStringLiteral("Asthen.AOnepon"), condition, QString()}};
+        return {QVariant(QVariantList{1, QStringLiteral("TOLVARIN"), QString::fromStdString(GetParam()), QStringLiteral("u"),
+                             QString(), QStringLiteral("Asthen.AOnepon"), condition, QString()})};
     }
 
     std::unique_ptr<ScopedAppSqlConnection> scoped;
@@ -117,7 +117,7 @@ protected:
 
 TEST_P(ReportRunnerTest, PdfShowsTitleHeaderAndTheChosenRowsInOrder)
 {
-    const QVariantList variables{QVariantList{1, QStringLiteral("cConditionTitle"), QString::fromUtf8("Συνθήκη: κωδικός > 1")}};
+    const QVariantList variables{QVariant(QVariantList{1, QStringLiteral("cConditionTitle"), QString::fromUtf8("Συνθήκη: κωδικός > 1")})};
     const QVariantList before = variables;
     QString proposed;
     expectModal(testenv::acceptSaveAs(&proposed));
@@ -237,7 +237,7 @@ TEST_P(ReportRunnerTest, FailuresAreReportedAndAnsweredFalse)
          QString::fromUtf8("Εχετε δώσει ελλειπή στοιχεία για εκτύπωση. ( Report Parameters )")},
         {"missing report", request(DEST_PDF, QStringLiteral("_Nothing.Rpt")), table(),
          QString::fromUtf8("Δεν βρέθηκε το Report : :/reports/_Nothing.Rpt")},
-        {"short table", request(DEST_PDF), {QVariantList{1, QStringLiteral("TOLVARIN"), QString()}},
+        {"short table", request(DEST_PDF), {QVariant(QVariantList{1, QStringLiteral("TOLVARIN"), QString()})},
          QString::fromUtf8("Εχετε δώσει ελλειπή στοιχεία για εκτύπωση. ( SQL Table Parameters )")},
         {"unknown table", request(DEST_PDF),
          {QVariantList{}, QVariantList{2, QStringLiteral("OTHER"), QString(), QString(), QString(), QString(),
@@ -284,8 +284,8 @@ TEST(DbfReportRunner, ReadsTheTableThroughItsFilterAndChecksTheFilterLength)
     QVariantList r = request(7, QStringLiteral("_RpHelp1.Rpt"));
     r[6] = text;
     const auto item = [&](const QString& filter) {
-        return QVariantList{QVariantList{1, QStringLiteral("TMP008"), dbf, QString(), QString(), QString(), QString(),
-                                         QString(), filter}};
+        return QVariantList{QVariant(QVariantList{1, QStringLiteral("TMP008"), dbf, QString(), QString(), QString(), QString(),
+                                         QString(), filter})};
     };
     const QVariantList variables{QVariantList{1, QStringLiteral("cPrintTitle1"), QString::fromUtf8("ΚΩΔΙΚΟΙ")},
                                  QVariantList{1, QStringLiteral("lShowOnlyLang2"), false},
@@ -307,7 +307,7 @@ TEST(DbfReportRunner, ReadsTheTableThroughItsFilterAndChecksTheFilterLength)
     EXPECT_EQ(shown, QString::fromUtf8("Το φίλτρο έχει συνολικό μήκος μεγαλύτερο απο 1000000 χαρακτήρες..."));
     // A short DBF item has its own text.
     expectModal(okAndKeep(&shown));
-    EXPECT_FALSE(VELTOEXECUTEREPORT(r, QVariantList{QVariantList{1, QStringLiteral("TMP008"), dbf}}, variables));
+    EXPECT_FALSE(VELTOEXECUTEREPORT(r, QVariantList{QVariant(QVariantList{1, QStringLiteral("TMP008"), dbf})}, variables));
     EXPECT_EQ(shown, QString::fromUtf8("Εχετε δώσει ελλειπή στοιχεία για εκτύπωση. ( Table Parameters )"));
 }
 

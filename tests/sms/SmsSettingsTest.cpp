@@ -96,8 +96,8 @@ TEST_P(SmsSettingsDialog, OriginatorAndAddressAreCheckedBeforeTheSave)
         const char* message;
     };
     const Case cases[] = {
-        {"ORIGINATOR", "ΙΑΤΡΕΙΟ", "Ο Originator περιέχει Ελληνικούς χαρακτήρες"},
-        {"ORIGINATOR", "ABCDEFGHIJKL", "Ο Originator πρέπει να είναι το πολύ 11 χαρακτήρες"},
+        {"ORIGINATOR", "ΙΑΤΡΕΙΟ", "Προσοχή: Ο Originator περιέχει Ελληνικούς χαρακτήρες"},
+        {"ORIGINATOR", "ABCDEFGHIJKL", "Προσοχή: Ο Originator πρέπει να είναι το πολύ 11 χαρακτήρες"},
         {"APIHOST", "http://sms.example", "διεύθυνση https"},
         {"APIHOST", "https://sms.example/?u=x", "διεύθυνση https"},
     };

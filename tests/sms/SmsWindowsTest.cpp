@@ -123,14 +123,15 @@ TEST_P(SmsWindows, ThePhonePopupSendsOnlyOnceAProviderIsSet)
     EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
-TEST_P(SmsWindows, AnAdministratorGrantsADoctorsRightsFromTheDoctorsWindow)
+// The doctors' window of this edition offers no SMS: the rights dialog is
+// opened by its own entry.
+TEST_P(SmsWindows, AnAdministratorGrantsADoctorsRights)
 {
     const qint64 other = addDoctor(QStringLiteral("ΙΑΤΡΟΣ-2"), false);
-    auto* window = qobject_cast<VELTOFINDHELPFILES*>(OPENHELPFILE(main.get(), QStringLiteral("HF_DOCTOR")));
-    ASSERT_NE(window, nullptr);
-    for (int row = 0; row < window->listedRows(); ++row)
-        if (window->LIST->fieldValue(row, QStringLiteral("BaId")).toLongLong() == other)
-            window->LIST->setCurrentRecord(row);
+    auto* doctors = qobject_cast<VELTOFINDHELPFILES*>(OPENHELPFILE(main.get(), QStringLiteral("HF_DOCTOR")));
+    ASSERT_NE(doctors, nullptr);
+    for (QPushButton* button : doctors->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->text().contains(QStringLiteral("SMS"))) << button->objectName().toStdString();
     answer<DLGSMSDOCTORRIGHTS>([](DLGSMSDOCTORRIGHTS& d) {
         // The box has the focus as the dialog opens: the space bar ticks it.
         QTest::keyClick(child<QCheckBox>(&d, "CHECKCANSEND"), Qt::Key_Space);
@@ -142,7 +143,7 @@ TEST_P(SmsWindows, AnAdministratorGrantsADoctorsRightsFromTheDoctorsWindow)
         click(&d, "SECURITYBUTTON");
         EXPECT_EQ(child<QLabel>(&d, "TXTRESTRICTIONS")->text(), QStringLiteral("Μόνο σε 2 συγκεκριμένα τηλέφωνα"));
     });
-    click(window, "SMSRIGHTSBUTTON");
+    OPENSMSDOCTORRIGHTS(main.get(), other, QStringLiteral("ΙΑΤΡΟΣ-2"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor WHERE BaId = ? AND SMSCanSend = 1 AND "
                                    "SMSOnlySpecific = 1 AND SMSOnlyInternal = 0 AND Mobile = '6944123456'"),
                     {other}),
@@ -151,7 +152,7 @@ TEST_P(SmsWindows, AnAdministratorGrantsADoctorsRightsFromTheDoctorsWindow)
     // A doctor without the right to administer is told so.
     run(QStringLiteral("UPDATE Doctor SET S_Level = 0 WHERE BaId = ?"), {doctor});
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-    click(window, "SMSRIGHTSBUTTON");
+    OPENSMSDOCTORRIGHTS(main.get(), other, QStringLiteral("ΙΑΤΡΟΣ-2"));
     EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("δικαίωμα διαχείρισης")));
 }
 

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/TestEnv.h"
 #include "core/MessageBox.h"
@@ -28,42 +29,59 @@ void touch(const QString& path, const QByteArray& bytes = "x")
 } // namespace
 
 // What a start finds beside the embedded database after a restore stopped
-// half way: it says so, cleans up its own folder and never makes an empty
-// database in place of a missing one.
+// half way: it says so, cleans up its own folder, names only the copy this
+// restore kept (never an earlier restore's) and never makes an empty database
+// in place of a missing one.
 TEST(RestoreLeftovers, AStartSaysWhatAnInterruptedRestoreLeft)
 {
     const QString data = testenv::root() + QStringLiteral("/data");
     const QString database = data + QStringLiteral("/tolvarin.db");
-    const QString copy = database + QStringLiteral(".before-restore-20260101-101010");
+    const QString earlier = database + QStringLiteral(".before-restore-20200101-101010");
+    const QString kept = database + QStringLiteral(".before-restore-20260101-101010");
+    // How far the restore went: its staging folder made (nothing in it yet),
+    // the backup staged, its steps noted and the database kept under its
+    // dated name, the backup in the database's place.
+    enum Reached { Nothing, Folder, Staged, Kept, Swapped };
     struct Case {
         const char* what;
-        bool database, copy, staged, stagedFile;
+        bool database, earlierCopy;
+        Reached reached;
         bool living;          // the staging folder's program still runs
         const char* message;  // part of what the start says; nullptr: nothing
         bool stop;
     };
     const Case cases[] = {
-        {"a first start", false, false, false, false, false, nullptr, false},
-        {"stopped before the swap", true, false, true, true, false, "πριν", false},
-        {"stopped after the swap", true, true, true, false, false, "αφού", false},
-        {"the database file gone", false, true, false, false, false, "λείπει", true},
-        {"a restore still running", true, false, true, true, true, nullptr, false},
+        {"a first start", false, false, Nothing, false, nullptr, false},
+        {"stopped at its very start", true, true, Folder, false, "πριν", false},
+        {"stopped with the backup staged", true, true, Staged, false, "πριν", false},
+        {"stopped with the database kept", true, true, Kept, false, "πριν", false},
+        {"stopped after the swap", true, true, Swapped, false, "αφού", false},
+        {"the database file gone", false, true, Nothing, false, "λείπει", true},
+        {"a restore still running", true, true, Staged, true, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(data).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(data));
         if (c.database)
-            touch(database);
-        if (c.copy)
-            touch(copy);
+            touch(database, "before");
+        if (c.earlierCopy)
+            touch(earlier);
         const QString staging = data + QLatin1Char('/') + StagingFolder::kRestorePrefix +
                                 QString::number(c.living ? QCoreApplication::applicationPid() : endedProcessId()) +
                                 QStringLiteral("-abc123");
-        if (c.staged)
+        const QString staged = staging + QStringLiteral("/backup.Bak");
+        if (c.reached >= Folder)
             ASSERT_TRUE(QDir().mkpath(staging));
-        if (c.stagedFile)
-            touch(staging + QStringLiteral("/backup.Bak"));
+        if (c.reached >= Staged)
+            touch(staged, "backup");
+        if (c.reached >= Kept) {
+            QString error;
+            ASSERT_TRUE(noteRestoreSwap(staged, kept, &error)) << error.toStdString();
+            ASSERT_EQ(::link(QFile::encodeName(database).constData(), QFile::encodeName(kept).constData()), 0);
+        }
+        if (c.reached == Swapped)
+            ASSERT_EQ(::rename(QFile::encodeName(staged).constData(), QFile::encodeName(database).constData()), 0);
 
         const RestoreLeftovers found = findRestoreLeftovers(testenv::sqliteDataSource());
         EXPECT_EQ(found.stopStart, c.stop);
@@ -72,9 +90,16 @@ TEST(RestoreLeftovers, AStartSaysWhatAnInterruptedRestoreLeft)
         } else {
             EXPECT_TRUE(found.message.isEmpty()) << found.message.toStdString();
         }
-        if (c.copy && c.message)
-            EXPECT_TRUE(found.message.contains(copy));
-        EXPECT_EQ(QFileInfo::exists(staging), c.staged && c.living) << "a finished restore's folder is removed";
+        if (!c.stop)
+            EXPECT_FALSE(found.message.contains(earlier)) << "an earlier restore's copy named";
+        if (c.reached == Swapped && !c.living) {
+            EXPECT_TRUE(found.message.contains(kept)) << found.message.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(kept));
+        }
+        if (c.reached == Kept && !c.living)
+            EXPECT_FALSE(QFileInfo::exists(kept)) << "the database's second name stays";
+        EXPECT_EQ(QFileInfo::exists(staging), c.reached >= Folder && c.living)
+            << "a finished restore's folder is removed";
         EXPECT_EQ(QFileInfo::exists(database), c.database) << "nothing is made";
     }
 }

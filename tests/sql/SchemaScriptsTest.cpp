@@ -52,14 +52,6 @@ TEST(SchemaScripts, TheBuildMovesWithEverySchemaLevel) {
     }
 }
 
-TEST(SchemaScripts, TheBackupFolderGoesInAsAQuotedLiteral) {
-    const QList<SchemaScript> scripts =
-        SchemaScripts::load(QStringLiteral("sqlite"), QStringLiteral("/home/o'neil/backups"));
-    const QString all = scripts[0].statements.join(QLatin1Char('\n'));
-    EXPECT_TRUE(all.contains(QStringLiteral("'/home/o''neil/backups'"))) << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("{BACKUP_DIR}")));
-}
-
 TEST(SchemaScripts, RunByNumberOnlyPlainNumberedFilesAndKeepTheirLastStatementAndGreek) {
     const QString root = testenv::root() + QStringLiteral("/order");
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/sqlite")));

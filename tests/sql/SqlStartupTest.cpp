@@ -1,3 +1,4 @@
+#include <QProcess>
 #include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -312,9 +313,9 @@ TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
         << testenv::shownModals().join("\n").toStdString();
     EXPECT_EQ(AppSqlDatabaseName, DataSourceSetup::embeddedDatabasePath(QStringLiteral("TOLVARIN_FRESH")));
     EXPECT_TRUE(QFile::exists(DataSourceSetup::embeddedDatabasePath(QStringLiteral("TOLVARIN_FRESH"))));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Version WHERE BackupDir = '") +
-                    DataSourceSetup::embeddedBackupFolder() + QStringLiteral("'")),
-              1);
+    // The shared Version row holds no folder of this workstation's: the
+    // backup folder is each workstation's own setting.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Version WHERE BackupDir = ''")), 1);
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM Doctor WHERE greek_upper('άλφα') = 'ΑΛΦΑ'")), 0);
     odbc::Statement mode(*appSqlConnection());
@@ -322,19 +323,41 @@ TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
     EXPECT_EQ(mode.getString(0).toLower(), QStringLiteral("wal"));
     mode.closeCursor();
     dropConnections();
+    // The README's check of the file with the sqlite3 tool works as written there.
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-cmd"), QStringLiteral(".load ") + DataSourceSetup::greekUpperExtensionPath(),
+                  DataSourceSetup::embeddedDatabasePath(QStringLiteral("TOLVARIN_FRESH")),
+                  QStringLiteral("PRAGMA integrity_check")});
+    ASSERT_TRUE(sqlite.waitForFinished(60000));
+    EXPECT_EQ(sqlite.readAllStandardOutput().trimmed(), QByteArray("ok")) << sqlite.readAllStandardError().toStdString();
     // The next start asks nothing.
     EXPECT_TRUE(VELTOODBCCHECK());
 }
 
-TEST(OdbcCheck, AMissingDataSourceComesFromTheSettingsFileWithoutADialog) {
-    resetSettings(QStringLiteral("TOLVARIN_FRESH"));
+// Made from the settings file without a dialog; when it cannot connect the
+// connection dialog is offered with the server's reason, as for a data
+// source that was there, and the data source stays as the file made it.
+TEST(OdbcCheck, AMissingDataSourceComesFromTheSettingsFileAndIsTriedAtOnce) {
+    resetSettings(QStringLiteral("TOLVARIN_FROM_FILE"));
     ASSERT_TRUE(DataSourceSetup::writeSettingsFile(
         DataSourceSetup::settingsFilePath(),
-        {QStringLiteral("TOLVARIN_FRESH"), QStringLiteral("practice"),
+        {QStringLiteral("TOLVARIN_FROM_FILE"), QStringLiteral("practice"),
          QStringLiteral("127.0.0.1:1"), QStringLiteral("Practice data")}));
-    EXPECT_TRUE(VELTOODBCCHECK());
+    bool offered = false;
+    testenv::expectModal([&offered](QDialog& dialog) {
+        offered = true;
+        dialog.reject();
+        return dialog.result();
+    });
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOODBCCHECK());
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(testenv::shownModals().last().startsWith(
+        QStringLiteral("Προσοχή: Η σύνδεση με τη βάση δεν μπορεί να επιτευχθεί")))
+        << testenv::shownModals().last().toStdString();
     auto attr = [](const char* key) {
-        return OdbcInstaller::attribute(QStringLiteral("TOLVARIN_FRESH"), QString::fromLatin1(key));
+        return OdbcInstaller::attribute(QStringLiteral("TOLVARIN_FROM_FILE"), QString::fromLatin1(key));
     };
     EXPECT_EQ(attr("Driver"), QStringLiteral("PostgreSQL Unicode"));
     EXPECT_EQ(attr("Servername"), QStringLiteral("127.0.0.1"));

@@ -206,6 +206,9 @@ TEST_P(Catalogue, RowsWithChildrenOrRepeatedCodesAreNotDeleted)
     // The single template goes after the question.
     clickItem(tree(catalogue), treeItem(tree(catalogue), QStringLiteral("01.01")));
     catalogue->OSPLIT->OLIST->setCurrentRecord(0);
+    // The list's code column shows a template's whole code.
+    VELTOBBROWSER* list = catalogue->OSPLIT->OLIST;
+    EXPECT_GT(list->columnWidth(0), list->fontMetrics().horizontalAdvance(QStringLiteral("01.01.002")) + 8);
     expectModal(testenv::clickButton(QMessageBox::Yes));
     click(catalogue, "DELETEBUTTON");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DocTmpl WHERE BaID = ") + QString::number(single)), 0);

@@ -1,6 +1,5 @@
 -- Level 1: what the start-up reads before anything else. Statements end with
--- a semicolon at the end of a line; {BACKUP_DIR} is the default backup folder
--- of the embedded database, filled in as an SQL literal by the schema runner.
+-- a semicolon at the end of a line.
 
 -- The schema level (Build) and the backup settings; one row.
 CREATE TABLE Version (
@@ -10,7 +9,7 @@ CREATE TABLE Version (
     BackupFile VARCHAR(250),
     Options TEXT
 );
-INSERT INTO Version (Build, LastUpdate, BackupDir, BackupFile) VALUES (0, '', {BACKUP_DIR}, '');
+INSERT INTO Version (Build, LastUpdate, BackupDir, BackupFile) VALUES (0, '', '', '');
 
 -- Advisory row locks; one lock per row of a table.
 CREATE TABLE VELTOLOCKS (

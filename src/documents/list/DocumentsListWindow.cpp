@@ -781,8 +781,8 @@ void DWDOCUMENTSLISTANDPRINT::PRINTBUTTON() {
         QVariantList{QVariant::fromValue<QWidget*>(this), QStringLiteral("_Docs01.Rpt"), destination[1], caption,
                      listText("Γίνεται Εκτύπωση... Παρακαλώ Περιμένετε...", "Printing... Please Wait..."), true,
                      destination[2]},
-        QVariantList{QVariantList{1, QStringLiteral("TMP008"), tablePath, QString(), QString(),
-                                  QStringLiteral("DBFCDX"), QString(), QString(), QString()}},
+        QVariantList{QVariant(QVariantList{1, QStringLiteral("TMP008"), tablePath, QString(), QString(),
+                                  QStringLiteral("DBFCDX"), QString(), QString(), QString()})},
         QVariantList{QVariantList{1, QStringLiteral("cConditionTitle"), CCONDITIONPRINTTITLE},
                      QVariantList{1, QStringLiteral("cFilterTitle"), CFILTERPRINTTITLE},
                      QVariantList{1, QStringLiteral("lAppEnglish"), AppEnglish}});

@@ -231,9 +231,9 @@ bool VELTOSPLITWINDOW::runPrint(const QString& report, const QString& reportTitl
                      greekOrEnglish(QStringLiteral("Εκτύπωση - Παρακαλώ Περιμένετε..."),
                                     QStringLiteral("Printing - Please Wait...")),
                      true, m_destination.value(1)},
-        QVariantList{QVariantList{1, QStringLiteral("VelTemp"), table, index,
+        QVariantList{QVariant(QVariantList{1, QStringLiteral("VelTemp"), table, index,
                                   base + QStringLiteral("1"), QStringLiteral("DBFCDX"), QString(),
-                                  QString(), QString()}},
+                                  QString(), QString()})},
         QVariantList{QVariantList{1, QStringLiteral("lAppEnglish"), AppEnglish},
                      QVariantList{1, QStringLiteral("cReportTitle"), reportTitle},
                      QVariantList{1, QStringLiteral("cGroupTitle"), groupTitle}});

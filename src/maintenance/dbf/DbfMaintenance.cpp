@@ -87,6 +87,10 @@ bool VELTOCHECKUSERACTIVITY(QWidget*, const QString& folder, const QString& mess
     for (const DbfDictionaryEntry& entry : std::as_const(AppDbfDataDictionary)) {
         const QString path = base.isEmpty() ? dbfFilePath(entry.dbfFile, QStringLiteral(".DBF"))
                                             : base + entry.dbfFile.trimmed() + QStringLiteral(".DBF");
+        // A data file that is not there is nobody's work: the checks that
+        // need every file say what is missing in their own words.
+        if (!QFileInfo::exists(path))
+            continue;
         DbfTable table;
         if (!openFreeTable(table, path)) {
             VELTOWARNINGBOX(text);

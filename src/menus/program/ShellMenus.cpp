@@ -5,7 +5,6 @@
 #include "menus/program/MenuTexts.h"
 #include "menus/program/ProgramToolbars.h"
 #include "menus/program/WindowKinds.h"
-#include "sms/SmsMenus.h"
 
 using namespace menutexts;
 
@@ -49,7 +48,6 @@ void VELTOMENUFILES::POSTINIT() {
                false, false, true, 9);
     INSERTSEPARATOR(before);
     INSERTMENU(before, one("Βοηθητικά Αρχεία"), new MENUHELPFILES(OWNER()));
-    INSERTMENU(before, one("SMS"), new VELTOMENUSMS(OWNER()));
     INSERTSEPARATOR(before);
 }
 

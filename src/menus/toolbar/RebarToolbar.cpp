@@ -502,7 +502,7 @@ bool SETOOLBAR::overGripper(const QToolBar* band, const QPoint& pos) const {
 }
 
 bool SETOOLBAR::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_owner && event->type() == QEvent::Resize && HASMENUBAR() && !m_resizeQueued) {
+    if (event->type() == QEvent::Resize && watched == m_owner && HASMENUBAR() && !m_resizeQueued) {
         // After the resize: the rule may move bands, which the window's
         // layout must not see in the middle of its own work.
         m_resizeQueued = true;

@@ -398,7 +398,9 @@ bool VELTOTOOLBARBASE::eventFilter(QObject* watched, QEvent* event) {
     // the band (not on a button) it customises the band.
     if (SETOOLBAR::eventFilter(watched, event))
         return true;
-    if (watched == m_bar && event->type() == QEvent::MouseButtonDblClick) {
+    // The event's type first: comparing with m_bar reads it as a QToolBar,
+    // which a bar in its destructor (sending its last events) no longer is.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_bar) {
         QMetaObject::invokeMethod(this, [this] { CONFIGURE(); }, Qt::QueuedConnection);
         return true;
     }

@@ -45,35 +45,44 @@ std::optional<WavInfo> readWavInfo(QIODevice& device) {
     const QByteArray riff = device.read(12);
     if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
         return std::nullopt;
+    const qint64 fileSize = device.size();
     WavInfo info;
     bool haveFormat = false;
     for (;;) {
         const QByteArray chunk = device.read(8);
         if (chunk.size() < 8)
             return std::nullopt;
-        const quint32 size = qFromLittleEndian<quint32>(chunk.constData() + 4);
+        const qint64 size = qFromLittleEndian<quint32>(chunk.constData() + 4);
+        const qint64 left = fileSize - device.pos();
+        if (chunk.startsWith("data")) {
+            if (!haveFormat)
+                return std::nullopt;
+            info.dataOffset = device.pos();
+            info.dataBytes = qMin(size, left);
+            info.dataBytes -= info.dataBytes % info.format.bytesPerFrame();
+            return info;
+        }
+        // Every other chunk lies whole within the file, whatever its size says.
+        if (size > left)
+            return std::nullopt;
         if (chunk.startsWith("fmt ")) {
-            const QByteArray fmt = device.read(size);
+            if (size < 16)
+                return std::nullopt;
+            const QByteArray fmt = device.read(16);
             if (fmt.size() < 16 || qFromLittleEndian<quint16>(fmt.constData()) != 1)
                 return std::nullopt;
             info.format.channels = qFromLittleEndian<quint16>(fmt.constData() + 2);
-            info.format.sampleRate = int(qFromLittleEndian<quint32>(fmt.constData() + 4));
+            const quint32 rate = qFromLittleEndian<quint32>(fmt.constData() + 4);
+            info.format.sampleRate = rate <= quint32(WavFormat::kMaxSampleRate) ? int(rate) : 0;
             info.format.bitsPerSample = qFromLittleEndian<quint16>(fmt.constData() + 14);
             if (!info.format.isValid())
                 return std::nullopt;
             haveFormat = true;
-        } else if (chunk.startsWith("data")) {
-            if (!haveFormat)
+            if (!device.seek(device.pos() + size - 16 + (size & 1)))
                 return std::nullopt;
-            info.dataOffset = device.pos();
-            info.dataBytes = qMin<qint64>(size, device.size() - info.dataOffset);
-            info.dataBytes -= info.dataBytes % info.format.bytesPerFrame();
-            return info;
         } else if (!device.seek(device.pos() + size + (size & 1))) {
             return std::nullopt;
         }
-        if (size & 1)
-            device.read(1);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 
 struct WavFormat {
+    static constexpr int kMaxSampleRate = 384000;
+
     int sampleRate = 11025;
     int bitsPerSample = 8; // 8 (unsigned) or 16 (signed, little-endian)
     int channels = 1;
@@ -14,7 +16,7 @@ struct WavFormat {
     int bytesPerFrame() const { return bitsPerSample / 8 * channels; }
     int bytesPerSecond() const { return sampleRate * bytesPerFrame(); }
     bool isValid() const {
-        return sampleRate > 0 && (bitsPerSample == 8 || bitsPerSample == 16) && channels >= 1 &&
+        return sampleRate > 0 && sampleRate <= kMaxSampleRate && (bitsPerSample == 8 || bitsPerSample == 16) && channels >= 1 &&
                channels <= 2;
     }
     bool operator==(const WavFormat&) const = default;
@@ -28,8 +30,10 @@ struct WavInfo {
 };
 
 // The format and data chunk of a PCM wave file; nothing when the device holds
-// no such file. A data chunk longer than the file (a recording cut short) is
-// taken as far as the file goes.
+// no such file. Each chunk's stated size is checked against what is left of
+// the file before anything is read or skipped: a chunk before the data that
+// runs past the end is a damaged file, and a data chunk longer than the file
+// (a recording cut short) is taken as far as the file goes.
 std::optional<WavInfo> readWavInfo(QIODevice& device);
 
 // Writes a wave file into an open device: the header at begin() with the sizes

@@ -93,7 +93,9 @@ bool DbfKeyExpression::compile(const QString& text, const QList<DbfFieldLayout>&
     };
     if (m_text.isEmpty())
         return refuse(QStringLiteral("είναι κενή"), QStringLiteral("it is empty"));
-    auto expression = std::make_shared<report::Expression>(m_text);
+    // Only the functions of text, dates and numbers: a key is evaluated while
+    // its table opens, and a function that opens tables would open it again.
+    auto expression = std::make_shared<report::Expression>(m_text, report::FunctionScope::Key);
     if (!expression->isValid())
         return refuse(expression->error(), expression->error());
     m_expression = expression;

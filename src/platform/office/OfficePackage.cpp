@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 
 #include "platform/zip/ZipLibrary.h"
 
@@ -56,6 +57,35 @@ bool safeEntryName(const QString& name) {
     return true;
 }
 
+bool isEncryptedDocument(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.read(8) == QByteArray::fromHex("d0cf11e0a1b11ae1"))
+        return true;
+    file.close();
+    if (!zipapi::load())
+        return false;
+    int code = 0;
+    zip_t* zip = zipapi::fn().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!zip)
+        return false;
+    bool encrypted = false;
+    const zip_int64_t count = std::min<zip_int64_t>(zipapi::fn().zip_get_num_entries(zip, 0), Package::MaxEntries);
+    for (zip_int64_t i = 0; i < count && !encrypted; ++i) {
+        zip_stat_t stat;
+        if (zipapi::fn().zip_stat_index(zip, zip_uint64_t(i), 0, &stat) != 0)
+            continue;
+        encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+        QByteArray manifest;
+        if (!encrypted && (stat.valid & ZIP_STAT_NAME) && qstrcmp(stat.name, "META-INF/manifest.xml") == 0 &&
+            readEntry(zip, zip_uint64_t(i), qint64(1) << 20, &manifest))
+            encrypted = manifest.contains("encryption-data");
+    }
+    zipapi::fn().zip_discard(zip);
+    return encrypted;
+}
+
 bool Package::open(const QString& path, QString* error) {
     m_entries.clear();
     if (!zipapi::load()) {
@@ -93,6 +123,11 @@ bool Package::open(const QString& path, QString* error) {
         seen.insert(entry.name);
         if (entry.name.endsWith(QLatin1Char('/')))
             continue; // folder entries carry nothing
+        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+            zipapi::fn().zip_discard(zip);
+            *error = QStringLiteral("%1: entry \"%2\" is encrypted").arg(path, entry.name);
+            return false;
+        }
         entry.stored = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_STORE;
         if (!readEntry(zip, zip_uint64_t(i), std::min(MaxEntrySize, MaxTotalSize - total),
                        &entry.data)) {

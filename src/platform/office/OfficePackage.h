@@ -53,4 +53,9 @@ private:
 // True when a zip entry name stays inside the package when unpacked.
 bool safeEntryName(const QString& name);
 
+// True when the file is a document under a password: a compound file (the
+// form Office gives an encrypted .docx, .xlsx or .pptx), a zip with encrypted
+// entries, or an OpenDocument file whose manifest lists encrypted parts.
+bool isEncryptedDocument(const QString& path);
+
 } // namespace office

@@ -5,18 +5,77 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace report {
 
 namespace {
 
-Qt::Alignment alignment(const QString& text)
+// A value of a field that takes one of a few words: absent or empty gives the
+// first; a word the format does not know is refused with the field's name.
+bool definitionWord(const QJsonValue& value, const QString& where, const QStringList& words, int* out, QString* error)
 {
-    if (text == QLatin1String("right"))
-        return Qt::AlignRight;
-    if (text == QLatin1String("center"))
-        return Qt::AlignHCenter;
-    return Qt::AlignLeft;
+    const bool absent = value.isUndefined() || value.isNull() || (value.isString() && value.toString().isEmpty());
+    const int index = absent ? 0 : int(words.indexOf(value.toString())); // not a text: -1
+    if (index < 0) {
+        *error = QStringLiteral("%1: unknown value \"%2\" (one of: %3)")
+                     .arg(where, value.isString() ? value.toString() : QStringLiteral("not a text"),
+                          words.join(QStringLiteral(", ")));
+        return false;
+    }
+    *out = index;
+    return true;
+}
+
+bool alignment(const QJsonValue& value, const QString& where, Qt::Alignment* out, QString* error)
+{
+    static const QStringList words = {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("center")};
+    int index = 0;
+    if (!definitionWord(value, where + QStringLiteral(".align"), words, &index, error))
+        return false;
+    *out = index == 1 ? Qt::AlignRight : (index == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+    return true;
+}
+
+// A table's statement is one SELECT, to which the runner appends the caller's
+// condition and order: no second statement, no comment that would swallow
+// what is appended, no INTO that would make a table.
+bool singleSelect(const QString& sql, QString* why)
+{
+    QString words; // the statement outside its quoted texts and names
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = sql.indexOf(c, i + 1);
+            if (end < 0) {
+                *why = QStringLiteral("a quoted text is not closed");
+                return false;
+            }
+            words += u' ';
+            i = end; // a doubled quote ('it''s') is two quoted texts side by side
+            continue;
+        }
+        if (c == u';') {
+            *why = QStringLiteral("it holds more than one statement");
+            return false;
+        }
+        if ((c == u'-' && sql.mid(i, 2) == QLatin1String("--")) || (c == u'/' && sql.mid(i, 2) == QLatin1String("/*"))) {
+            *why = QStringLiteral("it holds a comment");
+            return false;
+        }
+        words += c.toUpper();
+    }
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"));
+    static const QRegularExpression into(QStringLiteral("\\bINTO\\b"));
+    if (!select.match(words).hasMatch()) {
+        *why = QStringLiteral("it is not a SELECT");
+        return false;
+    }
+    if (into.match(words).hasMatch()) {
+        *why = QStringLiteral("it writes INTO a table");
+        return false;
+    }
+    return true;
 }
 
 bool expression(const QJsonValue& value, const QString& where, Expression* out, QString* error)
@@ -36,7 +95,8 @@ bool lines(const QJsonArray& array, const QString& where, QList<ReportLine>* out
         if (!expression(o.value(QLatin1String("expr")), at, &line.expr, error) ||
             !expression(o.value(QLatin1String("when")), at + QStringLiteral(".when"), &line.when, error))
             return false;
-        line.align = alignment(o.value(QLatin1String("align")).toString());
+        if (!alignment(o.value(QLatin1String("align")), at, &line.align, error))
+            return false;
         line.bold = o.value(QLatin1String("bold")).toBool();
         out->append(line);
     }
@@ -64,14 +124,24 @@ bool parseDefinition(const QByteArray& json, const QString& name, ReportDefiniti
     const QJsonObject o = doc.object();
     ReportDefinition d;
     d.name = name;
-    d.landscape = o.value(QLatin1String("orientation")).toString() == QLatin1String("landscape");
+    int orientation = 0;
+    if (!definitionWord(o.value(QLatin1String("orientation")), QStringLiteral("orientation"),
+                     {QStringLiteral("portrait"), QStringLiteral("landscape")}, &orientation, error))
+        return false;
+    d.landscape = orientation == 1;
     d.fontSize = qBound(5, o.value(QLatin1String("fontSize")).toInt(9), 24);
     if (!expression(o.value(QLatin1String("title")), QStringLiteral("title"), &d.title, error))
         return false;
-    for (const QJsonValue& t : o.value(QLatin1String("tables")).toArray()) {
-        const QJsonObject to = t.toObject();
-        d.tables.append({to.value(QLatin1String("number")).toInt(1), to.value(QLatin1String("name")).toString(),
-                         to.value(QLatin1String("select")).toString()});
+    const QJsonArray tables = o.value(QLatin1String("tables")).toArray();
+    for (int i = 0; i < tables.size(); ++i) {
+        const QJsonObject to = tables[i].toObject();
+        const QString select = to.value(QLatin1String("select")).toString();
+        QString why;
+        if (!select.trimmed().isEmpty() && !singleSelect(select, &why)) {
+            *error = QStringLiteral("tables[%1].select: %2").arg(i).arg(why);
+            return false;
+        }
+        d.tables.append({to.value(QLatin1String("number")).toInt(1), to.value(QLatin1String("name")).toString(), select});
     }
     const QJsonArray columns = o.value(QLatin1String("columns")).toArray();
     for (int i = 0; i < columns.size(); ++i) {
@@ -86,7 +156,8 @@ bool parseDefinition(const QByteArray& json, const QString& name, ReportDefiniti
             return false;
         }
         column.width = qMax(1.0, width);
-        column.align = alignment(c.value(QLatin1String("align")).toString());
+        if (!alignment(c.value(QLatin1String("align")), QStringLiteral("columns[%1]").arg(i), &column.align, error))
+            return false;
         d.columns.append(column);
     }
     const QJsonObject group = o.value(QLatin1String("group")).toObject();

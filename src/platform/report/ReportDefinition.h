@@ -18,7 +18,9 @@
 // }
 //
 // A table's "select" is the report's own statement: the runner may only add
-// the caller's condition and order to it.
+// the caller's condition and order to it. It is one SELECT (no ";", no
+// comment, no INTO), else the definition is refused; so is a word that
+// "orientation" or "align" does not take (absent or empty: the first one).
 #pragma once
 
 #include <QList>

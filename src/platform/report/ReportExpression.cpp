@@ -13,7 +13,7 @@ struct ExprNode {
     QString op; // operator, name or function (upper case)
     QVariant value;
     QVector<std::shared_ptr<const ExprNode>> args;
-    int depth = 1; // levels of the tree below and including this node
+    int depth = 0; // operations below and including this node
 };
 
 namespace {
@@ -39,11 +39,11 @@ public:
             return true;
         const QChar c = m_text[m_pos];
         if (c.isDigit() || (c == QLatin1Char('.') && m_pos + 1 < m_text.size() && m_text[m_pos + 1].isDigit()))
-            return number(token);
+            return number(token, error);
         if (c == QLatin1Char('"') || c == QLatin1Char('\''))
             return string(token, error);
         if (c.isLetter() || c == QLatin1Char('_'))
-            return ident(token);
+            return ident(token, error);
         if (c == QLatin1Char('.'))
             return dotted(token, error);
         static const QStringList kOps = {QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("<>"),
@@ -64,11 +64,15 @@ public:
     }
 
 private:
-    bool number(Token* token)
+    bool number(Token* token, QString* error)
     {
         const int start = m_pos;
         while (m_pos < m_text.size() && (m_text[m_pos].isDigit() || m_text[m_pos] == QLatin1Char('.')))
             ++m_pos;
+        if (m_pos - start > kMaxLiteralLength) {
+            *error = QStringLiteral("a number at %1 is longer than %2 characters").arg(start + 1).arg(kMaxLiteralLength);
+            return false;
+        }
         token->kind = Token::Number;
         token->value = m_text.mid(start, m_pos - start).toDouble();
         return true;
@@ -81,12 +85,16 @@ private:
             *error = QStringLiteral("text not closed");
             return false;
         }
+        if (end - m_pos > kMaxLiteralLength) {
+            *error = QStringLiteral("a text at %1 is longer than %2 characters").arg(m_pos).arg(kMaxLiteralLength);
+            return false;
+        }
         token->kind = Token::String;
         token->value = m_text.mid(m_pos, end - m_pos);
         m_pos = end + 1;
         return true;
     }
-    bool ident(Token* token)
+    bool ident(Token* token, QString* error)
     {
         const int start = m_pos;
         while (m_pos < m_text.size() &&
@@ -94,6 +102,10 @@ private:
                 (m_text[m_pos] == QLatin1Char('.') && m_pos + 1 < m_text.size() && m_text[m_pos + 1].isLetter() &&
                  !wordOperatorAt(m_pos))))
             ++m_pos;
+        if (m_pos - start > kMaxLiteralLength) {
+            *error = QStringLiteral("a name at %1 is longer than %2 characters").arg(start + 1).arg(kMaxLiteralLength);
+            return false;
+        }
         token->kind = Token::Ident;
         token->text = m_text.mid(start, m_pos - start);
         const QString upper = token->text.toUpper();
@@ -137,9 +149,20 @@ private:
     int m_pos = 0;
 };
 
+// The built-in functions of text, dates and numbers: what an index key may call.
+bool isKeyFunction(const QString& name)
+{
+    static const QStringList functions = {
+        QStringLiteral("TRIM"), QStringLiteral("ALLTRIM"), QStringLiteral("LTRIM"), QStringLiteral("RTRIM"),
+        QStringLiteral("UPPER"), QStringLiteral("LOWER"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
+        QStringLiteral("SUBSTR"), QStringLiteral("LEN"), QStringLiteral("STR"), QStringLiteral("VAL"),
+        QStringLiteral("DTOC"), QStringLiteral("DTOS"), QStringLiteral("EMPTY"), QStringLiteral("IIF")};
+    return functions.contains(name);
+}
+
 class Parser {
 public:
-    explicit Parser(const QString& text) : m_lexer(text) {}
+    Parser(const QString& text, FunctionScope scope) : m_lexer(text), m_scope(scope) {}
 
     // Counts the parser's own nesting (brackets, arguments, signs); past the
     // limit it stops with a clear error instead of using up the stack.
@@ -183,6 +206,9 @@ private:
         auto node = std::make_shared<ExprNode>();
         node->kind = kind;
         node->op = op;
+        // Names and literals are no operation: an operation's depth counts the
+        // operations from it down to the leaves.
+        node->depth = kind == ExprNode::Literal || kind == ExprNode::Name ? 0 : 1;
         for (const NodePtr& arg : args)
             node->depth = qMax(node->depth, arg->depth + 1);
         node->args = std::move(args);
@@ -277,7 +303,16 @@ private:
             if (!advance())
                 return nullptr;
             QVector<NodePtr> args;
+            const QString function = token.text.toUpper();
+            if (m_scope == FunctionScope::Key && !isKeyFunction(function)) {
+                m_error = QStringLiteral("%1 is not a function an index key may use").arg(function);
+                return nullptr;
+            }
             while (!isOp(")")) {
+                if (args.size() == kMaxArguments) {
+                    m_error = QStringLiteral("%1 is given more than %2 arguments").arg(function).arg(kMaxArguments);
+                    return nullptr;
+                }
                 NodePtr arg = orExpr();
                 if (!arg)
                     return nullptr;
@@ -292,7 +327,7 @@ private:
             }
             if (!advance())
                 return nullptr;
-            return make(ExprNode::Call, token.text.toUpper(), args);
+            return make(ExprNode::Call, function, args);
         }
         if (m_error.isEmpty())
             m_error = token.kind == Token::End ? QStringLiteral("the expression ends too early")
@@ -301,9 +336,11 @@ private:
     }
 
     Lexer m_lexer;
+    FunctionScope m_scope;
     Token m_token;
     QString m_error;
-    int m_nesting = 0;
+    // The whole expression is the first level; what nests inside it counts from 1.
+    int m_nesting = -1;
 };
 
 bool isText(const QVariant& v)
@@ -465,16 +502,30 @@ private:
 
     QVariant call(const ExprNode& node)
     {
+        const QString& f = node.op;
+        if (f == QLatin1String("IIF")) {
+            // Only the branch taken is evaluated: the other may not hold for this row.
+            if (node.args.size() != 3)
+                return fail(QStringLiteral("IIF needs 3 arguments"));
+            const QVariant condition = eval(*node.args[0]);
+            if (!condition.isValid())
+                return {};
+            return eval(*node.args[condition.toBool() ? 1 : 2]);
+        }
         QVariantList a;
         for (const auto& arg : node.args) {
             a.append(eval(*arg));
             if (!a.last().isValid())
                 return {};
         }
-        const QString& f = node.op;
         const auto need = [&](int n) { return a.size() >= n; };
-        if (f == QLatin1String("IIF")) // both branches were evaluated above; the language has no side effects
-            return need(3) ? (a[0].toBool() ? a[1] : a[2]) : fail(QStringLiteral("IIF needs 3 arguments"));
+        // A registered function may take no arguments at all.
+        if (const FunctionEntry* registered = findFunction(f)) {
+            if (a.size() > registered->parameterCount)
+                return fail(QStringLiteral("%1 takes at most %2 arguments").arg(f).arg(registered->parameterCount));
+            const QVariant value = registered->function(a);
+            return isText(value) ? boundedText(value.toString()) : value;
+        }
         if (f == QLatin1String("PAGENO")) {
             bool found = false;
             const QVariant page = m_lookup ? m_lookup(QStringLiteral("PAGENO"), &found) : QVariant();
@@ -548,12 +599,6 @@ private:
             const int start = qMax(1, a[1].toInt()) - 1;
             return need(3) ? s.mid(start, qMax(0, a[2].toInt())) : s.mid(start);
         }
-        if (const FunctionEntry* registered = findFunction(f)) {
-            if (a.size() > registered->parameterCount)
-                return fail(QStringLiteral("%1 takes at most %2 arguments").arg(f).arg(registered->parameterCount));
-            const QVariant value = registered->function(a);
-            return isText(value) ? boundedText(value.toString()) : value;
-        }
         return fail(QStringLiteral("unknown function %1").arg(f));
     }
 
@@ -563,13 +608,17 @@ private:
 
 } // namespace
 
-Expression::Expression(const QString& text) : m_text(text)
+Expression::Expression(const QString& text, FunctionScope scope) : m_text(text)
 {
-    if (text.trimmed().isEmpty()) {
-        m_root = Parser(QStringLiteral("\"\"")).parse(&m_error);
+    if (text.size() > kMaxExpressionLength) {
+        m_error = QStringLiteral("the expression is longer than %1 characters").arg(kMaxExpressionLength);
         return;
     }
-    m_root = Parser(text).parse(&m_error);
+    if (text.trimmed().isEmpty()) {
+        m_root = Parser(QStringLiteral("\"\""), scope).parse(&m_error);
+        return;
+    }
+    m_root = Parser(text, scope).parse(&m_error);
 }
 
 QVariant Expression::evaluate(const Lookup& lookup, QString* error) const

@@ -15,11 +15,18 @@
 // Texts compare as in the record filters: "=" is true when the left text begins
 // with the right one, "==" needs both equal.
 //
-// Limits, each refused with a clear error rather than exhausting the stack or
-// the memory: brackets, arguments and signs nest at most kMaxNesting deep; a
-// tree has at most kMaxTreeDepth operations in a row; STR takes a width up to
-// kMaxWidth and up to kMaxDecimals decimals; a text an expression makes is at
-// most kMaxTextLength characters long.
+// Limits, each refused with a clear error rather than exhausting the stack,
+// the memory or the time: an expression is at most kMaxExpressionLength
+// characters long and a name or literal in it at most kMaxLiteralLength; a call
+// takes at most kMaxArguments arguments; brackets, arguments and signs nest at
+// most kMaxNesting deep; a tree has at most kMaxTreeDepth operations in a row;
+// STR takes a width up to kMaxWidth and up to kMaxDecimals decimals; a text an
+// expression makes is at most kMaxTextLength characters long.
+//
+// IIF evaluates its condition and then only the branch it takes. An index key
+// is parsed with FunctionScope::Key: the built-in text, date and number
+// functions only, never one the program registers (those may open tables or
+// read the database, which a key evaluated while its table opens must not).
 #pragma once
 
 #include <QString>
@@ -34,6 +41,14 @@ inline constexpr int kMaxTreeDepth = 256;
 inline constexpr int kMaxWidth = 1024;
 inline constexpr int kMaxDecimals = 15;
 inline constexpr int kMaxTextLength = 65536;
+// As long as the longest filter a report run takes; a name or a literal is
+// far shorter, so an expression's cost stays in proportion to its length.
+inline constexpr int kMaxExpressionLength = 1000000;
+inline constexpr int kMaxLiteralLength = 4096;
+inline constexpr int kMaxArguments = 64;
+
+// The functions an expression may call: every one, or those of an index key.
+enum class FunctionScope { All, Key };
 
 struct ExprNode;
 
@@ -44,7 +59,7 @@ public:
 
     Expression() = default;
     // Parses; on a syntax error isValid() is false and error() says where.
-    explicit Expression(const QString& text);
+    explicit Expression(const QString& text, FunctionScope scope = FunctionScope::All);
 
     bool isValid() const { return m_root != nullptr; }
     bool isEmpty() const { return m_text.trimmed().isEmpty(); }

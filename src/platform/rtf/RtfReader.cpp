@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QHash>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QList>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -140,6 +142,7 @@ private:
     void skipFallback();
     void pictureWord(const QString& word, int param);
     void finishPicture();
+    void pictureData();
 
     QTextDocument& m_doc;
     const QString m_in;
@@ -169,10 +172,12 @@ private:
     int m_pictureScaleX = 100, m_pictureScaleY = 100;
     QByteArray m_pictureHex;
     int m_pictureCount = 0;
+    qint64 m_picturePixels = 0; // decoded from this text
 };
 
 void Reader::run() {
     m_doc.clear();
+    rtf::forgetPictures(m_doc);
     m_cursor = QTextCursor(&m_doc);
     const qsizetype n = m_in.size();
     while (m_pos < n) {
@@ -218,6 +223,8 @@ void Reader::run() {
             }
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             ++m_pos;
+        } else if (state().destination == Destination::Picture && m_skipAfterUnicode == 0) {
+            pictureData();
         } else {
             ++m_pos;
             character(c);
@@ -340,6 +347,21 @@ void Reader::text(const QString& s) {
     default:
         break;
     }
+}
+
+// A picture's hexadecimal digits up to the next brace or backslash, read as
+// one run rather than character by character (a text may hold megabytes).
+void Reader::pictureData() {
+    const qsizetype n = m_in.size();
+    qsizetype end = m_pos;
+    while (end < n && m_in.at(end) != u'{' && m_in.at(end) != u'}' && m_in.at(end) != u'\\')
+        ++end;
+    for (qsizetype i = m_pos; i < end && m_pictureHex.size() < 2 * kMaxPictureBytes; ++i) {
+        const char16_t u = m_in.at(i).unicode();
+        if (u < 128 && isxdigit(int(u)))
+            m_pictureHex += char(u);
+    }
+    m_pos = end;
 }
 
 void Reader::character(QChar c) {
@@ -626,7 +648,17 @@ void Reader::finishPicture() {
     m_pictureHex.clear();
     if (!m_pictureKnown || data.isEmpty())
         return;
-    const QImage image = QImage::fromData(data);
+    // The size from the picture's header first: a picture that would take
+    // the text or the document past its total of pixels is left out undecoded.
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || m_picturePixels + qint64(size.width()) * size.height() > rtf::kMaxTextPicturePixels ||
+        !rtf::admitPicture(m_doc, size))
+        return;
+    m_picturePixels += qint64(size.width()) * size.height();
+    const QImage image = reader.read();
     if (image.isNull())
         return;
     // The document holds the picture as a resource of its own name; the
@@ -656,6 +688,23 @@ QString leadingTrimmedLatin1(const QByteArray& data) {
 } // namespace
 
 namespace rtf {
+
+namespace {
+const char* const kPicturePixelsProperty = "tolvarinPicturePixels";
+}
+
+bool admitPicture(QTextDocument& document, QSize size) {
+    const qint64 held = document.property(kPicturePixelsProperty).toLongLong();
+    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+    if (pixels <= 0 || held + pixels > kMaxDocumentPicturePixels)
+        return false;
+    document.setProperty(kPicturePixelsProperty, held + pixels);
+    return true;
+}
+
+void forgetPictures(QTextDocument& document) {
+    document.setProperty(kPicturePixelsProperty, QVariant());
+}
 
 bool isRtf(const QByteArray& data) {
     return leadingTrimmedLatin1(data) == QLatin1String("{\\rtf");

@@ -10,9 +10,16 @@
 // skipped: nothing in a file is ever run or fetched. Broken input never
 // crashes or hangs the reader: groups are bounded in depth, numbers clamped and
 // binary runs skipped by their stated length within the input.
+//
+// PNG and JPEG pictures are shown within a total of pixels (4 bytes each once
+// decoded): kMaxTextPicturePixels for the pictures of one text, and
+// kMaxDocumentPicturePixels for all a document holds (read from texts or put
+// in by the editor, admitPicture). Each picture's size is read from its header
+// first; one that would pass a total is left out undecoded, as metafiles are.
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 class QTextDocument;
@@ -33,5 +40,14 @@ void read(QTextDocument& document, const QString& text);
 
 // The plain text of an RTF (or plain) text: paragraphs joined by "\n".
 QString toPlainText(const QString& text);
+
+inline constexpr qint64 kMaxTextPicturePixels = 24'000'000;     // about 96 MB decoded
+inline constexpr qint64 kMaxDocumentPicturePixels = 40'000'000; // about 160 MB decoded
+
+// Counts a picture of `size` into the document's total; false (nothing
+// counted) when it would pass kMaxDocumentPicturePixels.
+bool admitPicture(QTextDocument& document, QSize size);
+// The document holds no pictures any more (its content was replaced).
+void forgetPictures(QTextDocument& document);
 
 } // namespace rtf

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
+#include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -17,60 +19,88 @@ struct SqliteHandle {
     QString error() const { return handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"); }
 };
 
-// A whole file into a new owner-only one, in the kernel where it can
-// (copy_file_range), else through a large buffer.
-bool copyWholeFile(const QString& source, const QString& target)
+// A descriptor SQLite holds on the database file `source` (any connection's
+// in this process), -1 when there is none. SQLite closes no descriptor of a
+// file while this process holds a lock on it (it keeps them until the last
+// lock goes), so under a read transaction of ours the descriptor found stays
+// open on that file. It is only read with explicit offsets, never closed.
+int sqliteDescriptorOf(const QString& source)
 {
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    // Not opened with O_TRUNC: ext4 starts writing a file out as it is closed
-    // when it was truncated to nothing (a replace-by-truncate guard), which
-    // made the backup wait for the disk where cp does not. The target is
-    // normally new and empty; one that is not is emptied first.
-    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    struct stat existing {};
-    if (::fstat(out, &existing) != 0 || (existing.st_size > 0 && ::ftruncate(out, 0) != 0)) {
-        ::close(out);
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
-    bool inKernel = true;
-    std::vector<char> buffer;
-    for (;;) {
-        ssize_t done = -1;
-        if (inKernel) {
-            done = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-            if (done < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-                inKernel = false;
-                continue;
-            }
-        } else {
-            buffer.resize(1 << 20);
-            done = ::read(in, buffer.data(), buffer.size());
-            for (ssize_t written = 0; done > 0 && written < done;) {
-                const ssize_t now = ::write(out, buffer.data() + written, size_t(done - written));
-                if (now <= 0) {
-                    done = -1;
-                    break;
-                }
-                written += now;
-            }
-        }
-        if (done <= 0) {
-            ok = done == 0;
+    struct stat file {};
+    if (::stat(QFile::encodeName(source).constData(), &file) != 0)
+        return -1;
+    DIR* descriptors = ::opendir("/proc/self/fd");
+    if (!descriptors)
+        return -1;
+    int found = -1;
+    while (const dirent* entry = ::readdir(descriptors)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end || fd == ::dirfd(descriptors))
+            continue;
+        struct stat info {};
+        const int flags = ::fcntl(int(fd), F_GETFL);
+        if (::fstat(int(fd), &info) == 0 && info.st_dev == file.st_dev && info.st_ino == file.st_ino &&
+            flags >= 0 && (flags & O_PATH) == 0 && (flags & O_ACCMODE) != O_WRONLY) {
+            found = int(fd);
             break;
         }
     }
-    // Like cp, the copy is left to the kernel to write out.
-    ok = ::close(out) == 0 && ok;
-    ::close(in);
-    return ok;
+    ::closedir(descriptors);
+    return found;
+}
+
+// Writes `amount` bytes of `data` whole.
+bool writeAll(int out, const char* data, sqlite3_int64 amount)
+{
+    while (amount > 0) {
+        const ssize_t now = ::write(out, data, std::size_t(amount));
+        if (now <= 0)
+            return false;
+        data += now;
+        amount -= now;
+    }
+    return true;
+}
+
+// The database file copied from what SQLite itself opened, never from a
+// descriptor of ours (closing one would drop every POSIX lock this process
+// holds on the file, the program's connections' included, and another
+// program could then take the write-ahead log away under them): in the
+// kernel from SQLite's descriptor (copy_file_range), else through SQLite's
+// own reads of the file (SQLITE_FCNTL_FILE_POINTER, xRead). Into a new
+// owner-only file.
+bool copyThroughSqlite(sqlite3* from, const QString& source, const QString& target)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(from, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return false;
+    const sqlite3_io_methods& io = *file->pMethods;
+    sqlite3_int64 size = 0;
+    if (io.xFileSize(file, &size) != SQLITE_OK)
+        return false;
+    // Not opened with O_TRUNC: ext4 starts writing a file out as it is closed
+    // when it was truncated to nothing (a replace-by-truncate guard). The
+    // target is normally new and empty; one that is not is emptied first.
+    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (out < 0)
+        return false;
+    struct stat existing {};
+    bool ok = ::fstat(out, &existing) == 0 && (existing.st_size == 0 || ::ftruncate(out, 0) == 0);
+    loff_t offset = 0;
+    if (const int sqliteFd = ok ? sqliteDescriptorOf(source) : -1; sqliteFd >= 0)
+        while (offset < size)
+            if (::copy_file_range(sqliteFd, &offset, out, nullptr, std::size_t(size - offset), 0) <= 0)
+                break; // the rest through SQLite's reads below
+    std::vector<char> buffer;
+    while (ok && offset < size) {
+        const int amount = int(std::min<sqlite3_int64>(8 << 20, size - offset));
+        buffer.resize(std::size_t(amount));
+        ok = io.xRead(file, buffer.data(), amount, offset) == SQLITE_OK && writeAll(out, buffer.data(), amount);
+        offset += amount;
+    }
+    return ::close(out) == 0 && ok;
 }
 
 // The file itself, copied while a read transaction keeps it unchanged: in
@@ -98,7 +128,7 @@ bool copyQuietFile(sqlite3* from, const QString& source, const QString& target, 
         return false;
     bool copied = false;
     if (!wal || QFileInfo(source + QStringLiteral("-wal")).size() == 0) {
-        copied = copyWholeFile(source, target);
+        copied = copyThroughSqlite(from, source, target);
         if (!copied)
             *error = QStringLiteral("the database file could not be copied");
     }

@@ -9,19 +9,19 @@ void FakeTelephonyLine::sendState(int state, int callHandle, int param1, int par
         connectedCalls[callHandle] = true;
     else if (state == TelephonyState::Disconnected || state == TelephonyState::Dropped)
         connectedCalls.remove(callHandle);
-    Q_EMIT callState(state, param1, param2, callHandle);
+    Q_EMIT ONCALLSTATE(state, param1, param2, callHandle);
 }
 
 void FakeTelephonyLine::sendCallerId(int callHandle, const QString& number, const QString& name) {
-    Q_EMIT callerId(0, number, name, callHandle);
+    Q_EMIT ONCALLERID(0, number, name, callHandle);
 }
 
 void FakeTelephonyLine::sendCalledId(int callHandle, const QString& number, const QString& name) {
-    Q_EMIT calledId(0, number, name, callHandle);
+    Q_EMIT ONCALLEDID(0, number, name, callHandle);
 }
 
 void FakeTelephonyLine::sendBeforeDisconnect(int callHandle) {
-    Q_EMIT beforeDisconnect(callHandle);
+    Q_EMIT ONBEFOREDISCONNECT(callHandle);
 }
 
 void FakeTelephonyLine::ring(int callHandle, int answerReference, const QString& number, const QString& name) {
@@ -35,11 +35,11 @@ void FakeTelephonyLine::endCall(int callHandle) {
     sendState(TelephonyState::Disconnected, callHandle);
 }
 
-void FakeTelephonyLine::setMediaMode(int mode) {
+void FakeTelephonyLine::MEDIAMODE(int mode) {
     log << QStringLiteral("media %1").arg(mode);
 }
 
-int FakeTelephonyLine::lineActive(int deviceId, bool open) {
+int FakeTelephonyLine::LINEACTIVE(int deviceId, bool open) {
     log << QStringLiteral("%1 %2").arg(open ? QStringLiteral("open") : QStringLiteral("close")).arg(deviceId);
     const int code = codes.value(open ? QStringLiteral("open") : QStringLiteral("close"));
     if (code == 0)
@@ -47,32 +47,32 @@ int FakeTelephonyLine::lineActive(int deviceId, bool open) {
     return code;
 }
 
-int FakeTelephonyLine::dialNumber(const QString& text, int deviceId) {
+int FakeTelephonyLine::DIALNUMBER(const QString& text, int deviceId) {
     log << QStringLiteral("dial %1 on %2").arg(text).arg(deviceId);
     return codes.value(QStringLiteral("dial"));
 }
 
-int FakeTelephonyLine::answer(int answerReference) {
+int FakeTelephonyLine::ANSWER(int answerReference) {
     log << QStringLiteral("answer %1").arg(answerReference);
     return codes.value(QStringLiteral("answer"));
 }
 
-int FakeTelephonyLine::generateDtmfDigits(const QString& keys) {
+int FakeTelephonyLine::GENERATEDTMFDIGITS(const QString& keys) {
     log << QStringLiteral("tone %1 on %2").arg(keys).arg(m_callHandle);
     return codes.value(QStringLiteral("tone"));
 }
 
-int FakeTelephonyLine::auxDevSetState(int state) {
+int FakeTelephonyLine::AUXDEVSETSTATE(int state) {
     log << QStringLiteral("auxiliary %1").arg(state);
     return codes.value(QStringLiteral("auxiliary"));
 }
 
-int FakeTelephonyLine::handsetSetState(int state) {
+int FakeTelephonyLine::HANDSETSETSTATE(int state) {
     log << QStringLiteral("handset %1").arg(state);
     return codes.value(QStringLiteral("handset"));
 }
 
-QString FakeTelephonyLine::errorMessage(int code) {
+QString FakeTelephonyLine::GETERRORMSG(int code) {
     return messages.value(code, QStringLiteral("code %1").arg(code));
 }
 
@@ -81,7 +81,7 @@ int FakeTelephonyLine::act(const QString& operation) {
     return codes.value(operation);
 }
 
-int FakeTelephonyVoice::rec(int device, const QString& waveFile) {
+int FakeTelephonyVoice::REC(int device, const QString& waveFile) {
     log << QStringLiteral("rec %1 %2").arg(device).arg(waveFile);
     if (recCode != 0)
         return recCode;
@@ -89,7 +89,7 @@ int FakeTelephonyVoice::rec(int device, const QString& waveFile) {
     return 0;
 }
 
-int FakeTelephonyVoice::recStop() {
+int FakeTelephonyVoice::RECSTOP() {
     if (m_file.isEmpty())
         return 0;
     log << QStringLiteral("stop %1").arg(m_file);
@@ -144,12 +144,12 @@ void useFakeTelephony() {
         [] {
             auto line = std::make_unique<FakeTelephonyLine>();
             fakeLine() = line.get();
-            return std::unique_ptr<TelephonyLine>(std::move(line));
+            return std::unique_ptr<VELTOTAPIPHONE>(std::move(line));
         },
         [] {
             auto voice = std::make_unique<FakeTelephonyVoice>();
             fakeVoice() = voice.get();
-            return std::unique_ptr<TelephonyVoice>(std::move(voice));
+            return std::unique_ptr<VELTOTAPIVOICE>(std::move(voice));
         });
 }
 

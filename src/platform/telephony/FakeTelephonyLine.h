@@ -8,12 +8,12 @@
 #include <QHash>
 #include <QStringList>
 
-#include "platform/telephony/TelephonyLine.h"
+#include "platform/telephony/TapiControls.h"
 
-class FakeTelephonyLine : public TelephonyLine {
+class FakeTelephonyLine : public VELTOTAPIPHONE {
     Q_OBJECT
 public:
-    explicit FakeTelephonyLine(QObject* parent = nullptr) : TelephonyLine(parent) {}
+    explicit FakeTelephonyLine(QObject* parent = nullptr) : VELTOTAPIPHONE(parent) {}
 
     // --- what the line answers
     QStringList names;                 // line i's name; missing or empty: no usable line
@@ -39,36 +39,36 @@ public:
     // The line's end of a call: before-disconnect, then disconnected.
     void endCall(int callHandle);
 
-    void setMediaMode(int mode) override;
-    int lineActive(int deviceId, bool open) override;
-    qint64 lineCaps(int deviceId) override { return caps.value(deviceId); }
-    int numberOfLines() override { return int(names.size()); }
-    QString lineName(int lineIndex) override { return names.value(lineIndex); }
-    int dialNumber(const QString& text, int deviceId) override;
-    int answer(int answerReference) override;
-    bool isCallConnected(int callHandle) override { return connectedCalls.value(callHandle); }
-    void setCallHandle(int callHandle) override { m_callHandle = callHandle; }
-    int callHandle() const override { return m_callHandle; }
-    int hold() override { return act(QStringLiteral("hold")); }
-    int unhold() override { return act(QStringLiteral("unhold")); }
-    int hangup() override { return act(QStringLiteral("hangup")); }
-    int generateDtmfDigits(const QString& keys) override;
-    int auxDevSetState(int state) override;
-    int handsetSetState(int state) override;
-    QString errorMessage(int code) override;
+    void MEDIAMODE(int mode) override;
+    int LINEACTIVE(int deviceId, bool open) override;
+    qint64 GETLINECAPS(int deviceId) override { return caps.value(deviceId); }
+    int NUMBEROFLINES() override { return int(names.size()); }
+    QString GETLINENAME(int lineIndex) override { return names.value(lineIndex); }
+    int DIALNUMBER(const QString& text, int deviceId) override;
+    int ANSWER(int answerReference) override;
+    bool ISCALLCONNECTED(int callHandle) override { return connectedCalls.value(callHandle); }
+    void CALLHANDLE(int callHandle) override { m_callHandle = callHandle; }
+    int CALLHANDLE() const override { return m_callHandle; }
+    int HOLD() override { return act(QStringLiteral("hold")); }
+    int UNHOLD() override { return act(QStringLiteral("unhold")); }
+    int HANGUP() override { return act(QStringLiteral("hangup")); }
+    int GENERATEDTMFDIGITS(const QString& keys) override;
+    int AUXDEVSETSTATE(int state) override;
+    int HANDSETSETSTATE(int state) override;
+    QString GETERRORMSG(int code) override;
 
 private:
     int act(const QString& operation);
     int m_callHandle = 0;
 };
 
-class FakeTelephonyVoice : public TelephonyVoice {
+class FakeTelephonyVoice : public VELTOTAPIVOICE {
     Q_OBJECT
 public:
-    explicit FakeTelephonyVoice(QObject* parent = nullptr) : TelephonyVoice(parent) {}
+    explicit FakeTelephonyVoice(QObject* parent = nullptr) : VELTOTAPIVOICE(parent) {}
 
-    int rec(int device, const QString& waveFile) override;
-    int recStop() override;
+    int REC(int device, const QString& waveFile) override;
+    int RECSTOP() override;
     bool isRecording() const override { return !m_file.isEmpty(); }
 
     QStringList log; // "rec -1 <file>", "stop <file>"

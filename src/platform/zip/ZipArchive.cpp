@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstdio>
 
 #include "platform/zip/ZipLibrary.h"
 
@@ -237,6 +238,37 @@ qint64 ZipArchive::entryCompressedSize(int index) const
     return qint64(st.comp_size);
 }
 
+namespace {
+
+// Makes `folder` and records each level it made, outermost first.
+bool makeExtractFolder(const QString& folder, QStringList* made)
+{
+    QStringList missing;
+    for (QString at = QDir::cleanPath(folder); !QFileInfo::exists(at); at = QFileInfo(at).path()) {
+        missing.prepend(at);
+        if (QFileInfo(at).path() == at)
+            break;
+    }
+    if (!QDir().mkpath(folder))
+        return false;
+    *made += missing;
+    return true;
+}
+
+// A new hidden file beside `target`, which it replaces once written.
+bool openExtractPart(const QString& target, QFile* file)
+{
+    const QFileInfo info(target);
+    for (int n = 0; n < 1000; ++n) {
+        file->setFileName(info.dir().filePath(QStringLiteral(".%1.part%2").arg(info.fileName()).arg(n)));
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int ZipArchive::extract(const QString& mask)
 {
     if (!m_zip || m_writing)
@@ -253,11 +285,21 @@ int ZipArchive::extract(const QString& mask)
     const qint64 limit =
         qMin(extractLimit, qMax(ratioAllowance, qint64(maxRatio * double(qMax<qint64>(archiveSize, 1)))));
     qint64 written = 0;
-    QStringList made;
-    const auto tooLarge = [&]() {
-        for (const QString& file : made)
-            QFile::remove(file);
-        return fail(TooLarge, QStringLiteral("the archive would write more than %1 bytes").arg(limit));
+    // Each entry is written to a hidden file beside its place and takes that
+    // place only when every entry is out: an extraction that fails on a later
+    // entry leaves no file of its own behind, nor a file there before changed.
+    struct Part {
+        QString written;
+        QString target;
+    };
+    QList<Part> parts;
+    QStringList madeFolders;
+    const auto undo = [&](int code, const QString& text) {
+        for (const Part& part : parts)
+            QFile::remove(part.written);
+        for (auto folder = madeFolders.crbegin(); folder != madeFolders.crend(); ++folder)
+            QDir().rmdir(*folder);
+        return fail(code, text);
     };
     for (int i = 0; i < names.size(); ++i) {
         const QString& name = names.at(i);
@@ -267,22 +309,22 @@ int ZipArchive::extract(const QString& mask)
         zipapi::fn().zip_stat_init(&stat);
         if (zipapi::fn().zip_stat_index(m_zip, zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
             written + qint64(stat.size) > limit)
-            return tooLarge();
+            return undo(TooLarge, QStringLiteral("the archive would write more than %1 bytes").arg(limit));
         const QString out = target.filePath(preservePaths ? name : QFileInfo(name).fileName());
-        if (!QDir().mkpath(QFileInfo(out).absolutePath()))
-            return fail(ExtractFailed, QStringLiteral("folder not created for ") + out);
+        if (!makeExtractFolder(QFileInfo(out).absolutePath(), &madeFolders))
+            return undo(ExtractFailed, QStringLiteral("folder not created for ") + out);
         zip_file_t* in = password.isEmpty()
                              ? zipapi::fn().zip_fopen_index(m_zip, zip_uint64_t(i), 0)
                              : zipapi::fn().zip_fopen_index_encrypted(m_zip, zip_uint64_t(i), 0, password.toUtf8().constData());
         if (!in) {
             const int code = zipapi::fn().zip_error_code_zip(zipapi::fn().zip_get_error(m_zip));
-            return fail(code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD ? WrongPassword : ExtractFailed,
+            return undo(code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD ? WrongPassword : ExtractFailed,
                         zipErrorText(m_zip) + QStringLiteral(": ") + name);
         }
-        QFile file(out);
-        bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QFile file;
+        bool ok = openExtractPart(out, &file);
         if (ok)
-            made << out;
+            parts.append({file.fileName(), out});
         char buffer[1 << 16];
         zip_int64_t read = 0;
         bool over = false;
@@ -298,17 +340,24 @@ int ZipArchive::extract(const QString& mask)
         if (read < 0)
             ok = false;
         zipapi::fn().zip_fclose(in);
+        ok = file.flush() && ok;
         file.close();
         if (over)
-            return tooLarge();
+            return undo(TooLarge, QStringLiteral("the archive would write more than %1 bytes").arg(limit));
         if (!ok) {
-            file.remove();
             const int code = zipapi::fn().zip_error_code_zip(zipapi::fn().zip_get_error(m_zip));
-            return fail(code == ZIP_ER_WRONGPASSWD ? WrongPassword : ExtractFailed,
+            return undo(code == ZIP_ER_WRONGPASSWD ? WrongPassword : ExtractFailed,
                         QStringLiteral("entry not extracted: ") + name);
         }
         if (progress)
             progress(name, int((i + 1) * 100 / names.size()));
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (std::rename(QFile::encodeName(parts[i].written).constData(),
+                        QFile::encodeName(parts[i].target).constData()) != 0) {
+            parts.remove(0, i); // those before are in place
+            return undo(ExtractFailed, QStringLiteral("entry not put in place: ") + parts.first().target);
+        }
     }
     return 0;
 }

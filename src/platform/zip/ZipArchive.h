@@ -1,8 +1,10 @@
 // Zip archives over libzip: create with a comment, add files by masks (with an
 // optional AES-256 password), open, extract by mask into a folder, progress
 // reports. Entries whose names hold ".." or start at the root are refused on
-// extraction, and extraction stops (removing what it wrote) beyond a total
-// size and a size-to-archive ratio. Error codes: 0 success, negative values below.
+// extraction, and extraction stops beyond a total size and a size-to-archive
+// ratio. An extraction that fails leaves nothing of its own: each entry is
+// written beside its place and put there only when every entry is out, and
+// the folders it made are removed again. Error codes: 0 success, negative values below.
 #pragma once
 
 #include <QDateTime>

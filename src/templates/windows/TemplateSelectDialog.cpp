@@ -55,11 +55,13 @@ SPLITPARAMSDOCTMPL::SPLITPARAMSDOCTMPL() {
             text = VELTOSQLMEMOCLEAR(text);
         return text.trimmed().isEmpty() ? QStringLiteral(" ") : QStringLiteral("...");
     };
-    ALISTCOLS = {{english("Κωδικός", "Code"), QStringLiteral("BaCode"), 7},
+    // The code column holds a template's whole code ("01.01.001") and a margin.
+    const int codeWidth = templateCodeLengths().last() + 2;
+    ALISTCOLS = {{english("Κωδικός", "Code"), QStringLiteral("BaCode"), codeWidth},
                  {english("Ονομασία", "Description"), QStringLiteral("BaName"), 35},
                  {QStringLiteral(" "), notes, 2},
                  {english("Αρχείο", "File"), QStringLiteral("BaFile"), 10}};
-    AVIEWCOLS = {{english("Κωδικός", "Code"), QStringLiteral("BaCode"), 7},
+    AVIEWCOLS = {{english("Κωδικός", "Code"), QStringLiteral("BaCode"), codeWidth},
                  {english("Ονομασία", "Description"), QStringLiteral("BaName"), 35}};
     SONLISTDOUBLECLICKMETHOD = QStringLiteral("ONLISTDOUBLECLICK");
     SONTREEDOUBLECLICKMETHOD = QStringLiteral("ONTREEDOUBLECLICK");

@@ -149,6 +149,16 @@ TEST_P(DbfMaintenance, AnotherWorkstationHoldingATableStopsTheWork) {
     EXPECT_EQ(VELTOCREATEALLINDEXES(nullptr), 1);
 }
 
+// A data file that is missing is held by nobody: the check does not say
+// that a user is working on the files.
+TEST_P(DbfMaintenance, AMissingDataFileIsNoUsersWork) {
+    fillPractice();
+    ASSERT_TRUE(QFile::remove(path("AJENDA")));
+    const int shown = int(testenv::shownModals().size());
+    EXPECT_TRUE(VELTOCHECKUSERACTIVITY());
+    EXPECT_EQ(testenv::shownModals().size(), shown);
+}
+
 TEST_P(DbfMaintenance, ADataFileUnlikeItsEntryIsNeverReportedAsIndexed) {
     fillPractice();
     // The appointments file lacks the time that its first key reads.

@@ -1,7 +1,9 @@
 // The telephone line and its voice (wave) device as the telephony windows use
-// them: a line control that opens a line device, dials, answers, holds and
-// hangs up calls, sends tones and reports each call's progress as events, and
-// a voice control that records a call's audio into a wave file.
+// them: the line control VELTOTAPIPHONE opens a line device, dials, answers,
+// holds and hangs up calls, sends tones and reports each call's progress as
+// events (ONCALLSTATE, ONCALLERID, ...: the handler's PHONEON... operations
+// take them), and the voice control VELTOTAPIVOICE records a call's audio into
+// a wave file. VELTOTAPIPHONEINIT and VELTOTAPIVOICEINIT make them.
 //
 // Error codes are 0 on success. Call states, capability bits and the device
 // states are the values below. A backend is made by the installed factory;
@@ -47,65 +49,65 @@ inline constexpr qint64 HandsetSwitchable = 65536;
 inline constexpr int TelephonyDeviceOff = 0;
 inline constexpr int TelephonyDeviceOn = 3;
 
-class TelephonyLine : public QObject {
+class VELTOTAPIPHONE : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    ~TelephonyLine() override = default;
+    ~VELTOTAPIPHONE() override = default;
 
-    virtual void setMediaMode(int mode) = 0;
+    virtual void MEDIAMODE(int mode) = 0;
     // Opens (open true) or closes the line of a device.
-    virtual int lineActive(int deviceId, bool open) = 0;
+    virtual int LINEACTIVE(int deviceId, bool open) = 0;
     // The device's capability bits; 0 when it reports none.
-    virtual qint64 lineCaps(int deviceId) = 0;
-    virtual int numberOfLines() = 0;
+    virtual qint64 GETLINECAPS(int deviceId) = 0;
+    virtual int NUMBEROFLINES() = 0;
     // The line's name; empty for no usable line.
-    virtual QString lineName(int lineIndex) = 0;
+    virtual QString GETLINENAME(int lineIndex) = 0;
     // Starts dialling; the call's progress arrives as events.
-    virtual int dialNumber(const QString& text, int deviceId) = 0;
-    virtual int answer(int answerReference) = 0;
-    virtual bool isCallConnected(int callHandle) = 0;
+    virtual int DIALNUMBER(const QString& text, int deviceId) = 0;
+    virtual int ANSWER(int answerReference) = 0;
+    virtual bool ISCALLCONNECTED(int callHandle) = 0;
     // The call that the next hold, unhold, hang-up or tone acts on.
-    virtual void setCallHandle(int callHandle) = 0;
-    virtual int callHandle() const = 0;
-    virtual int hold() = 0;
-    virtual int unhold() = 0;
-    virtual int hangup() = 0;
-    virtual int generateDtmfDigits(const QString& keys) = 0;
-    virtual int auxDevSetState(int state) = 0;
-    virtual int handsetSetState(int state) = 0;
+    virtual void CALLHANDLE(int callHandle) = 0;
+    virtual int CALLHANDLE() const = 0;
+    virtual int HOLD() = 0;
+    virtual int UNHOLD() = 0;
+    virtual int HANGUP() = 0;
+    virtual int GENERATEDTMFDIGITS(const QString& keys) = 0;
+    virtual int AUXDEVSETSTATE(int state) = 0;
+    virtual int HANDSETSETSTATE(int state) = 0;
     // The text of an error or state code.
-    virtual QString errorMessage(int code) = 0;
+    virtual QString GETERRORMSG(int code) = 0;
 
 Q_SIGNALS:
-    void callState(int state, int param1, int param2, int callHandle);
-    void callerId(int error, const QString& callerId, const QString& callerName, int callHandle);
-    void calledId(int error, const QString& calledId, const QString& name, int callHandle);
-    void beforeDisconnect(int callHandle);
-    void lineState(int state);
-    void tapiEvent(int value1, int value2, int value3, int value4, int value5);
-    void handsetChanged();
+    void ONCALLSTATE(int state, int param1, int param2, int callHandle);
+    void ONCALLERID(int error, const QString& callerId, const QString& callerName, int callHandle);
+    void ONCALLEDID(int error, const QString& calledId, const QString& name, int callHandle);
+    void ONBEFOREDISCONNECT(int callHandle);
+    void ONLINESTATE(int state);
+    void ONTAPIEVENT(int value1, int value2, int value3, int value4, int value5);
+    void ONHANDSETCHANGED();
 };
 
-class TelephonyVoice : public QObject {
+class VELTOTAPIVOICE : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    ~TelephonyVoice() override = default;
+    ~VELTOTAPIVOICE() override = default;
 
     // Starts recording the call's audio into a wave file the caller created
     // (and owns); device -1 is the line's own wave device.
-    virtual int rec(int device, const QString& waveFile) = 0;
+    virtual int REC(int device, const QString& waveFile) = 0;
     // Ends the recording and closes its file.
-    virtual int recStop() = 0;
+    virtual int RECSTOP() = 0;
     virtual bool isRecording() const = 0;
 };
 
-using TelephonyLineFactory = std::function<std::unique_ptr<TelephonyLine>()>;
-using TelephonyVoiceFactory = std::function<std::unique_ptr<TelephonyVoice>()>;
+using TelephonyLineFactory = std::function<std::unique_ptr<VELTOTAPIPHONE>()>;
+using TelephonyVoiceFactory = std::function<std::unique_ptr<VELTOTAPIVOICE>()>;
 
 // A new line or voice control of the installed backend; nothing without one.
-std::unique_ptr<TelephonyLine> createTelephonyLine();
-std::unique_ptr<TelephonyVoice> createTelephonyVoice();
+std::unique_ptr<VELTOTAPIPHONE> VELTOTAPIPHONEINIT();
+std::unique_ptr<VELTOTAPIVOICE> VELTOTAPIVOICEINIT();
 // Installs a backend (an empty factory: none).
 void setTelephonyBackend(TelephonyLineFactory line, TelephonyVoiceFactory voice);

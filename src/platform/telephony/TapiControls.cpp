@@ -1,4 +1,4 @@
-#include "platform/telephony/TelephonyLine.h"
+#include "platform/telephony/TapiControls.h"
 
 namespace {
 
@@ -14,11 +14,11 @@ TelephonyVoiceFactory& voiceFactory() {
 
 } // namespace
 
-std::unique_ptr<TelephonyLine> createTelephonyLine() {
+std::unique_ptr<VELTOTAPIPHONE> VELTOTAPIPHONEINIT() {
     return lineFactory() ? lineFactory()() : nullptr;
 }
 
-std::unique_ptr<TelephonyVoice> createTelephonyVoice() {
+std::unique_ptr<VELTOTAPIVOICE> VELTOTAPIVOICEINIT() {
     return voiceFactory() ? voiceFactory()() : nullptr;
 }
 

@@ -1,0 +1,59 @@
+// Opens the query tool over the practice's database, so a person can use it
+// on a screen: no menu of this edition opens it. Run it with the same user
+// data source the program uses (scripts/run makes it, for SQLite or a
+// PostgreSQL server), after the program has started once. On SQLite the
+// administrator at the tool's gate is the practice's first doctor (ΙΑΤΡΟΣ-1
+// in a new practice), as if logged in; on PostgreSQL the data source's role.
+//
+//   query-window [--data-source NAME]
+#include <QApplication>
+#include <cstdio>
+
+#include "core/ApplicationControl.h"
+#include "core/GreekQtTexts.h"
+#include "core/ModalRunner.h"
+#include "maintenance/QueryAnalyzerDialog.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SchemaRunner.h"
+#include "sql/SqlConnection.h"
+
+namespace {
+
+class ToolApplication : public ApplicationControl {
+public:
+    explicit ToolApplication(qint64 doctor) : m_doctor(doctor) { setApplicationControl(this); }
+    void QUIT() override { QApplication::quit(); }
+    bool quitRequested() const override { return false; }
+    qint64 currentDoctorId() const override { return m_doctor; }
+
+private:
+    qint64 m_doctor;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    installGreekQtTexts();
+    const QStringList arguments = app.arguments().mid(1);
+    const int sourceAt = arguments.indexOf(QStringLiteral("--data-source"));
+    const QString source = sourceAt >= 0 ? arguments.value(sourceAt + 1) : QStringLiteral("TOLVARIN");
+
+    ScopedAppSqlConnection connection(source);
+    if (!connection.isOpen()) {
+        std::fprintf(stderr, "the data source %s cannot be opened\n", qPrintable(source));
+        return 1;
+    }
+    if (!upgradeSchema(*appSqlConnection()).ok) {
+        std::fprintf(stderr, "the database cannot be brought to the program's level\n");
+        return 1;
+    }
+    const qint64 firstDoctor =
+        odbc::firstValue(*appSqlConnection(), QStringLiteral("SELECT MIN(BaId) FROM Doctor")).toLongLong();
+    appSqlConnection()->finishImplicit(true);
+    ToolApplication application(firstDoctor);
+    DDVELTOSQLQUERYANALYZER dialog;
+    runModal(dialog);
+    return 0;
+}

@@ -1,0 +1,178 @@
+// Opens the SMS windows over the practice's database so a person can try them
+// on a screen: no menu, popup or settings dialog of this edition offers them.
+// A main window holds the SMS sub-menu as it is built (its commands open the
+// send dialog, the log, the preset texts, the help and the provider's page),
+// a menu of the windows no menu of the sub-menu names (the SMS settings, the
+// first doctor's SMS rights, the bulk dialogs, the reports, the account test
+// tool) and a phone field with the phone popup. Run it with the same user data
+// source the program uses, after the program has started once, as the first
+// doctor (the practice's administrator).
+//
+//   sms-window [--data-source NAME] [send|log|presets|settings|rights|bulk|reports]
+//       the optional word opens that window at once
+#include <QApplication>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+#include "app/StartupScreens.h"
+#include "core/AppSettings.h"
+#include "core/ApplicationControl.h"
+#include "core/FileFunctions.h"
+#include "core/Globals.h"
+#include "core/GreekQtTexts.h"
+#include "core/ModalRunner.h"
+#include "core/SystemFunctions.h"
+#include "lookup/LookupArrays.h"
+#include "sms/SmsAccountTest.h"
+#include "sms/SmsBulkDialogs.h"
+#include "sms/SmsLogReports.h"
+#include "sms/SmsLogWindows.h"
+#include "sms/SmsMenus.h"
+#include "sms/SmsPresetTexts.h"
+#include "sms/SmsSendDialog.h"
+#include "sms/SmsSettings.h"
+#include "sms/SmsSettingsDialog.h"
+#include "sms/SmsStatus.h"
+#include "sms/SmsUserDialogs.h"
+#include "sql/SchemaRunner.h"
+#include "sql/SqlConnection.h"
+
+namespace {
+
+class ToolApplication : public QObject, public ApplicationControl {
+    Q_OBJECT
+public:
+    ToolApplication() { setApplicationControl(this); }
+    void QUIT() override { QApplication::quit(); }
+    bool quitRequested() const override { return false; }
+    qint64 currentDoctorId() const override { return 1; }
+};
+
+// The owner of the SMS sub-menu: its commands, as the main window carries them out.
+class SmsToolShell : public QMainWindow {
+    Q_OBJECT
+public:
+    SmsToolShell() {
+        setWindowTitle(QStringLiteral("Tolvarin - SMS"));
+        auto* body = new QWidget(this);
+        auto* layout = new QVBoxLayout(body);
+        auto* phoneRow = new QFormLayout;
+        m_phone = new QLineEdit(body);
+        m_phone->setObjectName(QStringLiteral("PHONE"));
+        m_phone->setText(QStringLiteral("6944123456"));
+        smsAttachPhonePopup(
+            m_phone, [] { return QStringLiteral("ΑΣΘΕΝΗΣ ΔΟΚΙΜΗΣ"); }, [] { return qint64(0); });
+        phoneRow->addRow(QStringLiteral("Τηλέφωνο (δεξί κλικ):"), m_phone);
+        layout->addLayout(phoneRow);
+        m_area = new QMdiArea(body);
+        layout->addWidget(m_area, 1);
+        setCentralWidget(body);
+
+        m_smsMenu = new VELTOMENUSMS(this);
+        QMenu* sms = m_smsMenu->QMENU();
+        sms->setTitle(QStringLiteral("SMS"));
+        menuBar()->addMenu(sms);
+        QMenu* more = menuBar()->addMenu(QStringLiteral("Παράθυρα SMS"));
+        more->addAction(QStringLiteral("Παράμετροι SMS"), this, [this] { OPENSMSGENERALSETTINGS(this); });
+        more->addAction(QStringLiteral("Δικαιώματα SMS του ΙΑΤΡΟΣ-1"), this,
+                        [this] { OPENSMSDOCTORRIGHTS(this, 1, QStringLiteral("ΙΑΤΡΟΣ-1")); });
+        more->addAction(QStringLiteral("Μαζική αποστολή: κείμενο"), this, [this] {
+            VELTOSMSBULKTEXTDIALOG dialog(this);
+            runModal(dialog);
+        });
+        more->addAction(QStringLiteral("Μαζική αποστολή: ελεύθερο κείμενο"), this, [this] {
+            VELTOSMSBULKFREETEXTDIALOG dialog(this);
+            runModal(dialog);
+        });
+        more->addAction(QStringLiteral("Μαζική αποστολή: επιβεβαίωση"), this, [this] {
+            VELTOSMSBULKVERIFYDIALOG dialog(this);
+            runModal(dialog);
+        });
+        more->addAction(QStringLiteral("Εκτυπώσεις SMS Log"), this, [this] { ::OPENSMSLOGREPORTS(m_area); });
+        more->addAction(QStringLiteral("Δοκιμή Σύνδεσης"), this, [this] { OPENSMSVELTOCHECK(); });
+        more->addSeparator();
+        more->addAction(QStringLiteral("Εξοδος"), this, &QWidget::close);
+    }
+
+    Q_INVOKABLE void OPENSMSSEND() { ::OPENSMSSEND(this); }
+    Q_INVOKABLE void OPENSMSLOG() { ::OPENSMSLOG(m_area); }
+    Q_INVOKABLE void OPENSMSCOM() { ::OPENSMSCOM(m_area); }
+    Q_INVOKABLE void OPENSMSHELP() { SHOWVERSIONCONTROL(true, QStringLiteral("SMS.Rtf"), true); }
+    Q_INVOKABLE void OPENSMSLOGIN() {
+        const QString page = smsPracticeSettings().userPage.trimmed();
+        if (!page.isEmpty())
+            VELTOOPENWEB(page);
+    }
+    Q_INVOKABLE void OPENSMSVELTOCHECK() { ::OPENSMSVELTOCHECK(this, VELTOGETAPPLICATIONNAME); }
+    Q_INVOKABLE void OPENSMSVELTOCLIENTS() { ::OPENSMSVELTOCLIENTS(this, VELTOGETAPPLICATIONNAME); }
+
+    void open(const QString& what) {
+        const QMap<QString, std::function<void()>> windows{
+            {QStringLiteral("send"), [this] { OPENSMSSEND(); }},
+            {QStringLiteral("log"), [this] { OPENSMSLOG(); }},
+            {QStringLiteral("presets"), [this] { OPENSMSCOM(); }},
+            {QStringLiteral("settings"), [this] { OPENSMSGENERALSETTINGS(this); }},
+            {QStringLiteral("rights"), [this] { OPENSMSDOCTORRIGHTS(this, 1, QStringLiteral("ΙΑΤΡΟΣ-1")); }},
+            {QStringLiteral("bulk"),
+             [this] {
+                 VELTOSMSBULKTEXTDIALOG dialog(this);
+                 runModal(dialog);
+             }},
+            {QStringLiteral("reports"), [this] { ::OPENSMSLOGREPORTS(m_area); }},
+        };
+        if (const auto window = windows.value(what))
+            window();
+    }
+
+private:
+    VELTOMENUSMS* m_smsMenu = nullptr;
+    QMdiArea* m_area = nullptr;
+    QLineEdit* m_phone = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    installGreekQtTexts();
+    SETGREEKFORMAT();
+    const QStringList arguments = app.arguments().mid(1);
+    const int sourceAt = arguments.indexOf(QStringLiteral("--data-source"));
+    const QString source = sourceAt >= 0 ? arguments.value(sourceAt + 1) : QStringLiteral("TOLVARIN");
+    QString window;
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (i == sourceAt || i == sourceAt + 1)
+            continue;
+        window = arguments.at(i);
+    }
+
+    ScopedAppSqlConnection connection(source);
+    if (!connection.isOpen() || !upgradeSchema(*appSqlConnection()).ok) {
+        std::fprintf(stderr, "sms-window: the data source %s cannot be opened (start the program once first)\n",
+                     qPrintable(source));
+        return 1;
+    }
+    AppSettings.applicationId = 14;
+    AppSettings.fullAccess = true;
+    AppCurrentUserId = 1;
+    LOADARRAYS();
+    LOADMSSTATUSARRAY();
+    ToolApplication application;
+
+    SmsToolShell shell;
+    shell.resize(1200, 860);
+    shell.show();
+    AppShellWindow = &shell;
+    if (!window.isEmpty())
+        QTimer::singleShot(0, &shell, [&shell, window] { shell.open(window); });
+    return app.exec();
+}
+
+#include "sms-window.moc"
