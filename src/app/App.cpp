@@ -11,6 +11,7 @@
 #include "app/DoctorLogin.h"
 #include "app/LoginDialog.h"
 #include "app/RunningCopy.h"
+#include "app/SecretKeyCheck.h"
 #include "app/ShellWindow.h"
 #include "app/StartupScreens.h"
 #include "core/AppSettings.h"
@@ -256,6 +257,9 @@ int APP::run()
     }
     if (loggedIn) {
         m_shell->UPDATESTATUSBARTEXT();
+        // A damaged workstation key is told before anything reads a password.
+        traceStartupStep("checkWorkstationKey");
+        checkWorkstationKey(m_shell.get());
         traceStartupStep("VELTOONLINEUPDATEDETECTATSTART");
         if (VELTOONLINEUPDATEDETECTATSTART(m_shell.get(), arguments)) {
             AppShellWindow = nullptr;

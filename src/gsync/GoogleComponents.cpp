@@ -28,7 +28,8 @@ QString replyError(const GoogleReply& reply) {
 // --- calendar -----------------------------------------------------------------
 
 VELTOGOOGLEINTEGRATORCALENDAR::VELTOGOOGLEINTEGRATORCALENDAR(GoogleEndpoints endpoints)
-    : m_endpoints(std::move(endpoints)), m_client(std::make_unique<GoogleCalendarClient>(m_endpoints, QString())) {}
+    : m_endpoints(std::move(endpoints)), m_client(std::make_unique<GoogleCalendarClient>(m_endpoints, QString())),
+      m_trail(m_endpoints.maxListPages) {}
 
 VELTOGOOGLEINTEGRATORCALENDAR::~VELTOGOOGLEINTEGRATORCALENDAR() = default;
 
@@ -55,6 +56,9 @@ bool VELTOGOOGLEINTEGRATORCALENDAR::ListCalendars() {
 
 bool VELTOGOOGLEINTEGRATORCALENDAR::ListEvents() {
     m_client->setAccessToken(Authorization);
+    // A listing from its first page starts a new trail of page tokens.
+    if (m_marker.isEmpty())
+        m_trail.reset();
     GoogleCalendarClient::EventPage page;
     const GoogleReply reply = m_client->listEvents(calendar(), m_query, m_marker, &page);
     m_page.clear();
@@ -62,6 +66,11 @@ bool VELTOGOOGLEINTEGRATORCALENDAR::ListEvents() {
     if (!reply.ok) {
         m_marker.clear();
         return fail(reply);
+    }
+    QString why;
+    if (!page.nextPageToken.isEmpty() && !m_trail.follow(page.nextPageToken, &why)) {
+        m_marker.clear();
+        return fail(googleapi::refused(why));
     }
     m_page = page.events;
     m_marker = page.nextPageToken;

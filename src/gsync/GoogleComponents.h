@@ -49,7 +49,9 @@ public:
         m_query.removeAllQueryItems(name);
         m_query.addQueryItem(name, value);
     }
-    // Lists the page after the one listed last (the first after a marker-less page).
+    // Lists the page after the one listed last (the first after a marker-less
+    // page). A listing whose page token comes again, or that passes the
+    // endpoints' page bound, fails there.
     bool ListEvents();
     int EventCount() const { return int(m_page.size()); }
     QString EventMarker() const { return m_marker; }
@@ -123,6 +125,7 @@ private:
     QUrlQuery m_query;
     QList<QJsonObject> m_page;
     QString m_marker;
+    googleapi::PageTrail m_trail; // the page tokens of the listing under way
     int m_index = -1;
     QJsonObject m_event;      // the current event as last read or written
     QJsonObject m_changes;    // fields set since, for the next write

@@ -121,7 +121,18 @@ bool VELTOGOOGLEMAPSAPI::fetch(const QString& url)
     request.userAgent = "Google Maps API";
     request.timeoutMs = 20000;
     request.connectTimeoutMs = 10000;
+    request.maxBodyBytes = kGeocodingMaxReplyBytes;
     const HttpResponse response = HttpClient::performResponsive(request);
+    if (response.tooLarge) {
+        MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")),
+               greekOrEnglish(QStringLiteral("Η απάντηση της υπηρεσίας γεωγραφικών συντεταγμένων ξεπερνά τα %1 KB "
+                                             "και δεν διαβάστηκε"),
+                              QStringLiteral("The answer of the geocoding service is larger than %1 KB and was not "
+                                             "read"))
+                   .arg(kGeocodingMaxReplyBytes / 1024),
+               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+        return false;
+    }
     if (response.completed && !response.ok()) {
         m_httpStatus = int(response.status);
         MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")),

@@ -20,6 +20,9 @@ class VELTOARRAYSERVER;
 inline const char* const GEOCODING_ADDRESS_VALUE = "GeocodingAddress";
 inline const char* const GEOCODING_ADDRESS_DEFAULT = "https://maps.googleapis.com/maps/api/geocode/xml?";
 
+// The most a geocoding answer may hold; a longer one is refused as it arrives.
+inline constexpr qint64 kGeocodingMaxReplyBytes = 512 * 1024;
+
 class VELTOGOOGLEMAPSAPI {
 public:
     VELTOGOOGLEMAPSAPI();

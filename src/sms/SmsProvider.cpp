@@ -1,6 +1,8 @@
 #include "sms/SmsProvider.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <cmath>
 
 #include "controls/DateTimeFunctions.h"
 #include "core/Glt.h"
@@ -26,8 +28,9 @@ public:
         request.timeoutMs = settings.timeoutMs;
         request.connectTimeoutMs = settings.connectTimeoutMs;
         request.caFile = settings.caFile;
+        request.maxBodyBytes = SMS_MAX_REPLY_BYTES;
         const HttpResponse response = HttpClient::performResponsive(request);
-        return {response.completed, response.status, response.body, response.timedOut};
+        return {response.completed, response.status, response.body, response.timedOut, response.tooLarge};
     }
 };
 
@@ -97,16 +100,29 @@ QByteArray providerUrl(const char* path, const QByteArray& query)
     return base.toEncoded() + path + '?' + query;
 }
 
-QByteArray providerFetch(const QByteArray& url, const char* what)
+struct ProviderAnswer {
+    QByteArray body;
+    bool tooLarge = false;
+};
+
+ProviderAnswer providerFetch(const QByteArray& url, const char* what)
 {
     if (url.isEmpty())
         return {};
     const SmsHttpReply reply = smsTransport().get(url, providerAgent(what));
+    if (reply.tooLarge || reply.body.size() > SMS_MAX_REPLY_BYTES)
+        return {QByteArray(), true};
     // A refused or failed request reads as no answer; a status other than 2xx
     // carries no provider reply either.
     if (!reply.completed || reply.status < 200 || reply.status >= 300)
         return {};
-    return reply.body;
+    return {reply.body, false};
+}
+
+QString sendHeader()
+{
+    return greekOrEnglish(QStringLiteral("Υπήρξε πρόβλημα με την αποστολή του μηνύματος"),
+                          QStringLiteral("An error occured during the attempt to send the message"));
 }
 
 } // namespace
@@ -143,19 +159,38 @@ void setSmsProviderSettingsOverride(const std::optional<SmsProviderSettings>& se
 
 SmsSendReply parseSmsSendReply(const QByteArray& body)
 {
-    const QString reply = QString::fromUtf8(body);
+    const QString reply = QString::fromUtf8(body.left(SMS_MAX_REPLY_BYTES));
     SmsSendReply parsed;
     // The reply's own status, never an "OK;" found beside an error marker.
-    parsed.accepted = reply.trimmed().startsWith(QLatin1String("OK;")) && !replyHasErrorMarker(reply);
-    if (!parsed.accepted)
+    if (!reply.trimmed().startsWith(QLatin1String("OK;")) || replyHasErrorMarker(reply))
         return parsed;
     qsizetype end = -1;
-    parsed.messageId = replyLabelValue(reply, QStringLiteral("Message id"), &end).trimmed().toLongLong();
+    static const QRegularExpression idDigits(QStringLiteral("^[0-9]{1,11}$"));
+    const QString idText = replyLabelValue(reply, QStringLiteral("Message id"), &end).trimmed();
+    const qint64 messageId = idDigits.match(idText).hasMatch() ? idText.toLongLong() : 0;
+    QString statusText;
     if (end >= 0) {
         const qsizetype next = reply.indexOf(QLatin1Char(';'), end + 1);
-        parsed.statusText = next < 0 ? reply.mid(end + 1) : reply.mid(end + 1, next - end - 1);
+        statusText = next < 0 ? reply.mid(end + 1) : reply.mid(end + 1, next - end - 1);
     }
-    parsed.cost = replyLabelValue(reply, QStringLiteral("Cost")).trimmed().toDouble();
+    bool costRead = false;
+    const double cost = replyLabelValue(reply, QStringLiteral("Cost")).trimmed().toDouble(&costRead);
+    if (messageId <= 0 || messageId > SMS_MAX_MESSAGE_ID)
+        parsed.problem = greekOrEnglish(QStringLiteral("ο πάροχος απάντησε OK χωρίς έγκυρο αριθμό μηνύματος"),
+                                        QStringLiteral("the provider answered OK without a valid message id"));
+    else if (!costRead || !std::isfinite(cost) || cost < 0 || cost > SMS_MAX_COST)
+        parsed.problem = greekOrEnglish(QStringLiteral("ο πάροχος απάντησε OK χωρίς έγκυρο κόστος"),
+                                        QStringLiteral("the provider answered OK without a valid cost"));
+    else if (statusText.size() > SMS_MAX_STATUS_TEXT)
+        parsed.problem = greekOrEnglish(QStringLiteral("η κατάσταση που έδωσε ο πάροχος ξεπερνά τους %1 χαρακτήρες"),
+                                        QStringLiteral("the status the provider gave is longer than %1 characters"))
+                             .arg(SMS_MAX_STATUS_TEXT);
+    if (!parsed.problem.isEmpty())
+        return parsed;
+    parsed.accepted = true;
+    parsed.messageId = messageId;
+    parsed.statusText = statusText;
+    parsed.cost = cost == 0 ? 0 : cost; // no negative zero
     return parsed;
 }
 
@@ -183,7 +218,7 @@ double parseSmsCreditsReply(const QByteArray& body)
                                            : reply.mid(colon + 1, semicolon - colon - 1);
     bool ok = false;
     const double credits = number.trimmed().toDouble(&ok);
-    return ok ? credits : SMS_CREDITS_UNREADABLE;
+    return ok && std::isfinite(credits) ? credits : SMS_CREDITS_UNREADABLE;
 }
 
 QByteArray smsSendUrl(const QString& user, const QString& password, const QString& originator,
@@ -211,8 +246,7 @@ QString VELTOSMSGETERRORDESCR(const QByteArray& body)
 {
     const QString reply = QString::fromUtf8(body);
     const QString site = smsProviderSettings().siteName;
-    const QString header = greekOrEnglish(QStringLiteral("Υπήρξε πρόβλημα με την αποστολή του μηνύματος"),
-                                          QStringLiteral("An error occured during the attempt to send the message"));
+    const QString header = sendHeader();
     const QString texts[6][2] = {
         {QStringLiteral("ERA01 : Δεν είναι ενεργή η πρόσβαση API ή λανθασμένα στοιχεία πρόσβασης"),
          QStringLiteral("ERA01 : Inactive API access or wrong access information")},
@@ -253,8 +287,8 @@ bool VELTOSMSSEND(const QString& user, const QString& password, const QString& o
     messageId = 0;
     statusText.clear();
     cost = 0;
-    const QByteArray reply = providerFetch(smsSendUrl(user, password, originator, phone, text), "Send Sms");
-    const SmsSendReply parsed = parseSmsSendReply(reply);
+    const ProviderAnswer reply = providerFetch(smsSendUrl(user, password, originator, phone, text), "Send Sms");
+    const SmsSendReply parsed = parseSmsSendReply(reply.body);
     if (parsed.accepted) {
         messageId = parsed.messageId;
         statusText = parsed.statusText;
@@ -264,7 +298,24 @@ bool VELTOSMSSEND(const QString& user, const QString& password, const QString& o
     if (showError) {
         if (stopBusy)
             stopBusy();
-        MSGBOX(providerCaution(), VELTOSMSGETERRORDESCR(reply), QStringLiteral("*"), QStringLiteral("O"), 1, true);
+        QString message;
+        if (reply.tooLarge)
+            message = sendHeader() + CR + CR +
+                      greekOrEnglish(QStringLiteral("Η απάντηση του παρόχου ξεπερνά τα %1 KB και δεν διαβάστηκε."),
+                                     QStringLiteral("The provider's reply is larger than %1 KB and was not read."))
+                          .arg(SMS_MAX_REPLY_BYTES / 1024);
+        else if (!parsed.problem.isEmpty())
+            // The provider said OK: the message may have left all the same.
+            message = sendHeader() + CR + CR + greekOrEnglish(QStringLiteral("Η απάντηση του παρόχου δεν είναι έγκυρη: "),
+                                                              QStringLiteral("The provider's reply is not valid: ")) +
+                      parsed.problem + QLatin1Char('.') + CR + CR +
+                      greekOrEnglish(QStringLiteral("Το μήνυμα ίσως στάλθηκε: ελέγξτε τον λογαριασμό σας στον πάροχο "
+                                                    "πριν το στείλετε ξανά."),
+                                     QStringLiteral("The message may have been sent: check your account with the "
+                                                    "provider before sending it again."));
+        else
+            message = VELTOSMSGETERRORDESCR(reply.body);
+        MSGBOX(providerCaution(), message, QStringLiteral("*"), QStringLiteral("O"), 1, true);
     }
     return false;
 }
@@ -289,7 +340,7 @@ void smsAdjustDeliveryTime(const QDate& sendDate, const QString& sendTime, QDate
 
 SmsDeliveryReply smsDeliveryReport(const QString& user, const QString& password, qint64 messageId)
 {
-    return parseSmsDeliveryReply(providerFetch(smsDeliveryUrl(user, password, messageId), "Get Delivery Report"));
+    return parseSmsDeliveryReply(providerFetch(smsDeliveryUrl(user, password, messageId), "Get Delivery Report").body);
 }
 
 int VELTOSMSGETREPORTSTATUSID(const QString& user, const QString& password, qint64 messageId,
@@ -318,7 +369,7 @@ int VELTOSMSGETREPORTSTATUSID(const QString& user, const QString& password, qint
 
 double VELTOSMSGETAVAILABLECREDITS(const QString& user, const QString& password)
 {
-    return parseSmsCreditsReply(providerFetch(smsCreditsUrl(user, password), "Get Available Credits"));
+    return parseSmsCreditsReply(providerFetch(smsCreditsUrl(user, password), "Get Available Credits").body);
 }
 
 QString VELTOSMSGETREPORTSTATUSMESSAGE(int code)

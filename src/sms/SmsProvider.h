@@ -27,7 +27,12 @@ struct SmsHttpReply {
     long status = 0;
     QByteArray body;
     bool timedOut = false;
+    bool tooLarge = false; // refused as it passed SMS_MAX_REPLY_BYTES; no body
 };
+
+// The provider's replies are a line of text: anything longer is refused as
+// it arrives, never kept whole.
+inline constexpr qint64 SMS_MAX_REPLY_BYTES = 16 * 1024;
 
 class SmsTransport {
 public:
@@ -63,12 +68,22 @@ inline constexpr int SMS_DELIVERY_HOURS_OFFSET = 10;
 inline constexpr int SMS_DELIVERY_CLOCK_TOLERANCE_MINUTES = 30;
 inline constexpr double SMS_TEST_COST = 1;
 
+// What an accepted send must carry: a message id of at most 11 digits above
+// 0, a cost that is a finite number from 0 to the log's largest, and a status
+// text of at most SMS_MAX_STATUS_TEXT characters.
+inline constexpr qint64 SMS_MAX_MESSAGE_ID = 99999999999LL;
+inline constexpr double SMS_MAX_COST = 999999.99;
+inline constexpr int SMS_MAX_STATUS_TEXT = 100;
+
 // The parsed replies.
 struct SmsSendReply {
     bool accepted = false;
     qint64 messageId = 0;
     QString statusText;
     double cost = 0;
+    // Why an "OK;" reply was not taken (its fields break the rules above),
+    // in the user's language; empty otherwise.
+    QString problem;
 };
 struct SmsDeliveryReply {
     bool readable = false;

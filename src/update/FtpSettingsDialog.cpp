@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 #include "controls/EscControls.h"
@@ -31,6 +32,7 @@ QString GETFTPSETTINGSFIELDNAMES(int siteId, const QString& key)
         {QStringLiteral("ADDR"), QStringLiteral("FTPAddr")}, {QStringLiteral("USER"), QStringLiteral("FTPUser")},
         {QStringLiteral("PASS"), QStringLiteral("FTPPass")}, {QStringLiteral("PORT"), QStringLiteral("FTPPort")},
         {QStringLiteral("UDIR"), QStringLiteral("FTPUDir")}, {QStringLiteral("ACTIVE"), QStringLiteral("FTPActive")},
+        {QStringLiteral("PLAIN"), QStringLiteral("FTPPlain")},
     };
     for (const auto& [name, column] : columns)
         if (name == key)
@@ -44,10 +46,14 @@ QString ftpPasswordSecretName(const QString& table, int siteId)
 }
 
 bool CHECKFTPCONNECTIONSETTINGS(QWidget* owner, const QString& address, const QString& user,
-                                const QString& password, int port, bool activeMode)
+                                const QString& password, int port, bool activeMode, bool allowPlain,
+                                QString* why)
 {
     VELTOFTP ftp(owner, port, false);
+    ftp.allowPlainFtp = allowPlain;
     const bool connected = ftp.ConnectRemote(address.trimmed(), user.trimmed(), password.trimmed(), activeMode);
+    if (why)
+        *why = connected ? QString() : ftp.GETERRORINFO().trimmed();
     ftp.CloseRemote();
     return connected;
 }
@@ -67,6 +73,13 @@ DDFTPSETTINGS::DDFTPSETTINGS(QWidget* owner, const QVariantList& extra) : VELTOD
     bind("CANCELBUTTON", &DDFTPSETTINGS::CANCELBUTTON);
     bind("TESTBUTTON", &DDFTPSETTINGS::TESTBUTTON);
     DialogResource::control<QPushButton>(this, QStringLiteral("OKBUTTON"))->setDefault(true);
+    // The warning stands beside the switch while it is ticked.
+    auto* warning = static_cast<QLabel*>(plainWarning());
+    QPalette palette = warning->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+    warning->setPalette(palette);
+    connect(plain(), &QCheckBox::toggled, warning, &QWidget::setVisible);
+    warning->setVisible(false);
     POSTINIT();
 }
 
@@ -83,6 +96,16 @@ RIGHTSLE* DDFTPSETTINGS::port() const
 QCheckBox* DDFTPSETTINGS::active() const
 {
     return DialogResource::control<QCheckBox>(const_cast<DDFTPSETTINGS*>(this), QStringLiteral("CHECKACTIVE"));
+}
+
+QCheckBox* DDFTPSETTINGS::plain() const
+{
+    return DialogResource::control<QCheckBox>(const_cast<DDFTPSETTINGS*>(this), QStringLiteral("CHECKPLAIN"));
+}
+
+QWidget* DDFTPSETTINGS::plainWarning() const
+{
+    return DialogResource::control<QLabel>(const_cast<DDFTPSETTINGS*>(this), QStringLiteral("PLAINWARNING"));
 }
 
 void DDFTPSETTINGS::POSTINIT()
@@ -106,6 +129,7 @@ void DDFTPSETTINGS::SETUP()
     CFIELD_FTPPORT = GETFTPSETTINGSFIELDNAMES(NSITEID, QStringLiteral("PORT"));
     CFIELD_FTPUDIR = GETFTPSETTINGSFIELDNAMES(NSITEID, QStringLiteral("UDIR"));
     CFIELD_FTPACTIVE = GETFTPSETTINGSFIELDNAMES(NSITEID, QStringLiteral("ACTIVE"));
+    CFIELD_FTPPLAIN = GETFTPSETTINGSFIELDNAMES(NSITEID, QStringLiteral("PLAIN"));
     if (NSITEID > 0)
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + CSITENAME);
 }
@@ -119,6 +143,10 @@ void DDFTPSETTINGS::VELTOTRANSLATE()
         ->setTitle(QStringLiteral("Connection Settings"));
     DialogResource::control<QLabel>(this, QStringLiteral("TXTADDRESS"))->setText(QStringLiteral("Address"));
     DialogResource::control<QLabel>(this, QStringLiteral("FIXEDTEXT5"))->setText(QStringLiteral("Empty for Passive Mode"));
+    plain()->setText(QStringLiteral("Plain FTP without encryption (for a server without TLS)"));
+    static_cast<QLabel*>(plainWarning())
+        ->setText(QStringLiteral("Caution: with plain FTP the password and the files cross the network without "
+                                 "encryption, and anyone on the way can read them."));
     DialogResource::control<QPushButton>(this, QStringLiteral("TESTBUTTON"))->setText(QStringLiteral("Test"));
     DialogResource::control<QPushButton>(this, QStringLiteral("CANCELBUTTON"))->setText(QStringLiteral("Cancel"));
 }
@@ -128,10 +156,11 @@ void DDFTPSETTINGS::LOADSETTINGS()
     QString address, user, folder;
     int portNumber = 0;
     bool activeMode = false;
+    bool plainFtp = false;
     if (m_knownTable && AppSettings.sqlStorage) {
-        SQLSelect select(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE ID = ?")
+        SQLSelect select(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE ID = ?")
                              .arg(CFIELD_FTPADDR, CFIELD_FTPUSER, CFIELD_FTPPORT, CFIELD_FTPUDIR, CFIELD_FTPACTIVE,
-                                  STABLE),
+                                  CFIELD_FTPPLAIN, STABLE),
                          nullptr, {kFtpSettingsRow});
         if (select.VELTOSQLEXECUTE() && !select.Eof()) {
             address = select.GETSQLDATA(1, QString()).toString();
@@ -139,6 +168,7 @@ void DDFTPSETTINGS::LOADSETTINGS()
             portNumber = select.GETSQLDATA(3, 0).toInt();
             folder = select.GETSQLDATA(4, QString()).toString();
             activeMode = select.GETSQLDATA(5, 0).toInt() != 0;
+            plainFtp = select.GETSQLDATA(6, 0).toInt() != 0;
         }
     }
     edit("ADDRESS")->setText(address.trimmed());
@@ -148,18 +178,21 @@ void DDFTPSETTINGS::LOADSETTINGS()
     port()->setControlValue(portNumber == 0 ? 21 : portNumber);
     edit("UPLOADDIR")->setText(folder.trimmed());
     active()->setChecked(activeMode);
+    plain()->setChecked(plainFtp);
 }
 
 bool DDFTPSETTINGS::SAVESETTINGS()
 {
     bool saved = false;
     if (m_knownTable && AppSettings.sqlStorage) {
-        SQLStatement update(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ? WHERE ID = ?")
-                                .arg(STABLE, CFIELD_FTPADDR, CFIELD_FTPUSER, CFIELD_FTPPORT, CFIELD_FTPUDIR,
-                                     CFIELD_FTPACTIVE),
-                            nullptr,
-                            {edit("ADDRESS")->text(), edit("USERNAME")->text(), port()->controlValue().toInt(),
-                             edit("UPLOADDIR")->text(), active()->isChecked() ? 1 : 0, kFtpSettingsRow});
+        SQLStatement update(
+            QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ? WHERE ID = ?")
+                .arg(STABLE, CFIELD_FTPADDR, CFIELD_FTPUSER, CFIELD_FTPPORT, CFIELD_FTPUDIR, CFIELD_FTPACTIVE,
+                     CFIELD_FTPPLAIN),
+            nullptr,
+            {edit("ADDRESS")->text(), edit("USERNAME")->text(), port()->controlValue().toInt(),
+             edit("UPLOADDIR")->text(), active()->isChecked() ? 1 : 0, plain()->isChecked() ? 1 : 0,
+             kFtpSettingsRow});
         saved = update.VELTOSQLEXECUTE() && update.NumSuccessfulRows() > 0;
         if (saved && !secretstore::write(ftpPasswordSecretName(STABLE, NSITEID), edit("PASSWORD")->text()))
             saved = false;
@@ -191,10 +224,11 @@ void DDFTPSETTINGS::CANCELBUTTON()
 void DDFTPSETTINGS::TESTBUTTON()
 {
     setCursor(Qt::WaitCursor);
-    const bool connected = CHECKFTPCONNECTIONSETTINGS(this, edit("ADDRESS")->text().trimmed(),
-                                                      edit("USERNAME")->text().trimmed(),
-                                                      edit("PASSWORD")->text().trimmed(),
-                                                      port()->controlValue().toInt(), active()->isChecked());
+    QString why;
+    const bool connected = CHECKFTPCONNECTIONSETTINGS(
+        this, edit("ADDRESS")->text().trimmed(), edit("USERNAME")->text().trimmed(),
+        edit("PASSWORD")->text().trimmed(), port()->controlValue().toInt(), active()->isChecked(),
+        plain()->isChecked(), &why);
     unsetCursor();
     if (connected)
         MSGBOX(greekOrEnglish(QStringLiteral("Πληροφορία"), QStringLiteral("Information")),
@@ -204,6 +238,7 @@ void DDFTPSETTINGS::TESTBUTTON()
     else
         MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")),
                greekOrEnglish(QStringLiteral("Δεν έγινε σύνδεση με τον FTP Server"),
-                              QStringLiteral("The connection with the FTP Server was not established")),
+                              QStringLiteral("The connection with the FTP Server was not established")) +
+                   (why.isEmpty() ? QString() : CR + CR + why),
                QStringLiteral("*"));
 }

@@ -1,8 +1,12 @@
 // DDFTPSETTINGS: one set of FTP connection settings (server address, user,
-// password, port, upload folder, active mode) kept in the first row of a
-// settings table, several numbered sets side by side; Test tries a connection
-// with what is typed. The password is never written to the table: each
-// workstation keeps it sealed in its own secret store.
+// password, port, upload folder, active mode, plain FTP) kept in the first
+// row of a settings table, several numbered sets side by side; Test tries a
+// connection with what is typed. The password is never written to the table:
+// each workstation keeps it sealed in its own secret store.
+//
+// The log-in goes over TLS; plain FTP is the administrator's choice for a
+// server that cannot speak TLS, off until ticked, and the dialog warns there
+// that the password then crosses the network in clear.
 //
 // Opened with {table name, set number, set name}; the table must be one of
 // the program's settings tables.
@@ -16,12 +20,15 @@ class QCheckBox;
 class QLineEdit;
 class RIGHTSLE;
 
-// The column of a set: "ADDR", "USER", "PASS", "PORT", "UDIR" or "ACTIVE"
-// ("FTPAddr" for set 0, "FTPAddr3" for set 3); empty for any other key.
+// The column of a set: "ADDR", "USER", "PASS", "PORT", "UDIR", "ACTIVE" or
+// "PLAIN" ("FTPAddr" for set 0, "FTPAddr3" for set 3); empty for any other key.
 QString GETFTPSETTINGSFIELDNAMES(int siteId, const QString& key);
-// Tries a connection (passive, or active when asked) and closes it at once.
+// Tries a connection (passive, or active when asked; over TLS unless plain
+// FTP is allowed) and closes it at once. `why` takes the error text of a
+// failed try.
 bool CHECKFTPCONNECTIONSETTINGS(QWidget* owner, const QString& address, const QString& user,
-                                const QString& password, int port, bool activeMode = false);
+                                const QString& password, int port, bool activeMode = false,
+                                bool allowPlain = false, QString* why = nullptr);
 // The secret-store name of a set's password.
 QString ftpPasswordSecretName(const QString& table, int siteId);
 
@@ -50,10 +57,14 @@ public:
     QString CFIELD_FTPPORT;
     QString CFIELD_FTPUDIR;
     QString CFIELD_FTPACTIVE;
+    QString CFIELD_FTPPLAIN;
 
     QLineEdit* edit(const char* name) const;
     RIGHTSLE* port() const;
     QCheckBox* active() const;
+    QCheckBox* plain() const;
+    // The warning that stands beside a ticked plain-FTP switch.
+    QWidget* plainWarning() const;
 
 private:
     QVariantList m_extra;

@@ -9,7 +9,8 @@
 //
 // Detect stage (that copy): the program folder must be free (no program of
 // this computer runs from it), the archive and its signed manifest are
-// downloaded, the signature and the SHA-256 checked, the archive unpacked
+// downloaded (the signed manifest first, which bounds the archive's
+// download by its size), the signature and the SHA-256 checked, the archive unpacked
 // into a staging folder beside the program folder and checked (the installer
 // archive too when the new build records another installer version); then,
 // in the SQL storage, the database is backed up and the new build's schema
@@ -144,7 +145,11 @@ private:
     // A step's state on the dialog's row, when there is a dialog.
     template <class... Args> void report(void (DLGONLINEUPDATE::*step)(Args...), Args... values);
     void closeWait();
-    bool download(const QString& file, bool installer);
+    // The signed manifest of `file`, checked for `build` (-1: any), then the
+    // archive up to the manifest's size; a failure leaves none of the three.
+    bool download(const QString& file, int build, bool installer);
+    // The box and log line of an archive whose signature or manifest is refused.
+    void refuseSigned(const QString& path, bool installer, const QString& reason);
     bool verifyAndUnpack(const QString& file, int build, bool installer);
     void dropStaging();
     QString m_password; // the update account's, in memory only

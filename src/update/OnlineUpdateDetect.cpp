@@ -36,6 +36,11 @@ void detectBox(const QString& text, const char* icon, const QString& title = QSt
     MSGBOX(title.isEmpty() ? updateCaution() : title, text, QString::fromLatin1(icon), QStringLiteral("O"), 1, true);
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 QString withoutSlash(const QString& folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
 }
@@ -167,26 +172,61 @@ void VELTOONLINEUPDATE::dropStaging() {
         QDir(CWORKINGFOLDER_UPDATING).removeRecursively();
 }
 
-bool VELTOONLINEUPDATE::download(const QString& file, bool installer) {
-    // The archive, then its manifest and the manifest's signature.
-    const QStringList names{file, file + QLatin1String(updatepackage::kManifestSuffix),
-                            file + QLatin1String(updatepackage::kSignatureSuffix)};
+void VELTOONLINEUPDATE::refuseSigned(const QString& path, bool installer, const QString& reason) {
+    detectBox((installer ? updateText("Το άνοιγμα του installer zip αρχείου ", "Opening installer zip file ")
+                         : updateText("Το άνοιγμα του update zip αρχείου ", "Opening update zip file ")) +
+                  path + updateText(" απέτυχε", " failed") + kUpdateCrLf + kUpdateCrLf +
+                  updateText("Το αρχείο δεν φέρει έγκυρη υπογραφή του κατασκευαστή ή έχει αλλοιωθεί: ",
+                             "The file does not carry a valid signature of the maker or has been altered: ") +
+                  reason,
+              "*", updateText("Προσοχή", "Warning"));
+    log((installer ? QStringLiteral("Verifying installer zip file ") : QStringLiteral("Verifying update zip file ")) +
+        path + QStringLiteral(" FAILED: ") + reason);
+}
+
+bool VELTOONLINEUPDATE::download(const QString& file, int build, bool installer) {
+    // The signed manifest first: only a manifest the maker signed for this
+    // archive lets the archive come, and no more of it than the manifest's size.
+    const QString archive = CUPDATEFOLDERPATH + file;
+    const QString manifestName = file + QLatin1String(updatepackage::kManifestSuffix);
+    const QString signatureName = file + QLatin1String(updatepackage::kSignatureSuffix);
+    for (const QString& name : {file, manifestName, signatureName})
+        QFile::remove(CUPDATEFOLDERPATH + name);
     bool result = true;
     QString error;
+    QString refusal;
     if (ODIALOG)
         ODIALOG->SHOWHIDEPROGRESS(true);
-    for (const QString& name : names) {
-        QFile::remove(CUPDATEFOLDERPATH + name);
-        result = OFTP->FTPDOWNLOADFILE(name, CFTPFOLDER, CUPDATEFOLDERPATH);
-        if (!result) {
-            error = OFTP->GETERRORINFO();
-            break;
+    QByteArray manifest;
+    QByteArray signature;
+    OFTP->maxDownloadBytes = updatepackage::kMaxManifestBytes;
+    result = OFTP->FTPDOWNLOADFILE_TOVARIABLE(manifestName, CFTPFOLDER, manifest) &&
+             OFTP->FTPDOWNLOADFILE_TOVARIABLE(signatureName, CFTPFOLDER, signature);
+    if (!result) {
+        error = OFTP->GETERRORINFO();
+    } else {
+        const QByteArray key = VELTOGETSTRREGISTRYVALUE(QString::fromLatin1(UPDATE_PUBLIC_KEY_VALUE)).toUtf8();
+        const std::optional<updatepackage::Manifest> checked =
+            updatepackage::verifyManifest(manifest, signature, key, file, build, &refusal);
+        result = checked.has_value();
+        if (result) {
+            OFTP->maxDownloadBytes = checked->size;
+            result = OFTP->FTPDOWNLOADFILE(file, CFTPFOLDER, CUPDATEFOLDERPATH) &&
+                     writeFile(CUPDATEFOLDERPATH + manifestName, manifest) &&
+                     writeFile(CUPDATEFOLDERPATH + signatureName, signature);
+            if (!result)
+                error = OFTP->GETERRORINFO();
         }
     }
+    OFTP->maxDownloadBytes = -1;
     if (ODIALOG)
         ODIALOG->SHOWHIDEPROGRESS(false);
     LUSERBREAK = !AppContinue;
     AppContinue = true;
+    // Nothing half-fetched stays behind.
+    if (!result)
+        for (const QString& name : {file, manifestName, signatureName})
+            QFile::remove(CUPDATEFOLDERPATH + name);
     const QString what = installer ? QStringLiteral("Downloading installer file ") : QStringLiteral("Downloading file ");
     if (!result && LUSERBREAK) {
         log(what + file + QStringLiteral(" interrupted by the user "));
@@ -195,6 +235,8 @@ bool VELTOONLINEUPDATE::download(const QString& file, bool installer) {
                             : updateText("Το κατέβασμα της αναβάθμισης ", "Downloading update ") + file +
                                   updateText(" διακόπηκε από τον χρήστη", " interrupted by the user"),
                   "!");
+    } else if (!result && !refusal.isEmpty()) {
+        refuseSigned(archive, installer, refusal);
     } else if (!result) {
         log(what + file + QStringLiteral(" FAILED"));
         log(error.trimmed());
@@ -213,7 +255,7 @@ bool VELTOONLINEUPDATE::DETECT_PROGRAM_DOWNLOAD() {
     report(&DLGONLINEUPDATE::UPDATE_STEP_PROGRAM_DOWNLOAD, 0);
     bool result = updatepackage::safeName(file) && FTP_CONNECT();
     if (result)
-        result = download(file, false);
+        result = download(file, NVERSION_UPDATE, false);
     FTP_DISCONNECT();
     report(&DLGONLINEUPDATE::UPDATE_STEP_PROGRAM_DOWNLOAD, result ? 1 : 2);
     if (result && !QFileInfo::exists(CUPDATEFOLDERPATH + file)) {
@@ -237,15 +279,7 @@ bool VELTOONLINEUPDATE::verifyAndUnpack(const QString& file, int build, bool ins
                                            readAll(path + QLatin1String(updatepackage::kSignatureSuffix)), key,
                                            file, build, &reason);
     if (!ok) {
-        detectBox((installer ? updateText("Το άνοιγμα του installer zip αρχείου ", "Opening installer zip file ")
-                             : updateText("Το άνοιγμα του update zip αρχείου ", "Opening update zip file ")) +
-                      path + updateText(" απέτυχε", " failed") + kUpdateCrLf + kUpdateCrLf +
-                      updateText("Το αρχείο δεν φέρει έγκυρη υπογραφή του κατασκευαστή ή έχει αλλοιωθεί: ",
-                                 "The file does not carry a valid signature of the maker or has been altered: ") +
-                      reason,
-                  "*", updateText("Προσοχή", "Warning"));
-        log((installer ? QStringLiteral("Verifying installer zip file ") : QStringLiteral("Verifying update zip file ")) +
-            path + QStringLiteral(" FAILED: ") + reason);
+        refuseSigned(path, installer, reason);
         return false;
     }
     ok = updatepackage::unpack(path, CWORKINGFOLDER_UPDATING, &reason) &&
@@ -293,7 +327,7 @@ bool VELTOONLINEUPDATE::DETECT_INSTALLER_DOWNLOAD() {
         if (!found)
             log(QStringLiteral("Installer file ") + file + QStringLiteral(" NOT FOUND on FTP server"));
         else
-            result = download(file, true);
+            result = download(file, -1, true);
     }
     if (!found)
         detectBox(updateText("Το αρχείο του installer ", "Installer file ") + file +

@@ -100,18 +100,34 @@ std::optional<Choice> chooseArchive(const QList<FtpEntry>& listing, const QStrin
     return best;
 }
 
+std::optional<Manifest> verifyManifest(const QByteArray& manifestBytes, const QByteArray& signature,
+                                       const QByteArray& publicKeyPem, const QString& expectedFile,
+                                       int expectedBuild, QString* reason) {
+    QString why;
+    if (!signaturecheck::verify(manifestBytes, QByteArray::fromBase64(signature.trimmed()), publicKeyPem, &why)) {
+        setReason(reason, QStringLiteral("manifest signature: ") + why);
+        return std::nullopt;
+    }
+    const std::optional<Manifest> manifest = parseManifest(manifestBytes);
+    if (!manifest) {
+        setReason(reason, QStringLiteral("the manifest cannot be read"));
+        return std::nullopt;
+    }
+    if (manifest->file != expectedFile || (expectedBuild >= 0 && manifest->build != expectedBuild)) {
+        setReason(reason, QStringLiteral("the manifest is for ") + manifest->file + QStringLiteral(" build ") +
+                              QString::number(manifest->build));
+        return std::nullopt;
+    }
+    return manifest;
+}
+
 bool verifyArchive(const QString& archivePath, const QByteArray& manifestBytes, const QByteArray& signature,
                    const QByteArray& publicKeyPem, const QString& expectedFile, int expectedBuild,
                    QString* reason) {
-    QString why;
-    if (!signaturecheck::verify(manifestBytes, QByteArray::fromBase64(signature.trimmed()), publicKeyPem, &why))
-        return setReason(reason, QStringLiteral("manifest signature: ") + why);
-    const std::optional<Manifest> manifest = parseManifest(manifestBytes);
+    const std::optional<Manifest> manifest =
+        verifyManifest(manifestBytes, signature, publicKeyPem, expectedFile, expectedBuild, reason);
     if (!manifest)
-        return setReason(reason, QStringLiteral("the manifest cannot be read"));
-    if (manifest->file != expectedFile || (expectedBuild >= 0 && manifest->build != expectedBuild))
-        return setReason(reason, QStringLiteral("the manifest is for ") + manifest->file +
-                                     QStringLiteral(" build ") + QString::number(manifest->build));
+        return false;
     if (QFileInfo(archivePath).size() != manifest->size)
         return setReason(reason, QStringLiteral("the archive's size differs from the manifest's"));
     if (signaturecheck::sha256OfFile(archivePath) != manifest->sha256)

@@ -56,8 +56,18 @@ struct Choice {
 std::optional<Choice> chooseArchive(const QList<FtpEntry>& listing, const QString& prefix,
                                     const QString& extension);
 
-// True when the manifest's signature verifies with the trusted key, it names
-// `expectedFile` and `expectedBuild` (-1: any build), and the archive has its
+// The most a manifest or its signature may hold.
+inline constexpr qint64 kMaxManifestBytes = 64 * 1024;
+
+// The manifest when its signature verifies with the trusted key and it names
+// `expectedFile` and `expectedBuild` (-1: any build); nothing, with the
+// reason, otherwise. Fetched and checked before the archive, it bounds the
+// archive's download by its size.
+std::optional<Manifest> verifyManifest(const QByteArray& manifest, const QByteArray& signature,
+                                       const QByteArray& publicKeyPem, const QString& expectedFile,
+                                       int expectedBuild, QString* reason);
+
+// True when the manifest verifies (verifyManifest) and the archive has its
 // size and SHA-256. `reason` says what failed.
 bool verifyArchive(const QString& archivePath, const QByteArray& manifest, const QByteArray& signature,
                    const QByteArray& publicKeyPem, const QString& expectedFile, int expectedBuild,

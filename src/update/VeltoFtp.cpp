@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/RegistrySettings.h"
 #include "core/SystemFunctions.h"
 #include "dialogs/ProgressBars.h"
 #include "dialogs/ProgressWindow.h"
@@ -95,6 +96,11 @@ void VELTOFTP::takeError(const FtpSession& session) {
     Error = session.lastCode();
     ErrorMsg = session.lastError();
     m_reply = session.lastReply();
+    if (Error == CURLE_USE_SSL_FAILED)
+        ErrorMsg = updateText("Ο FTP Server δεν δέχτηκε κρυπτογραφημένη σύνδεση (TLS): το όνομα χρήστη και ο "
+                              "κωδικός δεν στάλθηκαν.",
+                              "The FTP Server refused an encrypted connection (TLS): the user name and the "
+                              "password were not sent.");
 }
 
 bool VELTOFTP::run(Wait wait, const std::function<bool(FtpSession&)>& job) {
@@ -120,6 +126,8 @@ bool VELTOFTP::ConnectRemote(const QString& server, const QString& user, const Q
     login.user = user;
     login.password = password;
     login.activeMode = activeMode;
+    login.allowPlain = allowPlainFtp;
+    login.caFile = VELTOGETSTRREGISTRYVALUE(QString::fromLatin1(FTP_CA_FILE_VALUE)).trimmed();
     m_session = std::make_unique<FtpSession>(login);
     return run(Wait::Command, [](FtpSession& session) { return session.connect(); });
 }
@@ -406,10 +414,27 @@ bool VELTOFTP::remoteFileSize(const QString& remoteName, qint64* size) {
     return true;
 }
 
+qint64 VELTOFTP::downloadBound(bool toText) const {
+    if (!toText)
+        return maxDownloadBytes;
+    return maxDownloadBytes < 0 ? kFtpMaxTextDownload : qMin(maxDownloadBytes, kFtpMaxTextDownload);
+}
+
+void VELTOFTP::tooLargeError() {
+    Error = CURLE_FILESIZE_EXCEEDED;
+    ErrorMsg = updateText("Το αρχείο είναι μεγαλύτερο από το αναμενόμενο: η λήψη σταμάτησε.",
+                          "The file is larger than expected: the download stopped.");
+}
+
 bool VELTOFTP::FTPDOWNLOADLOWLEVEL(const QString& remoteName, const QString& localPath) {
     qint64 size = 0;
     if (!remoteFileSize(remoteName, &size))
         return false;
+    const qint64 bound = downloadBound(false);
+    if (bound >= 0 && size > bound) {
+        tooLargeError();
+        return false;
+    }
     QFile file(localPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         MSGBOX(ftpCautionTitle(),
@@ -433,14 +458,20 @@ bool VELTOFTP::FTPDOWNLOADLOWLEVEL(const QString& remoteName, const QString& loc
         advanceProgress();
         return true;
     });
-    bool result = run(Wait::Transfer, [&chunker, &remoteName](FtpSession& session) {
-        return session.download(remoteName, [&chunker](const char* data, qint64 bytes) {
-                   return chunker.take(data, bytes);
+    qint64 received = 0;
+    bool tooLarge = false;
+    bool result = run(Wait::Transfer, [&](FtpSession& session) {
+        return session.download(remoteName, [&](const char* data, qint64 bytes) {
+                   received += bytes;
+                   tooLarge = bound >= 0 && received > bound;
+                   return !tooLarge && chunker.take(data, bytes);
                }) &&
                chunker.finish();
     });
     file.close();
-    if (!result && AppContinue) {
+    if (tooLarge) {
+        tooLargeError();
+    } else if (!result && AppContinue) {
         if (writeFailed) {
             Error = kFtpLocalFileError;
             ErrorMsg = file.errorString();
@@ -458,6 +489,11 @@ bool VELTOFTP::FTPDOWNLOADLOWLEVEL_TOVARIABLE(const QString& remoteName, QByteAr
     qint64 size = 0;
     if (!remoteFileSize(remoteName, &size))
         return false;
+    const qint64 bound = downloadBound(true);
+    if (size > bound) {
+        tooLargeError();
+        return false;
+    }
     resetProgress(size / kFtpChunkSize, true);
     AppContinue = true;
     FtpChunker chunker([&](const QByteArray& chunk) {
@@ -467,17 +503,25 @@ bool VELTOFTP::FTPDOWNLOADLOWLEVEL_TOVARIABLE(const QString& remoteName, QByteAr
         advanceProgress();
         return true;
     });
-    const bool result = run(Wait::Transfer, [&chunker, &remoteName](FtpSession& session) {
-        return session.download(remoteName, [&chunker](const char* data, qint64 bytes) {
-                   return chunker.take(data, bytes);
+    qint64 received = 0;
+    bool tooLarge = false;
+    const bool result = run(Wait::Transfer, [&](FtpSession& session) {
+        return session.download(remoteName, [&](const char* data, qint64 bytes) {
+                   received += bytes;
+                   tooLarge = received > bound;
+                   return !tooLarge && chunker.take(data, bytes);
                }) &&
                chunker.finish();
     });
-    if (!result && AppContinue)
+    if (tooLarge) {
+        text.clear();
+        tooLargeError();
+    } else if (!result && AppContinue) {
         MSGBOX(ftpCautionTitle(),
                updateText("Παρουσιάστηκε πρόβλημα με τη σύνδεση και η \rδιαδικασία δεν ολοκληρώθηκε.",
                        "An error occured to the connection and the procedure was not completed."),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    }
     return result;
 }
 

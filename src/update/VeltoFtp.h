@@ -11,6 +11,11 @@
 // which tests the flag, writes the chunk, advances the progress and lets the
 // waiting events through once. Commands (log-in, listing, folder changes)
 // keep the input waiting, so no command starts twice.
+//
+// The log-in goes over TLS only (AUTH TLS, certificates checked, against the
+// certificates of the setting "FtpCaFile" when it names a file, else the
+// system's); plain FTP only where the caller allows it for the server
+// (allowPlainFtp, the administrator's choice in the FTP settings).
 #pragma once
 
 #include <QByteArray>
@@ -42,6 +47,13 @@ inline constexpr int kFtpChunkSize = 2500;
 
 // The error number of a local file that could not be created.
 inline constexpr int kFtpLocalFileError = 12016;
+
+// The setting that names the certificates (PEM) trusted for FTP over TLS in
+// place of the system's.
+inline const char* const FTP_CA_FILE_VALUE = "FtpCaFile";
+
+// The most a download into a text may hold.
+inline constexpr qint64 kFtpMaxTextDownload = 16 * 1024 * 1024;
 
 class VELTOFTP {
 public:
@@ -111,6 +123,15 @@ public:
     bool LCALLEDFROMDOMERIKOEXPORT = false;
     int NPORT = 21;
 
+    // Plain FTP allowed for this server (set before connecting): TLS is still
+    // tried, but a server that refuses it gets the log-in in clear.
+    bool allowPlainFtp = false;
+    // The most the next downloads may bring, in bytes (-1: no bound for a
+    // file; a text never takes more than kFtpMaxTextDownload). A file listed
+    // larger is not fetched; a transfer that passes the bound stops there and
+    // fails with CURLE_FILESIZE_EXCEEDED, without the connection box.
+    qint64 maxDownloadBytes = -1;
+
     // What a transfer step does on the GUI thread besides its chunk (tests).
     std::function<void(int step)> afterStep;
 
@@ -126,6 +147,10 @@ private:
     // The size of the remote file from its listing; false (and the error set)
     // when it is not there.
     bool remoteFileSize(const QString& remoteName, qint64* size);
+    // The bound of a download (kFtpMaxTextDownload at most for a text); -1: none.
+    qint64 downloadBound(bool toText) const;
+    // The error of a download stopped at its bound.
+    void tooLargeError();
     void noConnectionBox(bool append);
     // The steps of both uploads around their transfer: the connection, the
     // remote folder entered and left, the file name.

@@ -323,3 +323,32 @@ TEST_P(SyncRun, TheRefreshTokenIsKeptSealedAndSparesTheBrowserNextTime) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncRun, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
+
+TEST(GoogleCalendarComponent, AListingOfEventsEndsAtARepeatedTokenOrItsPageBound) {
+    FakeGoogleAuth auth;
+    FakeGoogleCalendar calendar{auth};
+    calendar.addCalendar(kAlphaAccount);
+    GoogleEndpoints endpoints;
+    endpoints.calendarApi = calendar.calendarApi();
+    endpoints.caFile = FakeTlsServer::certificateFile();
+    endpoints.timeoutMs = 10000;
+    endpoints.maxListPages = 20;
+    for (const auto paging : {FakeGoogleCalendar::Paging::Repeating, FakeGoogleCalendar::Paging::Endless}) {
+        calendar.paging = paging;
+        calendar.clearCalls();
+        VELTOGOOGLEINTEGRATORCALENDAR component(endpoints);
+        component.Authorization = auth.issueAccessToken(kAlphaAccount);
+        component.setCalendar(kAlphaAccount);
+        // The run's loop: page after page while a marker is given.
+        int listed = 0;
+        bool ok = true;
+        do {
+            ok = component.ListEvents();
+            ++listed;
+        } while (ok && !component.EventMarker().isEmpty() && listed < 1500);
+        EXPECT_FALSE(ok);
+        EXPECT_LE(calendar.calls().size(), endpoints.maxListPages);
+        EXPECT_FALSE(component.lastError().isEmpty());
+        EXPECT_TRUE(component.EventMarker().isEmpty());
+    }
+}

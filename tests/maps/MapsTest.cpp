@@ -176,6 +176,9 @@ TEST(GeocodingAnswers, EachFailureIsToldForWhatItIs) {
          QStringLiteral("Status : REQUEST_DENIED")},
         {"200 OK", "<html>no status here</html>", QStringLiteral("Δεν υπάρχει πρόσβαση στο Internet")},
         {"503 Service Unavailable", "busy", QStringLiteral("σφάλμα HTTP 503")},
+        // An answer past its bound is refused as it arrives, never read whole.
+        {"200 OK", "<GeocodeResponse><status>ZERO_RESULTS</status>" + QByteArray(600 * 1024, ' ') + "</GeocodeResponse>",
+         QStringLiteral("ξεπερνά τα 512 KB")},
     };
     for (const Case& c : cases) {
         FakeHttpServer service = FakeHttpServer::answering({}, c.body, c.status, true);

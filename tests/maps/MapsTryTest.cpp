@@ -22,6 +22,7 @@
 #include "sql/SchemaRunner.h"
 #include "sql/SqlConnection.h"
 #include "update/FtpSettingsDialog.h"
+#include "update/VeltoFtp.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ TEST(MapsTry, DISABLED_TryAWindow) {
     VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(GEOCODING_ADDRESS_VALUE),
                              service.url(QStringLiteral("/maps/api/geocode/xml?")).toString());
     FakeFtpServer ftp(testenv::root() + QStringLiteral("/ftp"));
+    FakeFtpServer::Options withoutTls;
+    withoutTls.tls = false;
+    FakeFtpServer plainFtp(testenv::root() + QStringLiteral("/plain-ftp"), withoutTls);
+    VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(FTP_CA_FILE_VALUE), FakeFtpServer::certificateFile());
     ScopedAppSqlConnection db(QStringLiteral("TOLVARIN"));
     ASSERT_TRUE(db.isOpen() && upgradeSchema(*appSqlConnection()).ok);
     AppSettings.sqlStorage = true;
@@ -47,7 +52,8 @@ TEST(MapsTry, DISABLED_TryAWindow) {
         VELTOVADOZEZGENERALSETTINGS dialog;
         runModal(dialog);
     } else if (which == QLatin1String("ftp")) {
-        qInfo("FTP server on 127.0.0.1:%d, user update, password s3cret", ftp.port());
+        qInfo("FTP server over TLS on 127.0.0.1:%d, one without TLS on 127.0.0.1:%d; user update, password s3cret",
+              ftp.port(), plainFtp.port());
         DDFTPSETTINGS dialog(nullptr, {QStringLiteral("PracticeSettings"), 0, QString()});
         runModal(dialog);
     } else {

@@ -236,3 +236,82 @@ TEST_F(GoogleClients, RefusalForgedStateAndInterruptionGrantNothing) {
     EXPECT_EQ(auth.tokenRequests().size(), tokenRequests) << "no code exchanged";
     EXPECT_TRUE(forged.accessToken().isEmpty());
 }
+
+TEST_F(GoogleClients, ListingsEndAtARepeatedTokenAtTheirPageBoundAndAtAnOversizedPage) {
+    calendar.addCalendar(kOwner);
+    for (int i = 1; i <= 3; ++i)
+        calendar.addDriveFile(kOwner, QStringLiteral("id%1").arg(i), QStringLiteral("Velto %1").arg(i));
+    GoogleEndpoints bounded = endpoints();
+    bounded.maxListPages = 20;
+    const QString token = auth.issueAccessToken(kOwner);
+    GoogleCalendarClient client(bounded, token);
+    GoogleDriveClient drive(bounded, token);
+    struct Case {
+        FakeGoogleCalendar::Paging paging;
+        const char* why;
+    };
+    for (const Case& c : {Case{FakeGoogleCalendar::Paging::Repeating, "a page token twice"},
+                          Case{FakeGoogleCalendar::Paging::Endless, "passed 20 pages"}}) {
+        SCOPED_TRACE(c.why);
+        calendar.paging = c.paging;
+        calendar.clearCalls();
+        QStringList ids;
+        GoogleReply reply = client.listCalendars(&ids);
+        EXPECT_FALSE(reply.ok);
+        EXPECT_TRUE(reply.error.contains(QLatin1String(c.why))) << reply.error.toStdString();
+        EXPECT_TRUE(ids.isEmpty());
+        QList<DriveResource> resources;
+        reply = drive.listResources(&resources);
+        EXPECT_FALSE(reply.ok);
+        EXPECT_TRUE(reply.error.contains(QLatin1String(c.why))) << reply.error.toStdString();
+        EXPECT_TRUE(resources.isEmpty());
+        EXPECT_LE(calendar.calls().size(), 2 * bounded.maxListPages);
+    }
+    // A page past the reply bound is refused as it arrives.
+    calendar.paging = FakeGoogleCalendar::Paging::Honest;
+    calendar.pagePadding = 3 * 1024 * 1024;
+    bounded.maxReplyBytes = 1024 * 1024;
+    GoogleCalendarClient small(bounded, token);
+    GoogleCalendarClient::EventPage page;
+    const GoogleReply reply = small.listEvents(kOwner, {}, {}, &page);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_TRUE(reply.error.contains(QLatin1String("larger than 1048576 bytes"))) << reply.error.toStdString();
+    EXPECT_TRUE(page.events.isEmpty());
+}
+
+TEST_F(GoogleClients, AForgedCallbackWithoutTheStateEndsNothing) {
+    // While the sign-in waits, anyone on this computer may call the loopback
+    // address: a refusal without the sign-in's state is not the provider's.
+    GoogleOAuth oauth(endpoints(), client(), {QStringLiteral("openid")});
+    QNetworkAccessManager network;
+    QObject::connect(&oauth, &GoogleOAuth::launchBrowser, &oauth, [&](const QUrl& url) {
+        const QUrlQuery asked(url.query(QUrl::FullyEncoded));
+        QUrl forged(asked.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+        forged.setQuery(QStringLiteral("error=access_denied&error_description=Call%20000%20to%20sign%20in"));
+        QNetworkReply* reply = network.get(QNetworkRequest(forged));
+        QObject::connect(reply, &QNetworkReply::finished, &oauth, [&oauth, reply] {
+            reply->deleteLater();
+            oauth.interrupt();
+        });
+    });
+    EXPECT_EQ(oauth.authorize(), GoogleOAuth::Outcome::Interrupted);
+    EXPECT_FALSE(oauth.error().contains(QStringLiteral("Call 000"))) << oauth.error().toStdString();
+
+    // The provider's own refusal, with the state it was sent, still ends it.
+    auth.refuseConsent = true;
+    GoogleOAuth refused(endpoints(), client(), {QStringLiteral("openid")});
+    QObject::connect(&refused, &GoogleOAuth::launchBrowser, &refused, auth.browser());
+    EXPECT_EQ(refused.authorize(), GoogleOAuth::Outcome::Failed);
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("access_denied")));
+}
+
+TEST_F(GoogleClients, AnOversizedTokenReplyGrantsNothing) {
+    GoogleOAuth first(endpoints(), client(), {QStringLiteral("openid")});
+    QObject::connect(&first, &GoogleOAuth::launchBrowser, &first, auth.browser());
+    ASSERT_EQ(first.authorize(), GoogleOAuth::Outcome::Granted);
+    auth.tokenPadding = 2 * 1024 * 1024;
+    GoogleOAuth later(endpoints(), client(), {QStringLiteral("openid")});
+    EXPECT_EQ(later.authorize(first.refreshToken()), GoogleOAuth::Outcome::Failed);
+    EXPECT_TRUE(later.error().contains(QStringLiteral("larger than 65536 bytes"))) << later.error().toStdString();
+    EXPECT_TRUE(later.accessToken().isEmpty());
+}

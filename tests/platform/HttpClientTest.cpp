@@ -67,3 +67,36 @@ TEST(HttpClient, OnlyWebAndFtpAddressesAreFetchedAndLogsHideQueriesAndUsers) {
                   QUrl(QStringLiteral("https://user:pw@sms.example/api/send?key=secret#x"))),
               QStringLiteral("https://sms.example/api/send"));
 }
+
+TEST(HttpClient, AReplyPastItsBoundIsRefusedAsItArrives) {
+    const qint64 huge = 256LL * 1024 * 1024;
+    struct Case {
+        const char* what;
+        QList<QByteArray> headers;
+    };
+    const Case cases[] = {
+        {"announced", {"Content-Length: " + QByteArray::number(huge)}},
+        {"not announced", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto server = FakeHttpServer::streaming(c.headers, huge);
+        HttpRequest request;
+        request.url = server.url();
+        request.maxBodyBytes = 16 * 1024;
+        const HttpResponse response = HttpClient::performResponsive(request);
+        EXPECT_TRUE(response.tooLarge);
+        EXPECT_FALSE(response.completed);
+        EXPECT_TRUE(response.body.isEmpty());
+        EXPECT_TRUE(response.error.contains(QLatin1String("larger than 16384 bytes"))) << response.error.toStdString();
+        EXPECT_LT(server.streamed(), huge / 16) << "the transfer ended long before the body did";
+    }
+    // A body of exactly the bound is read whole.
+    auto exact = FakeHttpServer::answering({}, QByteArray(16 * 1024, 'a'));
+    HttpRequest request;
+    request.url = exact.url();
+    request.maxBodyBytes = 16 * 1024;
+    const HttpResponse response = HttpClient::performResponsive(request);
+    EXPECT_TRUE(response.ok());
+    EXPECT_EQ(response.body.size(), 16 * 1024);
+}

@@ -30,31 +30,48 @@ protected:
     void TearDown() override { setSmsProviderSettingsOverride(std::nullopt); }
 };
 
-TEST(SmsReplies, ASendIsAcceptedOnlyByItsOwnStatus)
+TEST(SmsReplies, ASendIsAcceptedOnlyByItsOwnStatusWithAValidIdAndCost)
 {
     struct Case {
-        const char* reply;
+        QByteArray reply;
         bool accepted;
         qint64 id;
         const char* status;
         double cost;
+        bool problem; // an "OK;" reply whose fields are refused
     };
+    const QByteArray longStatus(1024 * 1024, 'S');
     const Case cases[] = {
-        {"OK;Message id=1234;Sent;Cost=1.50;", true, 1234, "Sent", 1.5},
-        {"  OK;Message id=77;Queued;Cost=2;  ", true, 77, "Queued", 2},
-        {"OK;", true, 0, "", 0},
+        {"OK;Message id=1234;Sent;Cost=1.50;", true, 1234, "Sent", 1.5, false},
+        {"  OK;Message id=77;Queued;Cost=2;  ", true, 77, "Queued", 2, false},
+        {"OK;Message id=99999999999;Sent;Cost=0;", true, 99999999999LL, "Sent", 0, false},
         // An "OK;" beside an error marker, or anywhere but at the start, is no acceptance.
-        {"ERA02 OK;Message id=5;", false, 0, "", 0},
-        {"OK;Message id=5;ERA05;", false, 0, "", 0},
-        {"Status: OK;", false, 0, "", 0},
-        {"", false, 0, "", 0},
+        {"ERA02 OK;Message id=5;", false, 0, "", 0, false},
+        {"OK;Message id=5;ERA05;", false, 0, "", 0, false},
+        {"Status: OK;", false, 0, "", 0, false},
+        {"", false, 0, "", 0, false},
+        // An "OK;" without a valid id, cost or status text is the provider's error.
+        {"OK;", false, 0, "", 0, true},
+        {"OK;Message id=0;Sent;Cost=1;", false, 0, "", 0, true},
+        {"OK;Message id=-5;Sent;Cost=1;", false, 0, "", 0, true},
+        {"OK;Message id=123456789012;Sent;Cost=1;", false, 0, "", 0, true},
+        {"OK;Message id=12x;Sent;Cost=1;", false, 0, "", 0, true},
+        {"OK;Message id=12;Sent;", false, 0, "", 0, true},
+        {"OK;Message id=12;Sent;Cost=-0.5;", false, 0, "", 0, true},
+        {"OK;Message id=12;Sent;Cost=nan;", false, 0, "", 0, true},
+        {"OK;Message id=12;Sent;Cost=inf;", false, 0, "", 0, true},
+        {"OK;Message id=12;Sent;Cost=1e400;", false, 0, "", 0, true},
+        {"OK;Message id=12;Sent;Cost=1000000;", false, 0, "", 0, true},
+        {"OK;Message id=12;" + longStatus + ";Cost=1;", false, 0, "", 0, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.left(60).toStdString());
         const SmsSendReply parsed = parseSmsSendReply(c.reply);
-        EXPECT_EQ(parsed.accepted, c.accepted) << c.reply;
-        EXPECT_EQ(parsed.messageId, c.id) << c.reply;
-        EXPECT_EQ(parsed.statusText, QLatin1String(c.status)) << c.reply;
-        EXPECT_DOUBLE_EQ(parsed.cost, c.cost) << c.reply;
+        EXPECT_EQ(parsed.accepted, c.accepted);
+        EXPECT_EQ(parsed.messageId, c.id);
+        EXPECT_EQ(parsed.statusText, QLatin1String(c.status));
+        EXPECT_DOUBLE_EQ(parsed.cost, c.cost);
+        EXPECT_EQ(!parsed.problem.isEmpty(), c.problem) << parsed.problem.toStdString();
     }
 }
 
@@ -89,6 +106,7 @@ TEST(SmsReplies, DeliveryReportsAndCredits)
     EXPECT_DOUBLE_EQ(parseSmsCreditsReply("credits:123.45;"), 123.45);
     EXPECT_DOUBLE_EQ(parseSmsCreditsReply("CREDITS:7"), 7);
     EXPECT_DOUBLE_EQ(parseSmsCreditsReply("Balance:7;"), SMS_CREDITS_UNREADABLE);
+    EXPECT_DOUBLE_EQ(parseSmsCreditsReply("CREDITS:nan;"), SMS_CREDITS_UNREADABLE);
     EXPECT_DOUBLE_EQ(parseSmsCreditsReply(""), SMS_CREDITS_UNREADABLE);
 }
 
@@ -176,6 +194,36 @@ TEST_F(SmsProviderWire, AGreekTextGoesOutAsOneHttpsRequestOfGsmCodes)
     EXPECT_EQ(date, QDate(2013, 5, 21));
     EXPECT_EQ(time, QStringLiteral("10:22"));
     EXPECT_EQ(testenv::pendingModals(), 0);
+}
+
+TEST_F(SmsProviderWire, AnInvalidOrOversizedReplyIsTheProvidersErrorAndNothingIsTaken)
+{
+    FakeSmsProvider provider;
+    setSmsProviderSettingsOverride(providerAt(provider.address()));
+    struct Case {
+        QByteArray reply;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"OK;", "Η απάντηση του παρόχου δεν είναι έγκυρη: ο πάροχος απάντησε OK χωρίς έγκυρο αριθμό μηνύματος"},
+        {"OK;Message id=7;Sent;Cost=nan;", "χωρίς έγκυρο κόστος"},
+        {"OK;Message id=7;Sent;Cost=1;" + QByteArray(1024 * 1024, ' '), "ξεπερνά τα 16 KB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        provider.replyNextSend(c.reply);
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        qint64 id = -1;
+        QString status = QStringLiteral("x");
+        double cost = -1;
+        EXPECT_FALSE(VELTOSMSSEND(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("CLINIC"),
+                                  QStringLiteral("306912345678"), QStringLiteral("test"), id, status, cost, true));
+        EXPECT_EQ(id, 0);
+        EXPECT_TRUE(status.isEmpty());
+        EXPECT_EQ(cost, 0);
+        EXPECT_TRUE(testenv::shownModals().last().contains(QString::fromUtf8(c.told)))
+            << testenv::shownModals().last().toStdString();
+    }
 }
 
 TEST_F(SmsProviderWire, ACertificateNotTrustedIsRefused)

@@ -1,7 +1,9 @@
 // The FTP settings dialog as a user meets it, on both servers: what it shows
-// of the stored set, what OK writes (never the password), and Test against an
-// FTP server on 127.0.0.1.
+// of the stored set, what OK writes (never the password), the plain-FTP
+// switch with its warning, and Test against FTP servers on 127.0.0.1 with
+// and without TLS.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include "core/AppSettings.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
+#include "core/RegistrySettings.h"
 #include "fixtures/FakeFtpServer.h"
 #include "gui/DialogResource.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -22,6 +25,7 @@
 #include "sql/SchemaRunner.h"
 #include "sql/SqlConnection.h"
 #include "update/FtpSettingsDialog.h"
+#include "update/VeltoFtp.h"
 
 using testenv::expectModal;
 
@@ -51,7 +55,8 @@ TEST(FtpSettings, EachSetHasItsOwnColumns) {
         const char* column;
     };
     const Case cases[] = {{0, "ADDR", "FTPAddr"},   {0, "ACTIVE", "FTPActive"}, {-1, "PASS", "FTPPass"},
-                          {3, "PORT", "FTPPort3"}, {12, "UDIR", "FTPUDir12"},  {0, "HOST", ""}};
+                          {3, "PORT", "FTPPort3"}, {12, "UDIR", "FTPUDir12"},  {0, "PLAIN", "FTPPlain"},
+                          {2, "PLAIN", "FTPPlain2"}, {0, "HOST", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(GETFTPSETTINGSFIELDNAMES(c.site, QString::fromLatin1(c.key)), QString::fromLatin1(c.column))
             << c.site << c.key;
@@ -66,6 +71,7 @@ protected:
         ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
         AppSettings.sqlStorage = true;
         AppContinue = true;
+        VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(FTP_CA_FILE_VALUE), FakeFtpServer::certificateFile());
     }
     void TearDown() override {
         m_db.reset();
@@ -77,11 +83,11 @@ protected:
     }
     QVariantList stored() {
         odbc::Statement st(*appSqlConnection());
-        EXPECT_TRUE(st.execute(QStringLiteral("SELECT FTPAddr, FTPUser, FTPPass, FTPPort, FTPUDir, FTPActive "
-                                              "FROM PracticeSettings WHERE ID = 1")) &&
+        EXPECT_TRUE(st.execute(QStringLiteral("SELECT FTPAddr, FTPUser, FTPPass, FTPPort, FTPUDir, FTPActive, "
+                                              "FTPPlain FROM PracticeSettings WHERE ID = 1")) &&
                     st.next());
         QVariantList values;
-        for (int column = 0; column < 6; ++column)
+        for (int column = 0; column < 7; ++column)
             values << st.value(column);
         return values;
     }
@@ -116,6 +122,7 @@ TEST_P(FtpSettingsDialogTest, ShowsTheStoredSetAndOkWritesItWithoutThePassword) 
     EXPECT_EQ(row.at(3).toInt(), 40021) << "five digits";
     EXPECT_EQ(row.at(4).toString(), QStringLiteral("/")) << "an empty upload folder is the top";
     EXPECT_EQ(row.at(5).toInt(), 1);
+    EXPECT_EQ(row.at(6).toInt(), 0) << "plain FTP is off until ticked";
     EXPECT_EQ(secretstore::read(ftpPasswordSecretName(QStringLiteral("PracticeSettings"), 0)), QStringLiteral("pa'ss"));
 
     DDFTPSETTINGS again(nullptr, practiceSet());
@@ -162,6 +169,41 @@ TEST_P(FtpSettingsDialogTest, TestTriesTheTypedSettings) {
     expectModal(saying(QStringLiteral("Δεν έγινε σύνδεση με τον FTP Server")));
     click(&dialog, "TESTBUTTON");
     EXPECT_TRUE(stored().at(0).toString().isEmpty()) << "Test writes nothing";
+}
+
+TEST_P(FtpSettingsDialogTest, PlainFtpIsTheAdministratorsChoiceWithItsWarning) {
+    FakeFtpServer::Options withoutTls;
+    withoutTls.tls = false;
+    FakeFtpServer server(testenv::root() + QStringLiteral("/ftp"), withoutTls);
+    ASSERT_TRUE(server.running()) << server.errors().toStdString();
+    {
+        DDFTPSETTINGS dialog(nullptr, practiceSet());
+        dialog.show();
+        EXPECT_FALSE(dialog.plain()->isChecked());
+        EXPECT_FALSE(dialog.plainWarning()->isVisible());
+        retype(dialog.edit("ADDRESS"), QStringLiteral("127.0.0.1"));
+        retype(dialog.edit("USERNAME"), QStringLiteral("update"));
+        retype(dialog.edit("PASSWORD"), QStringLiteral("s3cret"));
+        dialog.port()->setControlValue(server.port());
+
+        // A server that refuses TLS is not given the password, and Test says why.
+        expectModal(saying(QStringLiteral("δεν δέχτηκε κρυπτογραφημένη σύνδεση (TLS)")));
+        click(&dialog, "TESTBUTTON");
+        EXPECT_TRUE(server.commands().filter(QStringLiteral("PASS")).isEmpty());
+
+        QTest::mouseClick(dialog.plain(), Qt::LeftButton, {}, QPoint(4, 4));
+        EXPECT_TRUE(dialog.plainWarning()->isVisible());
+        EXPECT_TRUE(static_cast<QLabel*>(dialog.plainWarning())->text().contains(QStringLiteral("χωρίς κρυπτογράφηση")));
+        expectModal(saying(QStringLiteral("Εγινε σύνδεση με τον FTP Server")));
+        click(&dialog, "TESTBUTTON");
+        click(&dialog, "OKBUTTON");
+        EXPECT_TRUE(dialog.LOKPRESSED);
+    }
+    EXPECT_EQ(stored().at(6).toInt(), 1);
+    DDFTPSETTINGS again(nullptr, practiceSet());
+    again.show();
+    EXPECT_TRUE(again.plain()->isChecked());
+    EXPECT_TRUE(again.plainWarning()->isVisible()) << "the warning stands while the switch is on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, FtpSettingsDialogTest, testing::ValuesIn(testenv::sqlDataSources()),

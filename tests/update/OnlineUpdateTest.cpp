@@ -44,6 +44,7 @@
 #include "update/OnlineUpdateLaunch.h"
 #include "support/SupportPassword.h"
 #include "update/UpdateFixtures.h"
+#include "update/VeltoFtp.h"
 
 using namespace updatetest;
 using testenv::expectModal;
@@ -98,6 +99,7 @@ protected:
                                  QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
         VELTOSETSTRREGISTRYVALUE(QStringLiteral("UpdateServerUser"), QStringLiteral("update"));
         ASSERT_TRUE(setUpdateServerPassword(QStringLiteral("s3cret")));
+        VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(FTP_CA_FILE_VALUE), FakeFtpServer::certificateFile());
         VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(UPDATE_PUBLIC_KEY_VALUE), QString::fromLatin1(m_key.publicPem()));
         VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(INTERNET_CHECK_ADDRESS_VALUE), m_internet.url().toString());
         backupfolder::store(testenv::root() + QStringLiteral("/backups/"));
@@ -371,7 +373,7 @@ TEST_F(OnlineUpdateTest, AnArchiveThatIsNotTheMakersLeavesTheOldBuildWhole) {
     EXPECT_EQ(filesOf(m_program), before);
 }
 
-TEST_F(OnlineUpdateTest, ABreakDuringTheDownloadKeepsWhatArrivedAndSaysSo) {
+TEST_F(OnlineUpdateTest, ABreakDuringTheDownloadLeavesNothingHalfFetchedAndSaysSo) {
     AppSettings.sqlStorage = false;
     QList<ZipEntry> entries = buildEntries(120);
     QByteArray big(200000, Qt::Uninitialized);
@@ -380,11 +382,13 @@ TEST_F(OnlineUpdateTest, ABreakDuringTheDownloadKeepsWhatArrivedAndSaysSo) {
     entries << ZipEntry{QStringLiteral("big.dat"), big};
     const QByteArray zip = makeZip(entries);
     publish(*m_server, QStringLiteral("120.Zip"), zip, 120, m_key);
+    int steps = 0;
     expectModal([&](QDialog& dialog) {
-        // The user presses Break once the bar has moved.
+        // The user presses Break once the archive's bar has moved.
         auto* bar = static_cast<DLGONLINEUPDATE&>(dialog).ODCPROGRESSBARINFO;
         auto* breakButton = dialog.findChild<QPushButton*>(QStringLiteral("BREAKBUTTON"));
-        QObject::connect(bar, &QProgressBar::valueChanged, breakButton, [breakButton](int value) {
+        QObject::connect(bar, &QProgressBar::valueChanged, breakButton, [&steps, breakButton](int value) {
+            steps = qMax(steps, value);
             if (value == 2 && breakButton->isVisible())
                 breakButton->click();
         });
@@ -393,14 +397,71 @@ TEST_F(OnlineUpdateTest, ABreakDuringTheDownloadKeepsWhatArrivedAndSaysSo) {
     expectModal(box(QStringLiteral("Το κατέβασμα της αναβάθμισης 120.Zip διακόπηκε από τον χρήστη")));
     expectModal(box(QStringLiteral("διακόπηκε από τον χρήστη.\r\n\r\nΜπορείτε να επαναεκκινήστε το πρόγραμμα.")));
     runDetect(detectArguments());
-    const QByteArray partial = readFile(m_copy + QStringLiteral("/120.Zip"));
-    EXPECT_GT(partial.size(), 0);
-    EXPECT_LT(partial.size(), zip.size());
-    EXPECT_TRUE(zip.startsWith(partial)) << "what arrived stays, byte for byte";
+    EXPECT_GE(steps, 2) << "the archive had started to arrive";
+    EXPECT_LT(steps, zip.size() / 2500) << "and was broken off";
+    EXPECT_FALSE(QFileInfo::exists(m_copy + QStringLiteral("/120.Zip"))) << "a partial download is removed";
     EXPECT_TRUE(log().contains(QStringLiteral("Downloading file 120.Zip interrupted by the user")));
     EXPECT_TRUE(log().contains(QStringLiteral("Update procedure INTERRUPTED by the user")));
     EXPECT_EQ(startProgram(m_program), QStringLiteral("build 115"));
     EXPECT_TRUE(AppContinue);
+}
+
+TEST_F(OnlineUpdateTest, TheSignedManifestComesFirstAndBoundsTheArchive) {
+    AppSettings.sqlStorage = false;
+    const QMap<QString, QByteArray> before = filesOf(m_program);
+    const QByteArray zip = makeZip(buildEntries(120));
+    QByteArray junk(3 * 1024 * 1024, Qt::Uninitialized);
+    for (char& c : junk)
+        c = char(QRandomGenerator::global()->bounded(256));
+    const auto retrieved = [this] {
+        QStringList names;
+        for (const QString& line : m_server->commands())
+            if (line.startsWith(QStringLiteral("RETR ")))
+                names << line.mid(line.lastIndexOf(QLatin1Char('/')) + 1);
+        return names;
+    };
+    struct Case {
+        const char* what;
+        qint64 announced; // the size the server lists for the archive
+        const char* message;
+    };
+    const Case cases[] = {
+        // Announced at 50 GB: the signed size says otherwise, nothing is fetched.
+        {"announced 50 GB", 50LL * 1024 * 1024 * 1024, "μεγαλύτερο από το αναμενόμενο"},
+        // Announced at the signed size, sending megabytes more: stopped at the signed size.
+        {"announced right, sending more", zip.size(), "μεγαλύτερο από το αναμενόμενο"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeFtpServer::Options options;
+        options.announced = {{QStringLiteral("120.Zip"), c.announced}};
+        m_server = std::make_unique<FakeFtpServer>(testenv::root() + QStringLiteral("/ftp-") + QString::fromLatin1(c.what),
+                                                   options);
+        ASSERT_TRUE(m_server->running());
+        VELTOSETSTRREGISTRYVALUE(QStringLiteral("UpdateServerHost"), QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
+        publish(*m_server, QStringLiteral("120.Zip"), zip, 120, m_key);
+        m_server->put(QStringLiteral("Download/120.Zip"), zip + junk);
+        expectModal(watchRun());
+        expectModal(box(QString::fromUtf8(c.message)));
+        expectModal(box(QStringLiteral("απέτυχε να αναβαθμιστεί")));
+        runDetect(detectArguments());
+        const QStringList fetched = retrieved();
+        ASSERT_GE(fetched.size(), 2);
+        EXPECT_EQ(fetched.mid(0, 2), (QStringList{QStringLiteral("120.Zip.manifest"), QStringLiteral("120.Zip.manifest.sig")}));
+        EXPECT_FALSE(QFileInfo::exists(m_copy + QStringLiteral("/120.Zip"))) << "no partial download stays";
+        EXPECT_FALSE(QFileInfo::exists(m_copy + QStringLiteral("/120.Zip.manifest")));
+        EXPECT_EQ(filesOf(m_program), before);
+        EXPECT_EQ(testenv::pendingModals(), 0);
+    }
+    // A manifest that is not the maker's: the archive is never asked for.
+    m_server = std::make_unique<FakeFtpServer>(testenv::root() + QStringLiteral("/ftp-other"));
+    VELTOSETSTRREGISTRYVALUE(QStringLiteral("UpdateServerHost"), QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
+    publish(*m_server, QStringLiteral("120.Zip"), zip, 120, m_key, Tamper::OtherKey);
+    expectModal(watchRun());
+    expectModal(box(QStringLiteral("signature")));
+    expectModal(box(QStringLiteral("απέτυχε να αναβαθμιστεί")));
+    runDetect(detectArguments());
+    EXPECT_FALSE(retrieved().contains(QStringLiteral("120.Zip")));
 }
 
 TEST_F(OnlineUpdateTest, AProgramStillRunningFromTheFolderIsWaitedFor) {

@@ -1,13 +1,17 @@
-// The FTP client against a real FTP server on 127.0.0.1 (pyftpdlib).
+// The FTP client against a real FTP server on 127.0.0.1 (pyftpdlib), over
+// explicit TLS with the test certificate trusted through the FTP setting.
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTest>
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
 #include "core/Globals.h"
+#include "core/RegistrySettings.h"
 #include "dialogs/ProgressBars.h"
 #include "fixtures/FakeFtpServer.h"
 #include "update/VeltoFtp.h"
@@ -38,6 +42,7 @@ protected:
         AppContinue = true;
         m_local = testenv::root() + QStringLiteral("/local/");
         QDir().mkpath(m_local);
+        VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(FTP_CA_FILE_VALUE), FakeFtpServer::certificateFile());
     }
 
     std::unique_ptr<FakeFtpServer> start(FakeFtpServer::Options options = {}) {
@@ -284,27 +289,96 @@ TEST_F(VeltoFtpTest, TheConnectionAsksToRetryAndTheUnattendedModeTriesThreeTimes
     }
 }
 
-TEST_F(VeltoFtpTest, ActiveModeAndExplicitTlsWhereTheServerOffersIt) {
-    auto plain = start();
-    plain->put(QStringLiteral("a.bin"), "active");
-    VELTOFTP active(nullptr, plain->port(), false);
-    ASSERT_TRUE(active.FTPCONNECT(QStringLiteral("127.0.0.1"), QStringLiteral("update"), QStringLiteral("s3cret"), true));
+TEST_F(VeltoFtpTest, TheLogInGoesOverTlsOrWithTheAdministratorsLeaveInClear) {
+    const auto clear = [](const FakeFtpServer& server) {
+        return server.commands().filter(QRegularExpression(QStringLiteral("^(USER|PASS) "))).size();
+    };
+    // Over TLS the data is protected too.
+    auto tls = start();
+    tls->put(QStringLiteral("a.bin"), "passive");
+    VELTOFTP passive(nullptr, tls->port(), false);
+    ASSERT_TRUE(passive.FTPCONNECT(QStringLiteral("127.0.0.1"), QStringLiteral("update"), QStringLiteral("s3cret"), false));
     QByteArray text;
-    EXPECT_TRUE(active.FTPDOWNLOADFILE_TOVARIABLE(QStringLiteral("a.bin"), QStringLiteral("/"), text));
-    EXPECT_EQ(text, "active");
-    EXPECT_FALSE(plain->commands().filter(QRegularExpression(QStringLiteral("^(E?PRT|PORT) "))).isEmpty());
+    EXPECT_TRUE(passive.FTPDOWNLOADFILE_TOVARIABLE(QStringLiteral("a.bin"), QStringLiteral("/"), text));
+    EXPECT_EQ(text, "passive");
+    const QStringList commands = tls->commands();
+    EXPECT_EQ(commands.first(), QStringLiteral("AUTH TLS"));
+    EXPECT_TRUE(commands.contains(QStringLiteral("PROT P")));
 
-    // A server that offers TLS gets AUTH TLS; its certificate is checked, so
-    // one that nobody vouches for is refused before the password is sent.
-    FakeFtpServer::Options options;
-    options.tls = true;
-    FakeFtpServer tls(testenv::root() + QStringLiteral("/ftps"), options);
-    ASSERT_TRUE(tls.running());
-    VELTOFTP ftp(nullptr, tls.port(), false);
+    // A server that answers AUTH TLS with 500 (or anyone in the path who
+    // does) never sees the user or the password.
+    FakeFtpServer::Options withoutTls;
+    withoutTls.tls = false;
+    FakeFtpServer plain(testenv::root() + QStringLiteral("/plain"), withoutTls);
+    ASSERT_TRUE(plain.running());
+    VELTOFTP refused(nullptr, plain.port(), false);
     testenv::expectModal(testenv::clickButton(QMessageBox::No));
-    EXPECT_FALSE(ftp.FTPCONNECT(QStringLiteral("127.0.0.1"), QStringLiteral("update"), QStringLiteral("s3cret"), false));
-    EXPECT_TRUE(tls.commands().contains(QStringLiteral("AUTH TLS")));
-    EXPECT_FALSE(tls.commands().contains(QStringLiteral("PASS ***")));
+    EXPECT_FALSE(refused.FTPCONNECT(QStringLiteral("127.0.0.1"), QStringLiteral("update"), QStringLiteral("s3cret"), false));
+    EXPECT_TRUE(plain.commands().contains(QStringLiteral("AUTH TLS")));
+    EXPECT_EQ(clear(plain), 0);
+    EXPECT_TRUE(refused.GETERRORINFO().contains(QStringLiteral("δεν δέχτηκε κρυπτογραφημένη σύνδεση (TLS)")))
+        << refused.GETERRORINFO().toStdString();
+
+    // Plain FTP only where the administrator allowed it for the server; in
+    // active mode the server connects back for the data.
+    plain.put(QStringLiteral("a.bin"), "active");
+    VELTOFTP allowed(nullptr, plain.port(), false);
+    allowed.allowPlainFtp = true;
+    EXPECT_TRUE(allowed.FTPCONNECT(QStringLiteral("127.0.0.1"), QStringLiteral("update"), QStringLiteral("s3cret"), true));
+    EXPECT_EQ(clear(plain), 2);
+    EXPECT_TRUE(allowed.FTPDOWNLOADFILE_TOVARIABLE(QStringLiteral("a.bin"), QStringLiteral("/"), text));
+    EXPECT_EQ(text, "active");
+    EXPECT_FALSE(plain.commands().filter(QRegularExpression(QStringLiteral("^(E?PRT|PORT) "))).isEmpty());
+
+    // A certificate nobody vouches for is refused before the password is sent.
+    VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(FTP_CA_FILE_VALUE), QString());
+    const qsizetype before = clear(*tls);
+    VELTOFTP untrusted(nullptr, tls->port(), false);
+    testenv::expectModal(testenv::clickButton(QMessageBox::No));
+    EXPECT_FALSE(untrusted.FTPCONNECT(QStringLiteral("127.0.0.1"), QStringLiteral("update"), QStringLiteral("s3cret"), false));
+    EXPECT_EQ(clear(*tls), before);
+}
+
+TEST_F(VeltoFtpTest, ADownloadStopsAtItsBoundWhateverTheServerAnnounces) {
+    FakeFtpServer::Options options;
+    options.announced = {{QStringLiteral("lies.bin"), 100}};
+    auto server = start(options);
+    const QByteArray bytes = randomBytes(40000);
+    server->put(QStringLiteral("d/big.bin"), bytes);
+    server->put(QStringLiteral("d/lies.bin"), bytes);
+    auto ftp = connect(*server);
+    const auto fetched = [&] { return server->commands().filter(QStringLiteral("RETR ")).size(); };
+
+    ftp->maxDownloadBytes = 40000;
+    ASSERT_TRUE(ftp->FTPDOWNLOADFILE(QStringLiteral("big.bin"), QStringLiteral("/d"), m_local));
+    EXPECT_EQ(readLocal(m_local + QStringLiteral("big.bin")), bytes) << "a file of exactly the bound";
+
+    // Listed larger than the bound: not fetched at all.
+    ftp->maxDownloadBytes = 39999;
+    QFile::remove(m_local + QStringLiteral("big.bin"));
+    const qsizetype before = fetched();
+    EXPECT_FALSE(ftp->FTPDOWNLOADFILE(QStringLiteral("big.bin"), QStringLiteral("/d"), m_local));
+    EXPECT_EQ(ftp->Error, CURLE_FILESIZE_EXCEEDED);
+    EXPECT_EQ(fetched(), before);
+    EXPECT_FALSE(QFile::exists(m_local + QStringLiteral("big.bin")));
+
+    // Announced small, sending more: the transfer stops once the bytes pass
+    // the bound, without the connection box.
+    ftp->maxDownloadBytes = 20000;
+    EXPECT_FALSE(ftp->FTPDOWNLOADFILE(QStringLiteral("lies.bin"), QStringLiteral("/d"), m_local));
+    EXPECT_EQ(ftp->Error, CURLE_FILESIZE_EXCEEDED);
+    EXPECT_LE(QFileInfo(m_local + QStringLiteral("lies.bin")).size(), 20000);
+    QByteArray text;
+    ftp->maxDownloadBytes = 1000;
+    EXPECT_FALSE(ftp->FTPDOWNLOADFILE_TOVARIABLE(QStringLiteral("lies.bin"), QStringLiteral("/d"), text));
+    EXPECT_EQ(ftp->Error, CURLE_FILESIZE_EXCEEDED);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(testenv::shownModals(), QStringList());
+
+    // The connection serves the next transfer.
+    ftp->maxDownloadBytes = -1;
+    EXPECT_TRUE(ftp->FTPDOWNLOADFILE_TOVARIABLE(QStringLiteral("big.bin"), QStringLiteral("/d"), text));
+    EXPECT_EQ(text, bytes);
 }
 
 } // namespace

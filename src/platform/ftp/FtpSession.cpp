@@ -1,6 +1,7 @@
 #include "platform/ftp/FtpSession.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
@@ -12,7 +13,10 @@
 namespace {
 
 size_t ftpCollect(char* data, size_t size, size_t count, void* target) {
-    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    auto* received = static_cast<QByteArray*>(target);
+    if (received->size() + qint64(size * count) > FtpSession::kMaxListingBytes)
+        return 0; // a listing without end: the transfer fails
+    received->append(data, qsizetype(size * count));
     return size * count;
 }
 
@@ -111,10 +115,14 @@ void FtpSession::prepare(const QString& absolute, bool directory, Kind kind) {
     m_userPassword = m_login.password.toUtf8();
     curlapi::easy_setopt(h, CURLOPT_USERNAME, user.isEmpty() ? "anonymous" : user.constData());
     curlapi::easy_setopt(h, CURLOPT_PASSWORD, m_userPassword.constData());
-    // Explicit TLS (AUTH TLS) whenever the server offers it; the checks of
-    // the shared set-up stay on.
-    curlapi::easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // Explicit TLS (AUTH TLS) for the log-in and the data, the checks of the
+    // shared set-up on: a server that refuses it ends the session before
+    // USER and PASS. Only a server allowed plain FTP may go on in clear.
+    curlapi::easy_setopt(h, CURLOPT_USE_SSL, long(m_login.allowPlain ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curlapi::easy_setopt(h, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+    const QByteArray caFile = QFile::encodeName(m_login.caFile);
+    if (!caFile.isEmpty())
+        curlapi::easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
     curlapi::easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     if (m_login.activeMode)
         curlapi::easy_setopt(h, CURLOPT_FTPPORT, "-");

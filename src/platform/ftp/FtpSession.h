@@ -1,6 +1,7 @@
 // One FTP session over libcurl, in place of the platform's FTP connection
-// class: log-in (explicit TLS when the server offers it, certificate and host
-// checks on), folder listings with names and sizes, folder tests, creation and
+// class: log-in over explicit TLS (AUTH TLS, certificate and host checks on;
+// a server that refuses TLS never sees the user or the password unless plain
+// FTP was allowed for it), folder listings with names and sizes, folder tests, creation and
 // file deletion, and transfers in both directions through callbacks (append
 // included). Paths are absolute from the server's root; the session keeps a
 // current folder against which relative paths are taken.
@@ -35,6 +36,13 @@ struct FtpLogin {
     QString password;
     // Active mode: the server connects back for the data; else passive.
     bool activeMode = false;
+    // Plain FTP allowed for this server (an administrator's choice): TLS is
+    // still tried, but a server that refuses it gets the log-in in clear.
+    // Off: the session ends before the user name when TLS cannot be agreed.
+    bool allowPlain = false;
+    // A PEM file of the certificates trusted instead of the system's; empty:
+    // the system's. The checks stay on either way.
+    QString caFile;
     int connectTimeoutMs = 15000;
     // A command (log-in, listing, folder change) as a whole.
     int commandTimeoutMs = 60000;
@@ -93,6 +101,9 @@ public:
     // The absolute form of a path against the current folder; empty when the
     // path holds characters an FTP command cannot carry (CR, LF, NUL).
     QString absolutePath(const QString& path) const;
+
+    // The most a folder listing may hold; a longer one fails the listing.
+    static constexpr qint64 kMaxListingBytes = 8 * 1024 * 1024;
 
     // Listing parsers (MLSD facts; LIST lines in Unix or DOS form).
     static std::optional<FtpEntry> parseMlsdLine(const QString& line);

@@ -30,6 +30,31 @@ QString errorText(const QJsonObject& json) {
 
 } // namespace
 
+bool PageTrail::follow(const QString& token, QString* why) {
+    ++m_pages;
+    if (m_seen.contains(token)) {
+        *why = QStringLiteral("the service gave a page token twice");
+        return false;
+    }
+    if (m_pages >= m_maxPages) {
+        *why = QStringLiteral("the listing passed %1 pages").arg(m_maxPages);
+        return false;
+    }
+    m_seen.insert(token);
+    return true;
+}
+
+GoogleReply refused(const QString& why) {
+    GoogleReply reply;
+    reply.error = why;
+    return reply;
+}
+
+void PageTrail::reset() {
+    m_pages = 0;
+    m_seen.clear();
+}
+
 QUrl address(const QUrl& base, const QStringList& segments, const QUrlQuery& query) {
     QByteArray text = base.toEncoded(QUrl::StripTrailingSlash);
     for (const QString& segment : segments)
@@ -48,6 +73,7 @@ GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, con
     request.method = method;
     request.caFile = endpoints.caFile;
     request.timeoutMs = endpoints.timeoutMs;
+    request.maxBodyBytes = endpoints.maxReplyBytes;
     request.headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
     if (!accessToken.isEmpty())
         request.headers.append(qMakePair(QByteArray("Authorization"), "Bearer " + accessToken.toUtf8()));

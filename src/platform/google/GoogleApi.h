@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
@@ -24,6 +25,11 @@ struct GoogleEndpoints {
     // server's); empty: the system's. Certificate and host checks stay on.
     QString caFile;
     int timeoutMs = 30000;
+    // The most one reply may hold (a calendar page of 2,500 events is a few
+    // megabytes); a longer one is refused as it arrives.
+    qint64 maxReplyBytes = 32 * 1024 * 1024;
+    // The most pages one listing may take.
+    int maxListPages = 400;
 };
 
 struct GoogleReply {
@@ -38,10 +44,28 @@ struct GoogleReply {
 
 namespace googleapi {
 
+// The page tokens of one paged listing: a listing ends when a token comes
+// again (a service going round in circles) or the pages pass their bound.
+class PageTrail {
+public:
+    explicit PageTrail(int maxPages) : m_maxPages(maxPages) {}
+    // Takes the token of the next page; false, with the reason, when the
+    // listing must stop there.
+    bool follow(const QString& token, QString* why);
+    void reset();
+
+private:
+    int m_maxPages;
+    int m_pages = 0;
+    QSet<QString> m_seen;
+};
+
 // Sends `method` to `url` (query included) with the bearer token and, when
 // `body` is not empty, the JSON body.
 GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, const QUrl& url,
                  const QString& accessToken, const QJsonObject& body = {});
+// A failed reply of the program's own making (no answer is taken), with the reason.
+GoogleReply refused(const QString& why);
 // The address of a service path with its query: base + "/" + the encoded segments.
 QUrl address(const QUrl& base, const QStringList& segments, const QUrlQuery& query = {});
 

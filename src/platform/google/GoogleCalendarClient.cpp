@@ -17,6 +17,7 @@ QUrl GoogleCalendarClient::eventsAddress(const QString& calendarId, const QStrin
 GoogleReply GoogleCalendarClient::listCalendars(QStringList* ids) {
     ids->clear();
     QString pageToken;
+    googleapi::PageTrail trail(m_endpoints.maxListPages);
     for (;;) {
         QUrlQuery query;
         if (!pageToken.isEmpty())
@@ -35,6 +36,10 @@ GoogleReply GoogleCalendarClient::listCalendars(QStringList* ids) {
         pageToken = reply.json.value(QStringLiteral("nextPageToken")).toString();
         if (pageToken.isEmpty())
             return reply;
+        if (QString why; !trail.follow(pageToken, &why)) {
+            ids->clear();
+            return googleapi::refused(why);
+        }
     }
 }
 

@@ -9,6 +9,7 @@ GoogleDriveClient::GoogleDriveClient(GoogleEndpoints endpoints, QString accessTo
 GoogleReply GoogleDriveClient::listResources(QList<DriveResource>* resources) {
     resources->clear();
     QString pageToken;
+    googleapi::PageTrail trail(m_endpoints.maxListPages);
     for (;;) {
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("q"), QStringLiteral("trashed = false"));
@@ -29,5 +30,9 @@ GoogleReply GoogleDriveClient::listResources(QList<DriveResource>* resources) {
         pageToken = reply.json.value(QStringLiteral("nextPageToken")).toString();
         if (pageToken.isEmpty())
             return reply;
+        if (QString why; !trail.follow(pageToken, &why)) {
+            resources->clear();
+            return googleapi::refused(why);
+        }
     }
 }

@@ -1,8 +1,8 @@
 // The OAuth 2.0 flow over Qt Network Authorization, built as a module of its
 // own (tolvarin_oauth.so) that GoogleOAuth loads with the first sign-in
 // (OAuthFlow.h): the authorization-code flow in the system browser with a
-// loopback redirect on 127.0.0.1, the state check and PKCE (S256), and the
-// refresh-token grant. Nothing here logs a token, a code or a secret.
+// loopback redirect on 127.0.0.1 that takes only callbacks with the sign-in's
+// state (errors included), PKCE (S256), and the refresh-token grant. Nothing here logs a token, a code or a secret.
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -23,6 +23,9 @@
 #include "platform/system/LoadedLibrary.h"
 
 namespace {
+
+// The most a token reply may hold.
+constexpr qint64 kMaxTokenReplyBytes = 64 * 1024;
 
 // The token requests go through Qt's network access; this manager trusts what
 // the endpoints name (a test server's certificate) in place of the system's
@@ -46,7 +49,15 @@ protected:
             request.setSslConfiguration(config);
         }
         request.setTransferTimeout(m_timeoutMs);
-        return QNetworkAccessManager::createRequest(operation, request, data);
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, request, data);
+        // A token reply is a few kilobytes: one past its bound ends as it arrives.
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+            if (received > kMaxTokenReplyBytes || total > kMaxTokenReplyBytes) {
+                reply->setProperty("tooLarge", true);
+                reply->abort();
+            }
+        });
+        return reply;
     }
 
 private:
@@ -66,8 +77,54 @@ QByteArray randomUnreserved(int length) {
     return text;
 }
 
+// The token replies read as by the stock handler, but for one past its bound,
+// which is marked and read no further (the flow then fails with it).
+class BoundedReplyHandler : public QOAuthOobReplyHandler {
+public:
+    using QOAuthOobReplyHandler::QOAuthOobReplyHandler;
+
+protected:
+    void networkReplyFinished(QNetworkReply* reply) override {
+        if (reply->property("tooLarge").toBool() || reply->bytesAvailable() > kMaxTokenReplyBytes) {
+            reply->setProperty("tooLarge", true);
+            return;
+        }
+        QOAuthOobReplyHandler::networkReplyFinished(reply);
+    }
+};
+
+// The loopback redirect, passing on only the callbacks that carry the state of
+// this sign-in. While the sign-in waits, any program of this computer may call
+// the loopback address; without the state a call is not the provider's answer
+// to this sign-in, errors included, so it ends nothing and nothing of it is
+// shown.
+class StateCheckingReplyHandler : public BoundedReplyHandler {
+public:
+    StateCheckingReplyHandler(QString state, QObject* parent)
+        : BoundedReplyHandler(parent), m_state(std::move(state)),
+          m_server(new QOAuthHttpServerReplyHandler(QHostAddress::LocalHost, 0, this)) {
+        m_server->setCallbackText(QStringLiteral(
+            "Tolvarin: the authorization reached the program. This page can be closed."));
+        QObject::connect(m_server, &QAbstractOAuthReplyHandler::callbackReceived, this,
+                         [this](const QVariantMap& values) {
+                             const QString state = QUrl::fromPercentEncoding(
+                                 values.value(QStringLiteral("state")).toByteArray());
+                             if (!m_state.isEmpty() && state == m_state)
+                                 Q_EMIT callbackReceived(values);
+                         });
+    }
+    bool isListening() const { return m_server->isListening(); }
+    QString callback() const override { return m_server->callback(); }
+
+private:
+    QString m_state;
+    QOAuthHttpServerReplyHandler* m_server;
+};
+
 // The provider's words of a refused token request.
 QString tokenErrorText(QNetworkReply* reply) {
+    if (reply->property("tooLarge").toBool())
+        return QStringLiteral("the token reply is larger than %1 bytes").arg(kMaxTokenReplyBytes);
     const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object();
     const QString error = json.value(QStringLiteral("error")).toString();
     const QString description = json.value(QStringLiteral("error_description")).toString();
@@ -93,7 +150,8 @@ public:
     flow.setClientIdentifier(request.client.clientId);
     flow.setClientIdentifierSharedKey(request.client.clientSecret);
     flow.setScope(request.scopes.join(QLatin1Char(' ')));
-    flow.setState(QString::fromLatin1(randomUnreserved(32)));
+    const QString state = QString::fromLatin1(randomUnreserved(32));
+    flow.setState(state);
 
     const QByteArray verifier = randomUnreserved(64);
     const QByteArray challenge = oauthPkceChallenge(verifier);
@@ -124,7 +182,7 @@ public:
     m_loop = &loop;
     // A refused token request: the flow itself only warns about it.
     QObject::connect(manager.get(), &QNetworkAccessManager::finished, &loop, [this](QNetworkReply* reply) {
-        if (reply->error() != QNetworkReply::NoError)
+        if (reply->error() != QNetworkReply::NoError || reply->property("tooLarge").toBool())
             finish(OAuthOutcome::Failed, tokenErrorText(reply));
     });
     QObject::connect(&flow, &QAbstractOAuth::granted, &loop, [this, &flow] {
@@ -150,18 +208,16 @@ public:
     limit.start(request.timeoutMs);
 
     if (!request.refreshToken.isEmpty()) {
-        flow.setReplyHandler(new QOAuthOobReplyHandler(&flow));
+        flow.setReplyHandler(new BoundedReplyHandler(&flow));
         flow.setRefreshToken(request.refreshToken);
         QTimer::singleShot(0, &flow, &QOAuth2AuthorizationCodeFlow::refreshAccessToken);
     } else {
-        auto* handler = new QOAuthHttpServerReplyHandler(QHostAddress::LocalHost, 0, &flow);
+        auto* handler = new StateCheckingReplyHandler(state, &flow);
         if (!handler->isListening()) {
             m_loop = nullptr;
             m_result.error = QStringLiteral("no loopback port for the redirect");
             return m_result;
         }
-        handler->setCallbackText(QStringLiteral(
-            "Tolvarin: the authorization reached the program. This page can be closed."));
         flow.setReplyHandler(handler);
         QTimer::singleShot(0, &flow, &QOAuth2AuthorizationCodeFlow::grant);
     }

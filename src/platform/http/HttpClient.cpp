@@ -14,19 +14,39 @@ void ensureCurlInitialised() {
 
 namespace {
 
+// Where the reply goes, with its bounds: a write past one fails the transfer
+// at once (libcurl ends it with a write error).
+struct ReplySink {
+    HttpResponse* response;
+    qint64 maxBody;
+    qint64 headerBytes = 0;
+};
+
 size_t appendTo(char* data, size_t size, size_t count, void* target) {
-    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    auto* sink = static_cast<ReplySink*>(target);
+    const qint64 bytes = qint64(size * count);
+    if (sink->response->body.size() + bytes > sink->maxBody) {
+        sink->response->tooLarge = true;
+        return 0;
+    }
+    sink->response->body.append(data, qsizetype(bytes));
     return size * count;
 }
 
 // Header lines arrive one by one; a new status line starts the headers of the
 // next response (after a redirect or a 100 Continue), so only the last set stays.
 size_t collectHeader(char* data, size_t size, size_t count, void* target) {
-    auto* headers = static_cast<QByteArray*>(target);
+    auto* sink = static_cast<ReplySink*>(target);
+    QByteArray& headers = sink->response->headerText;
     const QByteArray line(data, qsizetype(size * count));
+    sink->headerBytes += line.size();
+    if (sink->headerBytes > HttpRequest::kMaxHeaderBytes) {
+        sink->response->tooLarge = true;
+        return 0;
+    }
     if (line.startsWith("HTTP/"))
-        headers->clear();
-    headers->append(line);
+        headers.clear();
+    headers.append(line);
     return size * count;
 }
 
@@ -89,16 +109,25 @@ HttpResponse HttpClient::perform(CurlHandle& curl, const HttpRequest& request) {
     if (headers)
         curlapi::easy_setopt(h, CURLOPT_HTTPHEADER, headers);
 
+    ReplySink sink{&response, qMax<qint64>(0, request.maxBodyBytes)};
+    // A length announced past the bound ends the transfer before the body.
+    curlapi::easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(sink.maxBody));
     curlapi::easy_setopt(h, CURLOPT_WRITEFUNCTION, appendTo);
-    curlapi::easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+    curlapi::easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curlapi::easy_setopt(h, CURLOPT_HEADERFUNCTION, collectHeader);
-    curlapi::easy_setopt(h, CURLOPT_HEADERDATA, &response.headerText);
+    curlapi::easy_setopt(h, CURLOPT_HEADERDATA, &sink);
 
     const CURLcode code = curlapi::easy_perform(h);
     response.curlCode = int(code);
     curlapi::easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+    if (code == CURLE_FILESIZE_EXCEEDED)
+        response.tooLarge = true;
     if (code == CURLE_OK) {
         response.completed = true;
+    } else if (response.tooLarge) {
+        response.body.clear();
+        response.error = QStringLiteral("the reply is larger than %1 bytes").arg(sink.maxBody);
+        qCWarning(lcHttp).noquote() << method << addressForLog(request.url) << "refused:" << response.error;
     } else {
         response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
         response.error = curl.errorText(code);

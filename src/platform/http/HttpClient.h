@@ -33,6 +33,13 @@ struct HttpRequest {
     // A PEM file of the certificates to trust for this call instead of the
     // system's; empty: the system's. Checks stay on either way.
     QString caFile;
+    // The most the reply's body may hold, in bytes. A reply that announces
+    // more, or whose bytes pass it while they arrive, is refused at once
+    // (tooLarge), never kept whole first. Each service sets its own.
+    qint64 maxBodyBytes = kDefaultMaxBody;
+    static constexpr qint64 kDefaultMaxBody = 4 * 1024 * 1024;
+    // The most the reply's header lines may hold together.
+    static constexpr qint64 kMaxHeaderBytes = 256 * 1024;
 };
 
 struct HttpResponse {
@@ -47,6 +54,9 @@ struct HttpResponse {
     int curlCode = 0;
     QString error;
     bool timedOut = false;
+    // The reply (body or headers) passed its bound and was refused; the body
+    // holds nothing then.
+    bool tooLarge = false;
 
     // A 2xx status over a completed transfer.
     bool ok() const { return completed && status >= 200 && status < 300; }

@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryFile>
+#include <cstdio>
+#include <unistd.h>
 
 #include "platform/crypto/CryptoLibrary.h"
 #include "platform/settings/AppPaths.h"
@@ -41,18 +44,64 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The workstation's key, made on first use.
+// The store's entry that records the name of the key its values are sealed
+// under (no value of the program has a name that starts so).
+const QString kKeyNameEntry = QStringLiteral("~key");
+
+QMap<QString, QByteArray> readStore();
+bool writeStore(const QMap<QString, QByteArray>& values);
+
+QString nameOfKey(const QByteArray& key)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash("tolvarin key name:" + key, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// The key when it is there and whole; empty otherwise (keyState() says why).
+QByteArray existingKey()
+{
+    QFile file(keyFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray key = file.read(kKeyBytes + 1);
+    return key.size() == kKeyBytes ? key : QByteArray();
+}
+
+// A new key file, created where none exists: written whole under a temporary
+// name, then linked to its place, which fails when any file is there.
+QByteArray createKey()
+{
+    if (!cryptoapi::load() || !AppPaths::ensurePrivateDir(QFileInfo(keyFile()).absolutePath()))
+        return {};
+    QByteArray key(kKeyBytes, Qt::Uninitialized);
+    if (cryptoapi::fn().RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeyBytes) != 1)
+        return {};
+    QTemporaryFile file(keyFile() + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(key) != key.size() || !file.flush() || ::fsync(file.handle()) != 0)
+        return {};
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (::link(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(keyFile()).constData()) != 0)
+        return {};
+    return key;
+}
+
+// The workstation's key; made when `create` and nothing was sealed before.
+// The store records the key's name, so a key file lost later is told from a
+// workstation that never had one.
 QByteArray workstationKey(bool create)
 {
-    QByteArray key = readAll(keyFile());
-    if (key.size() == kKeyBytes || !create)
-        return key.size() == kKeyBytes ? key : QByteArray();
-    if (!cryptoapi::load())
-        return {};
-    key.resize(kKeyBytes);
-    if (cryptoapi::fn().RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeyBytes) != 1 ||
-        !writePrivate(keyFile(), key))
-        return {};
+    QByteArray key = existingKey();
+    if (key.isEmpty() && create && keyState() == KeyState::None)
+        key = createKey();
+    if (!key.isEmpty() && create) {
+        QMap<QString, QByteArray> values = readStore();
+        const QByteArray name = nameOfKey(key).toLatin1();
+        if (values.value(kKeyNameEntry) != name) {
+            values.insert(kKeyNameEntry, name);
+            if (!writeStore(values))
+                return {};
+        }
+    }
     return key;
 }
 
@@ -148,10 +197,47 @@ QString keyFile()
     return AppPaths::dataDir() + QStringLiteral("/secret.key");
 }
 
+KeyState keyState()
+{
+    const QFileInfo file(keyFile());
+    if (file.exists() || file.isSymLink())
+        return existingKey().isEmpty() ? KeyState::Damaged : KeyState::Ready;
+    return readStore().isEmpty() ? KeyState::None : KeyState::Missing;
+}
+
+QStringList keptNames()
+{
+    QStringList names = readStore().keys();
+    names.removeAll(kKeyNameEntry);
+    return names;
+}
+
+QString recordedKeyName()
+{
+    return QString::fromLatin1(readStore().value(kKeyNameEntry));
+}
+
+bool startAfresh(QString* keptAs)
+{
+    const KeyState state = keyState();
+    if (state == KeyState::Ready || state == KeyState::None)
+        return true;
+    if (state == KeyState::Damaged) {
+        // Kept beside, never deleted: a copy of the old key would open the values again.
+        const QString aside = keyFile() + QStringLiteral(".damaged-") +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        if (::rename(QFile::encodeName(keyFile()).constData(), QFile::encodeName(aside).constData()) != 0)
+            return false;
+        if (keptAs)
+            *keptAs = aside;
+    }
+    return writeStore({});
+}
+
 QString read(const QString& name)
 {
     const QByteArray sealed = readStore().value(name);
-    const QByteArray key = sealed.isEmpty() ? QByteArray() : workstationKey(false);
+    const QByteArray key = sealed.isEmpty() ? QByteArray() : existingKey();
     return key.isEmpty() ? QString() : QString::fromUtf8(openWith(key, name, sealed));
 }
 
@@ -173,6 +259,7 @@ bool write(const QString& name, const QString& value)
     const QByteArray sealed = key.isEmpty() ? QByteArray() : sealWith(key, name, value.toUtf8());
     if (sealed.isEmpty())
         return false;
+    values = readStore();
     values.insert(name, sealed);
     return writeStore(values);
 }
@@ -185,18 +272,14 @@ QByteArray seal(const QString& context, const QByteArray& plain)
 
 QByteArray open(const QString& context, const QByteArray& sealed)
 {
-    const QByteArray key = workstationKey(false);
+    const QByteArray key = existingKey();
     return key.isEmpty() ? QByteArray() : openWith(key, QStringLiteral("sealed:") + context, sealed);
 }
 
 QString keyName()
 {
-    const QByteArray key = workstationKey(false);
-    return key.isEmpty() ? QString()
-                         : QString::fromLatin1(
-                               QCryptographicHash::hash("tolvarin key name:" + key, QCryptographicHash::Sha256)
-                                   .toHex()
-                                   .left(16));
+    const QByteArray key = existingKey();
+    return key.isEmpty() ? QString() : nameOfKey(key);
 }
 
 } // namespace secretstore
