@@ -523,14 +523,15 @@ public:
             QStringLiteral(
                 "DO $$ DECLARE others text; BEGIN "
                 "SELECT string_agg(COALESCE(application_name, '') || ' (' || COALESCE(host(client_addr), '') || ')', "
-                "', ') INTO others FROM pg_stat_activity WHERE datname = current_database() AND backend_type = "
-                "'client backend' AND pid NOT IN (%1) AND COALESCE(application_name, '') NOT LIKE %2; "
+                "', ') INTO others FROM pg_stat_activity WHERE %3 AND pid NOT IN (%1) AND "
+                "COALESCE(application_name, '') NOT LIKE %2; "
                 "IF others IS NOT NULL THEN RAISE EXCEPTION 'another workstation connected: %', others; END IF; "
                 "EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), "
-                "(SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND backend_type = "
-                "'client backend' AND (pid = pg_backend_pid() OR COALESCE(application_name, '') NOT LIKE %2))); "
+                "(SELECT COUNT(*) FROM pg_stat_activity WHERE %3 AND "
+                "(pid = pg_backend_pid() OR COALESCE(application_name, '') NOT LIKE %2))); "
                 "END $$")
-                .arg(ours.join(QStringLiteral(", ")), quotedLiteral(QLatin1String(kRestoreSessionPrefix) + QLatin1Char('%')));
+                .arg(ours.join(QStringLiteral(", ")), quotedLiteral(QLatin1String(kRestoreSessionPrefix) + QLatin1Char('%')),
+                     QLatin1String(kWorkstationSessions));
         error = runPgRestore(pg, file, {{closeBehind}, before, {putBackAfterRestore(target.schema)}}, timeoutMs);
         if (!error.isEmpty())
             return refuseWith(reason, error);
@@ -549,19 +550,21 @@ public:
             ours << QString::number(id);
         odbc::Statement statement(connection);
         QString query = QStringLiteral(
-            "SELECT pid, COALESCE(application_name, ''), COALESCE(host(client_addr), ''), "
-            "CAST(EXTRACT(EPOCH FROM backend_start) AS BIGINT), xact_start IS NOT NULL "
-            "FROM pg_stat_activity WHERE datname = current_database() AND backend_type = 'client backend'");
+                            "SELECT pid, COALESCE(application_name, ''), COALESCE(host(client_addr), ''), "
+                            "CAST(EXTRACT(EPOCH FROM backend_start) AS BIGINT), xact_start IS NOT NULL "
+                            "FROM pg_stat_activity WHERE ") +
+                        QLatin1String(kWorkstationSessions);
         if (!ours.isEmpty())
             query += QStringLiteral(" AND pid NOT IN (") + ours.join(QStringLiteral(", ")) + QLatin1Char(')');
-        query += QStringLiteral(" ORDER BY backend_start");
+        query += QStringLiteral(" ORDER BY backend_start NULLS LAST, pid");
         if (statement.execute(query))
             while (statement.next()) {
                 DatabaseSession session;
                 session.id = statement.getInt64(0);
                 session.workstation = statement.getString(1);
                 session.address = statement.getString(2);
-                session.since = QDateTime::fromSecsSinceEpoch(statement.getInt64(3));
+                if (!statement.isNull(3))
+                    session.since = QDateTime::fromSecsSinceEpoch(statement.getInt64(3));
                 session.inTransaction = statement.getInt64(4) != 0;
                 sessions << session;
             }
@@ -579,8 +582,8 @@ public:
         // still leaving. psql closes them behind itself. Roles with the
         // superuser's rights are not held by a limit.
         const qint64 sessions =
-            odbc::firstValue(connection, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                                        "current_database() AND backend_type = 'client backend'"))
+            odbc::firstValue(connection, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE ") +
+                                             QLatin1String(kWorkstationSessions))
                 .toLongLong();
         QString error;
         const bool held = runEach(
@@ -642,6 +645,14 @@ public:
 
 private:
     static constexpr const char* kRestoreMarker = "tolvarin_restore";
+    // The sessions of workstations on the practice's database. Of another
+    // role's sessions the server shows a role without the right to read all
+    // statistics only the process, the role and the program's name (the
+    // kind of process, addresses and times are null); the server's own
+    // processes have no role.
+    static constexpr const char* kWorkstationSessions =
+        "datname = current_database() AND usesysid IS NOT NULL AND "
+        "COALESCE(backend_type, 'client backend') = 'client backend'";
 
     static QString quotedLiteral(const QString& text)
     {

@@ -22,6 +22,7 @@
 #include "core/RegistrySettings.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SchemaRunner.h"
+#include "sql/SchemaScripts.h"
 #include "sql/SqlConnection.h"
 
 namespace {
@@ -148,8 +149,8 @@ TEST_P(LoginDatabase, StartUpLogsInAndShowsTheMainWindow)
         EXPECT_NE(shell, nullptr);
         if (shell) {
             EXPECT_TRUE(shell->isVisible());
-            EXPECT_TRUE(shell->windowTitle().startsWith(
-                QStringLiteral("Τολβαρινικό Vantis, Version 3.01.0115")));
+            EXPECT_TRUE(shell->windowTitle().startsWith(QStringLiteral("Τολβαρινικό Vantis, Version ") +
+                                                        SchemaScripts::programVersion()));
             EXPECT_TRUE(shell->doctorField()->text().isEmpty());
             // It takes the screen's working area, so working windows open at their size.
             EXPECT_TRUE(shell->isMaximized() ||

@@ -434,7 +434,7 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
         "SELECT pg_get_userbyid(n.nspowner) || ' ' || COALESCE(n.nspacl::text, '') || ' ' || "
         "COALESCE((SELECT relacl::text FROM pg_class WHERE oid = to_regclass('asthen')), '') "
         "FROM pg_namespace AS n WHERE n.nspname = current_schema()");
-    std::unique_ptr<odbc::Connection> second, secondsOther, third;
+    std::unique_ptr<odbc::Connection> second, secondsOther, third, clerk;
     if (server) {
         // Another role reads the patients.
         admin = workstation(QStringLiteral("admin"),
@@ -453,6 +453,9 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
         third = workstation(QStringLiteral("WS-C"));
         third->beginTransaction();
         ASSERT_FALSE(odbc::firstValue(*third, QStringLiteral("SELECT COUNT(*) FROM Asthen")).isNull());
+        // A workstation logged in with another role, whose sessions the
+        // server describes to this role by their names alone.
+        clerk = workstation(QStringLiteral("WS-D"), {{QStringLiteral("UID"), reader}});
 
         QString refusal;
         expectModal(answerBox(&refusal, QMessageBox::Cancel));
@@ -460,6 +463,8 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
         EXPECT_EQ(refusal.count(QStringLiteral("WS-B")), 1) << refusal.toStdString();
         EXPECT_TRUE(refusal.contains(QString::fromUtf8("WS-C (127.0.0.1, από ")));
         EXPECT_TRUE(refusal.contains(QString::fromUtf8("σε ανοιχτή συναλλαγή")));
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8("• WS-D"))) << refusal.toStdString();
+        EXPECT_FALSE(refusal.contains(QStringLiteral("WS-D ("))) << "no time nor address the server did not tell";
         EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM Asthen")), QStringLiteral("3")) << "nothing restored";
     }
 
@@ -471,6 +476,7 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
             secondsOther.reset();
             third->rollback();
             third.reset();
+            clerk.reset();
             EXPECT_TRUE(QTest::qWaitFor([&] { return SqlMaintenance::forConnection(db()).otherSessions(db(), {&db()}).isEmpty(); }, 20000));
             return testenv::clickButton(QMessageBox::Retry)(box);
         });
