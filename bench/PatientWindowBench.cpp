@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PracticeBench.h"
-#include "gui/StandardIconCache.h"
+#include "gui/ProgramStyle.h"
 #include "patients/PatientWindow.h"
 
 namespace {
@@ -83,6 +83,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // The program's style, as main() installs it.
-    installStandardIconCache();
+    installProgramStyle();
     return runPracticeBenchmarks("PatientWindowBench", argc, argv, &g_patients);
 }

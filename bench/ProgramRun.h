@@ -92,13 +92,15 @@ private:
 // How the start-up's dialogs are answered.
 enum class Start {
     ToLogin,    // the log-in window is the end: `atLogin` runs, then the log-in is cancelled
+    AtLogin,    // `atLogin` runs, then the log-in window waits until the program is ended from outside
     LoggedIn,   // the first doctor logs in; `work` runs in the message loop
 };
 
 struct Hooks {
-    std::function<void()> atLogin;   // ToLogin: the painted log-in window
+    std::function<void(QDialog&)> atLogin; // ToLogin, AtLogin: the painted log-in window
     std::function<int()> work;       // LoggedIn: the measured work; its result is the exit code
     bool firstStart = false;         // the one-time notices of a first start are accepted
+    bool splash = false;             // the splash screen holds the start-up as in the program
 };
 
 // Runs the program; its exit code, or the result of `work`.
@@ -107,7 +109,8 @@ inline int run(int argc, char** argv, Start start, Hooks hooks)
     processsetup::beforeApplication();
     QApplication qtApp(argc, argv);
     processsetup::afterApplication();
-    SPLASHSCREEN::holdMs = 0;
+    if (!hooks.splash)
+        SPLASHSCREEN::holdMs = 0;
     APP app;
     int result = 0;
     bool failed = false;
@@ -130,9 +133,17 @@ inline int run(int argc, char** argv, Start start, Hooks hooks)
             _exit(3);
         }
         waitPainted(dialog);
+        if (start == Start::AtLogin) {
+            if (hooks.atLogin)
+                hooks.atLogin(dialog);
+            // As a user leaves it; a signal ends the program its own way.
+            while (!programEnding())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            return dialog.result();
+        }
         if (start == Start::ToLogin) {
             if (hooks.atLogin)
-                hooks.atLogin();
+                hooks.atLogin(dialog);
             // No access: the program ends its own way.
             setModalAnswerer([](QDialog&) { return int(QDialog::Accepted); });
             login->findChild<QPushButton*>(QStringLiteral("CANCELBUTTON"))->click();

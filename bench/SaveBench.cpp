@@ -9,6 +9,7 @@
 // its main window, with the patient list and the day view open beside the
 // window at work, as a practice has them:
 //
+//   firstAppointmentOk    the first save of the run: OK of a new appointment
 //   appointmentOk         OK of a new appointment (patient window's page)
 //   visitNew/N, visitOk/N New, then OK of a visit typed on follow-up page N
 //   patientNew, patientOk the patient list's New, then OK of the new patient
@@ -28,6 +29,9 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include "PracticeBench.h"
 #include "ProgramRun.h"
@@ -67,6 +71,28 @@ void click(QObject* parent, const char* button)
         QTest::mouseClick(b, Qt::LeftButton);
     else
         std::fprintf(stderr, "SaveBench: no button %s\n", button);
+}
+
+// The timed part of a figure, between these two. Run under
+//   valgrind --tool=callgrind --collect-atstart=no SaveBench --benchmark_filter=...
+// each timed part is collected and written on its own: a profile of exactly
+// what a figure times, one file for each iteration.
+double timingStarts()
+{
+#if __has_include(<valgrind/callgrind.h>)
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+    return monotonicMs();
+}
+
+double timingEnds()
+{
+    const double now = monotonicMs();
+#if __has_include(<valgrind/callgrind.h>)
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS;
+#endif
+    return now;
 }
 
 // Replaces the text key by key, as a keyboard sends them (Greek letters too).
@@ -155,7 +181,7 @@ void closeWithoutSaving(DWASTHEN* window)
 
 // --- appointments ---------------------------------------------------------------
 
-void appointmentOk(benchmark::State& state)
+void appointmentSaves(benchmark::State& state)
 {
     OpenWindows open;
     const qint64 before = largest("Ajenda", "ID");
@@ -178,13 +204,13 @@ void appointmentOk(benchmark::State& state)
             typeInto(date, QString());
             date->setCursorPosition(0);
             QTest::keyClicks(date, digits);
-            pressed = monotonicMs();
+            pressed = timingStarts();
             click(&dialog, "OKBUTTON");
             return dialog.result();
         });
         click(page, "NEWBUTTON");
         settle();
-        const double shown = monotonicMs();
+        const double shown = timingEnds();
         if (!asked) {
             state.SkipWithError("no appointment dialog");
             break;
@@ -193,6 +219,17 @@ void appointmentOk(benchmark::State& state)
     }
     closeWithoutSaving(window);
     removeAbove("Ajenda", "ID", before);
+}
+
+// The first save of the run: whatever is done once, on the first write, shows here.
+void firstAppointmentOk(benchmark::State& state)
+{
+    appointmentSaves(state);
+}
+
+void appointmentOk(benchmark::State& state)
+{
+    appointmentSaves(state);
 }
 
 // --- follow-up pages --------------------------------------------------------------
@@ -228,10 +265,10 @@ void followUpVisit(benchmark::State& state, bool ok)
         return;
     }
     for (auto _ : state) {
-        double start = monotonicMs();
+        double start = timingStarts();
         click(page, "NEWBUTTON");
         settle();
-        double end = monotonicMs();
+        double end = timingEnds();
         if (ok) {
             QWidget* memo = page->control(QString::fromLatin1(f.memo));
             if (!memo) {
@@ -240,10 +277,10 @@ void followUpVisit(benchmark::State& state, bool ok)
             }
             typeInto(memo, QStringLiteral("ΣΗΜΕΙΩΣΗ"));
             settle();
-            start = monotonicMs();
+            start = timingStarts();
             click(page, "OKBUTTON");
             settle();
-            end = monotonicMs();
+            end = timingEnds();
         }
         state.SetIterationTime((end - start) / 1000.0);
     }
@@ -270,10 +307,10 @@ void newPatient(benchmark::State& state, bool ok)
     const qint64 before = largest("Asthen", "ACode");
     for (auto _ : state) {
         const QList<DWASTHEN*> earlier = programrun::workArea()->findChildren<DWASTHEN*>();
-        double start = monotonicMs();
+        double start = timingStarts();
         click(open.patients, "NewButton");
         settle();
-        double end = monotonicMs();
+        double end = timingEnds();
         DWASTHEN* window = nullptr;
         for (DWASTHEN* found : programrun::workArea()->findChildren<DWASTHEN*>())
             if (!earlier.contains(found))
@@ -285,10 +322,10 @@ void newPatient(benchmark::State& state, bool ok)
         if (ok) {
             typeInto(child<QLineEdit>(window, "AONEPON"), QStringLiteral("ΔΟΚΙΜΑΣΤΙΚΟΣ ΑΣΘΕΝΗΣ"));
             settle();
-            start = monotonicMs();
+            start = timingStarts();
             click(window, "OKButton");
             settle();
-            end = monotonicMs();
+            end = timingEnds();
         } else {
             closeWithoutSaving(window);
         }
@@ -323,10 +360,10 @@ void patientEditOk(benchmark::State& state)
         const QString kept = father->text();
         typeInto(father, kept.isEmpty() ? QStringLiteral("Α") : QString());
         settle();
-        const double start = monotonicMs();
+        const double start = timingStarts();
         click(window, "OKButton");
-        settle();
-        const double end = monotonicMs();
+            settle();
+        const double end = timingEnds();
         if (open.patients->selectedKey().toLongLong() != code) {
             state.SkipWithError("the list does not stand on the saved patient");
             break;
@@ -358,10 +395,10 @@ void closeQuestion(benchmark::State& state)
         double asked = 0;
         setModalAnswerer([&](QDialog& dialog) {
             programrun::waitPainted(dialog);
-            asked = monotonicMs();
+            asked = timingEnds();
             return int(QMessageBox::No); // the window stays, with the change
         });
-        const double pressed = monotonicMs();
+        const double pressed = timingStarts();
         QTest::keyClick(father, Qt::Key_Escape);
         if (asked == 0) {
             state.SkipWithError("no question");
@@ -385,10 +422,10 @@ void codeTableOpen(benchmark::State& state)
     state.SetLabel(windowClass);
     OpenWindows open;
     for (auto _ : state) {
-        const double start = monotonicMs();
+        const double start = timingStarts();
         QPointer<VELTOWINDOW> window = OPENHELPFILE(AppShellWindow, QString::fromLatin1(windowClass));
         settle();
-        const double end = monotonicMs();
+        const double end = timingEnds();
         if (!window) {
             state.SkipWithError("the window did not open");
             break;
@@ -399,6 +436,7 @@ void codeTableOpen(benchmark::State& state)
     }
 }
 
+BENCHMARK(firstAppointmentOk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(appointmentOk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(visitNew)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(visitOk)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -1,12 +1,15 @@
 // Reads 100,000 rows of a 20-column SQLite table through VELTOSQLTABLE and
-// through a bare ODBC fetch loop of the same statement, in one run: the time
-// of each, and the peak memory of one read of each (counters peak_MB and
-// growth_MB, measured in a child process from the same starting image).
+// through a bare ODBC fetch loop of the same statement, the two in turn within
+// each iteration: the time of each (counters layer_ms and bare_ms), and the
+// peak memory of one read of each (layer_peak_MB, bare_peak_MB, and the
+// growth, measured in a child process from the same starting image).
 //   build/SqlTableBench
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
 #include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -165,32 +168,37 @@ Database& database()
     return db;
 }
 
-void countPeak(benchmark::State& state, const peakmemory::Peak& peak)
+double elapsedMs(const std::function<qint64()>& read, bool* rightCount)
 {
-    state.counters["peak_MB"] = peak.peakMb();
-    state.counters["growth_MB"] = peak.growthMb();
+    const auto start = std::chrono::steady_clock::now();
+    *rightCount = read() == kRows && *rightCount;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_VeltoSqlTable(benchmark::State& state)
-{
-    database();
-    for (auto _ : state)
-        if (readThroughTable() != kRows)
-            state.SkipWithError("wrong row count");
-    countPeak(state, database().table);
-}
-
-void BM_BareOdbcLoop(benchmark::State& state)
+// The two reads take turns within each iteration, so the ratio of their times
+// is taken over the same moments of the machine: on a shared machine two
+// benchmarks run one after the other meet different loads.
+void BM_TableLayerAndBareLoop(benchmark::State& state)
 {
     database();
-    for (auto _ : state)
-        if (readBare() != kRows)
-            state.SkipWithError("wrong row count");
-    countPeak(state, database().bare);
+    double bareMs = 0;
+    double layerMs = 0;
+    bool rightCount = true;
+    for (auto _ : state) {
+        bareMs += elapsedMs(readBare, &rightCount);
+        layerMs += elapsedMs(readThroughTable, &rightCount);
+    }
+    if (!rightCount)
+        state.SkipWithError("wrong row count");
+    state.counters["bare_ms"] = benchmark::Counter(bareMs, benchmark::Counter::kAvgIterations);
+    state.counters["layer_ms"] = benchmark::Counter(layerMs, benchmark::Counter::kAvgIterations);
+    state.counters["bare_peak_MB"] = database().bare.peakMb();
+    state.counters["layer_peak_MB"] = database().table.peakMb();
+    state.counters["bare_growth_MB"] = database().bare.growthMb();
+    state.counters["layer_growth_MB"] = database().table.growthMb();
 }
 
-BENCHMARK(BM_BareOdbcLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_VeltoSqlTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TableLayerAndBareLoop)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 } // namespace
 

@@ -1,8 +1,10 @@
 // The program's own start-up, measured from outside: a new process from its
 // exec to the painted log-in window, beside a new process of a bare Qt program
-// that shows an empty window (empty_qt_window, built beside it); and the
-// resident memory of the idle main window after the log-in, beside that of
-// the idle empty window.
+// that shows an empty window (empty_qt_window, built beside it), also right
+// after a run that SIGTERM ended; the time to a usable log-in with the splash
+// screen as the program shows it (what the user waits for); and the resident
+// memory of the idle main window after the log-in, beside that of the idle
+// empty window.
 //
 //   TOLVARIN_BENCH_DSN=PRACTICE StartupBench       (an X display, or QT_QPA_PLATFORM)
 //
@@ -14,6 +16,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <csignal>
 #include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,36 +28,63 @@ extern char** environ;
 
 namespace {
 
+// A child started with a pipe on which it reports its figures.
+struct Child {
+    pid_t pid = 0;
+    int reports = -1; // the pipe's read end
+    double started = 0;
+
+    Child(const QString& program, const char* argument)
+    {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return;
+        const QByteArray path = QFile::encodeName(program);
+        char* childArgv[] = {const_cast<char*>(path.constData()), const_cast<char*>(argument), nullptr};
+        qputenv("TOLVARIN_BENCH_REPORT_FD", QByteArray::number(pipeFds[1]));
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        started = programrun::monotonicMs();
+        if (posix_spawn(&pid, path.constData(), &actions, nullptr, childArgv, environ) != 0)
+            pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeFds[1]);
+        reports = pipeFds[0];
+    }
+    ~Child()
+    {
+        if (reports >= 0)
+            close(reports);
+    }
+    // The next figure the child reports (a line), or a negative number.
+    double figure()
+    {
+        QByteArray line;
+        char c = 0;
+        while (pid && !line.endsWith('\n') && read(reports, &c, 1) == 1)
+            line.append(c);
+        return line.isEmpty() ? -1 : line.trimmed().toDouble();
+    }
+    // True when the child ended with exit code 0.
+    bool endedWell()
+    {
+        int status = 0;
+        return pid && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+};
+
 // Starts `program` with `argument`; the figure it reported, or a negative
 // number. `started`: when it was started.
 double runChild(const QString& program, const char* argument, double* started = nullptr)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return -1;
-    const QByteArray path = QFile::encodeName(program);
-    char* childArgv[] = {const_cast<char*>(path.constData()), const_cast<char*>(argument), nullptr};
-    qputenv("TOLVARIN_BENCH_REPORT_FD", QByteArray::number(pipeFds[1]));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    pid_t child = 0;
-    const double start = programrun::monotonicMs();
-    const int spawned = posix_spawn(&child, path.constData(), &actions, nullptr, childArgv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    QByteArray answer;
-    char buffer[64];
-    for (ssize_t n; spawned == 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, n);
-    close(pipeFds[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0
-        || answer.isEmpty())
+    Child child(program, argument);
+    const double figure = child.figure();
+    if (!child.endedWell())
         return -1;
     if (started)
-        *started = start;
-    return answer.trimmed().toDouble();
+        *started = child.started;
+    return figure;
 }
 
 QString programChild()
@@ -104,6 +134,38 @@ void startupToLogin(benchmark::State& state)
     timeToWindow(state, programChild(), "--child=login");
 }
 
+// The start after a run that a SIGTERM ended (the end of a session or a
+// shutdown with the program open): that run ends its own way, so this start
+// does not read the whole file (the child reports an error if it did).
+void startupAfterSigterm(benchmark::State& state)
+{
+    for (auto _ : state) {
+        {
+            Child held(programChild(), "--child=held");
+            const bool atLogin = held.figure() > 0;
+            kill(held.pid, SIGTERM);
+            if (!atLogin || !held.endedWell()) {
+                state.SkipWithError("the program did not end its own way on SIGTERM");
+                break;
+            }
+        }
+        double started = 0;
+        const double shown = runChild(programChild(), "--child=login", &started);
+        if (shown < 0) {
+            state.SkipWithError("the start after SIGTERM did not show its log-in, or read the whole file");
+            break;
+        }
+        state.SetIterationTime((shown - started) / 1000.0);
+    }
+}
+
+// What the user waits for: the log-in usable (no splash screen above it, the
+// keyboard in it), with the splash screen as the program shows it.
+void startupToUsableLogin(benchmark::State& state)
+{
+    timeToWindow(state, programChild(), "--child=usable");
+}
+
 void emptyQtWindowIdle(benchmark::State& state)
 {
     residentWhenIdle(state, emptyWindowProgram(), "--idle");
@@ -116,6 +178,8 @@ void mainWindowIdle(benchmark::State& state)
 
 BENCHMARK(emptyQtWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(startupToLogin)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(startupAfterSigterm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(startupToUsableLogin)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(emptyQtWindowIdle)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(mainWindowIdle)->Unit(benchmark::kMillisecond)->Iterations(1);
 

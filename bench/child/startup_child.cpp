@@ -4,7 +4,14 @@
 //
 //   startup_child --child=login   runs the start-up without the splash screen's
 //       hold, reports the moment its log-in window is painted and cancels the
-//       log-in, so the program ends its own way (a clean end);
+//       log-in, so the program ends its own way (a clean end); a start that
+//       reads the whole database file beside it (the last run did not end
+//       its own way) reports -1;
+//   startup_child --child=usable   the same with the splash screen as the
+//       program shows it: the moment the log-in window is usable (no splash
+//       screen above it, and it has the keyboard);
+//   startup_child --child=held    reports when its log-in window is painted
+//       and waits there until a signal ends the program;
 //   startup_child --child=idle [--idle-ms=N]   logs in as the practice's first
 //       doctor and reports its resident size once the main window has been idle
 //       N ms (default four seconds: past the splash screen's three, so the main
@@ -12,11 +19,14 @@
 //
 // A figure goes to the descriptor TOLVARIN_BENCH_REPORT_FD names.
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 #include <unistd.h>
 
 #include "PeakMemory.h"
 #include "ProgramRun.h"
+#include "sql/SqlDamage.h"
 
 namespace {
 
@@ -28,28 +38,48 @@ void report(double value)
         _exit(4);
 }
 
+// No splash screen above the log-in, and the log-in has the keyboard.
+bool usable(QWidget& login)
+{
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::SplashScreen)
+            return false;
+    return login.windowHandle() && QGuiApplication::focusWindow() == login.windowHandle();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int idleMs = 4000;
-    bool idle = false;
-    bool login = false;
+    QByteArray mode;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument.startsWith("--idle-ms="))
             idleMs = argument.mid(10).toInt();
-        idle = idle || argument == "--child=idle";
-        login = login || argument == "--child=login";
+        else if (argument.startsWith("--child="))
+            mode = argument.mid(8);
     }
-    if (idle == login)
-        return 2;
     programrun::Hooks hooks;
     hooks.firstStart = qEnvironmentVariableIsSet("TOLVARIN_BENCH_FIRST_START");
-    if (login) {
-        hooks.atLogin = [] { report(programrun::monotonicMs()); };
+    if (mode == "login" || mode == "held") {
+        hooks.atLogin = [](QDialog&) { report(storageCheckPending() ? -1 : programrun::monotonicMs()); };
+        return programrun::run(argc, argv, mode == "login" ? programrun::Start::ToLogin : programrun::Start::AtLogin,
+                               hooks);
+    }
+    if (mode == "usable") {
+        hooks.splash = true;
+        hooks.atLogin = [](QDialog& login) {
+            // Without a window manager no window may ever get the keyboard.
+            const double deadline = programrun::monotonicMs() + 20000;
+            while (!usable(login) && !programEnding() && programrun::monotonicMs() < deadline)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            report(usable(login) ? programrun::monotonicMs() : -1);
+        };
         return programrun::run(argc, argv, programrun::Start::ToLogin, hooks);
     }
+    if (mode != "idle")
+        return 2;
     hooks.work = [idleMs] {
         QEventLoop loop;
         QTimer::singleShot(idleMs, &loop, &QEventLoop::quit);

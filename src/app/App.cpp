@@ -1,8 +1,10 @@
 #include "app/App.h"
 
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -40,11 +42,13 @@
 #include "sql/SqlQueries.h"
 #include "sql/SqlStartup.h"
 #include "sql/SqlStructureCheck.h"
+#include "sql/StartupConnections.h"
 #include "clinical/ValueRanges.h"
 #include "lookup/LookupArrays.h"
 #include "maintenance/AdministratorGate.h"
 #include "platform/files/FolderSwap.h"
 #include "platform/system/FontConfigWarmUp.h"
+#include "platform/system/TerminationSignals.h"
 #include "update/OnlineUpdateLaunch.h"
 #include "support/ComponentRegistration.h"
 #include "support/DeveloperConsole.h"
@@ -64,24 +68,94 @@ namespace {
 // The key held down for the developer console's Ctrl then F12.
 quint16 g_heldKey = 0;
 
+// The application object whose run ends when the display goes.
+APP* g_displayWatcher = nullptr;
+
 } // namespace
 
 APP::APP()
 {
     installRegistryErrorMessage();
     setApplicationControl(this);
+    connect(&TerminationSignals::instance(), &TerminationSignals::endRequested, this,
+            [this] { endWithoutQuestions(); });
+    g_displayWatcher = this;
+    m_previousMessageHandler = qInstallMessageHandler(watchForDisplayLoss);
 }
 
 APP::~APP()
 {
+    setProgramEnding(false);
+    if (g_displayWatcher == this) {
+        qInstallMessageHandler(m_previousMessageHandler);
+        g_displayWatcher = nullptr;
+    }
     if (qApp)
         qApp->removeEventFilter(this);
     if (AppShellWindow == m_shell.get())
         AppShellWindow = nullptr;
 }
 
+void APP::watchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    APP* app = g_displayWatcher;
+    if (app && app->m_previousMessageHandler)
+        app->m_previousMessageHandler(type, context, message);
+    // Qt's X11 platform says so, then ends the process (exit) when its
+    // connection to the display broke.
+    if (app && type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke"))
+        && QThread::currentThread() == app->thread())
+        app->endAfterDisplayLoss();
+}
+
+void APP::endWithoutQuestions()
+{
+    setProgramEnding(true);
+    if (m_ending)
+        return;
+    m_ending = true;
+    traceStartupStep("ending without questions");
+    // Menus and dialogs run loops of their own: closed, each loop ends when
+    // this returns to it, and what follows asks nothing (runModal).
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window);
+            dialog && dialog->isVisible() && dialog->windowModality() != Qt::NonModal)
+            dialog->reject();
+    if (m_shell)
+        m_shell->close(); // ends through the quit path
+    else
+        VELTOAPPLQUIT(this);
+}
+
+void APP::endAfterDisplayLoss()
+{
+    if (m_ending)
+        return;
+    endWithoutQuestions();
+    markRunEndedCleanly();
+}
+
+namespace {
+// The data source and SQL login name of this installation; the environment
+// may name them (second workstations, tests).
+QString customerDataSource()
+{
+    return qEnvironmentVariable("TOLVARIN_DSN", QStringLiteral("TOLVARIN"));
+}
+
+QString customerSqlLogin()
+{
+    return qEnvironmentVariable("TOLVARIN_SQL_USER");
+}
+} // namespace
+
 void APP::INITIALIZE()
 {
+    // The start-up's database connections are opened while the splash screen
+    // shows; the start-up takes them when it reaches them.
+    startupconnections::openAhead(customerDataSource(), sqlLoginAttributes(customerSqlLogin(), QString()));
     // Qt's standard buttons and menus speak the interface's language.
     installGreekQtTexts();
     // The splash screen's words are the first text drawn.
@@ -110,8 +184,8 @@ namespace {
 void applyCustomerSettings()
 {
     AppSettings.customerTitle = QStringLiteral("ΤΟΛΒΑΡΙΝΙΚΟ");
-    AppSettings.dataSourceName = qEnvironmentVariable("TOLVARIN_DSN", QStringLiteral("TOLVARIN"));
-    AppSettings.sqlLoginName = qEnvironmentVariable("TOLVARIN_SQL_USER");
+    AppSettings.dataSourceName = customerDataSource();
+    AppSettings.sqlLoginName = customerSqlLogin();
     AppSettings.sqlLoginPassword.clear();
 }
 } // namespace
@@ -168,6 +242,8 @@ bool APP::GETPREVIOUSINSTANCE()
 int APP::START()
 {
     const int code = run();
+    // A start-up that ended early leaves no connection it opened ahead.
+    startupconnections::dropUntaken();
     // Whatever way the run went, it ended here in order.
     markRunEndedCleanly();
     return code;
@@ -178,6 +254,8 @@ int APP::run()
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(this);
     m_quitRequested = false;
+    m_ending = false;
+    setProgramEnding(false);
 
     traceStartupStep("DECLAREEXTERNALFUNCTIONS");
     DECLAREEXTERNALFUNCTIONS();
@@ -220,6 +298,8 @@ int APP::run()
     setSqlTableClassFactory(createTableClass);
     if (!VELTOSQLCONNECTATSTART(this, QString()))
         return 1;
+    if (storageCheckPending())
+        traceStartupStep("whole-file check beside the start-up");
     installSqlActivityLog();
     if (AppVeltoLog)
         AppVeltoLog->CHECKTABLE();
@@ -230,6 +310,8 @@ int APP::run()
     PREPAREVALIDVALUESARRAY();
     traceStartupStep("VELTOSHOWOPENINGDIALOG");
     VELTOSHOWOPENINGDIALOG();
+    if (m_quitRequested)
+        return 0; // ended meanwhile (a signal, a damaged database), having said why
     LOADARRAYS();
     LOADVALUESARRAY();
 

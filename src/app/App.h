@@ -58,6 +58,11 @@ public:
     // Ends the message loop (or keeps it from starting).
     void QUIT() override;
     bool quitRequested() const override { return m_quitRequested; }
+    // Asked to end by the system (a signal), the display gone or a damaged
+    // database: open menus and dialogs close, the main window closes as when
+    // the user closes it (what the windows keep is written, their entries go
+    // without a question), then the quit path.
+    void endWithoutQuestions() override;
     void refreshStatusBar() override;
     qint64 currentDoctorId() const override;
 
@@ -71,6 +76,10 @@ protected:
 private:
     // START without its clean end.
     int run();
+    // The display went away: Qt ends the process as soon as this returns, so
+    // the run's clean end is made here.
+    void endAfterDisplayLoss();
+    static void watchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
     std::unique_ptr<SPLASHSCREEN> m_splash;
     std::unique_ptr<RunningCopy> m_runningCopy;
@@ -78,6 +87,8 @@ private:
     // Declared after the window so it goes first when the application ends.
     std::unique_ptr<TOLVARINIKOSHELLTOOLBAR> m_toolbar;
     bool m_quitRequested = false;
+    bool m_ending = false;
+    QtMessageHandler m_previousMessageHandler = nullptr;
 };
 
 void VERSIONINFO_TOLVARIN();

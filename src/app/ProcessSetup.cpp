@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "core/SystemFunctions.h"
-#include "gui/StandardIconCache.h"
+#include "gui/ProgramStyle.h"
 #include "platform/odbc/DriverLogs.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/system/FontConfigWarmUp.h"
@@ -21,7 +21,7 @@ void beforeApplication()
 
 void afterApplication()
 {
-    installStandardIconCache();
+    installProgramStyle();
     // Before the first ODBC call: no driver writes its logs into /tmp.
     if (AppPaths::ensurePrivateDir(AppPaths::tempDir()))
         odbc::switchOffDriverLogs(AppPaths::tempDir() + QStringLiteral("/odbc"));

@@ -170,6 +170,16 @@ void STANDARDSHELLWINDOW::FILEPRINTERSETUP()
     SERVICENOTAVAILIABLE();
 }
 
+void STANDARDSHELLWINDOW::setShellToolbar(VELTOTOOLBARBASE* toolbar)
+{
+    m_toolbar = toolbar;
+}
+
+VELTOTOOLBARBASE* STANDARDSHELLWINDOW::TOOLBAR() const
+{
+    return m_toolbar;
+}
+
 void STANDARDSHELLWINDOW::SHELL_LARGEICONS()
 {
     if (m_toolbar)

@@ -43,8 +43,8 @@ public:
     // Refreshes the time and keyboard-state fields (a timer calls it every second).
     void refreshStatusFields();
     // The main toolbar, whose view styles the SHELL_... commands change.
-    void setShellToolbar(VELTOTOOLBARBASE* toolbar) { m_toolbar = toolbar; }
-    VELTOTOOLBARBASE* TOOLBAR() const { return m_toolbar; }
+    void setShellToolbar(VELTOTOOLBARBASE* toolbar);
+    VELTOTOOLBARBASE* TOOLBAR() const;
 
 public Q_SLOTS:
     // Commands sent by the menus and the toolbar by their event names.

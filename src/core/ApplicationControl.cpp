@@ -7,12 +7,18 @@
 
 namespace {
 ApplicationControl* g_control = nullptr;
+bool g_ending = false;
 }
 
 ApplicationControl::~ApplicationControl()
 {
     if (g_control == this)
         g_control = nullptr;
+}
+
+void ApplicationControl::endWithoutQuestions()
+{
+    VELTOAPPLQUIT(this);
 }
 
 ApplicationControl* applicationControl()
@@ -37,4 +43,21 @@ void VELTOAPPLQUIT(ApplicationControl* app)
 void VELTOAPPLQUIT()
 {
     VELTOAPPLQUIT(g_control);
+}
+
+void endProgramWithoutQuestions()
+{
+    g_ending = true;
+    if (g_control)
+        g_control->endWithoutQuestions();
+}
+
+bool programEnding()
+{
+    return g_ending;
+}
+
+void setProgramEnding(bool ending)
+{
+    g_ending = ending;
 }

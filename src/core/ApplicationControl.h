@@ -13,6 +13,11 @@ public:
     // Ends the message loop (or keeps it from starting).
     virtual void QUIT() = 0;
     virtual bool quitRequested() const = 0;
+    // Ends the program at once without asking anything (asked to end by the
+    // system, the display gone, a damaged database): open windows let their
+    // entries go, dialogs close, what is kept of the windows is written. By
+    // default the quit path.
+    virtual void endWithoutQuestions();
     // Shows the current doctor and the other status fields again.
     virtual void refreshStatusBar() {}
     // The code (BaId) of the doctor logged in; 0 before a log-in.
@@ -28,3 +33,11 @@ void setApplicationControl(ApplicationControl* control);
 void VELTOAPPLQUIT(ApplicationControl* app);
 // The same for the application object installed at start-up.
 void VELTOAPPLQUIT();
+
+// Marks the program as ending (nothing is asked from then on: runModal shows
+// no dialog and gives its close answer) and ends it without questions through
+// the installed application object.
+void endProgramWithoutQuestions();
+bool programEnding();
+// A new run (the start-up, a test) begins with nothing ending.
+void setProgramEnding(bool ending);

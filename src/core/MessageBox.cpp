@@ -77,7 +77,8 @@ int showBox(const QString& title, const QString& text, QMessageBox::Icon icon,
 
 QWidget* messageBoxOwner()
 {
-    if (QWidget* active = QApplication::activeWindow())
+    // Never the splash screen: its timer lets its window go, with whatever it owns.
+    if (QWidget* active = QApplication::activeWindow(); active && active->windowType() != Qt::SplashScreen)
         return active;
     return AppShellWindow;
 }

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSpacerItem>
 
+#include "core/ApplicationControl.h"
 #include "platform/odbc/OdbcConnection.h"
 
 namespace {
@@ -90,6 +91,11 @@ void setModalWaitViolationHandler(ModalWaitViolation handler)
 
 int runModal(QDialog& dialog)
 {
+    // A program that is ending asks nothing: the dialog gives its close answer.
+    if (programEnding()) {
+        dialog.setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
     if (const QStringList held = odbc::connectionsHoldingWork(); !held.isEmpty())
         violationSlot()(describeDialog(dialog), held);
     fitTitle(dialog);

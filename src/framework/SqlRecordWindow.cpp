@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QTableView>
 
+#include "core/ApplicationControl.h"
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
@@ -326,6 +327,11 @@ bool VELTOSQLMAINWINDOW::QUERYCLOSE()
 {
     if (!LALLOWOPENWINDOW)
         return true;
+    if (programEnding()) {
+        // Nothing is asked: the entries go as with Cancel.
+        LACCEPTCHANGES = false;
+        m_cancelPressed = true;
+    }
     if (LACCEPTCHANGES)
         return saveRow();
     return discardRow();

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ApplicationControl.h"
 #include "core/Glt.h"
 #include "framework/DataWindowBehaviour.h"
 #include "core/ClassRegistry.h"
@@ -167,7 +168,8 @@ void VELTOWINDOW::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!QUERYCLOSE()) {
+    // A program that is ending closes every window, whatever it answers.
+    if (!QUERYCLOSE() && !programEnding()) {
         event->ignore();
         return;
     }

@@ -11,6 +11,7 @@
 #include "sql/DataSourceSetup.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlStartup.h"
+#include "sql/StartupConnections.h"
 
 namespace {
 
@@ -39,16 +40,26 @@ QString driverNotFound(const QString& dataSource, const QString& driver) {
 
 // Why the data source that exists cannot be used: its driver is missing, or
 // the trial connection failed (the server's own message); empty when it works.
+// The connection that works is kept: it becomes the application connection.
 QString trialConnectionFailure(const QString& dataSource, const QString& driver) {
     if (!DataSourceSetup::driverInstalled(driver))
         return driverNotFound(dataSource, driver);
-    odbc::Connection trial;
-    const bool connected = trial.open(dataSource, sqlLoginAttributes());
-    const odbc::Error error = trial.lastError();
-    trial.close();
-    if (connected)
+    // A missing embedded database is made by the start-up's own connection,
+    // once it has looked at what a restore left; a trial would make it here.
+    if (!startupconnections::databaseFileThere(dataSource))
         return {};
-    return error.state() + QStringLiteral(": ") + error.message();
+    const odbc::Attributes attributes = sqlLoginAttributes();
+    std::unique_ptr<odbc::Connection> trial =
+        startupconnections::take(startupconnections::Purpose::Application, dataSource, attributes);
+    if (!trial) {
+        trial = std::make_unique<odbc::Connection>();
+        if (!trial->open(dataSource, attributes)) {
+            const odbc::Error error = trial->lastError();
+            return error.state() + QStringLiteral(": ") + error.message();
+        }
+    }
+    startupconnections::keepForApplication(std::move(trial), dataSource, attributes);
+    return {};
 }
 
 } // namespace
@@ -90,6 +101,7 @@ bool VELTOODBCCHECK() {
     if (!AppSettings.sqlStorage)
         return true;
     const QString name = AppSettings.dataSourceName;
+    startupconnections::waitForOpenedAhead();
     QString reason;
     bool result = true;
     auto existing = DataSourceSetup::readDataSource(name);

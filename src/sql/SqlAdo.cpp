@@ -10,6 +10,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDamage.h"
+#include "sql/StartupConnections.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlStartup.h"
 
@@ -50,8 +51,11 @@ void dropAppAdoConnection() {
 }
 
 bool VELTOSQLADOCONNECT(ApplicationControl* app) {
-    auto connection = std::make_unique<odbc::Connection>();
-    if (connection->open(AppSettings.dataSourceName, sqlLoginAttributes())) {
+    std::unique_ptr<odbc::Connection> connection = startupconnections::take(
+        startupconnections::Purpose::Second, AppSettings.dataSourceName, sqlLoginAttributes());
+    if (!connection)
+        connection = std::make_unique<odbc::Connection>();
+    if (connection->isOpen() || connection->open(AppSettings.dataSourceName, sqlLoginAttributes())) {
         watchForDatabaseDamage(*connection);
         g_ado = std::move(connection);
         return true;

@@ -3,11 +3,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QTimer>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
+#include "core/ApplicationControl.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/StepWatch.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/SqlDialect.h"
@@ -25,6 +32,95 @@ int g_run = 0;         // start-ups so far: a report queued for an earlier one g
 QString findingOf(const odbc::Error& error)
 {
     return error.state() + QStringLiteral(": ") + error.message();
+}
+
+// What the dialect's whole-file check says of the file: empty when it is
+// sound (or the server checks its own storage), else what was found.
+QString storageFinding(odbc::Connection& connection)
+{
+    const QString query = SqlDialect::forConnection(connection).storageCheckQuery();
+    if (query.isEmpty())
+        return {};
+    odbc::Statement statement(connection);
+    QString finding;
+    if (!statement.execute(query))
+        finding = findingOf(statement.lastError());
+    else if (statement.next())
+        finding = statement.getString(0).trimmed();
+    statement.closeCursor();
+    connection.rollback();
+    return finding.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0 ? QString() : finding;
+}
+
+// The whole-file check beside the start-up. The worker writes `done`,
+// `finding` and signals `ended`; the main thread takes the verdict.
+struct BackgroundCheck {
+    enum class Verdict { None, Sound, Damaged };
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::thread worker;
+    bool pending = false; // started; its verdict not yet taken
+    bool done = false;
+    QString finding;      // empty: sound
+    int run = 0;
+    Verdict verdict = Verdict::None;
+
+    ~BackgroundCheck()
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+};
+
+BackgroundCheck& backgroundCheck()
+{
+    static BackgroundCheck check;
+    return check;
+}
+
+// Shown from the message loop, never from inside the statement or commit that
+// met it (which may run while a window paints); the program then ends.
+void reportFromTheLoop()
+{
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [run = g_run] {
+            if (run != g_run)
+                return;
+            reportDatabaseDamage(); // once a run: a refused commit may have shown it
+            endProgramWithoutQuestions();
+        });
+}
+
+// Waits for the worker and takes its verdict, once (main thread).
+BackgroundCheck::Verdict takeVerdict()
+{
+    BackgroundCheck& check = backgroundCheck();
+    if (check.pending) {
+        {
+            std::unique_lock lock(check.mutex);
+            check.ended.wait(lock, [&check] { return check.done; });
+        }
+        check.worker.join();
+        check.pending = false;
+        check.verdict = check.finding.isEmpty() ? BackgroundCheck::Verdict::Sound : BackgroundCheck::Verdict::Damaged;
+        if (check.verdict == BackgroundCheck::Verdict::Damaged && check.run == g_run && !g_damageMet) {
+            g_damageMet = true;
+            g_finding = check.finding;
+            reportFromTheLoop();
+        }
+    }
+    return check.verdict;
+}
+
+// Before a commit of changed work on a watched connection.
+odbc::Error commitGate()
+{
+    if (!storageCheckPending() && backgroundCheck().verdict != BackgroundCheck::Verdict::Damaged)
+        return {};
+    if (awaitStorageCheck())
+        return {};
+    return odbc::Error::local(QStringLiteral("HY000"),
+                              QStringLiteral("Not written: the database is damaged. ") + g_finding.left(500));
 }
 
 } // namespace
@@ -47,10 +143,15 @@ void watchForDatabaseDamage(odbc::Connection& connection)
                 }
             });
     });
+    connection.setCommitGate(commitGate);
 }
 
 void startDamageWatch()
 {
+    // A check of an earlier start-up (tests start several) ends first.
+    if (storageCheckPending())
+        takeVerdict();
+    backgroundCheck().verdict = BackgroundCheck::Verdict::None;
     ++g_run;
     g_damageMet = false;
     g_damageReported = false;
@@ -89,21 +190,69 @@ void reportDatabaseDamage(const QString& found)
 
 bool databaseStorageSound(odbc::Connection& connection)
 {
-    const QString query = SqlDialect::forConnection(connection).storageCheckQuery();
-    if (query.isEmpty())
-        return true;
-    odbc::Statement statement(connection);
-    QString finding;
-    if (!statement.execute(query))
-        finding = findingOf(statement.lastError());
-    else if (statement.next())
-        finding = statement.getString(0).trimmed();
-    statement.closeCursor();
-    connection.rollback();
-    if (finding.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+    const QString finding = storageFinding(connection);
+    if (finding.isEmpty())
         return true;
     reportDatabaseDamage(finding);
     return false;
+}
+
+void startStorageCheck(odbc::Connection& connection, const odbc::Attributes& attributes)
+{
+    if (SqlDialect::forConnection(connection).storageCheckQuery().isEmpty())
+        return;
+    BackgroundCheck& check = backgroundCheck();
+    if (check.pending)
+        takeVerdict();
+    check.pending = true;
+    check.done = false;
+    check.finding.clear();
+    check.run = g_run;
+    check.verdict = BackgroundCheck::Verdict::None;
+    check.worker = std::thread([dataSource = connection.dataSourceName(), attributes, run = g_run] {
+        stepwatch::reached("storage check");
+        odbc::Connection own;
+        QString finding = own.open(dataSource, attributes) ? storageFinding(own) : findingOf(own.lastError());
+        own.close();
+        BackgroundCheck& ended = backgroundCheck();
+        {
+            const std::lock_guard lock(ended.mutex);
+            ended.finding = finding;
+            ended.done = true;
+        }
+        ended.ended.notify_all();
+        // The verdict is taken on the main thread, as soon as its loop runs.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [run] {
+                if (run == g_run)
+                    takeVerdict();
+            }, Qt::QueuedConnection);
+    });
+}
+
+bool storageCheckPending()
+{
+    return backgroundCheck().pending;
+}
+
+bool awaitStorageCheck()
+{
+    BackgroundCheck& check = backgroundCheck();
+    if (check.pending) {
+        bool ended = false;
+        {
+            const std::lock_guard lock(check.mutex);
+            ended = check.done;
+        }
+        // A commit that waits shows it.
+        const bool cursor = !ended && qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        if (cursor)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        takeVerdict();
+        if (cursor)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    return check.verdict != BackgroundCheck::Verdict::Damaged;
 }
 
 QString runningMarkerFile(const QString& dataSource)
@@ -128,7 +277,8 @@ void markRunStarted(const QString& dataSource)
 
 void markRunEndedCleanly()
 {
-    if (!g_markedRun.isEmpty() && !g_damageMet)
+    const bool sound = awaitStorageCheck();
+    if (!g_markedRun.isEmpty() && !g_damageMet && sound)
         QFile::remove(runningMarkerFile(g_markedRun));
     g_markedRun.clear();
 }

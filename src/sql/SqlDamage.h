@@ -16,7 +16,8 @@
 // Watches the connection's failures: the first that the dialect calls damage
 // is reported (naming the database and the maintenance check) once the
 // program is back in its message loop, and the program ends. Nothing more is
-// written by the window that met it.
+// written by the window that met it. Its commits wait for a whole-file check
+// still running (startStorageCheck).
 void watchForDatabaseDamage(odbc::Connection& connection);
 // A new run of the start-up: nothing met yet.
 void startDamageWatch();
@@ -30,6 +31,19 @@ void reportDatabaseDamage(const QString& finding = {});
 // the damage message (the caller takes the quit path). True where the server checks its own storage.
 bool databaseStorageSound(odbc::Connection& connection);
 
+// The same check beside the start-up, on a connection of its own to the data
+// source, so the windows do not wait for it. Until it has ended, a commit of
+// work that changed the database, on any watched connection, waits for it;
+// once it has found damage, every such commit is refused (rolled back), the
+// damage message is shown from the message loop and the program ends without
+// questions. Nothing is written to a damaged file. Where the server checks
+// its own storage nothing is started.
+void startStorageCheck(odbc::Connection& connection, const odbc::Attributes& attributes);
+// True from its start until its verdict has been taken.
+bool storageCheckPending();
+// Waits for its verdict (at once when none is pending); false when it found damage.
+bool awaitStorageCheck();
+
 // The marker of a run on `dataSource`.
 QString runningMarkerFile(const QString& dataSource);
 // True when the last run on the data source left its marker behind.
@@ -37,5 +51,6 @@ bool lastRunEndedUnclean(const QString& dataSource);
 // Leaves the marker of this run.
 void markRunStarted(const QString& dataSource);
 // Removes the marker this run left, unless it met damage: the next start then
-// checks the whole file again.
+// checks the whole file again. A whole-file check still running is waited for
+// first; the marker stays unless it found the file sound.
 void markRunEndedCleanly();

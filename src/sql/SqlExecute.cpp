@@ -97,6 +97,13 @@ bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool s
         sqlQuitProgram();
         return false;
     }
+    // A commit refused because the whole-file check found damage, or any
+    // failure after it: the damage message (once), not a statement's.
+    if (databaseDamageMet()) {
+        reportDatabaseDamage();
+        sqlQuitProgram();
+        return false;
+    }
     const QString failed = GLT({QStringLiteral("Απέτυχε..."), QStringLiteral("Failed..."), QStringLiteral("Failed...")});
     const QString head = select ? GLT({QStringLiteral("Το Παρακάτω SELECT Statement "),
                                        QStringLiteral("The Following SELECT Statement "),

@@ -24,6 +24,7 @@
 #include "sql/SqlMaintenance.h"
 #include "sql/SqlStructureCheck.h"
 #include "sql/SqlTable.h"
+#include "sql/StartupConnections.h"
 
 namespace {
 
@@ -65,13 +66,23 @@ QString firstValue(const QString& query) {
 }
 
 // After a run that ended without its clean end the whole file is checked
-// before anything is written to it; then this run leaves its own marker.
-bool storageSoundAtStart(odbc::Connection& connection) {
+// beside the start-up, and nothing is written to it before the check has
+// found it sound (startStorageCheck); this run leaves its own marker.
+void checkStorageAfterUncleanEnd(odbc::Connection& connection) {
     const QString dataSource = AppSettings.dataSourceName;
-    if (lastRunEndedUnclean(dataSource) && !databaseStorageSound(connection))
-        return false;
+    if (lastRunEndedUnclean(dataSource))
+        startStorageCheck(connection, sqlLoginAttributes());
     markRunStarted(dataSource);
-    return true;
+}
+
+// A schema upgrade copies and rewrites the file: it waits for the check.
+bool storageSoundBeforeUpgrade(odbc::Connection& connection) {
+    if (!storageCheckPending() || schemaLevel(connection) >= programSchemaLevel(connection))
+        return true;
+    if (awaitStorageCheck())
+        return true;
+    reportDatabaseDamage();
+    return false;
 }
 
 // A database that a newer program brought to a level above this program's:
@@ -289,8 +300,10 @@ bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVers
     odbc::Connection* connection = appSqlConnection();
     // Nothing is written to a damaged database, and a schema this program does
     // not know is not worked on.
-    if (connection &&
-        (!storageSoundAtStart(*connection) || !rightsSufficient(*connection) || !levelKnown(*connection))) {
+    if (connection)
+        checkStorageAfterUncleanEnd(*connection);
+    if (connection && (!rightsSufficient(*connection) || !levelKnown(*connection) ||
+                       !storageSoundBeforeUpgrade(*connection))) {
         quit(app);
         return false;
     }
@@ -361,9 +374,13 @@ bool VELTOSQLCONNECTATSTART(ApplicationControl* app, const QString& programVersi
     setSqlApplicationObject(app);
     // A missing column found by a table class offers the structure check.
     setSqlCheckTablesFunction(VELTOSQLCHECKTABLES);
-    // 2-4. The application connection.
-    auto connection = std::make_unique<odbc::Connection>();
-    if (!connection->open(AppSettings.dataSourceName, sqlLoginAttributes())) {
+    // 2-4. The application connection: the data-source check's, when it kept
+    // one, else opened here.
+    std::unique_ptr<odbc::Connection> connection = startupconnections::take(
+        startupconnections::Purpose::Application, AppSettings.dataSourceName, sqlLoginAttributes());
+    if (!connection)
+        connection = std::make_unique<odbc::Connection>();
+    if (!connection->isOpen() && !connection->open(AppSettings.dataSourceName, sqlLoginAttributes())) {
         VELTOWARNINGBOX(GLT({QStringLiteral("Η Σύνδεση Με Τη Βάση ") + AppSettings.dataSourceName +
                                  QStringLiteral(" Απέτυχε..."),
                              QStringLiteral("The Connection With The Database ") +

@@ -19,16 +19,6 @@ namespace {
 
 const QString kApplicationName = QStringLiteral("Τολβαρινικό Vantis");
 
-// A screen large enough that the child shows no resolution warning.
-QString largeScreenPlatform()
-{
-    const QString config = testenv::root() + QStringLiteral("/screen.json");
-    QFile file(config);
-    file.open(QIODevice::WriteOnly);
-    file.write(R"({"screens":[{"name":"big","x":0,"y":0,"width":1280,"height":1024,)"
-               R"("logicalDpiX":96,"logicalDpiY":96,"dpr":1}]})");
-    return QStringLiteral("offscreen:configfile=") + config;
-}
 
 TEST(RunningCopy, SecondProgramBringsTheMinimisedFirstBackMaximisedAndNeverConnects)
 {
@@ -44,7 +34,7 @@ TEST(RunningCopy, SecondProgramBringsTheMinimisedFirstBackMaximisedAndNeverConne
 
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), largeScreenPlatform());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), testenv::largeScreenPlatform());
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tolvarin.startup.info=true"));
     second.setProcessEnvironment(env);
     second.start(program, {});

@@ -26,6 +26,7 @@
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/Globals.h"
+#include "core/MessageBox.h"
 #include "core/RegistrySettings.h"
 #include "gui/WindowGeometry.h"
 #include "menus/dialogs/DlgVersionNews.h"
@@ -440,6 +441,28 @@ TEST(SplashScreen, ShowsOnTopAndItsTimerClosesItAndLetsItGo)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.window(); })) << "closed and let go";
     SPLASHSCREEN::holdMs = 1000;
     SPLASHSCREEN::lifetimeMs = 3000;
+}
+
+// A message of the start-up shown while the splash screen is the active
+// window outlives it: the splash screen's timer lets its window go, and with
+// it whatever the window owns.
+TEST(SplashScreen, ABoxShownWhileItIsActiveIsNotItsOwnAndOutlivesIt)
+{
+    SPLASHSCREEN::holdMs = 0;
+    SPLASHSCREEN splash(nullptr);
+    splash.Show();
+    splash.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(splash.window()));
+    expectModal([&splash](QDialog& box) {
+        EXPECT_EQ(box.parentWidget(), nullptr);
+        splash.TIMER(); // as its timer does while the box waits for the user
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return clickButton(QMessageBox::Ok)(box);
+    });
+    MSGBOX(QStringLiteral("Προσοχή"), QStringLiteral("Μήνυμα της εκκίνησης"), QStringLiteral("!"), QStringLiteral("O"),
+           1);
+    EXPECT_EQ(splash.window(), nullptr);
+    SPLASHSCREEN::holdMs = 1000;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The menu entry "Αρχείο Τιμών" of the main window, on SQLite and PostgreSQL:
 // one value-range list, restored or raised by the entry while it is open.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>

@@ -17,6 +17,9 @@ namespace testenv {
 QString root();
 // tests/fixtures of the source tree, found from the test program's own folder.
 QString fixturesDir();
+// The offscreen platform with a screen of 1280 x 1024, for a program a test
+// starts: large enough that it shows no resolution warning.
+QString largeScreenPlatform();
 
 // Queues the answer for the next modal dialog or message box.
 void expectModal(std::function<int(QDialog&)> answer);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "common/TestEnv.h"
+#include "core/ApplicationControl.h"
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
 #include "core/RowChanges.h"
@@ -170,6 +171,7 @@ public:
         AppEnglish = false;
         AppShellWindow = nullptr;
         AppContinue = true;
+        setProgramEnding(false);
     }
 
     void OnTestEnd(const testing::TestInfo&) override
@@ -204,6 +206,16 @@ QString fixturesDir()
 {
     // The build links the fixtures folder beside the test programs.
     return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/fixtures")).canonicalFilePath();
+}
+
+QString largeScreenPlatform()
+{
+    const QString config = root() + QStringLiteral("/screen.json");
+    QFile file(config);
+    file.open(QIODevice::WriteOnly);
+    file.write(R"({"screens":[{"name":"big","x":0,"y":0,"width":1280,"height":1024,)"
+               R"("logicalDpiX":96,"logicalDpiY":96,"dpr":1}]})");
+    return QStringLiteral("offscreen:configfile=") + config;
 }
 
 void expectModal(std::function<int(QDialog&)> answer)

@@ -128,6 +128,72 @@ TEST_P(OdbcLayer, AutocommitIsOffUntilCommit)
     EXPECT_EQ(names, QStringList{"KEPT"});
 }
 
+// The gate is asked only before a commit of work that changed something; its
+// refusal rolls the work back and fails the commit with its error.
+TEST_P(OdbcLayer, CommitGateIsAskedOnlyForChangedWorkAndItsRefusalRollsBack)
+{
+    createPeople();
+    int asked = 0;
+    bool refuse = false;
+    db.setCommitGate([&] {
+        ++asked;
+        return refuse ? odbc::Error::local("HY000", "refused") : odbc::Error();
+    });
+    odbc::Statement read(db);
+    ASSERT_TRUE(read.execute("SELECT COUNT(*) FROM People"));
+    read.closeCursor();
+    EXPECT_TRUE(db.commit());
+    run("UPDATE People SET BaName = 'NONE' WHERE ID < 0");
+    EXPECT_TRUE(db.commit());
+    EXPECT_EQ(asked, 0) << "a query and an update of no row change nothing";
+
+    run("INSERT INTO People (BaName) VALUES ('KEPT')");
+    EXPECT_TRUE(db.workMayHaveChanged());
+    EXPECT_TRUE(db.commit());
+    EXPECT_EQ(asked, 1);
+
+    refuse = true;
+    run("INSERT INTO People (BaName) VALUES ('REFUSED')");
+    EXPECT_FALSE(db.commit());
+    EXPECT_EQ(db.lastError().message(), QStringLiteral("refused"));
+    EXPECT_FALSE(db.workMayHaveChanged());
+    db.setCommitGate({});
+    ASSERT_TRUE(read.execute("SELECT BaName FROM People"));
+    QStringList names;
+    while (read.next())
+        names << read.getString(0);
+    EXPECT_EQ(names, QStringList{"KEPT"});
+}
+
+TEST(OdbcStatementKind, WhatMayChangeTheDatabase)
+{
+    struct Case {
+        const char* sql;
+        bool returnedRows;
+        qint64 rowsChanged;
+        bool mayChange;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM People", true, -1, false},
+        {"  (select 1)", true, -1, false},
+        {"WITH x AS (SELECT 1) SELECT * FROM x", true, -1, false},
+        {"WITH x AS (SELECT 1) DELETE FROM People", false, 3, true},
+        {"SELECT * INTO Copy FROM People", false, -1, true},
+        {"PRAGMA quick_check", true, -1, false},
+        {"PRAGMA journal_mode=WAL", true, -1, true},
+        {"INSERT INTO People SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM People)", false, 0, false},
+        {"insert into People (BaName) values ('A')", false, 1, true},
+        {"UPDATE People SET BaName = ''", false, -1, true},
+        {"DELETE FROM People WHERE ID = 1", false, 0, false},
+        {"INSERT INTO People (BaName) VALUES ('A') RETURNING ID", true, -1, true},
+        {"CREATE TABLE T (A INTEGER)", false, 0, true},
+        {"DROP TABLE T", false, -1, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(odbc::statementMayChange(QString::fromLatin1(c.sql), c.returnedRows, c.rowsChanged), c.mayChange)
+            << c.sql;
+}
+
 TEST_P(OdbcLayer, IdentityOfTheNewRowIsReadOnTheSameConnection)
 {
     createPeople();

@@ -1,12 +1,17 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "common/TestEnv.h"
+#include "core/AppSettings.h"
 #include "core/MessageBox.h"
+#include "sql/OdbcChecks.h"
 #include "sql/RestoreFiles.h"
+#include "sql/StartupConnections.h"
 
 namespace {
 
@@ -102,4 +107,24 @@ TEST(RestoreLeftovers, AStartSaysWhatAnInterruptedRestoreLeft)
             << "a finished restore's folder is removed";
         EXPECT_EQ(QFileInfo::exists(database), c.database) << "nothing is made";
     }
+}
+
+// The start-up checks its data source (a trial connection) before it looks at
+// what a restore left: the check must not make the missing file, empty, in the
+// practice's place, so that the start stops and names the kept copies.
+TEST(RestoreLeftovers, TheDataSourceCheckMakesNoMissingDatabaseFile)
+{
+    const QString data = testenv::root() + QStringLiteral("/data");
+    const QString database = data + QStringLiteral("/tolvarin.db");
+    ASSERT_TRUE(QDir().mkpath(data));
+    QFile::remove(database);
+    touch(database + QStringLiteral(".before-restore-20260101-101010"));
+    AppSettings.sqlStorage = true;
+    AppSettings.dataSourceName = testenv::sqliteDataSource();
+    EXPECT_TRUE(VELTOODBCCHECK());
+    EXPECT_FALSE(QFileInfo::exists(database)) << "the check made the database file";
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(checkRestoreLeftovers(testenv::sqliteDataSource()));
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("λείπει")));
+    startupconnections::dropUntaken();
 }

@@ -1,13 +1,18 @@
 #include <QProcess>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QtTest/QTest>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/Globals.h"
+#include "core/StepWatch.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/DataSourceSetup.h"
@@ -520,14 +525,67 @@ TEST(StartupDamage, TheWholeFileIsCheckedOnlyAfterARunWithoutItsCleanEnd) {
         EXPECT_TRUE(QFile::exists(runningMarkerFile(dataSource))) << "a run that met damage keeps its marker";
     }
 
-    // The next start reads the whole file, finds the damage and writes nothing.
+    // The next start reads the whole file beside the start-up, which goes on;
+    // a write waits for the check and is refused, the damage is reported from
+    // the message loop, the program ends, and nothing is written to the file.
     const QByteArray before = fileBytes(file);
     testenv::TestApplication app;
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    odbc::Statement write(*appSqlConnection());
+    EXPECT_TRUE(write.execute(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΝΕΟΣ')")));
+    write.closeCursor();
+    EXPECT_FALSE(appSqlConnection()->commit()) << "a write to the damaged file is refused";
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
-    EXPECT_TRUE(app.quitRequested());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.quitRequested(); }, 30000));
     EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("The database ") + file + " is damaged"));
     EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("database check of the Maintenance")));
-    EXPECT_EQ(fileBytes(file), before) << "nothing is written to it";
     dropConnections();
+    markRunEndedCleanly();
+    EXPECT_EQ(fileBytes(file), before) << "nothing is written to it";
+    EXPECT_TRUE(QFile::exists(runningMarkerFile(dataSource))) << "the next start checks it again";
+}
+
+// After a run without its clean end the start-up does not wait for the
+// whole-file check: it reads on while the check runs; a write of a sound file
+// goes through once the check has found it sound, and the clean end removes
+// the marker.
+TEST(StartupDamage, TheWholeFileCheckRunsBesideTheStartUp) {
+    const QString dataSource = testenv::sqliteDataSource();
+    resetSettings(dataSource);
+    {
+        testenv::TestApplication first;
+        ASSERT_TRUE(VELTOSQLCONNECTATSTART(&first, QString()));
+        dropConnections(); // no clean end: the marker stays
+    }
+    ASSERT_TRUE(lastRunEndedUnclean(dataSource));
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool checkReached = false;
+    bool released = false;
+    stepwatch::setWatcher([&](const char* step) {
+        if (qstrcmp(step, "storage check") != 0)
+            return;
+        std::unique_lock lock(mutex);
+        checkReached = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+    });
+    testenv::TestApplication app;
+    EXPECT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << "the start-up goes on while the check is held";
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return checkReached; }));
+        EXPECT_TRUE(storageCheckPending());
+        released = true;
+        changed.notify_all();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor")), 0);
+    run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΝΕΟΣ')"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor")), 1) << "committed once the check found it sound";
+    EXPECT_FALSE(app.quitRequested());
+    stepwatch::setWatcher({});
+    dropConnections();
+    markRunEndedCleanly();
+    EXPECT_FALSE(lastRunEndedUnclean(dataSource));
 }

@@ -215,6 +215,7 @@ bool Connection::connect(const QString& text, const QString& dataSource)
     m_transactionDepth = 0;
     m_workOpen = false;
     m_workStatement.clear();
+    m_workChanged = false;
     noteOpened(this);
     m_dbmsName = infoText(SQL_DBMS_NAME);
     // The SQLite driver converts wide statement text to UTF-8 one UTF-16 unit
@@ -251,6 +252,7 @@ void Connection::close()
     m_dbc = SQL_NULL_HDBC;
     m_transactionDepth = 0;
     m_workOpen = false;
+    m_workChanged = false;
     noteClosed(this);
     tellWhatWaited();
 }
@@ -291,6 +293,19 @@ bool Connection::endTransaction(SQLSMALLINT completion)
         m_lastError = Error::local(QStringLiteral("08003"), QStringLiteral("Connection not open"));
         return false;
     }
+    if (completion == SQL_COMMIT && m_workChanged && m_commitGate) {
+        const Error refused = m_commitGate();
+        if (!refused.isEmpty()) {
+            SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+            m_workChanged = false;
+            m_workOpen = false;
+            m_workStatement.clear();
+            noteError(refused);
+            tellWhatWaited();
+            return false;
+        }
+    }
+    m_workChanged = false;
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, completion);
     // Whatever the outcome the server's transaction is over: committed,
     // rolled back, or gone with a lost connection.
@@ -316,6 +331,7 @@ bool Connection::commit()
         if (isOpen())
             SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
         m_workOpen = false;
+        m_workChanged = false;
         m_lastError = cutOffError();
         tellWhatWaited();
         return false;

@@ -85,6 +85,13 @@ public:
     void noteError(const Error& error);
     // Called with every failure noted on this connection, its statements' too.
     void setFailureObserver(std::function<void(const Error&)> observer) { m_failureObserver = std::move(observer); }
+    // Asked before a commit of work that may have changed the database (a
+    // statement other than a query ran since the last commit or rollback). An
+    // error refuses the commit: the work is rolled back and commit() fails
+    // with that error. Queries' commits are never asked about.
+    void setCommitGate(std::function<Error()> gate) { m_commitGate = std::move(gate); }
+    // True once a statement that may have changed the database ran in the open work.
+    bool workMayHaveChanged() const { return m_workChanged; }
     const Error& lastError() const { return m_lastError; }
 
     SQLHDBC handle() const { return m_dbc; }
@@ -102,6 +109,7 @@ private:
     void detach(Statement* statement);
     bool endTransaction(SQLSMALLINT completion);
     static Error cutOffError();
+    void noteExecuted(bool mayHaveChanged) { m_workChanged = m_workChanged || mayHaveChanged; }
     bool connect(const QString& text, const QString& dataSource);
 
     QList<Statement*> m_statements;
@@ -117,8 +125,10 @@ private:
     bool m_anotherWorkstation = false;
     QString m_workStatement;
     bool m_lost = false;
+    bool m_workChanged = false;
     Error m_lastError;
     std::function<void(const Error&)> m_failureObserver;
+    std::function<Error()> m_commitGate;
 };
 
 // A read that leaves nothing open behind it: when the connection held no work

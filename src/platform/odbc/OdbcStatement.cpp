@@ -309,7 +309,11 @@ bool Statement::afterExecute(SQLRETURN rc)
     if (!ran)
         return fail(rc);
     m_cursorOpen = true;
-    return describeColumns();
+    if (!describeColumns())
+        return false;
+    const bool rows = !m_columns.isEmpty();
+    m_connection.noteExecuted(statementMayChange(m_sql, rows, rows ? -1 : rowsAffected()));
+    return true;
 }
 
 bool Statement::describeColumns()
@@ -511,6 +515,26 @@ QDate Statement::getDate(int column) const
 QDateTime Statement::getDateTime(int column) const
 {
     return dateTimeFromText(value(column).toString());
+}
+
+bool statementMayChange(QStringView sql, bool returnedRows, qint64 rowsChanged)
+{
+    qsizetype at = 0;
+    while (at < sql.size() && (sql[at].isSpace() || sql[at] == u'('))
+        ++at;
+    qsizetype end = at;
+    while (end < sql.size() && sql[end].isLetter())
+        ++end;
+    const QStringView verb = sql.mid(at, end - at);
+    const auto is = [verb](QLatin1StringView word) { return verb.compare(word, Qt::CaseInsensitive) == 0; };
+    if (is(QLatin1StringView("SELECT")) || is(QLatin1StringView("WITH")) || is(QLatin1StringView("VALUES")))
+        return !returnedRows; // SELECT ... INTO makes a table; WITH may lead a write
+    if (is(QLatin1StringView("PRAGMA")))
+        return sql.contains(u'='); // a setting; a PRAGMA without a value reads
+    if (is(QLatin1StringView("INSERT")) || is(QLatin1StringView("UPDATE")) || is(QLatin1StringView("DELETE"))
+        || is(QLatin1StringView("REPLACE")))
+        return returnedRows || rowsChanged != 0; // RETURNING gives no count
+    return true;
 }
 
 qint64 Statement::rowsAffected() const

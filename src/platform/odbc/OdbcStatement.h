@@ -131,6 +131,11 @@ private:
 QVariant firstValue(Connection& connection, const QString& query, const QVariantList& params = {},
                     Error* error = nullptr);
 
+// Whether a statement that ran may have changed the database: a query that
+// returned rows did not, nor an INSERT, UPDATE or DELETE that changed no row;
+// anything else (definitions, settings, an unknown count) may have.
+bool statementMayChange(QStringView sql, bool returnedRows, qint64 rowsChanged);
+
 // How a column's values are read: by its SQL type.
 enum class ValueKind { Text = 0, Integer = 1, Floating = 2, Binary = 3 };
 ValueKind valueKindOf(SQLSMALLINT sqlType);

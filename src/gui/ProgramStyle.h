@@ -1,0 +1,35 @@
+// The program's style: the application's own style, unchanged in look, with
+// two caches. It keeps the standard icons it has made (every work-area window
+// asks for the icons of its window menu when it is made; without the cache
+// each window decodes the same images again), and the pictures of the line
+// edits' panels: a panel is drawn once for each size, state and set of
+// colours and copied from then on (a record window shows some twenty line
+// edits, and the style draws each one's antialiased frame anew at every paint).
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QProxyStyle>
+
+class QStyleOptionFrame;
+
+class ProgramStyle : public QProxyStyle {
+public:
+    explicit ProgramStyle(QStyle* base);
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+
+private:
+    // Draws the panel from the picture cache; false where a picture cannot
+    // stand for it (a transformed painter, a patterned background, a line
+    // edit inside a spin box or a combo box, which the style treats apart).
+    bool drawCachedLineEditPanel(const QStyleOptionFrame& panel, QPainter* painter, const QWidget* widget) const;
+
+    mutable QHash<quint64, QIcon> m_icons;
+};
+
+// Puts the program's style over the application's style; call once, before any window.
+void installProgramStyle();

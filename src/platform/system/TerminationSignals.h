@@ -1,0 +1,28 @@
+// The signals by which the system asks a program to end: SIGTERM (the end of
+// a session, a shutdown), SIGHUP (the session or terminal gone) and SIGINT
+// (Ctrl+C in a terminal). Their handler only writes the signal's number to a
+// pipe (the one thing a handler may safely do); a socket notifier reads it in
+// the main thread's event loop, where `endRequested` is emitted, so the
+// program ends its own way instead of being cut off.
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class TerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    // The process's one receiver, its handlers installed on first use (needs
+    // the QCoreApplication).
+    static TerminationSignals& instance();
+
+Q_SIGNALS:
+    void endRequested(int signalNumber);
+
+private:
+    TerminationSignals();
+    void readPipe();
+
+    QSocketNotifier* m_notifier = nullptr;
+};

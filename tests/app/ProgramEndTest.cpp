@@ -1,0 +1,250 @@
+// How the program ends when it is not the user who ends it: asked to by the
+// system (SIGTERM at a session's end or a shutdown, SIGHUP), or with its
+// display gone. It ends its own way: nothing is asked, what the windows keep
+// is written and the running marker goes, so the next start does not read
+// the whole database file through. Killed outright, it leaves the marker and
+// the next start checks the file beside its start-up.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/App.h"
+#include "app/LoginDialog.h"
+#include "app/StartupScreens.h"
+#include "common/TestEnv.h"
+#include "common/Typing.h"
+#include "core/Globals.h"
+#include "framework/SqlRecordWindow.h"
+#include "gui/WindowGeometry.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SchemaRunner.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlDamage.h"
+
+namespace {
+
+using testenv::clickButton;
+using testenv::expectModal;
+
+const QString kEndingDataSource = QStringLiteral("TOLVARIN");
+
+// The built program, started as a user starts it, with the start-up trace on.
+class ChildStart {
+public:
+    explicit ChildStart(const QString& platform, const QString& display = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tolvarin.startup.info=true"));
+        env.insert(QStringLiteral("TOLVARIN_DSN"), kEndingDataSource);
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
+        m_process.setProcessEnvironment(env);
+        m_process.setReadChannel(QProcess::StandardError);
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tolvarin"), {});
+    }
+    ~ChildStart()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // Waits until the start-up has traced `step`.
+    bool reached(const char* step)
+    {
+        const QByteArray line = QByteArray("start-up step: ") + step;
+        while (!m_trace.contains(line)) {
+            if (!m_process.waitForReadyRead(60000))
+                return false;
+            m_trace += m_process.readAllStandardError();
+        }
+        return true;
+    }
+    void send(int signalNumber) { ::kill(pid_t(m_process.processId()), signalNumber); }
+    bool ended()
+    {
+        const bool done = m_process.waitForFinished(60000);
+        m_trace += m_process.readAllStandardError();
+        return done;
+    }
+    bool endedNormally(int code) const
+    {
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == code;
+    }
+    QString trace() const { return QString::fromUtf8(m_trace); }
+
+private:
+    QProcess m_process;
+    QByteArray m_trace;
+};
+
+
+constexpr char kWholeFileCheckStep[] = "whole-file check beside the start-up";
+
+// Started, ended by `signalNumber` at the opening dialog; then the next start.
+TEST(ProgramEnd, ASignalToEndLeavesNoMarkerAndTheNextStartChecksNothing)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tolvarin");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build the program first";
+    const QString marker = runningMarkerFile(kEndingDataSource);
+    struct Case {
+        int signalNumber;
+        bool clean;
+    };
+    for (const Case c : {Case{SIGTERM, true}, Case{SIGHUP, true}, Case{SIGKILL, false}}) {
+        SCOPED_TRACE(c.signalNumber);
+        ChildStart run(testenv::largeScreenPlatform());
+        ASSERT_TRUE(run.reached("VELTOSHOWOPENINGDIALOG")) << run.trace().toStdString();
+        EXPECT_TRUE(QFile::exists(marker));
+        run.send(c.signalNumber);
+        ASSERT_TRUE(run.ended());
+        if (c.clean)
+            EXPECT_TRUE(run.endedNormally(0)) << run.trace().toStdString();
+        EXPECT_EQ(QFile::exists(marker), !c.clean);
+
+        // The next start: it reaches its opening dialog either way, and reads
+        // the whole file only after a run that was killed.
+        ChildStart next(testenv::largeScreenPlatform());
+        ASSERT_TRUE(next.reached("VELTOSHOWOPENINGDIALOG")) << next.trace().toStdString();
+        EXPECT_EQ(next.trace().contains(QLatin1String(kWholeFileCheckStep)), !c.clean) << next.trace().toStdString();
+        next.send(SIGTERM);
+        ASSERT_TRUE(next.ended());
+        EXPECT_TRUE(next.endedNormally(0)) << next.trace().toStdString();
+        EXPECT_FALSE(QFile::exists(marker)) << "the file was found sound, and the run ended its own way";
+    }
+}
+
+// An X server of the test's own, which it can take away.
+class DisplayToTakeAway {
+public:
+    DisplayToTakeAway()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        m_server.setProcessChannelMode(QProcess::SeparateChannels);
+        // -displayfd 1: the server picks a free display and writes its number.
+        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        QByteArray number;
+        while (!number.contains('\n') && m_server.waitForReadyRead(30000))
+            number += m_server.readAllStandardOutput();
+        if (number.trimmed().isEmpty())
+            return;
+        m_name = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    }
+    ~DisplayToTakeAway() { takeAway(); }
+    QString name() const { return m_name; }
+    void takeAway()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.kill();
+            m_server.waitForFinished();
+        }
+    }
+
+private:
+    QProcess m_server;
+    QString m_name;
+};
+
+TEST(ProgramEnd, TheDisplayGoneEndsTheProgramItsOwnWay)
+{
+    DisplayToTakeAway display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start (scripts/install-deps installs it)";
+    ChildStart run(QStringLiteral("xcb"), display.name());
+    ASSERT_TRUE(run.reached("VELTOSHOWOPENINGDIALOG")) << run.trace().toStdString();
+    ASSERT_TRUE(QFile::exists(runningMarkerFile(kEndingDataSource)));
+    display.takeAway();
+    ASSERT_TRUE(run.ended());
+    EXPECT_TRUE(run.trace().contains(QLatin1String("start-up step: ending without questions")))
+        << run.trace().toStdString();
+    EXPECT_FALSE(QFile::exists(runningMarkerFile(kEndingDataSource))) << run.trace().toStdString();
+}
+
+// In the program's message loop, with a patient's entries typed but not saved:
+// SIGTERM closes the window without a question (the entries go), the patient
+// list's size is kept for the next run, and the run ends cleanly.
+TEST(ProgramEnd, SigtermInTheMainWindowAsksNothingAndKeepsTheWindowsSettings)
+{
+    qputenv("TOLVARIN_DSN", kEndingDataSource.toUtf8());
+    {
+        ScopedAppSqlConnection connection(kEndingDataSource);
+        ASSERT_TRUE(connection.isOpen()) << connection.error().message().toStdString();
+        ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
+        odbc::Statement insert(*appSqlConnection());
+        ASSERT_TRUE(insert.execute(QStringLiteral("INSERT INTO Doctor ( BaName ) VALUES ( 'ΙΑΤΡΟΣ-1' )")));
+        ASSERT_TRUE(insert.execute(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (7, 'ΠΑΠΑΣ ΝΙΚΟΣ')")));
+        ASSERT_TRUE(insert.execute(QStringLiteral("UPDATE Version SET BackupDir = ?"), {testenv::root()}));
+        appSqlConnection()->commit();
+    }
+    expectModal(clickButton(QMessageBox::Ok)); // the offscreen screen is small
+    expectModal([](QDialog& dialog) {
+        if (auto* opening = qobject_cast<VELTOOPENINGDIALOG*>(&dialog))
+            QTest::mouseClick(opening->okButton, Qt::LeftButton);
+        return dialog.result();
+    });
+    expectModal(clickButton(QMessageBox::Ok)); // the new-version notice of a first start
+    expectModal([](QDialog& dialog) {
+        auto* login = qobject_cast<DLGSTARTUP*>(&dialog);
+        EXPECT_NE(login, nullptr);
+        if (login)
+            QTest::mouseClick(login->OCCOKBUTTON, Qt::LeftButton);
+        return dialog.result();
+    });
+    QString typedName;
+    QSize resized;
+    QTimer::singleShot(0, [&] {
+        // The patient list, made smaller, and a patient opened from it with a new name typed.
+        auto* area = AppShellWindow->findChild<QMdiArea*>();
+        QMetaObject::invokeMethod(AppShellWindow, "OPENASTHEN");
+        QMdiSubWindow* list = area->activeSubWindow();
+        ASSERT_NE(list, nullptr);
+        list->resize(list->width() - 40, list->height() - 30);
+        resized = list->size();
+        RecordOpening opening;
+        opening.mode = 2;
+        opening.key = 7;
+        VELTOSQLMAINWINDOW* window =
+            VELTOSQLOPENMAINWINDOW(QStringLiteral("DWASTHEN"), area, QStringLiteral("ASTHEN"), 7, opening);
+        auto* name = window ? window->findChild<QLineEdit*>(QStringLiteral("AONEPON")) : nullptr;
+        ASSERT_NE(name, nullptr);
+        name->selectAll();
+        testenv::typeText(name, QStringLiteral("ΑΛΛΟ ΟΝΟΜΑ"));
+        typedName = name->text();
+        ::raise(SIGTERM);
+    });
+    const qsizetype shownBefore = 4;
+    APP app;
+    EXPECT_EQ(app.START(), 0);
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_EQ(typedName, QStringLiteral("ΑΛΛΟ ΟΝΟΜΑ"));
+    EXPECT_EQ(testenv::shownModals().size(), shownBefore) << "nothing was asked";
+    int height = 0, width = 0, left = 0, bottom = 0;
+    EXPECT_TRUE(LOADWINDOWPOSITIONANDDIMENSION(QStringLiteral("DWFINDASTHEN"), height, width, left, bottom, true));
+    EXPECT_EQ(QSize(width, height), resized) << "the list's size is kept for the next run";
+    EXPECT_FALSE(QFile::exists(runningMarkerFile(kEndingDataSource)));
+    EXPECT_EQ(appSqlConnection(), nullptr) << "the main window closed as the user closes it";
+    ScopedAppSqlConnection connection(kEndingDataSource);
+    odbc::Statement read(*appSqlConnection());
+    ASSERT_TRUE(read.execute(QStringLiteral("SELECT AOnepon FROM Asthen WHERE ACode = 7")) && read.next());
+    EXPECT_EQ(read.getString(0), QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")) << "the entries typed were not saved";
+    qunsetenv("TOLVARIN_DSN");
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// The program's style looks as the style below it does: it keeps the standard
+// icons it made, and copies a line edit's panel from a picture it drew once.
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "gui/ProgramStyle.h"
+
+namespace {
+
+QImage imageOf(const QIcon& icon)
+{
+    return icon.pixmap(16, 16).toImage();
+}
+
+TEST(ProgramStyle, GivesEachKindTheStylesOwnIconMadeOnce)
+{
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    ProgramStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QStyle::StandardPixmap kinds[] = {QStyle::SP_TitleBarMenuButton, QStyle::SP_TitleBarMinButton,
+                                            QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarCloseButton,
+                                            QStyle::SP_TitleBarShadeButton,  QStyle::SP_TitleBarUnshadeButton,
+                                            QStyle::SP_ArrowBack,           QStyle::SP_ArrowForward};
+    for (const QStyle::StandardPixmap kind : kinds) {
+        const QIcon first = cached.standardIcon(kind);
+        EXPECT_EQ(imageOf(first), imageOf(plain->standardIcon(kind))) << kind;
+        EXPECT_EQ(cached.standardIcon(kind).cacheKey(), first.cacheKey()) << kind;
+    }
+}
+
+TEST(ProgramStyle, ArrowsFollowTheProgramsDirection)
+{
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    ProgramStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QImage leftToRight = imageOf(cached.standardIcon(QStyle::SP_ArrowBack));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const QImage rightToLeft = imageOf(cached.standardIcon(QStyle::SP_ArrowBack));
+    const QImage plainRightToLeft = imageOf(plain->standardIcon(QStyle::SP_ArrowBack));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    EXPECT_EQ(rightToLeft, plainRightToLeft);
+    EXPECT_NE(rightToLeft, leftToRight);
+}
+
+// The panel of `edit` as `style` draws it, over a background of its own
+// colour, at an offset inside the picture.
+QImage panelOf(QStyle& style, const QLineEdit& edit, const QColor& background)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    option.rect.moveTopLeft(QPoint(3, 2));
+    QImage picture(option.rect.size() + QSize(6, 4), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(background);
+    QPainter painter(&picture);
+    style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, &edit);
+    return picture;
+}
+
+// Drawn from its picture, a panel is the style's own to the pixel, in every
+// state; a panel whose colours or size changed is drawn anew, never taken
+// from the picture of another.
+TEST(ProgramStyle, LineEditPanelsFromTheirPicturesAreTheStylesOwn)
+{
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    ProgramStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPixmapCache::clear();
+    QLineEdit edit;
+    edit.resize(140, 22);
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit&)> set;
+    };
+    const Case cases[] = {
+        {"plain", [](QLineEdit&) {}},
+        {"disabled", [](QLineEdit& e) { e.setEnabled(false); }},
+        {"read-only with a coloured base",
+         [](QLineEdit& e) {
+             e.setEnabled(true);
+             e.setReadOnly(true);
+             QPalette colours = e.palette();
+             colours.setColor(QPalette::Base, QColor(255, 255, 200));
+             e.setPalette(colours);
+         }},
+        {"another colour, same size",
+         [](QLineEdit& e) {
+             QPalette colours = e.palette();
+             colours.setColor(QPalette::Base, QColor(200, 230, 255));
+             colours.setColor(QPalette::Window, QColor(90, 90, 90));
+             e.setPalette(colours);
+         }},
+        {"another size", [](QLineEdit& e) { e.resize(60, 30); }},
+    };
+    for (const Case& c : cases) {
+        c.set(edit);
+        for (const QColor background : {QColor(Qt::white), QColor(40, 120, 60)}) {
+            const QImage expected = panelOf(*plain, edit, background);
+            EXPECT_EQ(panelOf(cached, edit, background), expected) << c.what << ", first drawing";
+            EXPECT_EQ(panelOf(cached, edit, background), expected) << c.what << ", from the picture";
+        }
+    }
+}
+
+} // namespace
