@@ -20,7 +20,7 @@
 #include "model/TableDefs.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlDialect.h"
 
 namespace {
@@ -145,7 +145,7 @@ public:
 
     bool ensureSchema()
     {
-        const SchemaUpgrade upgrade = upgradeSchema(m_db);
+        const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(m_db).upgradeSchema();
         if (!upgrade.ok)
             std::fprintf(stderr, "make-practice: schema: %s\n", qPrintable(upgrade.error.message()));
         return upgrade.ok;

@@ -25,7 +25,7 @@
 #include "grid/GridSource.h"
 #include "patients/PatientSearchWindow.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
 namespace {
@@ -120,7 +120,7 @@ int main(int argc, char** argv)
         return 1;
     }
     // The name index comes with the schema's level.
-    const SchemaUpgrade upgrade = upgradeSchema(*appSqlConnection());
+    const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
     if (!upgrade.ok) {
         std::fprintf(stderr, "patient_search: %s\n", qPrintable(upgrade.error.message()));
         return 1;

@@ -34,7 +34,7 @@
 #include "framework/RecordRow.h"
 #include "platform/odbc/DriverLogs.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlReserveKey.h"
@@ -83,7 +83,7 @@ qint64 number(const QString& sql, const QVariantList& params = {})
 // its bookings are for, nothing of an earlier run.
 bool prepare()
 {
-    if (!upgradeSchema(*appSqlConnection()).ok)
+    if (!VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok)
         return false;
     run(QStringLiteral("CREATE TABLE IF NOT EXISTS LoadCounter (Id INTEGER PRIMARY KEY, N INTEGER NOT NULL)"));
     bool ok = run(QStringLiteral("DELETE FROM LoadCounter")) &&

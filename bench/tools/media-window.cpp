@@ -26,7 +26,7 @@
 #include "media/MediaViewerWindow.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/AppPaths.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
 namespace {
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         return app.exec();
     }
     ScopedAppSqlConnection connection(qEnvironmentVariable("TOLVARIN_DSN", QStringLiteral("TOLVARIN")));
-    if (!connection.isOpen() || !upgradeSchema(*appSqlConnection()).ok) {
+    if (!connection.isOpen() || !VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok) {
         std::fprintf(stderr, "media-window: no database (start the program once first)\n");
         return 1;
     }

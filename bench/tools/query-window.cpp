@@ -14,7 +14,7 @@
 #include "core/ModalRunner.h"
 #include "maintenance/QueryAnalyzerDialog.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
 namespace {
@@ -45,7 +45,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the data source %s cannot be opened\n", qPrintable(source));
         return 1;
     }
-    if (!upgradeSchema(*appSqlConnection()).ok) {
+    if (!VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok) {
         std::fprintf(stderr, "the database cannot be brought to the program's level\n");
         return 1;
     }

@@ -41,7 +41,7 @@
 #include "sms/SmsSettingsDialog.h"
 #include "sms/SmsStatus.h"
 #include "sms/SmsUserDialogs.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
 namespace {
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     }
 
     ScopedAppSqlConnection connection(source);
-    if (!connection.isOpen() || !upgradeSchema(*appSqlConnection()).ok) {
+    if (!connection.isOpen() || !VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok) {
         std::fprintf(stderr, "sms-window: the data source %s cannot be opened (start the program once first)\n",
                      qPrintable(source));
         return 1;

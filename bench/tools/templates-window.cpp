@@ -26,7 +26,7 @@
 #include "documents/DocumentPaths.h"
 #include "lookup/LookupArrays.h"
 #include "patients/PatientPicker.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "templates/windows/TemplateCatalogue.h"
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the data source %s cannot be opened\n", qPrintable(source));
         return 1;
     }
-    if (!upgradeSchema(*appSqlConnection()).ok) {
+    if (!VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok) {
         std::fprintf(stderr, "the database cannot be brought to the program's level\n");
         return 1;
     }

@@ -27,8 +27,8 @@
 #include "core/RowChanges.h"
 #include "fields/FieldCatalogue.h"
 #include "framework/SqlRowsModel.h"
+#include "framework/StandardMenu.h"
 #include "gui/DialogResource.h"
-#include "menus/program/ShellMenus.h"
 #include "sql/SqlLiterals.h"
 
 TOLVARIN_REGISTER_CLASS(VAVIZUZEZEZITOLVARIN, VELTOSQLFINDWINDOW, QWidget)
@@ -145,14 +145,14 @@ VAVIZUZEZEZITOLVARIN::VAVIZUZEZEZITOLVARIN(QWidget* owner) : VELTOSQLFINDWINDOW(
     m_filterDoctor = doctorListValue(m_doctor);
     setSF_DATE(QDate::currentDate());
     m_date->setModified(false);
-    auto* menu = new CUSTOMSTANDARDMENU(this);
+    auto* menu = newStandardMenu(this);
     setMENU(menu);
 
     POSTINIT({});
     // One day of one doctor in the order booked: no other order, no record
     // movement.
     menu->DISABLEITEM(QStringLiteral("CHANGEINDEX"));
-    menu->DISABLEMOVEITEMS();
+    DISABLEMOVEITEMS(menu);
 
     // The base's search and view buttons have no place here; New, Edit and
     // the double click open the appointment dialog.

@@ -13,7 +13,7 @@
 #include "core/MessageBox.h"
 #include "fields/FieldCatalogue.h"
 #include "framework/ReadOnlyEdits.h"
-#include "menus/program/ShellMenus.h"
+#include "framework/StandardMenu.h"
 #include "model/TableDefs.h"
 #include "patients/IdentityPage.h"
 
@@ -48,10 +48,10 @@ DWMAINVALUES::DWMAINVALUES(QWidget* owner) : VELTOSQLMAINWINDOW(owner)
         return FIELDGET(QStringLiteral("VLabel")).toString().trimmed() + QStringLiteral(" #") + key;
     };
     buildControls();
-    auto* menu = new CUSTOMSTANDARDMENU(this);
+    auto* menu = newStandardMenu(this);
     setMENU(menu);
-    menu->DISABLEEDITITEMS();
-    menu->DISABLEMOVEITEMS();
+    DISABLEEDITITEMS(menu);
+    DISABLEMOVEITEMS(menu);
 }
 
 void DWMAINVALUES::buildControls()

@@ -9,8 +9,8 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
+#include "framework/StandardMenu.h"
 #include "grid/ArrayServer.h"
-#include "menus/program/ShellMenus.h"
 #include "model/TableDefs.h"
 #include "patients/PatientSearchWindow.h"
 
@@ -64,7 +64,7 @@ DWFINDVALUES::DWFINDVALUES(QWidget* owner) : VELTOSQLFINDWINDOW(owner)
     m_list->setCaptionsWhole(true);
     setBrowser(m_list);
     PREPAREDATABROWSER();
-    setMENU(new CUSTOMSTANDARDMENU(this));
+    setMENU(newStandardMenu(this));
 
     POSTINIT({});
     // The list offers Edit and Exit; New and Delete stay in the menu and the toolbar.

@@ -6,10 +6,10 @@
 #include <QLoggingCategory>
 #include <QTextEdit>
 
+#include "framework/TextEditorActions.h"
 #include "framework/VeltoWindow.h"
 #include "menus/menu/CommandRouting.h"
 #include "menus/toolbar/VeltoToolbarBase.h"
-#include "office/TextEditorPopup.h"
 
 namespace {
 
@@ -33,17 +33,17 @@ QTextEdit* focusedEditor(const char* command) {
 
 void VELTOWINDOW::FONTBUTTON() {
     if (QTextEdit* edit = focusedEditor("FONTBUTTON"))
-        VELTOTEXTEDITORACTIONS(edit).FONT();
+        runTextEditorAction(edit, TextEditorAction::Font);
 }
 
 void VELTOWINDOW::BULLETBUTTON() {
     if (QTextEdit* edit = focusedEditor("BULLETBUTTON"))
-        VELTOTEXTEDITORACTIONS(edit).BULLET_WITH();
+        runTextEditorAction(edit, TextEditorAction::BulletWith);
 }
 
 void VELTOWINDOW::NUMBERBUTTON() {
     if (QTextEdit* edit = focusedEditor("NUMBERBUTTON"))
-        VELTOTEXTEDITORACTIONS(edit).BULLET_WITHOUT();
+        runTextEditorAction(edit, TextEditorAction::BulletWithout);
 }
 
 void VELTOWINDOW::ALIGNLEFT() {
@@ -63,62 +63,62 @@ void VELTOWINDOW::ALIGNRIGHT() {
 
 void VELTOWINDOW::TEXTEDITOR_SUGGEST(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_SUGGEST"))
-        VELTOTEXTEDITORACTIONS(edit).SUGGEST();
+        runTextEditorAction(edit, TextEditorAction::Suggest);
 }
 
 void VELTOWINDOW::TEXTEDITOR_FONT(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_FONT"))
-        VELTOTEXTEDITORACTIONS(edit).FONT();
+        runTextEditorAction(edit, TextEditorAction::Font);
 }
 
 void VELTOWINDOW::TEXTEDITOR_OPENEDITOR(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_OPENEDITOR"))
-        VELTOTEXTEDITORACTIONS(edit).OPENEDITOR();
+        runTextEditorAction(edit, TextEditorAction::OpenEditor);
 }
 
 void VELTOWINDOW::TEXTEDITOR_BULLET_WITH(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_BULLET_WITH"))
-        VELTOTEXTEDITORACTIONS(edit).BULLET_WITH();
+        runTextEditorAction(edit, TextEditorAction::BulletWith);
 }
 
 void VELTOWINDOW::TEXTEDITOR_BULLET_WITHOUT(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_BULLET_WITHOUT"))
-        VELTOTEXTEDITORACTIONS(edit).BULLET_WITHOUT();
+        runTextEditorAction(edit, TextEditorAction::BulletWithout);
 }
 
 void VELTOWINDOW::TEXTEDITOR_UNDO(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_UNDO"))
-        VELTOTEXTEDITORACTIONS(edit).UNDO();
+        runTextEditorAction(edit, TextEditorAction::Undo);
 }
 
 void VELTOWINDOW::TEXTEDITOR_CUT(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_CUT"))
-        VELTOTEXTEDITORACTIONS(edit).CUT();
+        runTextEditorAction(edit, TextEditorAction::Cut);
 }
 
 void VELTOWINDOW::TEXTEDITOR_COPY(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_COPY"))
-        VELTOTEXTEDITORACTIONS(edit).COPY();
+        runTextEditorAction(edit, TextEditorAction::Copy);
 }
 
 void VELTOWINDOW::TEXTEDITOR_PASTE(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_PASTE"))
-        VELTOTEXTEDITORACTIONS(edit).PASTE();
+        runTextEditorAction(edit, TextEditorAction::Paste);
 }
 
 void VELTOWINDOW::TEXTEDITOR_ALIGNLEFT(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_ALIGNLEFT"))
-        VELTOTEXTEDITORACTIONS(edit).ALIGNLEFT();
+        runTextEditorAction(edit, TextEditorAction::AlignLeft);
 }
 
 void VELTOWINDOW::TEXTEDITOR_ALIGNCENTER(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_ALIGNCENTER"))
-        VELTOTEXTEDITORACTIONS(edit).ALIGNCENTER();
+        runTextEditorAction(edit, TextEditorAction::AlignCenter);
 }
 
 void VELTOWINDOW::TEXTEDITOR_ALIGNRIGHT(QObject* control) {
     if (QTextEdit* edit = editorOf(control, "TEXTEDITOR_ALIGNRIGHT"))
-        VELTOTEXTEDITORACTIONS(edit).ALIGNRIGHT();
+        runTextEditorAction(edit, TextEditorAction::AlignRight);
 }
 
 void VELTOWINDOW::CHILD_LARGEICONS() {

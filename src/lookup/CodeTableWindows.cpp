@@ -8,8 +8,8 @@
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "core/SystemFunctions.h"
+#include "framework/StandardMenu.h"
 #include "lookup/LookupArrays.h"
-#include "menus/program/ShellMenus.h"
 #include "model/ModelTables.h"
 
 TOLVARIN_REGISTER_ABSTRACT_CLASS(DWSQLFINDHELPFILES, VELTOFINDHELPFILES)
@@ -96,9 +96,9 @@ DWSQLFINDHELPFILES::DWSQLFINDHELPFILES(QWidget* owner, const CodeTableMember* me
 void DWSQLFINDHELPFILES::setUp(std::unique_ptr<VELTOSQLTABLE> table)
 {
     INIT(std::move(table));
-    auto* menu = new CUSTOMSTANDARDMENU(this);
+    auto* menu = newStandardMenu(this);
     setMENU(menu);
-    menu->DISABLEEDITITEMONLY();
+    DISABLEEDITITEMONLY(menu);
 }
 
 void DWSQLFINDHELPFILES::PREPAREDETAILINFOARRAY()

@@ -36,7 +36,7 @@
 #include "sql/BackupFolder.h"
 #include "sql/RestoreFiles.h"
 #include "sql/SchemaBackup.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlMaintenance.h"
@@ -306,7 +306,7 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
     }
     const SqlMaintenance& maintenance = SqlMaintenance::forConnection(*connection);
     RestoreTarget target = restoreTargetOf(*connection, AppSettings.sqlLoginPassword);
-    const int programLevel = programSchemaLevel(*connection);
+    const int programLevel = VELTOSQLAUTOUPDATE(*connection).programLevel();
     connection->finishImplicit(true);
 
     // Opened and checked where it will replace nothing yet.
@@ -389,7 +389,7 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         stillShut = CR + CR + QString::fromUtf8("Οι άλλοι σταθμοί δεν μπορούν ακόμη να συνδεθούν: ") + why;
     // A backup of an older level is brought up to the program's at once.
     if (ok && appSqlConnection() && facts.level < programLevel) {
-        const SchemaUpgrade upgrade = upgradeSchema(*appSqlConnection());
+        const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
         if (!upgrade.ok) {
             ok = false;
             reason = QString::fromUtf8("Η βάση επανήλθε αλλά η αναβάθμισή της απέτυχε: ") + upgrade.error.message();

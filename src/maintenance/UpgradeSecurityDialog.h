@@ -7,16 +7,14 @@
 #include <QDialog>
 #include <QString>
 
+#include "sql/SqlAutoUpdate.h" // kUpgradeSupportLine
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // Wrong tries after which the dialog closes unconfirmed.
 inline constexpr int kUpdateSecurityMaxTries = 3;
-
-// The supplier's support line, named by the upgrade texts.
-inline const QString kUpgradeSupportLine = QStringLiteral(
-    "Για οποιαδήποτε διευκρίνιση επικοινωνήστε με την υποστήριξη του προμηθευτή σας.");
 
 class DDUPDATESECURITY : public QDialog {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "core/Glt.h"
 #include "core/ModalRunner.h"
 #include "dialogs/ReadyComments.h"
+#include "framework/TextEditorActions.h"
 #include "gui/RichEdit.h"
 #include "office/TextControls.h"
 #include "office/TextEditorDialog.h"
@@ -136,3 +137,28 @@ void VELTOTEXTEDITORACTIONS::BULLET_WITH() {
 void VELTOTEXTEDITORACTIONS::BULLET_WITHOUT() {
     setBulletsOf(OCONTROL, false);
 }
+
+namespace {
+
+// The data windows' editor commands run these actions (framework/TextEditorActions.h).
+void runOnTextEditor(QTextEdit* control, TextEditorAction action) {
+    VELTOTEXTEDITORACTIONS actions(control);
+    switch (action) {
+    case TextEditorAction::OpenEditor: actions.OPENEDITOR(); break;
+    case TextEditorAction::Suggest: actions.SUGGEST(); break;
+    case TextEditorAction::Undo: actions.UNDO(); break;
+    case TextEditorAction::Cut: actions.CUT(); break;
+    case TextEditorAction::Copy: actions.COPY(); break;
+    case TextEditorAction::Paste: actions.PASTE(); break;
+    case TextEditorAction::Font: actions.FONT(); break;
+    case TextEditorAction::AlignCenter: actions.ALIGNCENTER(); break;
+    case TextEditorAction::AlignLeft: actions.ALIGNLEFT(); break;
+    case TextEditorAction::AlignRight: actions.ALIGNRIGHT(); break;
+    case TextEditorAction::BulletWith: actions.BULLET_WITH(); break;
+    case TextEditorAction::BulletWithout: actions.BULLET_WITHOUT(); break;
+    }
+}
+
+const bool textEditorActionsInstalled = installTextEditorActions(runOnTextEditor);
+
+} // namespace

@@ -10,9 +10,9 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/TextFunctions.h"
+#include "framework/StandardMenu.h"
 #include "grid/ArrayServer.h"
 #include "menus/controls/HostedControls.h"
-#include "menus/program/ShellMenus.h"
 #include "model/TableDefs.h"
 #include "sql/SqlCondition.h"
 #include "sql/SqlConnection.h"
@@ -113,7 +113,7 @@ DWFINDASTHEN::DWFINDASTHEN(QWidget* owner) : VELTOSQLFINDWINDOW(owner)
     m_list->LREGISTRYMODE = true;
     setBrowser(m_list);
     ASTHENFINDBROWSERSETUP(m_list);
-    setMENU(new CUSTOMSTANDARDMENU(this));
+    setMENU(newStandardMenu(this));
 
     POSTINIT({});
     LMUTENOTFOUNDMESSAGE = false;

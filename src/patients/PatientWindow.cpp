@@ -12,7 +12,7 @@
 #include "core/RowChanges.h"
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
-#include "menus/program/ShellMenus.h"
+#include "framework/StandardMenu.h"
 #include "model/ModelTables.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"
@@ -111,7 +111,7 @@ DWASTHEN::~DWASTHEN()
 bool DWASTHEN::OPEN(const RecordOpening& opening)
 {
     if (!MENU)
-        setMENU(new CUSTOMSTANDARDMENU(this));
+        setMENU(newStandardMenu(this));
     if (opening.mode != 1) {
         if (!VELTOSQLMAINWINDOW::OPEN(opening))
             return false;
@@ -137,9 +137,9 @@ bool DWASTHEN::OPEN(const RecordOpening& opening)
     }
     // The window edits one patient: no find or record-movement commands;
     // printing is its own, from the menu and the toolbar alike.
-    if (auto* menu = qobject_cast<CUSTOMSTANDARDMENU*>(MENU.data())) {
-        menu->DISABLEEDITITEMS();
-        menu->DISABLEMOVEITEMS();
+    if (VELTOMENU* menu = MENU.data(); isStandardMenu(menu)) {
+        DISABLEEDITITEMS(menu);
+        DISABLEMOVEITEMS(menu);
         menu->ENABLEITEM(QStringLiteral("PRINTBUTTON"), true);
     }
     TABSETALLPAGEIMAGES();

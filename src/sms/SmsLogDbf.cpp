@@ -17,10 +17,10 @@
 #include "fields/FieldCatalogue.h"
 #include "framework/CodeTables.h"
 #include "framework/RecordDelete.h"
+#include "framework/StandardMenu.h"
 #include "grid/VeltoBBrowser.h"
 #include "gui/DialogResource.h"
 #include "lookup/LookupArrays.h"
-#include "menus/program/ShellMenus.h"
 #include "sms/SmsLog.h"
 #include "sms/SmsLogReports.h"
 #include "sms/SmsLogWindows.h"
@@ -147,7 +147,7 @@ DWFINDSMSLOGDBF::DWFINDSMSLOGDBF(QWidget* owner) : VELTOFINDWINDOW(owner)
         part<QPushButton>("CANCELBUTTON")->setText(QStringLiteral("Exit"));
     }
 
-    auto* menu = new CUSTOMSTANDARDMENU(this);
+    auto* menu = newStandardMenu(this);
     setMENU(menu);
     // The log holds only what was sent: no new rows.
     menu->DISABLEITEM(QStringLiteral("NEWBUTTON"));
@@ -249,10 +249,10 @@ DWMAINSMSLOGDBF::DWMAINSMSLOGDBF(QWidget* owner) : VELTOMAINWINDOW(owner)
             &DWMAINSMSLOGDBF::REFRESHSTATUSBUTTON);
     addButton(QStringLiteral("CancelButton"), {QStringLiteral("Εξοδος"), QStringLiteral("Exit")},
               [this] { CANCELBUTTON(); });
-    auto* menu = new CUSTOMSTANDARDMENU(this);
+    auto* menu = newStandardMenu(this);
     setMENU(menu);
-    menu->DISABLEEDITITEMS();
-    menu->DISABLEMOVEITEMS();
+    DISABLEEDITITEMS(menu);
+    DISABLEMOVEITEMS(menu);
     VELTOTRANSLATE();
 }
 

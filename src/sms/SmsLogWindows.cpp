@@ -25,11 +25,11 @@
 #include "framework/CodeTables.h"
 #include "framework/DbfGridSource.h"
 #include "framework/RecordDelete.h"
+#include "framework/StandardMenu.h"
 #include "grid/ArrayServer.h"
 #include "grid/VeltoBBrowser.h"
 #include "gui/DialogResource.h"
 #include "lookup/LookupArrays.h"
-#include "menus/program/ShellMenus.h"
 #include "sms/SmsDatabase.h"
 #include "sms/SmsLog.h"
 #include "sms/SmsLogDbf.h"
@@ -249,7 +249,7 @@ DWFINDSMSLOGSQL::DWFINDSMSLOGSQL(QWidget* owner) : VELTOSQLFINDWINDOW(owner)
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_context->SHOWASPOPUPOLD(this, m_list->viewport()->mapToGlobal(at)); });
 
-    auto* menu = new CUSTOMSTANDARDMENU(this);
+    auto* menu = newStandardMenu(this);
     setMENU(menu);
     // The log holds only what was sent: no new rows, no edits.
     menu->DISABLEITEM(QStringLiteral("NEWBUTTON"));
@@ -640,10 +640,10 @@ DWMAINSMSLOGSQL::DWMAINSMSLOGSQL(QWidget* owner) : VELTOSQLMAINWINDOW(owner)
         part<RIGHTSLE>(name)->setReadOnly(true);
     connect(part<QPushButton>("REFRESHSTATUSBUTTON"), &QPushButton::clicked, this,
             &DWMAINSMSLOGSQL::REFRESHSTATUSBUTTON);
-    auto* menu = new CUSTOMSTANDARDMENU(this);
+    auto* menu = newStandardMenu(this);
     setMENU(menu);
-    menu->DISABLEEDITITEMS();
-    menu->DISABLEMOVEITEMS();
+    DISABLEEDITITEMS(menu);
+    DISABLEMOVEITEMS(menu);
     // A viewer: no save command.
     if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKButton")))
         ok->hide();

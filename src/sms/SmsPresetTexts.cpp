@@ -16,9 +16,9 @@
 #include "core/SystemFunctions.h"
 #include "dialogs/ReadyComments.h"
 #include "framework/CodeTables.h"
+#include "framework/StandardMenu.h"
 #include "gui/DialogResource.h"
 #include "lookup/LookupArrays.h"
-#include "menus/program/ShellMenus.h"
 #include "sms/SmsRights.h"
 #include "sms/SmsTables.h"
 #include "sms/SmsText.h"
@@ -54,9 +54,9 @@ DWFINDSMSCOMMENTS::DWFINDSMSCOMMENTS(QWidget* owner) : VELTOFINDHELPFILES(owner)
     setWindowTitle(caption);
     SDIALOG = QStringLiteral("DLGMAINSMSCOMMENTS");
     INIT(std::make_unique<SMSCOMSQL>(), &smsComTableDef());
-    auto* menu = new CUSTOMSTANDARDMENU(this);
+    auto* menu = newStandardMenu(this);
     setMENU(menu);
-    menu->DISABLEEDITITEMONLY();
+    DISABLEEDITITEMONLY(menu);
 }
 
 void DWFINDSMSCOMMENTS::PRINTBUTTON()

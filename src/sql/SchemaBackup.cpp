@@ -11,7 +11,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/BackupFolder.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlDialect.h"
 #include "sql/StagingFolder.h"
 
@@ -60,8 +60,9 @@ QString claimBackupFile(const QString& folder, int level, const QString& suffix,
 
 SchemaBackup backupBeforeUpgrade(odbc::Connection& connection, int timeoutMs) {
     SchemaBackup result;
-    const int level = schemaLevel(connection);
-    if (level == 0 || level >= programSchemaLevel(connection)) {
+    VELTOSQLAUTOUPDATE update(connection);
+    const int level = update.installedLevel();
+    if (level <= 0 || level >= update.programLevel()) {
         result.ok = true;
         return result;
     }

@@ -13,8 +13,8 @@
 #include "platform/process/PgDump.h"
 #include "sql/OdbcChecks.h"
 #include "sql/SchemaBackup.h"
-#include "sql/SchemaRunner.h"
 #include "sql/SchemaScripts.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlBackupCheck.h"
 #include "sql/SqlConnection.h"
@@ -77,7 +77,9 @@ void checkStorageAfterUncleanEnd(odbc::Connection& connection) {
 
 // A schema upgrade copies and rewrites the file: it waits for the check.
 bool storageSoundBeforeUpgrade(odbc::Connection& connection) {
-    if (!storageCheckPending() || schemaLevel(connection) >= programSchemaLevel(connection))
+    if (!storageCheckPending())
+        return true;
+    if (VELTOSQLAUTOUPDATE update(connection); update.installedLevel() >= update.programLevel())
         return true;
     if (awaitStorageCheck())
         return true;
@@ -88,8 +90,9 @@ bool storageSoundBeforeUpgrade(odbc::Connection& connection) {
 // A database that a newer program brought to a level above this program's:
 // refused, naming the build that reaches that level.
 bool levelKnown(odbc::Connection& connection) {
-    const int level = schemaLevel(connection);
-    const int known = programSchemaLevel(connection);
+    VELTOSQLAUTOUPDATE update(connection);
+    const int level = update.installedLevel();
+    const int known = update.programLevel();
     if (level <= known)
         return true;
     const QString n = QString::number(level);
@@ -285,17 +288,6 @@ bool VELTOSQLLOGINISSYSADMIN() {
     return role;
 }
 
-namespace {
-std::function<bool(const QString&)>& interactiveUpgrade() {
-    static std::function<bool(const QString&)> run;
-    return run;
-}
-} // namespace
-
-void setInteractiveSchemaUpgrade(std::function<bool(const QString& programVersion)> run) {
-    interactiveUpgrade() = std::move(run);
-}
-
 bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVersion) {
     odbc::Connection* connection = appSqlConnection();
     // Nothing is written to a damaged database, and a schema this program does
@@ -307,8 +299,10 @@ bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVers
         quit(app);
         return false;
     }
-    if (connection && !programVersion.isEmpty() && interactiveUpgrade()) {
-        if (interactiveUpgrade()(programVersion))
+    if (connection && !programVersion.isEmpty() && upgradeDialogsInstalled()) {
+        VELTOSQLAUTOUPDATE run(AppShellWindow);
+        run.LONLINEUPDATE = AppOnlineUpdate;
+        if (run.UPDATE())
             return true;
         quit(app);
         return false;
@@ -329,7 +323,7 @@ bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVers
         quit(app);
         return false;
     }
-    const SchemaUpgrade upgrade = connection ? upgradeSchema(*connection) : SchemaUpgrade{};
+    const SchemaUpgrade upgrade = connection ? VELTOSQLAUTOUPDATE(*connection).upgradeSchema() : SchemaUpgrade{};
     if (upgrade.ok)
         return true;
     const QString text =

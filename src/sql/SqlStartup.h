@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 #include "platform/odbc/OdbcConnection.h"
 
@@ -32,13 +31,11 @@ bool VELTOSQLUNLOCKDATABASE();
 bool VELTOSQLCHECKIDJUMBING();
 // True when the login may change the schema (fails closed).
 bool VELTOSQLLOGINISSYSADMIN();
-// Brings the schema to the program's level (the program's own scripts); false
-// after its message and the quit path. Handed a program version (the online
-// update's second stage), it runs the interactive upgrade when one is installed.
+// Brings the schema to the program's level through the upgrade object
+// (sql/SqlAutoUpdate.h); false after its message and the quit path. Handed a
+// program version (the online update's second stage), it runs the upgrade's
+// interactive form when its dialogs are installed, else the start-up's.
 bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVersion);
-// The interactive upgrade (log-in, backup question, results), installed by the
-// maintenance tools; true when the database may be used.
-void setInteractiveSchemaUpgrade(std::function<bool(const QString& programVersion)> run);
 
 // The server's version text ("3.40.1", "15.5"); empty when it cannot be read.
 QString VELTOSQLGETSERVERVERSION();

@@ -41,7 +41,7 @@
 #include "core/AppSettings.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
@@ -846,7 +846,7 @@ TEST(AgendaReconnect, AServerRestartWhileTypingKeepsTheEntriesAndTheSaveGoesThro
     AppSettings.dataSourceName = QStringLiteral("TOLVARIN_RC");
     ScopedAppSqlConnection connection(QStringLiteral("TOLVARIN_RC"));
     ASSERT_TRUE(connection.isOpen()) << connection.error().message().toStdString();
-    ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
     ASSERT_TRUE(VELTOSQLADOCONNECT(&application));
     VELTOSQLSTATEMENT(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΑΛΦΑ')"));
     VELTOSQLSTATEMENT(QStringLiteral("INSERT INTO Asthen (ACode, AOnEpon) VALUES (7, 'ΠΑΠΑΣ ΝΙΚΟΣ')"));

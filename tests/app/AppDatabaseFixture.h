@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "common/SqlDataSources.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
 class AppDatabaseFixture : public testing::TestWithParam<std::string> {
@@ -16,7 +16,7 @@ protected:
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         connection = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(connection->isOpen()) << connection->error().message().toStdString();
-        const SchemaUpgrade upgrade = upgradeSchema(*appSqlConnection());
+        const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
     }
     void TearDown() override { connection.reset(); }

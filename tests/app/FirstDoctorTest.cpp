@@ -7,7 +7,7 @@
 #include "common/SqlDataSources.h"
 #include "model/ModelTables.h"
 #include "AppDatabaseFixture.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
 namespace {

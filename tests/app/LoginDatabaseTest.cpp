@@ -21,8 +21,8 @@
 #include "core/Globals.h"
 #include "core/RegistrySettings.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
 #include "sql/SchemaScripts.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
 namespace {
@@ -39,7 +39,7 @@ protected:
         qputenv("TOLVARIN_DSN", QByteArray::fromStdString(GetParam()));
         connection = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(connection->isOpen()) << connection->error().message().toStdString();
-        const SchemaUpgrade upgrade = upgradeSchema(*appSqlConnection());
+        const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
         run(QStringLiteral("INSERT INTO Doctor ( BaName ) VALUES ( 'ΙΑΤΡΟΣ-1' )"));
         // A backup folder is set up, so the start-up has nothing to remind of.
@@ -196,7 +196,7 @@ TEST(LoginLostConnection, OkAfterTheServerEndedTheSessionEndsTheProgramInsteadOf
     TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
     ScopedAppSqlConnection connection(testenv::postgresDataSource());
     ASSERT_TRUE(connection.isOpen()) << connection.error().message().toStdString();
-    ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
     {
         odbc::Statement insert(*appSqlConnection());
         ASSERT_TRUE(insert.execute(

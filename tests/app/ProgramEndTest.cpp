@@ -29,7 +29,7 @@
 #include "framework/SqlRecordWindow.h"
 #include "gui/WindowGeometry.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDamage.h"
 
@@ -186,7 +186,7 @@ TEST(ProgramEnd, SigtermInTheMainWindowAsksNothingAndKeepsTheWindowsSettings)
     {
         ScopedAppSqlConnection connection(kEndingDataSource);
         ASSERT_TRUE(connection.isOpen()) << connection.error().message().toStdString();
-        ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
         odbc::Statement insert(*appSqlConnection());
         ASSERT_TRUE(insert.execute(QStringLiteral("INSERT INTO Doctor ( BaName ) VALUES ( 'ΙΑΤΡΟΣ-1' )")));
         ASSERT_TRUE(insert.execute(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (7, 'ΠΑΠΑΣ ΝΙΚΟΣ')")));

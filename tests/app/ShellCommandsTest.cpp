@@ -25,7 +25,7 @@
 #include "menus/program/ProgramToolbars.h"
 #include "menus/toolbar/ToolbarConfig.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "support/RemoteSupport.h"
 

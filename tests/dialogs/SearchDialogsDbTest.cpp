@@ -21,7 +21,7 @@
 #include "gui/DialogResource.h"
 #include "model/ModelTables.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
 using namespace pickdriving;
@@ -43,7 +43,7 @@ protected:
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         app = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(app->isOpen()) << app->error().message().toStdString();
-        const SchemaUpgrade upgrade = upgradeSchema(*appSqlConnection());
+        const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
         AppContinue = true;
         for (const QString& name : {QStringLiteral("ΑΛΦΑ"), QStringLiteral("ΒΗΤΑ"), QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ"),

@@ -18,7 +18,7 @@
 #include "grid/VeltoBBrowser.h"
 #include "gui/DialogResource.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
 class SelectDialogs : public testing::TestWithParam<std::string> {
@@ -28,7 +28,7 @@ protected:
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         app = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(app->isOpen()) << app->error().message().toStdString();
-        const SchemaUpgrade upgrade = upgradeSchema(*appSqlConnection());
+        const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
         AppContinue = true;
     }

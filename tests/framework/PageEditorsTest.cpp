@@ -16,7 +16,7 @@
 #include "framework/SqlRecordDialog.h"
 #include "menus/menu/VeltoMenu.h"
 #include "menus/program/ShellMenus.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlQueries.h"
 #include "sql/SqlTable.h"
 
@@ -228,7 +228,7 @@ TEST_P(PageEditorsTest, AnAppointmentDialogGetsTheLinkIdAndARecordDialogItsTable
     EXPECT_EQ(page->currentKey().toLongLong(), made) << "the page stands on the saved row";
 
     // A record dialog named with a table class gets a new object of it.
-    const SchemaUpgrade schema = upgradeSchema(db());
+    const SchemaUpgrade schema = VELTOSQLAUTOUPDATE(db()).upgradeSchema();
     ASSERT_TRUE(schema.ok);
     page->SDIALOG = QStringLiteral("DLGFXVISIT");
     page->SDIALOGTABLE = QStringLiteral("FIVALUES");

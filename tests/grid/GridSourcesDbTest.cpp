@@ -7,7 +7,7 @@
 #include "grid/GridModel.h"
 #include "grid/VeltoBBrowser.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlSelect.h"
 
@@ -18,7 +18,7 @@ protected:
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         app = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(app->isOpen()) << app->error().message().toStdString();
-        const SchemaUpgrade upgrade = upgradeSchema(*appSqlConnection());
+        const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
     }
     void TearDown() override { app.reset(); }

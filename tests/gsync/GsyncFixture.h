@@ -25,7 +25,7 @@
 #include "gsync/GoogleSyncRun.h"
 #include "gsync/GoogleSyncState.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
 
@@ -74,7 +74,7 @@ protected:
         AppSettings.applicationId = 14;
         db = std::make_unique<ScopedAppSqlConnection>(AppSettings.dataSourceName);
         ASSERT_TRUE(db->isOpen()) << db->error().message().toStdString();
-        const SchemaUpgrade upgrade = upgradeSchema(*appSqlConnection());
+        const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
         AppContinue = true;
         for (const auto& [name, value] :

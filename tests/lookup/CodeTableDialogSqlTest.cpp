@@ -13,7 +13,7 @@
 #include "core/ModalRunner.h"
 #include "framework/RecordDelete.h"
 #include "lookup/MainHelpFiles.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlFixture.h"
 #include "sql/SqlQueries.h"
@@ -26,7 +26,7 @@ protected:
         SqlTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const SchemaUpgrade upgrade = upgradeSchema(db());
+        const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(db()).upgradeSchema();
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
         AppSqlStorage = true;
         exec(QStringLiteral("CREATE TABLE HdLog (Action INTEGER, TableName VARCHAR(40), RecKey "

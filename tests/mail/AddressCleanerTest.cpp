@@ -9,7 +9,7 @@
 #include "common/TestEnv.h"
 #include "dialogs/ProgressWindow.h"
 #include "mail/EmailFinalizer.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlFixture.h"
 
 using testenv::expectModal;
@@ -84,7 +84,7 @@ TEST(AddressCleaner, SortOutDropsTheExcludedAddressesAndKeepsTheCase) {
 class UnsubscribeTest : public SqlTest {};
 
 TEST_P(UnsubscribeTest, AddressesAndWholeDomainsAreLeftOut) {
-    ASSERT_TRUE(upgradeSchema(db()).ok);
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
     exec(QStringLiteral("CREATE TABLE Unsub (UID INTEGER, UEmail VARCHAR(100))"));
     exec(QStringLiteral("INSERT INTO Unsub (UID, UEmail) VALUES (1, ?), (2, ?)"),
          {QStringLiteral("Gone@Example.GR"), QStringLiteral("*@spam.gr")});

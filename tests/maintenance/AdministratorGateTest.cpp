@@ -6,7 +6,7 @@
 #include "core/AppSettings.h"
 #include "maintenance/AdministratorLogin.h"
 #include "maintenance/UpgradeSecurityDialog.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 
 using testenv::expectModal;
 
@@ -22,7 +22,7 @@ protected:
         AppSettings.dataSourceName = QString::fromStdString(GetParam());
         scoped = std::make_unique<ScopedAppSqlConnection>(AppSettings.dataSourceName);
         ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
-        ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
         // Whatever the environment says, it decides nothing.
         qputenv("TOLVARIN_SQL_USER", "nobody");
     }

@@ -39,7 +39,7 @@ TEST(BackupKeepsTheProgramsLock, ASecondProgramLeavesTheLogAndSeesWhatTheProgram
     ScopedAppSqlConnection scoped(testenv::sqliteDataSource());
     ASSERT_TRUE(scoped.isOpen());
     odbc::Connection& db = *appSqlConnection();
-    ASSERT_TRUE(upgradeSchema(db).ok);
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(db).upgradeSchema().ok);
     const auto exec = [&](const QString& sql) {
         odbc::Statement statement(db);
         EXPECT_TRUE(statement.execute(sql)) << statement.lastError().message().toStdString();

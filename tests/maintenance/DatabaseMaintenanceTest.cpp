@@ -292,7 +292,7 @@ TEST_P(MaintenanceTest, WhatIsNotASoundBackupOfThisProgramIsRefused)
     const QString root = testenv::root();
     const QString good = root + QStringLiteral("/good.Bak");
     // A backup at a level the program does not reach yet.
-    const int level = schemaLevel(db());
+    const int level = VELTOSQLAUTOUPDATE(db()).installedLevel();
     exec(QStringLiteral("UPDATE Version SET Build = ?"), {level + 1});
     expectModal(testenv::clickButton(QMessageBox::Ok));
     ASSERT_TRUE(VELTOSQLBACKUP(nullptr, QStringLiteral("PRACTICE"), root + QStringLiteral("/newer.Bak"), true, {}));

@@ -14,7 +14,7 @@
 #include "maintenance/DbfMigrationDialog.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
 using testenv::expectModal;
@@ -37,7 +37,7 @@ public:
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         scoped = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(scoped->isOpen());
-        ASSERT_TRUE(upgradeSchema(db()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
         folder = testenv::root() + QStringLiteral("/practice/");
         ASSERT_TRUE(QDir().mkpath(folder));
         make(QStringLiteral("DOCTOR.DBF"), {{"BAID", u'N', 6, 0}, {"BANAME", u'C', 15, 0}},

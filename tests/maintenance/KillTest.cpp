@@ -126,7 +126,7 @@ protected:
             ASSERT_TRUE(testenv::usePrivatePostgresDatabase());
         scoped = std::make_unique<ScopedAppSqlConnection>(dataSource);
         ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
-        ASSERT_TRUE(upgradeSchema(db()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
         AppSettings.dataSourceName = dataSource;
         AppSqlDatabaseName = QStringLiteral("PRACTICE");
         AppSettings.sqlLoginPassword = loginPassword(dataSource);

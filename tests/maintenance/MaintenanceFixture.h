@@ -23,7 +23,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
 #include "sql/SqlDialect.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
@@ -143,7 +143,7 @@ protected:
             ASSERT_TRUE(testenv::usePrivatePostgresDatabase());
         scoped = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
-        ASSERT_TRUE(upgradeSchema(db()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
         AppSettings.dataSourceName = QString::fromStdString(GetParam());
         AppSettings.programVersion = QStringLiteral("3.01.0115");
         AppSqlDatabaseName = QStringLiteral("PRACTICE");

@@ -14,7 +14,7 @@
 #include "maintenance/MaintenanceFixture.h"
 #include "maintenance/QueryAnalyzerDialog.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "sql/StatementText.h"
 
@@ -30,7 +30,7 @@ protected:
         useWriteAheadLog(); // as the program's own embedded data source
         scoped = std::make_unique<ScopedAppSqlConnection>(AppSettings.dataSourceName);
         ASSERT_TRUE(scoped->isOpen());
-        ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
         admin = testenv::makeAdministrator(app);
     }
     void TearDown() override {

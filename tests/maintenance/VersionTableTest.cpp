@@ -2,20 +2,9 @@
 #include <QPushButton>
 
 #include "maintenance/MaintenanceFixture.h"
-#include "maintenance/VersionTable.h"
+#include "sql/SqlAutoUpdate.h"
 
 using testenv::expectModal;
-
-TEST(BuildNumbers, TheBuildIsTheNumberAfterTheLastPoint)
-{
-    const struct {
-        const char* text;
-        int build;
-    } cases[] = {{"3.01.0115", 115}, {" 3.01.0115 ", 115}, {"115", 115}, {"3.01.", 0},
-                 {"3.01.b12", 0},    {"3.01.12b", 12},     {"", 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(VELTOBUILDNUMBER(QLatin1String(c.text)), c.build) << c.text;
-}
 
 namespace {
 
@@ -35,7 +24,7 @@ class VersionTableTest : public MaintenanceTest {
 protected:
     std::unique_ptr<VELTOSQLAUTOUPDATE> connected()
     {
-        auto update = std::make_unique<VELTOSQLAUTOUPDATE>(nullptr, QStringLiteral("3.01.0120"));
+        auto update = std::make_unique<VELTOSQLAUTOUPDATE>(nullptr);
         EXPECT_TRUE(update->CONNECT());
         return update;
     }
@@ -45,7 +34,10 @@ TEST_P(VersionTableTest, AMissingTableIsCreatedWithTheBuildTheUserTypes)
 {
     exec(QStringLiteral("DROP TABLE Version"));
     auto update = connected();
-    EXPECT_EQ(update->NPROGRAMVERSION, 120);
+    // The program's build is the level its scripts reach.
+    const int programLevel = VELTOSQLAUTOUPDATE(db()).programLevel();
+    ASSERT_GT(programLevel, 1);
+    EXPECT_EQ(update->NPROGRAMVERSION, programLevel);
     // A build of 0 is refused by the dialog itself, which stays open.
     expectModal([](QDialog& dialog) {
         testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
@@ -63,7 +55,7 @@ TEST_P(VersionTableTest, AMissingTableIsCreatedWithTheBuildTheUserTypes)
 
     // The upgrade's end: the program's build, today, and an empty folder written as ''.
     ASSERT_TRUE(update->UPDATETOCURRENTVERSION());
-    EXPECT_EQ(first(QStringLiteral("SELECT Build FROM Version")).toDouble(), 120);
+    EXPECT_EQ(first(QStringLiteral("SELECT Build FROM Version")).toDouble(), programLevel);
     EXPECT_EQ(first(QStringLiteral("SELECT LastUpdate FROM Version")), odbc::dateText(QDate::currentDate()));
     const QVariant folder = odbc::firstValue(db(), QStringLiteral("SELECT BackupDir FROM Version"));
     EXPECT_FALSE(folder.isNull());

@@ -37,7 +37,7 @@
 #include "maps/MapViewer.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/DesktopOpen.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
 using testenv::expectModal;
@@ -445,7 +445,7 @@ protected:
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         m_db = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(m_db->isOpen()) << m_db->error().message().toStdString();
-        ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
         AppSettings.sqlStorage = true;
         AppContinue = true;
     }

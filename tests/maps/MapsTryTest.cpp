@@ -19,7 +19,7 @@
 #include "maps/GeocodingClient.h"
 #include "maps/MapLinks.h"
 #include "maps/MapSelectDialog.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "update/FtpSettingsDialog.h"
 #include "update/VeltoFtp.h"
@@ -44,7 +44,7 @@ TEST(MapsTry, DISABLED_TryAWindow) {
     FakeFtpServer plainFtp(testenv::root() + QStringLiteral("/plain-ftp"), withoutTls);
     VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(FTP_CA_FILE_VALUE), FakeFtpServer::certificateFile());
     ScopedAppSqlConnection db(QStringLiteral("TOLVARIN"));
-    ASSERT_TRUE(db.isOpen() && upgradeSchema(*appSqlConnection()).ok);
+    ASSERT_TRUE(db.isOpen() && VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
     AppSettings.sqlStorage = true;
     setModalAnswerer({});
     const QString which = qEnvironmentVariable("TOLVARIN_TRY");

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/odbc/OdbcConnection.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 
 namespace modeltest {
 
@@ -12,7 +12,7 @@ namespace modeltest {
 // a test failure) when a level fails.
 inline bool applySchema(odbc::Connection& db)
 {
-    const SchemaUpgrade upgrade = upgradeSchema(db);
+    const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(db).upgradeSchema();
     if (!upgrade.ok)
         ADD_FAILURE() << upgrade.failedStatement.toStdString() << ": " << upgrade.error.message().toStdString();
     return upgrade.ok;

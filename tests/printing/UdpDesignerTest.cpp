@@ -14,7 +14,7 @@
 #include "printing/udp/UdpDefinitions.h"
 #include "printing/udp/UdpDesigner.h"
 #include "printing/UdpSqlFixture.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlQueries.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "common/SqlDataSources.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
 class UdpSqlFixture : public testing::TestWithParam<std::string> {
@@ -16,7 +16,7 @@ protected:
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         scoped = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(scoped->isOpen());
-        ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
     }
     std::unique_ptr<ScopedAppSqlConnection> scoped;
 };

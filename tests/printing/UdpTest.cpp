@@ -12,7 +12,7 @@
 #include "printing/udp/UdpPrintBrowser.h"
 #include "printing/udp/UdpDefinitions.h"
 #include "printing/UdpSqlFixture.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlQueries.h"
 

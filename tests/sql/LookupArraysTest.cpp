@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlFixture.h"
 #include "sql/SqlLookupArrays.h"
@@ -14,7 +14,7 @@ protected:
         SqlTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(upgradeSchema(db()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
         for (const char* name : {"'A'", "''", "NULL"})
             exec(
                 QStringLiteral("INSERT INTO Doctor (BaName) VALUES (%1)").arg(QLatin1String(name)));

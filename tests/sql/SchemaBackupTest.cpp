@@ -14,7 +14,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/BackupFolder.h"
 #include "sql/SchemaBackup.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SchemaScripts.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlStartup.h"
@@ -30,7 +30,7 @@ protected:
         scoped = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
         dialectFolder = appSqlDialect().name().toLower();
-        level = programSchemaLevel(db());
+        level = VELTOSQLAUTOUPDATE(db()).programLevel();
         const QString scripts = testenv::root() + QStringLiteral("/schema/") + dialectFolder;
         ASSERT_TRUE(QDir().mkpath(scripts));
         const QDir own(QStringLiteral(":/schema/") + dialectFolder);
@@ -49,7 +49,7 @@ protected:
 
     // Brings the database to level N with a doctor in it, its backups going to `folder`.
     void databaseAtLevelN(const QString& folder) {
-        ASSERT_TRUE(upgradeSchema(db()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
         exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (?)"),
              {QStringLiteral("ΙΑΤΡΟΣ-1")});
         backupfolder::store(folder); // the workstation's folder, never the shared database's
@@ -57,7 +57,7 @@ protected:
     }
     void programAtLevelNPlus1() {
         SchemaScripts::setRoot(testenv::root() + QStringLiteral("/schema"));
-        ASSERT_EQ(programSchemaLevel(db()), level + 1);
+        ASSERT_EQ(VELTOSQLAUTOUPDATE(db()).programLevel(), level + 1);
     }
 
     void exec(const QString& sql, const QVariantList& params = {}) {
@@ -78,7 +78,7 @@ protected:
     int storedLevel() {
         odbc::Connection fresh;
         EXPECT_TRUE(fresh.open(QString::fromStdString(GetParam())));
-        return schemaLevel(fresh);
+        return VELTOSQLAUTOUPDATE(fresh).installedLevel();
     }
 
     std::unique_ptr<ScopedAppSqlConnection> scoped;
@@ -99,7 +99,7 @@ TEST_P(SchemaBackupTest, ADatabaseBelowTheProgramsLevelIsBackedUpOnceThenUpgrade
     ASSERT_TRUE(VELTOSQLCHECKAUTOUPDATE(&app, QString()))
         << testenv::shownModals().join("\n").toStdString();
     EXPECT_FALSE(app.quitRequested());
-    EXPECT_EQ(schemaLevel(db()), level + 1);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), level + 1);
     EXPECT_EQ(first(db(), QStringLiteral("SELECT COUNT(*) FROM UpgradeProbe")),
               QStringLiteral("0"));
 
@@ -136,7 +136,7 @@ TEST_P(SchemaBackupTest, ADatabaseBelowTheProgramsLevelIsBackedUpOnceThenUpgrade
             copy.open(QString::fromStdString(GetParam()), {{QStringLiteral("Database"), file}}));
         EXPECT_EQ(first(copy, QStringLiteral("SELECT BaName FROM Doctor")),
                   QStringLiteral("ΙΑΤΡΟΣ-1"));
-        EXPECT_EQ(schemaLevel(copy), level);
+        EXPECT_EQ(VELTOSQLAUTOUPDATE(copy).installedLevel(), level);
         EXPECT_EQ(first(copy, QStringLiteral("SELECT COUNT(*) FROM BackupSet")),
                   QStringLiteral("0"));
     }
@@ -193,7 +193,7 @@ TEST_P(SchemaBackupTest, ABrandNewDatabaseGetsTheSchemaWithoutABackup) {
     programAtLevelNPlus1();
     ASSERT_TRUE(VELTOSQLCHECKAUTOUPDATE(&app, QString()))
         << testenv::shownModals().join("\n").toStdString();
-    EXPECT_EQ(schemaLevel(db()), level + 1);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), level + 1);
     EXPECT_EQ(first(db(), QStringLiteral("SELECT COUNT(*) FROM BackupSet")), QStringLiteral("0"));
     EXPECT_FALSE(QDir(testenv::root() + QStringLiteral("/data/backups")).exists());
 }

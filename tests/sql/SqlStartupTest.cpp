@@ -17,8 +17,8 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/OdbcChecks.h"
-#include "sql/SchemaRunner.h"
 #include "sql/SchemaScripts.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlBackupCheck.h"
 #include "sql/SqlConnection.h"
@@ -95,7 +95,7 @@ TEST_P(SqlStartupTest, FirstStartOnAnEmptyDataSourceCreatesTheSchemaOnce) {
     ASSERT_NE(appSqlConnection(), nullptr);
     ASSERT_NE(appAdoConnection(), nullptr);
     EXPECT_FALSE(AppSqlDatabaseName.isEmpty());
-    EXPECT_EQ(schemaLevel(*appSqlConnection()), programSchemaLevel(*appSqlConnection()));
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel(), VELTOSQLAUTOUPDATE(*appSqlConnection()).programLevel());
     EXPECT_TRUE(testenv::shownModals().isEmpty()) << testenv::shownModals().join("\n").toStdString();
     run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΙΑΤΡΟΣ-1')"));
     dropConnections();
@@ -210,7 +210,7 @@ TEST_P(SqlStartupTest, ADataSourceThatReachesADatabaseOfAnotherNameIsRefused) {
 
 TEST_P(SqlStartupTest, ADatabaseAboveTheProgramsLevelIsRefusedUntouched) {
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
-    const int known = programSchemaLevel(*appSqlConnection());
+    const int known = VELTOSQLAUTOUPDATE(*appSqlConnection()).programLevel();
     run(QStringLiteral("UPDATE Version SET Build = ?"), {known + 3});
     dropConnections();
 
@@ -230,7 +230,7 @@ TEST_P(SqlStartupTest, ADatabaseAboveTheProgramsLevelIsRefusedUntouched) {
     EXPECT_TRUE(box.contains(QStringLiteral("knows up to level %1").arg(known)));
 
     ScopedAppSqlConnection check(QString::fromStdString(GetParam()));
-    EXPECT_EQ(schemaLevel(*appSqlConnection()), known + 3);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel(), known + 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BackupSet")), 0) << "no backup was taken";
 }
 
@@ -248,7 +248,7 @@ TEST(SqlStartupRights, ARoleWithoutTheOwnersRightsIsToldWhatItLacksAndStartsWith
     const QString schema = testenv::postgresSchema();
     const QString clerk = schema + QStringLiteral("_clerk");
     run(QStringLiteral("CREATE ROLE ") + clerk + QStringLiteral(" LOGIN"));
-    const int level = schemaLevel(*appSqlConnection());
+    const int level = VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel();
     dropConnections();
 
     AppSettings.sqlLoginName = clerk;
@@ -278,7 +278,7 @@ TEST(SqlStartupRights, ARoleWithoutTheOwnersRightsIsToldWhatItLacksAndStartsWith
     resetSettings(QStringLiteral("TOLVARIN_PG"));
     {
         ScopedAppSqlConnection owner(QStringLiteral("TOLVARIN_PG"));
-        EXPECT_EQ(schemaLevel(*appSqlConnection()), level) << "the schema was not made again";
+        EXPECT_EQ(VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel(), level) << "the schema was not made again";
         for (const QString& grant :
              {QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %1 TO %2"),
               QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2"),

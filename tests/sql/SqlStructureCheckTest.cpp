@@ -5,7 +5,7 @@
 #include "common/TestApplication.h"
 #include "core/ClassRegistry.h"
 #include "model/ModelTables.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlFixture.h"
 #include "sql/SqlStructureCheck.h"
@@ -115,7 +115,7 @@ TEST_P(SqlStructureCheckTest, AMissingColumnOffersTheCheckAndTheProgramEnds) {
 
 TEST_P(SqlStructureCheckTest, TheProgramsOwnSchemaMatchesItsTableClasses)
 {
-    ASSERT_TRUE(upgradeSchema(db()).ok);
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
     // The test's own classes exist as tables and are left out of the comparison.
     exec(QStringLiteral("CREATE TABLE CheckDoctor (BaId INTEGER)"));
     exec(QStringLiteral("CREATE TABLE CheckAbsent (A VARCHAR(5))"));

@@ -22,7 +22,7 @@
 #include "gui/DialogResource.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/SecretStore.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "update/FtpSettingsDialog.h"
 #include "update/VeltoFtp.h"
@@ -68,7 +68,7 @@ protected:
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         m_db = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(m_db->isOpen()) << m_db->error().message().toStdString();
-        ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
         AppSettings.sqlStorage = true;
         AppContinue = true;
         VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(FTP_CA_FILE_VALUE), FakeFtpServer::certificateFile());

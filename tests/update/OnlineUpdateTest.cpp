@@ -35,7 +35,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/BackupFolder.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SchemaScripts.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
@@ -237,9 +237,9 @@ protected:
             AppSettings.sqlLoginPassword = testenv::passwordRolePassword();
         m_scoped = std::make_unique<ScopedAppSqlConnection>(AppSettings.dataSourceName);
         ASSERT_TRUE(m_scoped->isOpen());
-        ASSERT_TRUE(upgradeSchema(db()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
         AppSqlDatabaseName = QStringLiteral("PRACTICE");
-        m_level = schemaLevel(db());
+        m_level = VELTOSQLAUTOUPDATE(db()).installedLevel();
         // The new build's scripts: the program's own and one level more.
         m_scripts = testenv::root() + QStringLiteral("/new-schema");
         for (const QString& dialect : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
@@ -285,7 +285,7 @@ TEST_P(OnlineUpdateDatabaseTest, TheSecondStageBacksUpUpgradesAndSwapsInTheNewBu
     EXPECT_EQ(startProgram(m_program), QStringLiteral("build 120"));
     EXPECT_EQ(startProgram(m_program + QStringLiteral("_OLD")), QStringLiteral("build 115"));
     EXPECT_FALSE(QFileInfo::exists(m_program + QStringLiteral("_Updating")));
-    EXPECT_EQ(schemaLevel(db()), m_level + 1);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), m_level + 1);
     EXPECT_TRUE(tableExists(QStringLiteral("UpdateProbe")));
 
     // The backup was taken before the script, into the workstation's folder.
@@ -313,7 +313,7 @@ TEST_P(OnlineUpdateDatabaseTest, AFailedOrCancelledBackupStopsTheUpdateBeforeAny
     expectModal(testenv::closeBox());
     expectModal(box(QStringLiteral("διακόπηκε από τον χρήστη.")));
     runDetect(detectArguments());
-    EXPECT_EQ(schemaLevel(db()), m_level);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), m_level);
     EXPECT_EQ(startProgram(m_program), QStringLiteral("build 115"));
     EXPECT_FALSE(QFileInfo::exists(m_program + QStringLiteral("_Updating")));
 
@@ -323,7 +323,7 @@ TEST_P(OnlineUpdateDatabaseTest, AFailedOrCancelledBackupStopsTheUpdateBeforeAny
     expectModal(box(QStringLiteral("Απέτυχε το  backup της βάσης δεδομένων")));
     expectModal(box(QStringLiteral("Υπήρξε πρόβλημα. Η εφαρμογή απέτυχε να αναβαθμιστεί")));
     runDetect(detectArguments());
-    EXPECT_EQ(schemaLevel(db()), m_level);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), m_level);
     EXPECT_FALSE(tableExists(QStringLiteral("UpdateProbe")));
     EXPECT_EQ(startProgram(m_program), QStringLiteral("build 115"));
     EXPECT_TRUE(log().contains(QStringLiteral("SQL Backup File FAILED : ")));
@@ -513,7 +513,7 @@ TEST_F(OnlineUpdateTest, OnlyAnAdministratorStartsAnUpdateAndNeverFromATopFolder
 
     // Started by hand with the update arguments: without the gate nothing runs.
     ScopedAppSqlConnection scoped(QStringLiteral("TOLVARIN"));
-    ASSERT_TRUE(upgradeSchema(*appSqlConnection()).ok);
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
     const testenv::Administrator admin = testenv::makeAdministrator(m_app);
     expectModal(testenv::closeBox());
     expectModal(box(QStringLiteral("Δεν έχετε πρόσβαση για αυτή την εργασία !")));

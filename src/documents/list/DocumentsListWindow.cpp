@@ -31,10 +31,10 @@
 #include "dialogs/TwoListSelectDialog.h"
 #include "documents/DocumentDialog.h"
 #include "framework/SqlRecordWindow.h"
+#include "framework/StandardMenu.h"
 #include "grid/GridSource.h"
 #include "grid/VeltoBBrowser.h"
 #include "gui/DialogResource.h"
-#include "menus/program/ShellMenus.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "printing/reports/PrintDestination.h"
@@ -275,7 +275,7 @@ DWDOCUMENTSLISTANDPRINT::DWDOCUMENTSLISTANDPRINT(QWidget* owner) : VELTOWINDOW(o
 
     LSAVEPOSITIONANDDIMENSION = true;
     SETPERCENTDIMENSIONS(85, 80);
-    auto* menu = new CUSTOMSTANDARDMENU(this);
+    auto* menu = newStandardMenu(this);
     setMENU(menu);
     for (const char* item : {"CHANGEINDEX", "NEWBUTTON", "DELETEBUTTON"})
         menu->DISABLEITEM(QString::fromLatin1(item));

@@ -2,25 +2,16 @@
 
 #include <QWidget>
 
+#include "core/ClassRegistry.h"
+#include "framework/StandardMenu.h"
 #include "menus/program/MenuTexts.h"
 #include "menus/program/ProgramToolbars.h"
 #include "menus/program/WindowKinds.h"
 
 using namespace menutexts;
 
-namespace {
-
-// The edit commands and the record movement, greyed out as groups.
-constexpr const char* kEditEvents[] = {"CHANGEINDEX", "SEARCHBUTTON", "NEWBUTTON", "EDITBUTTON",
-                                       "DELETEBUTTON"};
-constexpr const char* kMoveEvents[] = {"GOTOP", "SKIPPREVIOUS", "SKIPNEXT", "GOBOTTOM"};
-
-template <std::size_t N> void disableAll(VELTOMENU* menu, const char* const (&events)[N]) {
-    for (const char* event : events)
-        menu->DISABLEITEM(QString::fromLatin1(event));
-}
-
-} // namespace
+// The data windows create their standard menu by this name (framework/StandardMenu.h).
+TOLVARIN_REGISTER_CLASS(CUSTOMSTANDARDMENU, STANDARDMENU, QObject)
 
 VELTOMENUFILES::VELTOMENUFILES(QObject* owner) : VELTOMENU(owner) {
     const QString exitCaption = withKey(tri("Εξοδος", "Exit", "Çıkış"), "Alt+F4");
@@ -228,22 +219,22 @@ VELTOSTANDARDSHELLMENU::VELTOSTANDARDSHELLMENU(QObject* owner, bool createToolba
 }
 
 void CUSTOMSTANDARDMENU::DISABLEEDITITEMONLY() {
-    DISABLEITEM(QStringLiteral("EDITBUTTON"));
+    ::DISABLEEDITITEMONLY(this);
 }
 
 void CUSTOMSTANDARDMENU::DISABLEEDITITEMS() {
-    disableAll(this, kEditEvents);
+    ::DISABLEEDITITEMS(this);
 }
 
 void CUSTOMSTANDARDMENU::DISABLEMOVEITEMS() {
-    disableAll(this, kMoveEvents);
+    ::DISABLEMOVEITEMS(this);
 }
 
 void DISABLESTDMENUITEMS(QWidget* window) {
     VELTOMENU* menu = VELTOMENU::menuOf(window);
     if (!menu)
         return;
-    disableAll(menu, kEditEvents);
+    ::DISABLEEDITITEMS(menu);
     if (window->property("nUserAction").toInt() == 1)
-        disableAll(menu, kMoveEvents);
+        ::DISABLEMOVEITEMS(menu);
 }

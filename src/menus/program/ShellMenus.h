@@ -109,6 +109,8 @@ class CUSTOMSTANDARDMENU : public STANDARDMENU {
     Q_OBJECT
 public:
     using STANDARDMENU::STANDARDMENU;
+    // The windows, which do not name this class, grey the same groups out
+    // through framework/StandardMenu.h.
     void DISABLEEDITITEMONLY();
     void DISABLEEDITITEMS();
     void DISABLEMOVEITEMS();

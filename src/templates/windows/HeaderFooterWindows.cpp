@@ -10,8 +10,8 @@
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "documents/DocumentButtons.h"
+#include "framework/StandardMenu.h"
 #include "gui/DialogResource.h"
-#include "menus/program/ShellMenus.h"
 #include "menus/translator/VeltoTranslator.h"
 #include "templates/data/TemplateTables.h"
 #include "templates/windows/TemplateCatalogue.h"
@@ -38,7 +38,7 @@ DWFINDHEADFOOT::DWFINDHEADFOOT(QWidget* owner, bool header) : VELTOFINDHELPFILES
     } else {
         INIT(header ? static_cast<VELTODBSERVER*>(new DTPLHEAD) : static_cast<VELTODBSERVER*>(new DTPLFOOT));
     }
-    auto* menu = new CUSTOMSTANDARDMENU(this);
+    auto* menu = newStandardMenu(this);
     setMENU(menu);
     setWindowTitle(header ? headFootText("Headers Προτύπων Εγγράφων", "Documents Templates Headers")
                           : headFootText("Footers Προτύπων Εγγράφων", "Documents Templates Footers"));

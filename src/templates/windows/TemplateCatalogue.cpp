@@ -14,10 +14,10 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "framework/StandardMenu.h"
 #include "grid/VeltoBBrowser.h"
 #include "lookup/splitwindow/SplitWindow.h"
 #include "menus/menu/VeltoMenu.h"
-#include "menus/program/ShellMenus.h"
 #include "sql/SqlSelect.h"
 #include "templates/data/TemplateTables.h"
 #include "templates/generator/DocTmplGenerator.h"
@@ -118,7 +118,7 @@ DWFINDDOCTMPL::DWFINDDOCTMPL(QWidget* owner, const QVariantList& parameters) : V
                   {QString::fromUtf8(b.greek), QString::fromUtf8(b.english), QString::fromUtf8(b.english)},
                   [this, slot] { (this->*slot)(); });
     }
-    auto* menu = new CUSTOMSTANDARDMENU(this);
+    auto* menu = newStandardMenu(this);
     setMENU(menu);
     DISABLEMENUITEMS();
     CREATESPLIT();

@@ -21,8 +21,8 @@
 #include "core/SystemFunctions.h"
 #include "documents/DocumentButtons.h"
 #include "framework/ReadOnlyEdits.h"
+#include "framework/StandardMenu.h"
 #include "framework/TreeCodes.h"
-#include "menus/program/ShellMenus.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlSelect.h"
 #include "templates/data/TemplateTables.h"
@@ -482,7 +482,7 @@ DWMAINSQLDOCTMPL::DWMAINSQLDOCTMPL(QWidget* owner) : VELTOSQLMAINWINDOW(owner) {
     };
     store.storedCode = [this] { return FIELDGET(QStringLiteral("BaCode")).toString(); };
     m_form = std::make_unique<TemplateForm>(this, m_controls, m_body, false, std::move(store));
-    auto* menu = new CUSTOMSTANDARDMENU(this);
+    auto* menu = newStandardMenu(this);
     setMENU(menu);
     if (auto* exit = findChild<QPushButton*>(QStringLiteral("CancelButton")))
         exit->setText(GLT({QStringLiteral("Εξοδος"), QStringLiteral("Exit"), QStringLiteral("Çıkış")}));
@@ -579,9 +579,9 @@ DWMAINDBFDOCTMPL::DWMAINDBFDOCTMPL(QWidget* owner) : VELTOMAINWINDOW(owner) {
     addButton(QStringLiteral("OKButton"), recordText("ΟΚ"), [this] { OKBUTTON(); })->setDefault(true);
     addButton(QStringLiteral("CancelButton"), {QStringLiteral("Εξοδος"), QStringLiteral("Exit"), QStringLiteral("Çıkış")},
               [this] { CANCELBUTTON(); });
-    auto* menu = new CUSTOMSTANDARDMENU(this);
+    auto* menu = newStandardMenu(this);
     setMENU(menu);
-    menu->DISABLEMOVEITEMS();
+    DISABLEMOVEITEMS(menu);
 }
 
 DWMAINDBFDOCTMPL::~DWMAINDBFDOCTMPL() = default;

@@ -14,10 +14,10 @@
 #include "core/AppSettings.h"
 #include "core/MessageBox.h"
 #include "maintenance/AdministratorLogin.h"
-#include "maintenance/SchemaUpgradeRun.h"
+#include "maintenance/UpdateVersionDialog.h"
 #include "maintenance/UpgradeSecurityDialog.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaRunner.h"
+#include "sql/SqlAutoUpdate.h"
 #include "sql/SchemaScripts.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlStartup.h"
@@ -34,7 +34,7 @@ std::function<int(QDialog&)> answer(QMessageBox::StandardButton button) {
 
 // A database one level below the program's, with a row in every table, and a
 // script folder holding the program's own scripts (plus, per test, more).
-class SchemaUpgradeRunTest : public testing::TestWithParam<std::string> {
+class UpgradeRunTest : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
@@ -57,9 +57,9 @@ protected:
             }
         }
         SchemaScripts::setRoot(previous);
-        ASSERT_TRUE(upgradeSchema(db()).ok);
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
         programLevel = names.size();
-        ASSERT_EQ(schemaLevel(db()), programLevel - 1);
+        ASSERT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel - 1);
         admin = testenv::makeAdministrator(app);
         fillEveryTable();
         exec(QStringLiteral("UPDATE Version SET BackupDir = ?"),
@@ -157,15 +157,15 @@ protected:
     QMap<QString, qint64> before;
 };
 
-TEST_P(SchemaUpgradeRunTest, UpgradeFromThePreviousLevelKeepsEveryRowAndAdvancesTheLevel) {
+TEST_P(UpgradeRunTest, UpgradeFromThePreviousLevelKeepsEveryRowAndAdvancesTheLevel) {
     expectModal(typeLogin(QStringLiteral("  ") + admin.user + QStringLiteral(" "), admin.password));
     expectModal(answer(QMessageBox::Yes)); // take a backup first
     expectModal(answer(QMessageBox::Ok));  // where the backup went
     expectModal(answer(QMessageBox::No));  // no report
-    SchemaUpgradeRun run;
+    VELTOSQLAUTOUPDATE run(nullptr);
     ASSERT_TRUE(run.UPDATE()) << run.CERRORTEXT.toStdString();
 
-    EXPECT_EQ(schemaLevel(db()), programLevel);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel);
     for (const QString& table : tables) {
         const bool backups = table.compare(QStringLiteral("BackupSet"), Qt::CaseInsensitive) == 0;
         EXPECT_EQ(count(table), before[table] + (backups ? 1 : 0)) << table.toStdString();
@@ -178,7 +178,7 @@ TEST_P(SchemaUpgradeRunTest, UpgradeFromThePreviousLevelKeepsEveryRowAndAdvances
         QStringLiteral("Η διαδικασία αναβάθμισης ολοκληρώθηκε με επιτυχία.")));
 }
 
-TEST_P(SchemaUpgradeRunTest,
+TEST_P(UpgradeRunTest,
        AFailingScriptStopsWithTheDatabaseAtTheLastGoodLevelAndARerunGoesOnFromThere) {
     addScript(programLevel + 1, "CREATE TABLE UpgradeProbe (Id INTEGER);\n"
                                 "INSERT INTO NoSuchTable (Id) VALUES (1);\n");
@@ -186,11 +186,11 @@ TEST_P(SchemaUpgradeRunTest,
     expectModal(typeLogin(admin.user, admin.password));
     expectModal(answer(QMessageBox::No)); // no backup
     expectModal(answer(QMessageBox::No)); // no report
-    SchemaUpgradeRun failing;
+    VELTOSQLAUTOUPDATE failing(nullptr);
     EXPECT_FALSE(failing.UPDATE());
 
     // The good level stays, the failed one is rolled back whole, nothing after it ran.
-    EXPECT_EQ(schemaLevel(db()), programLevel);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel);
     EXPECT_FALSE(tableExists(QStringLiteral("UpgradeProbe")));
     EXPECT_FALSE(tableExists(QStringLiteral("UpgradeProbe2")));
     EXPECT_TRUE(
@@ -207,14 +207,14 @@ TEST_P(SchemaUpgradeRunTest,
     expectModal(typeLogin(admin.user, admin.password));
     expectModal(answer(QMessageBox::No));
     expectModal(answer(QMessageBox::No));
-    SchemaUpgradeRun rerun;
+    VELTOSQLAUTOUPDATE rerun(nullptr);
     ASSERT_TRUE(rerun.UPDATE()) << rerun.CERRORTEXT.toStdString();
-    EXPECT_EQ(schemaLevel(db()), programLevel + 2);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel + 2);
     EXPECT_FALSE(rerun.CERRORTEXT.contains(QStringLiteral("Το script %1 ").arg(programLevel)));
     EXPECT_TRUE(tableExists(QStringLiteral("UpgradeProbe2")));
 }
 
-TEST_P(SchemaUpgradeRunTest, ARefusedLoginRunsNothing) {
+TEST_P(UpgradeRunTest, ARefusedLoginRunsNothing) {
     // Three wrong tries in the one dialog, each answered by its message.
     const bool server = appSqlDialect().checksLogins();
     const QList<std::pair<QString, QString>> tries =
@@ -232,9 +232,9 @@ TEST_P(SchemaUpgradeRunTest, ARefusedLoginRunsNothing) {
     for (int i = 0; i < 3; ++i)
         expectModal(answer(QMessageBox::Ok));
     expectModal(answer(QMessageBox::No)); // no report
-    SchemaUpgradeRun run;
+    VELTOSQLAUTOUPDATE run(nullptr);
     EXPECT_FALSE(run.UPDATE());
-    EXPECT_EQ(schemaLevel(db()), programLevel - 1);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel - 1);
     const QStringList shown = testenv::shownModals();
     if (server) {
         EXPECT_TRUE(shown.filter(QStringLiteral("Εχετε δώσει λάθος password")).size() == 1);
@@ -246,16 +246,16 @@ TEST_P(SchemaUpgradeRunTest, ARefusedLoginRunsNothing) {
     EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Λάθος όνομα χρήστη ή κωδικού.")));
 }
 
-TEST_P(SchemaUpgradeRunTest, TheOnlineUpdateAsksNeitherLoginNorBackup) {
+TEST_P(UpgradeRunTest, TheOnlineUpdateAsksNeitherLoginNorBackup) {
     expectModal(answer(QMessageBox::No)); // only the results box
-    SchemaUpgradeRun run;
+    VELTOSQLAUTOUPDATE run(nullptr);
     run.LONLINEUPDATE = true;
     ASSERT_TRUE(run.UPDATE());
-    EXPECT_EQ(schemaLevel(db()), programLevel);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel);
     EXPECT_TRUE(run.CBACKUPFILE.isEmpty());
 }
 
-TEST_P(SchemaUpgradeRunTest, TheOnlineUpdatesSecondStageRunsItThroughTheSqlLayer) {
+TEST_P(UpgradeRunTest, TheOnlineUpdatesSecondStageRunsItThroughTheSqlLayer) {
     addScript(programLevel + 1, "INSERT INTO NoSuchTable (Id) VALUES (1);\n");
     AppOnlineUpdate = true;
     expectModal(answer(QMessageBox::No)); // the failure box: no report
@@ -266,20 +266,55 @@ TEST_P(SchemaUpgradeRunTest, TheOnlineUpdatesSecondStageRunsItThroughTheSqlLayer
     // The quit path let the connection go; a new one finds the last good level.
     scoped.reset();
     scoped = std::make_unique<ScopedAppSqlConnection>(AppSettings.dataSourceName);
-    EXPECT_EQ(schemaLevel(db()), programLevel);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel);
 }
 
-TEST_P(SchemaUpgradeRunTest, ADatabaseNewerThanTheProgramGoesOnOnlyWhenTheUserSaysSo) {
+TEST_P(UpgradeRunTest, ADatabaseNewerThanTheProgramGoesOnOnlyWhenTheUserSaysSo) {
     exec(QStringLiteral("UPDATE Version SET Build = ?"), {qint64(programLevel + 5)});
     for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
         expectModal(answer(button));
-        SchemaUpgradeRun run;
+        VELTOSQLAUTOUPDATE run(nullptr);
         EXPECT_EQ(run.UPDATE(), button == QMessageBox::Yes);
-        EXPECT_EQ(schemaLevel(db()), programLevel + 5);
+        EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel + 5);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sql, SchemaUpgradeRunTest, testing::ValuesIn(testenv::passwordDataSources()),
+// A Version table without its row gets one at the program's level: nothing
+// runs and nothing is asked.
+TEST_P(UpgradeRunTest, AVersionTableWithoutItsRowIsGivenTheProgramsLevelAndNothingRuns) {
+    exec(QStringLiteral("DELETE FROM Version"));
+    VELTOSQLAUTOUPDATE run(nullptr);
+    ASSERT_TRUE(run.UPDATE()) << run.CERRORTEXT.toStdString();
+    EXPECT_TRUE(testenv::shownModals().isEmpty()) << testenv::shownModals().join("\n").toStdString();
+    EXPECT_EQ(count(QStringLiteral("Version")), 1);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel);
+    EXPECT_FALSE(run.CERRORTEXT.contains(QStringLiteral("Το script ")));
+}
+
+// Without table Version the log-in is asked first and once, then the build the
+// database had: the table is made with it and only the scripts above it run.
+TEST_P(UpgradeRunTest, WithoutTheVersionTableTheLoginAndThenTheBuildAreAskedOnce) {
+    exec(QStringLiteral("DROP TABLE Version"));
+    expectModal(typeLogin(admin.user, admin.password));
+    expectModal([this](QDialog& dialog) {
+        EXPECT_NE(qobject_cast<DDGETUPDATEVERSION*>(&dialog), nullptr);
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("VERSION")), QString::number(programLevel - 1));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
+        return dialog.result();
+    });
+    expectModal(answer(QMessageBox::No)); // no backup
+    expectModal(answer(QMessageBox::No)); // no report
+    VELTOSQLAUTOUPDATE run(nullptr);
+    ASSERT_TRUE(run.UPDATE()) << run.CERRORTEXT.toStdString();
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel);
+    EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Δημιουργήθηκε το αρχείο ελέγχου έκδοσης")));
+    EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(programLevel)));
+    EXPECT_FALSE(run.CERRORTEXT.contains(QStringLiteral("Το script %1 ").arg(programLevel - 1)));
+    for (const QString& table : tables)
+        EXPECT_EQ(count(table), before[table]) << table.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sql, UpgradeRunTest, testing::ValuesIn(testenv::passwordDataSources()),
                          testenv::dataSourceTestName);
 
 } // namespace
