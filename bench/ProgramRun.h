@@ -108,7 +108,7 @@ inline int run(int argc, char** argv, Start start, Hooks hooks)
 {
     processsetup::beforeApplication();
     QApplication qtApp(argc, argv);
-    processsetup::afterApplication();
+    const auto process = processsetup::afterApplication();
     if (!hooks.splash)
         SPLASHSCREEN::holdMs = 0;
     APP app;

@@ -7,7 +7,7 @@ int main(int argc, char* argv[])
 {
     processsetup::beforeApplication();
     QApplication qtApp(argc, argv);
-    processsetup::afterApplication();
+    const auto process = processsetup::afterApplication();
     APP app;
     app.INITIALIZE();
     return app.START();

@@ -145,6 +145,10 @@ VAVIZUZEZEZITOLVARIN::VAVIZUZEZEZITOLVARIN(QWidget* owner) : VELTOSQLFINDWINDOW(
     m_filterDoctor = doctorListValue(m_doctor);
     setSF_DATE(QDate::currentDate());
     m_date->setModified(false);
+    // A day the edit's own keys or calendar put in is read at once, as a
+    // typed one is on Enter; the weekday follows the day read.
+    connect(m_date, &RIGHTSLE::datePicked, this,
+            [this] { QMetaObject::invokeMethod(this, [this] { dateConfirmed(); }, Qt::QueuedConnection); });
     auto* menu = newStandardMenu(this);
     setMENU(menu);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -156,6 +157,13 @@ bool DLGAJENDA::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_name && event->type() == QEvent::FocusOut && !m_closing && isVisible() &&
         m_name->isModified())
         SELECTASTHEN();
+    // F4 in the name is the "..." button from the keyboard.
+    if (watched == m_name && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4 &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && m_pick->isEnabled()) {
+        SELECTASTHEN(true);
+        return true;
+    }
     return VELTOSQLDIALOG::eventFilter(watched, event);
 }
 

@@ -11,6 +11,7 @@
 #include <QPixmapCache>
 
 #include "app/DoctorLogin.h"
+#include "app/EnvironmentChecks.h"
 #include "app/LoginDialog.h"
 #include "app/RunningCopy.h"
 #include "app/SecretKeyCheck.h"
@@ -246,6 +247,12 @@ int APP::START()
     startupconnections::dropUntaken();
     // Whatever way the run went, it ended here in order.
     markRunEndedCleanly();
+    // The copy that ran takes its marks out of the temporary folder; a copy
+    // that only asked the running one to come forward leaves them to it.
+    if (m_runningCopy && m_runningCopy->holdsLock()) {
+        m_runningCopy.reset();
+        removeEmptyWorkFolders();
+    }
     return code;
 }
 

@@ -330,6 +330,15 @@ bool VELTOUSERACCESSCHECK()
     return false;
 }
 
+void removeEmptyWorkFolders()
+{
+    // rmdir removes a folder only when it is empty: nothing of anyone's is lost.
+    for (const QString& folder : {AppEnvironment.localComponentsFolder, AppEnvironment.scriptsFolder,
+                                  AppEnvironment.tempFolder})
+        if (!folder.isEmpty())
+            QDir().rmdir(folder);
+}
+
 bool VELTOCHECKVXDFILE()
 {
     // The network-redirector hint concerns one Windows 95 release only.

@@ -25,6 +25,10 @@ QString VELTOGETADOVERSION();
 bool VELTOISADOINSTALLATIONVALID(QString& versionFound);
 // Sets the folder values, runs the four checks and shows one message for all failures.
 bool VELTOUSERACCESSCHECK();
+// At the end of the run: the folders the start prepared in the temporary
+// folder go when they are empty, and the temporary folder when nothing else
+// is in it.
+void removeEmptyWorkFolders();
 
 // The combined message of the access checks (title, text) for the failed ones.
 struct AccessProblems {

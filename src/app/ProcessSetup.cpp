@@ -1,6 +1,12 @@
 #include "app/ProcessSetup.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "core/SystemFunctions.h"
 #include "gui/ProgramStyle.h"
@@ -10,8 +16,46 @@
 
 namespace processsetup {
 
+namespace {
+
+// The runtime folder Qt makes in the temporary folder when the session names
+// none (XDG_RUNTIME_DIR), as Qt names it; empty when the session names one or
+// the folder was there before this process.
+QString runtimeFolderToMake()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return {};
+    const passwd* user = ::getpwuid(::getuid());
+    if (!user)
+        return {};
+    const QString folder = QDir::tempPath() + QStringLiteral("/runtime-") + QString::fromLocal8Bit(user->pw_name);
+    return QFileInfo::exists(folder) ? QString() : folder;
+}
+
+QString& runtimeFolderMadeHere()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+ProcessResources::ProcessResources() = default;
+
+ProcessResources::~ProcessResources()
+{
+    m_driverList.reset();
+    // Qt's stand-in runtime folder, when this process made it and left it
+    // empty (another program of the user's that put something there keeps it).
+    if (!m_madeRuntimeFolder.isEmpty())
+        QDir().rmdir(m_madeRuntimeFolder);
+    // The per-user temporary folder goes too when the run left it empty.
+    QDir().rmdir(AppPaths::tempDir());
+}
+
 void beforeApplication()
 {
+    runtimeFolderMadeHere() = runtimeFolderToMake();
     // Before any thread starts.
     limitThreadMemory();
     // fontconfig's reading overlaps the window system's connection (the splash
@@ -19,12 +63,20 @@ void beforeApplication()
     fontwarmup::start();
 }
 
-void afterApplication()
+std::unique_ptr<ProcessResources> afterApplication()
 {
+    auto resources = std::make_unique<ProcessResources>();
+    resources->m_madeRuntimeFolder = runtimeFolderMadeHere();
     installProgramStyle();
-    // Before the first ODBC call: no driver writes its logs into /tmp.
-    if (AppPaths::ensurePrivateDir(AppPaths::tempDir()))
-        odbc::switchOffDriverLogs(AppPaths::tempDir() + QStringLiteral("/odbc"));
+    // Before the first ODBC call: no driver writes its logs into /tmp. The
+    // copy of the driver list is this process's own, so a copy of the program
+    // that ends takes nothing from one that runs on.
+    if (AppPaths::ensurePrivateDir(AppPaths::tempDir())) {
+        auto folder = std::make_unique<QTemporaryDir>(AppPaths::tempDir() + QStringLiteral("/odbc-XXXXXX"));
+        if (folder->isValid() && odbc::switchOffDriverLogs(folder->path()))
+            resources->m_driverList = std::move(folder);
+    }
+    return resources;
 }
 
 } // namespace processsetup

@@ -3,11 +3,33 @@
 // the same steps, so a figure measures the start the user gets.
 #pragma once
 
+#include <memory>
+
+#include <QString>
+
+class QTemporaryDir;
+
 namespace processsetup {
+
+// What the process set up for its run and takes away when it ends (keep it
+// until the run is over): its own copy of the driver list, and the runtime
+// folder Qt makes in the temporary folder where the session names none.
+class ProcessResources {
+public:
+    ProcessResources();
+    ~ProcessResources();
+    ProcessResources(const ProcessResources&) = delete;
+    ProcessResources& operator=(const ProcessResources&) = delete;
+
+private:
+    friend std::unique_ptr<ProcessResources> afterApplication();
+    std::unique_ptr<QTemporaryDir> m_driverList;
+    QString m_madeRuntimeFolder; // Qt's stand-in runtime folder, when this process made it
+};
 
 // Before the QApplication and before any thread starts.
 void beforeApplication();
 // Right after the QApplication is made, before the first ODBC call.
-void afterApplication();
+std::unique_ptr<ProcessResources> afterApplication();
 
 } // namespace processsetup

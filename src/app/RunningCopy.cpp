@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QSocketNotifier>
 #include <QThread>
@@ -61,10 +62,13 @@ RunningCopy::~RunningCopy()
     }
     if (m_listening >= 0)
         ::unlink(QFile::encodeName(m_socketPath).constData());
-    // The lock file stays: removing it could let a copy that opened it just
-    // before lock a file no later copy sees.
-    if (m_lock >= 0)
+    // The lock file goes while it is still locked: a copy that opened it just
+    // before takes the lock on a file no longer named, sees so and makes the
+    // name anew (takeLock), so no two copies ever lock different files.
+    if (m_lock >= 0) {
+        ::unlink(QFile::encodeName(m_lockPath).constData());
         ::close(m_lock);
+    }
 }
 
 namespace {
@@ -74,7 +78,9 @@ namespace {
 int takeLock(const QByteArray& path, const QDeadlineTimer& deadline)
 {
     for (;;) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == ENOENT && AppPaths::ensurePrivateDir(QFileInfo(QFile::decodeName(path)).absolutePath()))
+            fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); // the empty folder went with a copy that ended
         if (fd < 0)
             return -2;
         int taken = ::flock(fd, LOCK_EX | LOCK_NB);

@@ -26,6 +26,8 @@ public:
     bool anotherCopyRuns(int waitMs = 0);
 
     QString lockFilePath() const { return m_lockPath; }
+    // True while this copy holds the lock (it is the copy that runs).
+    bool holdsLock() const { return m_lock >= 0; }
 
     // Brings a window to the front: maximised when minimised, else raised and activated.
     static void bringToFront(QWidget* window);

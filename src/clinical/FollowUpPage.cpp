@@ -211,11 +211,12 @@ void FollowUpPage::build()
     }
     grid.finish();
 
-    // Fixed texts, frames and buttons are no tab stops.
+    // New, Delete and OK are tab stops after the page's controls, so a visit
+    // is begun, stored and left by keys alone.
     const auto button = [this](const char* name, const char* caption, std::function<void()> run) {
         auto* made = new QPushButton(QString::fromUtf8(caption), this);
         made->setObjectName(QString::fromLatin1(name));
-        made->setFocusPolicy(Qt::ClickFocus);
+        made->setFocusPolicy(Qt::StrongFocus);
         connect(made, &QPushButton::clicked, this, [run = std::move(run)] { run(); });
         m_named.insert(QString::fromLatin1(name), made);
         return made;

@@ -38,6 +38,7 @@ DATESLE::DATESLE(QWidget* owner) : RIGHTSLE(owner) {
 void DATESLE::today() {
     setControlValue(QDate::currentDate());
     setModified(true);
+    Q_EMIT datePicked();
 }
 
 void DATESLE::calendarCommand() {

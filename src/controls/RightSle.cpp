@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "controls/BitmapButtons.h"
 #include "controls/ControlBeep.h"
 #include "controls/ControlOwner.h"
+#include "controls/DateEntryCheck.h"
 #include "core/ClassRegistry.h"
 #include "core/ModalRunner.h"
 #include "core/RuntimeDefaults.h"
@@ -412,6 +414,24 @@ bool RIGHTSLE::invokeNamed(const QString& method) {
     return QMetaObject::invokeMethod(this, method.toLatin1().constData(), Qt::DirectConnection);
 }
 
+void RIGHTSLE::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (kind() != Kind::Date || isReadOnly() || gridOfCellEditor())
+        return;
+    // Judged once the focus has settled where the user took it.
+    QMetaObject::invokeMethod(this, [this] { judgeLeftDate(); }, Qt::QueuedConnection);
+}
+
+void RIGHTSLE::judgeLeftDate() {
+    if (hasFocus())
+        return;
+    const QString shown = displayText().trimmed();
+    if (!shown.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+        return; // no date
+    const QDate date = parseAppDate(shown);
+    dateentry::refuseOnLeaving(this, dateentry::problem(shown, date, date.isValid()));
+}
+
 void RIGHTSLE::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (FocusSelect == 0)
@@ -486,6 +506,7 @@ void RIGHTSLE::CALKEYDOWN(int step) {
         return;
     setTextValue(formatAppDate(date.addDays(step)));
     setModified(true);
+    Q_EMIT datePicked();
 }
 
 void RIGHTSLE::setREADONLY(bool on) {
@@ -609,6 +630,7 @@ void RIGHTSLE::SHOWCALENDAR() {
     if (OPB && LDOUBLEASTODAY && !LSENDFROMBUTTON) {
         setTextValue(formatAppDate(QDate::currentDate()));
         setModified(true);
+        Q_EMIT datePicked();
         return;
     }
     LSENDFROMBUTTON = false;
@@ -641,6 +663,7 @@ void RIGHTSLE::SHOWCALENDAR() {
     } else {
         setTextValue(formatAppDate(chosen));
         setModified(true);
+        Q_EMIT datePicked();
         if (QAbstractItemView* grid = gridOfCellEditor()) {
             // The edit is the grid's cell editor: the grid takes the date and closes it.
             QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(grid->currentIndex());

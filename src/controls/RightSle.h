@@ -110,12 +110,16 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A whole date put in by the edit's own commands (the calendar, the
+    // keypad's + and -, today), not by typing.
+    void datePicked();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -134,6 +138,8 @@ protected:
     void placeButton();
     // The grid whose cell editor this edit is, or null.
     QAbstractItemView* gridOfCellEditor() const;
+    // A date left behind that does not exist or cannot be stored is refused.
+    void judgeLeftDate();
 
     bool LREPLACEALL = false;
     bool LMINUSPENDING = false;

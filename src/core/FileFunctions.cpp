@@ -351,9 +351,14 @@ QString openFailureText(int code, const QString& file) {
         return text(QStringLiteral("Το συγκεκριμένο path δεν βρέθηκε"),
                     QStringLiteral("Path not found"));
     case 5:
-        return text(
-            QStringLiteral("Το λειτουργικό σύστημα αρνείται την πρόσβαση στο συγκεκριμένο αρχείο"),
-            QStringLiteral("The operating system refuses access to this file"));
+        // Only the program's own checks refuse here (the desktop is never
+        // asked to run anything), so the message names the program.
+        return text(QStringLiteral("Το πρόγραμμα δεν ανοίγει το ( ") + file +
+                        QStringLiteral(" ): ανοίγει μόνο αρχεία και φακέλους που δεν ξεκινούν "
+                                       "πρόγραμμα, και διευθύνσεις http, https και mailto"),
+                    QStringLiteral("The program does not open ( ") + file +
+                        QStringLiteral(" ): it opens only files and folders that start no program, "
+                                       "and http, https and mailto addresses"));
     case 8:
         return text(QStringLiteral("Δεν υπήρχε αρκετή μνήμη για να ολοκληρωθεί η διαδικασία"),
                     QStringLiteral("There was not enough memory to complete the operation"));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <QSpacerItem>
 
 #include "core/ApplicationControl.h"
+#include "core/FileDialogLook.h"
 #include "platform/odbc/OdbcConnection.h"
 
 namespace {
@@ -99,6 +101,8 @@ int runModal(QDialog& dialog)
     if (const QStringList held = odbc::connectionsHoldingWork(); !held.isEmpty())
         violationSlot()(describeDialog(dialog), held);
     fitTitle(dialog);
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+        fitFileDialog(*files);
     ModalAnswerer& answerer = answererSlot();
     if (!answerer)
         return dialog.exec();

@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QRegularExpressionValidator>
 
+#include "controls/DateEntryCheck.h"
+#include "controls/RightSle.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/SystemFunctions.h"
@@ -84,7 +86,7 @@ QDate ControlTable::parseDate(const QString& text, bool* ok)
 
 bool ControlTable::inDateRange(const QDate& date)
 {
-    return date >= QDate(1753, 1, 1) && date <= QDate(7900, 12, 31);
+    return dateentry::storable(date);
 }
 
 void ControlTable::build(const QList<ControlSpec>& specs, QWidget* parent, QFormLayout* layout)
@@ -125,8 +127,12 @@ QWidget* ControlTable::make(const ControlSpec& spec, QWidget* parent) const
         combo->addItems(spec.choices);
         return combo;
     }
-    case ControlKind::Memo:
-        return new QPlainTextEdit(parent);
+    case ControlKind::Memo: {
+        // Tab leaves a note, as it leaves every other control.
+        auto* memo = new QPlainTextEdit(parent);
+        memo->setTabChangesFocus(true);
+        return memo;
+    }
     case ControlKind::Button:
         return new QPushButton(caption, parent);
     case ControlKind::Label:
@@ -301,12 +307,7 @@ bool ControlTable::validate() const
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && spec.kind == ControlKind::Date) {
             bool ok = true;
             const QDate date = parseDate(edit->text(), &ok);
-            if (!ok)
-                message = GLT({QStringLiteral("Μη αποδεκτή ημερομηνία : ") + edit->text(),
-                               QStringLiteral("Invalid date : ") + edit->text(),
-                               QStringLiteral("Geçersiz tarih : ") + edit->text()});
-            else if (date.isValid() && !inDateRange(date))
-                message = dateRangeMessage(spec);
+            message = dateentry::problem(edit->text(), date, ok);
         } else if (edit && spec.kind == ControlKind::Number) {
             bool ok = true;
             parseTypedNumber(edit->text(), &ok);
@@ -412,31 +413,16 @@ const ControlSpec* ControlTable::specOf(const QWidget* control) const
     return nullptr;
 }
 
-QString ControlTable::dateRangeMessage(const ControlSpec& spec) const
-{
-    const auto* edit = qobject_cast<const QLineEdit*>(widget(spec.name));
-    const QString text = edit ? edit->text() : QString();
-    return GLT({QStringLiteral("Η ημερομηνία πρέπει να είναι από 01-01-1753 έως 31-12-7900 : ") + text,
-                QStringLiteral("The date must lie between 01-01-1753 and 31-12-7900 : ") + text,
-                QStringLiteral("Tarih 01-01-1753 ile 31-12-7900 arasında olmalıdır : ") + text});
-}
-
 bool ControlTable::checkDateRange(QWidget* control) const
 {
     const ControlSpec* spec = specOf(control);
     auto* edit = qobject_cast<QLineEdit*>(control);
-    if (!spec || spec->kind != ControlKind::Date || !edit)
+    // A field edit of a date judges itself when it is left.
+    if (!spec || spec->kind != ControlKind::Date || !edit || qobject_cast<RIGHTSLE*>(control))
         return true;
     bool ok = true;
     const QDate date = parseDate(edit->text(), &ok);
-    if (!ok || !date.isValid() || inDateRange(date))
-        return true; // a date that does not exist is refused by the checks at OK
-    // The date cannot be stored: the edit empties (a change of the entry,
-    // written like any other) and the user is told what was typed.
-    const QString message = dateRangeMessage(*spec);
-    putAsUser(edit, QDate());
-    VELTOWARNINGBOX(message);
-    return false;
+    return !dateentry::refuseOnLeaving(edit, dateentry::problem(edit->text(), date, ok));
 }
 
 void ControlTable::setChoices(const QString& name, const QStringList& choices, const QVariantList& values)

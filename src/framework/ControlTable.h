@@ -88,8 +88,9 @@ public:
     QWidget* firstFocusable() const;
     // The spec of a control of this table; none for a widget it did not build.
     const ControlSpec* specOf(const QWidget* control) const;
-    // A date control left with a date outside 01-01-1753 .. 31-12-7900: the
-    // edit empties (marked as an entry), the message names what was typed,
+    // A date control left with a date that does not exist or lies outside
+    // 01-01-1753 .. 31-12-7900, the focus going on within its form: the
+    // message names what was typed, the text stays and takes the focus back,
     // and false is answered.
     bool checkDateRange(QWidget* control) const;
 
@@ -112,7 +113,6 @@ private:
     QWidget* make(const ControlSpec& spec, QWidget* parent) const;
     QString displayText(const ControlSpec& spec, const QVariant& value) const;
     bool touched(const ControlSpec& spec) const;
-    QString dateRangeMessage(const ControlSpec& spec) const;
 
     QList<ControlSpec> m_specs;
     QHash<QString, QPointer<QWidget>> m_widgets;

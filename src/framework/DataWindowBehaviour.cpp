@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
 
 #include <QApplication>
 #include <QPushButton>
@@ -25,6 +27,13 @@ void EditFocusWatch::focusMoved(QWidget* old, QWidget* now)
     // The handler of the lost control may have shown a message meanwhile.
     if (gained && m_window && m_window->isAncestorOf(gained))
         m_handler(gained, true);
+}
+
+void giveFirstFocus(QWidget* control)
+{
+    control->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
 }
 
 void setOkCancelPictures(QWidget* window)
@@ -73,4 +82,24 @@ private:
 void openRowOnEnter(QAbstractItemView* list)
 {
     new RowEnter(list);
+}
+
+bool downIntoList(const QKeyEvent* event, QAbstractItemView* list)
+{
+    if (event->key() != Qt::Key_Down || (event->modifiers() & ~Qt::KeypadModifier) || !list)
+        return false;
+    if (!qobject_cast<QLineEdit*>(QApplication::focusWidget()) || !list->isVisible() || !list->isEnabled())
+        return false;
+    QAbstractItemModel* rows = list->model();
+    if (!rows || rows->rowCount() == 0)
+        return false;
+    list->setFocus(Qt::TabFocusReason);
+    if (!list->currentIndex().isValid()) {
+        int column = 0;
+        if (const auto* table = qobject_cast<QTableView*>(list))
+            while (column + 1 < rows->columnCount() && table->isColumnHidden(column))
+                ++column;
+        list->setCurrentIndex(rows->index(0, column));
+    }
+    return true;
 }

@@ -23,6 +23,11 @@ private:
     Handler m_handler;
 };
 
+// The first focus of a window: an edit's text is selected, as Tab selects
+// it, so what is typed first replaces it (a number's field takes no digit
+// after its last decimal, so typing at its end would be lost).
+void giveFirstFocus(QWidget* control);
+
 // The buttons named OKBUTTON and CANCELBUTTON (letter case and blanks
 // ignored) of plain push-button classes show the check and cancel pictures
 // without a caption; other buttons are left alone.
@@ -34,3 +39,10 @@ class QAbstractItemView;
 // says doubleClicked for its current row, so whatever a window does on a
 // double click (open the row) it does on Enter.
 void openRowOnEnter(QAbstractItemView* list);
+
+class QKeyEvent;
+
+// Down pressed in a search field that has no use for it (a plain edit lets
+// the key go on to its window) moves into the list, on its current row or
+// else its first, when the list shows rows. True when it did.
+bool downIntoList(const QKeyEvent* event, QAbstractItemView* list);

@@ -317,6 +317,15 @@ void VELTOSQLFINDWINDOW::trackFocus(QWidget* old, QWidget* now)
         EDITFOCUSCHANGE(gained, true);
 }
 
+void VELTOSQLFINDWINDOW::keyPressEvent(QKeyEvent* event)
+{
+    // The plain search fields leave Down to the window: it goes on to the list.
+    const QWidget* from = windowControlOf(QApplication::focusWidget());
+    if (from && isFilterControlName(from->objectName()) && downIntoList(event, m_view))
+        return;
+    VELTOWINDOW::keyPressEvent(event);
+}
+
 void VELTOSQLFINDWINDOW::EDITFOCUSCHANGE(QWidget* control, bool gotFocus)
 {
     if (!gotFocus && control && isFilterControlName(control->objectName()))

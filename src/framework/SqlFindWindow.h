@@ -190,6 +190,9 @@ public:
     virtual void SHOWCANNOTBEDELETEDMESSAGE();
     bool ENABLEDISABLECONTROLS();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     VELTOSQLMAINWINDOW* SHOWMAINWINDOW(RecordOpening opening);
     bool AREDATATOMODIFY(int mode);

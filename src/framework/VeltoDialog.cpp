@@ -49,7 +49,7 @@ void VELTODIALOG::EDITFOCUSCHANGE(QWidget* control, bool gained) {
 
 void VELTODIALOG::SETINITIALFOCUS() {
     if (QWidget* first = m_controls.firstFocusable())
-        first->setFocus();
+        giveFirstFocus(first);
 }
 
 void VELTODIALOG::ENABLEALLCONTROLS() {

@@ -253,7 +253,7 @@ void VELTOWINDOW::EDITFOCUSCHANGE(QWidget* control, bool gained)
 void VELTOWINDOW::SETINITIALFOCUS()
 {
     if (QWidget* first = m_controls.firstFocusable())
-        first->setFocus();
+        giveFirstFocus(first);
 }
 
 void VELTOWINDOW::ENABLEALLCONTROLS()

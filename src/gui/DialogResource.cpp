@@ -307,6 +307,25 @@ QSize toPixels(const QSize& units, const QFont& font)
     return toPixels(QRect(QPoint(0, 0), units), font).size();
 }
 
+void growToText(QWidget* dialog, QLabel* label)
+{
+    if (!dialog || !label)
+        return;
+    label->setWordWrap(true);
+    const QRect before = label->geometry();
+    const int grow = label->heightForWidth(before.width()) - before.height();
+    if (grow <= 0)
+        return;
+    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect r = child->geometry();
+        if (child == label || r.contains(before))
+            child->resize(r.width(), r.height() + grow); // the text and its frames
+        else if (r.top() >= before.bottom())
+            child->move(r.x(), r.y() + grow);
+    }
+    dialog->setFixedSize(dialog->width(), dialog->height() + grow);
+}
+
 bool build(QWidget* dialog, const QString& name)
 {
     const auto spec = load(name);

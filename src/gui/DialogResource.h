@@ -46,6 +46,8 @@ struct DialogResourceSpec {
     QVector<DialogControlSpec> controls;
 };
 
+class QLabel;
+
 namespace DialogResource {
 
 // Reads ":/dialogs/<name>.json" (case as given); nothing when missing or invalid.
@@ -63,6 +65,12 @@ QSize toPixels(const QSize& units, const QFont& font);
 // resource does not exist.
 bool build(QWidget* dialog, const QString& name);
 bool build(QWidget* dialog, const DialogResourceSpec& spec);
+
+// A fixed text of a built dialog that must show its text whole: it wraps at
+// its width and, when the text needs more lines than it has room for, grows
+// downwards; the controls below it move down, the frames around it and the
+// dialog grow by as much.
+void growToText(QWidget* dialog, QLabel* label);
 
 // The built control of that name (nullptr when missing or of another type).
 template <class T> T* control(QWidget* dialog, const QString& name)

@@ -16,6 +16,7 @@
 #include "core/ModalRunner.h"
 #include "core/TextFunctions.h"
 #include "fields/FieldCatalogue.h"
+#include "framework/DataWindowBehaviour.h"
 #include "framework/DbfServer.h"
 #include "grid/VeltoBBrowser.h"
 #include "model/TableDefs.h"
@@ -254,6 +255,14 @@ void VELTOFINDHELPFILES::CHANGEINDEX()
         SF_NAME->show();
     }
     focusSearchEdit();
+}
+
+void VELTOFINDHELPFILES::keyPressEvent(QKeyEvent* event)
+{
+    // Down in the name field, which has no use for it, goes on to the list.
+    if (QApplication::focusWidget() == SF_NAME && downIntoList(event, LIST))
+        return;
+    VELTOWINDOW::keyPressEvent(event);
 }
 
 void VELTOFINDHELPFILES::focusSearchEdit()

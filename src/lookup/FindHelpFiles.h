@@ -116,6 +116,7 @@ protected:
     virtual void showGuardMessage() {}
     // The message that a code is still in use.
     void showInUseMessage();
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

@@ -71,8 +71,9 @@ DDGETBACKUPPATH::DDGETBACKUPPATH(QWidget* owner, const QVariantList& extra) : QD
                                  QStringLiteral("No password is set for the backup zips: only the .Bak file will be "
                                                 "written, without a zip. ")) +
                   archivePasswordHint();
-    control<QLabel>(this, QStringLiteral("MESSAGE"))
-        ->setText(messageTextForScreen(greekOrEnglish(greek, english) + noPassword + CR + CR + disclaimer));
+    auto* message = control<QLabel>(this, QStringLiteral("MESSAGE"));
+    message->setText(messageTextForScreen(greekOrEnglish(greek, english) + noPassword + CR + CR + disclaimer));
+    DialogResource::growToText(this, message);
     setWindowTitle(greekOrEnglish(QString::fromUtf8("Διαδικασία λήψης backup"),
                                   QStringLiteral("Caption: Database backup procedure")));
     control<QLabel>(this, QStringLiteral("TXTFOLDER"))

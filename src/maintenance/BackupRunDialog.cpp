@@ -213,10 +213,20 @@ bool DLGSQLBACKUP::ZIPCREATE()
             &reason);
         m_progress->hide();
     }
-    if (usable && password.isEmpty())
-        reason += CR + archivePasswordHint();
     STEPZIPCREATE(zipped ? Done : Failed);
-    if (!zipped)
+    if (usable && password.isEmpty()) {
+        // No zip was to be made: a note, not a failure.
+        MSGBOX(greekOrEnglish(QString::fromUtf8("Το backup έγινε χωρίς zip"),
+                              QStringLiteral("The backup was made without a zip")),
+               greekOrEnglish(QString::fromUtf8("Το backup ολοκληρώθηκε κανονικά στον φάκελο ") + backupFolder() +
+                                  QString::fromUtf8(". Δεν έγινε zip αρχείο, γιατί δεν έχει οριστεί κωδικός "
+                                                    "για τα zip των backup."),
+                              QStringLiteral("The backup was completed in the folder ") + backupFolder() +
+                                  QStringLiteral(". No zip file was made, as no password is set for the "
+                                                 "backup zips.")) +
+                   CR + CR + archivePasswordHint(),
+               QStringLiteral("i"), QStringLiteral("O"), 1, false);
+    } else if (!zipped) {
         MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή! Πρόβλημα κατά τη δημιουργία zip αρχείου."),
                               QStringLiteral("Caution! Problem during zip file creation.")),
                greekOrEnglish(QString::fromUtf8("Δεν έγινε η δημιουργία του zip αρχείου στον φάκελο ") +
@@ -227,6 +237,7 @@ bool DLGSQLBACKUP::ZIPCREATE()
                                   QStringLiteral(". The backup itself was completed and may be zipped by hand.")) +
                    (reason.isEmpty() ? QString() : CR + CR + reason),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    }
     return true;
 }
 

@@ -193,7 +193,8 @@ void DDUPDATESECURITY::OKBUTTON()
         text = QStringLiteral("Δεν υπάρχει σύνδεση με τη βάση δεδομένων.");
         break;
     }
-    if (m_serverForm)
+    // A wrong role is typed again; after a wrong password the role stays.
+    if (m_serverForm && result.verdict == admingate::Verdict::WrongUser)
         m_user->clear();
     ++m_failedTries;
     if (!retry || m_failedTries >= kUpdateSecurityMaxTries) {

@@ -8,6 +8,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "platform/pgwire/PgAuthProbe.h"
 #include "platform/postgres/PgTypedStatement.h"
 #include "platform/process/PgDump.h"
 #include "platform/process/ProcessStamp.h"
@@ -111,6 +112,12 @@ public:
 
     QString backupSuffix() const override { return QStringLiteral("db"); }
     bool checksLogins() const override { return false; }
+    std::optional<bool> asksForPassword(odbc::Connection&, const QString&, QString* why) const override
+    {
+        if (why)
+            *why = QStringLiteral("an embedded database has no logins");
+        return std::nullopt;
+    }
     QString storageCheckQuery() const override { return QStringLiteral("PRAGMA quick_check"); }
     bool isDamage(const QString&, int nativeError) const override
     {
@@ -285,6 +292,31 @@ public:
 
     QString backupSuffix() const override { return QStringLiteral("dump"); }
     bool checksLogins() const override { return true; }
+    std::optional<bool> asksForPassword(odbc::Connection& connection, const QString& user,
+                                        QString* why) const override
+    {
+        // The server, port and encryption the data source names, asked as
+        // the driver asks them, for the database the connection is on.
+        const QString dataSource = connection.dataSourceName();
+        pgwire::ProbeTarget target;
+        target.host = OdbcInstaller::attribute(dataSource, QStringLiteral("Servername")).trimmed();
+        bool numeric = false;
+        const int port = OdbcInstaller::attribute(dataSource, QStringLiteral("Port")).trimmed().toInt(&numeric);
+        if (numeric && port > 0)
+            target.port = port;
+        target.user = user;
+        target.database = odbc::firstValue(connection, QStringLiteral("SELECT current_database()")).toString();
+        const QString sslMode = OdbcInstaller::attribute(dataSource, QStringLiteral("SSLmode")).trimmed().toLower();
+        target.asksEncryption = !sslMode.isEmpty() && sslMode != QLatin1String("disable") &&
+                                sslMode != QLatin1String("allow");
+        const pgwire::ProbeResult probe = pgwire::probeLogin(target);
+        if (probe.ask == pgwire::LoginAsk::Unknown) {
+            if (why)
+                *why = probe.detail;
+            return std::nullopt;
+        }
+        return probe.ask == pgwire::LoginAsk::Credentials;
+    }
     bool backupDatabase(odbc::Connection& connection, const QString& file, int timeoutMs,
                         QString* reason) const override
     {

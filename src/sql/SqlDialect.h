@@ -3,6 +3,8 @@
 // Statement texts never test the server themselves; they ask the dialect.
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -155,6 +157,12 @@ public:
     // Whether the server itself checks a login and its password (PostgreSQL);
     // false for an embedded database file, which has no logins (SQLite).
     virtual bool checksLogins() const = 0;
+    // Whether the server would ask `user` for a password on the connection's
+    // data source, found out without logging in (so without a failed log-in
+    // in the server's log): true, false (the server lets the role in as it
+    // is), or no answer (`why` says why). Only where checksLogins().
+    virtual std::optional<bool> asksForPassword(odbc::Connection& connection, const QString& user,
+                                                QString* why) const = 0;
 
     // A read-only query whose first row is "ok" when the database's storage is
     // sound (SQLite: PRAGMA quick_check); empty where the server checks its own.

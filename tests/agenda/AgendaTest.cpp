@@ -31,6 +31,7 @@
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "controls/DateTimeFunctions.h"
+#include "controls/MonthCalendar.h"
 #include "controls/RightSle.h"
 #include "core/ClassRegistry.h"
 #include "dialogs/SqlSelectDialog.h"
@@ -371,6 +372,25 @@ TEST_P(Agenda, ByKeyboardTheDayTypedAndTheDoctorChosenAreReadOncePerChoice) {
     QTest::keyClicks(date, QStringLiteral("15012024"));
     key(Qt::Key_Return);
 
+    // A day picked in the calendar (F4) is read at once: its weekday shows
+    // while the focus is still on the date.
+    for (const auto& [step, weekday] :
+         {std::pair{Qt::Key_Right, "ΤΡΙΤΗ"}, std::pair{Qt::Key_Left, "ΔΕΥΤΕΡΑ"}}) {
+        testenv::expectModal([step](QDialog& dialog) {
+            auto* calendar = dialog.findChild<PECALENDAR*>();
+            QTest::keyClick(calendar, step);
+            QTest::keyClick(calendar, Qt::Key_Return);
+            return dialog.result();
+        });
+        key(Qt::Key_F4);
+        // The calendar, a window of its own, gives the keyboard back (the
+        // window manager's part, which offscreen has none of).
+        QApplication::setActiveWindow(area.get());
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_EQ(dayName->text().trimmed(), QString::fromUtf8(weekday));
+    }
+    EXPECT_EQ(listed(view), (QStringList{QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")}));
+
     // "..." by Shift+Tab and Space opens the doctor list and gives it the focus.
     while (QApplication::focusWidget() != child<QPushButton>(view, "ENABLEDOCTOR") && reads < 100)
         key(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -606,6 +626,17 @@ TEST_P(Agenda, TypingOverTheChosenPatientDropsHim) {
     ASSERT_TRUE(dialog.OPENAPPOINTMENT(1, 0, 0, false));
     EXPECT_TRUE(dialog.ASTHENNAME().isEmpty());
     testenv::expectModal([&](QDialog& shown) {
+        // F4 in the name opens the picker on what is typed, as "..." does.
+        auto* typed = child<QLineEdit>(&shown, "ASTHENNAME");
+        typed->setFocus();
+        typeText(typed, QStringLiteral("ΠΑΠΑΣ"));
+        testenv::expectModal([](QDialog& picker) {
+            EXPECT_EQ(static_cast<VELTOSQLSELECTDIALOG&>(picker).list()->topLevelItemCount(), 1);
+            return pickPatient(QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"))(picker);
+        });
+        QTest::keyClick(typed, Qt::Key_F4);
+        EXPECT_EQ(dialog.ASTHENNAME(), QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"));
+        EXPECT_EQ(dialog.patientCode(), 1);
         testenv::expectModal(pickPatient(QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")));
         click(&shown, "SELECTASTHENBUTTON");
         EXPECT_EQ(dialog.ASTHENNAME(), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ"));

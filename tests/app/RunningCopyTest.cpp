@@ -116,6 +116,8 @@ TEST(RunningCopy, LockFileOfAnEndedCopyIsTakenOverAndAnEndingCopyIsWaitedFor)
     EXPECT_TRUE(QTest::qWaitFor([&] { return second->isFinished(); }, 10000));
     EXPECT_FALSE(found);
     EXPECT_EQ(asked.count(), 0);
+    // Nor does the copy that ran last leave its lock file behind.
+    EXPECT_FALSE(QFile::exists(probe.lockFilePath()));
 }
 
 } // namespace

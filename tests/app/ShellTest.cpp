@@ -333,8 +333,8 @@ TEST_F(ShellFixture, MenuKeysAndToolbarOpenTheWorkingWindowsOnce)
     QStringList menus;
     for (QAction* action : shell->menuBar()->actions())
         menus << action->text();
-    EXPECT_EQ(menus, QStringList({QStringLiteral("Αρχεία"), QStringLiteral("Εκτυπώσεις"),
-                                  QStringLiteral("Διάφορα"), QStringLiteral("Βοήθεια")}));
+    EXPECT_EQ(menus, QStringList({QStringLiteral("Αρ&χεία"), QStringLiteral("Ε&κτυπώσεις"),
+                                  QStringLiteral("&Διάφορα"), QStringLiteral("&Βοήθεια")}));
     shell->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
     QTest::keyClick(shell.get(), Qt::Key_R, Qt::AltModifier);
@@ -352,6 +352,41 @@ TEST_F(ShellFixture, MenuKeysAndToolbarOpenTheWorkingWindowsOnce)
     QTest::keyClick(shell.get(), Qt::Key_A, Qt::AltModifier);
     ASSERT_TRUE(DWFINDASTHEN_Handle);
     EXPECT_EQ(shell->mdiArea()->subWindowList().size(), 2);
+}
+
+// Alt and the marked letter of a menu's caption open that menu, on the main
+// window's own bar and on a data window's.
+TEST_F(ShellFixture, AltAndTheMarkedLetterOpenEachMenu)
+{
+    auto shell = makeShell();
+    shell->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+    const auto openEach = [&](const QStringList& captions) {
+        QStringList shown;
+        for (QAction* entry : shell->menuBar()->actions())
+            shown << entry->text();
+        EXPECT_EQ(shown, captions);
+        for (QAction* entry : shell->menuBar()->actions()) {
+            // As a Greek keyboard sends it: the letter's key with Alt.
+            const QKeyCombination key = QKeySequence::mnemonic(entry->text())[0];
+            const QString letter = QString(QChar(key.key())).toLower();
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : shell.get();
+            QTest::sendKeyEvent(QTest::Press, focus, key.key(), letter, key.keyboardModifiers());
+            QTest::sendKeyEvent(QTest::Release, focus, key.key(), letter, key.keyboardModifiers());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return entry->menu()->isVisible(); })) << entry->text().toStdString();
+            QTest::keyClick(entry->menu(), Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !entry->menu()->isVisible(); }));
+            // The bar keeps the keyboard until a second Escape.
+            if (shell->menuBar()->hasFocus())
+                QTest::keyClick(shell->menuBar(), Qt::Key_Escape);
+        }
+    };
+    openEach({QStringLiteral("Αρ&χεία"), QStringLiteral("Ε&κτυπώσεις"), QStringLiteral("&Διάφορα"),
+              QStringLiteral("&Βοήθεια")});
+    QTest::keyClick(shell.get(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(DWFINDASTHEN_Handle);
+    openEach({QStringLiteral("Αρ&χεία"), QStringLiteral("Ε&κτυπώσεις"), QStringLiteral("&Επεξεργασία"),
+              QStringLiteral("&Παράθυρα"), QStringLiteral("&Διάφορα"), QStringLiteral("&Βοήθεια")});
 }
 
 // The key of a window already open brings it forward with the keyboard: what

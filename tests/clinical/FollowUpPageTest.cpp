@@ -217,6 +217,33 @@ TEST_P(FollowUpPageTest, TabFromThePagesOkGoesOnToTheWindowsButtons)
         << next->metaObject()->className() << " " << next->objectName().toStdString();
 }
 
+// A visit by keys alone: Tab from the list of visits reaches New, Space begins
+// the visit on its first value, and Tab goes on to the page's OK, which
+// stores it.
+TEST_P(FollowUpPageTest, ByKeysAVisitIsBegunAndStored)
+{
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    const auto key = [](Qt::Key k) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, k);
+    };
+    exams->OBROWSEWINDOW->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), exams->OBROWSEWINDOW);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), exams->control(QStringLiteral("NEWBUTTON")));
+    key(Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), exams->control(QStringLiteral("EXSN"))) << "the page's first value";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("95"));
+    QWidget* ok = exams->control(QStringLiteral("OKBUTTON"));
+    for (int step = 0; step < 200 && QApplication::focusWidget() != ok; ++step)
+        key(Qt::Key_Tab); // through the values and the note
+    ASSERT_EQ(QApplication::focusWidget(), ok);
+    key(Qt::Key_Space);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ? AND ExSn = 95"), {patient}), 1);
+}
+
 TEST_P(FollowUpPageTest, FailedWriteOnLeavingKeepsTheTabAndTheEntries)
 {
     run(QStringLiteral("INSERT INTO Exetas (ACode, ExDate, ExSn) VALUES (?, ?, 80)"),

@@ -188,6 +188,13 @@ TEST_P(ValueRangeEditor, SearchOpenTypeAndOkWritesTheLimitsAndReloadsTheList)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Σ.ν #%1 - Μεταβολή").arg(sugar));
     EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("XVSECTION"))->text(), QStringLiteral("Εξετάσεις"));
     EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("VLABEL"))->text(), QStringLiteral("Σ.ν"));
+    // It opens on the first limit with the limit selected: the first key typed
+    // replaces it (a key at the end of "0.0000" would find no room).
+    auto* first = window->findChild<QLineEdit*>(QStringLiteral("VVLDFROM"));
+    EXPECT_TRUE(first->hasSelectedText());
+    EXPECT_EQ(first->selectedText(), first->text());
+    QTest::sendKeyEvent(QTest::Press, first, Qt::Key_7, QStringLiteral("7"), Qt::NoModifier);
+    EXPECT_EQ(first->text(), QStringLiteral("7"));
     // Edit of the same range again brings the open window forward.
     EXPECT_EQ(edit(QStringLiteral("Σ.ν")), window);
     int editors = 0;

@@ -15,6 +15,9 @@ namespace testenv {
 
 // Root of this test's private folders.
 QString root();
+// The run's temporary folder, for what lives as long as the test program
+// (a test's own temporary folder is inside its root()).
+QString runTempFolder();
 // tests/fixtures of the source tree, found from the test program's own folder.
 QString fixturesDir();
 // The offscreen platform with a screen of 1280 x 1024, for a program a test

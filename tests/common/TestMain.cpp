@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <deque>
@@ -26,6 +27,8 @@
 namespace {
 
 std::unique_ptr<QTemporaryDir> g_root;
+// The run's temporary folder, as the test program was started with it.
+QByteArray g_runTemp;
 std::deque<std::function<int(QDialog&)>> g_answers;
 QStringList g_shown;
 QString g_pgSchema;  // this test's own PostgreSQL schema, when the server is up
@@ -134,10 +137,22 @@ class PerTestEnvironment : public testing::EmptyTestEventListener {
 public:
     void OnTestStart(const testing::TestInfo&) override
     {
+        // The test's folder in the run's temporary folder; what the test and
+        // the programs it starts put into "the temporary folder" goes inside
+        // it, so it goes with it, even from a child killed on purpose.
+        if (g_runTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", g_runTemp);
         g_root = std::make_unique<QTemporaryDir>();
         const QString root = g_root->path();
-        for (const char* sub : {"config", "data", "tmp"})
+        for (const char* sub : {"config", "data", "tmp", "systmp"})
             QDir(root).mkpath(QString::fromLatin1(sub));
+        qputenv("TMPDIR", (root + "/systmp").toLocal8Bit());
+        // Qt's own settings (the file dialog's) as well: its path is read once
+        // a process, so it is set again for each test.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root + "/.config");
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, root + "/.config");
         qputenv("TOLVARIN_CONFIG_HOME", (root + "/config").toLocal8Bit());
         qputenv("TOLVARIN_DATA_HOME", (root + "/data").toLocal8Bit());
         qputenv("TOLVARIN_TMPDIR", (root + "/tmp").toLocal8Bit());
@@ -196,6 +211,11 @@ public:
 } // namespace
 
 namespace testenv {
+
+QString runTempFolder()
+{
+    return g_runTemp.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(g_runTemp);
+}
 
 QString root()
 {
@@ -339,6 +359,11 @@ bool usePrivatePostgresDatabase()
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_runTemp = qgetenv("TMPDIR");
+    // Qt's runtime folder, else made as <temporary folder>/runtime-<user> and left there.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication app(argc, argv);
     // As the program does: the PostgreSQL driver leaves no logs in /tmp.
     QTemporaryDir odbcSystem;

@@ -330,10 +330,10 @@ TEST_F(OpenFile, FailuresCarryTheNearestMeaning) {
     const QList<Case> cases = {
         {work("missing.doc"), "open", "The file ( " + work("missing.doc") + " ) was not found"},
         {work("nofolder/a.doc"), "open", "Path not found"},
-        {script, "open", "The operating system refuses access to this file"},
-        {launcher, "open", "The operating system refuses access to this file"},
-        {program, "open", "The operating system refuses access to this file"},
-        {"file:///etc/passwd", "open", "The operating system refuses access to this file"},
+        {script, "open", "The program does not open ( " + script + " ): it opens only files and folders"},
+        {launcher, "open", "The program does not open ( " + launcher + " ): it opens only files and folders"},
+        {program, "open", "The program does not open ( " + program + " ): it opens only files and folders"},
+        {"file:///etc/passwd", "open", "The program does not open ( file:///etc/passwd ): it opens only"},
         {odd, "print", "There is no application associated with the *.xyz filename extension"},
     };
     AppEnglish = true;

@@ -2,12 +2,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -15,6 +21,7 @@
 #include "core/Globals.h"
 #include "core/GreekQtTexts.h"
 #include "core/MessageBox.h"
+#include "core/ModalRunner.h"
 
 namespace {
 
@@ -87,6 +94,49 @@ TEST(GreekQtTexts, QtsOwnButtonsAndMenusFollowTheInterfaceLanguage)
     EXPECT_EQ(english.questionButtons, (QStringList{QStringLiteral("&No"), QStringLiteral("&Yes")}));
     EXPECT_EQ(english.buttonBox, (QStringList{QStringLiteral("Cancel"), QStringLiteral("OK")}));
     EXPECT_TRUE(english.lineMenu.contains(QStringLiteral("&Undo")));
+}
+
+// Qt's file dialog on a machine of any locale: the list's dates in the
+// program's form, every column as wide as its Greek caption.
+TEST(GreekQtTexts, TheFileDialogShowsTheProgramsDatesAndWholeCaptions)
+{
+    GreekQtTexts texts;
+    QCoreApplication::installTranslator(&texts);
+    const QString folder = testenv::root() + QStringLiteral("/listed");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + QStringLiteral("/letter.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 3, 15), QTime(9, 30)), QFileDevice::FileModificationTime));
+    file.close();
+
+    QFileDialog dialog(nullptr, QStringLiteral("Επιλογή"), folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    QString date;
+    QStringList cut;
+    testenv::expectModal([&](QDialog&) {
+        auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return int(QDialog::Rejected);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; }));
+        date = view->model()->index(0, 3, view->rootIndex()).data().toString();
+        QHeaderView* header = view->header();
+        EXPECT_LE(header->length(), view->viewport()->width()) << "every column in sight";
+        for (int column = 0; column < header->count(); ++column) {
+            const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
+            if (header->sectionSize(column) < header->fontMetrics().horizontalAdvance(caption))
+                cut << caption;
+        }
+        return int(QDialog::Rejected);
+    });
+    runModal(dialog);
+    QCoreApplication::removeTranslator(&texts);
+    EXPECT_EQ(date, QStringLiteral("15-03-2024 09:30"));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace

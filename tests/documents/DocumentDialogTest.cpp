@@ -387,8 +387,7 @@ TEST_P(DocumentDialog, TheOpenFileButtonOpensOnlyDocuments)
     click(dialog.get(), "OPENRELATIVEFILEBUTTON");
     desktopopen::setBackend({});
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(letter)});
-    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("refuses access")) ||
-                testenv::shownModals().last().contains(QStringLiteral("αρνείται")))
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Το πρόγραμμα δεν ανοίγει το ( ") + program))
         << testenv::shownModals().last().toStdString();
 }
 

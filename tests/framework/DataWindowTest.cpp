@@ -80,7 +80,10 @@ TEST(DataWindowControls, TheFirstEnabledEditTakesTheFocus) {
     EXPECT_EQ(QApplication::focusWidget(), w->get("Name"));
 }
 
-TEST(DataWindowControls, ADateOutsideTheProgramsRangeIsToldAndEmptiedOnLeaving) {
+// A date that does not exist, or that the program cannot store, is told when
+// the user leaves the edit; the text stays as typed and takes the focus back
+// for its correction.
+TEST(DataWindowControls, ADateThatCannotBeStoredIsToldOnLeavingAndKeptForCorrection) {
     Shell shell;
     auto* w = new PersonWindow;
     shell.area->addSubWindow(w);
@@ -88,28 +91,32 @@ TEST(DataWindowControls, ADateOutsideTheProgramsRangeIsToldAndEmptiedOnLeaving) 
     ASSERT_TRUE(shell.active);
     struct Case {
         const char* typed;
-        bool refused;
+        const char* told; // the message's start; none: the date is taken
     };
-    for (const Case& c : {Case{"31-12-1752", true}, Case{"01-01-1753", false}, Case{"31-12-7900", false},
-                          Case{"01-01-7901", true}, Case{"", false}}) {
+    const char* range = "Προσοχή...: Η ημερομηνία πρέπει να είναι από 01-01-1753 έως 31-12-7900 : ";
+    const char* impossible = "Προσοχή...: Μη αποδεκτή ημερομηνία : ";
+    for (const Case& c : {Case{"31-12-1752", range}, Case{"01-01-1753", nullptr}, Case{"31-12-7900", nullptr},
+                          Case{"01-01-7901", range}, Case{"31-02-2001", impossible}, Case{"29-02-2000", nullptr},
+                          Case{"ab00zz9999", impossible}, Case{"", nullptr}}) {
+        const QString typed = QString::fromLatin1(c.typed);
         QLineEdit* born = w->get("Born");
         born->setFocus();
         born->selectAll();
         QTest::keyClick(born, Qt::Key_Delete);
-        QTest::keyClicks(born, QString::fromLatin1(c.typed));
-        if (c.refused)
+        QTest::keyClicks(born, typed);
+        if (c.told)
             testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
         const int before = testenv::shownModals().size();
         w->get("Name")->setFocus(); // the user leaves the date
-        EXPECT_EQ(testenv::shownModals().size() - before, c.refused ? 1 : 0) << c.typed;
-        if (c.refused) {
-            EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("01-01-1753"))) << c.typed;
+        if (c.told) {
+            ASSERT_EQ(testenv::shownModals().size() - before, 1) << c.typed;
+            EXPECT_EQ(testenv::shownModals().last(), QString::fromUtf8(c.told) + typed);
+            EXPECT_EQ(QApplication::focusWidget(), born) << c.typed << ": back for its correction";
+        } else {
+            EXPECT_EQ(testenv::shownModals().size(), before) << c.typed;
+            EXPECT_EQ(QApplication::focusWidget(), w->get("Name"));
         }
-        if (c.refused)
-            EXPECT_TRUE(born->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty())
-                << c.typed << ": a date that cannot be stored empties";
-        else
-            EXPECT_EQ(born->text(), QString::fromLatin1(c.typed)) << "the entry stays";
+        EXPECT_EQ(born->text(), typed) << "the entry stays as typed";
     }
     // A text or number edit is never judged as a date.
     QTest::keyClicks(w->get("Name"), QStringLiteral("01-01-1000"));

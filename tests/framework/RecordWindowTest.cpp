@@ -493,7 +493,8 @@ TEST_P(RecordWindowTest, ARunningNumberCountsWithinItsRange)
 }
 
 // A date the program cannot store is never written: OK pressed while the
-// date edit still holds it is refused; leaving the edit empties it.
+// date edit still holds it is refused; leaving the edit is refused too, the
+// text kept for its correction.
 TEST_P(RecordWindowTest, ADateOutsideTheProgramsRangeIsRefusedAtOk)
 {
     const qint64 id = addPerson(QStringLiteral("Anna"));
@@ -511,7 +512,8 @@ TEST_P(RecordWindowTest, ADateOutsideTheProgramsRangeIsRefusedAtOk)
 
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok)); // on leaving the date
     edit(w, "Name")->setFocus();
-    EXPECT_TRUE(edit(w, "Born")->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty());
+    EXPECT_EQ(edit(w, "Born")->text(), QStringLiteral("01-01-1700"));
+    EXPECT_EQ(QApplication::focusWidget(), edit(w, "Born"));
     type(w, "Born", QStringLiteral("02-01-1753"));
     EXPECT_TRUE(w->OKBUTTON());
     EXPECT_TRUE(VELTOSQLSELECTSTRING(born).startsWith(QStringLiteral("1753-01-02")));

@@ -238,6 +238,22 @@ TEST_P(CodeTableWindows, SearchesByNameIgnoringCaseAndAccentsAndByCode)
     EXPECT_EQ(boxes.size(), 2);
 }
 
+// Down in the name field goes on to the listed rows, where Enter works.
+TEST_P(CodeTableWindows, DownFromTheNameFieldGoesOnToTheList)
+{
+    add(QStringLiteral("Diabit"), QStringLiteral("Μετφορμίνη"));
+    add(QStringLiteral("Diabit"), QStringLiteral("Γλικλαζίδη"));
+    DWSQLFINDHELPFILES* window = open("HF_DIABIT");
+    ASSERT_NE(window, nullptr);
+    searchName(window, QStringLiteral("μετ"));
+    ASSERT_EQ(listed(window).size(), 1);
+    QApplication::setActiveWindow(main.get());
+    window->SF_NAME->setFocus();
+    QTest::keyClick(window->SF_NAME, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), window->LIST);
+    EXPECT_EQ(window->LIST->currentIndex().row(), 0);
+}
+
 TEST_P(CodeTableWindows, NewAndEditGoThroughTheRecordDialog)
 {
     const qint64 acarbose = add(QStringLiteral("Diabit"), QStringLiteral("ΑΚΑΡΒΟΖΗ"));

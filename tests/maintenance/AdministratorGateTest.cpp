@@ -1,11 +1,19 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "common/SqlDataSources.h"
+#include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "maintenance/AdministratorLogin.h"
 #include "maintenance/UpgradeSecurityDialog.h"
+#include "platform/odbc/OdbcInstaller.h"
+#include "sql/DataSourceSetup.h"
 #include "sql/SqlAutoUpdate.h"
 
 using testenv::expectModal;
@@ -113,6 +121,87 @@ TEST_P(AdministratorGateTest, NobodyGetsInWithoutTheRightToAdminister)
                                            : QStringLiteral("Δεν έχει συνδεθεί ιατρός")))
             << said.toStdString();
     }
+}
+
+// The gate finds out whether the server asks for a password without logging
+// in: ten openings, and a refused trusted role, leave no failed log-in in the
+// server's log. After a wrong password the role stays typed and the password
+// field is emptied and focused.
+TEST(AdministratorGateLog, OpeningsLeaveNoFailedLoginInTheServersLog)
+{
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+    // A server of this test's own, whose log no other test writes into.
+    const QString script = qEnvironmentVariable("TOLVARIN_TEST_PG_THROWAWAY");
+    ASSERT_FALSE(script.isEmpty()) << "scripts/test names the throwaway server's script";
+    // Outside the test's own folder, which the server's user cannot reach.
+    QTemporaryDir folder(testenv::runTempFolder() + QStringLiteral("/tolvarin-pggate.XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const auto server = [&](const QString& command) {
+        QProcess process;
+        process.start(script, {command, folder.path()});
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    };
+    const int port = server(QStringLiteral("start")).toInt();
+    ASSERT_GT(port, 0);
+    QFile passwordFile(folder.path() + QStringLiteral("/tolvarin_pw.password"));
+    ASSERT_TRUE(passwordFile.open(QIODevice::ReadOnly));
+    const QString password = QString::fromUtf8(passwordFile.readAll()).trimmed();
+    QFile pgpass(testenv::root() + QStringLiteral("/.pgpass"));
+    ASSERT_TRUE(pgpass.open(QIODevice::Append));
+    pgpass.write(QStringLiteral("127.0.0.1:%1:tolvarin_pw:tolvarin_pw:%2\n").arg(port).arg(password).toUtf8());
+    pgpass.close();
+    pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // or libpq ignores it
+    const auto dataSource = [&](const QString& name, const QString& role, const QString& database) {
+        EXPECT_TRUE(OdbcInstaller::writeUserDataSource(
+            name, QString::fromLatin1(DataSourceSetup::kPostgresDriver),
+            {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+             {QStringLiteral("Port"), QString::number(port)},
+             {QStringLiteral("Database"), database},
+             {QStringLiteral("Username"), role}}));
+    };
+    dataSource(QStringLiteral("TOLVARIN_GATE_PW"), QStringLiteral("tolvarin_pw"), QStringLiteral("tolvarin_pw"));
+    dataSource(QStringLiteral("TOLVARIN_GATE_TRUST"), QStringLiteral("tolvarin"), QStringLiteral("tolvarin_pg"));
+    testenv::TestApplication app;
+    const auto gate = [](const QString& user, const QString& typed) {
+        DDUPDATESECURITY dialog(nullptr, -1000, 0);
+        dialog.show();
+        testenv::typeLogin(user, typed)(dialog);
+        return dialog.LOKPRESSED;
+    };
+    {
+        ScopedAppSqlConnection scoped(QStringLiteral("TOLVARIN_GATE_PW"));
+        ASSERT_TRUE(scoped.isOpen()) << scoped.error().message().toStdString();
+        for (int opening = 0; opening < 10; ++opening)
+            EXPECT_TRUE(gate(QStringLiteral("tolvarin_pw"), password)) << opening;
+
+        // A wrong password: the role stays, the password is emptied and focused.
+        DDUPDATESECURITY dialog(nullptr, -1000, 0);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        expectModal(testenv::clickButton(QMessageBox::Ok));
+        testenv::typeLogin(QStringLiteral("tolvarin_pw"), password + QStringLiteral("x"))(dialog);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("USER"))->text(), QStringLiteral("tolvarin_pw"));
+        auto* passwordEdit = dialog.findChild<QLineEdit*>(QStringLiteral("PASSWORD"));
+        EXPECT_TRUE(passwordEdit->text().isEmpty());
+        EXPECT_TRUE(passwordEdit->hasFocus());
+    }
+    {
+        ScopedAppSqlConnection scoped(QStringLiteral("TOLVARIN_GATE_TRUST"));
+        ASSERT_TRUE(scoped.isOpen()) << scoped.error().message().toStdString();
+        QString said;
+        expectModal(recordBox(&said));
+        EXPECT_FALSE(gate(QStringLiteral("tolvarin"), QStringLiteral("anything")));
+        EXPECT_TRUE(said.contains(QStringLiteral("οποιοδήποτε password"))) << said.toStdString();
+    }
+    QFile log(folder.path() + QStringLiteral("/server.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(written.count(QStringLiteral("password authentication failed")), 1)
+        << "only the password typed wrong:\n" << written.toStdString();
+    server(QStringLiteral("stop"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, AdministratorGateTest, testing::ValuesIn(testenv::passwordDataSources()),

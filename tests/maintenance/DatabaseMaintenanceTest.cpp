@@ -203,8 +203,15 @@ TEST_P(MaintenanceTest, WithoutAnArchivePasswordTheBackupHasNoZipAndSaysHowToSet
     QString message, zipFailure, proposed;
     int sqlState = -1, zipState = -1;
     expectModal([&](QDialog& dialog) {
-        message = dialog.findChild<QLabel*>(QStringLiteral("MESSAGE"))->text();
+        auto* label = dialog.findChild<QLabel*>(QStringLiteral("MESSAGE"));
+        message = label->text();
         proposed = dialog.findChild<QLineEdit*>(QStringLiteral("FILE"))->text();
+        // The note is shown whole, and the controls below it stay clear of it.
+        dialog.show();
+        EXPECT_TRUE(label->wordWrap());
+        EXPECT_LE(label->heightForWidth(label->width()), label->height());
+        EXPECT_GE(dialog.findChild<QLineEdit*>(QStringLiteral("FOLDER"))->y(), label->geometry().bottom());
+        EXPECT_LE(dialog.findChild<QPushButton*>(QStringLiteral("OKBUTTON"))->geometry().bottom(), dialog.height());
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
         return dialog.result();
     });
@@ -216,6 +223,12 @@ TEST_P(MaintenanceTest, WithoutAnArchivePasswordTheBackupHasNoZipAndSaysHowToSet
     EXPECT_EQ(sqlState, DLGSQLBACKUP::Done);
     EXPECT_EQ(zipState, DLGSQLBACKUP::Failed);
     EXPECT_TRUE(zipFailure.contains(QStringLiteral("Κωδικός αρχείων zip"))) << zipFailure.toStdString();
+    // A note under its own title, not a failure's.
+    const QStringList shown = testenv::shownModals();
+    EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const QString& box) {
+        return box.startsWith(QStringLiteral("Το backup έγινε χωρίς zip: "));
+    })) << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(shown.join(QLatin1Char('|')).contains(QStringLiteral("Πρόβλημα κατά τη δημιουργία zip")));
     const QString backup = backupfolder::current() + QLatin1Char('/') + proposed;
     EXPECT_TRUE(QFileInfo::exists(backup));
     EXPECT_FALSE(QFileInfo::exists(backupZipName(backup)));

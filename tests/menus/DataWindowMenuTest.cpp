@@ -105,12 +105,12 @@ protected:
 };
 
 TEST_F(DataWindowMenuFixture, ActiveDataWindowMenuAndBackToTheShellMenu) {
-    const QStringList shellBar{"Αρχεία", "Εκτυπώσεις", "Διάφορα", "Βοήθεια"};
+    const QStringList shellBar{"Αρ&χεία", "Ε&κτυπώσεις", "&Διάφορα", "&Βοήθεια"};
     EXPECT_EQ(barCaptions(), shellBar);
 
     FixtureDataWindow* find = open(QStringLiteral("VELTOFINDWINDOW"), QStringLiteral("Ασθενείς"));
-    EXPECT_EQ(barCaptions(), (QStringList{"Αρχεία", "Εκτυπώσεις", "Επεξεργασία", "Παράθυρα",
-                                          "Διάφορα", "Βοήθεια"}));
+    EXPECT_EQ(barCaptions(), (QStringList{"Αρ&χεία", "Ε&κτυπώσεις", "&Επεξεργασία", "&Παράθυρα",
+                                          "&Διάφορα", "&Βοήθεια"}));
     EXPECT_EQ(switcher->shownMenu(), find->windowMenu());
     // A find window's Edit menu has the sort and Max/Min items.
     EXPECT_TRUE(captions(barMenu(2)).contains(QStringLiteral("Max")));

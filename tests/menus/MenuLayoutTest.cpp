@@ -1,13 +1,17 @@
 // The menus and toolbars of the windows, entry by entry, in the three
 // languages: captions, order, separators, keys, pictures, disabled items.
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "menus/MenuTestKit.h"
 #include "menus/program/ProgramToolbars.h"
 #include "menus/program/ShellMenus.h"
+#include "sms/SmsRights.h"
 
 using namespace menustest;
 
@@ -29,7 +33,7 @@ Block operator+(Block a, const Block& b) {
 }
 
 const Block kFiles = {
-    {"Αρχεία", "Files", "Arşivlar"},
+    {"Αρ&χεία", "&Files", "Arşi&vlar"},
     S("  Ραντεβού\tAlt+R [OPENAJENDA] {Alt+R} #2"),
     S("  Ασθενείς\tAlt+A [OPENASTHEN] {Alt+A} #9"),
     S("  -"),
@@ -61,13 +65,13 @@ const Block kFiles = {
 };
 
 const Block kReports = {
-    {"Εκτυπώσεις", "Reports", "Basımlar"},
+    {"Ε&κτυπώσεις", "Re&ports", "&Basımlar"},
     S("  Εκτυπώσεις Ασθενών [OPENPRINTASTHEN]"),
     S("  Εκτυπώσεις Ραντεβού [OPENPRINTAJENDA]"),
 };
 
 const Block kVarious = {
-    {"Διάφορα", "Various", "Farklı"},
+    {"&Διάφορα", "&Various", "&Farklı"},
     S("  General Settings [OPENGENERALSETTINGS]"),
     {"  Τοπικές Ρυθμίσεις [OPENLOCALSETTINGS]", "  Local Settings [OPENLOCALSETTINGS]",
      "  Yerel Ayarlar [OPENLOCALSETTINGS]"},
@@ -77,7 +81,7 @@ const Block kVarious = {
 };
 
 const Block kHelp = {
-    {"Βοήθεια", "Help", "Help"},
+    {"&Βοήθεια", "&Help", "&Help"},
     {"  Γρήγορη Βοήθεια\tAlt+F1 [QUICKHELP] {Alt+F1} #15",
      "  Quick Help\tAlt+F1 [QUICKHELP] {Alt+F1} #15",
      "  Hızlı Yardım\tAlt+F1 [QUICKHELP] {Alt+F1} #15"},
@@ -89,14 +93,14 @@ const Block kHelp = {
 };
 
 const Block kWindows = {
-    {"Παράθυρα", "Windows", "Pencereler"},
+    {"&Παράθυρα", "&Windows", "&Pencereler"},
     {"  Σε Σειρά [WINDOWCASCADE]", "  Cascade Windows [WINDOWCASCADE]", "  Sırada [WINDOWCASCADE]"},
     {"  Σε Παράθεση [WINDOWTILE]", "  Tile Windows [WINDOWTILE]", "  Sıralamada [WINDOWTILE]"},
     {"  Κλείσιμο Παραθύρων [CLOSEALLCHILDREN]", "  Close All Windows [CLOSEALLCHILDREN]",
      "  Pencere kapatması [CLOSEALLCHILDREN]"},
 };
 
-const Block kEditHead = {{"Επεξεργασία", "Edit", "İşlem"}};
+const Block kEditHead = {{"&Επεξεργασία", "&Edit", "İş&lem"}};
 const Block kLastUpdate = {
     {"  Τελευταία Ενημέρωση [SHOWLASTUPDATEINFO] #99",
      "  Last Update Information [SHOWLASTUPDATEINFO] #99",
@@ -323,6 +327,19 @@ TEST_P(MenuAndToolbarLayout, EntriesAsTheUserSeesThem) {
         if (!line.startsWith(QLatin1Char(' ')))
             tops << line;
     EXPECT_EQ(bar, tops);
+
+    // Each top entry opens with Alt and its marked letter: no two alike, none
+    // taken by the menu's own Alt keys, and in Greek none on the keys of those
+    // (Α and Ρ lie on A and R).
+    QSet<QString> taken(keys.cbegin(), keys.cend());
+    if (c.language == LANGUAGE_GREEK)
+        taken << QStringLiteral("Alt+Α") << QStringLiteral("Alt+Ρ");
+    for (const QString& top : std::as_const(bar)) {
+        const QString key = QKeySequence::mnemonic(top).toString(QKeySequence::PortableText);
+        EXPECT_FALSE(key.isEmpty()) << top.toStdString();
+        EXPECT_FALSE(taken.contains(key)) << key.toStdString();
+        taken << key;
+    }
 }
 
 std::vector<LayoutCase> allCases() {
@@ -347,5 +364,42 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuAndToolbarLayout, testing::ValuesIn(allCases
                          [](const testing::TestParamInfo<LayoutCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A message that sends the user to a menu names it as the menu reads: the
+// path it gives leads, entry by entry, to the doctors' table.
+TEST(MenuPaths, TheSmsRightMessageLeadsToTheDoctorsTable) {
+    AppLanguage = LANGUAGE_GREEK;
+    QString said;
+    testenv::expectModal([&said](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+            said = box->text();
+        return int(QDialog::Accepted);
+    });
+    VELTOSHOWMESSAGEUSERCANNOTSENDSMS();
+    const QString start = QStringLiteral("Από το μενού ");
+    ASSERT_TRUE(said.contains(start)) << said.toStdString();
+    const QString from = said.mid(said.indexOf(start) + start.size());
+    const QStringList path = from.left(from.indexOf(QLatin1Char(','))).split(QStringLiteral(" > "));
+    ASSERT_EQ(path.size(), 3) << said.toStdString();
+    // The doctors' table has no button of its own for SMS: none is named.
+    EXPECT_FALSE(said.contains(QStringLiteral("κουμπί"))) << said.toStdString();
+
+    CommandWindow window;
+    auto* menu = new CUSTOMEMPTYSHELLMENU();
+    menu->setParent(&window);
+    menu->SETMENUOF(&window);
+    QList<QAction*> entries = window.menuBar()->actions();
+    QAction* reached = nullptr;
+    for (const QString& step : path) {
+        reached = nullptr;
+        for (QAction* entry : std::as_const(entries))
+            if (QString(entry->text()).remove(QLatin1Char('&')) == step)
+                reached = entry;
+        ASSERT_NE(reached, nullptr) << step.toStdString();
+        if (reached->menu())
+            entries = reached->menu()->actions();
+    }
+    EXPECT_EQ(menu->GETMETHODBYID(VELTOMENU::itemIdOf(reached)), QStringLiteral("OPEN_HF_DOCTOR"));
+}
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "common/TestEnv.h"
 #include "menus/MenuTestKit.h"
 #include "menus/menu/MenuXpStyle.h"
 #include "menus/program/ShellMenus.h"
@@ -51,7 +52,7 @@ TEST(MenuLook, PopupHasBandPictureRightAlignedKeyAndFrame) {
     // Files: Appointments (picture 2, Alt+R) is the first item.
     QMenu* files = menu->submenus().first()->QMENU();
     const QImage img = render(files);
-    img.save(QStringLiteral("/tmp/tolvarin-menu-files.png"));
+    img.save(testenv::root() + QStringLiteral("/tolvarin-menu-files.png"));
     const SEVIEWSCHEME& s = SEGETDEFAULTSCHEME();
     SEMENUXPSTYLE* style = SEMENUXPSTYLE::shared();
     const int column = style->IMAGECOLUMNWIDTH();
@@ -145,7 +146,7 @@ TEST(ToolbarLook, DisabledButtonsLookDisabledAndCaptionsAreWhole) {
     window.show();
     VELTOTOOLBARBASE* toolbar = menu->TOOLBAR();
     QToolBar* bar = toolbar->toolBar();
-    window.grab().save(QStringLiteral("/tmp/tolvarin-findtoolbar.png"));
+    window.grab().save(testenv::root() + QStringLiteral("/tolvarin-findtoolbar.png"));
 
     // The sort button's caption is shown whole.
     QAction* sort = menu->ITEMACTION(QStringLiteral("CHANGEINDEX"));

@@ -254,7 +254,7 @@ TEST(ToolbarBands, MenuBarBandAndLayoutValue) {
     auto* bar = menuBand->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->actions().size(), 6);
-    EXPECT_EQ(bar->actions().at(2)->text(), QStringLiteral("Επεξεργασία"));
+    EXPECT_EQ(bar->actions().at(2)->text(), QStringLiteral("&Επεξεργασία"));
     // A choice in the band's menus runs on the window.
     w.menu->ITEMACTION(QStringLiteral("NEWBUTTON"))->trigger();
     EXPECT_EQ(w.window.ran, QStringList{"NEWBUTTON"});

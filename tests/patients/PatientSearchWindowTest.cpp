@@ -431,3 +431,25 @@ TEST_P(PatientSearch, AfterOkOnANewPatientTheListIsActiveAndCtrlNMakesAnother)
     ASSERT_TRUE(next) << "Ctrl+N in the list opens a new patient";
     EXPECT_EQ(next->NUSERACTION, 1);
 }
+
+// Down in a search field goes on to the listed rows, on the first; with
+// nothing listed it leaves the field where it is.
+TEST_P(PatientSearch, DownFromASearchFieldGoesOnToTheListedRows)
+{
+    area->setActiveSubWindow(find);
+    QLineEdit* name = edit("SF_NAME");
+    name->setFocus();
+    ASSERT_TRUE(listed().isEmpty());
+    QTest::keyClick(name, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), name) << "nothing listed yet";
+
+    typeText(name, QStringLiteral("ΠΑΠ"));
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_EQ(listed().size(), 3);
+    for (const char* field : {"SF_NAME", "SF_CODE2"}) {
+        edit(field)->setFocus();
+        QTest::keyClick(edit(field), Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), find->grid()) << field;
+        EXPECT_EQ(find->grid()->currentIndex().row(), 0) << field;
+    }
+}

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QStringList kShellBar{"Αρχεία", "Εκτυπώσεις", "Διάφορα", "Βοήθεια"};
+const QStringList kShellBar{"Αρ&χεία", "Ε&κτυπώσεις", "&Διάφορα", "&Βοήθεια"};
 // The edit and record-movement items of a record window's menu.
 const QStringList kGreyed{"NEWBUTTON", "EDITBUTTON", "DELETEBUTTON", "GOTOP",
                           "SKIPPREVIOUS", "SKIPNEXT", "GOBOTTOM"};
@@ -91,7 +91,7 @@ TEST_P(PatientWindowMenus, ThePatientWindowsMenuGreysFindAndMovementAndPrints)
     ASSERT_TRUE(window);
     ASSERT_NE(window->windowMenu(), nullptr);
     EXPECT_EQ(switcher->shownMenu(), window->windowMenu());
-    EXPECT_TRUE(barCaptions().contains(QStringLiteral("Επεξεργασία")));
+    EXPECT_TRUE(barCaptions().contains(QStringLiteral("&Επεξεργασία")));
     for (const QString& event : kGreyed) {
         QAction* item = barItem(event);
         ASSERT_NE(item, nullptr) << event.toStdString();

@@ -425,9 +425,10 @@ TEST_P(PatientWindowTest, IdentityPagesMadeWhenFirstShownShowAndStoreTheirColumn
     }
 }
 
-// A birth date outside 01-01-1753 .. 31-12-7900 is told and never stored:
-// leaving the field empties it; OK pressed while the field still holds it
-// (the keyboard's OK) is refused with the focus on it; a date stored so by an
+// A birth date that does not exist or lies outside 01-01-1753 .. 31-12-7900
+// is told and never stored: leaving the field is refused with the text kept
+// and the focus back on it; OK pressed while the field still holds it (the
+// keyboard's OK) is refused with the focus on it; a date stored so by an
 // older program is refused at OK until corrected. After the correction the
 // patient is saved.
 TEST_P(PatientWindowTest, ABirthDateOutsideTheStoredRangeIsNeverStored)
@@ -441,21 +442,26 @@ TEST_P(PatientWindowTest, ABirthDateOutsideTheStoredRangeIsNeverStored)
         QString corrected;
         QString saved;
     };
+    const QString range =
+        QStringLiteral("Προσοχή...: Η ημερομηνία πρέπει να είναι από 01-01-1753 έως 31-12-7900 : ");
+    const QString impossible = QStringLiteral("Προσοχή...: Μη αποδεκτή ημερομηνία : ");
     const QList<Case> cases = {
         {"a new patient, 1700 typed and left", {}, QStringLiteral("01011700"), true,
-         QStringLiteral("01-01-1700"), QStringLiteral("15031960"), QStringLiteral("1960-03-15 00:00:00.000")},
+         range + QStringLiteral("01-01-1700"), QStringLiteral("15031960"), QStringLiteral("1960-03-15 00:00:00.000")},
+        {"a new patient, 31 February typed and left", {}, QStringLiteral("31022001"), true,
+         impossible + QStringLiteral("31-02-2001"), QStringLiteral("28022001"), QStringLiteral("2001-02-28 00:00:00.000")},
+        {"a new patient, letters and digits typed and left", {}, QStringLiteral("ab00zz9999"), true,
+         impossible + QStringLiteral("00-99-99"), QStringLiteral("01011990"), QStringLiteral("1990-01-01 00:00:00.000")},
         {"a new patient, 7901 typed and OK", {}, QStringLiteral("01017901"), false,
-         QStringLiteral("01-01-7901"), QStringLiteral("31127900"), QStringLiteral("7900-12-31 00:00:00.000")},
+         range + QStringLiteral("01-01-7901"), QStringLiteral("31127900"), QStringLiteral("7900-12-31 00:00:00.000")},
         {"a stored 1700 and OK", QStringLiteral("1700-01-01 00:00:00.000"), {}, false,
-         QStringLiteral("01-01-1700"), QStringLiteral("01011753"), QStringLiteral("1753-01-01 00:00:00.000")},
-        {"a stored 1700, left", QStringLiteral("1700-01-01 00:00:00.000"), {}, true,
-         QStringLiteral("01-01-1700"), {}, QString()},
+         range + QStringLiteral("01-01-1700"), QStringLiteral("01011753"), QStringLiteral("1753-01-01 00:00:00.000")},
+        {"a stored 1700, left and cleared", QStringLiteral("1700-01-01 00:00:00.000"), {}, true,
+         range + QStringLiteral("01-01-1700"), {}, QString()},
     };
-    const QString message =
-        QStringLiteral("Προσοχή...: Η ημερομηνία πρέπει να είναι από 01-01-1753 έως 31-12-7900 : ");
-    QApplication::setActiveWindow(area.get());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        QApplication::setActiveWindow(area.get());
         const bool fresh = c.stored.isEmpty();
         const qint64 existing = fresh ? 0 : addPatient(QStringLiteral("ΠΑΛΙΟΣ"), c.stored);
         QPointer<DWASTHEN> window = fresh ? open(1) : open(2, existing);
@@ -467,36 +473,39 @@ TEST_P(PatientWindowTest, ABirthDateOutsideTheStoredRangeIsNeverStored)
         if (!c.typed.isEmpty())
             type(window, "XAYEAR", c.typed);
         birth->setFocus();
+        const QString left = birth->text();
         const int shown = int(testenv::shownModals().size());
         testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
         if (c.leaveByTab) {
             QTest::keyClick(birth, Qt::Key_Tab);
-            EXPECT_NE(QApplication::focusWidget(), birth);
-            EXPECT_TRUE(birth->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty())
-                << "the field empties on leaving";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::pendingModals() == 0; })) << "told";
+            // The message, a window of its own, gives the keyboard back (the
+            // window manager's part, which offscreen has none of).
+            QApplication::setActiveWindow(area.get());
+            EXPECT_EQ(QApplication::focusWidget(), birth) << "back for its correction";
+            EXPECT_EQ(birth->text(), left) << "the text stays as typed";
         } else {
             EXPECT_FALSE(window->OKBUTTON());
             EXPECT_TRUE(isOpen(window));
             EXPECT_EQ(QApplication::focusWidget(), birth);
         }
-        EXPECT_EQ(testenv::shownModals().mid(shown), QStringList{message + c.told});
+        EXPECT_EQ(testenv::shownModals().mid(shown), QStringList{c.told});
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Asthen WHERE ACode = ? AND AYear IS NOT NULL AND AYear "
                                        "<> '' AND AYear < '1753'"),
                         {code}),
                   fresh ? 0 : 1)
             << "nothing out of range stored by the window";
-        if (!c.corrected.isEmpty() || !c.leaveByTab)
-            type(window, "XAYEAR", c.corrected);
+        type(window, "XAYEAR", c.corrected);
         click(window, "OKButton");
         EXPECT_FALSE(isOpen(window)) << "saved after the correction";
         EXPECT_EQ(text(QStringLiteral("SELECT COALESCE(AYear, '') FROM Asthen WHERE ACode = ?"), {code}), c.saved);
     }
 }
 
-// The field emptied on leaving is a change of the entry: closing the window
-// (its close box, Escape) asks first, as for any other change; a date left as
-// read asks nothing.
-TEST_P(PatientWindowTest, AnOutOfRangeDateEmptiedOnLeavingIsAChangeClosingAsksAbout)
+// A date refused on leaving stays as it stands: typed over, it is a change
+// that closing the window (its close box, Escape) asks about; left as read (a
+// stored out-of-range date), closing asks nothing and the row keeps it.
+TEST_P(PatientWindowTest, ADateRefusedOnLeavingIsAChangeOnlyWhenTyped)
 {
     const qint64 code = addPatient(QStringLiteral("ΠΑΛΙΟΣ"), QStringLiteral("1700-01-01 00:00:00.000"));
     QApplication::setActiveWindow(area.get());
@@ -506,8 +515,19 @@ TEST_P(PatientWindowTest, AnOutOfRangeDateEmptiedOnLeavingIsAChangeClosingAsksAb
     birth->setFocus();
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     QTest::keyClick(birth, Qt::Key_Tab);
-    ASSERT_TRUE(birth->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::pendingModals() == 0; })) << "told";
+    EXPECT_EQ(birth->text(), QStringLiteral("01-01-1700"));
+    window->close();
+    EXPECT_FALSE(isOpen(window)) << "nothing was changed: no question";
 
+    window = open(2, code);
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(area.get());
+    type(window, "XAYEAR", QStringLiteral("31022001"));
+    birth = edit(window, "XAYEAR");
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    QTest::keyClick(birth, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::pendingModals() == 0; })) << "told";
     testenv::expectModal(testenv::clickButton(QMessageBox::No));
     window->close();
     EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν")))
@@ -518,12 +538,6 @@ TEST_P(PatientWindowTest, AnOutOfRangeDateEmptiedOnLeavingIsAChangeClosingAsksAb
     EXPECT_FALSE(isOpen(window));
     EXPECT_EQ(text(QStringLiteral("SELECT AYear FROM Asthen WHERE ACode = ?"), {code}),
               QStringLiteral("1700-01-01 00:00:00.000"));
-
-    // Opened and left alone: no question.
-    window = open(2, code);
-    ASSERT_TRUE(window);
-    window->close();
-    EXPECT_FALSE(isOpen(window));
     EXPECT_EQ(testenv::pendingModals(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "common/TestEnv.h"
+#include "platform/dbf/DbfKey.h"
 #include "platform/dbf/DbfTable.h"
 
 namespace dbf_index_test {
@@ -371,3 +372,52 @@ TEST(DbfIndexFile, AKeyCallingAFunctionThatOpensTablesIsRefusedNamingTheFile) {
 }
 
 } // namespace dbf_index_test
+
+namespace dbf_key_test {
+
+// A key made from the record's bytes equals the one the expression language
+// makes, for every byte a field may hold: unknown bytes, letters whose capital
+// is two letters, numbers that do not read, negative zero, impossible dates.
+TEST(DbfKey, TheKeyMadeFromTheBytesEqualsTheExpressionLanguagesOwn) {
+    const QList<DbfField> fields = {{"NAME", u'C', 8, 0}, {"CODE", u'N', 8, 0}, {"PRICE", u'N', 9, 2},
+                                    {"BIRTH", u'D', 8, 0}, {"SEQ", u'I', 4, 0}};
+    QList<DbfFieldLayout> layouts;
+    int offset = 1; // after the deletion mark
+    for (const DbfField& field : fields) {
+        layouts << DbfFieldLayout{field, offset};
+        offset += field.length;
+    }
+    const auto record = [&](const QByteArray& name, const QByteArray& code, const QByteArray& price,
+                            const QByteArray& birth, qint32 seq) {
+        QByteArray bytes = " " + name.leftJustified(8, ' ', true) + code.rightJustified(8, ' ', true) +
+                           price.rightJustified(9, ' ', true) + birth.leftJustified(8, ' ', true);
+        bytes.append(reinterpret_cast<const char*>(&seq), 4);
+        return bytes;
+    };
+    const QList<QByteArray> records = {
+        record(dbfcodepage::encode(QStringLiteral("παπάς"), DbfCodePage::Cp1253), "  123456", "   -12.50", "20240229", 7),
+        record(QByteArray("\xC0\xE0\xAA\xFF\xDC\xF2zz", 8), "-0", "abc", "20231345", -3),
+        record("", "", "", "", 0),
+        record("alpha", "99999999", "999999.99", "00000101", 2147483647),
+        record(QByteArray("\x80\x81\xA2\xFE", 4), "-7", "0.005", "19000101", -1),
+    };
+    const QStringList expressions = {
+        "NAME", "UPPER(NAME)", "UPPER(NAME)+STR(CODE,8)", "STR(PRICE,12,3)+NAME", "str(code)+dtos(birth)",
+        "T.NAME+UPPER(NAME)+STR(SEQ,11)", "STR(CODE,3)+STR(PRICE,4,1)", "DTOS(BIRTH)+UPPER(NAME)"};
+    for (const DbfCodePage codePage : {DbfCodePage::Cp1253, DbfCodePage::Cp737}) {
+        for (const QString& expression : expressions) {
+            SCOPED_TRACE(expression.toStdString());
+            DbfKeyExpression direct;
+            DbfKeyExpression language; // an empty text added: not a shape made from the bytes
+            DbfError error;
+            ASSERT_TRUE(direct.compile(expression, layouts, offset, codePage, DbfIndexKind::Cdx, &error));
+            ASSERT_TRUE(language.compile(expression + "+\"\"", layouts, offset, codePage, DbfIndexKind::Cdx,
+                                         &error));
+            ASSERT_EQ(direct.length(), language.length());
+            for (const QByteArray& bytes : records)
+                EXPECT_EQ(direct.keyOf(bytes), language.keyOf(bytes)) << bytes.toHex().toStdString();
+        }
+    }
+}
+
+} // namespace dbf_key_test

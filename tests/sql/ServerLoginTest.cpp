@@ -3,6 +3,7 @@
 // cannot connect says why in the server's words, offers the data source as it
 // is and leaves it unchanged, so the next start after the repair works.
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
+#include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
@@ -166,7 +168,8 @@ TEST_F(ServerLoginTest, AStartWhileTheServerIsDownWorksOnceItIsUp) {
     // A server of this test's own, so stopping it disturbs no other test.
     const QString script = qEnvironmentVariable("TOLVARIN_TEST_PG_THROWAWAY");
     ASSERT_FALSE(script.isEmpty()) << "scripts/test names the throwaway server's script";
-    QTemporaryDir folder(QStringLiteral("/tmp/tolvarin-pgdown.XXXXXX"));
+    // Outside the test's own folder, which the server's user cannot reach.
+    QTemporaryDir folder(testenv::runTempFolder() + QStringLiteral("/tolvarin-pgdown.XXXXXX"));
     ASSERT_TRUE(folder.isValid());
     auto run = [&](const QString& command) {
         QProcess process;

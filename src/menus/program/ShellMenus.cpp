@@ -172,17 +172,26 @@ VELTOMENUHELP::VELTOMENUHELP(QObject* owner, const HelpEntities& entities) : VEL
 }
 
 namespace {
+// The menu bar's captions carry their Alt+letter key ("&" marks the letter).
+// Within one bar, and against the bar's own Alt+R and Alt+A, no two share a
+// key; nor does a Greek letter sit on the R or A key of the Greek keyboard.
 QString filesCaption() {
-    return tri("Αρχεία", "Files", "Arşivlar");
+    return tri("Αρ&χεία", "&Files", "Arşi&vlar");
 }
 QString reportsCaption() {
-    return tri("Εκτυπώσεις", "Reports", "Basımlar");
+    return tri("Ε&κτυπώσεις", "Re&ports", "&Basımlar");
+}
+QString editCaption() {
+    return tri("&Επεξεργασία", "&Edit", "İş&lem");
+}
+QString windowsCaption() {
+    return tri("&Παράθυρα", "&Windows", "&Pencereler");
 }
 QString variousCaption() {
-    return tri("Διάφορα", "Various", "Farklı");
+    return tri("&Διάφορα", "&Various", "&Farklı");
 }
 QString helpCaption() {
-    return tri("Βοήθεια", "Help", "Help");
+    return tri("&Βοήθεια", "&Help", "&Help");
 }
 } // namespace
 
@@ -198,8 +207,8 @@ VELTOSTANDARDSHELLMENU::VELTOSTANDARDSHELLMENU(QObject* owner, bool createToolba
     : VELTOMENU(nullptr) {
     ADDMENU(filesCaption(), new VELTOMENUFILES(owner));
     ADDMENU(reportsCaption(), new VELTOMENUREPORTS(owner));
-    ADDMENU(tri("Επεξεργασία", "Edit", "İşlem"), new VELTOMENUEDIT(owner));
-    ADDMENU(tri("Παράθυρα", "Windows", "Pencereler"), new VELTOMENUWINDOWS(owner));
+    ADDMENU(editCaption(), new VELTOMENUEDIT(owner));
+    ADDMENU(windowsCaption(), new VELTOMENUWINDOWS(owner));
     ADDMENU(variousCaption(), new VELTOMENUVARIOUS(owner));
     ADDMENU(helpCaption(), new VELTOMENUHELP(owner));
     if (createToolbar) {

@@ -76,6 +76,7 @@ bool DbfKeyExpression::compile(const QString& text, const QList<DbfFieldLayout>&
                                int recordLength, DbfCodePage codePage, DbfIndexKind kind,
                                DbfError* error, int numericWidth, int numericDecimals) {
     m_expression.reset();
+    m_direct = DbfDirectKey();
     m_text = text.trimmed();
     m_fields = fields;
     m_recordLength = recordLength;
@@ -151,6 +152,9 @@ bool DbfKeyExpression::compile(const QString& text, const QList<DbfFieldLayout>&
     }
     m_blankKey.clear();
     m_blankKey = encode(value);
+    m_direct = DbfDirectKey();
+    if (m_type == DbfKeyType::Character)
+        m_direct.compile(m_text, fields, codePage);
     return true;
 }
 
@@ -220,6 +224,11 @@ QByteArray DbfKeyExpression::encode(const QVariant& value) const {
 }
 
 QByteArray DbfKeyExpression::keyOf(const QByteArray& record) const {
+    if (m_direct.isValid() && record.size() >= m_recordLength) {
+        QByteArray key;
+        if (m_direct.keyOf(record, m_length, &key))
+            return key;
+    }
     bool ok = false;
     const QVariant value = evaluate(record, &ok);
     if (!ok)

@@ -20,6 +20,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "platform/dbf/DbfDirectKey.h"
 #include "platform/dbf/DbfHeader.h"
 #include "platform/dbf/DbfTypes.h"
 
@@ -81,4 +82,6 @@ private:
     int m_length = 0;
     int m_decimals = 0;
     QByteArray m_blankKey;
+    // The same keys without the expression language, where its shape allows.
+    DbfDirectKey m_direct;
 };

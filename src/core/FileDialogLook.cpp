@@ -1,0 +1,96 @@
+#include "core/FileDialogLook.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QScreen>
+#include <QTreeView>
+
+#include "core/RuntimeDefaults.h"
+
+namespace {
+
+constexpr int kDateColumn = 3;
+
+// The file list's rows as the file system model gives them, with the date
+// written in the program's form.
+class ProgramDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || index.column() != kDateColumn)
+            return QIdentityProxyModel::data(index, role);
+        const QString path = QIdentityProxyModel::data(index, QFileSystemModel::FilePathRole).toString();
+        const QDateTime modified = QFileInfo(path).lastModified();
+        if (path.isEmpty() || !modified.isValid())
+            return QIdentityProxyModel::data(index, role);
+        return formatAppDate(modified.date()) + QLatin1Char(' ') + modified.time().toString(QStringLiteral("HH:mm"));
+    }
+};
+
+// Each column at least as wide as its caption and what it shows, and the
+// dialog wide enough to show them all, within its screen.
+void widenColumns(QTreeView* view)
+{
+    QHeaderView* header = view->header();
+    for (int column = 0; column < header->count(); ++column) {
+        // The item view's own measure of a column (QTreeView keeps it protected).
+        const int contents = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column);
+        const int wanted = qMax(contents, header->sectionSizeHint(column));
+        if (header->sectionSize(column) < wanted)
+            header->resizeSection(column, wanted);
+    }
+    QWidget* dialog = view->window();
+    const int missing = header->length() - view->viewport()->width();
+    if (missing <= 0 || !dialog)
+        return;
+    int width = dialog->width() + missing + view->frameWidth() * 2;
+    if (const QScreen* screen = dialog->screen())
+        width = qMin(width, screen->availableGeometry().width());
+    if (width > dialog->width())
+        dialog->resize(width, dialog->height());
+}
+
+// Qt makes the dialog's own widgets when it is first shown, unless asked
+// for them before; the columns are fitted then, and after each folder read.
+class FitWhenShown : public QObject {
+public:
+    explicit FitWhenShown(QFileDialog* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && fit(static_cast<QFileDialog*>(watched)))
+            deleteLater();
+        return false;
+    }
+
+public:
+    static bool fit(QFileDialog* dialog)
+    {
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!view)
+            return false; // the desktop's own dialog, or not made yet
+        widenColumns(view);
+        if (auto* files = dialog->findChild<QFileSystemModel*>())
+            QObject::connect(files, &QFileSystemModel::directoryLoaded, view, [view] { widenColumns(view); });
+        return true;
+    }
+};
+
+} // namespace
+
+void fitFileDialog(QFileDialog& dialog)
+{
+    if (dialog.property("programLook").toBool())
+        return;
+    dialog.setProperty("programLook", true);
+    dialog.setProxyModel(new ProgramDates(&dialog));
+    if (!FitWhenShown::fit(&dialog))
+        new FitWhenShown(&dialog);
+}
