@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "platform/dbf/DbfIndexFormats.h"
 
@@ -197,9 +198,13 @@ bool CdxIndexFile::decodeNode(const QByteArray& raw, const Tag& tag, Node* node)
             keyEnd -= stored;
             if (keyEnd < infoEnd)
                 return damaged(QStringLiteral("λάθος φύλλο"), QStringLiteral("bad leaf"));
-            QByteArray key = previous.left(duplicates);
-            key.append(raw.constData() + keyEnd, stored);
-            key.append(QByteArray(trailing, tag.trail));
+            // One allocation a key: the bytes it shares with the one before,
+            // its own, then its trailing blanks.
+            QByteArray key(duplicates + stored + trailing, Qt::Uninitialized);
+            char* out = key.data();
+            std::memcpy(out, previous.constData(), size_t(duplicates));
+            std::memcpy(out + duplicates, raw.constData() + keyEnd, size_t(stored));
+            std::memset(out + duplicates + stored, tag.trail, size_t(trailing));
             node->items.push_back({key, recno, 0});
             previous = std::move(key);
         }
