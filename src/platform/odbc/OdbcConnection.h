@@ -58,11 +58,15 @@ public:
     // autocommit off every statement starts a transaction on the server).
     bool holdsServerWork() const
     {
-        return isOpen() && !m_lost && !m_anotherWorkstation && (m_transactionDepth > 0 || m_workOpen);
+        return isOpen() && !m_lost && !m_heldForNoAnswer && (m_transactionDepth > 0 || m_workOpen);
     }
     // A connection that stands for another workstation in this process (a
     // tool, a test): what it holds is not this program's wait to answer for.
-    void markAsAnotherWorkstation() { m_anotherWorkstation = true; }
+    void markAsAnotherWorkstation() { m_heldForNoAnswer = true; }
+    // A connection whose work runs on by itself, on a thread of its own (the
+    // whole-file check beside the start-up): what it holds waits for no
+    // answer of the user, so a dialog shown meanwhile is no such wait.
+    void markAsWorkingOnItsOwn() { m_heldForNoAnswer = true; }
     // The statement that started the work still open (for the wait check).
     QString openWorkStatement() const { return m_workStatement; }
     int transactionDepth() const { return m_transactionDepth; }
@@ -122,7 +126,7 @@ private:
     int m_transactionDepth = 0;
     bool m_workOpen = false;
     bool m_cutOff = false;
-    bool m_anotherWorkstation = false;
+    bool m_heldForNoAnswer = false;
     QString m_workStatement;
     bool m_lost = false;
     bool m_workChanged = false;
