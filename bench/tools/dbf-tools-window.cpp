@@ -19,8 +19,8 @@
 
 #include "core/GreekQtTexts.h"
 #include "core/ModalRunner.h"
+#include "maintenance/DbfDataDictionary.h"
 #include "maintenance/VeltoZip.h"
-#include "maintenance/dbf/DbfDataDictionary.h"
 #include "maintenance/dbf/DbfMaintenanceDialog.h"
 #include "maintenance/dbf/DbfPracticeDictionary.h"
 #include "maintenance/dbf/LanguageSettingsDialog.h"

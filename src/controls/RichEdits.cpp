@@ -13,7 +13,7 @@
 #include "controls/ControlBeep.h"
 #include "controls/EscControls.h"
 #include "core/ClassRegistry.h"
-#include "menus/program/CommonPopup.h"
+#include "menus/menu/CommonPopup.h"
 
 VELTORICHEDIT::VELTORICHEDIT(QWidget* owner) : RICHEDIT(owner)
 {

@@ -16,11 +16,11 @@
 #include "controls/ControlBeep.h"
 #include "controls/ControlOwner.h"
 #include "controls/DateEntryCheck.h"
+#include "controls/OwnerAlignment.h"
 #include "core/ClassRegistry.h"
 #include "core/ModalRunner.h"
 #include "core/RuntimeDefaults.h"
 #include "fields/Picture.h"
-#include "framework/OwnerAlignment.h"
 
 namespace {
 

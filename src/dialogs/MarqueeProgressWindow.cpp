@@ -8,8 +8,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "controls/ProgressWindow.h"
 #include "core/Globals.h"
-#include "dialogs/ProgressWindow.h"
 #include "gui/DialogResource.h"
 
 VELTOMARQUEEPROGRESSWINDOW::VELTOMARQUEEPROGRESSWINDOW(QWidget* owner) : QDialog(owner)

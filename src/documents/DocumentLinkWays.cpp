@@ -10,10 +10,10 @@
 #include "core/MessageBox.h"
 #include "documents/DocumentDialogCore.h"
 #include "documents/DocumentPaths.h"
+#include "documents/DocumentScanDialog.h"
 #include "documents/LinkChooser.h"
 #include "documents/LinkWays.h"
 #include "documents/RecentFiles.h"
-#include "documents/scan/DocumentScanDialog.h"
 
 
 void VELTODOCDIALOGCORE::EXECUTE(int kind) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "controls/ProgressWindow.h"
 #include "core/AppSettings.h"
 #include "core/ClassRegistry.h"
 #include "core/FileFunctions.h"
@@ -13,7 +14,6 @@
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
-#include "dialogs/ProgressWindow.h"
 #include "office/OpenDocumentsPicker.h"
 
 namespace {

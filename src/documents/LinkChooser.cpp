@@ -15,10 +15,10 @@
 #include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
 #include "documents/DocumentPaths.h"
+#include "documents/DocumentScanDialog.h"
 #include "documents/LinkWays.h"
 #include "documents/PathInput.h"
 #include "documents/RecentFiles.h"
-#include "documents/scan/DocumentScanDialog.h"
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
 

@@ -14,7 +14,7 @@
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "documents/DocumentPaths.h"
-#include "documents/tools/PathChangeTool.h"
+#include "documents/PathChangeTool.h"
 
 TOLVARIN_REGISTER_CLASS(DLGLOCALSETTINGS, QDialog, QWidget)
 

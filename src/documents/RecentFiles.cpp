@@ -4,12 +4,12 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include "controls/ProgressWindow.h"
 #include "core/FileFunctions.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/ModalRunner.h"
 #include "core/ProgressSteps.h"
-#include "dialogs/ProgressWindow.h"
 #include "documents/LastSavedDialog.h"
 #include "grid/ArrayServer.h"
 

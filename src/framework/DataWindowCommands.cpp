@@ -9,7 +9,7 @@
 #include "framework/TextEditorActions.h"
 #include "framework/VeltoWindow.h"
 #include "menus/menu/CommandRouting.h"
-#include "menus/toolbar/VeltoToolbarBase.h"
+#include "menus/menu/VeltoToolbarBase.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "framework/VeltoWindow.h"
-#include "menus/toolbar/RebarWindows.h"
+#include "menus/menu/RebarWindows.h"
 
 class SETOPDATAWINDOW : public VELTOWINDOW, public RebarCommandWindow {
     Q_OBJECT

@@ -16,7 +16,7 @@
 #include "framework/TempDbfNames.h"
 #include "framework/VeltoTabWidget.h"
 #include "grid/GridEvents.h"
-#include "menus/program/DataWindowMenu.h"
+#include "menus/menu/DataWindowMenu.h"
 
 class QFormLayout;
 class QHBoxLayout;

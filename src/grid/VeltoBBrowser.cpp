@@ -13,11 +13,11 @@
 #include <QScopedValueRollback>
 #include <QToolTip>
 
+#include "controls/ProgressWindow.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/TextFunctions.h"
-#include "dialogs/ProgressWindow.h"
 #include "grid/ArrayServer.h"
 #include "grid/GridEvents.h"
 #include "grid/GridFooter.h"

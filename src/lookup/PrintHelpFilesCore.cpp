@@ -5,12 +5,12 @@
 #include <QGuiApplication>
 #include <algorithm>
 
+#include "controls/ProgressWindow.h"
 #include "core/ClassRegistry.h"
 #include "core/FileFunctions.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/TempDbf.h"
-#include "dialogs/ProgressWindow.h"
 #include "lookup/HelpFilesTexts.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/office/XlsxWorkbook.h"

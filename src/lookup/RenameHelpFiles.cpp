@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "core/RowChanges.h"
 #include "controls/EscControls.h"
+#include "controls/ProgressWindow.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
-#include "dialogs/ProgressWindow.h"
+#include "core/RowChanges.h"
 #include "gui/DialogResource.h"
 #include "lookup/HelpFilesTexts.h"
 #include "platform/odbc/OdbcStatement.h"

@@ -8,10 +8,10 @@
 #include <climits>
 #include <memory>
 
+#include "controls/ProgressWindow.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/TextFunctions.h"
-#include "dialogs/ProgressWindow.h"
 #include "sql/SqlSelect.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "maintenance/dbf/DbfDataDictionary.h"
+#include "maintenance/DbfDataDictionary.h"
 
 namespace odbc {
 class Connection;

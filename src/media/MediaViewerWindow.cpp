@@ -12,16 +12,16 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "controls/ProgressWindow.h"
 #include "core/ApplicationControl.h"
-#include "core/Glt.h"
-#include "core/Globals.h"
-#include "core/MessageBox.h"
+#include "core/ClassRegistry.h"
 #include "core/FileFunctions.h"
-#include "dialogs/ProgressWindow.h"
+#include "core/Globals.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
+#include "core/ModalRunner.h"
 #include "documents/DocumentDialogCore.h"
 #include "documents/DocumentPaths.h"
-#include "core/ClassRegistry.h"
-#include "core/ModalRunner.h"
 #include "gui/DialogResource.h"
 #include "media/MediaFileTypes.h"
 #include "media/MediaMultiFilesDialog.h"

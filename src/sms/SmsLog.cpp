@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QTime>
 
+#include "controls/ProgressWindow.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
-#include "dialogs/ProgressWindow.h"
 #include "gui/IconClasses.h"
 #include "sms/SmsDatabase.h"
 #include "sms/SmsProvider.h"

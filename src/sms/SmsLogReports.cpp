@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "controls/ProgressWindow.h"
 #include "controls/RightSle.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "core/RuntimeDefaults.h"
-#include "dialogs/ProgressWindow.h"
 #include "framework/CodeTables.h"
 #include "lookup/LookupArrays.h"
 #include "patients/AndOrNotString.h"

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <pwd.h>
 
+#include "controls/ProgressWindow.h"
 #include "core/AppSettings.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
@@ -20,7 +21,6 @@
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
 #include "dialogs/ProgressBars.h"
-#include "dialogs/ProgressWindow.h"
 #include "platform/settings/AppPaths.h"
 #include "update/OnlineUpdateDialog.h"
 #include "update/UpdatePackage.h"

@@ -8,13 +8,13 @@
 #include <QTimer>
 #include <curl/curl.h>
 
+#include "controls/ProgressWindow.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/RegistrySettings.h"
 #include "core/SystemFunctions.h"
 #include "dialogs/ProgressBars.h"
-#include "dialogs/ProgressWindow.h"
 #include "fields/SplitText.h"
 #include "platform/http/ResponsiveWait.h"
 #include "update/UpdateTexts.h"

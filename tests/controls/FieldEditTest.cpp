@@ -7,9 +7,9 @@
 
 #include "ControlsTestSupport.h"
 #include "controls/BitmapButtons.h"
+#include "controls/OwnerAlignment.h"
 #include "controls/RightSle.h"
 #include "fields/FieldCatalogue.h"
-#include "framework/OwnerAlignment.h"
 
 namespace {
 

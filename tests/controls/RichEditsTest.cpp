@@ -12,7 +12,7 @@
 #include "ControlsTestSupport.h"
 #include "controls/RichEdits.h"
 #include "gui/DialogResource.h"
-#include "menus/program/CommonPopup.h"
+#include "menus/menu/CommonPopup.h"
 
 namespace {
 

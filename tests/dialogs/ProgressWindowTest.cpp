@@ -8,10 +8,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "controls/ProgressWindow.h"
 #include "core/Globals.h"
 #include "dialogs/MarqueeProgressWindow.h"
 #include "dialogs/ProgressBars.h"
-#include "dialogs/ProgressWindow.h"
 
 TEST(ProgressWindow, AdvanceShowsTheWholePercentageAndStepsTheBarAtMostOnce)
 {

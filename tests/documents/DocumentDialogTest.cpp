@@ -14,15 +14,15 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
-#include "devices/VeltoScanner.h"
 #include "documents/DocumentDialog.h"
-#include "documents/scan/DocumentScanDialog.h"
+#include "documents/DocumentScanDialog.h"
+#include "documents/DocumentsFixture.h"
 #include "fixtures/SaneTestDevice.h"
 #include "framework/SqlRecordWindow.h"
-#include "media/VeltoImaging.h"
 #include "patients/DocumentsPage.h"
 #include "platform/process/DesktopOpen.h"
-#include "documents/DocumentsFixture.h"
+#include "scanning/VeltoImaging.h"
+#include "scanning/VeltoScanner.h"
 
 // The patient's record window the documents page lies on.
 class DWDOCUMENTSOWNER : public VELTOSQLMAINWINDOW {

@@ -11,12 +11,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "common/TestEnv.h"
 #include "core/AppSettings.h"
-#include "documents/tools/PathChangeTool.h"
+#include "documents/PathChangeTool.h"
 #include "patients/PatientsDbFixture.h"
 #include "platform/dbf/DbfTable.h"
 #include "sql/SqlQueries.h"
-#include "common/TestEnv.h"
 
 namespace {
 

@@ -18,15 +18,15 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include "common/TestEnv.h"
 #include "core/RegistrySettings.h"
-#include "devices/ManualScanning.h"
-#include "devices/VeltoScanner.h"
 #include "documents/DocumentPaths.h"
-#include "documents/scan/DocumentScanDialog.h"
-#include "documents/scan/SelectScanner.h"
+#include "documents/DocumentScanDialog.h"
 #include "fixtures/SaneTestDevice.h"
 #include "grid/VeltoBBrowser.h"
-#include "common/TestEnv.h"
+#include "scanning/ManualScanning.h"
+#include "scanning/SelectScanner.h"
+#include "scanning/VeltoScanner.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "app/menus/ProgramToolbars.h"
+#include "app/menus/ShellMenus.h"
 #include "common/TestEnv.h"
 #include "controls/MemoEdits.h"
 #include "framework/VeltoWindow.h"
 #include "gui/RichEdit.h"
 #include "menus/menu/CommandRouting.h"
+#include "menus/menu/RebarWindows.h"
 #include "menus/menu/VeltoMenu.h"
-#include "menus/program/ProgramToolbars.h"
-#include "menus/program/ShellMenus.h"
-#include "menus/toolbar/RebarWindows.h"
 
 class RoutingShell : public SETOPAPPWINDOW {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "FixtureWindows.h"
+#include "app/menus/ShellMenus.h"
 #include "core/ClassRegistry.h"
 #include "fields/StepwiseGridModel.h"
 #include "framework/AjendaDialog.h"
@@ -15,7 +16,6 @@
 #include "framework/SqlBrowseRows.h"
 #include "framework/SqlRecordDialog.h"
 #include "menus/menu/VeltoMenu.h"
-#include "menus/program/ShellMenus.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlQueries.h"
 #include "sql/SqlTable.h"

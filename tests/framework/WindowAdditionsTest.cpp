@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "app/menus/ProgramToolbars.h"
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "core/RegistrySettings.h"
@@ -18,7 +19,6 @@
 #include "framework/ControlAdditions.h"
 #include "framework/VeltoWindow.h"
 #include "menus/menu/VeltoMenu.h"
-#include "menus/program/ProgramToolbars.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
-#include "dialogs/ProgressWindow.h"
+#include "controls/ProgressWindow.h"
 #include "mail/EmailFinalizer.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlFixture.h"

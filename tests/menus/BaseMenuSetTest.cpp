@@ -10,8 +10,8 @@
 
 #include "core/Globals.h"
 #include "menus/MenuTestKit.h"
-#include "menus/program/BaseMenuSet.h"
-#include "menus/toolbar/SimpleToolbar.h"
+#include "menus/menu/BaseMenuSet.h"
+#include "menus/menu/SimpleToolbar.h"
 
 using namespace menustest;
 

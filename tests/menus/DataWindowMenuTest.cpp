@@ -10,10 +10,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/menus/ShellMenus.h"
 #include "core/Globals.h"
 #include "menus/MenuTestKit.h"
-#include "menus/program/DataWindowMenu.h"
-#include "menus/program/ShellMenus.h"
+#include "menus/menu/DataWindowMenu.h"
 
 using namespace menustest;
 

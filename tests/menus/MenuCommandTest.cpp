@@ -11,11 +11,11 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "app/menus/ProgramToolbars.h"
+#include "app/menus/ShellMenus.h"
 #include "core/Globals.h"
 #include "menus/MenuTestKit.h"
 #include "menus/menu/MenuIds.h"
-#include "menus/program/ProgramToolbars.h"
-#include "menus/program/ShellMenus.h"
 
 using namespace menustest;
 

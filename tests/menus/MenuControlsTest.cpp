@@ -29,9 +29,9 @@
 #include "menus/controls/TreeAndListViews.h"
 #include "menus/controls/VeltoButton.h"
 #include "menus/dialogs/TipDialog.h"
+#include "menus/menu/CommonPopup.h"
 #include "menus/menu/MenuList.h"
 #include "menus/menu/VeltoMenu.h"
-#include "menus/program/CommonPopup.h"
 
 using testenv::expectModal;
 

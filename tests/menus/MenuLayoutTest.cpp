@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "app/menus/ProgramToolbars.h"
+#include "app/menus/ShellMenus.h"
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "menus/MenuTestKit.h"
-#include "menus/program/ProgramToolbars.h"
-#include "menus/program/ShellMenus.h"
 #include "sms/SmsRights.h"
 
 using namespace menustest;

@@ -9,12 +9,12 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "app/menus/ShellMenus.h"
 #include "common/TestEnv.h"
 #include "menus/MenuTestKit.h"
 #include "menus/menu/MenuXpStyle.h"
-#include "menus/program/ShellMenus.h"
-#include "menus/toolbar/VeltoToolbarBase.h"
-#include "menus/toolbar/ViewScheme.h"
+#include "menus/menu/VeltoToolbarBase.h"
+#include "menus/menu/ViewScheme.h"
 
 using namespace menustest;
 

@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "menus/menu/VeltoMenu.h"
-#include "menus/toolbar/VeltoToolbarBase.h"
+#include "menus/menu/VeltoToolbarBase.h"
 
 namespace menustest {
 

@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "app/menus/ShellMenus.h"
 #include "menus/MenuTestKit.h"
-#include "menus/program/ShellMenus.h"
-#include "menus/toolbar/RebarWindows.h"
-#include "menus/toolbar/VeltoToolbarBase.h"
+#include "menus/menu/RebarWindows.h"
+#include "menus/menu/VeltoToolbarBase.h"
 
 using namespace menustest;
 

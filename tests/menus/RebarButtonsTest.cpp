@@ -7,9 +7,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "app/menus/ShellMenus.h"
 #include "menus/MenuTestKit.h"
-#include "menus/program/ShellMenus.h"
-#include "menus/toolbar/VeltoToolbarBase.h"
+#include "menus/menu/VeltoToolbarBase.h"
 
 using namespace menustest;
 

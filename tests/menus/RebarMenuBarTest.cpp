@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "app/menus/ProgramToolbars.h"
+#include "app/menus/ShellMenus.h"
 #include "framework/RebarDataWindow.h"
 #include "menus/MenuTestKit.h"
+#include "menus/menu/RebarWindows.h"
 #include "menus/menu/VeltoAccelerator.h"
-#include "menus/program/ProgramToolbars.h"
-#include "menus/program/ShellMenus.h"
-#include "menus/toolbar/RebarWindows.h"
-#include "menus/toolbar/VeltoToolbarBase.h"
+#include "menus/menu/VeltoToolbarBase.h"
 
 using namespace menustest;
 

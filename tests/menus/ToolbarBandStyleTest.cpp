@@ -5,7 +5,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include "menus/toolbar/ToolbarBandStyle.h"
+#include "menus/menu/ToolbarBandStyle.h"
 
 namespace {
 

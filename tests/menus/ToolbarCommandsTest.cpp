@@ -12,14 +12,14 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "app/menus/ProgramToolbars.h"
+#include "app/menus/ShellMenus.h"
 #include "common/TestEnv.h"
 #include "core/RegistrySettings.h"
 #include "menus/MenuTestKit.h"
-#include "menus/program/ProgramToolbars.h"
-#include "menus/program/ShellMenus.h"
-#include "menus/toolbar/RebarWindows.h"
-#include "menus/toolbar/ToolbarCustomizeDialog.h"
-#include "menus/toolbar/VeltoToolbarBase.h"
+#include "menus/menu/RebarWindows.h"
+#include "menus/menu/ToolbarCustomizeDialog.h"
+#include "menus/menu/VeltoToolbarBase.h"
 
 using namespace menustest;
 using testenv::expectModal;

@@ -2,7 +2,7 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
-#include "menus/toolbar/ToolbarImages.h"
+#include "menus/menu/ToolbarImages.h"
 
 TEST(ToolbarImages, StripsByFlagsAndPicturesOfTheMainToolbar) {
     EXPECT_EQ(SETBIMGLIST().resourceName(), QStringLiteral("VELTO16"));

@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "app/menus/ProgramToolbars.h"
+#include "app/menus/ShellMenus.h"
 #include "core/RegistrySettings.h"
 #include "menus/MenuTestKit.h"
-#include "menus/program/ProgramToolbars.h"
-#include "menus/program/ShellMenus.h"
 
 using namespace menustest;
 

@@ -9,11 +9,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "app/menus/ShellMenus.h"
 #include "menus/MenuTestKit.h"
-#include "menus/program/ShellMenus.h"
-#include "menus/toolbar/ToolbarXpStyle.h"
-#include "menus/toolbar/VeltoToolbarBase.h"
-#include "menus/toolbar/ViewScheme.h"
+#include "menus/menu/ToolbarXpStyle.h"
+#include "menus/menu/VeltoToolbarBase.h"
+#include "menus/menu/ViewScheme.h"
 
 using namespace menustest;
 

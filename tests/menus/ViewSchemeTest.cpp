@@ -1,7 +1,7 @@
 // The colour scheme of the menus: palettes by screen depth, band, colour names.
 #include <gtest/gtest.h>
 
-#include "menus/toolbar/ViewScheme.h"
+#include "menus/menu/ViewScheme.h"
 
 TEST(ViewScheme, PalettesBandAndColourNames) {
     const SEVIEWSCHEME normal(false, 32);

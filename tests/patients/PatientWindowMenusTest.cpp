@@ -11,11 +11,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/menus/ShellMenus.h"
 #include "common/TestEnv.h"
 #include "core/ClassRegistry.h"
-#include "menus/program/DataWindowMenu.h"
-#include "menus/program/ShellMenus.h"
-#include "menus/toolbar/VeltoToolbarBase.h"
+#include "menus/menu/DataWindowMenu.h"
+#include "menus/menu/VeltoToolbarBase.h"
 #include "patients/PatientSearchWindow.h"
 #include "patients/PatientWindow.h"
 #include "patients/PatientsDbFixture.h"

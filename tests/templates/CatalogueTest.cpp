@@ -9,17 +9,17 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "TemplatesFixture.h"
+#include "TypeKeys.h"
 #include "core/PracticeTime.h"
 #include "grid/VeltoBBrowser.h"
 #include "lookup/splitwindow/SplitWindow.h"
 #include "menus/controls/TreeAndListViews.h"
 #include "templates/generator/MergeValuesDialogs.h"
+#include "templates/generator/TemplateSelectDialog.h"
 #include "templates/windows/HeaderFooterWindows.h"
 #include "templates/windows/TemplateCatalogue.h"
 #include "templates/windows/TemplateRecordWindows.h"
-#include "templates/windows/TemplateSelectDialog.h"
-#include "TemplatesFixture.h"
-#include "TypeKeys.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "TemplatesFixture.h"
+#include "TypeKeys.h"
 #include "core/PracticeTime.h"
 #include "documents/DocumentDialog.h"
 #include "lookup/splitwindow/SplitWindow.h"
 #include "templates/generator/DocTmplGenerator.h"
 #include "templates/generator/MergeValuesDialogs.h"
+#include "templates/generator/TemplateSelectDialog.h"
 #include "templates/windows/TemplateCatalogue.h"
-#include "templates/windows/TemplateSelectDialog.h"
-#include "TemplatesFixture.h"
-#include "TypeKeys.h"
 
 namespace {
 

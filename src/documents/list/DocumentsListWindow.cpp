@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/ProgressWindow.h"
 #include "core/AppSettings.h"
 #include "core/ApplicationControl.h"
 #include "core/ClassRegistry.h"
@@ -27,7 +28,6 @@
 #include "core/SystemFunctions.h"
 #include "core/TempDbf.h"
 #include "dialogs/ListSelectDialog.h"
-#include "dialogs/ProgressWindow.h"
 #include "dialogs/TwoListSelectDialog.h"
 #include "documents/DocumentDialog.h"
 #include "framework/SqlRecordWindow.h"

@@ -7,10 +7,10 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "controls/ProgressWindow.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/TempDbf.h"
-#include "dialogs/ProgressWindow.h"
 #include "grid/GridSource.h"
 #include "grid/VeltoBBrowser.h"
 #include "lookup/splitwindow/SplitWindow.h"

@@ -5,7 +5,7 @@
 
 #include "core/Glt.h"
 #include "core/MessageBox.h"
-#include "maintenance/dbf/DbfDataDictionary.h"
+#include "maintenance/DbfDataDictionary.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/report/ReportFunctions.h"
 

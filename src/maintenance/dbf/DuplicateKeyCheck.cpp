@@ -11,7 +11,7 @@
 #include "core/ModalRunner.h"
 #include "core/RuntimeDefaults.h"
 #include "gui/DialogResource.h"
-#include "maintenance/dbf/DbfDataDictionary.h"
+#include "maintenance/DbfDataDictionary.h"
 #include "maintenance/dbf/DbfMaintenance.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/report/ReportExpression.h"

@@ -11,7 +11,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "gui/DialogResource.h"
-#include "maintenance/dbf/DbfDataDictionary.h"
+#include "maintenance/DbfDataDictionary.h"
 #include "platform/dbf/DbfTable.h"
 
 TOLVARIN_REGISTER_CLASS(DLGNTXTOCDX, QDialog, QWidget)

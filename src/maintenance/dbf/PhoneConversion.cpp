@@ -12,7 +12,7 @@
 #include "core/MessageBox.h"
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
-#include "maintenance/dbf/DbfDataDictionary.h"
+#include "maintenance/DbfDataDictionary.h"
 #include "maintenance/dbf/PhoneRules.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/odbc/OdbcConnection.h"

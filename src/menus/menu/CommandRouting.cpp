@@ -4,10 +4,10 @@
 #include <QMdiSubWindow>
 #include <QMetaObject>
 
+#include "menus/menu/DataWindowMenu.h"
+#include "menus/menu/RebarWindows.h"
 #include "menus/menu/VeltoMenu.h"
-#include "menus/program/DataWindowMenu.h"
-#include "menus/toolbar/RebarWindows.h"
-#include "menus/toolbar/VeltoToolbarBase.h"
+#include "menus/menu/VeltoToolbarBase.h"
 
 QWidget* commandWindowOf(QObject* object)
 {

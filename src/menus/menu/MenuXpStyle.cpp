@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QStyleOptionMenuItem>
 
-#include "menus/toolbar/ViewScheme.h"
+#include "menus/menu/ViewScheme.h"
 
 namespace {
 // Height of a menu line on the desktop the look was made for.

@@ -13,8 +13,8 @@
 #include "menus/menu/CommandRouting.h"
 #include "menus/menu/MenuIds.h"
 #include "menus/menu/MenuXpStyle.h"
-#include "menus/toolbar/VeltoToolbarBase.h"
-#include "menus/toolbar/ViewScheme.h"
+#include "menus/menu/VeltoToolbarBase.h"
+#include "menus/menu/ViewScheme.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <memory>
 #include <optional>
 
+#include "menus/menu/ToolbarImages.h"
 #include "menus/menu/VeltoAccelerator.h"
-#include "menus/toolbar/ToolbarImages.h"
 
 class QAction;
 class QMainWindow;

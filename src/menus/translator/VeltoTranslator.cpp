@@ -10,7 +10,7 @@
 #include <typeinfo>
 
 #include "core/Globals.h"
-#include "menus/program/WindowKinds.h"
+#include "menus/menu/WindowKinds.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "controls/ProgressWindow.h"
 #include "core/FileFunctions.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/RegistrySettings.h"
 #include "core/RuntimeDefaults.h"
 #include "core/TempDbf.h"
-#include "dialogs/ProgressWindow.h"
 #include "platform/dbf/DbfCodePage.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/process/ResponsiveProcess.h"

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QLocale>
 
+#include "controls/ProgressWindow.h"
 #include "core/AppSettings.h"
 #include "core/FileFunctions.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/RuntimeDefaults.h"
-#include "dialogs/ProgressWindow.h"
 #include "platform/odbc/OdbcResultSet.h"
 #include "platform/office/XlsxWorkbook.h"
 #include "platform/settings/AppPaths.h"

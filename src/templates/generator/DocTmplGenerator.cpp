@@ -7,13 +7,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "controls/ProgressWindow.h"
 #include "core/AppSettings.h"
 #include "core/FileFunctions.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
-#include "dialogs/ProgressWindow.h"
 #include "documents/DocumentPaths.h"
 #include "office/OfficeAutomation.h"
 #include "office/UdpMergeSymbols.h"
@@ -21,7 +21,7 @@
 #include "sql/SqlSelect.h"
 #include "templates/data/TemplateTables.h"
 #include "templates/generator/MergeValuesDialogs.h"
-#include "templates/windows/TemplateSelectDialog.h"
+#include "templates/generator/TemplateSelectDialog.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "sql/SqlSelect.h"
 #include "templates/data/TemplateTables.h"
 #include "templates/generator/DocTmplGenerator.h"
-#include "templates/windows/TemplateSelectDialog.h"
+#include "templates/generator/TemplateSelectDialog.h"
 
 TOLVARIN_REGISTER_CLASS(DWFINDDOCTMPL, VELTOWINDOW, QWidget)
 

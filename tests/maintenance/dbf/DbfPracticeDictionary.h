@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "maintenance/dbf/DbfDataDictionary.h"
+#include "maintenance/DbfDataDictionary.h"
 
 namespace dbfpractice {
 

@@ -12,8 +12,8 @@
 #include "common/TestChildProcess.h"
 #include "common/TestEnv.h"
 #include "core/RuntimeDefaults.h"
+#include "maintenance/DbfDataDictionary.h"
 #include "maintenance/StructureErrorsDialog.h"
-#include "maintenance/dbf/DbfDataDictionary.h"
 #include "maintenance/dbf/DbfPracticeDictionary.h"
 #include "platform/dbf/DbfTable.h"
 
