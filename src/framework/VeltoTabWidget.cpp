@@ -105,6 +105,11 @@ void VeltoTabWidget::changed(int index)
         m_pages[index] = nullptr;
     }
     build(index);
+    // Switching from a page that held the focus hands it to the new page's
+    // holder, an empty box until the page is made: the focus goes back to the
+    // tab bar, from where Tab enters the page, not round to the window's start.
+    if (QWidget* holder = widget(index); holder && holder->hasFocus())
+        tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 void VeltoTabWidget::build(int index)

@@ -332,3 +332,33 @@ INSTANTIATE_TEST_SUITE_P(Servers, FollowUpPageTest, testing::ValuesIn(testenv::s
                          testenv::dataSourceTestName);
 
 } // namespace
+
+// A page reached by keys for the first time, past pages that took the focus,
+// takes Tab from the tab bar into its list and on to New, not back into the
+// window's fields.
+TEST_P(FollowUpPageTest, TabFromTheTabBarEntersAPageMadeByKeys)
+{
+    RecordOpening opening;
+    opening.mode = 2;
+    opening.key = patient;
+    window = qobject_cast<DWASTHEN*>(
+        VELTOSQLOPENMAINWINDOW(QStringLiteral("DWASTHEN"), area.get(), QStringLiteral("ASTHEN"), patient, opening));
+    ASSERT_TRUE(window);
+    QApplication::setActiveWindow(area.get());
+    QTabBar* bar = window->tabs()->tabBar();
+    bar->setFocus();
+    const int exams = window->tabs()->indexOfPage(QStringLiteral("TABCONTROLEXETAS"));
+    while (bar->currentIndex() < exams)
+        QTest::keyClick(bar, Qt::Key_Right);
+    QApplication::processEvents();
+    FollowUpPage* page = this->page("TABCONTROLEXETAS");
+    ASSERT_TRUE(page);
+    QTest::keyClick(bar, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), page->OBROWSEWINDOW)
+        << QApplication::focusWidget()->metaObject()->className() << " "
+        << QApplication::focusWidget()->objectName().toStdString() << " in page "
+        << page->isAncestorOf(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), page->control(QStringLiteral("NEWBUTTON")))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+}

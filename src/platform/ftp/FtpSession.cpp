@@ -31,16 +31,25 @@ size_t ftpDeliver(char* data, size_t size, size_t count, void* target) {
 
 struct FtpSourceCall {
     const std::function<qint64(char*, qint64)>* source;
+    std::atomic<qint64>* handedOut;
 };
 
 size_t ftpFill(char* buffer, size_t size, size_t count, void* target) {
     const auto* call = static_cast<FtpSourceCall*>(target);
     const qint64 filled = (*call->source)(buffer, qint64(size * count));
+    if (filled > 0)
+        *call->handedOut += filled;
     return filled < 0 ? CURL_READFUNC_ABORT : size_t(filled);
 }
 
-int ftpProgress(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0;
+int ftpProgress(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+    const auto* state = static_cast<FtpStopState*>(target);
+    if (!state->stop.load())
+        return 0;
+    // A chunk handed over before the break still goes out; the source refuses
+    // the next one, and a stalled line ends by its own time limit.
+    const qint64 handed = state->handedOut.load();
+    return handed < 0 || sent >= handed ? 1 : 0;
 }
 
 // Keeps the server's reply lines only; what we send (the password among it) is ignored.
@@ -152,7 +161,7 @@ bool FtpSession::perform() {
     m_lastCode = int(code);
     m_lastError = code == CURLE_OK ? QString() : m_curl->errorText(code);
     if (code == CURLE_ABORTED_BY_CALLBACK)
-        m_stop = false;
+        m_stop.stop = false;
     return code == CURLE_OK;
 }
 
@@ -337,10 +346,13 @@ bool FtpSession::upload(const QString& path, const std::function<qint64(char*, q
                         bool append) {
     if (!prepareTransfer(path))
         return false;
-    FtpSourceCall call{&source};
+    m_stop.handedOut = 0;
+    FtpSourceCall call{&source, &m_stop.handedOut};
     curlapi::easy_setopt(m_curl->get(), CURLOPT_UPLOAD, 1L);
     curlapi::easy_setopt(m_curl->get(), CURLOPT_APPEND, append ? 1L : 0L);
     curlapi::easy_setopt(m_curl->get(), CURLOPT_READFUNCTION, ftpFill);
     curlapi::easy_setopt(m_curl->get(), CURLOPT_READDATA, &call);
-    return perform();
+    const bool done = perform();
+    m_stop.handedOut = -1;
+    return done;
 }

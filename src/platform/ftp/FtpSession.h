@@ -50,6 +50,13 @@ struct FtpLogin {
     int stallTimeoutMs = 60000;
 };
 
+// What a transfer's progress check reads: the stop asked for and, during an
+// upload, the bytes already handed to libcurl (-1 otherwise).
+struct FtpStopState {
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> handedOut{-1};
+};
+
 class FtpSession {
 public:
     explicit FtpSession(FtpLogin login);
@@ -88,9 +95,10 @@ public:
                 bool append = false);
 
     // Asked from another thread: the running call stops as soon as libcurl
-    // next reports (at least once a second) and fails.
-    void requestStop() { m_stop = true; }
-    void clearStop() { m_stop = false; }
+    // next reports (at least once a second) and fails. An upload first sends
+    // what its source already handed over, so a break keeps every chunk read.
+    void requestStop() { m_stop.stop = true; }
+    void clearStop() { m_stop.stop = false; }
 
     // The last call's outcome: libcurl's code (0 after success) and text, and
     // the server's last reply line.
@@ -122,7 +130,7 @@ private:
     std::unique_ptr<CurlHandle> m_curl;
     bool m_connected = false;
     QString m_current = QStringLiteral("/");
-    std::atomic<bool> m_stop{false};
+    FtpStopState m_stop;
     int m_lastCode = 0;
     QString m_lastError;
     QString m_lastReply;
