@@ -18,6 +18,7 @@
 #include "maintenance/StandaloneBackup.h"
 #include "maintenance/MaintenanceFixture.h"
 #include "maintenance/VeltoZip.h"
+#include "platform/process/PgDump.h"
 #include "platform/zip/ZipArchive.h"
 #include "sql/BackupFolder.h"
 #include "sql/RestoreFiles.h"
@@ -338,6 +339,42 @@ TEST_P(MaintenanceTest, WhatIsNotASoundBackupOfThisProgramIsRefused)
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(datedCopies(restoreTargetOf(db()).file).isEmpty());
     EXPECT_TRUE(QDir(backupfolder::current()).entryList({QStringLiteral("*before-restore*")}, QDir::Files).isEmpty());
+}
+
+// A dump that pg_restore cannot read to its end (cut inside its data, past
+// the drops and creates of its script) restores nothing: the database keeps
+// what it held, the rows written after the backup included.
+TEST_P(MaintenanceTest, ADumpThatBreaksOffHalfWayRestoresNothing)
+{
+    if (!SqlDialect::forConnection(db()).checksLogins())
+        return; // the embedded database is restored by swapping whole files
+    // Most of the dump is one table of one text column: wherever the cut
+    // falls, the script's last row still reads as a row.
+    exec(QStringLiteral("CREATE TABLE zz_notes (note TEXT)"));
+    exec(QStringLiteral("INSERT INTO zz_notes SELECT md5(CAST(n AS TEXT)) FROM generate_series(1, 5000) AS n"));
+    PgDumpTarget target;
+    target.host = qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
+    target.port = qEnvironmentVariable("TOLVARIN_TEST_PG_PORT");
+    target.database = OdbcInstaller::attribute(testenv::postgresDataSource(), QStringLiteral("Database"));
+    target.user = OdbcInstaller::attribute(testenv::postgresDataSource(), QStringLiteral("Username"));
+    target.schema = testenv::postgresSchema();
+    const QString whole = testenv::root() + QStringLiteral("/whole.dump");
+    ASSERT_EQ(runPgDump(target, whole, 60000), QString());
+    QFile full(whole);
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    const QString cut = testenv::root() + QStringLiteral("/cut.dump");
+    QFile truncated(cut);
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+    truncated.write(full.read(full.size() * 9 / 10));
+    truncated.close();
+    exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΜΕΤΑ ΤΟ BACKUP')"));
+    const auto before = snapshot({QStringLiteral("zz_notes")});
+
+    EXPECT_NE(runPgRestore(target, cut, {}, 60000), QString());
+    EXPECT_EQ(snapshot({QStringLiteral("zz_notes")}), before);
+    EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM zz_notes")), QStringLiteral("5000"));
+    EXPECT_EQ(QDir(testenv::root()).entryList({QStringLiteral(".restore-*")}, QDir::Files | QDir::Hidden),
+              QStringList()) << "the script written for the restore is removed";
 }
 
 TEST_P(MaintenanceTest, TheStandAloneBackupAsksBeforeReplacingAFile)

@@ -179,7 +179,8 @@ TEST(KillChild, DISABLED_Run)
             20000));
         expectModal(testenv::clickButton(QMessageBox::Yes));
         expectModal(testenv::clickButton(QMessageBox::Ok));
-        ASSERT_TRUE(VELTOSQLRESTORE(dataSource, file, 0, QString(), true));
+        ASSERT_TRUE(VELTOSQLRESTORE(dataSource, file, 0, QString(), true))
+            << testenv::shownModals().join(QLatin1Char('\n')).toStdString();
     }
 }
 
@@ -248,20 +249,26 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
             << "no " << tool.toStdString() << " started";
         // While psql restores, no session of the practice's role comes in.
         if (restore && tool == QLatin1String("psql")) {
-            // Seen by the server's test role, which no connection limit holds:
-            // psql waits at the lock, inside its transaction.
+            // Seen from the server's own database (a session on the practice's
+            // would be a workstation that stops the restore): psql waits at
+            // the lock, inside its transaction.
+            const QString practice = OdbcInstaller::attribute(dataSource, QStringLiteral("Database"));
             odbc::Connection watch;
             watch.markAsAnotherWorkstation();
-            ASSERT_TRUE(watch.open(dataSource, {{QStringLiteral("UID"),
-                                                 qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}}));
+            ASSERT_TRUE(watch.open(dataSource,
+                                   {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")},
+                                    {QStringLiteral("Database"), QStringLiteral("postgres")}}));
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     return odbc::firstValue(watch, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                                                  "datname = '%1' AND "
                                                                   "application_name LIKE 'Tolvarin-restore:%' AND "
-                                                                  "wait_event_type = 'Lock'"))
+                                                                  "wait_event_type = 'Lock'")
+                                                       .arg(practice))
                                .toLongLong() == 1;
                 },
-                20000));
+                20000))
+                << child.readAllStandardOutput().toStdString();
             watch.close();
             odbc::Connection late;
             late.markAsAnotherWorkstation();
@@ -269,7 +276,11 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
             EXPECT_TRUE(late.lastError().message().contains(QStringLiteral("too many connections")))
                 << late.lastError().message().toStdString();
         }
-        ::kill(pid_t(child.processId()), SIGKILL);
+        // QProcess kills only a process still running: a pid of 0 (the child
+        // already ended) would reach the whole process group, the test runner
+        // included.
+        ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardOutput().toStdString();
+        child.kill();
     }
     ASSERT_TRUE(child.waitForFinished(120000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();

@@ -1,10 +1,11 @@
 #include "platform/process/PgDump.h"
 
-#include <QEventLoop>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QTemporaryFile>
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -110,17 +111,22 @@ QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs
 }
 
 QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgRestoreSteps& steps, int timeoutMs) {
-    QProcess reader;
-    QProcess writer;
-    QString error;
-    if (!prepareTool(reader, QStringLiteral("pg_restore"), QString(), &error) ||
-        !prepareTool(writer, QStringLiteral("psql"), target.password, &error, target.sessionName))
+    // The dump first becomes the script that restores it (its objects dropped
+    // first), written whole beside the dump: psql commits only after a script
+    // that pg_restore finished. Fed through a pipe, a pg_restore that failed
+    // half-way would end psql's input early, and psql would commit the half.
+    QTemporaryFile script(QFileInfo(file).absolutePath() + QStringLiteral("/.restore-XXXXXX.sql"));
+    if (!script.open())
+        return QStringLiteral("the restore's script could not be written beside the backup: ") + script.errorString();
+    script.close();
+    QElapsedTimer clock;
+    clock.start();
+    QString error = runTool(QStringLiteral("pg_restore"), QString(),
+                            {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+                             QStringLiteral("--no-privileges"), QStringLiteral("--file=") + script.fileName(), file},
+                            timeoutMs);
+    if (!error.isEmpty())
         return error;
-    // The dump as the script that restores it: its objects dropped first.
-    reader.setArguments({QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
-                         QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), file});
-    reader.setStandardInputFile(QProcess::nullDevice());
-    reader.setStandardOutputProcess(&writer);
     // One transaction for the program's statements and the whole script; the
     // first error stops psql, and its session's end rolls the transaction back.
     QStringList arguments{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
@@ -132,34 +138,12 @@ QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgRe
     arguments << QStringLiteral("--command=BEGIN");
     for (const QString& statement : steps.before)
         arguments << QStringLiteral("--command=") + statement;
-    arguments << QStringLiteral("--file=-");
+    arguments << QStringLiteral("--file=") + script.fileName();
     for (const QString& statement : steps.after)
         arguments << QStringLiteral("--command=") + statement;
     arguments << QStringLiteral("--command=COMMIT");
-    writer.setArguments(arguments);
-    writer.setStandardOutputFile(QProcess::nullDevice());
-
-    QEventLoop loop;
-    QObject::connect(&writer, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    writer.start();
-    reader.start();
-    if (!writer.waitForStarted() || !reader.waitForStarted()) {
-        reader.kill();
-        writer.kill();
-        reader.waitForFinished(5000);
-        writer.waitForFinished(5000);
-        return QStringLiteral("pg_restore or psql could not be started");
-    }
-    if (writer.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const QString written = finished(writer, QStringLiteral("psql"), timeoutMs);
-    if (reader.state() != QProcess::NotRunning && !reader.waitForFinished(written.isEmpty() ? 30000 : 0)) {
-        reader.kill();
-        reader.waitForFinished(5000);
-    }
-    const QString read = finished(reader, QStringLiteral("pg_restore"), timeoutMs);
-    return !read.isEmpty() ? read : written;
+    const int left = int(qMax<qint64>(1000, timeoutMs - clock.elapsed()));
+    return runTool(QStringLiteral("psql"), target.password, arguments, left, target.sessionName);
 }
 
 QString readPgDump(const QString& file, const std::function<void(const QByteArray& line)>& onLine, int timeoutMs) {
