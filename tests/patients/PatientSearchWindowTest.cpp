@@ -328,7 +328,7 @@ TEST_P(PatientSearch, ThePageInNameOrderComesFromTheIndexWithoutASort)
 
 // The connection to the server lost while a search runs: the program's one
 // road for it, the message and then the end, not a list left empty.
-TEST_P(PatientSearch, ALostConnectionDuringASearchEndsTheProgramWithItsMessage)
+TEST_P(PatientSearch, ALostConnectionDuringASearchEndsTheProgramWhenTheUserChoosesSo)
 {
     testenv::TestApplication application;
     if (GetParam() == "TOLVARIN_PG") {
@@ -343,7 +343,10 @@ TEST_P(PatientSearch, ALostConnectionDuringASearchEndsTheProgramWithItsMessage)
     } else {
         appSqlConnection()->close(); // the embedded database cannot be cut off
     }
-    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    testenv::expectModal([](QDialog& box) {
+        box.findChild<QPushButton*>(QStringLiteral("END"))->click();
+        return box.result();
+    });
     search(QString(), QString(), QStringLiteral("ΠΑΠ"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(application.quitRequested()) << "the program ends";
