@@ -143,7 +143,8 @@ void startupAfterSigterm(benchmark::State& state)
         {
             Child held(programChild(), "--child=held");
             const bool atLogin = held.figure() > 0;
-            kill(held.pid, SIGTERM);
+            if (held.pid > 0) // a pid of 0 would signal the whole process group
+                kill(held.pid, SIGTERM);
             if (!atLogin || !held.endedWell()) {
                 state.SkipWithError("the program did not end its own way on SIGTERM");
                 break;

@@ -247,13 +247,17 @@ bool DLGAJENDA::CHECKBEFOREWRITE(odbc::Connection& connection,
         return false;
     }
     if (taken.getInt64(0) > 0) {
-        MSGBOX(QStringLiteral("Προσοχή"),
-               GLT({QStringLiteral("Ο ασθενής έχει ήδη ραντεβού με τον ιατρό αυτή την ημέρα.") +
-                        CR + QStringLiteral("Το ραντεβού δεν αποθηκεύτηκε."),
-                    QStringLiteral(
-                        "The patient already has an appointment with the doctor on that day.") +
-                        CR + QStringLiteral("The appointment was not saved.")}),
-               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+        // Told after the base has rolled the booking back, so another
+        // workstation booking that slot is answered at once.
+        odbc::whenNoWorkHeld([] {
+            MSGBOX(QStringLiteral("Προσοχή"),
+                   GLT({QStringLiteral("Ο ασθενής έχει ήδη ραντεβού με τον ιατρό αυτή την ημέρα.") +
+                            CR + QStringLiteral("Το ραντεβού δεν αποθηκεύτηκε."),
+                        QStringLiteral(
+                            "The patient already has an appointment with the doctor on that day.") +
+                            CR + QStringLiteral("The appointment was not saved.")}),
+                   QStringLiteral("!"), QStringLiteral("O"), 1, true);
+        });
         return false;
     }
     return true;

@@ -41,6 +41,7 @@
 #include "platform/system/TerminationSignals.h"
 #include "printing/udp/SelectUdpDialog.h"
 #include "sql/RestoreFiles.h"
+#include "sql/SchemaScripts.h"
 #include "sql/SqlFirstRow.h"
 #include "sql/SqlActivityLog.h"
 #include "sql/SqlConnection.h"
@@ -231,7 +232,8 @@ void APP::PREPARECUSTOMDATA()
 
 void VERSIONINFO_TOLVARIN()
 {
-    AppSettings.programVersion = QStringLiteral("3.01.0115");
+    // The build moves with the schema level the program's scripts reach.
+    AppSettings.programVersion = SchemaScripts::programVersion();
     AppSettings.versionDate = parseAppDate(QStringLiteral("20-01-2016"));
 }
 

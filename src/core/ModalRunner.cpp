@@ -11,6 +11,7 @@
 
 #include "core/ApplicationControl.h"
 #include "core/FileDialogLook.h"
+#include "platform/odbc/OdbcConnection.h"
 
 namespace {
 
@@ -58,7 +59,37 @@ ModalAnswerer& answererSlot()
     static ModalAnswerer answerer;
     return answerer;
 }
+
+QString describeDialog(const QDialog& dialog)
+{
+    if (const auto* box = qobject_cast<const QMessageBox*>(&dialog))
+        return box->windowTitle() + QStringLiteral(": ") + box->text().left(200);
+    return dialog.windowTitle().isEmpty() ? QString::fromLatin1(dialog.metaObject()->className())
+                                          : dialog.windowTitle();
+}
+
+void defaultWaitViolation(const QString& dialog, const QStringList& held)
+{
+#ifdef QT_DEBUG
+    qFatal("A dialog waits for the user while the server holds this program's work: %s [%s]",
+           qPrintable(dialog), qPrintable(held.join(QStringLiteral("; "))));
+#else
+    qWarning("A dialog waits for the user while the server holds this program's work: %s [%s]",
+             qPrintable(dialog), qPrintable(held.join(QStringLiteral("; "))));
+#endif
+}
+
+ModalWaitViolation& violationSlot()
+{
+    static ModalWaitViolation handler = defaultWaitViolation;
+    return handler;
+}
 } // namespace
+
+void setModalWaitViolationHandler(ModalWaitViolation handler)
+{
+    violationSlot() = handler ? std::move(handler) : ModalWaitViolation(defaultWaitViolation);
+}
 
 int runModal(QDialog& dialog)
 {
@@ -67,6 +98,8 @@ int runModal(QDialog& dialog)
         dialog.setResult(QDialog::Rejected);
         return QDialog::Rejected;
     }
+    if (const QStringList held = odbc::connectionsHoldingWork(); !held.isEmpty())
+        violationSlot()(describeDialog(dialog), held);
     fitTitle(dialog);
     if (auto* files = qobject_cast<QFileDialog*>(&dialog))
         fitFileDialog(*files);

@@ -5,6 +5,7 @@
 // so no test ever blocks in a modal loop.
 #pragma once
 
+#include <QStringList>
 #include <functional>
 
 class QDialog;
@@ -13,7 +14,17 @@ using ModalAnswerer = std::function<int(QDialog& dialog)>;
 
 // Runs the dialog modally and returns its result code (QDialog::result()).
 // The dialog is first made as wide as its title needs, so no title is cut.
+// No dialog may wait for the user while a connection of the program holds
+// work on its server (a transaction, the locks of its statements): every
+// other workstation touching those rows would wait with it. Such a wait is
+// reported to the wait-violation handler before the dialog shows.
 int runModal(QDialog& dialog);
+
+// Called with the dialog's description and what the connections hold when a
+// dialog would wait for the user while they hold it. By default a debug build
+// stops there (the place is a fault to mend) and a release build logs it.
+using ModalWaitViolation = std::function<void(const QString& dialog, const QStringList& held)>;
+void setModalWaitViolationHandler(ModalWaitViolation handler);
 
 // Installs (or, with an empty function, removes) the answerer.
 void setModalAnswerer(ModalAnswerer answerer);

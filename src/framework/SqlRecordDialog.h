@@ -68,8 +68,9 @@ public:
     // The columns OK writes (insert: every column of the new row); by default
     // the bound controls the user changed.
     virtual QHash<QString, QVariant> VALUESTOWRITE();
-    // Runs inside the transaction that writes, before the write; false (after
-    // its own message) keeps the dialog open with the entries.
+    // Runs inside the transaction that writes, before the write; false keeps
+    // the dialog open with the entries. Its message waits for the rollback
+    // (odbc::whenNoWorkHeld): nothing asks the user while the locks stand.
     virtual bool CHECKBEFOREWRITE(odbc::Connection& connection, const QHash<QString, QVariant>& values);
     // The row as read at opening (empty for a new record inserted on OK).
     const RecordRow& row() const { return m_row; }

@@ -100,6 +100,8 @@ bool CodeTableAccess::readRows(QList<CodeTableRow>* rows) const {
     const QString sql =
         QStringLiteral("SELECT %1, %2%3 FROM %4 ORDER BY %1")
             .arg(m_code, m_name, eng ? QStringLiteral(", ") + m_engName : QString(), m_table);
+    // The read ends before anything asks the user (a destination, a name).
+    const odbc::ReadScope read(*appSqlConnection());
     odbc::Statement query(*appSqlConnection());
     if (!query.execute(sql))
         return reportSqlFailure(query.lastError(), sql, true);
@@ -118,6 +120,7 @@ qint64 CodeTableAccess::rowCount() const {
         return rows.size();
     }
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + m_table;
+    const odbc::ReadScope read(*appSqlConnection());
     odbc::Statement query(*appSqlConnection());
     if (!query.execute(sql) || !query.next()) {
         reportSqlFailure(query.lastError(), sql, true);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -58,6 +60,20 @@ double VELTOSQLBACKUPLIST::FORMATSIZE(qint64 bytes)
     return qRound(double(bytes) / 1024.0 / 1024.0 * 100.0) / 100.0;
 }
 
+QString VELTOSQLBACKUPLIST::shownFile(const QString& recorded)
+{
+    const QString file = QDir::cleanPath(recorded);
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const auto under = [&](const QString& folder) {
+        return file.startsWith(folder + QLatin1Char('/'));
+    };
+    // The homes of this computer's accounts lie beside this one's.
+    const QString homes = QFileInfo(home).path();
+    const bool anothersHome = !under(home) && ((homes != QLatin1String("/") && under(homes)) ||
+                                               under(QStringLiteral("/root")) || under(QStringLiteral("/home")));
+    return anothersHome ? QString::fromUtf8("…/") + QFileInfo(file).fileName() : recorded;
+}
+
 void VELTOSQLBACKUPLIST::LOADDATA()
 {
     m_list->clear();
@@ -74,7 +90,7 @@ void VELTOSQLBACKUPLIST::LOADDATA()
         row->setText(1, backup.finish.time().toString(QStringLiteral("HH:mm")));
         row->setText(2, backup.userName);
         row->setText(3, backup.backupName);
-        row->setText(4, backup.file);
+        row->setText(4, shownFile(backup.file));
         row->setText(5, QString::number(FORMATSIZE(backup.sizeBytes), 'f', 2));
         row->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -18,6 +18,10 @@ public:
     void VELTOTRANSLATE();
     // Megabytes of a size in bytes, to two decimals.
     static double FORMATSIZE(qint64 bytes);
+    // The backup's file as this workstation shows it: a file in another
+    // account's home folder (another workstation's) by its name alone, so
+    // no workstation reads another's folders off the shared history.
+    static QString shownFile(const QString& recorded);
 
     QTreeWidget* list() const { return m_list; }
 

@@ -15,6 +15,13 @@
 namespace {
 
 const QString kMigrationCaution = QStringLiteral("Προσοχή!");
+
+// A failure met while the copy's transaction holds the new rows is told once
+// it has been rolled back: no other workstation waits on it meanwhile.
+void warnAfterRollback(const QString& text)
+{
+    odbc::whenNoWorkHeld([text] { VELTOWARNINGBOX(text, kMigrationCaution); });
+}
 const QString kMigrationLineEnd = QStringLiteral("\r\n");
 
 } // namespace
@@ -186,7 +193,7 @@ bool DbfMigration::openTable(DbfTable& dbf, const DbfMigrationEntry& entry) {
     if (dbf.open(entry.dbfFile.trimmed(), DbfTable::OpenMode::Shared, /*readOnly=*/true))
         return true;
     m_lastError = entry.dbfFile.trimmed() + QStringLiteral(": ") + GLT(dbf.error().texts());
-    VELTOWARNINGBOX(m_lastError, kMigrationCaution);
+    warnAfterRollback(m_lastError);
     return false;
 }
 
@@ -269,7 +276,7 @@ bool DbfMigration::copyEntry(const DbfMigrationEntry& entry) {
     odbc::Statement statement(m_connection);
     if (!statement.prepare(insert)) {
         m_lastError = statement.lastError().message();
-        VELTOWARNINGBOX(insert + CR + CR + m_lastError, kMigrationCaution);
+        warnAfterRollback(insert + CR + CR + m_lastError);
         return false;
     }
     for (dbf.goTop(); !dbf.eof(); dbf.skip()) {
@@ -295,7 +302,7 @@ bool DbfMigration::copyEntry(const DbfMigrationEntry& entry) {
         }
         if (!statement.execute()) {
             m_lastError = statement.lastError().message();
-            VELTOWARNINGBOX(insert + CR + CR + m_lastError, kMigrationCaution);
+            warnAfterRollback(insert + CR + CR + m_lastError);
             return false;
         }
         statement.closeCursor();
@@ -315,7 +322,7 @@ bool DbfMigration::copyEntry(const DbfMigrationEntry& entry) {
             odbc::Statement next(m_connection);
             if (!next.execute(catchUp)) {
                 m_lastError = next.lastError().message();
-                VELTOWARNINGBOX(catchUp + CR + CR + m_lastError, kMigrationCaution);
+                warnAfterRollback(catchUp + CR + CR + m_lastError);
                 return false;
             }
             next.closeCursor();

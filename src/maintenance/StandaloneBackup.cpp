@@ -1,5 +1,7 @@
 #include "maintenance/StandaloneBackup.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -162,9 +164,94 @@ QString patientsText(qint64 count)
     return count < 0 ? QString::fromUtf8("—") : QString::number(count);
 }
 
+// The rows the restore takes away, table by table.
+QString lostRowsText(const QMap<QString, qint64>& lost)
+{
+    if (lost.isEmpty())
+        return QString::fromUtf8("Καμία εγγραφή δεν γράφτηκε μετά το backup.");
+    QStringList tables;
+    for (auto table = lost.cbegin(); table != lost.cend(); ++table) {
+        QString name = table.key();
+        if (!name.isEmpty())
+            name[0] = name.at(0).toUpper();
+        tables << name + QStringLiteral(": ") + QString::number(table.value());
+    }
+    return QString::fromUtf8("Θα χαθούν οι εγγραφές που γράφτηκαν μετά το backup: ") +
+           tables.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+// The other workstations on the database, one line each (a program keeps
+// two sessions: they show as one workstation).
+QString sessionLines(const QList<DatabaseSession>& sessions)
+{
+    struct Workstation {
+        QString name;
+        QString address;
+        QDateTime since;
+        bool inTransaction = false;
+    };
+    QList<Workstation> workstations;
+    for (const DatabaseSession& session : sessions) {
+        const QString name =
+            session.workstation.isEmpty() ? QString::fromUtf8("(χωρίς όνομα σταθμού)") : session.workstation;
+        auto same = std::find_if(workstations.begin(), workstations.end(), [&](const Workstation& w) {
+            return w.name == name && w.address == session.address;
+        });
+        if (same == workstations.end()) {
+            workstations.append({name, session.address, session.since, session.inTransaction});
+            continue;
+        }
+        if (session.since.isValid() && (!same->since.isValid() || session.since < same->since))
+            same->since = session.since;
+        same->inTransaction = same->inTransaction || session.inTransaction;
+    }
+    QString lines;
+    for (const Workstation& workstation : workstations) {
+        lines += CR + QString::fromUtf8("• ") + workstation.name;
+        QStringList details;
+        if (!workstation.address.isEmpty())
+            details << workstation.address;
+        if (workstation.since.isValid())
+            details << QString::fromUtf8("από ") + inPracticeTime(workstation.since).toString(QStringLiteral("HH:mm"));
+        if (workstation.inTransaction)
+            details << QString::fromUtf8("σε ανοιχτή συναλλαγή");
+        if (!details.isEmpty())
+            lines += QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return lines;
+}
+
+// A restore waits until no other workstation is connected: the user is told
+// which are and may look again (Retry) or give up (Cancel).
+bool othersMayLeave(const QList<DatabaseSession>& others)
+{
+    return MSGBOX(kToolAttention,
+                  QString::fromUtf8("Η επαναφορά δεν μπορεί να ξεκινήσει όσο άλλοι σταθμοί είναι συνδεδεμένοι με "
+                                    "τη βάση δεδομένων:") +
+                      sessionLines(others) + CR + CR +
+                      QString::fromUtf8("Τερματίστε το πρόγραμμα σε αυτούς τους σταθμούς και πατήστε "
+                                        "«Επανάληψη»· «Άκυρο» αφήνει τη βάση όπως είναι."),
+                  QStringLiteral("!"), QStringLiteral("RC"), 2, true)
+               .toInt() == IDRETRY;
+}
+
+// True once no other session is on the database (checked again and again
+// while the user retries); false when the user gave up.
+bool aloneOnTheDatabase(const SqlMaintenance& maintenance, odbc::Connection& connection,
+                        const QList<odbc::Connection*>& own)
+{
+    for (;;) {
+        const QList<DatabaseSession> others = maintenance.otherSessions(connection, own);
+        if (others.isEmpty())
+            return true;
+        if (!othersMayLeave(others))
+            return false;
+    }
+}
+
 // The summary the user confirms before anything is replaced (default No).
 bool confirmRestore(const QString& file, const QDateTime& taken, const BackupFacts& facts, qint64 patientsNow,
-                    int programLevel)
+                    int programLevel, const QMap<QString, qint64>& lost)
 {
     return MSGBOX(kToolAttention,
                   QString::fromUtf8("Η βάση δεδομένων θα αντικατασταθεί από το backup:") + CR + file + CR + CR +
@@ -175,6 +262,7 @@ bool confirmRestore(const QString& file, const QDateTime& taken, const BackupFac
                                .arg(programLevel) +
                       CR + QString::fromUtf8("Ασθενείς τώρα: ") + patientsText(patientsNow) + CR +
                       QString::fromUtf8("Ασθενείς στο backup: ") + patientsText(facts.patients) + CR + CR +
+                      lostRowsText(lost) + CR + CR +
                       QString::fromUtf8("Η σημερινή βάση θα φυλαχτεί ως αντίγραφο με την ημερομηνία της. "
                                         "Θα προχωρήσετε;"),
                   QStringLiteral("?"), QStringLiteral("YN"), 2, true)
@@ -217,7 +305,7 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         return false;
     }
     const SqlMaintenance& maintenance = SqlMaintenance::forConnection(*connection);
-    const RestoreTarget target = restoreTargetOf(*connection, AppSettings.sqlLoginPassword);
+    RestoreTarget target = restoreTargetOf(*connection, AppSettings.sqlLoginPassword);
     const int programLevel = VELTOSQLAUTOUPDATE(*connection).programLevel();
     connection->finishImplicit(true);
 
@@ -246,11 +334,33 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         restoreFailed(reason);
         return false;
     }
-    if (!confirmRestore(file, taken, facts, patientCount(*connection), programLevel))
+    // Another workstation's work would vanish under it: none may be connected.
+    const QList<odbc::Connection*> own{connection, appAdoConnection()};
+    if (!aloneOnTheDatabase(maintenance, *connection, own))
+        return false;
+    // The backup history outlives the restore (keepBackupHistory): none of it is lost.
+    QMap<QString, qint64> lost = rowsNewerThanBackup(*connection, target, facts);
+    lost.remove(QStringLiteral("backupset"));
+    if (!confirmRestore(file, taken, facts, patientCount(*connection), programLevel, lost))
         return false;
 
     const QList<BackupRecord> history = backupHistory(*connection);
     connection->finishImplicit(true);
+    if (odbc::Connection* second = appAdoConnection())
+        second->finishImplicit(true);
+    // No workstation comes in while the restore runs.
+    for (QList<DatabaseSession> others;;) {
+        if (maintenance.holdOffNewSessions(*connection, own, &others, &reason))
+            break;
+        if (others.isEmpty()) {
+            restoreFailed(reason);
+            return false;
+        }
+        if (!othersMayLeave(others))
+            return false;
+    }
+    target.ownSessions = sessionIdsOf(own);
+    stepwatch::reached("restore-sessions-held");
     QString kept;
     {
         WaitCursorHere wait;
@@ -273,6 +383,10 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
             runResponsive([&] { ok = maintenance.restore(target, staged, facts, kSchemaBackupTimeoutMs, &kept, &reason); });
         }
     }
+    // Whatever the restore's end, the workstations may come in again.
+    QString stillShut;
+    if (QString why; appSqlConnection() && !maintenance.letSessionsIn(*appSqlConnection(), &why))
+        stillShut = CR + CR + QString::fromUtf8("Οι άλλοι σταθμοί δεν μπορούν ακόμη να συνδεθούν: ") + why;
     // A backup of an older level is brought up to the program's at once.
     if (ok && appSqlConnection() && facts.level < programLevel) {
         const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
@@ -284,12 +398,13 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
     if (ok && appSqlConnection())
         keepBackupHistory(*appSqlConnection(), history);
     if (!ok) {
-        restoreFailed(reason + (kept.isEmpty() ? QString() : CR + CR + QString::fromUtf8("Αντίγραφο της βάσης πριν την επαναφορά: ") + kept));
+        restoreFailed(reason + (kept.isEmpty() ? QString() : CR + CR + QString::fromUtf8("Αντίγραφο της βάσης πριν την επαναφορά: ") + kept) +
+                      stillShut);
         return false;
     }
     MSGBOX(QString::fromUtf8("Πληροφορία"),
            QString::fromUtf8("Η βάση δεδομένων επανήλθε από το backup ") + file + CR + CR +
-               QString::fromUtf8("Η βάση όπως ήταν πριν φυλάχτηκε ως ") + kept,
+               QString::fromUtf8("Η βάση όπως ήταν πριν φυλάχτηκε ως ") + kept + stillShut,
            QStringLiteral("i"), QStringLiteral("O"), 1);
     return true;
 }

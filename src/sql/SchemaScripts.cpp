@@ -78,4 +78,16 @@ int latestLevel(const QString& dialectFolder) {
     return numbered.isEmpty() ? 0 : numbered.last().first;
 }
 
+int buildOfLevel(int level) {
+    return 101 + level;
+}
+
+QString versionOfLevel(int level) {
+    return QStringLiteral("3.01.%1").arg(buildOfLevel(level), 4, 10, QLatin1Char('0'));
+}
+
+QString programVersion() {
+    return versionOfLevel(latestLevel(QStringLiteral("sqlite")));
+}
+
 } // namespace SchemaScripts

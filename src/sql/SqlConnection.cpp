@@ -1,9 +1,37 @@
 #include "sql/SqlConnection.h"
 
+#include <QSysInfo>
+#include <pwd.h>
+#include <unistd.h>
+
 #include "platform/odbc/OdbcStatement.h"
 
 namespace {
 std::unique_ptr<odbc::Connection> g_connection;
+
+void nameSession(odbc::Connection& connection)
+{
+    const QString query = SqlDialect::forConnection(connection).sessionNameQuery();
+    if (!query.isEmpty())
+        odbc::firstValue(connection, query, {workstationSessionName()});
+}
+
+[[maybe_unused]] const bool g_sessionsNamed = [] {
+    odbc::setConnectionOpenedHook(nameSession);
+    return true;
+}();
+} // namespace
+
+QString workstationSessionName()
+{
+    const passwd* account = ::getpwuid(::getuid());
+    const QString user = account ? QString::fromLocal8Bit(account->pw_name) : QString();
+    // The server keeps 63 bytes of it.
+    QString name = QStringLiteral("Tolvarin ") + QSysInfo::machineHostName() +
+                   (user.isEmpty() ? QString() : QStringLiteral(" (") + user + QLatin1Char(')'));
+    while (name.toUtf8().size() > 63)
+        name.chop(1);
+    return name;
 }
 
 odbc::Connection* appSqlConnection()

@@ -15,6 +15,10 @@ void setAppSqlConnection(std::unique_ptr<odbc::Connection> connection);
 void dropAppSqlConnection();
 // The dialect of the application connection (SQLite's when none is open).
 const SqlDialect& appSqlDialect();
+// The name every session of this workstation carries on the server, for the
+// other workstations to see (a restore lists them): the program, the
+// computer and the account. Every connection the program opens is named so.
+QString workstationSessionName();
 // Gives back the memory SQLite keeps for the pages the application connection
 // has read (its page cache); later statements read them again from the file,
 // which the system's cache still holds. Nothing on other servers.

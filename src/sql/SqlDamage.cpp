@@ -212,7 +212,9 @@ void startStorageCheck(odbc::Connection& connection, const odbc::Attributes& att
     check.worker = std::thread([dataSource = connection.dataSourceName(), attributes, run = g_run] {
         stepwatch::reached("storage check");
         odbc::Connection own;
-        QString finding = own.open(dataSource, attributes) ? storageFinding(own) : findingOf(own.lastError());
+        const bool opened = own.open(dataSource, attributes);
+        own.markAsWorkingOnItsOwn();
+        QString finding = opened ? storageFinding(own) : findingOf(own.lastError());
         own.close();
         BackgroundCheck& ended = backgroundCheck();
         {

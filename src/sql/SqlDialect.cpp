@@ -146,6 +146,9 @@ public:
     }
 
     QString serverVersionQuery() const override { return QStringLiteral("SELECT sqlite_version()"); }
+    QString sessionNameQuery() const override { return {}; }
+    QStringList missingRights(odbc::Connection&) const override { return {}; }
+    bool isPermissionDenied(const QString&) const override { return false; }
 
     QString tableExistsQuery() const override
     {
@@ -156,6 +159,7 @@ public:
     QList<SqlColumnInfo> tableColumns(odbc::Connection& connection, const QString& table) const override
     {
         QList<SqlColumnInfo> columns;
+        const odbc::ReadScope read(connection);
         odbc::Statement statement(connection);
         if (!statement.execute(QStringLiteral("SELECT p.name, p.type FROM sqlite_master AS m "
                                               "JOIN pragma_table_info(m.name) AS p "
@@ -361,15 +365,69 @@ public:
         return QStringLiteral("SELECT current_setting('server_version')");
     }
 
+    // The schema the session works in: current_schema() skips a schema the
+    // role may not use, so the first of the search path that exists is
+    // taken then ("$user" being the role's own).
+    static QString sessionSchema()
+    {
+        return QStringLiteral(
+            "COALESCE(current_schema(), (SELECT n.nspname FROM unnest(string_to_array(current_setting("
+            "'search_path'), ',')) WITH ORDINALITY AS p(name, i) JOIN pg_catalog.pg_namespace AS n ON n.nspname = "
+            "CASE btrim(p.name) WHEN '\"$user\"' THEN current_user::text ELSE btrim(btrim(p.name), '\"') END "
+            "ORDER BY p.i LIMIT 1), 'public')");
+    }
+
+    // The catalogue itself: information_schema lists only the tables the role
+    // has rights on, and a table it may not read still exists.
     QString tableExistsQuery() const override
     {
-        return QStringLiteral("SELECT table_name FROM information_schema.tables "
-                              "WHERE table_schema = current_schema() AND table_name = lower(?)");
+        return QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class AS c JOIN pg_catalog.pg_namespace AS n "
+                              "ON n.oid = c.relnamespace WHERE n.nspname = ") +
+               sessionSchema() + QStringLiteral(" AND c.relkind IN ('r', 'p') AND c.relname = lower(?)");
     }
+
+    QString sessionNameQuery() const override
+    {
+        return QStringLiteral("SELECT set_config('application_name', ?, false)");
+    }
+
+    QStringList missingRights(odbc::Connection& connection) const override
+    {
+        const QString query = QStringLiteral("WITH s AS (SELECT ") + sessionSchema() + QStringLiteral(
+            " AS name), "
+            "objects AS ("
+            " SELECT 0 AS kind, s.name, ARRAY(SELECT p FROM unnest(ARRAY['USAGE', 'CREATE']) AS p "
+            "  WHERE NOT has_schema_privilege(s.name, p)) AS lacking FROM s "
+            " UNION ALL SELECT 1, c.relname, ARRAY(SELECT p FROM unnest(ARRAY['SELECT', 'INSERT', 'UPDATE', "
+            "  'DELETE']) AS p WHERE NOT has_table_privilege(c.oid, p)) "
+            "  FROM pg_catalog.pg_class AS c JOIN pg_catalog.pg_namespace AS n ON n.oid = c.relnamespace, s "
+            "  WHERE n.nspname = s.name AND c.relkind IN ('r', 'p') "
+            " UNION ALL SELECT 2, c.relname, ARRAY(SELECT p FROM unnest(ARRAY['USAGE', 'SELECT', 'UPDATE']) AS p "
+            "  WHERE NOT has_sequence_privilege(c.oid, p)) "
+            "  FROM pg_catalog.pg_class AS c JOIN pg_catalog.pg_namespace AS n ON n.oid = c.relnamespace, s "
+            "  WHERE n.nspname = s.name AND c.relkind = 'S') "
+            "SELECT kind, array_to_string(lacking, ', '), string_agg(name, ', ' ORDER BY name) FROM objects "
+            "WHERE cardinality(lacking) > 0 GROUP BY kind, lacking ORDER BY kind, 2");
+        QStringList lines;
+        odbc::Statement statement(connection);
+        if (statement.execute(query)) {
+            static const char* const kinds[] = {"SCHEMA", "TABLE", "SEQUENCE"};
+            while (statement.next())
+                lines << statement.getString(1) + QStringLiteral(" ON ") +
+                             QString::fromLatin1(kinds[qBound(qint64(0), statement.getInt64(0), qint64(2))]) +
+                             QLatin1Char(' ') + statement.getString(2);
+        }
+        statement.closeCursor();
+        connection.finishImplicit(true);
+        return lines;
+    }
+
+    bool isPermissionDenied(const QString& state) const override { return state == QLatin1String("42501"); }
 
     QList<SqlColumnInfo> tableColumns(odbc::Connection& connection, const QString& table) const override
     {
         QList<SqlColumnInfo> columns;
+        const odbc::ReadScope read(connection);
         odbc::Statement statement(connection);
         if (!statement.execute(
                 QStringLiteral("SELECT column_name, upper(data_type), "

@@ -100,6 +100,18 @@ public:
     // advisory transaction lock); empty where writers are serialised anyway.
     virtual QString serializeStatement() const = 0;
 
+    // A query of one parameter that names this session on the server for the
+    // other workstations to see (PostgreSQL: application_name); empty where
+    // the server has no sessions (SQLite).
+    virtual QString sessionNameQuery() const = 0;
+    // The rights the connection's role lacks on the schema it works in, one
+    // line each in the form a GRANT takes them ("SELECT, UPDATE ON TABLE
+    // asthen, ajenda"); empty when it has them all or the server has no
+    // rights (SQLite).
+    virtual QStringList missingRights(odbc::Connection& connection) const = 0;
+    // A failure that says the role may not do what the statement asked.
+    virtual bool isPermissionDenied(const QString& state) const = 0;
+
     // The server's version text (sqlite_version() / server_version).
     virtual QString serverVersionQuery() const = 0;
     // One parameter, the table name; gives one row when the table exists.

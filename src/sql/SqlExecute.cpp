@@ -8,6 +8,7 @@
 #include "core/MessageBox.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDamage.h"
+#include "sql/SqlReconnect.h"
 
 namespace {
 
@@ -72,12 +73,25 @@ bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool s
 {
     const QString title = cautionTitle();
     if (sqlConnectionLost(error)) {
+        // The failed work is undone by the server; the user may wait for it
+        // and go on with what the windows hold, or end the program.
+        switch (offerReconnect()) {
+        case ReconnectAnswer::Reconnected:
+        case ReconnectAnswer::AlreadyAsked:
+            return false;
+        case ReconnectAnswer::EndProgram:
+            break;
+        }
         if (AppShellWindow && AppShellWindow->metaObject()->indexOfMethod("CLOSEMESSAGETIMER()") >= 0)
             QMetaObject::invokeMethod(AppShellWindow, "CLOSEMESSAGETIMER");
-        MSGBOX(title, VELTOSQLGETCONNLOSTTEXTMESSAGE(), QStringLiteral("*"), QStringLiteral("O"), 1, true);
         sqlQuitProgram();
         return false;
     }
+    // The rest of a transaction the lost connection cut off was refused: the
+    // user has been told at the reconnect.
+    if (error.state() == QLatin1String("25P02") && appSqlConnection() &&
+        error.message() == appSqlConnection()->cutOffMessage())
+        return false;
     if (appSqlDialect().isDamage(error.state(), error.nativeError())) {
         reportDatabaseDamage(error.state() + QStringLiteral(": ") + error.message());
         sqlQuitProgram();
@@ -100,7 +114,8 @@ bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool s
         text += CR + QStringLiteral("SQLState : ") + error.state() + QStringLiteral("   NativeError : ") +
                 QString::number(error.nativeError());
     text += CR + CR + statement;
-    MSGBOX(title, text, QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    // Told once the failed work is rolled back: never while its locks stand.
+    odbc::whenNoWorkHeld([title, text] { MSGBOX(title, text, QStringLiteral("*"), QStringLiteral("O"), 1, true); });
     return false;
 }
 

@@ -8,6 +8,11 @@
 #include "sql/SqlLiterals.h"
 #include "sql/SqlQueries.h"
 
+namespace {
+// The session this workstation's lock rows name, kept for a reconnect.
+QString g_ownLockSession;
+} // namespace
+
 VELTOSQLLOCKING::VELTOSQLLOCKING(const QString& table, qint64 userId, const QString& userTable)
 {
     INIT(table, userId, userTable);
@@ -81,7 +86,7 @@ bool VELTOSQLLOCKING::CREATEROWLOCK(qint64 row)
                         QStringLiteral(", ") + CSESSIONCOLUMNNAME + QStringLiteral(" ) VALUES ( ") +
                         ASSQLSTRING(CCLIENTTABLENAME) + QStringLiteral(", ") + ASSQLSTRING(row) +
                         QStringLiteral(", ") + ASSQLSTRING(NUSERID) + QStringLiteral(", ") +
-                        ASSQLSTRING(dialect.lockSession(*connection)) + QStringLiteral(" )"));
+                        ASSQLSTRING(g_ownLockSession = dialect.lockSession(*connection)) + QStringLiteral(" )"));
     // Another workstation that locked the row a moment earlier wins (unique key of the lock table).
     bool taken = false;
     if (insert.executeAllowingUniqueViolation(&taken))
@@ -109,6 +114,36 @@ bool VELTOSQLLOCKING::showHolder(qint64 row) const
     VELTOWARNINGBOX(QStringLiteral("Η Εγγραφή Χρησιμοποιήται Από τον Χρήστη\r(") + QString::number(holder) +
                     QStringLiteral(")  ") + userName(holder).trimmed());
     return false;
+}
+
+void VELTOSQLLOCKING::takeBackAfterReconnect()
+{
+    odbc::Connection* connection = appSqlConnection();
+    if (!connection || g_ownLockSession.isEmpty())
+        return;
+    const SqlDialect& dialect = SqlDialect::forConnection(*connection);
+    const QString now = dialect.lockSession(*connection);
+    if (now == g_ownLockSession)
+        return;
+    QList<QPair<QString, qint64>> held;
+    odbc::Statement rows(*connection);
+    if (rows.execute(QStringLiteral("SELECT OL_TableName, OL_RowId FROM VELTOLOCKS WHERE OL_Session = ?"),
+                     {g_ownLockSession}))
+        while (rows.next())
+            held << qMakePair(rows.getString(0), rows.getInt64(1));
+    rows.closeCursor();
+    connection->finishImplicit(true);
+    for (const auto& [table, row] : held) {
+        if (!dialect.holdRowLock(*connection, table, row))
+            continue; // another session holds it already
+        odbc::Statement move(*connection);
+        const bool moved = move.execute(QStringLiteral("UPDATE VELTOLOCKS SET OL_Session = ? WHERE OL_TableName = ? "
+                                                       "AND OL_RowId = ? AND OL_Session = ?"),
+                                        {now, table, row, g_ownLockSession});
+        move.closeCursor();
+        connection->finishImplicit(moved);
+    }
+    g_ownLockSession = now;
 }
 
 bool VELTOSQLLOCKING::LOCKROW(qint64 row)

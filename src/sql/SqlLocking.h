@@ -29,6 +29,12 @@ public:
     QString CSESSIONCOLUMNNAME = QStringLiteral("OL_Session");
     QString CCLIENTTABLENAME;
 
+    // After the application connection was made again (a new session on the
+    // server): the lock rows of the session that was lost pass to the new
+    // one, which holds them again, so no other workstation takes a record
+    // this one still has open.
+    static void takeBackAfterReconnect();
+
 private:
     QString rowCondition(qint64 row) const;
     QString userName(qint64 userId) const;

@@ -25,10 +25,15 @@
 #include "sql/RestoreFiles.h"
 #include "sql/SchemaScripts.h"
 #include "sql/SchemaShape.h"
+#include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
 #include "sql/StagingFolder.h"
 
 namespace {
+
+// How a restore's own session is named on the server: a start-up that finds
+// a restore's marker and no such session knows the restore was cut off.
+constexpr const char* kRestoreSessionPrefix = "Tolvarin-restore:";
 
 QString failureText(const odbc::Error& error)
 {
@@ -186,6 +191,12 @@ public:
                 shape[columns.getString(0)].insert(columns.getString(1));
         columns.closeCursor();
         facts->tables = shape.keys();
+        for (auto key = target.keys.cbegin(); key != target.keys.cend(); ++key)
+            if (shape.value(key.key()).contains(key.value()))
+                facts->highestKeys.insert(key.key(), odbc::firstValue(probe, QStringLiteral("SELECT MAX(%1) FROM %2")
+                                                                                 .arg(quotedIdentifier(key.value()),
+                                                                                      quotedIdentifier(key.key())))
+                                                         .toLongLong());
         if (shape.contains(QStringLiteral("version")))
             facts->level = int(odbc::firstValue(probe, QStringLiteral("SELECT MAX(Build) FROM Version")).toLongLong());
         if (shape.contains(QStringLiteral("asthen")))
@@ -207,6 +218,8 @@ public:
             QFileInfo::exists(database + QStringLiteral("-journal")))
             return refuseWith(reason, restoreText("Η βάση δεδομένων είναι ακόμη ανοιχτή από άλλο πρόγραμμα.",
                                            "The database is still open in another program."));
+        if (!keepNumbersHandedOut(target, file, reason))
+            return false;
         const QString kept = datedCopyName(database);
         // Noted first, so a start after an interruption tells whether the
         // swap happened and which copy is this restore's.
@@ -233,7 +246,47 @@ public:
         return true;
     }
 
+    QList<DatabaseSession> otherSessions(odbc::Connection&, const QList<odbc::Connection*>&) const override
+    {
+        return {};
+    }
+    bool holdOffNewSessions(odbc::Connection&, const QList<odbc::Connection*>&, QList<DatabaseSession>*,
+                            QString*) const override
+    {
+        return true;
+    }
+    bool letSessionsIn(odbc::Connection&, QString*) const override { return true; }
+    QString restoreRunningElsewhere(odbc::Connection&) const override { return {}; }
+
 private:
+    // The backup's AUTOINCREMENT numbers go up to those handed out before, so
+    // no number given after the backup is given again.
+    static bool keepNumbersHandedOut(const RestoreTarget& target, const QString& file, QString* reason)
+    {
+        if (target.handedOut.isEmpty())
+            return true;
+        odbc::Connection staged;
+        if (!staged.open(target.dataSource, {{QStringLiteral("Database"), file}}))
+            return refuseWith(reason, failureText(staged.lastError()));
+        if (odbc::firstValue(staged, QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'"))
+                .isNull())
+            return true;
+        QStringList statements;
+        for (auto number = target.handedOut.cbegin(); number != target.handedOut.cend(); ++number) {
+            const QString name = number.key();
+            statements << QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT '%1', 0 WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM sqlite_sequence WHERE name = '%1')")
+                              .arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''")))
+                       << QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, %1) WHERE name = '%2'")
+                              .arg(number.value())
+                              .arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''")));
+        }
+        QString error;
+        const bool ok = runEach(staged, statements, &error);
+        staged.close();
+        return ok || refuseWith(reason, error);
+    }
+
     static QString databaseFile(const RestoreTarget& target)
     {
         return target.file.isEmpty() ? OdbcInstaller::attribute(target.dataSource, QStringLiteral("Database"))
@@ -251,6 +304,7 @@ PgDumpTarget pgTarget(const RestoreTarget& target)
         target.user.isEmpty() ? OdbcInstaller::attribute(target.dataSource, QStringLiteral("Username")) : target.user;
     pg.schema = target.schema;
     pg.password = target.password;
+    pg.sessionName = target.sessionName;
     return pg;
 }
 
@@ -260,6 +314,8 @@ struct DumpReader {
     QSet<QString> schemas;
     int level = 0;
     qint64 patients = 0;
+    QMap<QString, QString> keys;         // table -> its integer key column, to follow
+    QMap<QString, qint64> highestKeys;   // table -> the highest key it holds
 
     void take(const QByteArray& bytes)
     {
@@ -283,6 +339,12 @@ struct DumpReader {
                 ++patients;
             else if (m_copy == QLatin1String("version") && m_buildColumn >= 0)
                 level = qMax(level, line.split(QLatin1Char('\t')).value(m_buildColumn).toInt());
+            if (m_keyColumn >= 0) {
+                bool number = false;
+                const qint64 key = line.section(QLatin1Char('\t'), m_keyColumn, m_keyColumn).toLongLong(&number);
+                if (number)
+                    highestKeys[m_copy] = qMax(highestKeys.value(m_copy), key);
+            }
             return;
         }
         static const QRegularExpression create(QStringLiteral("^CREATE TABLE (\\S+)\\.(\\S+) \\($"));
@@ -294,10 +356,17 @@ struct DumpReader {
         } else if (const auto c = copy.match(line); c.hasMatch()) {
             m_copy = unquoted(c.captured(2)).toLower();
             m_buildColumn = -1;
+            m_keyColumn = -1;
             const QStringList names = c.captured(3).split(QStringLiteral(", "));
-            for (int i = 0; i < names.size(); ++i)
-                if (unquoted(names.at(i)).toLower() == QLatin1String("build"))
+            for (int i = 0; i < names.size(); ++i) {
+                const QString name = unquoted(names.at(i)).toLower();
+                if (name == QLatin1String("build"))
                     m_buildColumn = i;
+                if (keys.contains(m_copy) && name == keys.value(m_copy)) {
+                    m_keyColumn = i;
+                    highestKeys.insert(m_copy, 0);
+                }
+            }
         }
     }
 
@@ -312,6 +381,7 @@ private:
     QString m_table;
     QString m_copy;
     int m_buildColumn = -1;
+    int m_keyColumn = -1;
 };
 
 class PostgresMaintenance final : public SqlMaintenance {
@@ -382,6 +452,7 @@ public:
         if (QFileInfo(file).size() == 0)
             return refuseWith(reason, restoreText("Το αρχείο είναι κενό.", "The file is empty."));
         DumpReader reader;
+        reader.keys = target.keys;
         const QString error = readPgDump(file, [&](const QByteArray& line) { reader.take(line); }, timeoutMs);
         if (!error.isEmpty()) {
             // A dump of the server's own format that does not read through is damaged.
@@ -394,6 +465,7 @@ public:
         facts->level = reader.level;
         facts->patients = reader.shape.contains(QStringLiteral("asthen")) ? reader.patients : -1;
         facts->tables = reader.shape.keys();
+        facts->highestKeys = reader.highestKeys;
         if (!judgeBackup(QStringLiteral("postgresql"), facts->level, reader.shape, reason))
             return false;
         // The dump names its schema; it goes back only into the same one.
@@ -431,13 +503,36 @@ public:
             return refuseWith(reason, restoreText("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
                                     error);
         stepwatch::reached("restore-copy-kept");
+        // What the database holds now and the backup would take back is
+        // noted first: the numbers its sequences handed out, the owners and
+        // rights of the schema and its objects.
+        QStringList before = notedBeforeRestore(target.schema);
         // Tables of a later level than the backup's go in the same transaction.
-        QStringList before;
         for (const QString& table : target.tables)
             if (!facts.tables.contains(table))
                 before << QStringLiteral("DROP TABLE IF EXISTS ") + quotedIdentifier(target.schema) +
                               QLatin1Char('.') + quotedIdentifier(table) + QStringLiteral(" CASCADE");
-        error = runPgRestore(pg, file, before, timeoutMs);
+        // psql's first statement, committed on its own: a workstation that
+        // took a place left for the restore stops it before anything changed;
+        // otherwise the limit comes down to the sessions there are, so from
+        // here on no session comes in.
+        QStringList ours{QStringLiteral("0")};
+        for (const qint64 id : target.ownSessions)
+            ours << QString::number(id);
+        const QString closeBehind =
+            QStringLiteral(
+                "DO $$ DECLARE others text; BEGIN "
+                "SELECT string_agg(COALESCE(application_name, '') || ' (' || COALESCE(host(client_addr), '') || ')', "
+                "', ') INTO others FROM pg_stat_activity WHERE %3 AND pid NOT IN (%1) AND "
+                "COALESCE(application_name, '') NOT LIKE %2; "
+                "IF others IS NOT NULL THEN RAISE EXCEPTION 'another workstation connected: %', others; END IF; "
+                "EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), "
+                "(SELECT COUNT(*) FROM pg_stat_activity WHERE %3 AND "
+                "(pid = pg_backend_pid() OR COALESCE(application_name, '') NOT LIKE %2))); "
+                "END $$")
+                .arg(ours.join(QStringLiteral(", ")), quotedLiteral(QLatin1String(kRestoreSessionPrefix) + QLatin1Char('%')),
+                     QLatin1String(kWorkstationSessions));
+        error = runPgRestore(pg, file, {{closeBehind}, before, {putBackAfterRestore(target.schema)}}, timeoutMs);
         if (!error.isEmpty())
             return refuseWith(reason, error);
         stepwatch::reached("restore-swapped");
@@ -446,7 +541,182 @@ public:
         return true;
     }
 
+    QList<DatabaseSession> otherSessions(odbc::Connection& connection,
+                                         const QList<odbc::Connection*>& own) const override
+    {
+        QList<DatabaseSession> sessions;
+        QStringList ours;
+        for (const qint64 id : sessionIdsOf(own))
+            ours << QString::number(id);
+        odbc::Statement statement(connection);
+        QString query = QStringLiteral(
+                            "SELECT pid, COALESCE(application_name, ''), COALESCE(host(client_addr), ''), "
+                            "CAST(EXTRACT(EPOCH FROM backend_start) AS BIGINT), xact_start IS NOT NULL "
+                            "FROM pg_stat_activity WHERE ") +
+                        QLatin1String(kWorkstationSessions);
+        if (!ours.isEmpty())
+            query += QStringLiteral(" AND pid NOT IN (") + ours.join(QStringLiteral(", ")) + QLatin1Char(')');
+        query += QStringLiteral(" ORDER BY backend_start NULLS LAST, pid");
+        if (statement.execute(query))
+            while (statement.next()) {
+                DatabaseSession session;
+                session.id = statement.getInt64(0);
+                session.workstation = statement.getString(1);
+                session.address = statement.getString(2);
+                if (!statement.isNull(3))
+                    session.since = QDateTime::fromSecsSinceEpoch(statement.getInt64(3));
+                session.inTransaction = statement.getInt64(4) != 0;
+                sessions << session;
+            }
+        statement.closeCursor();
+        connection.finishImplicit(true);
+        return sessions;
+    }
+
+    bool holdOffNewSessions(odbc::Connection& connection, const QList<odbc::Connection*>& own,
+                            QList<DatabaseSession>* others, QString* reason) const override
+    {
+        // The limit counts the sessions there are now (this workstation's)
+        // and two places for the restore's own: the copy of the database as
+        // it is, then psql, which may connect while the copy's session is
+        // still leaving. psql closes them behind itself. Roles with the
+        // superuser's rights are not held by a limit.
+        const qint64 sessions =
+            odbc::firstValue(connection, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE ") +
+                                             QLatin1String(kWorkstationSessions))
+                .toLongLong();
+        QString error;
+        const bool held = runEach(
+            connection,
+            {QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + QLatin1String(kRestoreMarker),
+             QStringLiteral("CREATE TABLE IF NOT EXISTS %1.state (limit_before INTEGER, workstation TEXT)")
+                 .arg(QLatin1String(kRestoreMarker)),
+             QStringLiteral("INSERT INTO %1.state SELECT datconnlimit, %2 FROM pg_database WHERE datname = "
+                            "current_database() AND NOT EXISTS (SELECT 1 FROM %1.state)")
+                 .arg(QLatin1String(kRestoreMarker), quotedLiteral(workstationSessionName())),
+             QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', "
+                            "current_database(), %1); END $$")
+                 .arg(sessions + 2)},
+            &error);
+        if (!held) {
+            letSessionsIn(connection, nullptr);
+            return refuseWith(reason, error);
+        }
+        // A workstation that came in before the limit stops the restore.
+        *others = otherSessions(connection, own);
+        if (others->isEmpty())
+            return true;
+        letSessionsIn(connection, nullptr);
+        return false;
+    }
+
+    bool letSessionsIn(odbc::Connection& connection, QString* reason) const override
+    {
+        QString error;
+        const bool ok = runEach(
+            connection,
+            {QStringLiteral("DO $$ DECLARE before INTEGER := -1; BEGIN "
+                            "IF to_regclass('%1.state') IS NOT NULL THEN "
+                            "SELECT COALESCE(MAX(limit_before), -1) INTO before FROM %1.state; END IF; "
+                            "EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), before); "
+                            "DROP SCHEMA IF EXISTS %1 CASCADE; END $$")
+                 .arg(QLatin1String(kRestoreMarker))},
+            &error);
+        if (!ok && reason)
+            *reason = error;
+        return ok;
+    }
+
+    QString restoreRunningElsewhere(odbc::Connection& connection) const override
+    {
+        if (odbc::firstValue(connection, QStringLiteral("SELECT to_regclass('%1.state')").arg(QLatin1String(kRestoreMarker)))
+                .isNull())
+            return {};
+        const QString running =
+            odbc::firstValue(connection,
+                             QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE datname = "
+                                            "current_database() AND application_name LIKE ?"),
+                             {QLatin1String(kRestoreSessionPrefix) + QLatin1Char('%')})
+                .toString();
+        if (running.isEmpty())
+            letSessionsIn(connection, nullptr); // a restore that was cut off
+        return running.mid(int(qstrlen(kRestoreSessionPrefix))).trimmed();
+    }
+
 private:
+    static constexpr const char* kRestoreMarker = "tolvarin_restore";
+    // The sessions of workstations on the practice's database. Of another
+    // role's sessions the server shows a role without the right to read all
+    // statistics only the process, the role and the program's name (the
+    // kind of process, addresses and times are null); the server's own
+    // processes have no role.
+    static constexpr const char* kWorkstationSessions =
+        "datname = current_database() AND usesysid IS NOT NULL AND "
+        "COALESCE(backend_type, 'client backend') = 'client backend'";
+
+    static QString quotedLiteral(const QString& text)
+    {
+        return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    }
+
+    // Statements in the restore's transaction before the backup's script:
+    // the last numbers of the schema's sequences and the owner and rights
+    // of the schema and of its tables and sequences, in temporary tables.
+    static QStringList notedBeforeRestore(const QString& schema)
+    {
+        const QString name = quotedLiteral(schema);
+        return {QStringLiteral("CREATE TEMPORARY TABLE tolvarin_numbers ON COMMIT DROP AS "
+                               "SELECT c.relname::text AS name, pg_sequence_last_value(c.oid) AS last_value "
+                               "FROM pg_class AS c JOIN pg_namespace AS n ON n.oid = c.relnamespace "
+                               "WHERE n.nspname = %1 AND c.relkind = 'S'")
+                    .arg(name),
+                QStringLiteral("CREATE TEMPORARY TABLE tolvarin_rights ON COMMIT DROP AS "
+                               "SELECT 0 AS step, 'n'::text AS kind, n.nspname::text AS name, n.nspowner AS owner, "
+                               "n.nspacl AS acl FROM pg_namespace AS n WHERE n.nspname = %1 "
+                               "UNION ALL SELECT CASE c.relkind WHEN 'S' THEN 2 ELSE 1 END, c.relkind::text, "
+                               "c.relname::text, c.relowner, c.relacl FROM pg_class AS c JOIN pg_namespace AS n "
+                               "ON n.oid = c.relnamespace WHERE n.nspname = %1 AND c.relkind IN ('r', 'p', 'S')")
+                    .arg(name)};
+    }
+
+    // After the backup's script, in the same transaction: no sequence below
+    // the number it had handed out before, and the schema, tables and
+    // sequences with the owners and rights they had (the script makes them
+    // again as the restoring role's, with no rights for anybody else).
+    static QString putBackAfterRestore(const QString& schema)
+    {
+        return QStringLiteral(
+                   "DO $tolvarin$ DECLARE target text := %1; r record; g record; obj text; what text; "
+                   "acl_kind \"char\"; now_owner oid; now_acl aclitem[]; BEGIN "
+                   "FOR r IN SELECT name, last_value FROM pg_temp.tolvarin_numbers WHERE last_value IS NOT NULL "
+                   "LOOP obj := format('%I.%I', target, r.name); "
+                   "IF to_regclass(obj) IS NOT NULL AND "
+                   "COALESCE(pg_sequence_last_value(to_regclass(obj)), 0) < r.last_value THEN "
+                   "PERFORM setval(to_regclass(obj), r.last_value, true); END IF; END LOOP; "
+                   "FOR r IN SELECT * FROM pg_temp.tolvarin_rights ORDER BY step LOOP "
+                   "IF r.kind = 'n' THEN obj := format('%I', r.name); what := 'SCHEMA'; acl_kind := 'n'; "
+                   "SELECT nspowner, nspacl INTO now_owner, now_acl FROM pg_namespace WHERE nspname = r.name; "
+                   "IF NOT FOUND THEN CONTINUE; END IF; "
+                   "ELSE obj := format('%I.%I', target, r.name); "
+                   "IF to_regclass(obj) IS NULL THEN CONTINUE; END IF; "
+                   "what := CASE r.kind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END; "
+                   "acl_kind := CASE r.kind WHEN 'S' THEN 's' ELSE 'r' END; "
+                   "SELECT relowner, relacl INTO now_owner, now_acl FROM pg_class WHERE oid = to_regclass(obj); "
+                   "END IF; "
+                   "FOR g IN SELECT DISTINCT grantee FROM aclexplode(COALESCE(now_acl, acldefault(acl_kind, now_owner))) "
+                   "LOOP EXECUTE format('REVOKE ALL ON %s %s FROM %s', what, obj, "
+                   "CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(g.grantee)) END); "
+                   "END LOOP; "
+                   "FOR g IN SELECT * FROM aclexplode(COALESCE(r.acl, acldefault(acl_kind, r.owner))) "
+                   "LOOP EXECUTE format('GRANT %s ON %s %s TO %s%s', g.privilege_type, what, obj, "
+                   "CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(g.grantee)) END, "
+                   "CASE WHEN g.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END); END LOOP; "
+                   "IF now_owner <> r.owner THEN "
+                   "EXECUTE format('ALTER %s %s OWNER TO %I', what, obj, pg_get_userbyid(r.owner)); END IF; "
+                   "END LOOP; END $tolvarin$")
+            .arg(quotedLiteral(schema));
+    }
+
     QStringList perTable(odbc::Connection& connection, const QString& command) const
     {
         const QString schema = odbc::firstValue(connection, QStringLiteral("SELECT current_schema()")).toString();
@@ -489,7 +759,65 @@ RestoreTarget restoreTargetOf(odbc::Connection& connection, const QString& passw
     target.password = password;
     for (const QString& table : SqlMaintenance::forConnection(connection).tables(connection))
         target.tables << table.toLower();
+    target.sessionName = QLatin1String(kRestoreSessionPrefix) + QLatin1Char(' ') + workstationSessionName();
+    // The integer key of each table: the one column of its primary key.
+    const bool postgres = SqlDialect::forConnection(connection).kind() == SqlDialect::Kind::PostgreSQL;
+    odbc::Statement keys(connection);
+    const bool listed = keys.execute(
+        postgres ? QStringLiteral("SELECT c.relname, a.attname FROM pg_index AS i JOIN pg_class AS c ON c.oid = "
+                                  "i.indrelid JOIN pg_namespace AS n ON n.oid = c.relnamespace JOIN pg_attribute AS a "
+                                  "ON a.attrelid = c.oid AND a.attnum = i.indkey[0] WHERE i.indisprimary AND "
+                                  "i.indnatts = 1 AND n.nspname = current_schema() AND a.atttypid IN "
+                                  "('int2'::regtype, 'int4'::regtype, 'int8'::regtype)")
+                 : QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS p "
+                                  "WHERE m.type = 'table' AND p.pk = 1 AND upper(p.type) = 'INTEGER' AND "
+                                  "(SELECT COUNT(*) FROM pragma_table_info(m.name) WHERE pk > 0) = 1"));
+    while (listed && keys.next())
+        target.keys.insert(keys.getString(0).toLower(), keys.getString(1).toLower());
+    keys.closeCursor();
+    connection.finishImplicit(true);
+    if (!postgres) {
+        odbc::Statement numbers(connection);
+        if (numbers.execute(QStringLiteral("SELECT name, seq FROM sqlite_sequence")))
+            while (numbers.next())
+                target.handedOut.insert(numbers.getString(0), numbers.getInt64(1));
+        numbers.closeCursor();
+        connection.finishImplicit(true);
+    }
     return target;
+}
+
+QList<qint64> sessionIdsOf(const QList<odbc::Connection*>& connections)
+{
+    QList<qint64> ids;
+    for (odbc::Connection* connection : connections)
+        if (connection && connection->isOpen() &&
+            SqlDialect::forConnection(*connection).kind() == SqlDialect::Kind::PostgreSQL)
+            ids << odbc::firstValue(*connection, QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    return ids;
+}
+
+QMap<QString, qint64> rowsNewerThanBackup(odbc::Connection& connection, const RestoreTarget& target,
+                                          const BackupFacts& facts)
+{
+    QMap<QString, qint64> lost;
+    for (const QString& table : target.tables) {
+        if (table.startsWith(QLatin1String("sqlite_")))
+            continue;
+        QString query = QStringLiteral("SELECT COUNT(*) FROM ") + quotedIdentifier(table);
+        QVariantList params;
+        if (facts.tables.contains(table)) {
+            // Without a key the rows written later cannot be told apart.
+            if (!target.keys.contains(table) || !facts.highestKeys.contains(table))
+                continue;
+            query += QStringLiteral(" WHERE ") + quotedIdentifier(target.keys.value(table)) + QStringLiteral(" > ?");
+            params << facts.highestKeys.value(table);
+        }
+        const qint64 rows = odbc::firstValue(connection, query, params).toLongLong();
+        if (rows > 0)
+            lost.insert(table, rows);
+    }
+    return lost;
 }
 
 bool judgeBackup(const QString& dialectFolder, int level, const QMap<QString, QSet<QString>>& shape, QString* reason)

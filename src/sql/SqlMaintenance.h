@@ -40,6 +40,25 @@ struct RestoreTarget {
     QString file;     // SQLite: the database file the connection has open
     QString password; // empty: ~/.pgpass or peer authentication
     QStringList tables; // the tables the database has now (lower case)
+    // The integer key of each table that has one (lower case), by which the
+    // rows written after a backup are told apart.
+    QMap<QString, QString> keys;
+    // SQLite: the numbers AUTOINCREMENT has handed out, by table.
+    QMap<QString, qint64> handedOut;
+    // What the restore's own sessions are called on the server.
+    QString sessionName;
+    // The server's ids of this workstation's sessions, which stay connected
+    // through a restore (PostgreSQL).
+    QList<qint64> ownSessions;
+};
+
+// A session of another workstation on the practice's database.
+struct DatabaseSession {
+    qint64 id = 0;
+    QString workstation; // the name its program gave the session
+    QString address;     // where it connects from; empty on the server's own computer
+    QDateTime since;
+    bool inTransaction = false;
 };
 
 // What a backup holds, read before it may replace anything.
@@ -47,6 +66,7 @@ struct BackupFacts {
     int level = 0;          // the schema level in its Version table
     qint64 patients = -1;   // the rows of Asthen
     QStringList tables;     // its tables (lower case)
+    QMap<QString, qint64> highestKeys; // of the tables with a key (RestoreTarget::keys)
 };
 RestoreTarget restoreTargetOf(odbc::Connection& connection, const QString& password = {});
 
@@ -96,7 +116,35 @@ public:
                          QString* keptCopy, QString* reason) const = 0;
     // Whether every connection to the database must be closed for a restore.
     virtual bool restoreNeedsExclusiveAccess() const = 0;
+    // The sessions on the practice's database other than `own` (the
+    // program's connections); none where the database is a file (SQLite).
+    virtual QList<DatabaseSession> otherSessions(odbc::Connection& connection,
+                                                 const QList<odbc::Connection*>& own) const = 0;
+    // Before a restore: no new session of the practice's role may open while
+    // it runs (PostgreSQL: the database's connection limit brought down to
+    // the sessions of this workstation and the restore's own, the limit
+    // before kept in a marker that the next start-up finds after a crash).
+    // False, with every limit as it was, when another session is there
+    // (listed in `others`) or the limit could not be set (`reason`).
+    virtual bool holdOffNewSessions(odbc::Connection& connection, const QList<odbc::Connection*>& own,
+                                    QList<DatabaseSession>* others, QString* reason) const = 0;
+    // Lets sessions in again as before; run after every restore, whatever
+    // its end, and by the start-up when a restore was cut off. False with
+    // the reason when the limit could not be put back.
+    virtual bool letSessionsIn(odbc::Connection& connection, QString* reason) const = 0;
+    // The workstation whose restore is running now; empty when none. A
+    // restore's marker without its running session is cleared (letSessionsIn).
+    virtual QString restoreRunningElsewhere(odbc::Connection& connection) const = 0;
 };
+
+// The server's ids of these connections' sessions (none on SQLite).
+QList<qint64> sessionIdsOf(const QList<odbc::Connection*>& connections);
+
+// The rows that a restore of a backup with `facts` takes away, by table: the
+// rows written after the backup (a key above its highest) and every row of a
+// table the backup lacks. Tables that lose nothing are not listed.
+QMap<QString, qint64> rowsNewerThanBackup(odbc::Connection& connection, const RestoreTarget& target,
+                                          const BackupFacts& facts);
 
 // Judges what a backup holds against the program's scripts of the dialect:
 // its level set, not above the program's, every table and column of that

@@ -13,6 +13,7 @@
 #include "platform/process/PgDump.h"
 #include "sql/OdbcChecks.h"
 #include "sql/SchemaBackup.h"
+#include "sql/SchemaScripts.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlBackupCheck.h"
@@ -20,6 +21,7 @@
 #include "sql/SqlDamage.h"
 #include "sql/SqlDialect.h"
 #include "sql/SqlExecute.h"
+#include "sql/SqlMaintenance.h"
 #include "sql/SqlStructureCheck.h"
 #include "sql/SqlTable.h"
 #include "sql/StartupConnections.h"
@@ -37,6 +39,19 @@ QString diagnosticLines(const odbc::Error& error) {
     if (error.isEmpty())
         return {};
     return CR + CR + error.state() + QStringLiteral(": ") + error.message();
+}
+
+// A database that takes no more sessions is most often being restored.
+QString busyDatabaseHint(const odbc::Error& error) {
+    if (error.state() != QLatin1String("53300") && !error.message().contains(QLatin1String("too many connections")))
+        return {};
+    return CR + CR +
+           GLT({QStringLiteral("Η βάση δεν δέχεται άλλες συνδέσεις: ίσως επαναφέρεται από backup σε άλλο σταθμό. "
+                               "Δοκιμάστε ξανά σε λίγο."),
+                QStringLiteral("The database takes no more connections: it may be being restored from a backup on "
+                               "another workstation. Try again in a while."),
+                QStringLiteral("Veritabanı başka bağlantı kabul etmiyor: başka bir iş istasyonunda yedekten geri "
+                               "yükleniyor olabilir. Biraz sonra yeniden deneyin.")});
 }
 
 void quit(ApplicationControl* app) {
@@ -72,7 +87,8 @@ bool storageSoundBeforeUpgrade(odbc::Connection& connection) {
     return false;
 }
 
-// A database that a newer program brought to a level above this program's.
+// A database that a newer program brought to a level above this program's:
+// refused, naming the build that reaches that level.
 bool levelKnown(odbc::Connection& connection) {
     VELTOSQLAUTOUPDATE update(connection);
     const int level = update.installedLevel();
@@ -81,26 +97,56 @@ bool levelKnown(odbc::Connection& connection) {
         return true;
     const QString n = QString::number(level);
     const QString m = QString::number(known);
+    const QString needed = SchemaScripts::versionOfLevel(level);
     const QString text = GLT(
         {QStringLiteral("Η βάση δεδομένων ") + AppSqlDatabaseName +
              QStringLiteral(" είναι στο επίπεδο σχήματος ") + n +
-             QStringLiteral(" και χρειάζεται νεότερη έκδοση του προγράμματος, που να γνωρίζει το "
-                            "επίπεδο ") +
-             n + QStringLiteral(". Αυτή η έκδοση (") + AppSettings.programVersion +
+             QStringLiteral(" και χρειάζεται την έκδοση ") + needed +
+             QStringLiteral(" του προγράμματος ή νεότερη. Αυτή η έκδοση (") + AppSettings.programVersion +
              QStringLiteral(") γνωρίζει έως το επίπεδο ") + m +
-             QStringLiteral(". Το πρόγραμμα δεν μπορεί να ξεκινήσει."),
+             QStringLiteral(". Εγκαταστήστε την έκδοση ") + needed +
+             QStringLiteral(" σε αυτόν τον σταθμό. Το πρόγραμμα δεν μπορεί να ξεκινήσει."),
          QStringLiteral("The database ") + AppSqlDatabaseName +
-             QStringLiteral(" is at schema level ") + n +
-             QStringLiteral(" and needs a newer version of the program, one that knows level ") +
-             n + QStringLiteral(". This version (") + AppSettings.programVersion +
-             QStringLiteral(") knows up to level ") + m +
-             QStringLiteral(". The application cannot start."),
+             QStringLiteral(" is at schema level ") + n + QStringLiteral(" and needs version ") + needed +
+             QStringLiteral(" of the program or newer. This version (") + AppSettings.programVersion +
+             QStringLiteral(") knows up to level ") + m + QStringLiteral(". Install version ") + needed +
+             QStringLiteral(" on this workstation. The application cannot start."),
          QStringLiteral("Veritabanı ") + AppSqlDatabaseName +
-             QStringLiteral(" şema düzeyi ") + n +
-             QStringLiteral(" ve bu düzeyi bilen daha yeni bir program sürümü gerektiriyor. Bu "
-                            "sürüm (") +
+             QStringLiteral(" şema düzeyi ") + n + QStringLiteral(" ve programın ") + needed +
+             QStringLiteral(" veya daha yeni sürümünü gerektiriyor. Bu sürüm (") +
              AppSettings.programVersion + QStringLiteral(") en çok düzey ") + m +
-             QStringLiteral("'i biliyor. Uygulama başlatılamaz.")});
+             QStringLiteral("'i biliyor. Bu iş istasyonuna ") + needed +
+             QStringLiteral(" sürümünü kurun. Uygulama başlatılamaz.")});
+    MSGBOX(caution(), text, QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    return false;
+}
+
+// The rights the login's role needs on the practice's schema. A role that
+// lacks some is refused with the list and the grants that give them, before
+// anything reads a table it may not read (a table it cannot read is no
+// missing table: the schema is never made again over it).
+bool rightsSufficient(odbc::Connection& connection) {
+    const QStringList lacking = SqlDialect::forConnection(connection).missingRights(connection);
+    if (lacking.isEmpty())
+        return true;
+    const QString role = connection.infoText(SQL_USER_NAME).trimmed();
+    QString grants;
+    for (const QString& line : lacking)
+        grants += CR + QStringLiteral("GRANT ") + line + QStringLiteral(" TO ") + role + QLatin1Char(';');
+    const QString text =
+        GLT({QStringLiteral("Ο ρόλος «") + role + QStringLiteral("» της σύνδεσης δεν έχει όλα τα δικαιώματα που "
+                                                          "χρειάζεται το πρόγραμμα στη βάση δεδομένων ") +
+                 AppSqlDatabaseName + QStringLiteral(". Ο ιδιοκτήτης της βάσης τα δίνει με:"),
+             QStringLiteral("The connection's role \"") + role +
+                 QStringLiteral("\" lacks rights the program needs in the database ") + AppSqlDatabaseName +
+                 QStringLiteral(". The owner of the database grants them with:"),
+             QStringLiteral("Bağlantının rolü \"") + role +
+                 QStringLiteral("\" programın ") + AppSqlDatabaseName +
+                 QStringLiteral(" veritabanında gereksindiği haklardan yoksun. Veritabanının sahibi bunları şöyle "
+                                "verir:")}) +
+        CR + grants + CR + CR +
+        GLT({QStringLiteral("Το πρόγραμμα δεν μπορεί να ξεκινήσει."), QStringLiteral("The application cannot start."),
+             QStringLiteral("Uygulama başlatılamaz.")});
     MSGBOX(caution(), text, QStringLiteral("*"), QStringLiteral("O"), 1, true);
     return false;
 }
@@ -248,7 +294,8 @@ bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVers
     // not know is not worked on.
     if (connection)
         checkStorageAfterUncleanEnd(*connection);
-    if (connection && (!levelKnown(*connection) || !storageSoundBeforeUpgrade(*connection))) {
+    if (connection && (!rightsSufficient(*connection) || !levelKnown(*connection) ||
+                       !storageSoundBeforeUpgrade(*connection))) {
         quit(app);
         return false;
     }
@@ -334,7 +381,7 @@ bool VELTOSQLCONNECTATSTART(ApplicationControl* app, const QString& programVersi
                                  AppSettings.dataSourceName + QStringLiteral(" Failed..."),
                              QStringLiteral("The Connection With The Database ") +
                                  AppSettings.dataSourceName + QStringLiteral(" Failed...")}) +
-                        diagnosticLines(connection->lastError()));
+                        diagnosticLines(connection->lastError()) + busyDatabaseHint(connection->lastError()));
         quit(app);
         return false;
     }
@@ -347,6 +394,23 @@ bool VELTOSQLCONNECTATSTART(ApplicationControl* app, const QString& programVersi
     VELTOSQLGETCONNECTIONINFO();
     if (!VELTOSQLCORRECTDATABASE())
         return false;
+    // A restore running on another workstation is waited for; the marker of
+    // one that was cut off is cleared, letting the workstations in again.
+    if (const QString restoring = SqlMaintenance::forConnection(*appSqlConnection())
+                                      .restoreRunningElsewhere(*appSqlConnection());
+        !restoring.isEmpty()) {
+        MSGBOX(caution(),
+               GLT({QStringLiteral("Η βάση δεδομένων επαναφέρεται από backup στον σταθμό ") + restoring +
+                        QStringLiteral(". Ξεκινήστε το πρόγραμμα όταν τελειώσει η επαναφορά."),
+                    QStringLiteral("The database is being restored from a backup on the workstation ") + restoring +
+                        QStringLiteral(". Start the program when the restore has ended."),
+                    QStringLiteral("Veritabanı ") + restoring +
+                        QStringLiteral(" iş istasyonunda yedekten geri yükleniyor. Geri yükleme bitince programı "
+                                       "başlatın.")}),
+               QStringLiteral("*"), QStringLiteral("O"), 1, true);
+        quit(app);
+        return false;
+    }
     // The schema comes up to the program's level before anything reads it; an
     // empty data source gets the whole schema here.
     if (!VELTOSQLCHECKAUTOUPDATE(app, programVersion))

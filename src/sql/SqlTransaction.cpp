@@ -43,8 +43,10 @@ bool VELTOSQLTRANSACTION::finish(const QString& statement, bool ok)
         if (OCONNECTION)
             reportSqlFailure(error, statement, false);
     }
-    if (LDEBUGMSGBOX)
-        MSGBOX(QVariant(statement + QStringLiteral(" : ") + (ok ? QStringLiteral(".T.") : QStringLiteral(".F."))));
+    if (LDEBUGMSGBOX) {
+        const QString text = statement + QStringLiteral(" : ") + (ok ? QStringLiteral(".T.") : QStringLiteral(".F."));
+        odbc::whenNoWorkHeld([text] { MSGBOX(QVariant(text)); });
+    }
     return ok;
 }
 

@@ -26,6 +26,8 @@
 #include "framework/VeltoTabWidget.h"
 #include <QPointer>
 #include <QTabBar>
+#include "common/OwnPostgresServer.h"
+#include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "controls/DateTimeFunctions.h"
@@ -37,7 +39,12 @@
 #include "framework/SqlRowsModel.h"
 #include "gui/DialogResource.h"
 #include "patients/PatientsDbFixture.h"
+#include "core/AppSettings.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcInstaller.h"
+#include "sql/SqlAutoUpdate.h"
+#include "sql/SqlAdo.h"
+#include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlQueries.h"
@@ -666,6 +673,7 @@ TEST_P(Agenda, TypingOverTheChosenPatientDropsHim) {
 // presses OK, so only a check inside the transaction that writes can see it.
 TEST_P(Agenda, TheSecondBookingOfTheSameSlotIsRefused) {
     odbc::Connection other;
+    other.markAsAnotherWorkstation();
     ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
     const QString slotDay = DATE2SQL(QDate(2024, 2, 1));
     const bool postgres = GetParam() == "TOLVARIN_PG";
@@ -721,6 +729,57 @@ TEST_P(Agenda, TheSecondBookingOfTheSameSlotIsRefused) {
     EXPECT_EQ(testenv::shownModals().value(1).left(50),
               QStringLiteral("Προσοχή: Ο ασθενής έχει ήδη ραντεβού με τον ιατρό αυτή την ημέρα.")
                   .left(50));
+    EXPECT_EQ(count(QStringLiteral("ACode = 2 AND ADate = '") + slotDay + QLatin1Char('\'')), 1);
+    other.close();
+}
+
+// While the refusal of a booked slot is on the screen, this workstation holds
+// nothing on the server: another workstation booking that slot gets its turn
+// at once, and the server shows no session idle inside a transaction.
+TEST_P(Agenda, TheRefusalOnTheScreenHoldsNoLockAgainstTheNextWorkstation) {
+    const QString slotDay = DATE2SQL(kMonday);
+    const bool postgres = GetParam() == "TOLVARIN_PG";
+    const qint64 ownSession =
+        postgres ? VELTOSQLSELECTLONG(QStringLiteral("SELECT pg_backend_pid()")) : 0;
+    odbc::Connection other;
+    other.markAsAnotherWorkstation();
+    ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+
+    DLGAJENDA dialog;
+    ASSERT_TRUE(dialog.OPENAPPOINTMENT(1, 2, 0, true)); // patient 2 is booked with ΑΛΦΑ that day
+    dialog.setXADATE(kMonday);
+    bool answered = false;
+    qint64 waitingInTransaction = -1;
+    testenv::expectModal([&](QDialog& shown) {
+        testenv::expectModal([&](QDialog& refusal) {
+            // The other workstation asks for the slot's turn and writes.
+            odbc::Statement turn(other);
+            if (postgres) {
+                answered = turn.execute(QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?))"),
+                                        {QStringLiteral("AJENDA|2|%1|%2").arg(alpha).arg(slotDay)}) &&
+                           turn.next() && turn.getInt64(0) == 1;
+                turn.closeCursor();
+                waitingInTransaction =
+                    odbc::firstValue(other,
+                                     QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ? AND "
+                                                    "state LIKE 'idle in transaction%'"),
+                                     {ownSession})
+                        .toLongLong();
+            } else {
+                answered = turn.execute(QStringLiteral("UPDATE Ajenda SET Notes = 'B' WHERE ACode = 2 AND ADate = ?"),
+                                        {slotDay});
+                waitingInTransaction = 0;
+            }
+            other.rollback();
+            return testenv::clickButton(QMessageBox::Ok)(refusal);
+        });
+        click(&shown, "OKBUTTON");
+        click(&shown, "CANCELBUTTON");
+        return shown.result();
+    });
+    EXPECT_FALSE(dialog.RUN());
+    EXPECT_TRUE(answered) << "the other workstation waited for the refusal to be read";
+    EXPECT_EQ(waitingInTransaction, 0);
     EXPECT_EQ(count(QStringLiteral("ACode = 2 AND ADate = '") + slotDay + QLatin1Char('\'')), 1);
     other.close();
 }
@@ -795,5 +854,70 @@ TEST_P(Agenda, TheDayViewsMenuGreysOrderAndMovementAndFollowsTheRows) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, Agenda, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
+
+} // namespace
+
+namespace {
+
+// The practice's server restarts while an appointment is typed: OK meets the
+// lost connection; the workstation may wait for the server (a Reconnect
+// while it is still down says so and asks again) and, connected again, the
+// same dialog with what was typed is saved by OK.
+TEST(AgendaReconnect, AServerRestartWhileTypingKeepsTheEntriesAndTheSaveGoesThroughAfterReconnect) {
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+    testenv::OwnPostgresServer server;
+    ASSERT_GT(server.port(), 0);
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
+        QStringLiteral("TOLVARIN_RC"), QStringLiteral("PostgreSQL Unicode"),
+        {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+         {QStringLiteral("Port"), QString::number(server.port())},
+         {QStringLiteral("Database"), QStringLiteral("tolvarin_pg")},
+         {QStringLiteral("Username"), QStringLiteral("tolvarin")}}));
+    testenv::TestApplication application;
+    AppSettings.dataSourceName = QStringLiteral("TOLVARIN_RC");
+    ScopedAppSqlConnection connection(QStringLiteral("TOLVARIN_RC"));
+    ASSERT_TRUE(connection.isOpen()) << connection.error().message().toStdString();
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
+    ASSERT_TRUE(VELTOSQLADOCONNECT(&application));
+    VELTOSQLSTATEMENT(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΑΛΦΑ')"));
+    VELTOSQLSTATEMENT(QStringLiteral("INSERT INTO Asthen (ACode, AOnEpon) VALUES (7, 'ΠΑΠΑΣ ΝΙΚΟΣ')"));
+    application.doctorId = VELTOSQLSELECTLONG(QStringLiteral("SELECT BaId FROM Doctor"));
+
+    DLGAJENDA dialog;
+    ASSERT_TRUE(dialog.OPENAPPOINTMENT(1, 7, 0, true));
+    QStringList asked;
+    testenv::expectModal([&](QDialog& shown) {
+        auto* notes = shown.findChild<QPlainTextEdit*>(QStringLiteral("NOTES"));
+        notes->setFocus();
+        QTest::keyClicks(notes, QStringLiteral("control in a month"));
+        server.halt(); // the server stops while the user types
+        // First Reconnect: the server is still down; the second, once it is up.
+        testenv::expectModal([&](QDialog& box) {
+            asked << static_cast<QMessageBox&>(box).text();
+            box.findChild<QPushButton*>(QStringLiteral("RECONNECT"))->click();
+            return box.result();
+        });
+        testenv::expectModal([&](QDialog& box) {
+            asked << static_cast<QMessageBox&>(box).text();
+            server.resume();
+            box.findChild<QPushButton*>(QStringLiteral("RECONNECT"))->click();
+            return box.result();
+        });
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
+        EXPECT_TRUE(shown.isVisible()) << "the dialog stays with what was typed";
+        EXPECT_EQ(notes->toPlainText(), QStringLiteral("control in a month"));
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
+        return shown.result();
+    });
+    EXPECT_TRUE(dialog.RUN());
+    EXPECT_FALSE(application.quitRequested());
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Τα ανοιχτά παράθυρα κρατούν"))) << asked[0].toStdString();
+    EXPECT_TRUE(asked[1].contains(QStringLiteral("Ο server δεν απαντά ακόμη"))) << asked[1].toStdString();
+    EXPECT_EQ(VELTOSQLSELECTLONG(QStringLiteral("SELECT COUNT(*) FROM Ajenda WHERE ACode = 7 AND Notes = 'control in a month'")), 1);
+    EXPECT_EQ(VELTOSQLSELECTLONG(QStringLiteral("SELECT COUNT(*) FROM Ajenda")), 1) << "the first try left nothing";
+    dropAppAdoConnection();
+    AppSettings = ApplicationSettings();
+}
 
 } // namespace

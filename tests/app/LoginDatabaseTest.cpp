@@ -21,6 +21,7 @@
 #include "core/Globals.h"
 #include "core/RegistrySettings.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "sql/SchemaScripts.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
@@ -148,8 +149,8 @@ TEST_P(LoginDatabase, StartUpLogsInAndShowsTheMainWindow)
         EXPECT_NE(shell, nullptr);
         if (shell) {
             EXPECT_TRUE(shell->isVisible());
-            EXPECT_TRUE(shell->windowTitle().startsWith(
-                QStringLiteral("Τολβαρινικό Vantis, Version 3.01.0115")));
+            EXPECT_TRUE(shell->windowTitle().startsWith(QStringLiteral("Τολβαρινικό Vantis, Version ") +
+                                                        SchemaScripts::programVersion()));
             EXPECT_TRUE(shell->doctorField()->text().isEmpty());
             // It takes the screen's working area, so working windows open at their size.
             EXPECT_TRUE(shell->isMaximized() ||
@@ -230,13 +231,17 @@ TEST(LoginLostConnection, OkAfterTheServerEndedTheSessionEndsTheProgramInsteadOf
         }
         return dialog.result();
     });
-    expectModal(clickButton(QMessageBox::Ok)); // the lost-connection box
+    // The lost connection: the user chooses to end rather than wait for the server.
+    expectModal([](QDialog& box) {
+        box.findChild<QPushButton*>(QStringLiteral("END"))->click();
+        return box.result();
+    });
     dialog.Show();
     EXPECT_EQ(tries, 1);
     EXPECT_FALSE(dialog.LPASSWORDOK);
     EXPECT_TRUE(app.quitRequested());
     EXPECT_TRUE(testenv::shownModals().last().contains(
-        QStringLiteral("Διακόπηκε η επικοινωνία του προγράμματος")))
+        QStringLiteral("Διακόπηκε η επικοινωνία του προγράμματος με τη βάση δεδομένων")))
         << testenv::shownModals().join("\n").toStdString();
     DoctorLogin::logOut();
 }

@@ -82,7 +82,14 @@ public:
         }
         return true;
     }
-    void send(int signalNumber) { ::kill(pid_t(m_process.processId()), signalNumber); }
+    // Only to a child still running: kill() with a pid of 0 would signal the
+    // whole process group, the test runner included.
+    void send(int signalNumber)
+    {
+        const qint64 pid = m_process.processId();
+        ASSERT_GT(pid, 0) << "the program already ended";
+        ::kill(pid_t(pid), signalNumber);
+    }
     bool ended()
     {
         const bool done = m_process.waitForFinished(60000);

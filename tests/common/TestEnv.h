@@ -58,5 +58,11 @@ QString sqliteDataSource(); // "TOLVARIN"
 // and puts the password into this test's ~/.pgpass; false without the server.
 bool usePasswordRole();
 QString passwordRolePassword();
+// Points "TOLVARIN_PG" for the rest of this test at a database of its own,
+// owned by a role of its own without the superuser's rights (both named
+// like the schema, which is made there too), so that a test may count on
+// no other session on that database; both are dropped when the test ends.
+// False without the server.
+bool usePrivatePostgresDatabase();
 
 } // namespace testenv

@@ -41,9 +41,11 @@ QStringList g_shown;
 QString g_pgSchema;  // this test's own PostgreSQL schema, when the server is up
 bool g_passwordSchema = false; // the schema was made in the password role's database too
 int g_testCounter = 0;
+QString g_privateDatabase; // this test's own database and role, when it asked for them
+QString g_lastServerError;  // why the last statement of runOnPostgres failed
 
 // Runs one statement on the test server's data source (another database of
-// the server when named); false on any failure.
+// the server when named), as the server's test role; false on any failure.
 bool runOnPostgres(const QString& sql, const QString& database = QString())
 {
     SQLHENV env = SQL_NULL_HENV;
@@ -53,15 +55,29 @@ bool runOnPostgres(const QString& sql, const QString& database = QString())
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    const QByteArray dsn = database.isEmpty() ? QByteArray("DSN=TOLVARIN_PG")
-                                              : "DSN=TOLVARIN_PG;Database=" + database.toUtf8();
+    const QByteArray dsn = "DSN=TOLVARIN_PG;UID=" + qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin").toUtf8() +
+                           ";Database=" +
+                           (database.isEmpty() ? qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_pg") : database)
+                               .toUtf8();
+    const auto why = [](SQLSMALLINT type, SQLHANDLE handle) {
+        SQLCHAR state[6] = {}, text[512] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        if (SQL_SUCCEEDED(SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length)))
+            g_lastServerError = QString::fromUtf8(reinterpret_cast<char*>(state)) + QStringLiteral(": ") +
+                                QString::fromUtf8(reinterpret_cast<char*>(text));
+    };
     if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, (SQLCHAR*)dsn.constData(), SQL_NTS, nullptr, 0,
                                        nullptr, SQL_DRIVER_NOPROMPT))) {
         SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
         const QByteArray text = sql.toUtf8();
         ok = SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)text.constData(), SQL_NTS));
+        if (!ok)
+            why(SQL_HANDLE_STMT, stmt);
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         SQLDisconnect(dbc);
+    } else {
+        why(SQL_HANDLE_DBC, dbc);
     }
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
@@ -136,8 +152,14 @@ void writeOdbcIni(const QString& path, const QString& dataDir)
         out << "[TOLVARIN_PG]\nDriver=PostgreSQL Unicode\nDescription=Tolvarin test server\n"
             << "Servername=" << qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", "127.0.0.1") << "\n"
             << "Port=" << qEnvironmentVariable("TOLVARIN_TEST_PG_PORT") << "\n"
-            << "Database=" << qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_pg") << "\n"
-            << "Username=" << qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin") << "\n"
+            << "Database="
+            << (g_privateDatabase.isEmpty() ? qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_pg")
+                                            : g_privateDatabase)
+            << "\n"
+            << "Username="
+            << (g_privateDatabase.isEmpty() ? qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")
+                                            : g_privateDatabase)
+            << "\n"
             << "CommLog=0\n"
             // Every test works in a schema of its own, so tests running in parallel on
             // the one throwaway server never see each other's tables.
@@ -182,11 +204,18 @@ public:
         // so this test's data sources are read from its own file.
         SQLWritePrivateProfileString("TOLVARIN", "Description", "Tolvarin test database", "odbc.ini");
         if (testenv::postgresAvailable() && !runOnPostgres("CREATE SCHEMA " + g_pgSchema))
-            ADD_FAILURE() << "could not create the test schema on the throwaway PostgreSQL";
+            ADD_FAILURE() << "could not create the test schema on the throwaway PostgreSQL: "
+                          << g_lastServerError.toStdString();
 
         g_answers.clear();
         g_shown.clear();
         setModalAnswerer(answerNextModal);
+        // A dialog that waits for the user while a connection holds a
+        // transaction or the locks of its statements fails the test.
+        setModalWaitViolationHandler([](const QString& dialog, const QStringList& held) {
+            ADD_FAILURE() << "a dialog waits for the user while the server holds work: "
+                          << dialog.toStdString() << " [" << held.join(QStringLiteral("; ")).toStdString() << "]";
+        });
         dropRowChanges();
         setSoundPlayer([](const QString&) {});
         AppLanguage = LANGUAGE_GREEK;
@@ -206,6 +235,11 @@ public:
         if (g_passwordSchema)
             runOnPostgres("DROP SCHEMA IF EXISTS " + g_pgSchema + " CASCADE", QStringLiteral("tolvarin_pw"));
         g_passwordSchema = false;
+        if (!g_privateDatabase.isEmpty()) {
+            runOnPostgres("DROP DATABASE IF EXISTS " + g_privateDatabase + " WITH (FORCE)");
+            runOnPostgres("DROP ROLE IF EXISTS " + g_privateDatabase);
+            g_privateDatabase.clear();
+        }
         g_root.reset();
     }
 };
@@ -343,6 +377,23 @@ bool usePasswordRole()
         }
     }
     return g_passwordSchema;
+}
+
+bool usePrivatePostgresDatabase()
+{
+    if (!postgresAvailable())
+        return false;
+    if (!g_privateDatabase.isEmpty())
+        return true;
+    const QString name = g_pgSchema;
+    if (!runOnPostgres("CREATE ROLE " + name + " LOGIN") ||
+        !runOnPostgres("CREATE DATABASE " + name + " OWNER " + name) ||
+        !runOnPostgres("CREATE SCHEMA " + name + " AUTHORIZATION " + name, name))
+        return false;
+    g_privateDatabase = name;
+    writeOdbcIni(root() + "/odbc.ini", root() + "/data");
+    SQLWritePrivateProfileString("TOLVARIN", "Description", "Tolvarin test database", "odbc.ini");
+    return true;
 }
 
 } // namespace testenv

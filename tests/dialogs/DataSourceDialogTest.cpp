@@ -123,6 +123,10 @@ TEST(DataSourceDialog, AServerDataSourceIsShownAsItIsAndOnlyWhatConnectsIsSaved)
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(dialog.reasonLabel()->text().contains(QStringLiteral("Connection refused")))
             << dialog.reasonLabel()->text().toStdString();
+        // The server's hint lines read as lines, without their indent.
+        EXPECT_TRUE(dialog.reasonLabel()->text().contains(QStringLiteral("\nIs the server running")))
+            << dialog.reasonLabel()->text().toStdString();
+        EXPECT_FALSE(dialog.reasonLabel()->text().contains(QLatin1Char('\t')));
         EXPECT_EQ(attr("Port"), QStringLiteral("1"));
 
         // Reachable: saved.

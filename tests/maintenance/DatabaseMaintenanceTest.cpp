@@ -18,9 +18,11 @@
 #include "maintenance/StandaloneBackup.h"
 #include "maintenance/MaintenanceFixture.h"
 #include "maintenance/VeltoZip.h"
+#include "platform/process/PgDump.h"
 #include "platform/zip/ZipArchive.h"
 #include "sql/BackupFolder.h"
 #include "sql/RestoreFiles.h"
+#include "sql/SqlReserveKey.h"
 
 using testenv::expectModal;
 
@@ -339,6 +341,42 @@ TEST_P(MaintenanceTest, WhatIsNotASoundBackupOfThisProgramIsRefused)
     EXPECT_TRUE(QDir(backupfolder::current()).entryList({QStringLiteral("*before-restore*")}, QDir::Files).isEmpty());
 }
 
+// A dump that pg_restore cannot read to its end (cut inside its data, past
+// the drops and creates of its script) restores nothing: the database keeps
+// what it held, the rows written after the backup included.
+TEST_P(MaintenanceTest, ADumpThatBreaksOffHalfWayRestoresNothing)
+{
+    if (!SqlDialect::forConnection(db()).checksLogins())
+        return; // the embedded database is restored by swapping whole files
+    // Most of the dump is one table of one text column: wherever the cut
+    // falls, the script's last row still reads as a row.
+    exec(QStringLiteral("CREATE TABLE zz_notes (note TEXT)"));
+    exec(QStringLiteral("INSERT INTO zz_notes SELECT md5(CAST(n AS TEXT)) FROM generate_series(1, 5000) AS n"));
+    PgDumpTarget target;
+    target.host = qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
+    target.port = qEnvironmentVariable("TOLVARIN_TEST_PG_PORT");
+    target.database = OdbcInstaller::attribute(testenv::postgresDataSource(), QStringLiteral("Database"));
+    target.user = OdbcInstaller::attribute(testenv::postgresDataSource(), QStringLiteral("Username"));
+    target.schema = testenv::postgresSchema();
+    const QString whole = testenv::root() + QStringLiteral("/whole.dump");
+    ASSERT_EQ(runPgDump(target, whole, 60000), QString());
+    QFile full(whole);
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    const QString cut = testenv::root() + QStringLiteral("/cut.dump");
+    QFile truncated(cut);
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+    truncated.write(full.read(full.size() * 9 / 10));
+    truncated.close();
+    exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΜΕΤΑ ΤΟ BACKUP')"));
+    const auto before = snapshot({QStringLiteral("zz_notes")});
+
+    EXPECT_NE(runPgRestore(target, cut, {}, 60000), QString());
+    EXPECT_EQ(snapshot({QStringLiteral("zz_notes")}), before);
+    EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM zz_notes")), QStringLiteral("5000"));
+    EXPECT_EQ(QDir(testenv::root()).entryList({QStringLiteral(".restore-*")}, QDir::Files | QDir::Hidden),
+              QStringList()) << "the script written for the restore is removed";
+}
+
 TEST_P(MaintenanceTest, TheStandAloneBackupAsksBeforeReplacingAFile)
 {
     const QString backup = testenv::root() + QStringLiteral("/same.Bak");
@@ -376,4 +414,147 @@ TEST_P(MaintenanceTest, InformationShowsTheDatabaseFiles)
     });
     clickLink(&window, "INFO");
     EXPECT_TRUE(window.visited(QStringLiteral("INFO")));
+}
+
+// The history is shared by the workstations: a backup another workstation
+// wrote into its account's home folder is listed by its file name alone.
+TEST_P(MaintenanceTest, TheHistoryShowsAnotherWorkstationsBackupWithoutItsFolder)
+{
+    const QString own = testenv::root() + QStringLiteral("/data/backups/PRACTICE_BUILD_0115_20260101_1000.Bak");
+    const QString anothers = QStringLiteral("/home/anna/.local/share/tolvarin/backups/PRACTICE_BUILD_0115_20260102_1000.Bak");
+    const QString shared = QStringLiteral("/srv/backups/PRACTICE_BUILD_0115_20260103_1000.Bak");
+    int minute = 0;
+    for (const QString& file : {own, anothers, shared}) {
+        const QDateTime when(QDate(2026, 1, 1), QTime(10, minute++));
+        ASSERT_TRUE(recordBackup(db(), {file, when, when, QStringLiteral("PRACTICE"), QString(), QStringLiteral("u"), 1},
+                                 nullptr));
+    }
+    VELTOSQLREINDEX window;
+    window.show();
+    QStringList shown;
+    expectModal([&](QDialog& dialog) {
+        auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("LIST"));
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            shown << list->topLevelItem(row)->text(4);
+        return int(QDialog::Rejected);
+    });
+    clickLink(&window, "BACKUPLIST");
+    EXPECT_EQ(shown, (QStringList{shared, QString::fromUtf8("…/PRACTICE_BUILD_0115_20260102_1000.Bak"), own}));
+}
+
+namespace {
+
+// A session of another workstation on the practice's database, named as its
+// program names it.
+std::unique_ptr<odbc::Connection> workstation(const QString& name, const odbc::Attributes& login = {})
+{
+    auto connection = std::make_unique<odbc::Connection>();
+    connection->markAsAnotherWorkstation();
+    EXPECT_TRUE(connection->open(AppSettings.dataSourceName, login)) << connection->lastError().message().toStdString();
+    odbc::firstValue(*connection, QStringLiteral("SELECT set_config('application_name', ?, false)"), {name});
+    return connection;
+}
+
+} // namespace
+
+// A restore on a shared database: refused, naming them, while other
+// workstations are connected (one of them inside a transaction); once they
+// have left it runs with no new session let in, says which rows it takes
+// away, and afterwards no number handed out before is handed out again and
+// the schema keeps its owner and every role its rights.
+TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
+{
+    const bool server = SqlDialect::forConnection(db()).checksLogins();
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΠΡΩΤΟΣ')"));
+    const QString backup = testenv::root() + QStringLiteral("/data/before.Bak");
+    QString reason;
+    ASSERT_TRUE(takeDatabaseBackup(db(), backup, &reason)) << reason.toStdString();
+    // Written after the backup: two patients, an appointment, a code handed out.
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΔΕΥΤΕΡΟΣ')"));
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΤΡΙΤΟΣ')"));
+    exec(QStringLiteral("INSERT INTO Ajenda (ACode, ADate, DoctorID) VALUES (1, '2024-01-16 00:00:00.000', 1)"));
+    const qint64 handedOut = VELTOSQLRESERVEKEY(QStringLiteral("Asthen"), QStringLiteral("ACode"));
+    ASSERT_GT(handedOut, 3);
+
+    const QString schema = testenv::postgresSchema();
+    const QString reader = schema + QStringLiteral("_reader");
+    std::unique_ptr<odbc::Connection> admin;
+    QString rightsBefore;
+    const QString rightsQuery = QStringLiteral(
+        "SELECT pg_get_userbyid(n.nspowner) || ' ' || COALESCE(n.nspacl::text, '') || ' ' || "
+        "COALESCE((SELECT relacl::text FROM pg_class WHERE oid = to_regclass('asthen')), '') "
+        "FROM pg_namespace AS n WHERE n.nspname = current_schema()");
+    std::unique_ptr<odbc::Connection> second, secondsOther, third, clerk;
+    if (server) {
+        // Another role reads the patients.
+        admin = workstation(QStringLiteral("admin"),
+                            {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}});
+        odbc::Statement role(*admin);
+        ASSERT_TRUE(role.execute(QStringLiteral("CREATE ROLE ") + reader + QStringLiteral(" LOGIN")));
+        admin->commit();
+        admin->close();
+        exec(QStringLiteral("GRANT USAGE ON SCHEMA ") + schema + QStringLiteral(" TO ") + reader);
+        exec(QStringLiteral("GRANT SELECT ON Asthen TO ") + reader);
+        rightsBefore = first(rightsQuery);
+        // A second workstation connected, a third inside a transaction.
+        // A workstation's program keeps two sessions: it is named once.
+        second = workstation(QStringLiteral("WS-B"));
+        secondsOther = workstation(QStringLiteral("WS-B"));
+        third = workstation(QStringLiteral("WS-C"));
+        third->beginTransaction();
+        ASSERT_FALSE(odbc::firstValue(*third, QStringLiteral("SELECT COUNT(*) FROM Asthen")).isNull());
+        // A workstation logged in with another role, whose sessions the
+        // server describes to this role by their names alone.
+        clerk = workstation(QStringLiteral("WS-D"), {{QStringLiteral("UID"), reader}});
+
+        QString refusal;
+        expectModal(answerBox(&refusal, QMessageBox::Cancel));
+        EXPECT_FALSE(VELTOSQLRESTORE(AppSettings.dataSourceName, backup, 0, QString(), true));
+        EXPECT_EQ(refusal.count(QStringLiteral("WS-B")), 1) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8("WS-C (127.0.0.1, από ")));
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8("σε ανοιχτή συναλλαγή")));
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8("• WS-D"))) << refusal.toStdString();
+        EXPECT_FALSE(refusal.contains(QStringLiteral("WS-D ("))) << "no time nor address the server did not tell";
+        EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM Asthen")), QStringLiteral("3")) << "nothing restored";
+    }
+
+    // They leave while the refusal is on the screen; the administrator retries.
+    QString summary, done;
+    if (server)
+        expectModal([&](QDialog& box) {
+            second.reset();
+            secondsOther.reset();
+            third->rollback();
+            third.reset();
+            clerk.reset();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return SqlMaintenance::forConnection(db()).otherSessions(db(), {&db()}).isEmpty(); }, 20000));
+            return testenv::clickButton(QMessageBox::Retry)(box);
+        });
+    expectModal(answerBox(&summary, QMessageBox::Yes));
+    expectModal(answerBox(&done));
+    EXPECT_TRUE(VELTOSQLRESTORE(AppSettings.dataSourceName, backup, 0, QString(), true)) << done.toStdString();
+    EXPECT_TRUE(summary.contains(QString::fromUtf8("Θα χαθούν οι εγγραφές που γράφτηκαν μετά το backup: ")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Ajenda: 1"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Asthen: 2"))) << summary.toStdString();
+    EXPECT_FALSE(summary.contains(QStringLiteral("Backupset"))) << "the history outlives the restore";
+
+    EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM Asthen")), QStringLiteral("1"));
+    EXPECT_GT(VELTOSQLRESERVEKEY(QStringLiteral("Asthen"), QStringLiteral("ACode")), handedOut)
+        << "a code handed out before the restore is given again";
+    if (server) {
+        EXPECT_EQ(first(rightsQuery), rightsBefore);
+        EXPECT_EQ(first(QStringLiteral("SELECT datconnlimit FROM pg_database WHERE datname = current_database()")),
+                  QStringLiteral("-1"));
+        auto readerSession = workstation(QStringLiteral("reader"), {{QStringLiteral("UID"), reader}});
+        EXPECT_EQ(odbc::firstValue(*readerSession, QStringLiteral("SELECT COUNT(*) FROM Asthen")).toLongLong(), 1)
+            << readerSession->lastError().message().toStdString();
+        readerSession.reset();
+        admin = workstation(QStringLiteral("admin"),
+                            {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}});
+        odbc::Statement drop(*admin);
+        EXPECT_TRUE(drop.execute(QStringLiteral("DROP OWNED BY ") + reader));
+        EXPECT_TRUE(drop.execute(QStringLiteral("DROP ROLE ") + reader));
+        admin->commit();
+    }
 }

@@ -74,6 +74,41 @@ bool processRuns(qint64 pid)
     return text.mid(text.lastIndexOf(QLatin1Char(')')) + 2, 1) != QLatin1String("Z");
 }
 
+// The password the login gives: the password role's own; on the test's own
+// database (trust) one the server does not ask for, which must still be
+// written nowhere.
+QString loginPassword(const QString& dataSource)
+{
+    if (dataSource == QLatin1String("TOLVARIN_PW"))
+        return testenv::passwordRolePassword();
+    return dataSource == QLatin1String("TOLVARIN_PG") ? QStringLiteral("kill-login-secret") : QString();
+}
+
+// In the child of a restore killed while a server tool runs: once the restore
+// holds the database to itself, a session of the server's test role (which
+// no connection limit holds off) takes a lock the tool must wait for.
+void holdTheToolAtALock(const QByteArray& tool)
+{
+    static std::unique_ptr<odbc::Connection> locker;
+    locker = std::make_unique<odbc::Connection>();
+    locker->markAsAnotherWorkstation();
+    ASSERT_TRUE(locker->open(QStringLiteral("TOLVARIN_PG"),
+                             {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}}));
+    // The locker's session takes a place beside those the restore counted,
+    // and goes by a name of the restore's own, so the restore counts it as its own.
+    odbc::firstValue(*locker, QStringLiteral("SELECT set_config('application_name', 'Tolvarin-restore: lock', false)"));
+    odbc::Statement room(*locker);
+    ASSERT_TRUE(room.execute(QStringLiteral(
+        "DO $$ BEGIN EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), "
+        "(SELECT datconnlimit + 1 FROM pg_database WHERE datname = current_database())); END $$")));
+    room.closeCursor();
+    ASSERT_TRUE(locker->commit());
+    locker->beginTransaction();
+    odbc::Statement lock(*locker);
+    ASSERT_TRUE(lock.execute(tool == "psql" ? QStringLiteral("LOCK TABLE Doctor IN ACCESS SHARE MODE")
+                                            : QStringLiteral("LOCK TABLE Doctor IN ACCESS EXCLUSIVE MODE")));
+}
+
 class KillTest : public testing::TestWithParam<KillCase>, protected MaintenanceDatabase {
 protected:
     void TearDown() override
@@ -86,13 +121,15 @@ protected:
     {
         dataSource = QString::fromLatin1(c.dataSource);
         TOLVARIN_REQUIRE_DATA_SOURCE(c.dataSource);
+        // A restore on the server needs the database to itself.
+        if (dataSource == QLatin1String("TOLVARIN_PG"))
+            ASSERT_TRUE(testenv::usePrivatePostgresDatabase());
         scoped = std::make_unique<ScopedAppSqlConnection>(dataSource);
         ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
         ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
         AppSettings.dataSourceName = dataSource;
         AppSqlDatabaseName = QStringLiteral("PRACTICE");
-        if (dataSource == QLatin1String("TOLVARIN_PW"))
-            AppSettings.sqlLoginPassword = testenv::passwordRolePassword();
+        AppSettings.sqlLoginPassword = loginPassword(dataSource);
         ASSERT_TRUE(setArchivePassword(kArchivePassword));
         exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΠΡΙΝ')"));
     }
@@ -117,11 +154,13 @@ TEST(KillChild, DISABLED_Run)
     const QString file = qEnvironmentVariable("TOLVARIN_KILL_FILE");
     AppSettings.dataSourceName = dataSource;
     AppSqlDatabaseName = QStringLiteral("PRACTICE");
-    if (dataSource == QLatin1String("TOLVARIN_PW"))
-        AppSettings.sqlLoginPassword = testenv::passwordRolePassword();
-    stepwatch::setWatcher([step](const char* reached) {
+    AppSettings.sqlLoginPassword = loginPassword(dataSource);
+    const bool restoreTool = qgetenv("TOLVARIN_KILL_JOB") == "restore" && step.startsWith("tool:");
+    stepwatch::setWatcher([step, restoreTool](const char* reached) {
         if (step == reached)
             ::kill(::getpid(), SIGKILL);
+        if (restoreTool && qstrcmp(reached, "restore-sessions-held") == 0)
+            holdTheToolAtALock(step.mid(5));
     });
     ScopedAppSqlConnection scoped(dataSource);
     ASSERT_TRUE(scoped.isOpen());
@@ -130,9 +169,18 @@ TEST(KillChild, DISABLED_Run)
         ASSERT_TRUE(takeDatabaseBackup(*appSqlConnection(), file, &reason)) << reason.toStdString();
         ASSERT_TRUE(makeBackupZip(file, archivePassword(), {}, &reason)) << reason.toStdString();
     } else {
+        // The parent's session, closed before this one started, may still be
+        // listed for a moment.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                odbc::Connection& db = *appSqlConnection();
+                return SqlMaintenance::forConnection(db).otherSessions(db, {&db}).isEmpty();
+            },
+            20000));
         expectModal(testenv::clickButton(QMessageBox::Yes));
         expectModal(testenv::clickButton(QMessageBox::Ok));
-        ASSERT_TRUE(VELTOSQLRESTORE(dataSource, file, 0, QString(), true));
+        ASSERT_TRUE(VELTOSQLRESTORE(dataSource, file, 0, QString(), true))
+            << testenv::shownModals().join(QLatin1Char('\n')).toStdString();
     }
 }
 
@@ -161,12 +209,17 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
         ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
     }
     const auto before = snapshot({QStringLiteral("BackupSet")});
+    const bool server = appSqlDialect().checksLogins();
     const QString tool = QString::fromLatin1(c.step).startsWith(QLatin1String("tool:"))
                              ? QString::fromLatin1(c.step).mid(5)
                              : QString();
     // A server tool is held at a table lock while the parent looks at it.
     // (pg_dump waits for a table it must read, psql for one it must drop).
-    if (!tool.isEmpty()) {
+    // A restore is held by its own process (holdTheToolAtALock): no other
+    // workstation may be connected to it, so the parent leaves first.
+    if (restore && server)
+        scoped.reset();
+    else if (!tool.isEmpty()) {
         db().beginTransaction();
         odbc::Statement lock(db());
         ASSERT_TRUE(lock.execute(tool == QLatin1String("psql")
@@ -194,21 +247,54 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
             },
             60000))
             << "no " << tool.toStdString() << " started";
-        ::kill(pid_t(child.processId()), SIGKILL);
+        // While psql restores, no session of the practice's role comes in.
+        if (restore && tool == QLatin1String("psql")) {
+            // Seen from the server's own database (a session on the practice's
+            // would be a workstation that stops the restore): psql waits at
+            // the lock, inside its transaction.
+            const QString practice = OdbcInstaller::attribute(dataSource, QStringLiteral("Database"));
+            odbc::Connection watch;
+            watch.markAsAnotherWorkstation();
+            ASSERT_TRUE(watch.open(dataSource,
+                                   {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")},
+                                    {QStringLiteral("Database"), QStringLiteral("postgres")}}));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return odbc::firstValue(watch, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                                                  "datname = '%1' AND "
+                                                                  "application_name LIKE 'Tolvarin-restore:%' AND "
+                                                                  "wait_event_type = 'Lock'")
+                                                       .arg(practice))
+                               .toLongLong() == 1;
+                },
+                20000))
+                << child.readAllStandardOutput().toStdString();
+            watch.close();
+            odbc::Connection late;
+            late.markAsAnotherWorkstation();
+            EXPECT_FALSE(late.open(dataSource)) << "a workstation came in while the restore ran";
+            EXPECT_TRUE(late.lastError().message().contains(QStringLiteral("too many connections")))
+                << late.lastError().message().toStdString();
+        }
+        // QProcess kills only a process still running: a pid of 0 (the child
+        // already ended) would reach the whole process group, the test runner
+        // included.
+        ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardOutput().toStdString();
+        child.kill();
     }
     ASSERT_TRUE(child.waitForFinished(120000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
     // The server's programs end with the program that started them.
     for (const qint64 pid : tools)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !processRuns(pid); }, 20000)) << tool.toStdString();
-    if (!tool.isEmpty())
+    if (scoped && !tool.isEmpty())
         db().rollback();
 
     // What a start finds: an interrupted restore is reported and cleaned.
     const RestoreLeftovers leftovers = findRestoreLeftovers(dataSource);
     EXPECT_FALSE(leftovers.stopStart) << leftovers.message.toStdString();
     const bool swapped = QByteArray(c.step) == "restore-swapped";
-    if (restore && !appSqlDialect().checksLogins()) {
+    if (restore && !server) {
         EXPECT_TRUE(leftovers.message.contains(swapped ? QStringLiteral("αφού") : QStringLiteral("πριν")))
             << leftovers.message.toStdString();
         EXPECT_FALSE(leftovers.message.contains(earlierCopy)) << leftovers.message.toStdString();
@@ -218,8 +304,22 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
 
     // The database is whole: as it was, or (once swapped) the backup.
     scoped.reset();
-    scoped = std::make_unique<ScopedAppSqlConnection>(dataSource);
-    ASSERT_TRUE(scoped->isOpen());
+    // The server notices the killed sessions a moment later; until then the
+    // restore's connection limit may still count them.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            scoped = std::make_unique<ScopedAppSqlConnection>(dataSource, odbc::Attributes{
+                {QStringLiteral("PWD"), AppSettings.sqlLoginPassword}});
+            return scoped->isOpen();
+        },
+        20000))
+        << scoped->error().message().toStdString();
+    // A start finds the cut-off restore's marker and lets the workstations in.
+    EXPECT_EQ(SqlMaintenance::forConnection(db()).restoreRunningElsewhere(db()), QString());
+    if (server) {
+        EXPECT_EQ(first(QStringLiteral("SELECT datconnlimit FROM pg_database WHERE datname = current_database()")),
+                  QStringLiteral("-1"));
+    }
     EXPECT_TRUE(SqlMaintenance::forConnection(db()).checkIntegrity(db()).healthy);
     const QString patient = first(QStringLiteral("SELECT AOnepon FROM Asthen"));
     EXPECT_EQ(patient, restore && swapped ? QStringLiteral("ΠΡΙΝ") : (restore ? QStringLiteral("ΜΕΤΑ")
@@ -263,8 +363,9 @@ const KillCase kKillCases[] = {
     {"TOLVARIN", "restore", "restore-swapped"},
     {"TOLVARIN_PW", "backup", "tool:pg_dump"},
     {"TOLVARIN_PW", "backup", "zip-written"},
-    {"TOLVARIN_PW", "restore", "tool:pg_dump"},
-    {"TOLVARIN_PW", "restore", "tool:psql"},
+    {"TOLVARIN_PG", "restore", "restore-sessions-held"},
+    {"TOLVARIN_PG", "restore", "tool:pg_dump"},
+    {"TOLVARIN_PG", "restore", "tool:psql"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, KillTest, testing::ValuesIn(kKillCases), killCaseName);

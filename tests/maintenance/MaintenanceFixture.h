@@ -19,6 +19,7 @@
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
+#include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
 #include "sql/SqlDialect.h"
@@ -120,8 +121,8 @@ protected:
         PgDumpTarget target;
         target.host = qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
         target.port = qEnvironmentVariable("TOLVARIN_TEST_PG_PORT");
-        target.database = qEnvironmentVariable("TOLVARIN_TEST_PG_DB", QStringLiteral("tolvarin_pg"));
-        target.user = qEnvironmentVariable("TOLVARIN_TEST_PG_USER", QStringLiteral("tolvarin"));
+        target.database = OdbcInstaller::attribute(testenv::postgresDataSource(), QStringLiteral("Database"));
+        target.user = OdbcInstaller::attribute(testenv::postgresDataSource(), QStringLiteral("Username"));
         target.schema = schema;
         const QString error = runPgDump(target, file, 60000);
         exec(QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
@@ -137,6 +138,9 @@ protected:
     void SetUp() override
     {
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
+        // A restore needs the database to itself: no other test's session on it.
+        if (GetParam() == "TOLVARIN_PG")
+            ASSERT_TRUE(testenv::usePrivatePostgresDatabase());
         scoped = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
         ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);

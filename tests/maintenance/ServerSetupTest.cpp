@@ -114,7 +114,8 @@ TEST_P(ServerInstallTest, CreatesTheDatabaseRestoresABackupAndWritesTheDataSourc
     }
 
     odbc::Connection admin;
-    ASSERT_TRUE(admin.open(testenv::postgresDataSource()));
+    ASSERT_TRUE(admin.open(testenv::postgresDataSource(),
+                           {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}}));
     SQLSetConnectAttr(admin.handle(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     odbc::Statement drop(admin);
     EXPECT_TRUE(drop.execute(QStringLiteral("DROP DATABASE ") + quotedIdentifier(dataSource.toLower())));

@@ -5,10 +5,12 @@
 #include <sqlext.h>
 #include <unistd.h>
 
+#include "common/OwnPostgresServer.h"
 #include "common/SqlDataSources.h"
 #include "platform/odbc/DriverLogs.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
 #include "sql/SqlStartup.h"
 
@@ -264,6 +266,54 @@ TEST_P(OdbcLayer, StatementMayOutliveItsConnection)
 
 INSTANTIATE_TEST_SUITE_P(Servers, OdbcLayer, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
+
+// A server restart in the middle of a transaction: the connection is made
+// again on the same object, and nothing of the transaction it cut off is
+// done on the new session (its further statements and its commit are
+// refused until it is ended); afterwards the connection works as before.
+TEST(OdbcReconnect, ATransactionCutOffByARestartIsNeverHalfApplied)
+{
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+    testenv::OwnPostgresServer server;
+    ASSERT_GT(server.port(), 0);
+    const odbc::Attributes login{{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+                                 {QStringLiteral("Port"), QString::number(server.port())},
+                                 {QStringLiteral("Database"), QStringLiteral("tolvarin_pg")},
+                                 {QStringLiteral("Username"), QStringLiteral("tolvarin")}};
+    odbc::Connection db;
+    ASSERT_TRUE(db.openDriver(QStringLiteral("PostgreSQL Unicode"), login)) << db.lastError().message().toStdString();
+    const auto run = [&](const QString& sql) {
+        odbc::Statement statement(db);
+        const bool ok = statement.execute(sql);
+        statement.closeCursor();
+        return ok;
+    };
+    ASSERT_TRUE(run(QStringLiteral("CREATE TABLE Notes (Note TEXT)")) && db.commit());
+    // The session carries the workstation's name for the others to see.
+    EXPECT_EQ(odbc::firstValue(db, QStringLiteral("SELECT current_setting('application_name')")).toString(),
+              workstationSessionName());
+
+    db.beginTransaction();
+    ASSERT_TRUE(run(QStringLiteral("INSERT INTO Notes VALUES ('before the restart')")));
+    server.halt();
+    server.resume();
+    EXPECT_FALSE(run(QStringLiteral("INSERT INTO Notes VALUES ('lost with the session')")));
+    EXPECT_TRUE(db.isLost());
+    ASSERT_TRUE(db.reconnect()) << db.lastError().message().toStdString();
+    EXPECT_FALSE(db.isLost());
+    EXPECT_FALSE(run(QStringLiteral("INSERT INTO Notes VALUES ('after the reconnect')")))
+        << "the cut-off transaction went on alone on the new session";
+    EXPECT_FALSE(db.commit());
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_FALSE(db.transactionCutOff());
+
+    ASSERT_TRUE(run(QStringLiteral("INSERT INTO Notes VALUES ('a new transaction')")) && db.commit());
+    EXPECT_EQ(odbc::firstValue(db, QStringLiteral("SELECT string_agg(Note, '|') FROM Notes")).toString(),
+              QStringLiteral("a new transaction"));
+    EXPECT_EQ(odbc::firstValue(db, QStringLiteral("SELECT current_setting('application_name')")).toString(),
+              workstationSessionName());
+    db.close();
+}
 
 TEST(OdbcConnectionString, BracesOnlyWhatWouldEndOrOpenAValue)
 {

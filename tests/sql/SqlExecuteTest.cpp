@@ -1,3 +1,6 @@
+#include <QMessageBox>
+#include <QPushButton>
+
 #include "common/TestApplication.h"
 #include "core/Globals.h"
 #include "sql/SqlExecute.h"
@@ -105,33 +108,46 @@ TEST_P(SqlExecute, InsertRowGivesTheNewIdentityOrShowsWhyNot)
     AppEnglish = false;
 }
 
-TEST_P(SqlExecute, LostConnectionEndsTheProgramThroughTheQuitPath)
+// A lost connection offers to connect again: Reconnect goes on with the
+// same connection object (the failed statement stays failed, the next one
+// works), and only the user's choice to end runs the quit path.
+TEST_P(SqlExecute, ALostConnectionIsMadeAgainOrEndsTheProgramAsTheUserChooses)
 {
-    testenv::TestApplication app;
-    setSqlApplicationObject(&app);
-    if (isPostgres()) {
-        // Another session ends this one, as a server restart would.
-        const qint64 pid = VELTOSQLSELECTLONG("SELECT pg_backend_pid()");
-        odbc::Connection admin;
-        ASSERT_TRUE(admin.open("TOLVARIN_PG"));
-        odbc::Statement kill(admin);
-        ASSERT_TRUE(kill.execute("SELECT pg_terminate_backend(" + ASSQLSTRING(pid) + ")")) << kill.lastError().message().toStdString();
-        kill.closeCursor();
-        admin.close();
-        expectModal(clickButton(QMessageBox::Ok));
+    for (const char* choice : {"RECONNECT", "END"}) {
+        SCOPED_TRACE(choice);
+        testenv::TestApplication app;
+        setSqlApplicationObject(&app);
+        if (isPostgres()) {
+            // Another session ends this one, as a server restart would.
+            const qint64 pid = VELTOSQLSELECTLONG("SELECT pg_backend_pid()");
+            odbc::Connection admin;
+            ASSERT_TRUE(admin.open("TOLVARIN_PG"));
+            odbc::Statement kill(admin);
+            ASSERT_TRUE(kill.execute("SELECT pg_terminate_backend(" + ASSQLSTRING(pid) + ")"))
+                << kill.lastError().message().toStdString();
+            kill.closeCursor();
+            admin.close();
+        } else {
+            // The embedded database cannot be cut off: a statement on a closed
+            // connection (state 08003) takes the same path.
+            db().close();
+        }
+        QString asked;
+        expectModal([&](QDialog& box) {
+            asked = static_cast<QMessageBox&>(box).text();
+            box.findChild<QPushButton*>(QLatin1String(choice))->click();
+            return box.result();
+        });
         EXPECT_FALSE(VELTOSQLSTATEMENT("UPDATE Doctor SET BaName = 'x'"));
-        EXPECT_TRUE(db().isLost());
-    } else {
-        // The embedded database cannot be cut off: a statement on a closed
-        // connection (state 08003) takes the same path.
-        db().close();
-        expectModal(clickButton(QMessageBox::Ok));
-        EXPECT_FALSE(VELTOSQLSTATEMENT("DELETE FROM Doctor"));
+        EXPECT_TRUE(asked.startsWith(QStringLiteral("Διακόπηκε η επικοινωνία"))) << asked.toStdString();
+        const bool ended = QByteArray(choice) == "END";
+        EXPECT_EQ(app.quitRequested(), ended);
+        if (!ended) {
+            EXPECT_FALSE(db().isLost());
+            EXPECT_TRUE(VELTOSQLSTATEMENT("CREATE TABLE Again (Id INTEGER)")) << "the connection works again";
+        }
+        setSqlApplicationObject(nullptr);
     }
-    EXPECT_TRUE(app.quitRequested());
-    ASSERT_FALSE(testenv::shownModals().isEmpty());
-    EXPECT_TRUE(testenv::shownModals().last().startsWith("Προσοχή: Διακόπηκε η επικοινωνία"));
-    setSqlApplicationObject(nullptr);
 }
 
 TEST(SqlExecuteTexts, LostConnectionRuleAndMessage)

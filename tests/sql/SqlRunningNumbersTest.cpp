@@ -37,15 +37,17 @@ TEST_P(SqlRunningNumbers, NamedTransactionCommitsOrRollsBackTheWorkBetween)
     EXPECT_TRUE(tx.CLOSE(false));
     EXPECT_EQ(VELTOSQLSELECTLONG("SELECT COUNT(*) FROM T"), 0);
 
+    // The debug boxes wait for the transaction's end: none is up while it runs.
     tx.LWAITSHOW = false;
     tx.LDEBUGMSGBOX = true;
-    expectModal(clickButton(QMessageBox::Ok));
     ASSERT_TRUE(tx.OPEN());
-    EXPECT_EQ(testenv::shownModals().last(), "Information: BEGIN TRANSACTION NEWCODES : .T.");
+    EXPECT_TRUE(testenv::shownModals().isEmpty());
     ASSERT_TRUE(VELTOSQLSTATEMENT("INSERT INTO T (N) VALUES (2)"));
     expectModal(clickButton(QMessageBox::Ok));
+    expectModal(clickButton(QMessageBox::Ok));
     EXPECT_TRUE(tx.CLOSE(true));
-    EXPECT_EQ(testenv::shownModals().last(), "Information: COMMIT TRANSACTION NEWCODES : .T.");
+    EXPECT_EQ(testenv::shownModals(), (QStringList{"Information: BEGIN TRANSACTION NEWCODES : .T.",
+                                                   "Information: COMMIT TRANSACTION NEWCODES : .T."}));
     EXPECT_EQ(VELTOSQLSELECTLONG("SELECT COUNT(*) FROM T"), 1);
     AppEnglish = false;
 }

@@ -9,6 +9,7 @@
 
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
+#include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/Globals.h"
 #include "core/StepWatch.h"
@@ -16,6 +17,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/OdbcChecks.h"
+#include "sql/SchemaScripts.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlBackupCheck.h"
@@ -217,10 +219,14 @@ TEST_P(SqlStartupTest, ADatabaseAboveTheProgramsLevelIsRefusedUntouched) {
     EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
     EXPECT_TRUE(app.quitRequested());
     const QString box = testenv::shownModals().value(0);
-    EXPECT_TRUE(box.contains(QStringLiteral("is at schema level %1 and needs a newer version of "
-                                            "the program, one that knows level %1")
-                                 .arg(known + 3)))
+    // It names the build that reaches the database's level.
+    const QString needed = SchemaScripts::versionOfLevel(known + 3);
+    EXPECT_NE(needed, SchemaScripts::programVersion());
+    EXPECT_TRUE(box.contains(QStringLiteral("is at schema level %1 and needs version %2 of the program or newer")
+                                 .arg(known + 3)
+                                 .arg(needed)))
         << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("Install version ") + needed));
     EXPECT_TRUE(box.contains(QStringLiteral("knows up to level %1").arg(known)));
 
     ScopedAppSqlConnection check(QString::fromStdString(GetParam()));
@@ -230,6 +236,72 @@ TEST_P(SqlStartupTest, ADatabaseAboveTheProgramsLevelIsRefusedUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(Sql, SqlStartupTest, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
+
+// A role that does not own the database: without rights it is told which it
+// lacks (as the grants that give them) and nothing is made again over the
+// tables it cannot read; with the README's rights it starts and works.
+TEST(SqlStartupRights, ARoleWithoutTheOwnersRightsIsToldWhatItLacksAndStartsWithTheReadmesGrants) {
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+    testenv::TestApplication app;
+    resetSettings(QStringLiteral("TOLVARIN_PG"));
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
+    const QString schema = testenv::postgresSchema();
+    const QString clerk = schema + QStringLiteral("_clerk");
+    run(QStringLiteral("CREATE ROLE ") + clerk + QStringLiteral(" LOGIN"));
+    const int level = VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel();
+    dropConnections();
+
+    AppSettings.sqlLoginName = clerk;
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+    EXPECT_TRUE(app.quitRequested());
+    const QString box = testenv::shownModals().value(0);
+    const QStringList lines = box.split(QLatin1Char('\n'));
+    const auto line = [&](const QString& start) {
+        for (const QString& each : lines)
+            if (each.startsWith(start))
+                return each;
+        return QString();
+    };
+    EXPECT_EQ(line(QStringLiteral("GRANT USAGE, CREATE ON SCHEMA")),
+              QStringLiteral("GRANT USAGE, CREATE ON SCHEMA ") + schema + QStringLiteral(" TO ") + clerk + ';')
+        << box.toStdString();
+    for (const QString& table : {QStringLiteral(" asthen,"), QStringLiteral(" version,"), QStringLiteral(" doctor,")})
+        EXPECT_TRUE(line(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE ")).contains(table))
+            << table.toStdString() << "\n" << box.toStdString();
+    EXPECT_TRUE(line(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON SEQUENCE ")).contains(QStringLiteral("asthen_acode_seq")))
+        << box.toStdString();
+    EXPECT_FALSE(box.contains(QStringLiteral("already exists"))) << box.toStdString();
+    dropConnections();
+
+    // The README's grants, made for the test's schema.
+    resetSettings(QStringLiteral("TOLVARIN_PG"));
+    {
+        ScopedAppSqlConnection owner(QStringLiteral("TOLVARIN_PG"));
+        EXPECT_EQ(VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel(), level) << "the schema was not made again";
+        for (const QString& grant :
+             {QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %1 TO %2"),
+              QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2"),
+              QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2"),
+              QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT SELECT, INSERT, UPDATE, DELETE ON "
+                             "TABLES TO %2"),
+              QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT USAGE, SELECT, UPDATE ON SEQUENCES "
+                             "TO %2")})
+            run(grant.arg(schema, clerk));
+    }
+    AppSettings.sqlLoginName = clerk;
+    const bool started = VELTOSQLCONNECTATSTART(&app, QString());
+    EXPECT_TRUE(started) << testenv::shownModals().join("\n").toStdString();
+    if (started) {
+        run(QStringLiteral("INSERT INTO Asthen (AOnEpon) VALUES ('ΝΕΟΣ')"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Asthen")), 1);
+    }
+    dropConnections();
+    resetSettings(QStringLiteral("TOLVARIN_PG"));
+    ScopedAppSqlConnection owner(QStringLiteral("TOLVARIN_PG"));
+    run(QStringLiteral("DROP OWNED BY ") + clerk);
+    run(QStringLiteral("DROP ROLE ") + clerk);
+}
 
 TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
     resetSettings(QStringLiteral("TOLVARIN_FRESH"));
@@ -440,6 +512,7 @@ TEST(StartupDamage, TheWholeFileIsCheckedOnlyAfterARunWithoutItsCleanEnd) {
         odbc::Statement read(*appSqlConnection());
         EXPECT_FALSE(read.execute(QStringLiteral("SELECT SUM(length(ExMemo)) FROM Exetas")) && read.next());
         read.closeCursor();
+        appSqlConnection()->finishImplicit(false);
         EXPECT_TRUE(databaseDamageMet());
         testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
         QCoreApplication::processEvents();

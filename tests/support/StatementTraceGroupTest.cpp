@@ -126,6 +126,7 @@ TEST_F(StatementTraceGroupTest, TracedStatementsOfTheConnectionShowInTheViewer)
         odbc::Statement st(*appSqlConnection());
         ASSERT_TRUE(st.execute(sql, params)) << sql.toStdString();
         st.closeCursor();
+        appSqlConnection()->finishImplicit(true);
     };
     run(QStringLiteral("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Body VARCHAR(40))"));
     supportpassword::set(QStringLiteral("letmein"));

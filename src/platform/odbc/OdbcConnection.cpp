@@ -1,6 +1,10 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 
+#include <QCoreApplication>
+#include <QMutex>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <sqlext.h>
 
@@ -26,7 +30,107 @@ QString quoted(const QString& value)
     return QLatin1Char('{') + inner + QLatin1Char('}');
 }
 
+// The open connections of the process, for connectionsHoldingWork(); work
+// off the GUI thread opens and closes connections too. These lists outlive
+// every connection, those of static objects closed at exit included.
+QMutex& openConnectionsLock()
+{
+    static auto* lock = new QMutex;
+    return *lock;
+}
+
+QList<const Connection*>& openConnections()
+{
+    static auto* list = new QList<const Connection*>;
+    return *list;
+}
+
+void noteOpened(const Connection* connection)
+{
+    QMutexLocker locker(&openConnectionsLock());
+    openConnections().append(connection);
+}
+
+void noteClosed(const Connection* connection)
+{
+    QMutexLocker locker(&openConnectionsLock());
+    openConnections().removeOne(connection);
+}
+
+std::function<void(Connection&)>& openedHook()
+{
+    static auto* hook = new std::function<void(Connection&)>;
+    return *hook;
+}
+
+// What waits for every connection to end its work.
+QList<std::function<void()>>& waitingForNoWork()
+{
+    static auto* list = new QList<std::function<void()>>;
+    return *list;
+}
+
+// Runs what waited, once no connection holds work any more.
+void tellWhatWaited()
+{
+    // Messages are the GUI thread's; work ended elsewhere leaves them waiting.
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    // A message's own loop may end more work; the first caller tells the rest.
+    static bool telling = false;
+    if (telling)
+        return;
+    telling = true;
+    while (!waitingForNoWork().isEmpty() && connectionsHoldingWork().isEmpty()) {
+        const std::function<void()> tell = waitingForNoWork().takeFirst();
+        tell();
+    }
+    telling = false;
+}
+
 } // namespace
+
+void setConnectionOpenedHook(std::function<void(Connection&)> hook)
+{
+    openedHook() = std::move(hook);
+}
+
+void whenNoWorkHeld(std::function<void()> tell)
+{
+    waitingForNoWork().append(std::move(tell));
+    tellWhatWaited();
+    if (waitingForNoWork().isEmpty() || !QCoreApplication::instance())
+        return;
+    // Work that nobody ends by the time the message loop runs again, outside
+    // every transaction, was left by its caller: the message is not lost for
+    // it (the wait check then names the caller that left it open).
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        {
+            QMutexLocker locker(&openConnectionsLock());
+            for (const Connection* connection : openConnections())
+                if (connection->holdsServerWork() && connection->inTransaction())
+                    return;
+        }
+        while (!waitingForNoWork().isEmpty()) {
+            const std::function<void()> tell = waitingForNoWork().takeFirst();
+            tell();
+        }
+    });
+}
+
+QStringList connectionsHoldingWork()
+{
+    QStringList held;
+    QMutexLocker locker(&openConnectionsLock());
+    for (const Connection* connection : openConnections())
+        if (connection->holdsServerWork())
+            held << QStringLiteral("%1: transaction depth %2, open since: %3")
+                        .arg(connection->dataSourceName().isEmpty() ? QStringLiteral("(driver)")
+                                                                    : connection->dataSourceName())
+                        .arg(connection->transactionDepth())
+                        .arg(connection->openWorkStatement().left(200));
+    return held;
+}
 
 SQLHENV environment()
 {
@@ -106,13 +210,20 @@ bool Connection::connect(const QString& text, const QString& dataSource)
     }
     m_dbc = dbc;
     m_dataSource = dataSource;
+    m_connectionText = text;
+    m_cutOff = false;
     m_transactionDepth = 0;
+    m_workOpen = false;
+    m_workStatement.clear();
     m_workChanged = false;
+    noteOpened(this);
     m_dbmsName = infoText(SQL_DBMS_NAME);
     // The SQLite driver converts wide statement text to UTF-8 one UTF-16 unit
     // at a time: a surrogate pair (an emoji, 𝔸) becomes garbage that cuts or
     // changes the statement. Its narrow entry points take UTF-8 as it stands.
     m_utf8Statements = infoText(SQL_DRIVER_NAME).contains(QLatin1String("sqlite3odbc"), Qt::CaseInsensitive);
+    if (openedHook())
+        openedHook()(*this);
     return true;
 }
 
@@ -140,7 +251,40 @@ void Connection::close()
     SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
     m_dbc = SQL_NULL_HDBC;
     m_transactionDepth = 0;
+    m_workOpen = false;
     m_workChanged = false;
+    noteClosed(this);
+    tellWhatWaited();
+}
+
+bool Connection::reconnect()
+{
+    if (m_connectionText.isEmpty()) {
+        m_lastError = Error::local(QStringLiteral("08003"), QStringLiteral("Connection not open"));
+        return false;
+    }
+    const int depth = m_transactionDepth;
+    const QString text = m_connectionText;
+    const QString dataSource = m_dataSource;
+    // The old session is gone with whatever it held: nothing to roll back.
+    m_lost = true;
+    close();
+    if (!connect(text, dataSource)) {
+        m_connectionText = text;
+        return false;
+    }
+    m_lost = false;
+    m_lastError = Error();
+    m_transactionDepth = depth;
+    m_cutOff = depth > 0;
+    return true;
+}
+
+void Connection::noteWork(const QString& sql)
+{
+    if (!m_workOpen)
+        m_workStatement = sql;
+    m_workOpen = true;
 }
 
 bool Connection::endTransaction(SQLSMALLINT completion)
@@ -154,16 +298,25 @@ bool Connection::endTransaction(SQLSMALLINT completion)
         if (!refused.isEmpty()) {
             SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
             m_workChanged = false;
+            m_workOpen = false;
+            m_workStatement.clear();
             noteError(refused);
+            tellWhatWaited();
             return false;
         }
     }
     m_workChanged = false;
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, completion);
+    // Whatever the outcome the server's transaction is over: committed,
+    // rolled back, or gone with a lost connection.
+    m_workOpen = false;
+    m_workStatement.clear();
     if (!SQL_SUCCEEDED(rc)) {
         noteError(Error::fromHandle(SQL_HANDLE_DBC, m_dbc, rc));
+        tellWhatWaited();
         return false;
     }
+    tellWhatWaited();
     return true;
 }
 
@@ -171,6 +324,18 @@ bool Connection::commit()
 {
     if (m_transactionDepth > 0)
         --m_transactionDepth;
+    if (m_cutOff) {
+        // The work of this transaction died with the old session: nothing of
+        // it may be committed on the new one.
+        m_cutOff = m_transactionDepth > 0;
+        if (isOpen())
+            SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+        m_workOpen = false;
+        m_workChanged = false;
+        m_lastError = cutOffError();
+        tellWhatWaited();
+        return false;
+    }
     return endTransaction(SQL_COMMIT);
 }
 
@@ -178,7 +343,14 @@ bool Connection::rollback()
 {
     if (m_transactionDepth > 0)
         --m_transactionDepth;
+    m_cutOff = m_cutOff && m_transactionDepth > 0;
     return endTransaction(SQL_ROLLBACK);
+}
+
+Error Connection::cutOffError()
+{
+    return Error::local(QStringLiteral("25P02"),
+                        QStringLiteral("The transaction was cut off by the lost connection and rolled back"));
 }
 
 bool Connection::finishImplicit(bool succeeded)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <sql.h>
 
@@ -36,11 +37,38 @@ public:
     bool openDriver(const QString& driver, const Attributes& attributes);
     void close();
     bool isOpen() const { return m_dbc != SQL_NULL_HDBC; }
+    // After a lost connection: connects again with the settings of the last
+    // open, on this same object, so everything that holds it works on (its
+    // statements take new handles at their next execute). The transaction
+    // the loss cut off stays refused until its owner ends it: its statements
+    // fail with 25P02 and its commit fails, so it never half-applies on the
+    // new session. False with lastError() when the server does not answer.
+    bool reconnect();
+    // True while the transaction a lost connection cut off is not ended yet.
+    bool transactionCutOff() const { return m_cutOff; }
+    // The message of the refusals of such a transaction's statements.
+    static QString cutOffMessage() { return cutOffError().message(); }
     QString dataSourceName() const { return m_dataSource; }
 
     // Transactions (SQLEndTran).
     void beginTransaction() { ++m_transactionDepth; }
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // True while the server may hold locks for this connection: a transaction
+    // is open, or a statement ran since the last commit or rollback (with
+    // autocommit off every statement starts a transaction on the server).
+    bool holdsServerWork() const
+    {
+        return isOpen() && !m_lost && !m_heldForNoAnswer && (m_transactionDepth > 0 || m_workOpen);
+    }
+    // A connection that stands for another workstation in this process (a
+    // tool, a test): what it holds is not this program's wait to answer for.
+    void markAsAnotherWorkstation() { m_heldForNoAnswer = true; }
+    // A connection whose work runs on by itself, on a thread of its own (the
+    // whole-file check beside the start-up): what it holds waits for no
+    // answer of the user, so a dialog shown meanwhile is no such wait.
+    void markAsWorkingOnItsOwn() { m_heldForNoAnswer = true; }
+    // The statement that started the work still open (for the wait check).
+    QString openWorkStatement() const { return m_workStatement; }
     int transactionDepth() const { return m_transactionDepth; }
     bool commit();
     bool rollback();
@@ -77,11 +105,14 @@ public:
 
 private:
     friend class Statement;
+    // A statement is about to reach the server with `sql`.
+    void noteWork(const QString& sql);
     // Statements with a handle on this connection; close() frees their handles
     // first, so a statement may outlive the connection's close or destruction.
     void attach(Statement* statement);
     void detach(Statement* statement);
     bool endTransaction(SQLSMALLINT completion);
+    static Error cutOffError();
     void noteExecuted(bool mayHaveChanged) { m_workChanged = m_workChanged || mayHaveChanged; }
     bool connect(const QString& text, const QString& dataSource);
 
@@ -89,9 +120,14 @@ private:
 
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     QString m_dataSource;
+    QString m_connectionText; // what the last open connected with, for reconnect()
     QString m_dbmsName;
     bool m_utf8Statements = false;
     int m_transactionDepth = 0;
+    bool m_workOpen = false;
+    bool m_cutOff = false;
+    bool m_heldForNoAnswer = false;
+    QString m_workStatement;
     bool m_lost = false;
     bool m_workChanged = false;
     Error m_lastError;
@@ -99,7 +135,41 @@ private:
     std::function<Error()> m_commitGate;
 };
 
+// A read that leaves nothing open behind it: when the connection held no work
+// at its start, the work its statements began is ended with it (a read of the
+// catalogue amid other work leaves that work to its owner).
+class ReadScope {
+public:
+    explicit ReadScope(Connection& connection) : m_connection(connection), m_own(!connection.holdsServerWork()) {}
+    ~ReadScope()
+    {
+        if (m_own && m_connection.isOpen() && !m_connection.isLost())
+            m_connection.finishImplicit(true);
+    }
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+private:
+    Connection& m_connection;
+    bool m_own;
+};
+
 // The process's one ODBC environment (ODBC 3 behaviour), allocated on first use.
 SQLHENV environment();
+
+// What the open connections of the process hold on their servers (one line
+// each: data source, transaction depth, the statement that began the work);
+// empty when none holds anything. A wait for the user must not begin while
+// this is not empty: the locks would stop every other workstation.
+QStringList connectionsHoldingWork();
+
+// Called with every connection the process opens (or opens again), once it
+// is connected: where the program names its session on the server.
+void setConnectionOpenedHook(std::function<void(Connection&)> hook);
+
+// Runs `tell` (a message for the user) at once when no connection holds work,
+// else as soon as the last one has committed or rolled back: a failure found
+// inside a transaction is told after the transaction has ended.
+void whenNoWorkHeld(std::function<void()> tell);
 
 } // namespace odbc

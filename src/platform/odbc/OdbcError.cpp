@@ -1,5 +1,6 @@
 #include "platform/odbc/OdbcError.h"
 
+#include <QStringList>
 #include <sqlext.h>
 
 namespace odbc {
@@ -23,7 +24,13 @@ Error Error::fromHandle(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN retu
         diag.state = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5);
         diag.nativeError = native;
         const int shown = qMin<int>(length, int(std::size(text)) - 1);
-        diag.message = QString::fromUtf16(reinterpret_cast<const char16_t*>(text), shown).trimmed();
+        // Each line without the indent servers give their hint lines (libpq: a
+        // tab), so the message reads as plain lines wherever it is shown.
+        const QString message = QString::fromUtf16(reinterpret_cast<const char16_t*>(text), shown);
+        QStringList lines = message.trimmed().split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = line.trimmed();
+        diag.message = lines.join(QLatin1Char('\n'));
         error.records << diag;
     }
     return error;

@@ -155,7 +155,18 @@ bool Statement::start(const QString& sql)
     m_lastError = Error();
     m_columns.clear();
     m_row.clear();
-    return allocate();
+    return !refusedAfterCutOff() && allocate();
+}
+
+bool Statement::refusedAfterCutOff()
+{
+    if (!m_connection.transactionCutOff())
+        return false;
+    // The rest of a transaction a lost connection cut off would run alone on
+    // the new session: it is refused until the transaction is ended.
+    m_lastError = Connection::cutOffError();
+    m_atEnd = true;
+    return true;
 }
 
 bool Statement::prepare(const QString& sql)
@@ -174,6 +185,7 @@ bool Statement::prepare(const QString& sql)
 
 bool Statement::describe()
 {
+    m_connection.noteWork(m_sql);
     SQLSMALLINT columns = 0;
     const SQLRETURN rc = SQLNumResultCols(m_stmt, &columns);
     return SQL_SUCCEEDED(rc) || fail(rc);
@@ -260,10 +272,11 @@ bool Statement::execute()
         return false;
     }
     closeCursor();
-    if (!bindParameters())
+    if (refusedAfterCutOff() || !bindParameters())
         return false;
     if (g_observer.load())
         m_started = QDateTime::currentDateTime();
+    m_connection.noteWork(m_sql);
     return afterExecute(SQLExecute(m_stmt));
 }
 
@@ -278,6 +291,7 @@ bool Statement::execute(const QString& sql, const QVariantList& params)
         return false;
     if (g_observer.load())
         m_started = QDateTime::currentDateTime();
+    m_connection.noteWork(sql);
     if (m_connection.sendsUtf8Statements()) {
         QByteArray text = sql.toUtf8();
         return afterExecute(SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size())));

@@ -105,6 +105,7 @@ private:
     };
 
     bool start(const QString& sql);
+    bool refusedAfterCutOff();
     bool allocate();
     bool fail(SQLRETURN rc);
     bool bindParameters();

@@ -1,10 +1,11 @@
 #include "platform/process/PgDump.h"
 
-#include <QEventLoop>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QTemporaryFile>
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -45,7 +46,8 @@ QStringList connectionArguments(const PgDumpTarget& target) {
 
 // The tool's environment (the password, when given, and nothing of a password
 // this program was started with) and the tie of its life to this program's.
-bool prepareTool(QProcess& process, const QString& tool, const QString& password, QString* error) {
+bool prepareTool(QProcess& process, const QString& tool, const QString& password, QString* error,
+                 const QString& sessionName = QString()) {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty()) {
         *error = tool + QStringLiteral(" was not found (package postgresql-client)");
@@ -55,6 +57,8 @@ bool prepareTool(QProcess& process, const QString& tool, const QString& password
     environment.remove(QStringLiteral("PGPASSWORD"));
     if (!password.isEmpty())
         environment.insert(QStringLiteral("PGPASSWORD"), password);
+    if (!sessionName.isEmpty())
+        environment.insert(QStringLiteral("PGAPPNAME"), sessionName);
     process.setProcessEnvironment(environment);
     process.setProgram(program);
     const pid_t parent = ::getpid();
@@ -81,10 +85,11 @@ QString finished(QProcess& process, const QString& tool, int timeoutMs) {
     return {};
 }
 
-QString runTool(const QString& tool, const QString& password, const QStringList& arguments, int timeoutMs) {
+QString runTool(const QString& tool, const QString& password, const QStringList& arguments, int timeoutMs,
+                const QString& sessionName = QString()) {
     QProcess process;
     QString error;
-    if (!prepareTool(process, tool, password, &error))
+    if (!prepareTool(process, tool, password, &error, sessionName))
         return error;
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -102,54 +107,43 @@ QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs
     if (!target.schema.isEmpty())
         arguments << QStringLiteral("--schema=") + exactPattern(target.schema);
     arguments << QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
-    return runTool(QStringLiteral("pg_dump"), target.password, arguments, timeoutMs);
+    return runTool(QStringLiteral("pg_dump"), target.password, arguments, timeoutMs, target.sessionName);
 }
 
-QString runPgRestore(const PgDumpTarget& target, const QString& file, const QStringList& statementsBefore,
-                     int timeoutMs) {
-    QProcess reader;
-    QProcess writer;
-    QString error;
-    if (!prepareTool(reader, QStringLiteral("pg_restore"), QString(), &error) ||
-        !prepareTool(writer, QStringLiteral("psql"), target.password, &error))
+QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgRestoreSteps& steps, int timeoutMs) {
+    // The dump first becomes the script that restores it (its objects dropped
+    // first), written whole beside the dump: psql commits only after a script
+    // that pg_restore finished. Fed through a pipe, a pg_restore that failed
+    // half-way would end psql's input early, and psql would commit the half.
+    QTemporaryFile script(QFileInfo(file).absolutePath() + QStringLiteral("/.restore-XXXXXX.sql"));
+    if (!script.open())
+        return QStringLiteral("the restore's script could not be written beside the backup: ") + script.errorString();
+    script.close();
+    QElapsedTimer clock;
+    clock.start();
+    QString error = runTool(QStringLiteral("pg_restore"), QString(),
+                            {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+                             QStringLiteral("--no-privileges"), QStringLiteral("--file=") + script.fileName(), file},
+                            timeoutMs);
+    if (!error.isEmpty())
         return error;
-    // The dump as the script that restores it: its objects dropped first.
-    reader.setArguments({QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
-                         QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), file});
-    reader.setStandardInputFile(QProcess::nullDevice());
-    reader.setStandardOutputProcess(&writer);
-    // One transaction for the program's statements and the whole script.
+    // One transaction for the program's statements and the whole script; the
+    // first error stops psql, and its session's end rolls the transaction back.
     QStringList arguments{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
-                          QStringLiteral("--single-transaction"), QStringLiteral("--set=ON_ERROR_STOP=1")};
+                          QStringLiteral("--set=ON_ERROR_STOP=1")};
     arguments << connectionArguments(target);
     arguments << QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
-    for (const QString& statement : statementsBefore)
+    for (const QString& statement : steps.once)
         arguments << QStringLiteral("--command=") + statement;
-    arguments << QStringLiteral("--file=-");
-    writer.setArguments(arguments);
-    writer.setStandardOutputFile(QProcess::nullDevice());
-
-    QEventLoop loop;
-    QObject::connect(&writer, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    writer.start();
-    reader.start();
-    if (!writer.waitForStarted() || !reader.waitForStarted()) {
-        reader.kill();
-        writer.kill();
-        reader.waitForFinished(5000);
-        writer.waitForFinished(5000);
-        return QStringLiteral("pg_restore or psql could not be started");
-    }
-    if (writer.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const QString written = finished(writer, QStringLiteral("psql"), timeoutMs);
-    if (reader.state() != QProcess::NotRunning && !reader.waitForFinished(written.isEmpty() ? 30000 : 0)) {
-        reader.kill();
-        reader.waitForFinished(5000);
-    }
-    const QString read = finished(reader, QStringLiteral("pg_restore"), timeoutMs);
-    return !read.isEmpty() ? read : written;
+    arguments << QStringLiteral("--command=BEGIN");
+    for (const QString& statement : steps.before)
+        arguments << QStringLiteral("--command=") + statement;
+    arguments << QStringLiteral("--file=") + script.fileName();
+    for (const QString& statement : steps.after)
+        arguments << QStringLiteral("--command=") + statement;
+    arguments << QStringLiteral("--command=COMMIT");
+    const int left = int(qMax<qint64>(1000, timeoutMs - clock.elapsed()));
+    return runTool(QStringLiteral("psql"), target.password, arguments, left, target.sessionName);
 }
 
 QString readPgDump(const QString& file, const std::function<void(const QByteArray& line)>& onLine, int timeoutMs) {

@@ -19,6 +19,7 @@ struct PgDumpTarget {
     QString user;     // empty: the account's own login
     QString schema;   // empty: the whole database; else only that schema
     QString password; // empty: ~/.pgpass (or peer authentication)
+    QString sessionName; // the tool's session name on the server (application_name)
 };
 
 // A libpq connection option's value in single quotes ("\" and "'" escaped), so
@@ -29,12 +30,20 @@ QString pgConnectionValue(const QString& value);
 // Empty on success, else why not (pg_dump's own message where it gave one).
 QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs);
 
+// The program's own statements around a restore.
+struct PgRestoreSteps {
+    QStringList once;   // each committed on its own as soon as the session is there
+    QStringList before; // in the restore's transaction, before the dump's script
+    QStringList after;  // in it, after the script
+};
+
 // Restores a custom-format dump into the target in one transaction: first
-// `statementsBefore` (the program's own), then the dump, whose objects are
-// dropped and made again; owners and privileges stay the target's. A failure
-// anywhere leaves the database as it was.
-QString runPgRestore(const PgDumpTarget& target, const QString& file, const QStringList& statementsBefore,
-                     int timeoutMs);
+// `steps.before`, then the dump, whose objects are dropped and made again as
+// the restoring role's, without the dump's owners and privileges, then
+// `steps.after`. A failure anywhere leaves the database as it was (what
+// `steps.once` did aside), a dump that cannot be read to its end included.
+// The dump's script is written for the while beside the dump, in its folder.
+QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgRestoreSteps& steps, int timeoutMs);
 
 // Reads a custom-format dump through as the SQL script it restores, line by
 // line (no server is involved). Empty when the whole file was read; else why

@@ -1,0 +1,51 @@
+// A PostgreSQL server of a test's own (scripts/pg-throwaway), for tests that
+// stop and start their server: no other test loses its connections. It has
+// the trust role "tolvarin" and its database "tolvarin_pg"; the server goes
+// with the object.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace testenv {
+
+class OwnPostgresServer {
+public:
+    OwnPostgresServer() : m_folder(QStringLiteral("/tmp/tolvarin-pgown.XXXXXX"))
+    {
+        m_script = qEnvironmentVariable("TOLVARIN_TEST_PG_THROWAWAY");
+        EXPECT_FALSE(m_script.isEmpty()) << "scripts/test names the throwaway server's script";
+        if (!m_script.isEmpty() && m_folder.isValid())
+            m_port = run(QStringLiteral("start")).toInt();
+    }
+    ~OwnPostgresServer()
+    {
+        if (m_port > 0)
+            run(QStringLiteral("stop"));
+    }
+    OwnPostgresServer(const OwnPostgresServer&) = delete;
+    OwnPostgresServer& operator=(const OwnPostgresServer&) = delete;
+
+    int port() const { return m_port; }
+    // Stops the server (a fast shutdown: its sessions end) and starts it again.
+    void halt() { run(QStringLiteral("halt")); }
+    void resume() { run(QStringLiteral("resume")); }
+
+private:
+    QString run(const QString& command)
+    {
+        QProcess process;
+        process.start(m_script, {command, m_folder.path()});
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    QTemporaryDir m_folder;
+    QString m_script;
+    int m_port = 0;
+};
+
+} // namespace testenv
