@@ -68,7 +68,9 @@ QPixmap imageFor(const QString& image, const QSize& size)
 
 // A link label reached by Tab (or Shift+Tab) marks its first (or last) link
 // at once, so Enter opens it: a label left to itself takes the focus without
-// a marked link and only a second Tab marks one.
+// a marked link and only a second Tab marks one. Shift+Tab on a marked link
+// goes on to the control before the label: the label itself would mark the
+// same link again, its one link being both its first and its last.
 class LinkLabelTabStop : public QObject {
 public:
     using QObject::QObject;
@@ -76,22 +78,47 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (event->type() == QEvent::KeyPress && !m_marking && label && label->hasFocus()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Backtab ||
+                (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)))
+                return focusControlBefore(label);
+            return false;
+        }
         if (event->type() != QEvent::FocusIn)
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
             return false;
-        auto* label = qobject_cast<QLabel*>(watched);
         // After the label has taken the focus: the Tab moves within its links.
-        QTimer::singleShot(0, label, [label, reason] {
+        QTimer::singleShot(0, label, [this, label, reason] {
             if (!label->hasFocus())
                 return;
             QKeyEvent key(QEvent::KeyPress, reason == Qt::TabFocusReason ? Qt::Key_Tab : Qt::Key_Backtab,
                           reason == Qt::TabFocusReason ? Qt::NoModifier : Qt::ShiftModifier);
+            m_marking = true;
             QCoreApplication::sendEvent(label, &key);
+            m_marking = false;
         });
         return false;
     }
+
+private:
+    // The previous control of the window that Tab stops at, as Shift+Tab finds it.
+    static bool focusControlBefore(QWidget* label)
+    {
+        for (QWidget* w = label->previousInFocusChain(); w && w != label; w = w->previousInFocusChain()) {
+            if (w->window() == label->window() && w->isVisibleTo(label->window()) && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+                w->setFocus(Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool m_marking = false; // the key sent to mark a link, which the label handles itself
 };
 
 // A widget of the registered class, when the control names one of the right type.

@@ -73,7 +73,8 @@ TEST(DialogResource, DialogUnitsFollowTheFontMetrics)
 }
 
 // Tab onto a link marks it, so Enter opens it; Tab past the last link goes on
-// to the next control, Shift+Tab comes back onto the link.
+// to the next control, Shift+Tab comes back onto the link, and from one link
+// back onto the one before it and on to the control before them.
 TEST(DialogResource, ALinkReachedByTabOpensWithEnter)
 {
     const auto spec = DialogResource::parse(R"({"name": "Links", "caption": "Links", "size": [120, 60],
@@ -106,7 +107,9 @@ TEST(DialogResource, ALinkReachedByTabOpensWithEnter)
     } steps[] = {{Qt::Key_Tab, Qt::NoModifier, "ONE", "ONE"},
                  {Qt::Key_Tab, Qt::NoModifier, "TWO", "TWO"},
                  {Qt::Key_Tab, Qt::NoModifier, "EXIT", nullptr},
-                 {Qt::Key_Backtab, Qt::ShiftModifier, "TWO", "TWO"}};
+                 {Qt::Key_Backtab, Qt::ShiftModifier, "TWO", "TWO"},
+                 {Qt::Key_Backtab, Qt::ShiftModifier, "ONE", "ONE"},
+                 {Qt::Key_Backtab, Qt::ShiftModifier, "FIRST", nullptr}};
     for (const auto& step : steps) {
         press(step.key, step.modifiers);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
