@@ -58,6 +58,9 @@ void releaseAppSqlCache()
 {
     if (!g_connection || !g_connection->isOpen() || appSqlDialect().kind() != SqlDialect::Kind::SQLite)
         return;
+    // With autocommit off the pragma begins work of its own: it is ended
+    // with it, so no dialog opened next waits with work held.
+    odbc::ReadScope scope(*g_connection);
     odbc::Statement shrink(*g_connection);
     shrink.execute(QStringLiteral("PRAGMA shrink_memory"));
 }

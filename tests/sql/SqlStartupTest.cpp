@@ -589,3 +589,19 @@ TEST(StartupDamage, TheWholeFileCheckRunsBesideTheStartUp) {
     markRunEndedCleanly();
     EXPECT_FALSE(lastRunEndedUnclean(dataSource));
 }
+
+namespace {
+
+// The page cache given back once the main window is idle leaves no work open
+// on the connection: a dialog opened next waits for the user with nothing of
+// the server's held (a debug build ends the program on such a wait).
+TEST(SqlCacheRelease, GivingBackTheCacheLeavesNoWorkOpen)
+{
+    ScopedAppSqlConnection connection(testenv::sqliteDataSource());
+    ASSERT_TRUE(connection.isOpen()) << connection.error().message().toStdString();
+    ASSERT_FALSE(appSqlConnection()->holdsServerWork());
+    releaseAppSqlCache();
+    EXPECT_FALSE(appSqlConnection()->holdsServerWork()) << appSqlConnection()->openWorkStatement().toStdString();
+}
+
+} // namespace
