@@ -52,11 +52,16 @@ using programrun::monotonicMs;
 
 QList<qint64> g_patients;
 
-// The posted events handled and the screen painted.
+// The posted events handled and the screen painted, and the windows closed
+// meanwhile deleted, as the program's event loop deletes them once a click's
+// handling returns to it. The benchmarks run inside a handler of that loop,
+// where processEvents() leaves deleteLater()'s deletions pending: closed
+// windows would stay alive, each still following the rows stored.
 void settle()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 template <class T> T* child(QObject* parent, const char* name)

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <utility>
 #include <QVBoxLayout>
 
 #include "framework/DataWindowBehaviour.h"
@@ -525,7 +526,11 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
         return false;
     }
     watchRecordMoves();
-    m_grid->setCurrentRecord(0);
+    // Made to stand on a key, the grid goes straight there (the server says
+    // where it stands) and reads the page around it, not the page at the top.
+    const QVariant key = std::exchange(m_keyToPlace, QVariant());
+    if (!key.isValid() || !goToKey(key))
+        m_grid->setCurrentRecord(0);
     return true;
 }
 
@@ -577,8 +582,11 @@ void VELTOSQLFINDWINDOW::REFRESHBROWSER()
             CSQLORDERBY = orderBy;
     }
     const QVariant key = selectedKey();
+    m_keyToPlace = key;
     listRows({CSQLWHERE, CSQLPARAMS}, CSQLORDERBY);
-    if (key.isValid())
+    const bool placed = !m_keyToPlace.isValid();
+    m_keyToPlace = QVariant();
+    if (key.isValid() && !placed)
         goToKey(key);
     ENABLEDISABLECONTROLS();
 }
@@ -658,8 +666,10 @@ bool VELTOSQLFINDWINDOW::goToKey(const QVariant& key)
     if (const std::shared_ptr<SqlStatementSource> listed = m_listed.lock();
         listed && m_grid->server() == listed.get()) {
         const int row = listed->positionOf(CKEYFIELDNAME, key);
-        if (row >= 0)
-            return m_grid->jumpToRecord(row);
+        if (row >= 0 && m_grid->jumpToRecord(row))
+            return true;
+        if (m_grid->knownRows() == 0)
+            m_grid->setCurrentRecord(0); // the first page, which a listing made to stand on the key left unread
         last = m_grid->knownRows() - 1;
     }
     const int kept = m_grid->currentRecord();
@@ -677,7 +687,11 @@ void VELTOSQLFINDWINDOW::searchAndGoTo(const QVariant& key)
 {
     const bool mute = LMUTENOTFOUNDMESSAGE;
     LMUTENOTFOUNDMESSAGE = true;
+    m_keyToPlace = key;
     SEARCHBUTTON();
+    const bool placed = !m_keyToPlace.isValid();
+    m_keyToPlace = QVariant();
     LMUTENOTFOUNDMESSAGE = mute;
-    goToKey(key);
+    if (!placed)
+        goToKey(key);
 }

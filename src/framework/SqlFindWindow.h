@@ -217,6 +217,9 @@ private:
     SqlRowsModel* m_model = nullptr;
     QList<QWidget*> m_dynamic;
     bool m_searched = false;
+    // Set while a listing is made to stand on this key: the grid then reads
+    // no page at the top before it goes there.
+    QVariant m_keyToPlace;
     quint64 m_readSerial = 0; // the row-change notices counted at the last listing
     QPointer<QItemSelectionModel> m_watchedSelection;
 };

@@ -64,6 +64,8 @@ bool SqlStatementSource::setOrderBy(const QString& orderBy, const QHash<QString,
     m_anchorRow = -1;
     m_anchorCondition.clear();
     m_anchorParams.clear();
+    m_beforeCondition.clear();
+    m_beforeParams.clear();
     return true;
 }
 
@@ -88,13 +90,13 @@ bool SqlStatementSource::nullsFirst(bool descending) const
     return smallest != descending;
 }
 
-bool SqlStatementSource::open(int offset)
+bool SqlStatementSource::execute(const QString& sql, const QVariantList& params)
 {
-    if (m_lost)
-        return false; // told once; the program is ending
     m_statement.reset();
     m_next = -1;
     m_atEnd = false;
+    if (m_lost)
+        return false; // told once; the program is ending
     m_error.clear();
     if (!m_connection) {
         m_error = QStringLiteral("no connection");
@@ -104,25 +106,8 @@ bool SqlStatementSource::open(int offset)
         m_error = QStringLiteral("invalid condition");
         return false;
     }
-    const SqlDialect& dialect = SqlDialect::forConnection(*m_connection);
-    // From a placed row on, the rows are those not before it: the server
-    // seeks them instead of stepping over every row before the window.
-    const bool anchored = m_anchorRow > 0 && offset >= m_anchorRow;
-    QString sql = QStringLiteral("SELECT * FROM ") + fromClause(anchored ? m_anchorCondition : QString());
-    if (!m_orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + orderKeysExpanded(m_orderBy, m_orderKeys);
-    // Drivers that build a statement's whole result before the first fetch
-    // (the SQLite driver inside a transaction, psqlodbc by default) would read
-    // every row to show one page: the statement asks for a window of rows,
-    // small at first and growing while the user reads on in order.
-    m_window = offset == m_windowEnd && m_window > 0 ? qMin(m_window * 2, kLargestWindow) : kFirstWindow;
-    sql += dialect.limitClause(m_window);
-    if (const int skipped = anchored ? offset - m_anchorRow : offset; skipped > 0)
-        sql += QStringLiteral(" OFFSET %1").arg(skipped);
     m_statement = std::make_unique<odbc::Statement>(*m_connection);
-    ++m_runs;
-    const bool ok =
-        m_statement->execute(sql, m_selectParams + m_where.params() + (anchored ? m_anchorParams : QVariantList()));
+    const bool ok = m_statement->execute(sql, params);
     if (!m_connection->isLost())
         m_connection->finishImplicit(ok);
     if (!ok) {
@@ -140,9 +125,77 @@ bool SqlStatementSource::open(int offset)
         return false;
     }
     m_names = m_statement->columnNames();
+    return true;
+}
+
+bool SqlStatementSource::open(int offset, int wanted)
+{
+    if (!m_connection)
+        return execute(QString(), {}); // its failure
+    const SqlDialect& dialect = SqlDialect::forConnection(*m_connection);
+    // From a placed row on, the rows are those not before it: the server
+    // seeks them instead of stepping over every row before the window.
+    const bool anchored = m_anchorRow > 0 && offset >= m_anchorRow;
+    QString sql = QStringLiteral("SELECT * FROM ") + fromClause(anchored ? m_anchorCondition : QString());
+    if (!m_orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderKeysExpanded(m_orderBy, m_orderKeys);
+    // Drivers that build a statement's whole result before the first fetch
+    // (the SQLite driver inside a transaction, psqlodbc by default) would read
+    // every row to show one page: the statement asks for a window of rows,
+    // small at first and growing while the user reads on in order. (Every
+    // first window has the same size: the server's order among rows with
+    // equal values may follow the window asked for.)
+    if (offset == m_windowEnd && m_window > 0)
+        m_window = qMin(m_window * 2, kLargestWindow);
+    else
+        m_window = qBound(kFirstWindow, wanted, kLargestWindow);
+    sql += dialect.limitClause(m_window);
+    if (const int skipped = anchored ? offset - m_anchorRow : offset; skipped > 0) {
+        sql += QStringLiteral(" OFFSET %1").arg(skipped);
+        m_stepped += skipped;
+    }
+    ++m_runs;
+    if (!execute(sql, m_selectParams + m_where.params() + (anchored ? m_anchorParams : QVariantList())))
+        return false;
     m_next = offset;
     m_windowEnd = offset + m_window;
     return true;
+}
+
+bool SqlStatementSource::readsBackwards(int first) const
+{
+    // Nearer the placed row than the top: stepping back from the row costs
+    // less than stepping over every row from the top.
+    return m_anchorRow > 0 && first >= 0 && first < m_anchorRow && m_anchorRow - first < first;
+}
+
+QList<QVariantList> SqlStatementSource::rowsBefore(int first, int count)
+{
+    // The rows before the placed row in the reversed order: its neighbour
+    // first. The window ends at `first`, counted back from the row.
+    QList<QVariantList> result;
+    QStringList reversed;
+    for (const OrderTerm& term : orderTerms())
+        reversed << term.expression + (term.descending ? QString() : QStringLiteral(" DESC"));
+    const int skipped = m_anchorRow - first - count;
+    QString sql = QStringLiteral("SELECT * FROM ") + fromClause(m_beforeCondition) + QStringLiteral(" ORDER BY ") +
+                  reversed.join(QStringLiteral(", ")) +
+                  SqlDialect::forConnection(*m_connection).limitClause(count);
+    if (skipped > 0) {
+        sql += QStringLiteral(" OFFSET %1").arg(skipped);
+        m_stepped += skipped;
+    }
+    ++m_runs;
+    if (!execute(sql, m_selectParams + m_where.params() + m_beforeParams))
+        return result;
+    while (int(result.size()) < count && m_statement->next()) {
+        const QVector<QVariant>& row = m_statement->row();
+        result.prepend(QVariantList(row.begin(), row.end()));
+    }
+    m_statement.reset(); // the cursor of the rows from the row on is opened again when asked for
+    m_next = -1;
+    m_window = 0;
+    return result;
 }
 
 QString SqlStatementSource::fromClause(const QString& condition) const
@@ -253,9 +306,35 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
         from = condition;
         fromParams = conditionParams;
     }
+    // The rows before it, the same way round: before it on the first term,
+    // or equal there and before it on the next, and so on, the last strictly
+    // (a NULL too, where the server puts NULL first; but not on the first
+    // term, where "IS NULL OR" would keep the index from serving the range:
+    // those rows stand at the top, beyond the rows read back, see rows()).
+    QString before;
+    QVariantList beforeParams;
+    for (qsizetype i = terms.size() - 1; i >= 0; --i) {
+        const OrderTerm& term = terms.at(i);
+        const QString below = term.descending ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+        QString condition;
+        QVariantList conditionParams{values.at(i)};
+        if (before.isEmpty()) {
+            condition = term.expression + below;
+        } else {
+            condition = term.expression + (term.descending ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?")) +
+                        QStringLiteral(" AND (%1%2 OR (%3))").arg(term.expression, below, before);
+            conditionParams << values.at(i) << beforeParams;
+        }
+        if (i > 0 && nullsFirst(term.descending))
+            condition = QStringLiteral("%1 IS NULL OR (%2)").arg(term.expression, condition);
+        before = condition;
+        beforeParams = conditionParams;
+    }
     m_anchorRow = int(first);
     m_anchorCondition = from;
     m_anchorParams = fromParams;
+    m_beforeCondition = before;
+    m_beforeParams = beforeParams;
     m_statement.reset();
     m_next = -1;
     if (sharing == 1)
@@ -280,8 +359,15 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
 
 QStringList SqlStatementSource::fieldNames() const
 {
-    if (m_names.isEmpty() && !m_statement)
-        const_cast<SqlStatementSource*>(this)->open(0);
+    // The names alone: a statement that reads no row, so that a grid bound
+    // to the source and sent straight to a row reads no page at the top.
+    if (m_names.isEmpty() && !m_statement && m_connection) {
+        auto* self = const_cast<SqlStatementSource*>(this);
+        if (self->execute(QStringLiteral("SELECT * FROM ") + fromClause(QString()) +
+                              SqlDialect::forConnection(*m_connection).limitClause(0),
+                          m_selectParams + m_where.params()))
+            self->m_statement.reset();
+    }
     return m_names;
 }
 
@@ -290,8 +376,20 @@ QList<QVariantList> SqlStatementSource::rows(int first, int count)
     QList<QVariantList> result;
     if (first < 0 || count <= 0)
         return result;
+    if (readsBackwards(first)) {
+        const int before = qMin(count, m_anchorRow - first);
+        result = rowsBefore(first, before);
+        if (int(result.size()) == before) {
+            if (count > before)
+                result += rows(m_anchorRow, count - before);
+            return result;
+        }
+        // Fewer: the page reaches the rows without a value of the order's
+        // first term at the top (or rows went meanwhile); it is read from the top.
+        result.clear();
+    }
     if (!m_statement || first != m_next) {
-        if (!open(first))
+        if (!open(first, count))
             return result;
     }
     while (int(result.size()) < count && !m_atEnd) {

@@ -50,7 +50,8 @@ public:
 // applied outside the statement and only in the checked form of checkedOrderBy().
 // Once positionOf() has placed a row, pages from that place on are read from
 // the row's order values (through the index that serves the order), not by
-// skipping every row before them.
+// skipping every row before them, and pages nearer it than the top are read
+// back from it in the reversed order.
 class SqlStatementSource : public GridSource {
 public:
     explicit SqlStatementSource(const QString& select, const SqlCondition& where = {},
@@ -73,8 +74,10 @@ public:
     bool ok() const { return m_error.isEmpty(); }
     QString lastError() const { return m_error; }
     bool connectionLost() const { return m_lost; }
-    // Statements run so far (for tests that check the paging).
+    // Statements that read rows so far, and the rows the server stepped over
+    // (OFFSET) to reach the windows asked for (for tests that check the paging).
     int statementsRun() const { return m_runs; }
+    qint64 rowsStepped() const { return m_stepped; }
 
     QStringList fieldNames() const override;
     QList<QVariantList> rows(int first, int count) override;
@@ -96,16 +99,26 @@ private:
     // True when the server puts NULL before every value in this direction.
     bool nullsFirst(bool descending) const;
 
-    // Runs the statement for the window of rows that starts at `offset`.
-    bool open(int offset);
+    // Runs `sql` into m_statement, reporting a failure as open() does.
+    bool execute(const QString& sql, const QVariantList& params);
+    // Runs the statement for the window of rows that starts at `offset`,
+    // `wanted` rows at least.
+    bool open(int offset, int wanted = 0);
+    // Whether the page at `first` is read back from the placed row.
+    bool readsBackwards(int first) const;
+    // `count` rows from `first`, all before the placed row, read back from it.
+    QList<QVariantList> rowsBefore(int first, int count);
     // "(select) grid_rows WHERE ..." with `condition` added to the source's own.
     QString fromClause(const QString& condition) const;
 
     // A row placed by positionOf(): its position and its values of the order.
-    // The rows from there on are those not before it in the order.
+    // The rows from there on are those not before it in the order; the rows
+    // near it before it are read in the reversed order, back from it.
     int m_anchorRow = -1;
     QString m_anchorCondition;
     QVariantList m_anchorParams;
+    QString m_beforeCondition;
+    QVariantList m_beforeParams;
 
     QString m_select;
     QVariantList m_selectParams;
@@ -120,6 +133,7 @@ private:
     int m_window = 0;    // rows the next statement asks for
     bool m_atEnd = false;
     int m_runs = 0;
+    qint64 m_stepped = 0;
     QString m_error;
     bool m_lost = false;
 };

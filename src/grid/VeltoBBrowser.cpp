@@ -154,6 +154,25 @@ private:
     VELTOBBROWSER* m_grid;
 };
 
+// The selector at the rows' left, numbered. Its width is that of the widest
+// number, the last row's: measured on the first and the last row, where the
+// header's own hint measures two hundred rows each time the rows known grow.
+class RowSelector : public QHeaderView {
+public:
+    explicit RowSelector(QWidget* grid) : QHeaderView(Qt::Vertical, grid)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (count() == 0)
+            return QHeaderView::sizeHint();
+        return sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(count() - 1));
+    }
+};
+
 } // namespace
 
 VELTOBBROWSER::VELTOBBROWSER(QWidget* owner, const QString& controlName)
@@ -161,6 +180,7 @@ VELTOBBROWSER::VELTOBBROWSER(QWidget* owner, const QString& controlName)
 {
     setObjectName(controlName);
     setHorizontalHeader(new GridHeader(this));
+    setVerticalHeader(new RowSelector(this));
     setModel(m_model);
     LREGISTRYMODE = false;
     SETDEFAULTVALUES();

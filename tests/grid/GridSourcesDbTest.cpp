@@ -118,6 +118,15 @@ TEST_P(GridSources, ARowIsFoundWhereItStandsWithoutReadingTheRowsBefore)
             named ? SqlCondition::startsWith(QStringLiteral("BaName"), QStringLiteral("ΙΑΤΡΟΣ")) : SqlCondition();
         const int listed = named ? 700 : 730;
         for (const Case& c : cases) {
+            // The names in the order, read from the top: what each row must show.
+            QStringList inOrder;
+            {
+                SqlStatementSource whole(QStringLiteral("SELECT BaId, BaName FROM Doctor"), where);
+                ASSERT_TRUE(whole.setOrderBy(QString::fromLatin1(c.orderBy), c.orderKeys));
+                for (const QVariantList& r : whole.rows(0, listed + 1))
+                    inOrder << r.value(1).toString();
+                ASSERT_EQ(inOrder.size(), listed);
+            }
             for (const qint64 key : {keys.first(), keys.at(1), keys.at(350), keys.at(352), keys.last()}) {
                 SCOPED_TRACE(std::string(c.orderBy) + " / " + std::to_string(key) + (named ? " / named" : " / all"));
                 auto source = std::make_shared<SqlStatementSource>(QStringLiteral("SELECT BaId, BaName FROM Doctor"),
@@ -146,6 +155,15 @@ TEST_P(GridSources, ARowIsFoundWhereItStandsWithoutReadingTheRowsBefore)
                     const bool inOrder = c.descending == ahead ? value.toString() >= name.toString()
                                                                : value.toString() <= name.toString();
                     EXPECT_TRUE(inOrder) << other << " " << value.toString().toStdString();
+                }
+                // The rows a screen around it, as the view reads them: where
+                // it stands nearer them than the top, they are read back from
+                // it, not by stepping over every row before them.
+                const qint64 stepped = source->rowsStepped();
+                for (int other = std::max(0, row - 30); other <= std::min(listed - 1, row + 10); ++other)
+                    EXPECT_EQ(grid.cellValue(other, 2).toString(), inOrder.at(other)) << other;
+                if (row > 100) {
+                    EXPECT_LE(source->rowsStepped() - stepped, 60);
                 }
                 EXPECT_EQ(grid.knownRows(true), listed) << "every row from it to the end";
             }

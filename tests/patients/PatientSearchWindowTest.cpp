@@ -18,6 +18,7 @@
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
 #include "menus/controls/HostedControls.h"
+#include "grid/GridSource.h"
 #include "patients/PatientSearchWindow.h"
 #include "patients/PatientsDbFixture.h"
 #include "platform/odbc/OdbcConnection.h"
@@ -452,4 +453,56 @@ TEST_P(PatientSearch, DownFromASearchFieldGoesOnToTheListedRows)
         EXPECT_EQ(QApplication::focusWidget(), find->grid()) << field;
         EXPECT_EQ(find->grid()->currentIndex().row(), 0) << field;
     }
+}
+
+// OK on a patient opened from a long list: the list is searched again and
+// stands on the patient at its new place in the order, with the rows around
+// it read back from it (not by stepping over every row from the top), and a
+// patient another workstation stored meanwhile shows beside it.
+TEST_P(PatientSearch, AfterOkTheListStandsOnThePatientAtItsPlaceAmongTheRowsStoredElsewhere)
+{
+    for (int i = 0; i < 300; ++i)
+        run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES (?)"),
+            {QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(i, 3, 10, QLatin1Char('0'))});
+    search({}, {}, QStringLiteral("ΑΣΘ"));
+    VELTOBBROWSER* grid = find->grid();
+    const auto name = [grid](int row) { return grid->cellValue(row, 3).toString().trimmed(); };
+    const int opened = 200;
+    ASSERT_TRUE(grid->setCurrentRecord(opened));
+    ASSERT_EQ(name(opened), QStringLiteral("ΑΣΘΕΝΗΣ 200"));
+    click("EditButton");
+    QPointer<VELTOSQLMAINWINDOW> patient = openRecord();
+    ASSERT_TRUE(patient);
+    const qint64 code = patient->XKEYFIELDVALUE.toLongLong();
+
+    odbc::Connection other;
+    ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+    {
+        odbc::Statement st(other);
+        ASSERT_TRUE(st.execute(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΑΣΘΕΝΗΣ 250Α')")) &&
+                    other.commit());
+    }
+    auto* field = patient->findChild<QLineEdit*>(QStringLiteral("AONEPON"));
+    field->setFocus();
+    field->selectAll();
+    typeText(field, QStringLiteral("ΑΣΘΕΝΗΣ 250Β"));
+    QTest::mouseClick(patient->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !patient; }));
+    QApplication::processEvents();
+
+    // 200 patients before 200, 250 and 250Α, less the patient itself.
+    const int row = 251;
+    EXPECT_EQ(find->selectedKey().toLongLong(), code);
+    EXPECT_EQ(grid->currentRecord(), row);
+    EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex()))) << "in view";
+    auto* source = dynamic_cast<SqlStatementSource*>(grid->server());
+    ASSERT_TRUE(source);
+    const QStringList around{name(row - 3), name(row - 2), name(row - 1), name(row), name(row + 1)};
+    EXPECT_EQ(around, (QStringList{QStringLiteral("ΑΣΘΕΝΗΣ 249"), QStringLiteral("ΑΣΘΕΝΗΣ 250"),
+                                   QStringLiteral("ΑΣΘΕΝΗΣ 250Α"), QStringLiteral("ΑΣΘΕΝΗΣ 250Β"),
+                                   QStringLiteral("ΑΣΘΕΝΗΣ 251")}));
+    EXPECT_LE(source->rowsStepped(), 60) << "the rows before it are read back from it, not stepped over from the top";
+    EXPECT_EQ(name(0), QStringLiteral("ΑΣΘΕΝΗΣ 000")) << "the top of the list, read when shown";
+    EXPECT_EQ(grid->knownRows(true), 301);
+    other.close();
 }

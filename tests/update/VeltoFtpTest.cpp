@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTest>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
@@ -110,7 +109,11 @@ TEST_F(VeltoFtpTest, TransfersArriveByteForByteInChunksOf2500) {
 }
 
 TEST_F(VeltoFtpTest, ABreakStopsBeforeTheNextChunkAndKeepsWhatArrived) {
-    auto server = start();
+    // A busy server reads an upload's bytes late: a client that hangs up
+    // before the server confirmed the transfer loses them.
+    FakeFtpServer::Options options;
+    options.slowUploadsMs = 300;
+    auto server = start(options);
     const QByteArray bytes = randomBytes(12000);
     server->put(QStringLiteral("Download/big.bin"), bytes);
     auto ftp = connect(*server);
@@ -130,14 +133,22 @@ TEST_F(VeltoFtpTest, ABreakStopsBeforeTheNextChunkAndKeepsWhatArrived) {
     EXPECT_TRUE(AppContinue);
     EXPECT_EQ(readLocal(m_local + QStringLiteral("big.bin")), bytes);
 
-    // An upload broken off after its first chunk leaves that chunk on the server.
+    // An upload broken off after its first chunk has that chunk on the server,
+    // confirmed, when the call returns; the session goes on without a new log-in.
+    const auto logins = [&] { return server->commands().filter(QStringLiteral("USER ")).size(); };
+    const qsizetype loginsBefore = logins();
     writeLocal(m_local + QStringLiteral("up.bin"), bytes);
     ftp->afterStep = [](int) { AppContinue = false; };
     EXPECT_FALSE(ftp->FTPUPLOADFILE(QStringLiteral("up.bin"), QStringLiteral("/Download"), m_local));
-    // The server writes what it received once the data connection has closed.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server->read(QStringLiteral("Download/up.bin")) == bytes.left(2500); },
-                                10000));
-    AppContinue = true;
+    EXPECT_FALSE(AppContinue);
+    EXPECT_EQ(ftp->Error, CURLE_ABORTED_BY_CALLBACK);
+    EXPECT_EQ(server->read(QStringLiteral("Download/up.bin")), bytes.left(2500));
+    EXPECT_EQ(testenv::shownModals(), QStringList());
+
+    ftp->afterStep = nullptr;
+    EXPECT_TRUE(ftp->FTPUPLOADFILE(QStringLiteral("up.bin"), QStringLiteral("/Download"), m_local));
+    EXPECT_EQ(server->read(QStringLiteral("Download/up.bin")), bytes);
+    EXPECT_EQ(logins(), loginsBefore);
 }
 
 TEST_F(VeltoFtpTest, CreatesEveryLevelOfAPathAndStopsAtTheFirstRefusal) {

@@ -31,25 +31,33 @@ size_t ftpDeliver(char* data, size_t size, size_t count, void* target) {
 
 struct FtpSourceCall {
     const std::function<qint64(char*, qint64)>* source;
-    std::atomic<qint64>* handedOut;
+    const FtpStopState* state;
+    bool stopped = false;
 };
 
+// A stop ends the upload as its end of file would: libcurl sends what it
+// already holds, closes the data connection and waits for the server's reply,
+// so what the server keeps is confirmed before the call returns. Aborting
+// instead hangs up the control connection too, and a server that has not yet
+// read the data drops the transfer with the session.
 size_t ftpFill(char* buffer, size_t size, size_t count, void* target) {
-    const auto* call = static_cast<FtpSourceCall*>(target);
+    auto* call = static_cast<FtpSourceCall*>(target);
+    if (call->stopped || call->state->stop.load()) {
+        call->stopped = true;
+        return 0;
+    }
     const qint64 filled = (*call->source)(buffer, qint64(size * count));
-    if (filled > 0)
-        *call->handedOut += filled;
-    return filled < 0 ? CURL_READFUNC_ABORT : size_t(filled);
+    if (filled < 0) {
+        call->stopped = true;
+        return 0;
+    }
+    return size_t(filled);
 }
 
-int ftpProgress(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+int ftpProgress(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     const auto* state = static_cast<FtpStopState*>(target);
-    if (!state->stop.load())
-        return 0;
-    // A chunk handed over before the break still goes out; the source refuses
-    // the next one, and a stalled line ends by its own time limit.
-    const qint64 handed = state->handedOut.load();
-    return handed < 0 || sent >= handed ? 1 : 0;
+    // An upload is ended by its read callback (above), never from here.
+    return state->stop.load() && !state->uploading.load() ? 1 : 0;
 }
 
 // Keeps the server's reply lines only; what we send (the password among it) is ignored.
@@ -346,13 +354,23 @@ bool FtpSession::upload(const QString& path, const std::function<qint64(char*, q
                         bool append) {
     if (!prepareTransfer(path))
         return false;
-    m_stop.handedOut = 0;
-    FtpSourceCall call{&source, &m_stop.handedOut};
+    m_stop.uploading = true;
+    FtpSourceCall call{&source, &m_stop};
     curlapi::easy_setopt(m_curl->get(), CURLOPT_UPLOAD, 1L);
     curlapi::easy_setopt(m_curl->get(), CURLOPT_APPEND, append ? 1L : 0L);
     curlapi::easy_setopt(m_curl->get(), CURLOPT_READFUNCTION, ftpFill);
     curlapi::easy_setopt(m_curl->get(), CURLOPT_READDATA, &call);
-    const bool done = perform();
-    m_stop.handedOut = -1;
+    bool done = perform();
+    m_stop.uploading = false;
+    if (call.stopped) {
+        m_stop.stop = false;
+        // The server confirmed the part sent; the call still fails. Had it
+        // refused or not answered, its own failure stands.
+        if (done) {
+            done = false;
+            m_lastCode = int(CURLE_ABORTED_BY_CALLBACK);
+            m_lastError = QStringLiteral("the upload was stopped; the server kept the part sent");
+        }
+    }
     return done;
 }

@@ -50,11 +50,11 @@ struct FtpLogin {
     int stallTimeoutMs = 60000;
 };
 
-// What a transfer's progress check reads: the stop asked for and, during an
-// upload, the bytes already handed to libcurl (-1 otherwise).
+// What a transfer's callbacks read: the stop asked for, and whether the
+// running call is an upload (which its read callback ends, see upload()).
 struct FtpStopState {
     std::atomic<bool> stop{false};
-    std::atomic<qint64> handedOut{-1};
+    std::atomic<bool> uploading{false};
 };
 
 class FtpSession {
@@ -90,13 +90,16 @@ public:
     bool download(const QString& path, const std::function<bool(const char*, qint64)>& sink);
     // Sends a file; `source` fills at most the given number of bytes and
     // answers how many it filled (0 at the end, -1 to stop the transfer).
+    // A stop (-1 or requestStop()) ends the upload where it stands: what the
+    // source handed over is sent, the server confirms it before the call
+    // returns, and the call fails with CURLE_ABORTED_BY_CALLBACK.
     // `append` adds to the end of an existing remote file (APPE).
     bool upload(const QString& path, const std::function<qint64(char*, qint64)>& source,
                 bool append = false);
 
     // Asked from another thread: the running call stops as soon as libcurl
-    // next reports (at least once a second) and fails. An upload first sends
-    // what its source already handed over, so a break keeps every chunk read.
+    // next reports (at least once a second) and fails; an upload stops before
+    // its source's next chunk (see upload()).
     void requestStop() { m_stop.stop = true; }
     void clearStop() { m_stop.stop = false; }
 
