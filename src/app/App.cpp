@@ -13,6 +13,7 @@
 #include "app/DoctorLogin.h"
 #include "app/EnvironmentChecks.h"
 #include "app/LoginDialog.h"
+#include "app/ProcessSetup.h"
 #include "app/RunningCopy.h"
 #include "app/SecretKeyCheck.h"
 #include "app/ShellWindow.h"
@@ -77,6 +78,9 @@ APP* g_displayWatcher = nullptr;
 APP::APP()
 {
     installRegistryErrorMessage();
+    // A new run begins with nothing ending; a request to end that comes from
+    // now on holds for the whole run, however early it comes.
+    setProgramEnding(false);
     setApplicationControl(this);
     connect(&TerminationSignals::instance(), &TerminationSignals::endRequested, this,
             [this] { endWithoutQuestions(); });
@@ -136,6 +140,10 @@ void APP::endAfterDisplayLoss()
         return;
     endWithoutQuestions();
     markRunEndedCleanly();
+    // Qt ends the process with exit() as soon as this returns: main() never
+    // leaves its scope, so what the run keeps in the temporary folder goes now.
+    clearTemporaryFolder();
+    processsetup::releaseBeforeExit();
 }
 
 namespace {
@@ -247,22 +255,28 @@ int APP::START()
     startupconnections::dropUntaken();
     // Whatever way the run went, it ended here in order.
     markRunEndedCleanly();
+    clearTemporaryFolder();
+    return code;
+}
+
+void APP::clearTemporaryFolder()
+{
     // The copy that ran takes its marks out of the temporary folder; a copy
     // that only asked the running one to come forward leaves them to it.
     if (m_runningCopy && m_runningCopy->holdsLock()) {
         m_runningCopy.reset();
         removeEmptyWorkFolders();
     }
-    return code;
 }
 
 int APP::run()
 {
     QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(this);
-    m_quitRequested = false;
-    m_ending = false;
-    setProgramEnding(false);
+    // Asked to end before the run began (a signal while the splash screen
+    // came up): the run is over before it starts.
+    if (m_quitRequested)
+        return 0;
 
     traceStartupStep("DECLAREEXTERNALFUNCTIONS");
     DECLAREEXTERNALFUNCTIONS();

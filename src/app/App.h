@@ -79,6 +79,9 @@ private:
     // The display went away: Qt ends the process as soon as this returns, so
     // the run's clean end is made here.
     void endAfterDisplayLoss();
+    // Takes the running copy's marks and the run's empty work folders out of
+    // the temporary folder.
+    void clearTemporaryFolder();
     static void watchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
     std::unique_ptr<SPLASHSCREEN> m_splash;

@@ -3,6 +3,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -13,6 +15,7 @@
 #include "platform/odbc/DriverLogs.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/system/FontConfigWarmUp.h"
+#include "platform/system/TerminationSignals.h"
 
 namespace processsetup {
 
@@ -38,23 +41,36 @@ QString& runtimeFolderMadeHere()
     return folder;
 }
 
+// The resources of this process's run while they live.
+ProcessResources* g_current = nullptr;
+
 } // namespace
 
 ProcessResources::ProcessResources() = default;
 
 ProcessResources::~ProcessResources()
 {
+    release();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+void ProcessResources::release()
+{
     m_driverList.reset();
     // Qt's stand-in runtime folder, when this process made it and left it
     // empty (another program of the user's that put something there keeps it).
     if (!m_madeRuntimeFolder.isEmpty())
-        QDir().rmdir(m_madeRuntimeFolder);
+        QDir().rmdir(std::exchange(m_madeRuntimeFolder, QString()));
     // The per-user temporary folder goes too when the run left it empty.
     QDir().rmdir(AppPaths::tempDir());
 }
 
 void beforeApplication()
 {
+    // A request to end that comes while the program starts is kept for its
+    // event loop, not taken as the end of the process there and then.
+    TerminationSignals::catchFromNow();
     runtimeFolderMadeHere() = runtimeFolderToMake();
     // Before any thread starts.
     limitThreadMemory();
@@ -66,6 +82,7 @@ void beforeApplication()
 std::unique_ptr<ProcessResources> afterApplication()
 {
     auto resources = std::make_unique<ProcessResources>();
+    g_current = resources.get();
     resources->m_madeRuntimeFolder = runtimeFolderMadeHere();
     installProgramStyle();
     // Before the first ODBC call: no driver writes its logs into /tmp. The
@@ -77,6 +94,12 @@ std::unique_ptr<ProcessResources> afterApplication()
             resources->m_driverList = std::move(folder);
     }
     return resources;
+}
+
+void releaseBeforeExit()
+{
+    if (g_current)
+        g_current->release();
 }
 
 } // namespace processsetup

@@ -21,6 +21,9 @@ public:
     ProcessResources(const ProcessResources&) = delete;
     ProcessResources& operator=(const ProcessResources&) = delete;
 
+    // Takes it all away now (the destructor then finds nothing left to do).
+    void release();
+
 private:
     friend std::unique_ptr<ProcessResources> afterApplication();
     std::unique_ptr<QTemporaryDir> m_driverList;
@@ -31,5 +34,9 @@ private:
 void beforeApplication();
 // Right after the QApplication is made, before the first ODBC call.
 std::unique_ptr<ProcessResources> afterApplication();
+// Releases what afterApplication set up, for a process about to end by
+// exit() (Qt's X11 platform does so when the display goes), which leaves
+// main() without ending its scope.
+void releaseBeforeExit();
 
 } // namespace processsetup

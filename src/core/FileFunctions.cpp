@@ -237,8 +237,14 @@ const std::initializer_list<IconRow>& iconRows() {
     return rows;
 }
 
+// The last part of a path: a dot in a folder above it says nothing of its type.
+QString lastPart(const QString& path) {
+    const QString trimmed = path.trimmed();
+    return lastSeparator(trimmed) >= 0 ? VELTOEXTRACTFILENAME(trimmed) : trimmed;
+}
+
 const IconRow* iconRowOf(const QString& file) {
-    const QString trimmed = file.trimmed();
+    const QString trimmed = lastPart(file);
     if (!trimmed.contains(u'.'))
         return nullptr;
     const QString extension = upperExtension(trimmed);
@@ -254,7 +260,7 @@ QString fileIconName(const QString& file) {
     const QString trimmed = file.trimmed();
     if (trimmed.isEmpty())
         return {};
-    if (!trimmed.contains(u'.'))
+    if (!lastPart(trimmed).contains(u'.'))
         return QStringLiteral("ICON_FOLDER");
     const IconRow* row = iconRowOf(trimmed);
     return row ? QLatin1String(row->name) : QString();

@@ -5,6 +5,7 @@
 // the whole database file through. Killed outright, it leaves the marker and
 // the next start checks the file beside its start-up.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -40,12 +41,19 @@ using testenv::expectModal;
 
 const QString kEndingDataSource = QStringLiteral("TOLVARIN");
 
-// The built program, started as a user starts it, with the start-up trace on.
+// The built program, started as a user starts it, with the start-up trace on
+// and a temporary folder of its own, where it puts what a user's session gives
+// it none of: its private folder and Qt's runtime folder.
 class ChildStart {
 public:
     explicit ChildStart(const QString& platform, const QString& display = {})
+        : m_temporaryFolder(testenv::root() + QStringLiteral("/child-tmp-") + QString::number(++s_started))
     {
+        QDir().mkpath(m_temporaryFolder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), m_temporaryFolder);
+        env.remove(QStringLiteral("TOLVARIN_TMPDIR"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tolvarin.startup.info=true"));
         env.insert(QStringLiteral("TOLVARIN_DSN"), kEndingDataSource);
@@ -93,8 +101,20 @@ public:
         return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == code;
     }
     QString trace() const { return QString::fromUtf8(m_trace); }
+    // What the program left in its temporary folder, all the way down.
+    QStringList leftInTemporaryFolder() const
+    {
+        QStringList left;
+        QDirIterator it(m_temporaryFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            left << QDir(m_temporaryFolder).relativeFilePath(it.next());
+        return left;
+    }
 
 private:
+    static inline int s_started = 0;
+    QString m_temporaryFolder;
     QProcess m_process;
     QByteArray m_trace;
 };
@@ -119,8 +139,10 @@ TEST(ProgramEnd, ASignalToEndLeavesNoMarkerAndTheNextStartChecksNothing)
         EXPECT_TRUE(QFile::exists(marker));
         run.send(c.signalNumber);
         ASSERT_TRUE(run.ended());
-        if (c.clean)
+        if (c.clean) {
             EXPECT_TRUE(run.endedNormally(0)) << run.trace().toStdString();
+            EXPECT_EQ(run.leftInTemporaryFolder().join(u", ").toStdString(), "") << "as after the user's own exit";
+        }
         EXPECT_EQ(QFile::exists(marker), !c.clean);
 
         // The next start: it reaches its opening dialog either way, and reads
@@ -182,6 +204,20 @@ TEST(ProgramEnd, TheDisplayGoneEndsTheProgramItsOwnWay)
     EXPECT_TRUE(run.trace().contains(QLatin1String("start-up step: ending without questions")))
         << run.trace().toStdString();
     EXPECT_FALSE(QFile::exists(runningMarkerFile(kEndingDataSource))) << run.trace().toStdString();
+    EXPECT_EQ(run.leftInTemporaryFolder().join(u", ").toStdString(), "") << run.trace().toStdString();
+}
+
+// A signal read while the splash screen comes up, before the run proper
+// began: the run that follows ends at once, asking nothing, instead of
+// forgetting the request and waiting at its opening dialog.
+TEST(ProgramEnd, ASignalBeforeTheRunBeganEndsItAtOnce)
+{
+    APP app;
+    ::raise(SIGTERM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.quitRequested(); }));
+    EXPECT_EQ(app.START(), 0);
+    EXPECT_EQ(testenv::shownModals().join(u" | ").toStdString(), "") << "nothing was shown";
+    EXPECT_FALSE(QFile::exists(runningMarkerFile(kEndingDataSource)));
 }
 
 // In the program's message loop, with a patient's entries typed but not saved:

@@ -15,9 +15,14 @@ namespace testenv {
 
 // Root of this test's private folders.
 QString root();
-// The run's temporary folder, for what lives as long as the test program
-// (a test's own temporary folder is inside its root()).
+// The test program's own temporary folder, for what lives as long as the
+// program (a test's own temporary folder, its root(), is inside it too). It
+// goes when the program ends, also when it crashes.
 QString runTempFolder();
+// Where a test puts a PostgreSQL server of its own: beside the run's shared
+// throwaway server, which the server's user can reach (a private temporary
+// folder it cannot) and which goes when the run stops that server.
+QString serverFolderParent();
 // tests/fixtures of the source tree, found from the test program's own folder.
 QString fixturesDir();
 // The offscreen platform with a screen of 1280 x 1024, for a program a test

@@ -9,11 +9,15 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <gtest/gtest.h>
 #include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/TestEnv.h"
@@ -29,6 +33,9 @@ namespace {
 std::unique_ptr<QTemporaryDir> g_root;
 // The run's temporary folder, as the test program was started with it.
 QByteArray g_runTemp;
+// The program's own folder in it: everything the program and its tests put
+// into a temporary folder is inside, so it all goes with this one folder.
+QString g_processFolder;
 std::deque<std::function<int(QDialog&)>> g_answers;
 QStringList g_shown;
 QString g_pgSchema;  // this test's own PostgreSQL schema, when the server is up
@@ -75,6 +82,39 @@ bool runOnPostgres(const QString& sql, const QString& database = QString())
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
     return ok;
+}
+
+// The program's folder as a path a signal handler can use.
+char g_crashFolder[4096];
+
+// A crash ends the program before its folder's owner removes it: the handler
+// removes it first (fork and exec are safe in a handler), then the crash goes on.
+extern "C" void removeFolderAndCrash(int signalNumber)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        char rm[] = "rm", options[] = "-rf", end[] = "--";
+        char* arguments[] = {rm, options, end, g_crashFolder, nullptr};
+        execv("/bin/rm", arguments);
+        _exit(127);
+    }
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+void removeOnCrash(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (path.isEmpty() || size_t(path.size()) >= sizeof g_crashFolder)
+        return;
+    std::memcpy(g_crashFolder, path.constData(), size_t(path.size()) + 1);
+    struct sigaction action = {};
+    action.sa_handler = removeFolderAndCrash;
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        sigaction(signalNumber, &action, nullptr);
 }
 
 QString describe(QDialog& dialog)
@@ -137,14 +177,10 @@ class PerTestEnvironment : public testing::EmptyTestEventListener {
 public:
     void OnTestStart(const testing::TestInfo&) override
     {
-        // The test's folder in the run's temporary folder; what the test and
-        // the programs it starts put into "the temporary folder" goes inside
-        // it, so it goes with it, even from a child killed on purpose.
-        if (g_runTemp.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", g_runTemp);
-        g_root = std::make_unique<QTemporaryDir>();
+        // The test's folder in the program's own; what the test and the
+        // programs it starts put into "the temporary folder" goes inside it,
+        // so it goes with it, even from a child killed on purpose.
+        g_root = std::make_unique<QTemporaryDir>(g_processFolder + QStringLiteral("/test-XXXXXX"));
         const QString root = g_root->path();
         for (const char* sub : {"config", "data", "tmp", "systmp"})
             QDir(root).mkpath(QString::fromLatin1(sub));
@@ -214,7 +250,13 @@ namespace testenv {
 
 QString runTempFolder()
 {
-    return g_runTemp.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(g_runTemp);
+    return g_processFolder;
+}
+
+QString serverFolderParent()
+{
+    return qEnvironmentVariable("TOLVARIN_TEST_PG_SOCKET_DIR",
+                                g_runTemp.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(g_runTemp));
 }
 
 QString root()
@@ -360,14 +402,27 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_runTemp = qgetenv("TMPDIR");
+    // The program's own folder, named after it, made before anything else.
+    const QString runTemp = g_runTemp.isEmpty() ? QDir::tempPath() : QFile::decodeName(g_runTemp);
+    QTemporaryDir process(runTemp + u'/' + QFileInfo(QFile::decodeName(argv[0])).fileName() +
+                          QStringLiteral("-XXXXXX"));
+    if (!process.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder in %s\n", qPrintable(runTemp));
+        return 1;
+    }
+    g_processFolder = process.path();
+    removeOnCrash(g_processFolder);
     // Qt's runtime folder, else made as <temporary folder>/runtime-<user> and left there.
-    QTemporaryDir runtime;
+    const QString runtime = g_processFolder + QStringLiteral("/runtime");
+    QDir().mkdir(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     QApplication app(argc, argv);
     // As the program does: the PostgreSQL driver leaves no logs in /tmp.
-    QTemporaryDir odbcSystem;
-    odbc::switchOffDriverLogs(odbcSystem.path());
+    const QString odbcSystem = g_processFolder + QStringLiteral("/odbc");
+    QDir().mkdir(odbcSystem);
+    odbc::switchOffDriverLogs(odbcSystem);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new PerTestEnvironment);
     return RUN_ALL_TESTS();

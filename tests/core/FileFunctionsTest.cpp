@@ -101,6 +101,10 @@ TEST(FileNames, DocumentTypesAndIcons) {
         {"p.jpeg", false, false, false, false, false, "ICON_IMAGE"},
         {"s.wav", false, false, false, false, false, "ICON_MEDIA"},
         {"C:\\Data\\Folder", false, false, false, false, false, "ICON_FOLDER"},
+        // A dot in a folder above names no type: a folder, and a file by its own extension.
+        {"/home/anna/my.docs/Scans", false, false, false, false, false, "ICON_FOLDER"},
+        {"/srv/v1.2/letter", false, false, false, false, false, "ICON_FOLDER"},
+        {"/srv/v1.2/report.pdf", false, false, false, false, false, "ICON_PDF"},
         {"A.CSV", false, false, false, false, false, ""},
         {"", false, false, false, false, false, ""},
     };

@@ -133,8 +133,7 @@ TEST(AdministratorGateLog, OpeningsLeaveNoFailedLoginInTheServersLog)
     // A server of this test's own, whose log no other test writes into.
     const QString script = qEnvironmentVariable("TOLVARIN_TEST_PG_THROWAWAY");
     ASSERT_FALSE(script.isEmpty()) << "scripts/test names the throwaway server's script";
-    // Outside the test's own folder, which the server's user cannot reach.
-    QTemporaryDir folder(testenv::runTempFolder() + QStringLiteral("/tolvarin-pggate.XXXXXX"));
+    QTemporaryDir folder(testenv::serverFolderParent() + QStringLiteral("/tolvarin-pggate.XXXXXX"));
     ASSERT_TRUE(folder.isValid());
     const auto server = [&](const QString& command) {
         QProcess process;

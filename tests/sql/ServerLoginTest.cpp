@@ -168,8 +168,7 @@ TEST_F(ServerLoginTest, AStartWhileTheServerIsDownWorksOnceItIsUp) {
     // A server of this test's own, so stopping it disturbs no other test.
     const QString script = qEnvironmentVariable("TOLVARIN_TEST_PG_THROWAWAY");
     ASSERT_FALSE(script.isEmpty()) << "scripts/test names the throwaway server's script";
-    // Outside the test's own folder, which the server's user cannot reach.
-    QTemporaryDir folder(testenv::runTempFolder() + QStringLiteral("/tolvarin-pgdown.XXXXXX"));
+    QTemporaryDir folder(testenv::serverFolderParent() + QStringLiteral("/tolvarin-pgdown.XXXXXX"));
     ASSERT_TRUE(folder.isValid());
     auto run = [&](const QString& command) {
         QProcess process;

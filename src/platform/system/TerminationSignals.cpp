@@ -29,18 +29,26 @@ TerminationSignals& TerminationSignals::instance()
     return *receiver;
 }
 
-TerminationSignals::TerminationSignals() : QObject(QCoreApplication::instance())
+void TerminationSignals::catchFromNow()
 {
-    if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (g_pipe[0] >= 0 || pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
     struct sigaction action = {};
     action.sa_handler = writeSignalNumber;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT})
         sigaction(signalNumber, &action, nullptr);
+}
+
+TerminationSignals::TerminationSignals() : QObject(QCoreApplication::instance())
+{
+    catchFromNow();
+    if (g_pipe[0] < 0)
+        return;
+    // A signal that came before is in the pipe already: read at the loop's first turn.
+    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
 }
 
 void TerminationSignals::readPipe()
