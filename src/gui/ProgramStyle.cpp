@@ -30,49 +30,104 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         if (const auto* panel = qstyleoption_cast<const QStyleOptionFrame*>(option);
             panel && drawCachedLineEditPanel(*panel, painter, widget))
             return;
+    if (element == PE_IndicatorCheckBox)
+        if (const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option);
+            box && drawFromPicture(QStringLiteral("check"), *box, painter, [&](const QStyleOptionButton& atOrigin, QPainter* p) {
+                QProxyStyle::drawPrimitive(PE_IndicatorCheckBox, &atOrigin, p, widget);
+            }))
+            return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                      const QWidget* widget) const
+{
+    // The box of a combo box (its text is drawn apart): the style keeps a
+    // picture of it too, but under the palette's identity, which every control
+    // given colours of its own (a read-only one) has anew.
+    if (control == CC_ComboBox)
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+            combo && drawFromPicture(QStringLiteral("combo-%1-%2-%3-%4")
+                                         .arg(combo->editable)
+                                         .arg(combo->frame)
+                                         .arg(uint(combo->subControls), 0, 16)
+                                         .arg(uint(combo->activeSubControls), 0, 16),
+                                     *combo, painter, [&](const QStyleOptionComboBox& atOrigin, QPainter* p) {
+                                         QProxyStyle::drawComplexControl(CC_ComboBox, &atOrigin, p, widget);
+                                     }))
+            return;
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+bool ProgramStyle::pictureCanStand(const QStyleOption& option, const QPainter* painter)
+{
+    if (option.rect.isEmpty() || painter->transform().type() > QTransform::TxTranslate
+        || !qFuzzyCompare(painter->opacity(), 1.0) || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QPalette::ColorGroup group = option.palette.currentColorGroup();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::Highlight})
+        if (option.palette.brush(group, role).style() != Qt::SolidPattern)
+            return false;
+    return true;
+}
+
+QString ProgramStyle::pictureKey(const QString& what, const QStyleOption& option, const QPainter* painter)
+{
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    // Everything the style reads of the option: size, state, direction and
+    // every colour of the palette's group in use.
+    const QPalette::ColorGroup group = option.palette.currentColorGroup();
+    size_t colours = 0;
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        colours = qHashMulti(colours, option.palette.color(group, QPalette::ColorRole(role)).rgba());
+    return QStringLiteral("tolvarin-%1-%2x%3@%4-%5-%6-%7")
+        .arg(what)
+        .arg(option.rect.width())
+        .arg(option.rect.height())
+        .arg(ratio)
+        .arg(uint(option.state), 0, 16)
+        .arg(uint(option.direction))
+        .arg(quint64(colours), 0, 16);
+}
+
+template <class Option, class Draw>
+bool ProgramStyle::drawFromPicture(const QString& what, const Option& option, QPainter* painter, const Draw& draw) const
+{
+    if (!pictureCanStand(option, painter))
+        return false;
+    const QString key = pictureKey(what, option, painter);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        picture = QPixmap(option.rect.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        Option atOrigin = option;
+        atOrigin.rect.moveTopLeft(QPoint(0, 0));
+        QPainter drawing(&picture);
+        draw(atOrigin, &drawing);
+        drawing.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter->drawPixmap(option.rect.topLeft(), picture);
+    return true;
 }
 
 bool ProgramStyle::drawCachedLineEditPanel(const QStyleOptionFrame& panel, QPainter* painter,
                                            const QWidget* widget) const
 {
-    if (panel.rect.isEmpty() || painter->transform().type() > QTransform::TxTranslate
-        || !qFuzzyCompare(painter->opacity(), 1.0) || painter->compositionMode() != QPainter::CompositionMode_SourceOver
-        || panel.palette.base().style() != Qt::SolidPattern)
+    if (panel.palette.base().style() != Qt::SolidPattern)
         return false;
     if (widget && (qobject_cast<const QAbstractSpinBox*>(widget->parentWidget())
                    || qobject_cast<const QComboBox*>(widget->parentWidget())))
         return false;
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    // Everything the style reads of the option: size, state, frame widths and
-    // every colour of the palette's group in use.
-    const QPalette::ColorGroup group = panel.palette.currentColorGroup();
-    size_t colours = 0;
-    for (int role = 0; role < QPalette::NColorRoles; ++role)
-        colours = qHashMulti(colours, panel.palette.color(group, QPalette::ColorRole(role)).rgba());
-    const QString key = QStringLiteral("tolvarin-line-edit-%1x%2@%3-%4-%5-%6-%7-%8")
-                            .arg(panel.rect.width())
-                            .arg(panel.rect.height())
-                            .arg(ratio)
-                            .arg(uint(panel.state), 0, 16)
-                            .arg(panel.lineWidth)
-                            .arg(panel.midLineWidth)
-                            .arg(uint(panel.features) | (uint(panel.direction) << 8))
-                            .arg(quint64(colours), 0, 16);
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap(panel.rect.size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QStyleOptionFrame atOrigin = panel;
-        atOrigin.rect.moveTopLeft(QPoint(0, 0));
-        QPainter drawing(&picture);
-        QProxyStyle::drawPrimitive(PE_PanelLineEdit, &atOrigin, &drawing, widget);
-        drawing.end();
-        QPixmapCache::insert(key, picture);
-    }
-    painter->drawPixmap(panel.rect.topLeft(), picture);
-    return true;
+    return drawFromPicture(QStringLiteral("line-edit-%1-%2-%3")
+                               .arg(panel.lineWidth)
+                               .arg(panel.midLineWidth)
+                               .arg(uint(panel.features)),
+                           panel, painter, [&](const QStyleOptionFrame& atOrigin, QPainter* p) {
+                               QProxyStyle::drawPrimitive(PE_PanelLineEdit, &atOrigin, p, widget);
+                           });
 }
 
 void installProgramStyle()

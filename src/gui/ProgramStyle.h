@@ -2,9 +2,12 @@
 // two caches. It keeps the standard icons it has made (every work-area window
 // asks for the icons of its window menu when it is made; without the cache
 // each window decodes the same images again), and the pictures of the line
-// edits' panels: a panel is drawn once for each size, state and set of
-// colours and copied from then on (a record window shows some twenty line
-// edits, and the style draws each one's antialiased frame anew at every paint).
+// edits' panels, the check boxes' boxes and the combo boxes' boxes: each is
+// drawn once for each size, state and set of colours and copied from then on
+// (a record window shows some twenty line edits and as many check boxes, and
+// the style draws each one's antialiased frame anew at every paint; its own
+// picture of a combo box is kept under the palette's identity, new for every
+// control given colours of its own, as a read-only one is).
 #pragma once
 
 #include <QHash>
@@ -21,8 +24,18 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
 
 private:
+    // Draws what `draw` paints at the origin from a picture drawn once for
+    // `what`, the option's size, state, direction and colours; false where a
+    // picture cannot stand for it (a transformed or translucent painter, a
+    // patterned background).
+    template <class Option, class Draw>
+    bool drawFromPicture(const QString& what, const Option& option, QPainter* painter, const Draw& draw) const;
+    static bool pictureCanStand(const QStyleOption& option, const QPainter* painter);
+    static QString pictureKey(const QString& what, const QStyleOption& option, const QPainter* painter);
     // Draws the panel from the picture cache; false where a picture cannot
     // stand for it (a transformed painter, a patterned background, a line
     // edit inside a spin box or a combo box, which the style treats apart).

@@ -11,6 +11,7 @@
 #include "core/MessageBox.h"
 #include "core/PracticeTime.h"
 #include "platform/odbc/OdbcInstaller.h"
+#include "platform/settings/AppPaths.h"
 
 namespace {
 
@@ -85,6 +86,12 @@ QStringList datedCopies(const QString& database)
 RestoreLeftovers findRestoreLeftovers(const QString& dataSource)
 {
     RestoreLeftovers found;
+    // A restore of a server's database opens the backup in this computer's
+    // temporary folder and writes there the script psql runs: the practice's
+    // data in the clear, of no use once the program that made it has ended.
+    // Nothing of the database is in it; it goes without a word.
+    for (const QString& folder : StagingFolder::abandoned(AppPaths::tempDir(), StagingFolder::kRestorePrefix))
+        QDir(folder).removeRecursively();
     const QString database = OdbcInstaller::attribute(dataSource, QStringLiteral("Database")).trimmed();
     // A server's database is named, not a file of this computer.
     if (database.isEmpty() || !QDir::isAbsolutePath(database))

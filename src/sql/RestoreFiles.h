@@ -35,7 +35,8 @@ struct RestoreLeftovers {
 };
 // Looks beside the embedded database (the data source's file; nothing for a
 // server's database), removes what an interrupted restore left and says what
-// became of the database. Never creates anything.
+// became of the database. Never creates anything. What a restore of a
+// server's database left in the temporary folder goes too, silently.
 RestoreLeftovers findRestoreLeftovers(const QString& dataSource);
 // The same, with its message shown; false when the start must stop.
 bool checkRestoreLeftovers(const QString& dataSource);

@@ -1,6 +1,9 @@
 // The program's style looks as the style below it does: it keeps the standard
-// icons it made, and copies a line edit's panel from a picture it drew once.
+// icons it made, and copies a line edit's panel, a check box's box and a combo
+// box's box from a picture it drew once.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -102,6 +105,101 @@ TEST(ProgramStyle, LineEditPanelsFromTheirPicturesAreTheStylesOwn)
             const QImage expected = panelOf(*plain, edit, background);
             EXPECT_EQ(panelOf(cached, edit, background), expected) << c.what << ", first drawing";
             EXPECT_EQ(panelOf(cached, edit, background), expected) << c.what << ", from the picture";
+        }
+    }
+}
+
+// What `style` draws of `widget` (a check box's box or a combo box's box)
+// over a background, at an offset inside the picture.
+QImage boxOf(QStyle& style, QWidget& widget, const QColor& background)
+{
+    QImage picture(widget.size() + QSize(7, 5), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(background);
+    QPainter painter(&picture);
+    if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        option.subControls = QStyle::SC_All;
+        option.rect.moveTopLeft(QPoint(4, 3));
+        style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter, combo);
+    } else {
+        auto* check = qobject_cast<QCheckBox*>(&widget);
+        QStyleOptionButton option;
+        option.initFrom(check);
+        option.state |= check->checkState() == Qt::Checked         ? QStyle::State_On
+                        : check->checkState() == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                                     : QStyle::State_Off;
+        option.rect = QRect(QPoint(4, 3), QSize(style.pixelMetric(QStyle::PM_IndicatorWidth, &option, check),
+                                                 style.pixelMetric(QStyle::PM_IndicatorHeight, &option, check)));
+        style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, check);
+    }
+    return picture;
+}
+
+// As the line edits' panels: every state the windows show, each drawn from
+// its picture as the style draws it, none from the picture of another.
+TEST(ProgramStyle, CheckBoxAndComboBoxBoxesFromTheirPicturesAreTheStylesOwn)
+{
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    ProgramStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPixmapCache::clear();
+    QCheckBox check;
+    check.resize(120, 20);
+    QComboBox combo;
+    combo.addItems({QStringLiteral("Άνδρας"), QStringLiteral("Γυναίκα")});
+    combo.resize(150, 24);
+    const auto readOnlyColours = [](QWidget& w) {
+        QPalette colours = w.palette();
+        colours.setColor(QPalette::Text, QColor(0, 0, 128));
+        colours.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        colours.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+        w.setPalette(colours);
+    };
+    struct Case {
+        const char* what;
+        QWidget* widget;
+        std::function<void()> set;
+    };
+    const Case cases[] = {
+        {"check box, off", &check, [] {}},
+        {"check box, on", &check, [&] { check.setChecked(true); }},
+        {"check box, partly", &check, [&] { check.setTristate(true); check.setCheckState(Qt::PartiallyChecked); }},
+        {"check box, on, disabled, read-only colours", &check,
+         [&] {
+             check.setCheckState(Qt::Checked);
+             check.setEnabled(false);
+             readOnlyColours(check);
+         }},
+        {"check box, another base colour", &check,
+         [&] {
+             QPalette colours = check.palette();
+             colours.setColor(QPalette::Base, QColor(255, 255, 200));
+             check.setPalette(colours);
+         }},
+        {"combo box", &combo, [] {}},
+        {"combo box, disabled, read-only colours", &combo,
+         [&] {
+             combo.setEnabled(false);
+             readOnlyColours(combo);
+         }},
+        {"combo box, another button colour", &combo,
+         [&] {
+             combo.setEnabled(true);
+             QPalette colours = combo.palette();
+             colours.setColor(QPalette::Button, QColor(200, 230, 255));
+             combo.setPalette(colours);
+         }},
+        {"combo box, editable", &combo, [&] { combo.setEditable(true); }},
+        {"combo box, another size", &combo, [&] { combo.resize(90, 30); }},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        for (const QColor background : {QColor(Qt::white), QColor(40, 120, 60)}) {
+            const QImage expected = boxOf(*plain, *c.widget, background);
+            EXPECT_EQ(boxOf(cached, *c.widget, background), expected) << c.what << ", first drawing";
+            EXPECT_EQ(boxOf(cached, *c.widget, background), expected) << c.what << ", from the picture";
         }
     }
 }

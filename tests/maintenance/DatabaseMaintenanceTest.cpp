@@ -373,8 +373,9 @@ TEST_P(MaintenanceTest, ADumpThatBreaksOffHalfWayRestoresNothing)
     EXPECT_NE(runPgRestore(target, cut, {}, 60000), QString());
     EXPECT_EQ(snapshot({QStringLiteral("zz_notes")}), before);
     EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM zz_notes")), QStringLiteral("5000"));
-    EXPECT_EQ(QDir(testenv::root()).entryList({QStringLiteral(".restore-*")}, QDir::Files | QDir::Hidden),
-              QStringList()) << "the script written for the restore is removed";
+    EXPECT_EQ(QDir(testenv::root()).entryList({QStringLiteral(".restore-*")},
+                                                     QDir::Files | QDir::System | QDir::Hidden),
+              QStringList()) << "the restore's pipe is removed";
 }
 
 TEST_P(MaintenanceTest, TheStandAloneBackupAsksBeforeReplacingAFile)

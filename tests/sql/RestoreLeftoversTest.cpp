@@ -9,6 +9,7 @@
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/MessageBox.h"
+#include "platform/settings/AppPaths.h"
 #include "sql/OdbcChecks.h"
 #include "sql/RestoreFiles.h"
 #include "sql/StartupConnections.h"
@@ -107,6 +108,32 @@ TEST(RestoreLeftovers, AStartSaysWhatAnInterruptedRestoreLeft)
             << "a finished restore's folder is removed";
         EXPECT_EQ(QFileInfo::exists(database), c.database) << "nothing is made";
     }
+}
+
+// A restore of a server's database cut off (the program killed while psql
+// ran) leaves in the temporary folder the backup and the script made of it,
+// the practice's data in the clear; the next start removes them, and leaves
+// a restore still running alone.
+TEST(RestoreLeftovers, AStartRemovesWhatACutOffServerRestoreLeftInTheTemporaryFolder)
+{
+    const QString temp = AppPaths::tempDir();
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QString ended = temp + QLatin1Char('/') + StagingFolder::kRestorePrefix +
+                          QString::number(endedProcessId()) + QStringLiteral("-abc123");
+    const QString running = temp + QLatin1Char('/') + StagingFolder::kRestorePrefix +
+                            QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-def456");
+    for (const QString& folder : {ended, running}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        touch(folder + QStringLiteral("/backup.Bak"), "PGDMP");
+        touch(folder + QStringLiteral("/.restore-x1y2z3.sql"), "COPY public.asthen FROM stdin;");
+    }
+
+    const RestoreLeftovers found = findRestoreLeftovers(testenv::postgresDataSource());
+    EXPECT_FALSE(found.stopStart);
+    EXPECT_TRUE(found.message.isEmpty()) << found.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ended)) << "the cut-off restore's script stays";
+    EXPECT_TRUE(QFileInfo::exists(running + QStringLiteral("/.restore-x1y2z3.sql"))) << "a running restore's removed";
+    QDir(running).removeRecursively();
 }
 
 // The start-up checks its data source (a trial connection) before it looks at

@@ -1,11 +1,17 @@
 #include "platform/process/PgDump.h"
 
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -110,23 +116,77 @@ QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs
     return runTool(QStringLiteral("pg_dump"), target.password, arguments, timeoutMs, target.sessionName);
 }
 
+namespace {
+
+// A named pipe psql reads after the dump's script: this program opens it only
+// once pg_restore has ended, and closes it empty when pg_restore read the dump
+// to its end, else after a "\q" that ends psql before its COMMIT. Until then
+// psql waits at the pipe, so its transaction is committed only after a
+// script that was whole. Removed with the object.
+class RestoreDecision {
+public:
+    explicit RestoreDecision(const QString& folder)
+    {
+        for (int attempt = 0; attempt < 20 && m_path.isEmpty(); ++attempt) {
+            const QString path = folder + QStringLiteral("/.restore-%1-%2.end")
+                                              .arg(::getpid())
+                                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            if (::mkfifo(QFile::encodeName(path).constData(), 0600) == 0)
+                m_path = path;
+            else if (errno != EEXIST)
+                break;
+        }
+    }
+    ~RestoreDecision()
+    {
+        if (!m_path.isEmpty())
+            ::unlink(QFile::encodeName(m_path).constData());
+    }
+    RestoreDecision(const RestoreDecision&) = delete;
+    RestoreDecision& operator=(const RestoreDecision&) = delete;
+
+    bool isValid() const { return !m_path.isEmpty(); }
+    QString path() const { return m_path; }
+    bool told() const { return m_told; }
+
+    // Tells psql, once it waits at the pipe (false until then: try again).
+    bool tell(bool commit)
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false; // ENXIO: psql has not reached the pipe yet
+        if (!commit) {
+            const char quit[] = "\\q\n";
+            [[maybe_unused]] const ssize_t written = ::write(fd, quit, sizeof quit - 1);
+        }
+        ::close(fd);
+        m_told = true;
+        return true;
+    }
+
+private:
+    QString m_path;
+    bool m_told = false;
+};
+
+} // namespace
+
 QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgRestoreSteps& steps, int timeoutMs) {
-    // The dump first becomes the script that restores it (its objects dropped
-    // first), written whole beside the dump: psql commits only after a script
-    // that pg_restore finished. Fed through a pipe, a pg_restore that failed
-    // half-way would end psql's input early, and psql would commit the half.
-    QTemporaryFile script(QFileInfo(file).absolutePath() + QStringLiteral("/.restore-XXXXXX.sql"));
-    if (!script.open())
-        return QStringLiteral("the restore's script could not be written beside the backup: ") + script.errorString();
-    script.close();
-    QElapsedTimer clock;
-    clock.start();
-    QString error = runTool(QStringLiteral("pg_restore"), QString(),
-                            {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
-                             QStringLiteral("--no-privileges"), QStringLiteral("--file=") + script.fileName(), file},
-                            timeoutMs);
-    if (!error.isEmpty())
+    QProcess reader;
+    QProcess writer;
+    QString error;
+    if (!prepareTool(reader, QStringLiteral("pg_restore"), QString(), &error) ||
+        !prepareTool(writer, QStringLiteral("psql"), target.password, &error, target.sessionName))
         return error;
+    RestoreDecision decision(QFileInfo(file).absolutePath());
+    if (!decision.isValid())
+        return QStringLiteral("the restore could not make its pipe beside the backup: ") +
+               QString::fromLocal8Bit(std::strerror(errno));
+    // The dump as the script that restores it: its objects dropped first.
+    reader.setArguments({QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+                         QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), file});
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.setStandardOutputProcess(&writer);
     // One transaction for the program's statements and the whole script; the
     // first error stops psql, and its session's end rolls the transaction back.
     QStringList arguments{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
@@ -138,12 +198,54 @@ QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgRe
     arguments << QStringLiteral("--command=BEGIN");
     for (const QString& statement : steps.before)
         arguments << QStringLiteral("--command=") + statement;
-    arguments << QStringLiteral("--file=") + script.fileName();
+    arguments << QStringLiteral("--file=-") << QStringLiteral("--file=") + decision.path();
     for (const QString& statement : steps.after)
         arguments << QStringLiteral("--command=") + statement;
     arguments << QStringLiteral("--command=COMMIT");
-    const int left = int(qMax<qint64>(1000, timeoutMs - clock.elapsed()));
-    return runTool(QStringLiteral("psql"), target.password, arguments, left, target.sessionName);
+    writer.setArguments(arguments);
+    writer.setStandardOutputFile(QProcess::nullDevice());
+
+    QEventLoop loop;
+    QObject::connect(&writer, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    // Once pg_restore has ended, psql is told whether its script was whole as
+    // soon as it waits at the pipe.
+    QTimer ask;
+    ask.setInterval(20);
+    QObject::connect(&ask, &QTimer::timeout, [&] {
+        if (decision.tell(reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0))
+            ask.stop();
+    });
+    QObject::connect(&reader, &QProcess::finished, &ask, qOverload<>(&QTimer::start));
+    writer.start();
+    reader.start();
+    if (!writer.waitForStarted() || !reader.waitForStarted()) {
+        reader.kill();
+        writer.kill();
+        reader.waitForFinished(5000);
+        writer.waitForFinished(5000);
+        return QStringLiteral("pg_restore or psql could not be started");
+    }
+    if (writer.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    ask.stop();
+    const QString written = finished(writer, QStringLiteral("psql"), timeoutMs);
+    // pg_restore outlives psql only when psql failed (or time ran out): then
+    // it is stopped, and psql's own message tells why.
+    const bool readerStopped = reader.state() != QProcess::NotRunning &&
+                               !reader.waitForFinished(written.isEmpty() ? 30000 : 0);
+    if (readerStopped) {
+        reader.kill();
+        reader.waitForFinished(5000);
+        if (!written.isEmpty())
+            return written;
+    }
+    const QString read = finished(reader, QStringLiteral("pg_restore"), timeoutMs);
+    if (!read.isEmpty())
+        return read;
+    if (written.isEmpty() && !decision.told())
+        return QStringLiteral("psql ended before the restore's end"); // never committed without the word
+    return written;
 }
 
 QString readPgDump(const QString& file, const std::function<void(const QByteArray& line)>& onLine, int timeoutMs) {

@@ -42,7 +42,8 @@ struct PgRestoreSteps {
 // the restoring role's, without the dump's owners and privileges, then
 // `steps.after`. A failure anywhere leaves the database as it was (what
 // `steps.once` did aside), a dump that cannot be read to its end included.
-// The dump's script is written for the while beside the dump, in its folder.
+// psql waits, before its COMMIT, at a named pipe made for the while beside
+// the dump, until pg_restore has read the dump to its end.
 QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgRestoreSteps& steps, int timeoutMs);
 
 // Reads a custom-format dump through as the SQL script it restores, line by
