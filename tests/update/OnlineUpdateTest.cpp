@@ -489,6 +489,9 @@ TEST_F(OnlineUpdateTest, AProgramStillRunningFromTheFolderIsWaitedFor) {
     expectModal([&](QDialog& dialog) {
         other.kill();
         other.waitForFinished();
+        // flock's lock goes with its open file a moment after the process is seen ending.
+        if (!QTest::qWaitFor([&] { return folderswap::ExclusiveLock(m_program + QStringLiteral("/tolvarin")).taken(); }, 10000))
+            ADD_FAILURE() << "the other program's lock stayed after it ended";
         return box(QStringLiteral("Θέλετε να ξαναπροσπαθήσετε ;"), QMessageBox::Yes)(dialog);
     });
     expectModal(box(QStringLiteral("επιτυχώς.")));
