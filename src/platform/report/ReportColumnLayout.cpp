@@ -53,6 +53,31 @@ double widestWord(const QString& text, const QFont& font, QPaintDevice* device)
     return widest;
 }
 
+CellMeasure::CellMeasure(const QFont& font, QPaintDevice* device) : m_metrics(font, device) {}
+
+double CellMeasure::width(const QString& text) const
+{
+    return m_metrics.horizontalAdvance(text);
+}
+
+double CellMeasure::widestWord(const QString& text, double width)
+{
+    if (!text.contains(QLatin1Char(' ')))
+        return width;
+    double widest = 0;
+    for (const QStringView word : QStringView(text).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString key = word.toString();
+        auto known = m_words.constFind(key);
+        if (known == m_words.constEnd()) {
+            if (m_words.size() >= kMaxWords)
+                m_words.clear();
+            known = m_words.insert(key, m_metrics.horizontalAdvance(key));
+        }
+        widest = std::max(widest, *known);
+    }
+    return widest;
+}
+
 QTextOption wrappedText(Qt::Alignment alignment)
 {
     QTextOption option(alignment);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 #include <QTextOption>
 #include <QVector>
@@ -21,6 +23,22 @@ QVector<double> fittedColumnWidths(const QVector<double>& shares, const QVector<
 
 // The widest word of a text (its parts between blanks) in the font.
 double widestWord(const QString& text, const QFont& font, QPaintDevice* device);
+
+// The widths of many texts in one font, as a report's cells need them: the
+// whole text and its widest word. Words repeat from row to row (names,
+// streets), so each word is measured once and remembered.
+class CellMeasure {
+public:
+    CellMeasure(const QFont& font, QPaintDevice* device);
+    double width(const QString& text) const;
+    // `width` is the whole text's, as width() gave it.
+    double widestWord(const QString& text, double width);
+
+private:
+    static constexpr qsizetype kMaxWords = 100000;
+    QFontMetricsF m_metrics;
+    QHash<QString, double> m_words;
+};
 
 // Breaking at blanks, and inside a word only when it is wider than the line.
 QTextOption wrappedText(Qt::Alignment alignment);

@@ -105,10 +105,13 @@ int ReportRenderer::paint(QPagedPaintDevice& device, QString* error)
         minimums << widestWord(c.caption, bold, &device) + gap;
     }
     QVector<QStringList> cells(m_data.rows.size());
+    QVector<QVector<double>> cellWidths(m_data.rows.size()); // each text on one line
+    CellMeasure measure(font, &device);
     for (int row = 0; row < m_data.rows.size(); ++row)
         for (int c = 0; c < columns; ++c) {
             cells[row] << text(m_def.columns[c].expr, row, 1, error);
-            minimums[c] = std::max(minimums[c], widestWord(cells[row].last(), font, &device) + gap);
+            cellWidths[row] << measure.width(cells[row].last());
+            minimums[c] = std::max(minimums[c], measure.widestWord(cells[row].last(), cellWidths[row].last()) + gap);
         }
     const QVector<double> w = fittedColumnWidths(shares, minimums, area.width());
     QVector<double> x;
@@ -131,6 +134,13 @@ int ReportRenderer::paint(QPagedPaintDevice& device, QString* error)
                              texts.value(c), wrappedText(m_def.columns[c].align | Qt::AlignTop));
     };
     const double captionHeight = rowHeight(captions, bold);
+    // A row whose cells each fit on one line, known from their widths, needs no layout to be measured.
+    const auto cellRowHeight = [&](int row) {
+        for (int c = 0; c < columns; ++c)
+            if (cellWidths[row][c] > w[c] - gap)
+                return rowHeight(cells[row], font);
+        return lineHeight;
+    };
 
     int page = 0;
     double y = 0;
@@ -187,7 +197,7 @@ int ReportRenderer::paint(QPagedPaintDevice& device, QString* error)
                 lastGroup = group;
             }
         }
-        const double height = rowHeight(cells[row], font);
+        const double height = cellRowHeight(row);
         if (y + height > bottom)
             startPage(row);
         drawRow(cells[row], font, y, height);
