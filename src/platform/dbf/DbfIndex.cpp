@@ -186,6 +186,8 @@ bool DbfIndexFile::openFile(bool writable, DbfError* error) {
 }
 
 bool DbfIndexFile::lock(bool write) {
+    if (m_heldAlone)
+        return true;
     if (m_file.waitLock(kIndexLockByte, 1, write ? DbfFile::Lock::Write : DbfFile::Lock::Read))
         return true;
     m_error = dbfError(DbfStatus::InUse,
@@ -195,10 +197,14 @@ bool DbfIndexFile::lock(bool write) {
 }
 
 void DbfIndexFile::unlock() {
+    if (m_heldAlone)
+        return;
     m_file.unlock(kIndexLockByte, 1);
 }
 
 bool DbfIndexFile::refresh() {
+    if (m_heldAlone && m_headerLoaded)
+        return true;
     // Every change of the file counts itself, so an unchanged count means an
     // unchanged file (its size included).
     QByteArray raw(m_counterBytes, '\0');

@@ -97,6 +97,11 @@ public:
     bool change(int tag, const std::optional<DbfIndexEntry>& old,
                 const std::optional<DbfIndexEntry>& now);
 
+    // The table holds its file whole-file locked, so no other process can use
+    // this index: each read or change then skips the index's lock and the
+    // check of its change counter (every change still counts itself).
+    void setHeldAlone(bool alone) { m_heldAlone = alone; }
+
     // The last failure; BadIndex for damage.
     const DbfError& error() const { return m_error; }
     void clearError() { m_error = {}; }
@@ -150,5 +155,6 @@ private:
     int m_counterBytes = 0;
     quint32 m_counter = 0;
     bool m_headerLoaded = false;
+    bool m_heldAlone = false;
     QHash<qint64, QByteArray> m_cache;
 };

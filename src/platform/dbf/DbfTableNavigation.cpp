@@ -486,6 +486,7 @@ bool DbfTable::openIndexFile(const QString& path, DbfError* error) {
         DbfIndexFile::open(path, shape(), !m_readOnly || !m_shared, error);
     if (!file)
         return false;
+    file->setHeldAlone(!m_shared);
     for (int tag = 0; tag < file->tagCount(); ++tag)
         m_orders.push_back(std::make_unique<DbfFileOrder>(file.get(), tag));
     m_indexFiles.push_back(std::move(file));
