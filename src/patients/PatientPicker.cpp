@@ -1,6 +1,7 @@
 #include "patients/PatientPicker.h"
 
 #include "dialogs/SqlSelectDialog.h"
+#include "patients/PatientSearchWindow.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlSelect.h"
 
@@ -9,13 +10,15 @@ qint64 SELECTASTHEN(QWidget* owner, const QString& namePrefix, const QString& co
     p.caption = QStringLiteral("Ασθενούς κατά Ονοματεπώνυμο");
     // Only the columns the list shows.
     p.select = QStringLiteral("SELECT ACode, AOnEpon, AFather FROM Asthen");
+    // The typed name is found as the patient list finds it: case and accents
+    // do not count, a blank parts surname and first name, on the name index.
+    const FindCondition name = patientNameCondition(namePrefix);
+    p.baseWhere = SqlCondition::fixed(name.text, name.params);
     if (!condition.trimmed().isEmpty())
-        p.baseWhere = SqlCondition::fixed(condition);
+        p.baseWhere = p.baseWhere.andAlso(SqlCondition::fixed(condition));
     p.keyField = QStringLiteral("ACode");
     p.orderBy = QStringLiteral("AOnEpon");
     p.orderExpr = QStringLiteral("AOnEpon");
-    // A text key becomes "AOnEpon LIKE ?" with its %, _ and escape character escaped.
-    p.key = namePrefix.trimmed();
     p.headers = {QString(), QStringLiteral("Ονοματεπώνυμο"), QStringLiteral("Πατρώνυμο")};
     p.columns = {QStringLiteral("ACode"), QStringLiteral("AOnEpon"), QStringLiteral("AFather")};
     p.widths = {0, 23, 10};

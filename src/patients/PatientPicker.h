@@ -10,8 +10,9 @@
 class QWidget;
 
 // The code of the patient picked, 0 when the user picked none. The typed
-// prefix reaches SQL only as a bound LIKE pattern; `condition` is further SQL
-// of the caller's own (program text, never typed input), added with AND.
+// name is matched as the patient list matches it (patientNameCondition: case
+// and accents aside, bound values only); `condition` is further SQL of the
+// caller's own (program text, never typed input), added with AND.
 qint64 SELECTASTHEN(QWidget* owner, const QString& namePrefix,
                     const QString& condition = QString());
 // The trimmed full name of the patient, or "" for a code of 0 or below or

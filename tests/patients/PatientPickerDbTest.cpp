@@ -111,6 +111,40 @@ TEST_P(PatientPicker, OkHandsBackTheCodeOfThePatientChosen) {
         << "no rows: only Cancel is left";
 }
 
+// A receptionist types a name as it comes: lower case, with or without its
+// accents, surname and first name. The picker finds it as the patient list
+// does, whatever the case and accents stored.
+TEST_P(PatientPicker, FindsTheTypedNameWhateverItsCaseAndAccents) {
+    run(QStringLiteral("INSERT INTO Asthen (ACode, AOnEpon, AFather, AFilo) VALUES (?, ?, ?, ?)"),
+        {8, QStringLiteral("Παπαδόγιαννη Άννα"), QStringLiteral("Γιάννης"), 0});
+    struct Case {
+        QString typed;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("παπ"),
+         {QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ"), QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ"),
+          QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"), QStringLiteral("Παπαδόγιαννη Άννα")}},
+        {QStringLiteral("ΠΑΠΑΔΌ"),
+         {QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ"), QStringLiteral("Παπαδόγιαννη Άννα")}},
+        {QStringLiteral("παπαδογ"), {QStringLiteral("Παπαδόγιαννη Άννα")}},
+        {QStringLiteral("παπαδ ελ"), {QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ")}},
+        {QStringLiteral("Παπαδ αν"), {QStringLiteral("Παπαδόγιαννη Άννα")}},
+        {QStringLiteral("a_"), {QStringLiteral("A_B")}},
+    };
+    for (const Case& c : cases) {
+        QStringList listed;
+        EXPECT_EQ(pick(c.typed, QString(), &listed), 0);
+        listed.sort();
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(listed, expected) << c.typed.toStdString();
+    }
+    QStringList listed;
+    EXPECT_EQ(pick(QStringLiteral("παπαδογ"), QString(), &listed, QStringLiteral("Παπαδόγιαννη Άννα")), 8);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+}
+
 // Pixels of a row of the list that stand out from the row's own background:
 // the text as drawn. A row whose text is drawn in its background colour has none.
 int textPixels(QTreeWidget* list, int row) {
