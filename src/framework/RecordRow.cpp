@@ -34,12 +34,14 @@ bool RecordRow::read(const QVariant& key, odbc::Connection* connection) {
     m_columns.clear();
     m_values.clear();
     m_set.reset();
+    m_readFailed = false;
     odbc::Connection* db = connectionOrApp(connection);
     if (!db)
         return false;
     auto set = std::make_shared<SQLTable>(db);
     set->Where(m_keyColumn + QStringLiteral(" = ") + ASSQLSTRING(key));
     if (!set->open(m_table, {}, db)) {
+        m_readFailed = true;
         endImplicit(*db, false);
         reportSqlFailure(set->ErrInfo(), set->selectText(), true);
         return false;
@@ -78,10 +80,13 @@ bool RecordRow::recordExists(const QString& table, const QString& keyColumn, con
     return n == 1;
 }
 
-bool RecordRow::changedSinceRead(odbc::Connection* connection) const {
+std::optional<bool> RecordRow::changedSinceRead(odbc::Connection* connection) const {
     RecordRow fresh(m_table, m_keyColumn);
-    if (!fresh.read(m_key, connection))
-        return false; // a vanished row is the caller's other question
+    if (!fresh.read(m_key, connection)) {
+        if (fresh.m_readFailed)
+            return std::nullopt; // reported; not known, so not written
+        return false;            // a vanished row is the caller's other question
+    }
     for (const QString& column : m_columns) {
         if (isAuditColumn(column))
             continue;
@@ -120,8 +125,13 @@ RecordRow::WriteResult RecordRow::writeChanges(const QHash<QString, QVariant>& c
     if (changes.isEmpty())
         return WriteResult::Unchanged;
     // A column the window does not write may have changed elsewhere as well:
-    // the whole row is compared first, as the conflict question says.
-    if (changedSinceRead(db))
+    // the whole row is compared first, as the conflict question says. When it
+    // cannot be read (a lost connection: the user was asked whether to connect
+    // again) nothing is written; the entries stay for the user's next save.
+    const std::optional<bool> changed = changedSinceRead(db);
+    if (!changed)
+        return WriteResult::Failed;
+    if (*changed)
         return WriteResult::Conflict;
     bool stamps = false;
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)

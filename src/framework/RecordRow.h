@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class SQLTable;
 
@@ -40,8 +41,10 @@ public:
     QHash<QString, QVariant> values() const { return m_values; }
     QVariant key() const { return m_key; }
 
-    // Whether the stored row differs from the one read in a compared column.
-    bool changedSinceRead(odbc::Connection* connection = nullptr) const;
+    // Whether the stored row differs from the one read in a compared column;
+    // nothing when the stored row could not be read (the failure is reported:
+    // after a lost connection, the question whether to connect again).
+    std::optional<bool> changedSinceRead(odbc::Connection* connection = nullptr) const;
     // Writes `changes` (column -> value) when the stored row is as read; the
     // values read are then the new ones. Audit columns take the stored values
     // as read first, so another workstation's stamp is never a conflict. Runs
@@ -62,6 +65,7 @@ private:
     QStringList m_columns;             // as the server names them
     QHash<QString, QVariant> m_values; // by upper-case column
     std::shared_ptr<SQLTable> m_set;   // the row as read, written back through the table layer
+    bool m_readFailed = false;         // the last read() failed (reported), not a missing row
 };
 
 // The question after another workstation changed the row: true for Yes (leave

@@ -22,6 +22,8 @@
 #include <thread>
 #include <utility>
 
+#include "common/OwnPostgresServer.h"
+#include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "core/ClassRegistry.h"
 #include "core/RuntimeDefaults.h"
@@ -30,8 +32,11 @@
 #include "framework/VeltoTabWidget.h"
 #include "patients/PatientWindow.h"
 #include "patients/PatientsDbFixture.h"
+#include "platform/odbc/OdbcInstaller.h"
 #include "sms/SmsMenus.h"
+#include "sql/SqlAdo.h"
 #include "sql/SqlDialect.h"
+#include "sql/SqlQueries.h"
 #include "sql/SqlReserveKey.h"
 
 namespace {
@@ -785,6 +790,74 @@ TEST(PatientWindowModule, DisablesAndEnablesEveryControlOfTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Servers, PatientWindowTest, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
+
+
+// The practice's server restarts while a patient is edited. OK meets the lost
+// connection and asks; after Reconnect the window stays with what was typed
+// and nothing is written, as the question tells the user ("save again"): the
+// row is compared with the stored one before it is written, and a comparison
+// that could not be read is no reason to write. OK then stores the entries.
+TEST(PatientWindowReconnect, AnEditCutOffByAServerRestartStaysForTheNextOk)
+{
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+    testenv::OwnPostgresServer server;
+    ASSERT_GT(server.port(), 0);
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
+        QStringLiteral("TOLVARIN_RC"), QStringLiteral("PostgreSQL Unicode"),
+        {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+         {QStringLiteral("Port"), QString::number(server.port())},
+         {QStringLiteral("Database"), QStringLiteral("tolvarin_pg")},
+         {QStringLiteral("Username"), QStringLiteral("tolvarin")}}));
+    testenv::TestApplication application;
+    AppSettings.dataSourceName = QStringLiteral("TOLVARIN_RC");
+    ScopedAppSqlConnection connection(QStringLiteral("TOLVARIN_RC"));
+    ASSERT_TRUE(connection.isOpen()) << connection.error().message().toStdString();
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
+    ASSERT_TRUE(VELTOSQLADOCONNECT(&application));
+    AppContinue = true;
+    VELTOSQLSTATEMENT(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (7, 'ΠΑΠΑΣ ΝΙΚΟΣ')"));
+    const auto father = [] {
+        return VELTOSQLSELECTSTRING(QStringLiteral("SELECT COALESCE(AFather, '') FROM Asthen WHERE ACode = 7"));
+    };
+
+    QMdiArea area;
+    area.resize(1100, 800);
+    area.show();
+    RecordOpening opening;
+    opening.mode = 2;
+    opening.key = 7;
+    QPointer<DWASTHEN> window = qobject_cast<DWASTHEN*>(
+        VELTOSQLOPENMAINWINDOW(QStringLiteral("DWASTHEN"), &area, QStringLiteral("ASTHEN"), 7, opening));
+    ASSERT_TRUE(window);
+    auto* fatherEdit = window->findChild<QLineEdit*>(QStringLiteral("AFATHER"));
+    ASSERT_TRUE(fatherEdit);
+    fatherEdit->setFocus();
+    QTest::keyClicks(fatherEdit, QStringLiteral("KOSTAS"));
+    server.halt(); // the server restarts while the user types
+    server.resume();
+
+    QStringList asked;
+    testenv::expectModal([&](QDialog& box) {
+        asked << static_cast<QMessageBox&>(box).text();
+        box.findChild<QPushButton*>(QStringLiteral("RECONNECT"))->click();
+        return box.result();
+    });
+    auto* ok = window->findChild<QPushButton*>(QStringLiteral("OKButton"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("αποθηκεύστε ξανά"))) << asked[0].toStdString();
+    EXPECT_FALSE(application.quitRequested());
+    ASSERT_TRUE(window && window->isVisible()) << "the window stays with what was typed";
+    EXPECT_EQ(fatherEdit->text(), QStringLiteral("KOSTAS"));
+    EXPECT_EQ(father(), QString()) << "nothing was written before the user saves again";
+
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(window && window->isVisible());
+    EXPECT_EQ(father(), QStringLiteral("KOSTAS"));
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    dropAppAdoConnection();
+    AppSettings = ApplicationSettings();
+}
 
 } // namespace
 
