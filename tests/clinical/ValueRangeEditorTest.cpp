@@ -337,12 +337,13 @@ TEST_P(ValueRangeEditor, AFailedWriteKeepsTheWindowOpenWithTheEntries)
     typeLimits(window, {50, 200, 60, 100});
     // The table is out of reach while OK writes: the failure is told, the window stays.
     run(QStringLiteral("ALTER TABLE FiValues RENAME TO FiValuesAway"));
-    // Told twice: the fresh reading before the write, then the write.
-    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    // Told once: the fresh reading before the write fails, so no write is tried
+    // on a row whose stored state is not known.
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     click(window, "OKButton");
     EXPECT_EQ(testenv::pendingModals(), 0);
-    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("UPDATE FiValues")));
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("FiValues")));
+    EXPECT_FALSE(testenv::shownModals().last().contains(QStringLiteral("UPDATE")));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("VVLDUPTO"))->text(), QStringLiteral("200"));
     EXPECT_EQ(listed("EXSN"), (Limits{0, 0, 0, 0}));
