@@ -1,6 +1,8 @@
 #include "gui/EnterOnButton.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -26,7 +28,39 @@ protected:
     }
 };
 
+class EnterOnDefault : public QObject {
+public:
+    EnterOnDefault(QWidget* host, QPushButton* button) : QObject(host), m_host(host), m_button(button)
+    {
+        host->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_host || event->type() != QEvent::KeyPress || !m_button)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter || (key->modifiers() & ~Qt::KeypadModifier) || qobject_cast<QDialog*>(m_host->window()) ||
+            !m_button->isVisible() || !m_button->isEnabled())
+            return false;
+        m_button->click();
+        return true;
+    }
+
+private:
+    QWidget* m_host;
+    QPointer<QPushButton> m_button;
+};
+
 } // namespace
+
+void enterPressesDefaultButton(QWidget* host, QPushButton* button)
+{
+    if (host && button)
+        new EnterOnDefault(host, button);
+}
 
 void enterPressesFocusedButton()
 {

@@ -7,12 +7,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "controls/RightSle.h"
 #include "core/AppSettings.h"
 #include "fields/FieldCatalogue.h"
 #include "gui/DialogResource.h"
+#include "gui/EnterOnButton.h"
 #include "menus/translator/VeltoTranslator.h"
 #include "model/TableDefs.h"
 #include "printing/reports/PrintDestination.h"
@@ -41,8 +43,12 @@ PrintWindowBase::PrintWindowBase(QWidget* owner, const QString& resource, const 
     for (QAbstractButton* button :
          m_panel->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
         const QString name = button->objectName();
-        if (name == QLatin1String("PRINTBUTTON"))
+        if (name == QLatin1String("PRINTBUTTON")) {
             connect(button, &QAbstractButton::clicked, this, [this] { PRINTBUTTON(); });
+            // No field of a print window acts on Enter: it prints, as the default button drawn says.
+            if (auto* push = qobject_cast<QPushButton*>(button); push && push->isDefault())
+                enterPressesDefaultButton(m_panel, push);
+        }
         else if (name == QLatin1String("CANCELBUTTON"))
             connect(button, &QAbstractButton::clicked, this, [this] { CANCELBUTTON(); });
     }

@@ -267,6 +267,22 @@ TEST_P(PatientPrintDbTest, NoSectionOrALeftDialogPrintsNothing) {
     EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
+// "Εκτύπωση" is the window's default button: Enter in a field that leaves the
+// key to the window prints, as the button drawn for Enter says.
+TEST_P(PatientPrintDbTest, EnterInAFieldPrintsThroughTheDefaultButton) {
+    DWPRINTASTHEN window;
+    window.show();
+    click(&window, "RADIOEPON");
+    type(edit(window, "APOEPON"), "ΠΑΠ");
+    printtest::OpenedFiles opened;
+    expectModal(printtest::choosePdf);
+    expectModal(testenv::acceptSaveAs());
+    QTest::keyClick(edit(window, "APOEPON"), Qt::Key_Return);
+    ASSERT_EQ(opened.files.size(), 1);
+    EXPECT_NE(printtest::pdfText(opened.files.first()).indexOf(QString::fromUtf8("ΠΑΠΑΔΟΠΟΥΛΟΣ")), -1);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, PatientPrintDbTest, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
 
