@@ -1,7 +1,6 @@
 #include "gui/EnterOnButton.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QPointer>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -42,8 +41,7 @@ protected:
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!enter || (key->modifiers() & ~Qt::KeypadModifier) || qobject_cast<QDialog*>(m_host->window()) ||
-            !m_button->isVisible() || !m_button->isEnabled())
+        if (!enter || (key->modifiers() & ~Qt::KeypadModifier) || !m_button->isVisible() || !m_button->isEnabled())
             return false;
         m_button->click();
         return true;

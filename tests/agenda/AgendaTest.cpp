@@ -41,7 +41,6 @@
 #include "patients/PatientsDbFixture.h"
 #include "core/AppSettings.h"
 #include "platform/odbc/OdbcConnection.h"
-#include "platform/odbc/OdbcInstaller.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlConnection.h"
@@ -867,12 +866,7 @@ TEST(AgendaReconnect, AServerRestartWhileTypingKeepsTheEntriesAndTheSaveGoesThro
     TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
     testenv::OwnPostgresServer server;
     ASSERT_GT(server.port(), 0);
-    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
-        QStringLiteral("TOLVARIN_RC"), QStringLiteral("PostgreSQL Unicode"),
-        {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
-         {QStringLiteral("Port"), QString::number(server.port())},
-         {QStringLiteral("Database"), QStringLiteral("tolvarin_pg")},
-         {QStringLiteral("Username"), QStringLiteral("tolvarin")}}));
+    ASSERT_TRUE(server.writeDataSource(QStringLiteral("TOLVARIN_RC")));
     testenv::TestApplication application;
     AppSettings.dataSourceName = QStringLiteral("TOLVARIN_RC");
     ScopedAppSqlConnection connection(QStringLiteral("TOLVARIN_RC"));

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/odbc/OdbcInstaller.h"
+
 namespace testenv {
 
 class OwnPostgresServer {
@@ -29,6 +31,15 @@ public:
     OwnPostgresServer& operator=(const OwnPostgresServer&) = delete;
 
     int port() const { return m_port; }
+    // Writes the user data source `name` that reaches this server's database as "tolvarin".
+    bool writeDataSource(const QString& name) const
+    {
+        return OdbcInstaller::writeUserDataSource(name, QStringLiteral("PostgreSQL Unicode"),
+                                                  {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+                                                   {QStringLiteral("Port"), QString::number(m_port)},
+                                                   {QStringLiteral("Database"), QStringLiteral("tolvarin_pg")},
+                                                   {QStringLiteral("Username"), QStringLiteral("tolvarin")}});
+    }
     // Stops the server (a fast shutdown: its sessions end) and starts it again.
     void halt() { run(QStringLiteral("halt")); }
     void resume() { run(QStringLiteral("resume")); }

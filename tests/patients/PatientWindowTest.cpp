@@ -32,7 +32,6 @@
 #include "framework/VeltoTabWidget.h"
 #include "patients/PatientWindow.h"
 #include "patients/PatientsDbFixture.h"
-#include "platform/odbc/OdbcInstaller.h"
 #include "sms/SmsMenus.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlDialect.h"
@@ -802,12 +801,7 @@ TEST(PatientWindowReconnect, AnEditCutOffByAServerRestartStaysForTheNextOk)
     TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
     testenv::OwnPostgresServer server;
     ASSERT_GT(server.port(), 0);
-    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
-        QStringLiteral("TOLVARIN_RC"), QStringLiteral("PostgreSQL Unicode"),
-        {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
-         {QStringLiteral("Port"), QString::number(server.port())},
-         {QStringLiteral("Database"), QStringLiteral("tolvarin_pg")},
-         {QStringLiteral("Username"), QStringLiteral("tolvarin")}}));
+    ASSERT_TRUE(server.writeDataSource(QStringLiteral("TOLVARIN_RC")));
     testenv::TestApplication application;
     AppSettings.dataSourceName = QStringLiteral("TOLVARIN_RC");
     ScopedAppSqlConnection connection(QStringLiteral("TOLVARIN_RC"));
