@@ -13,6 +13,7 @@
 
 #include "PracticeBench.h"
 #include "clinical/FollowUpPage.h"
+#include "core/SystemFunctions.h"
 #include "framework/VeltoTabWidget.h"
 #include "grid/VeltoBBrowser.h"
 #include "patients/PatientWindow.h"
@@ -98,6 +99,9 @@ BENCHMARK(bareVisitRow)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // The process as main() sets it up: Qt's worker pool (which the raster
+    // engine splits large fills over) and malloc's arenas kept to one.
+    limitThreadMemory();
     QApplication app(argc, argv);
     return runPracticeBenchmarks("FollowUpPageBench", argc, argv, &g_patients, patientsWithFifteenYears);
 }

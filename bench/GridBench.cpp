@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "PeakMemory.h"
+#include "core/SystemFunctions.h"
 #include "fields/StepwiseGridModel.h"
 #include "grid/ArrayServer.h"
 #include "grid/GridSource.h"
@@ -167,6 +168,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The process as main() sets it up: Qt's worker pool (which the raster
+    // engine splits large fills over) and malloc's arenas kept to one.
+    limitThreadMemory();
     QApplication app(argc, argv);
     g_dataSource = qEnvironmentVariable("TOLVARIN_BENCH_DSN");
     std::unique_ptr<ScopedAppSqlConnection> connection;

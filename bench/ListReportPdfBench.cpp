@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "core/SystemFunctions.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportRenderer.h"
 
@@ -173,6 +174,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The process as main() sets it up: Qt's worker pool (which the raster
+    // engine splits large fills over) and malloc's arenas kept to one.
+    limitThreadMemory();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PracticeBench.h"
+#include "core/SystemFunctions.h"
 #include "gui/ProgramStyle.h"
 #include "patients/PatientWindow.h"
 
@@ -81,6 +82,9 @@ BENCHMARK(bareRowAndCounts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // The process as main() sets it up: Qt's worker pool (which the raster
+    // engine splits large fills over) and malloc's arenas kept to one.
+    limitThreadMemory();
     QApplication app(argc, argv);
     // The program's style, as main() installs it.
     installProgramStyle();

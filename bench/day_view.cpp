@@ -15,6 +15,7 @@
 
 #include "agenda/AppointmentDayView.h"
 #include "core/ApplicationControl.h"
+#include "core/SystemFunctions.h"
 #include "framework/SqlRowsModel.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
@@ -85,6 +86,9 @@ BENCHMARK(dayViewOfABusyDay)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // The process as main() sets it up: Qt's worker pool (which the raster
+    // engine splits large fills over) and malloc's arenas kept to one.
+    limitThreadMemory();
     QApplication app(argc, argv);
     // The window's layout is a resource of the library, linked here piecemeal.
     Q_INIT_RESOURCE(dialogs);

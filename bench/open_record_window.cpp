@@ -13,6 +13,7 @@
 #include "PracticeBench.h"
 
 #include "core/ClassRegistry.h"
+#include "core/SystemFunctions.h"
 #include "framework/SqlPageWindow.h"
 #include "framework/SqlRecordWindow.h"
 #include "framework/VeltoTabWidget.h"
@@ -127,6 +128,9 @@ BENCHMARK(openRecordWindow)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // The process as main() sets it up: Qt's worker pool (which the raster
+    // engine splits large fills over) and malloc's arenas kept to one.
+    limitThreadMemory();
     QApplication app(argc, argv);
     const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
     ScopedAppSqlConnection connection(dsn);

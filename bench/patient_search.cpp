@@ -22,6 +22,7 @@
 
 #include "PracticeBench.h"
 
+#include "core/SystemFunctions.h"
 #include "grid/GridSource.h"
 #include "patients/PatientSearchWindow.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -112,6 +113,9 @@ BENCHMARK(bareIndexedPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // The process as main() sets it up: Qt's worker pool (which the raster
+    // engine splits large fills over) and malloc's arenas kept to one.
+    limitThreadMemory();
     QApplication app(argc, argv);
     const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
     ScopedAppSqlConnection connection(dsn);

@@ -369,10 +369,12 @@ TEST(OdbcLogin, OddLoginNamesAndPasswordsReachTheServerAsTyped)
 TEST(OdbcDriverLogs, TheDriverListCopyHasEveryLogOff)
 {
     const QString list = QStringLiteral("[PostgreSQL Unicode]\nDriver=psqlodbcw.so\nDebug=0\nCommLog=1\n\n"
-                                        "[Other]\ncommlog = 2\nDEBUG=1\nCommLogFile=keep\nUsageCount=1\n");
+                                        "[Other]\ncommlog = 2\nDEBUG=1\nCommLogFile=keep\nUsageCount=1\n"
+                                        "  Debug =\r\nDescription=Debug=1\n");
     EXPECT_EQ(odbc::quietDriverList(list),
               QStringLiteral("[PostgreSQL Unicode]\nDriver=psqlodbcw.so\nDebug=0\nCommLog=0\n\n"
-                             "[Other]\ncommlog = 0\nDEBUG=0\nCommLogFile=keep\nUsageCount=1\n"));
+                             "[Other]\ncommlog = 0\nDEBUG=0\nCommLogFile=keep\nUsageCount=1\n"
+                             "  Debug =0\nDescription=Debug=1\n"));
 }
 
 // A connection to PostgreSQL opened and closed leaves no communication log of

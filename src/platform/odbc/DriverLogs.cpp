@@ -3,20 +3,29 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace odbc {
 
 QString quietDriverList(const QString& odbcinstIni)
 {
-    static const QRegularExpression logSetting(QStringLiteral(R"(^(\s*(?:CommLog|Debug)\s*=\s*)(.*)$)"),
-                                               QRegularExpression::CaseInsensitiveOption);
+    // Read by hand: this runs at every start, and a regular expression here
+    // would be the only one the program compiles before its first window.
     QStringList lines = odbcinstIni.split(QLatin1Char('\n'));
     for (QString& line : lines) {
-        const QRegularExpressionMatch match = logSetting.match(line);
-        if (match.hasMatch() && match.captured(2).trimmed() != QLatin1String("0"))
-            line = match.captured(1) + QLatin1Char('0');
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QStringView name = QStringView(line).left(equals).trimmed();
+        if (name.compare(QLatin1String("CommLog"), Qt::CaseInsensitive) != 0 &&
+            name.compare(QLatin1String("Debug"), Qt::CaseInsensitive) != 0)
+            continue;
+        qsizetype value = equals + 1;
+        // Blanks after "=" stay; a line end's "\r" goes with the old value.
+        while (value < line.size() && (line.at(value) == QLatin1Char(' ') || line.at(value) == QLatin1Char('\t')))
+            ++value;
+        if (QStringView(line).mid(value).trimmed() != QLatin1String("0"))
+            line = line.left(value) + QLatin1Char('0');
     }
     return lines.join(QLatin1Char('\n'));
 }
