@@ -99,8 +99,7 @@ BENCHMARK(bareVisitRow)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The process as main() sets it up: Qt's worker pool (which the raster
-    // engine splits large fills over) and malloc's arenas kept to one.
+    // The process as main() sets it up (see limitThreadMemory()).
     limitThreadMemory();
     QApplication app(argc, argv);
     return runPracticeBenchmarks("FollowUpPageBench", argc, argv, &g_patients, patientsWithFifteenYears);

@@ -168,8 +168,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The process as main() sets it up: Qt's worker pool (which the raster
-    // engine splits large fills over) and malloc's arenas kept to one.
+    // The process as main() sets it up (see limitThreadMemory()).
     limitThreadMemory();
     QApplication app(argc, argv);
     g_dataSource = qEnvironmentVariable("TOLVARIN_BENCH_DSN");

@@ -82,8 +82,7 @@ BENCHMARK(bareRowAndCounts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The process as main() sets it up: Qt's worker pool (which the raster
-    // engine splits large fills over) and malloc's arenas kept to one.
+    // The process as main() sets it up (see limitThreadMemory()).
     limitThreadMemory();
     QApplication app(argc, argv);
     // The program's style, as main() installs it.

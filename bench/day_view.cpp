@@ -86,8 +86,7 @@ BENCHMARK(dayViewOfABusyDay)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    // The process as main() sets it up: Qt's worker pool (which the raster
-    // engine splits large fills over) and malloc's arenas kept to one.
+    // The process as main() sets it up (see limitThreadMemory()).
     limitThreadMemory();
     QApplication app(argc, argv);
     // The window's layout is a resource of the library, linked here piecemeal.

@@ -128,8 +128,7 @@ BENCHMARK(openRecordWindow)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    // The process as main() sets it up: Qt's worker pool (which the raster
-    // engine splits large fills over) and malloc's arenas kept to one.
+    // The process as main() sets it up (see limitThreadMemory()).
     limitThreadMemory();
     QApplication app(argc, argv);
     const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
