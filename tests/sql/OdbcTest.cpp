@@ -1,5 +1,8 @@
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sqlext.h>
@@ -375,6 +378,43 @@ TEST(OdbcDriverLogs, TheDriverListCopyHasEveryLogOff)
               QStringLiteral("[PostgreSQL Unicode]\nDriver=psqlodbcw.so\nDebug=0\nCommLog=0\n\n"
                              "[Other]\ncommlog = 0\nDEBUG=0\nCommLogFile=keep\nUsageCount=1\n"
                              "  Debug =0\nDescription=Debug=1\n"));
+}
+
+// The copy is made in the folder given, with the logs off; a list past its
+// bound is left to the system as it is. The driver manager is not asked here.
+TEST(OdbcDriverLogs, TheCopyIsMadeOfAListWithinItsBound)
+{
+    const QByteArray savedFolder = qgetenv("ODBCSYSINI");
+    const bool hadFolder = qEnvironmentVariableIsSet("ODBCSYSINI");
+    const QByteArray savedName = qgetenv("ODBCINSTINI");
+    const bool hadName = qEnvironmentVariableIsSet("ODBCINSTINI");
+    const auto restore = qScopeGuard([&] {
+        hadFolder ? qputenv("ODBCSYSINI", savedFolder) : qunsetenv("ODBCSYSINI");
+        hadName ? qputenv("ODBCINSTINI", savedName) : qunsetenv("ODBCINSTINI");
+    });
+    const QByteArray log = "[PostgreSQL Unicode]\nCommLog=1\n";
+    struct Case {
+        const char* what;
+        QByteArray list;
+        bool copied;
+    };
+    for (const Case& c : {Case{"a small list", log, true},
+                          Case{"a list past 1 MiB", log + QByteArray(1 << 20, ';'), false}}) {
+        QTemporaryDir system;
+        ASSERT_TRUE(system.isValid());
+        QFile list(system.filePath(QStringLiteral("odbcinst.ini")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly) && list.write(c.list) == c.list.size());
+        list.close();
+        qputenv("ODBCSYSINI", QFile::encodeName(system.path()));
+        qunsetenv("ODBCINSTINI");
+        const QString copy = system.filePath(QStringLiteral("copy"));
+        EXPECT_EQ(odbc::switchOffDriverLogs(copy), c.copied) << c.what;
+        EXPECT_EQ(qgetenv("ODBCSYSINI") == QFile::encodeName(copy), c.copied) << c.what;
+        QFile written(copy + QStringLiteral("/odbcinst.ini"));
+        EXPECT_EQ(written.open(QIODevice::ReadOnly) && written.readAll() == "[PostgreSQL Unicode]\nCommLog=0\n",
+                  c.copied)
+            << c.what;
+    }
 }
 
 // A connection to PostgreSQL opened and closed leaves no communication log of

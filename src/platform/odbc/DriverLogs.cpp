@@ -37,9 +37,14 @@ bool switchOffDriverLogs(const QString& folder)
     const QString systemFolder = qEnvironmentVariable("ODBCSYSINI", QStringLiteral("/etc"));
     const QString listName = qEnvironmentVariable("ODBCINSTINI", QStringLiteral("odbcinst.ini"));
     QFile system(systemFolder + QLatin1Char('/') + listName);
+    // A driver list runs to a few kilobytes; one past the bound is used as it is.
+    constexpr qint64 kMaxDriverList = 1 << 20;
     if (!system.open(QIODevice::ReadOnly))
         return false;
-    const QString original = QString::fromUtf8(system.readAll());
+    const QByteArray bytes = system.read(kMaxDriverList + 1);
+    if (bytes.size() > kMaxDriverList)
+        return false;
+    const QString original = QString::fromUtf8(bytes);
     const QString quiet = quietDriverList(original);
     if (quiet == original)
         return false;

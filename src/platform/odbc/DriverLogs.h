@@ -20,7 +20,8 @@ QString quietDriverList(const QString& odbcinstIni);
 // Points the driver manager at a copy of the system's driver list, written in
 // `folder` (made 0700), when that list switches a driver log on. Must run
 // before the first ODBC call. False when nothing was changed: no log was on,
-// or the copy could not be made (the system's list is then used as it is).
+// the copy could not be made, or the list is past 1 MiB (the system's list is
+// then used as it is).
 bool switchOffDriverLogs(const QString& folder);
 
 } // namespace odbc
