@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <functional>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -259,14 +260,36 @@ TEST(OfficeMerge, ADocumentThatCannotBeReadIsNamedForWhatItIs) {
         ASSERT_EQ(zip_file_set_encryption(raw, zip_uint64_t(index), ZIP_EM_AES_256, "secret"), 0);
     }
     ASSERT_EQ(zip_close(raw), 0);
+    const QString letter = fileIn(QStringLiteral("letter.docx"));
+    ASSERT_TRUE(writeZip(letter, docx(QStringLiteral("<w:p><w:r><w:t>@@1</w:t></w:r></w:p>"))));
+    const QString bomb = fileIn(QStringLiteral("bomb.docx"));
+    ASSERT_TRUE(writeZip(bomb, docx(QStringLiteral("<w:p/>"), {},
+                                    {{QStringLiteral("word/bomb.xml"), QByteArray(8 << 20, 'a')}})));
+    const QString encrypted = QStringLiteral("κρυπτογραφημένο (προστατεύεται με κωδικό)");
 
+    struct Case {
+        const char* what;
+        std::function<bool()> open;
+        QString file;
+        QString why;
+    };
     VELTOWORD word;
-    expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_FALSE(word.OPEN(compound));
-    expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_FALSE(word.OPEN(zipped));
-    const QStringList shown = testenv::shownModals();
-    ASSERT_EQ(shown.size(), 2);
-    for (const QString& text : shown)
-        EXPECT_TRUE(text.contains(QStringLiteral("κρυπτογραφημένο (προστατεύεται με κωδικό)"))) << text.toStdString();
+    const QList<Case> cases = {
+        {"an encrypted template", [&] { return word.OPEN(compound); }, compound, encrypted},
+        {"a template of encrypted entries", [&] { return word.OPEN(zipped); }, zipped, encrypted},
+        {"an encrypted header", [&] { return word.OPEN(letter) && word.INSERTFILETOSTART(compound); }, compound,
+         QStringLiteral("Η κεφαλίδα δεν μπήκε στο έγγραφο.\nΤο έγγραφο είναι ") + encrypted},
+        {"an encrypted footer", [&] { return word.OPEN(letter) && word.INSERTFILETOEND(zipped); }, zipped,
+         QStringLiteral("Το υποσέλιδο δεν μπήκε στο έγγραφο.\nΤο έγγραφο είναι ") + encrypted},
+        {"a zip bomb", [&] { return word.OPEN(bomb); }, bomb, QStringLiteral("πάνω από 100 φορές το μέγεθός του")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectModal(testenv::clickButton(QMessageBox::Ok));
+        EXPECT_FALSE(c.open());
+        const QString shown = testenv::shownModals().last();
+        EXPECT_TRUE(shown.contains(c.why)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QLatin1Char('\n') + c.file)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QLatin1String("zip"))) << "no technical text";
+    }
 }
