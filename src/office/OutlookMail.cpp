@@ -507,8 +507,10 @@ QList<std::shared_ptr<OUTLOOKITEM>> calendarEvents() {
 } // namespace
 
 std::shared_ptr<OUTLOOKITEM> VELTOOUTLOOK::APPOINTMENTFINDBYSUBJECT(const QString& subject) {
+    // Compared as saving keeps a subject, so the item just saved is found.
+    const QString wanted = OUTLOOKITEM::normalisedSubject(subject);
     for (const auto& item : calendarEvents())
-        if (item->Subject == subject)
+        if (OUTLOOKITEM::normalisedSubject(item->Subject) == wanted)
             return item;
     return nullptr;
 }
