@@ -7,11 +7,11 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QUuid>
 
 #include "core/FileFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
-#include "core/TemporaryOutputs.h"
 #include "platform/mail/MimeMessage.h"
 
 namespace outlookmail {
@@ -443,11 +443,19 @@ bool VELTOOUTLOOK::SAVEAS(const QString& file) {
 }
 
 bool VELTOOUTLOOK::SAVE() {
-    const QString file = newTemporaryOutput(QStringLiteral("Email"), QStringLiteral("eml"));
-    if (file.isEmpty())
+    // As Outlook's Save keeps a message among its drafts: the items' Drafts
+    // folder, one file that later saves replace.
+    const QString folder = outlookfiles::draftsFolder();
+    if (!outlookfiles::ensure(folder))
         return showFailure(QStringLiteral("Το e-mail δεν αποθηκεύτηκε."),
-                           QStringLiteral("The e-mail was not saved."), QString());
-    return SAVEAS(file);
+                           QStringLiteral("The e-mail was not saved."), folder);
+    if (m_draft.isEmpty())
+        m_draft = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                  QStringLiteral(".eml");
+    if (!SAVEAS(m_draft))
+        return false;
+    QFile::setPermissions(m_draft, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 bool VELTOOUTLOOK::DISPLAY() {

@@ -161,16 +161,20 @@ TEST(OfficeMerge, AnEmailTemplateBecomesANewMessageForTheMailProgram) {
     EXPECT_TRUE(raw.contains("X-Unsent: 1"));
     EXPECT_EQ(QFile(templ).size(), eml.size()); // the template is never changed
 
-    // Saved without a name of its own, the message goes to a private temporary
-    // file and from there to the mail program.
+    // Saved without a name of its own, the message is kept among the items'
+    // drafts (owner-only, one file however often it is saved, kept when the
+    // program ends) and goes from there to the mail program.
     printtest::OpenedFiles opened;
+    ASSERT_TRUE(outlook.SAVE());
     ASSERT_TRUE(outlook.SAVE());
     ASSERT_TRUE(outlook.DISPLAY());
     ASSERT_EQ(opened.files.size(), 1);
+    EXPECT_EQ(QFileInfo(opened.files[0]).absolutePath(), outlookfiles::draftsFolder());
     EXPECT_TRUE(opened.files[0].endsWith(QLatin1String(".eml")));
+    EXPECT_EQ(QDir(outlookfiles::draftsFolder()).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(QFile(opened.files[0]).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
-    EXPECT_GE(removeTemporaryOutputs(), 1);
-    EXPECT_FALSE(QFile::exists(opened.files[0]));
+    removeTemporaryOutputs();
+    EXPECT_TRUE(QFile::exists(opened.files[0]));
 
     expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(outlook.CREATEMERGEMAILITEMFROMFILE(fileIn(QStringLiteral("item.msg"))));

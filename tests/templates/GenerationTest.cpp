@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 #include "TemplatesFixture.h"
 #include "TypeKeys.h"
 #include "core/PracticeTime.h"
 #include "documents/DocumentDialog.h"
+#include "office/OutlookMail.h"
 #include "lookup/splitwindow/SplitWindow.h"
 #include "templates/generator/DocTmplGenerator.h"
 #include "templates/generator/MergeValuesDialogs.h"
@@ -209,6 +211,8 @@ TEST_P(Generation, TemplatesThatCannotBeMadeWriteNothing)
 {
     const QString binary = touch(templates + QStringLiteral("/old.doc"), "\xD0\xCF\x11\xE0");
     const QString damaged = touch(templates + QStringLiteral("/broken.docx"), "not a zip");
+    const QString publication = touch(templates + QStringLiteral("/flyer.pub"), "\xD0\xCF\x11\xE0");
+    const QString outlookItem = touch(templates + QStringLiteral("/letter.msg"), "\xD0\xCF\x11\xE0");
     struct Refusal {
         const char* what;
         QString file;
@@ -219,6 +223,8 @@ TEST_P(Generation, TemplatesThatCannotBeMadeWriteNothing)
         {"a missing file", templates + QStringLiteral("/gone.docx"), "δεν βρέθηκε"},
         {"a binary Office file", binary, ".doc"},
         {"a file the merge cannot read", damaged, ""},
+        {"a Publisher file", publication, "Τα αρχεία Publisher (.pub) δεν μπορούν να συμπληρωθούν"},
+        {"an Outlook item", outlookItem, "(ένα e-mail ως .eml)"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
@@ -275,6 +281,83 @@ TEST_P(Generation, TheTemplateRowSteersTheGeneration)
     EXPECT_FALSE(again.GENERATE(true));
     EXPECT_EQ(QFileInfo(chosen).size(), 3);
     EXPECT_TRUE(again.CTARGETFILE.isEmpty());
+}
+
+// An e-mail template as a user makes a patient's message from it: picked,
+// values confirmed, the question whether to keep it on disk; Yes writes the
+// merged message under the automatic name, links it and hands it to the mail
+// program; No writes no file there and links nothing, and the message,
+// kept among the drafts, goes to the mail program. Read back by the
+// program's own reader and by its headers.
+TEST_P(Generation, AnEmailTemplateIsMergedAndHandedToTheMailProgram)
+{
+    const QString eml = templates + QStringLiteral("/results.eml");
+    const QByteArray message =
+        "From: iatreio@example.gr\r\n"
+        "Subject: =?UTF-8?B?" + QStringLiteral("Αποτελέσματα για @@3").toUtf8().toBase64() + "?=\r\n"
+        "MIME-Version: 1.0\r\n"
+        "Content-Type: text/plain; charset=utf-8\r\n"
+        "Content-Transfer-Encoding: 8bit\r\n\r\n" +
+        QStringLiteral("@@6,\r\nτα αποτελέσματα της @@3 είναι έτοιμα.\r\n").toUtf8();
+    touch(eml, message);
+    addRow(QStringLiteral("02"), QStringLiteral("Μηνύματα"));
+    addRow(QStringLiteral("02.01"), QStringLiteral("Αποτελέσματα"));
+    addRow(QStringLiteral("02.01.001"), QStringLiteral("Ενημέρωση"), eml, generated, true, QStringLiteral("EM"), true,
+           0, 0, 5, QString());
+    const QString question = QStringLiteral("Προσοχή!: Θέλετε να αποθηκεύσετε το email στο δίσκο;");
+    const auto drafts = [] { return QDir(outlookfiles::draftsFolder()).entryList({QStringLiteral("*.eml")}, QDir::Files); };
+
+    VELTODOCDIALOG dialog;
+    ASSERT_TRUE(dialog.INIT(QVariantList{1, 7, 0, QStringLiteral("ID"), QStringLiteral("TABCONTROLDOCUMENTS")}));
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("DOCFILE"));
+    QStringList proposed;
+    pickInTree(QStringLiteral("02.01.001"));
+    confirmValues(&proposed, QStringLiteral("Κλινική Α"));
+    expectModal(testenv::clickButton(QMessageBox::Yes));
+    GENERATEDOCCUST(&dialog, 7, 0, file, nullptr, nullptr);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_TRUE(testenv::shownModals().contains(question)) << testenv::shownModals().join(u'|').toStdString();
+
+    const QString made = generated + QStringLiteral("/EM_@000007_0001.eml");
+    EXPECT_EQ(file->text(), made);
+    EXPECT_EQ(opened, QStringList{made}) << "the new message goes to the mail program";
+    VELTOOUTLOOK reader;
+    ASSERT_TRUE(reader.CREATEMERGEMAILITEMFROMFILE(made));
+    EXPECT_EQ(reader.SUBJECT(), QStringLiteral("Αποτελέσματα για Κλινική Α"));
+    EXPECT_EQ(reader.BODY(), QStringLiteral("Αγαπητέ κύριε,\r\nτα αποτελέσματα της Κλινική Α είναι έτοιμα.\r\n"));
+    QFile written(made);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray raw = written.readAll();
+    const QByteArray headers = raw.left(raw.indexOf("\r\n\r\n") + 2);
+    EXPECT_TRUE(headers.startsWith("From: iatreio@example.gr\r\n")) << headers.toStdString();
+    EXPECT_TRUE(headers.contains("\r\nSubject: =?UTF-8?B?")) << headers.toStdString();
+    EXPECT_TRUE(headers.contains("\r\nX-Unsent: 1\r\n")) << "opened as a message to send";
+    EXPECT_FALSE(raw.contains("@@")) << "no symbol left";
+    QFile templateFile(eml);
+    ASSERT_TRUE(templateFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(templateFile.readAll(), message) << "the template itself is never changed";
+    EXPECT_EQ(drafts().size(), 1) << "kept among the drafts too";
+    click(&dialog, "OKBUTTONSTANDARD");
+    EXPECT_EQ(text(QStringLiteral("SELECT DocFile FROM Documents WHERE ACode = 7")), made);
+
+    // No: the message among the drafts only, to the mail program; no file named, nothing linked.
+    opened.clear();
+    VELTODOCDIALOG second;
+    ASSERT_TRUE(second.INIT(QVariantList{1, 7, 0, QStringLiteral("ID"), QStringLiteral("TABCONTROLDOCUMENTS")}));
+    auto* secondFile = second.findChild<QLineEdit*>(QStringLiteral("DOCFILE"));
+    pickInTree(QStringLiteral("02.01.001"));
+    confirmValues(&proposed, QStringLiteral("Κλινική Β"));
+    expectModal(testenv::clickButton(QMessageBox::No));
+    GENERATEDOCCUST(&second, 7, 0, secondFile, nullptr, nullptr);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_TRUE(secondFile->text().isEmpty());
+    EXPECT_EQ(QDir(generated).entryList(QDir::Files), QStringList{QFileInfo(made).fileName()});
+    ASSERT_EQ(drafts().size(), 2);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().startsWith(outlookfiles::draftsFolder() + u'/')) << opened.first().toStdString();
+    VELTOOUTLOOK draft;
+    ASSERT_TRUE(draft.CREATEMERGEMAILITEMFROMFILE(opened.first()));
+    EXPECT_EQ(draft.SUBJECT(), QStringLiteral("Αποτελέσματα για Κλινική Β"));
 }
 
 // A template of each kind the Office-file layer merges: the part holding the
