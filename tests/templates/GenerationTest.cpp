@@ -213,18 +213,23 @@ TEST_P(Generation, TemplatesThatCannotBeMadeWriteNothing)
     const QString damaged = touch(templates + QStringLiteral("/broken.docx"), "not a zip");
     const QString publication = touch(templates + QStringLiteral("/flyer.pub"), "\xD0\xCF\x11\xE0");
     const QString outlookItem = touch(templates + QStringLiteral("/letter.msg"), "\xD0\xCF\x11\xE0");
+    // Office's form of a .docx under a password: a compound file.
+    const QString locked = touch(templates + QStringLiteral("/locked.docx"),
+                                 QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(512, '\0'));
     struct Refusal {
         const char* what;
         QString file;
-        const char* message;
+        QString message;
     };
     const QList<Refusal> refusals = {
-        {"no template file", QString(), "Δεν έχει επιλεχθεί πρότυπο έγγραφο"},
-        {"a missing file", templates + QStringLiteral("/gone.docx"), "δεν βρέθηκε"},
-        {"a binary Office file", binary, ".doc"},
-        {"a file the merge cannot read", damaged, ""},
-        {"a Publisher file", publication, "Τα αρχεία Publisher (.pub) δεν μπορούν να συμπληρωθούν"},
-        {"an Outlook item", outlookItem, "(ένα e-mail ως .eml)"},
+        {"no template file", QString(), QStringLiteral("Δεν έχει επιλεχθεί πρότυπο έγγραφο")},
+        {"a missing file", templates + QStringLiteral("/gone.docx"), QStringLiteral("δεν βρέθηκε")},
+        {"a binary Office file", binary, QStringLiteral(".doc")},
+        {"a file the merge cannot read", damaged,
+         QStringLiteral("Το αρχείο δεν διαβάζεται ως έγγραφο Office: είναι κατεστραμμένο ή άλλης μορφής.\n") + damaged},
+        {"an encrypted template", locked, QStringLiteral("αποθηκεύστε το ξανά.\n") + locked},
+        {"a Publisher file", publication, QStringLiteral("Τα αρχεία Publisher (.pub) δεν μπορούν να συμπληρωθούν")},
+        {"an Outlook item", outlookItem, QStringLiteral("(ένα e-mail ως .eml)")},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
@@ -233,7 +238,7 @@ TEST_P(Generation, TemplatesThatCannotBeMadeWriteNothing)
         expectModal(ok());
         EXPECT_FALSE(generator.GENERATE(true));
         EXPECT_TRUE(generator.CTARGETFILE.isEmpty());
-        EXPECT_TRUE(lastMessage().contains(QString::fromUtf8(r.message))) << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().contains(r.message)) << lastMessage().toStdString();
         EXPECT_TRUE(QDir(generated).entryList(QDir::Files).isEmpty());
     }
     EXPECT_TRUE(opened.isEmpty());

@@ -279,6 +279,20 @@ bool DOCTMPLGENERATOR::refuseBinary() const {
     return false;
 }
 
+bool DOCTMPLGENERATOR::templateOpens() const {
+    const MergeKind kind = mergeKindOf(CTEMPLATEFILE);
+    if (kind != MergeKind::Word && kind != MergeKind::Excel && kind != MergeKind::PowerPoint)
+        return true;
+    office::OfficeDocument document;
+    QString error;
+    if (document.open(CTEMPLATEFILE, &error) || document.refusal() == office::Refusal::None)
+        return true;
+    MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Dikkat")}),
+           GLT(office::refusalTexts(document.refusal(), CTEMPLATEFILE)), QStringLiteral("*"), QStringLiteral("O"), 1,
+           true);
+    return false;
+}
+
 bool DOCTMPLGENERATOR::GENERATE(bool open) {
     CTARGETFILE.clear();
     m_madeTarget = false;
@@ -292,6 +306,7 @@ bool DOCTMPLGENERATOR::GENERATE(bool open) {
         ok = refuseBinary();
     if (ok && mergeKindOf(CTEMPLATEFILE) == MergeKind::Publisher)
         ok = MERGEPUBLISHER();
+    ok = ok && templateOpens();
     if (ok && LSUGGESTDATA)
         ok = COLLECTMERGEVALUES();
     if (ok) {

@@ -17,7 +17,8 @@
 //
 // Binary Office files (.doc .xls .ppt .msg and their templates) cannot be
 // written here: the generation says so and writes nothing; so does a
-// Publisher file (.pub), through the Publisher merge. A generation that
+// Publisher file (.pub), through the Publisher merge, and an Office template
+// that cannot be read (under a password, a zip bomb), naming the template. A generation that
 // fails, is declined or is not merged leaves CTARGETFILE empty and removes the
 // file it made.
 #pragma once
@@ -106,6 +107,9 @@ public:
 
 private:
     bool refuseBinary() const;
+    // False, after naming the template and why, for an Office template its
+    // layer refuses (under a password, a zip bomb, damaged ...).
+    bool templateOpens() const;
     // The overwrite question for a target this generation did not make, and
     // never the template itself or a folder.
     bool targetMayBeWritten();
