@@ -6,7 +6,6 @@
 #include "core/FileFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
-#include "platform/office/OfficePackage.h"
 
 namespace {
 
@@ -28,6 +27,18 @@ bool OfficeFileHandle::failure(const QString& greek, const QString& english,
     return false;
 }
 
+bool OfficeFileHandle::refused(office::Refusal refusal, const QString& file) const {
+    const QStringList texts = office::refusalTexts(refusal, file);
+    return failure(texts.value(0), texts.value(1));
+}
+
+QString OfficeFileHandle::refusalDetail(const QString& file, const QString& error) {
+    if (!m_document || m_document->refusal() == office::Refusal::None)
+        return error;
+    const QStringList texts = office::refusalTexts(m_document->refusal(), file);
+    return greekOrEnglish(texts.value(0), texts.value(1));
+}
+
 bool OfficeFileHandle::OPEN(const QString& file) {
     CLOSE();
     const QString extension = extensionOf(file);
@@ -45,19 +56,13 @@ bool OfficeFileHandle::OPEN(const QString& file) {
                                       "(accepted: .%1). Save the template in one of these formats.")
                            .arg(formats().join(QStringLiteral(", ."))),
                        file);
-    if (office::isEncryptedDocument(file))
-        return failure(QStringLiteral("Το έγγραφο είναι κρυπτογραφημένο (προστατεύεται με κωδικό) και δεν "
-                                      "συμπληρώνεται εδώ. Ανοίξτε το στο πρόγραμμά του, αφαιρέστε τον κωδικό "
-                                      "και αποθηκεύστε το ξανά."),
-                       QStringLiteral("The document is encrypted (protected by a password) and cannot be "
-                                      "merged here. Open it in its program, remove the password and save it "
-                                      "again."),
-                       file);
     auto document = std::make_unique<office::OfficeDocument>();
     QString error;
     if (!document->open(file, &error))
-        return failure(QStringLiteral("Το αρχείο δεν ανοίγει."),
-                       QStringLiteral("The file cannot be opened."), error);
+        return document->refusal() != office::Refusal::None
+                   ? refused(document->refusal(), file)
+                   : failure(QStringLiteral("Το αρχείο δεν ανοίγει."), QStringLiteral("The file cannot be opened."),
+                             error);
     m_document = std::move(document);
     m_file = file;
     return true;
@@ -134,7 +139,7 @@ bool VELTOWORD::INSERTFILETOSTART(const QString& file) {
     if (document() &&
         !document()->insertDocument(file, office::OfficeDocument::Place::Start, &error))
         return failure(QStringLiteral("Η κεφαλίδα δεν μπήκε στο έγγραφο."),
-                       QStringLiteral("The header was not put into the document."), error);
+                       QStringLiteral("The header was not put into the document."), refusalDetail(file, error));
     return document() != nullptr;
 }
 
@@ -142,7 +147,7 @@ bool VELTOWORD::INSERTFILETOEND(const QString& file) {
     QString error;
     if (document() && !document()->insertDocument(file, office::OfficeDocument::Place::End, &error))
         return failure(QStringLiteral("Το υποσέλιδο δεν μπήκε στο έγγραφο."),
-                       QStringLiteral("The footer was not put into the document."), error);
+                       QStringLiteral("The footer was not put into the document."), refusalDetail(file, error));
     return document() != nullptr;
 }
 

@@ -45,6 +45,10 @@ protected:
     virtual QStringList formats() const = 0; // the extensions this handle opens
     virtual QString kindText() const = 0;    // "έγγραφο" ... for messages
     bool failure(const QString& greek, const QString& english, const QString& detail = {}) const;
+    // The message of a document refused on opening, naming the file.
+    bool refused(office::Refusal refusal, const QString& file) const;
+    // Why the last insertion refused `file`, in the user's language; else the technical text.
+    QString refusalDetail(const QString& file, const QString& error);
     office::OfficeDocument* document() { return m_document.get(); }
     bool applyReplacements();
 

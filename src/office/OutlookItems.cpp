@@ -14,19 +14,39 @@
 
 namespace {
 
+// The reader's bound: the writer never makes a larger file (Save refuses it).
 constexpr qint64 kMaxItemFile = qint64(1) << 20;
 
 // --- iCalendar and vCard text (RFC 5545, RFC 6350) ------------------------------
 
-QString escapedValue(const QString& text) {
+// A value as the formats can hold it: line breaks (CR LF, CR or LF) one LF,
+// every other control character but the tab dropped.
+QString itemText(const QString& text) {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'\r') {
+            out += u'\n';
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\n' || c == u'\t' || (c >= 0x20 && c != 0x7f)) {
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
+QString escapedValue(const QString& text) {
+    const QString plain = itemText(text);
+    QString out;
+    out.reserve(plain.size());
+    for (const QChar c : plain) {
         if (c == u'\\' || c == u';' || c == u',')
             out += u'\\', out += c;
         else if (c == u'\n')
             out += QStringLiteral("\\n");
-        else if (c != u'\r')
+        else
             out += c;
     }
     return out;
@@ -169,7 +189,7 @@ QByteArray OUTLOOKITEM::text() const {
         const QString full = FullName.isEmpty() ? (FirstName + QLatin1Char(' ') + LastName).trimmed() : FullName;
         out += contentLine(QStringLiteral("BEGIN"), QStringLiteral("VCARD"));
         out += contentLine(QStringLiteral("VERSION"), QStringLiteral("3.0"));
-        out += contentLine(QStringLiteral("UID"), m_uid);
+        out += contentLine(QStringLiteral("UID"), escapedValue(m_uid));
         out += contentLine(QStringLiteral("N"), escapedValue(LastName) + QLatin1Char(';') + escapedValue(FirstName) +
                                                     QStringLiteral(";;;"));
         out += contentLine(QStringLiteral("FN"), escapedValue(full));
@@ -187,9 +207,11 @@ QByteArray OUTLOOKITEM::text() const {
     if (m_kind == OUTLOOK_ITEM_MAIL) {
         out += "MIME-Version: 1.0\r\n";
         out += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
-        if (!To.isEmpty())
-            out += "To: " + encodedWords(To) + "\r\n";
-        out += "Subject: " + encodedWords(Subject) + "\r\n";
+        QByteArray recipients;
+        QString refused;
+        if (mailboxList(To, &recipients, &refused) && !recipients.isEmpty())
+            out += "To: " + recipients + "\r\n";
+        out += "Subject: " + encodedWords(normalisedSubject(Subject).replace(u'\n', u' ')) + "\r\n";
         // Opened by the mail program as a message to send.
         out += "X-Unsent: 1\r\n";
         const bool html = !HTMLBody.isEmpty();
@@ -205,13 +227,13 @@ QByteArray OUTLOOKITEM::text() const {
     out += contentLine(QStringLiteral("VERSION"), QStringLiteral("2.0"));
     out += contentLine(QStringLiteral("PRODID"), QStringLiteral("-//Tolvarin//Outlook items//EL"));
     out += contentLine(QStringLiteral("BEGIN"), task ? QStringLiteral("VTODO") : QStringLiteral("VEVENT"));
-    out += contentLine(QStringLiteral("UID"), m_uid);
+    out += contentLine(QStringLiteral("UID"), escapedValue(m_uid));
     out += contentLine(QStringLiteral("DTSTAMP"), stamp);
     if (Start.isValid())
         out += contentLine(QStringLiteral("DTSTART"), utcText(Start));
     if (End.isValid())
         out += contentLine(task ? QStringLiteral("DUE") : QStringLiteral("DTEND"), utcText(End));
-    out += contentLine(QStringLiteral("SUMMARY"), escapedValue(Subject));
+    out += contentLine(QStringLiteral("SUMMARY"), escapedValue(normalisedSubject(Subject)));
     if (!Location.isEmpty())
         out += contentLine(QStringLiteral("LOCATION"), escapedValue(Location));
     if (!Body.isEmpty())
@@ -226,21 +248,45 @@ QByteArray OUTLOOKITEM::text() const {
     return out;
 }
 
+QString OUTLOOKITEM::normalisedSubject(const QString& subject) {
+    const QString text = itemText(subject);
+    // Never half of a character written with two code units.
+    const bool split = text.size() > MaxSubjectLength && text.at(MaxSubjectLength - 1).isHighSurrogate();
+    return text.left(MaxSubjectLength - (split ? 1 : 0));
+}
+
+bool OUTLOOKITEM::refuse(const QString& greek, const QString& english) const {
+    MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")), greekOrEnglish(greek, english),
+           QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    return false;
+}
+
 bool OUTLOOKITEM::Save() {
+    QByteArray recipients;
+    QString refused;
+    if (m_kind == OUTLOOK_ITEM_MAIL && !mailboxList(To, &recipients, &refused))
+        return refuse(QStringLiteral("Ο παραλήπτης \"%1\" δεν είναι διεύθυνση e-mail: το στοιχείο δεν "
+                                     "αποθηκεύτηκε.")
+                          .arg(refused),
+                      QStringLiteral("The recipient \"%1\" is not an e-mail address: the item was not saved.")
+                          .arg(refused));
+    const QByteArray bytes = text();
+    if (bytes.size() > kMaxItemFile)
+        return refuse(QStringLiteral("Το στοιχείο είναι μεγαλύτερο από %1 KB και δεν αποθηκεύτηκε: "
+                                     "συντομεύστε το κείμενό του.")
+                          .arg(kMaxItemFile >> 10),
+                      QStringLiteral("The item is larger than %1 KB and was not saved: shorten its text.")
+                          .arg(kMaxItemFile >> 10));
     if (m_file.isEmpty())
         m_file = m_folder + QLatin1Char('/') + m_uid + suffixOfKind(m_kind);
     QSaveFile out(m_file);
-    const QByteArray bytes = text();
     if (outlookfiles::ensure(m_folder) && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() &&
         out.commit()) {
         QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return true;
     }
-    MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")),
-           greekOrEnglish(QStringLiteral("Το στοιχείο δεν αποθηκεύτηκε: "), QStringLiteral("The item was not saved: ")) +
-               m_file,
-           QStringLiteral("!"), QStringLiteral("O"), 1, true);
-    return false;
+    return refuse(QStringLiteral("Το στοιχείο δεν αποθηκεύτηκε: ") + m_file,
+                  QStringLiteral("The item was not saved: ") + m_file);
 }
 
 bool OUTLOOKITEM::Display() {
@@ -275,7 +321,7 @@ std::shared_ptr<OUTLOOKITEM> OUTLOOKITEM::read(const QString& file) {
     item->m_file = info.absoluteFilePath();
     for (const auto& [name, value] : lines) {
         if (name == QLatin1String("UID"))
-            item->m_uid = value;
+            item->m_uid = unescapedValue(value);
         else if (name == QLatin1String("SUMMARY"))
             item->Subject = unescapedValue(value);
         else if (name == QLatin1String("DESCRIPTION") || name == QLatin1String("NOTE"))

@@ -34,7 +34,7 @@ public:
     QString Body;
     QString HTMLBody;
     QString Location;
-    QString To;
+    QString To; // "Name <address>" or addresses, separated by "," or ";"
     QDateTime Start; // a task's start date
     QDateTime End;   // a task's due date
     int MeetingStatus = 0; // 1: a meeting
@@ -46,7 +46,9 @@ public:
     QString HomeTelephoneNumber;
 
     // Writes the item's file (made on the first save, replaced whole after);
-    // false after a message when it cannot be written.
+    // false after a message when it cannot be written, when a mail item's
+    // recipient is no address, or when the file would be larger than the
+    // reader takes (1 MiB).
     bool Save();
     // Saves it, then hands its file to the desktop's program for the kind.
     bool Display();
@@ -61,7 +63,15 @@ public:
     // The file's text as the item is now.
     QByteArray text() const;
 
+    // A subject as an item's file keeps it, so that what was saved is found
+    // again: line breaks one LF, other control characters dropped, at most
+    // MaxSubjectLength characters (Outlook's own bound).
+    static constexpr int MaxSubjectLength = 255;
+    static QString normalisedSubject(const QString& subject);
+
 private:
+    bool refuse(const QString& greek, const QString& english) const;
+
     int m_kind;
     QString m_folder;
     QString m_file;

@@ -7,20 +7,25 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QUuid>
 
 #include "core/FileFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
-#include "core/TemporaryOutputs.h"
 #include "platform/mail/MimeMessage.h"
 
 namespace outlookmail {
 
 // A template is a message of a few pages and a few attachments: one larger
-// than this, or one whose parts nest deeper, is refused with a message.
+// than this, whose parts nest deeper, or that holds more parts in all, is
+// refused with a message.
 constexpr qint64 kMaxTemplateMegabytes = 16;
 constexpr qint64 kMaxTemplateSize = kMaxTemplateMegabytes << 20;
 constexpr int kMaxNesting = 16;
+constexpr int kMaxParts = 1000;
+
+// Why a template was not read.
+enum class ParseFailure { None, TooDeep, TooManyParts };
 
 // One MIME entity of the template: its header block and body as written, and
 // for a multipart its parts; a text part also as text.
@@ -93,17 +98,41 @@ QByteArray mediaType(const QByteArray& contentType) {
     return contentType.split(';').value(0).trimmed().toLower();
 }
 
-QByteArray parameter(const QByteArray& contentType, const QByteArray& name) {
-    const QRegularExpression pattern(QStringLiteral(";\\s*") + QString::fromLatin1(name) +
-                                         QStringLiteral("\\s*=\\s*(\"([^\"]*)\"|[^;\\s]+)"),
-                                     QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = pattern.match(QString::fromLatin1(contentType));
-    if (!m.hasMatch())
-        return {};
-    return (m.capturedLength(2) > 0 || m.captured(1).startsWith(QLatin1Char('"'))
-                ? m.captured(2)
-                : m.captured(1))
-        .toLatin1();
+// A parameter's value ("boundary", "charset"), unquoted; empty when missing.
+// Read by hand: this runs for every part of a template.
+QByteArray parameter(QByteArrayView contentType, QByteArrayView name) {
+    qsizetype at = contentType.indexOf(';');
+    while (at >= 0) {
+        qsizetype i = at + 1;
+        while (i < contentType.size() && (contentType[i] == ' ' || contentType[i] == '\t'))
+            ++i;
+        const qsizetype nameStart = i;
+        while (i < contentType.size() && contentType[i] != '=' && contentType[i] != ';')
+            ++i;
+        const QByteArrayView key = contentType.sliced(nameStart, i - nameStart).trimmed();
+        if (i < contentType.size() && contentType[i] == '=') {
+            ++i;
+            while (i < contentType.size() && (contentType[i] == ' ' || contentType[i] == '\t'))
+                ++i;
+            QByteArrayView value;
+            if (i < contentType.size() && contentType[i] == '"') {
+                const qsizetype close = contentType.indexOf('"', i + 1);
+                const qsizetype end = close < 0 ? contentType.size() : close;
+                value = contentType.sliced(i + 1, end - i - 1);
+                i = end;
+            } else {
+                const qsizetype start = i;
+                while (i < contentType.size() && contentType[i] != ';' && contentType[i] != ' ' &&
+                       contentType[i] != '\t')
+                    ++i;
+                value = contentType.sliced(start, i - start);
+            }
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return value.toByteArray();
+        }
+        at = contentType.indexOf(';', i);
+    }
+    return {};
 }
 
 QByteArray quotedPrintableDecoded(const QByteArray& data) {
@@ -159,9 +188,10 @@ QString decodedHeader(const QByteArray& value) {
 }
 
 // Reads one entity; its parts are read from views of its body, so nothing is
-// copied but the headers and the bodies of the parts that hold no parts. False
-// when multiparts nest deeper than kMaxNesting.
-bool parse(QByteArrayView raw, int depth, Entity* entity) {
+// copied but the headers and the bodies of the parts that hold no parts.
+// `parts` counts the parts of the whole message: past kMaxParts, or with
+// multiparts nested deeper than kMaxNesting, reading stops.
+ParseFailure parse(QByteArrayView raw, int depth, Entity* entity, int* parts) {
     Entity& e = *entity;
     qsizetype end = raw.indexOf(QByteArrayView("\r\n\r\n"));
     qsizetype skip = 4;
@@ -177,7 +207,7 @@ bool parse(QByteArrayView raw, int depth, Entity* entity) {
     const QByteArray type = contentType.isEmpty() ? QByteArray("text/plain") : mediaType(contentType);
     if (type.startsWith("multipart/")) {
         if (depth >= kMaxNesting)
-            return false;
+            return ParseFailure::TooDeep;
         e.boundary = parameter(contentType, "boundary");
         const QByteArray delimiter = "--" + e.boundary;
         QList<qsizetype> starts; // where each delimiter line starts
@@ -194,6 +224,9 @@ bool parse(QByteArrayView raw, int depth, Entity* entity) {
                     closed = !rest.isEmpty();
                     starts << at;
                     ends << next;
+                    // Each delimiter line but the closing one opens a part.
+                    if (!closed && ++*parts > kMaxParts)
+                        return ParseFailure::TooManyParts;
                 }
             }
             if (lineEnd < 0)
@@ -202,7 +235,7 @@ bool parse(QByteArrayView raw, int depth, Entity* entity) {
         }
         if (starts.isEmpty()) {
             e.body = body.toByteArray();
-            return true;
+            return ParseFailure::None;
         }
         const auto beforeLine = [&](qsizetype at) {
             // The line break in front of a delimiter belongs to it.
@@ -216,23 +249,25 @@ bool parse(QByteArrayView raw, int depth, Entity* entity) {
         e.preamble = body.first(beforeLine(starts.first())).toByteArray();
         const auto addPart = [&](QByteArrayView part) {
             e.parts.append(Entity());
-            return parse(part, depth + 1, &e.parts.last());
+            return parse(part, depth + 1, &e.parts.last(), parts);
         };
         for (qsizetype i = 0; i + 1 < starts.size(); ++i)
-            if (!addPart(body.sliced(ends[i], qMax<qsizetype>(0, beforeLine(starts[i + 1]) - ends[i]))))
-                return false;
+            if (const ParseFailure failure =
+                    addPart(body.sliced(ends[i], qMax<qsizetype>(0, beforeLine(starts[i + 1]) - ends[i])));
+                failure != ParseFailure::None)
+                return failure;
         if (closed)
             e.epilogue = body.sliced(qMin(body.size(), starts.last() + delimiter.size() + 2)).toByteArray();
-        else if (!addPart(body.sliced(ends.last()))) // an open last part: it runs to the end
-            return false;
-        return true;
+        else // an open last part: it runs to the end
+            return addPart(body.sliced(ends.last()));
+        return ParseFailure::None;
     }
     e.body = body.toByteArray();
     if (type == "text/html" || type == "text/plain") {
         const bool attachment =
             headerValue(e.headers, "Content-Disposition").toLower().startsWith("attachment");
         if (attachment)
-            return true;
+            return ParseFailure::None;
         e.text = true;
         e.html = type == "text/html";
         const QByteArray encoding = headerValue(e.headers, "Content-Transfer-Encoding").toLower();
@@ -243,7 +278,7 @@ bool parse(QByteArrayView raw, int depth, Entity* entity) {
             bytes = quotedPrintableDecoded(bytes);
         e.content = decodedText(bytes, parameter(contentType, "charset"));
     }
-    return true;
+    return ParseFailure::None;
 }
 
 QByteArray written(const Entity& e) {
@@ -323,7 +358,9 @@ bool VELTOOUTLOOK::CREATEMERGEMAILITEMFROMFILE(const QString& templateFile) {
                                .arg(kMaxTemplateMegabytes),
                            templateFile);
     auto message = std::make_unique<Message>();
-    if (!parse(file.readAll(), 0, &message->top))
+    int parts = 0;
+    switch (parse(file.readAll(), 0, &message->top, &parts)) {
+    case ParseFailure::TooDeep:
         return showFailure(QStringLiteral("Το υπόδειγμα e-mail έχει μέρη μέσα σε μέρη σε περισσότερα από "
                                           "%1 επίπεδα και δεν διαβάζεται.")
                                .arg(kMaxNesting),
@@ -331,6 +368,16 @@ bool VELTOOUTLOOK::CREATEMERGEMAILITEMFROMFILE(const QString& templateFile) {
                                           "and is not read.")
                                .arg(kMaxNesting),
                            templateFile);
+    case ParseFailure::TooManyParts:
+        return showFailure(QStringLiteral("Το υπόδειγμα e-mail έχει περισσότερα από %1 μέρη και δεν "
+                                          "διαβάζεται.")
+                               .arg(kMaxParts),
+                           QStringLiteral("The e-mail template holds more than %1 parts and is not read.")
+                               .arg(kMaxParts),
+                           templateFile);
+    case ParseFailure::None:
+        break;
+    }
     message->subject = decodedHeader(headerValue(message->top.headers, "Subject"));
     m_message = std::move(message);
     return true;
@@ -396,11 +443,19 @@ bool VELTOOUTLOOK::SAVEAS(const QString& file) {
 }
 
 bool VELTOOUTLOOK::SAVE() {
-    const QString file = newTemporaryOutput(QStringLiteral("Email"), QStringLiteral("eml"));
-    if (file.isEmpty())
+    // As Outlook's Save keeps a message among its drafts: the items' Drafts
+    // folder, one file that later saves replace.
+    const QString folder = outlookfiles::draftsFolder();
+    if (!outlookfiles::ensure(folder))
         return showFailure(QStringLiteral("Το e-mail δεν αποθηκεύτηκε."),
-                           QStringLiteral("The e-mail was not saved."), QString());
-    return SAVEAS(file);
+                           QStringLiteral("The e-mail was not saved."), folder);
+    if (m_draft.isEmpty())
+        m_draft = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                  QStringLiteral(".eml");
+    if (!SAVEAS(m_draft))
+        return false;
+    QFile::setPermissions(m_draft, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 bool VELTOOUTLOOK::DISPLAY() {
@@ -460,8 +515,10 @@ QList<std::shared_ptr<OUTLOOKITEM>> calendarEvents() {
 } // namespace
 
 std::shared_ptr<OUTLOOKITEM> VELTOOUTLOOK::APPOINTMENTFINDBYSUBJECT(const QString& subject) {
+    // Compared as saving keeps a subject, so the item just saved is found.
+    const QString wanted = OUTLOOKITEM::normalisedSubject(subject);
     for (const auto& item : calendarEvents())
-        if (item->Subject == subject)
+        if (OUTLOOKITEM::normalisedSubject(item->Subject) == wanted)
             return item;
     return nullptr;
 }

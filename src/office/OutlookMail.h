@@ -62,10 +62,13 @@ public:
     bool CREATEMERGEMAILITEMFROMFILE(const QString& templateFile);
     // Collected; made when the message is written.
     void SEARCHANDREPLACETEXT(const QString& symbol, const QString& value);
-    // Writes the merged message to `file` / to a private temporary file.
+    // Writes the merged message to `file` / among the items' drafts
+    // (<data folder>/outlook/Drafts, owner-only), where it stays as an
+    // unsent message.
     bool SAVEAS(const QString& file);
     bool SAVE();
-    // Hands the last written message to the desktop's mail program.
+    // Hands the last written message to the desktop's mail program (saving
+    // it among the drafts first when it was never written).
     bool DISPLAY();
 
     // The message as merged so far (what the next save writes).
@@ -81,4 +84,5 @@ private:
     std::unique_ptr<Message> m_message;
     QList<office::Replacement> m_replacements;
     QString m_saved;
+    QString m_draft; // the drafts' file of this message, once saved there
 };

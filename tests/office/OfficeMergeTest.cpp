@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <functional>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -160,16 +161,20 @@ TEST(OfficeMerge, AnEmailTemplateBecomesANewMessageForTheMailProgram) {
     EXPECT_TRUE(raw.contains("X-Unsent: 1"));
     EXPECT_EQ(QFile(templ).size(), eml.size()); // the template is never changed
 
-    // Saved without a name of its own, the message goes to a private temporary
-    // file and from there to the mail program.
+    // Saved without a name of its own, the message is kept among the items'
+    // drafts (owner-only, one file however often it is saved, kept when the
+    // program ends) and goes from there to the mail program.
     printtest::OpenedFiles opened;
+    ASSERT_TRUE(outlook.SAVE());
     ASSERT_TRUE(outlook.SAVE());
     ASSERT_TRUE(outlook.DISPLAY());
     ASSERT_EQ(opened.files.size(), 1);
+    EXPECT_EQ(QFileInfo(opened.files[0]).absolutePath(), outlookfiles::draftsFolder());
     EXPECT_TRUE(opened.files[0].endsWith(QLatin1String(".eml")));
+    EXPECT_EQ(QDir(outlookfiles::draftsFolder()).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(QFile(opened.files[0]).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
-    EXPECT_GE(removeTemporaryOutputs(), 1);
-    EXPECT_FALSE(QFile::exists(opened.files[0]));
+    removeTemporaryOutputs();
+    EXPECT_TRUE(QFile::exists(opened.files[0]));
 
     expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(outlook.CREATEMERGEMAILITEMFROMFILE(fileIn(QStringLiteral("item.msg"))));
@@ -205,24 +210,50 @@ TEST(OfficeMerge, AnEmailTemplateIsReadWithinItsBounds) {
     EXPECT_TRUE(outlook.BODY().startsWith(QStringLiteral("Γεια\r\nline 0\r\n")));
     EXPECT_TRUE(outlook.BODY().endsWith(QStringLiteral("line 9\r\n")));
 
+    // Parts side by side: a thousand are read, one more is refused however
+    // small each is (a 2 MB file of 300,000 empty parts, one just under 16 MB).
+    const auto wide = [](qsizetype parts, const QByteArray& part) {
+        QByteArray message = "Subject: x\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n";
+        message.reserve(message.size() + parts * (part.size() + 7));
+        for (qsizetype i = 0; i < parts; ++i)
+            message += "--b\r\n" + part + "\r\n";
+        return message + "--b--\r\n";
+    };
+    ASSERT_TRUE(outlook.CREATEMERGEMAILITEMFROMFILE(writeFile(QStringLiteral("wide1000.eml"), wide(1000, text))));
+    EXPECT_EQ(outlook.BODY(), QStringLiteral("Dear @@1\r\n"));
+    const QString widest = writeFile(QStringLiteral("wide16.eml"), wide(((16 << 20) - 100) / 7, QByteArray()));
+    ASSERT_LT(QFileInfo(widest).size(), 16 << 20);
+    const QStringList tooWide{writeFile(QStringLiteral("wide1001.eml"), wide(1001, text)),
+                              writeFile(QStringLiteral("wide2mb.eml"), wide(300000, QByteArray())), widest};
+
     QByteArray large = nested(1, "Content-Type: application/pdf\r\n\r\n" + QByteArray((16 << 20) + 1, 'x'));
     const QString tooLarge = writeFile(QStringLiteral("large.eml"), large);
     large.clear();
-    expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_FALSE(outlook.CREATEMERGEMAILITEMFROMFILE(writeFile(QStringLiteral("deep17.eml"), nested(17, text))));
-    expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_FALSE(outlook.CREATEMERGEMAILITEMFROMFILE(tooLarge));
-    const QStringList shown = testenv::shownModals();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("περισσότερα από 16 επίπεδα"))) << shown[0].toStdString();
-    EXPECT_TRUE(shown[1].contains(QStringLiteral("μεγαλύτερο από 16 MB"))) << shown[1].toStdString();
+    const QString deep = writeFile(QStringLiteral("deep17.eml"), nested(17, text));
+    const QList<QPair<QString, QString>> refusals = {
+        {deep, QStringLiteral("περισσότερα από 16 επίπεδα")},
+        {tooLarge, QStringLiteral("μεγαλύτερο από 16 MB")},
+        {tooWide[0], QStringLiteral("περισσότερα από 1000 μέρη")},
+        {tooWide[1], QStringLiteral("περισσότερα από 1000 μέρη")},
+        {tooWide[2], QStringLiteral("περισσότερα από 1000 μέρη")},
+    };
+    for (const auto& [file, why] : refusals) {
+        SCOPED_TRACE(file.toStdString());
+        expectModal(testenv::clickButton(QMessageBox::Ok));
+        EXPECT_FALSE(outlook.CREATEMERGEMAILITEMFROMFILE(file));
+        const QString shown = testenv::shownModals().last();
+        EXPECT_TRUE(shown.contains(why)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(file)) << "the message names the file";
+    }
 }
 
-// A document under a password is named as such, not as damaged: the form
-// Office gives an encrypted .docx (a compound file) and a zip of encrypted entries.
-TEST(OfficeMerge, AnEncryptedDocumentIsNamedAsEncrypted) {
-    const QString compound = writeFile(QStringLiteral("locked.docx"),
-                                       QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(4096, '\0'));
+// A document under a password is named as such, not as damaged, wherever it
+// is opened: as the template, as its header or footer, and as a workbook;
+// the form Office gives an encrypted .docx (a compound file) and a zip of
+// encrypted entries. A zip bomb is named as what it is, with the file.
+TEST(OfficeMerge, ADocumentThatCannotBeReadIsNamedForWhatItIs) {
+    const QByteArray compoundFile = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(4096, '\0');
+    const QString compound = writeFile(QStringLiteral("locked.docx"), compoundFile);
     const QString zipped = fileIn(QStringLiteral("locked-entries.docx"));
     int error = 0;
     zip_t* raw = zip_open(QFile::encodeName(zipped).constData(), ZIP_CREATE | ZIP_EXCL, &error);
@@ -233,14 +264,36 @@ TEST(OfficeMerge, AnEncryptedDocumentIsNamedAsEncrypted) {
         ASSERT_EQ(zip_file_set_encryption(raw, zip_uint64_t(index), ZIP_EM_AES_256, "secret"), 0);
     }
     ASSERT_EQ(zip_close(raw), 0);
+    const QString letter = fileIn(QStringLiteral("letter.docx"));
+    ASSERT_TRUE(writeZip(letter, docx(QStringLiteral("<w:p><w:r><w:t>@@1</w:t></w:r></w:p>"))));
+    const QString bomb = fileIn(QStringLiteral("bomb.docx"));
+    ASSERT_TRUE(writeZip(bomb, docx(QStringLiteral("<w:p/>"), {},
+                                    {{QStringLiteral("word/bomb.xml"), QByteArray(8 << 20, 'a')}})));
+    const QString encrypted = QStringLiteral("κρυπτογραφημένο (προστατεύεται με κωδικό)");
 
+    struct Case {
+        const char* what;
+        std::function<bool()> open;
+        QString file;
+        QString why;
+    };
     VELTOWORD word;
-    expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_FALSE(word.OPEN(compound));
-    expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_FALSE(word.OPEN(zipped));
-    const QStringList shown = testenv::shownModals();
-    ASSERT_EQ(shown.size(), 2);
-    for (const QString& text : shown)
-        EXPECT_TRUE(text.contains(QStringLiteral("κρυπτογραφημένο (προστατεύεται με κωδικό)"))) << text.toStdString();
+    const QList<Case> cases = {
+        {"an encrypted template", [&] { return word.OPEN(compound); }, compound, encrypted},
+        {"a template of encrypted entries", [&] { return word.OPEN(zipped); }, zipped, encrypted},
+        {"an encrypted header", [&] { return word.OPEN(letter) && word.INSERTFILETOSTART(compound); }, compound,
+         QStringLiteral("Η κεφαλίδα δεν μπήκε στο έγγραφο.\nΤο έγγραφο είναι ") + encrypted},
+        {"an encrypted footer", [&] { return word.OPEN(letter) && word.INSERTFILETOEND(zipped); }, zipped,
+         QStringLiteral("Το υποσέλιδο δεν μπήκε στο έγγραφο.\nΤο έγγραφο είναι ") + encrypted},
+        {"a zip bomb", [&] { return word.OPEN(bomb); }, bomb, QStringLiteral("πάνω από 100 φορές το μέγεθός του")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectModal(testenv::clickButton(QMessageBox::Ok));
+        EXPECT_FALSE(c.open());
+        const QString shown = testenv::shownModals().last();
+        EXPECT_TRUE(shown.contains(c.why)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QLatin1Char('\n') + c.file)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QLatin1String("zip"))) << "no technical text";
+    }
 }

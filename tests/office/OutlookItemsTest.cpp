@@ -4,11 +4,13 @@
 // desktop's calendar program through the safe opener.
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
@@ -52,6 +54,7 @@ else:
     out['unsent'] = message['x-unsent']
     out['type'] = message.get_content_type()
     out['body'] = message.get_content()
+    out['to'] = [[a.display_name, a.addr_spec] for a in message['to'].addresses] if message['to'] else []
 print(json.dumps(out))
 )PY";
     QProcess python;
@@ -148,6 +151,121 @@ TEST_F(OutlookItems, EachItemIsAFileItsStandardReaderReads) {
     EXPECT_EQ(VELTOOUTLOOK::GETCLASS(*contact), OUTLOOK_CLASS_CONTACT);
     EXPECT_EQ(VELTOOUTLOOK::GETCLASS(*task), OUTLOOK_CLASS_TASK);
     EXPECT_TRUE(opened.isEmpty()) << "saving shows nothing";
+}
+
+// The lines of an item's file that hold a control character other than the
+// tab, or a line break that is not CR LF: none in a well formed file.
+QStringList badLines(const QString& file) {
+    QFile in(file);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray data = in.readAll();
+    QStringList bad;
+    if (!data.endsWith("\r\n"))
+        bad << QStringLiteral("(no CR LF at the end)");
+    QList<QByteArray> lines = data.split('\n');
+    lines.removeLast(); // after the last line break
+    for (const QByteArray& line : lines) {
+        const QByteArray text = line.endsWith('\r') ? line.chopped(1) : line;
+        const bool controls = std::any_of(text.cbegin(), text.cend(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return (u < 0x20 && u != '\t') || u == 0x7f;
+        });
+        if (controls || !line.endsWith('\r'))
+            bad << QString::fromUtf8(line.toPercentEncoding(" ;:=\\"));
+    }
+    return bad;
+}
+
+TEST_F(OutlookItems, ItemsStayWellFormedWhateverTheirTextsHold) {
+    // Every control character a text may carry from a record or a paste.
+    const QString controls = QStringLiteral("a") + QChar(0) + QStringLiteral("b\vc\fd") + QChar(0x1c) +
+                             QChar(0x1d) + QChar(0x1e) + QChar(0x7f) + QStringLiteral("e\tf");
+    const QString subject = QStringLiteral("Επανέλεγχος\rΠαπαδόπουλος");
+    auto appointment = outlook.APPOINTMENTNEW();
+    appointment->Subject = subject;
+    appointment->Body = controls + QStringLiteral("\r\nγραμμή");
+    appointment->Location = controls;
+    appointment->Start = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+    ASSERT_TRUE(appointment->Save());
+    auto contact = outlook.CONTACTNEW();
+    contact->FirstName = controls;
+    contact->LastName = QStringLiteral("Π\rΒ");
+    contact->Email1Address = QStringLiteral("maria@example.org") + QChar(0x1e);
+    contact->MobileTelephoneNumber = QStringLiteral("694\v4123456");
+    ASSERT_TRUE(contact->Save());
+    for (const QString& file : {appointment->file(), contact->file()})
+        EXPECT_EQ(badLines(file), QStringList()) << file.toStdString();
+
+    // Read back the same by the standard readers and by the program's own;
+    // found by the subject it was given.
+    const QString clean = QStringLiteral("abcd") + QStringLiteral("e\tf");
+    QJsonObject read = readBack(appointment->file());
+    EXPECT_EQ(read[QStringLiteral("summary")].toString(), QStringLiteral("Επανέλεγχος\nΠαπαδόπουλος"));
+    EXPECT_EQ(read[QStringLiteral("description")].toString(), clean + QStringLiteral("\nγραμμή"));
+    EXPECT_EQ(read[QStringLiteral("location")].toString(), clean);
+    EXPECT_EQ(readBack(contact->file())[QStringLiteral("given")].toString(), clean);
+    const auto found = outlook.APPOINTMENTFINDBYSUBJECT(subject);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->file(), appointment->file());
+
+    // Another program's event whose UID holds a raw CR: saved again, it is escaped.
+    const QString foreign = QDir(outlookfiles::calendarFolder()).filePath(QStringLiteral("foreign.ics"));
+    QFile other(foreign);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:abc\rdef\x0b@x\r\nSUMMARY:Ξένο\r\n"
+                "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    other.close();
+    auto reread = OUTLOOKITEM::read(foreign);
+    ASSERT_TRUE(reread);
+    ASSERT_TRUE(reread->Save());
+    EXPECT_EQ(badLines(foreign), QStringList());
+    EXPECT_EQ(readBack(foreign)[QStringLiteral("uid")].toString(), QStringLiteral("abc\ndef@x"));
+
+    // A subject of 600,000 characters: kept to 255, a file the reader takes, found again.
+    auto longOne = outlook.APPOINTMENTNEW();
+    longOne->Subject = QString(600000, u'Ω');
+    ASSERT_TRUE(longOne->Save());
+    auto back = OUTLOOKITEM::read(longOne->file());
+    ASSERT_TRUE(back) << "the reader takes what the writer made";
+    EXPECT_EQ(back->Subject, QString(OUTLOOKITEM::MaxSubjectLength, u'Ω'));
+    ASSERT_TRUE(outlook.APPOINTMENTFINDBYSUBJECT(longOne->Subject));
+    // A body past what the reader takes is refused, nothing written.
+    auto tooLong = outlook.APPOINTMENTNEW();
+    tooLong->Body = QString(600000, u'Ω');
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(tooLong->Save());
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("μεγαλύτερο από 1024 KB")));
+    EXPECT_TRUE(tooLong->file().isEmpty() || !QFile::exists(tooLong->file()));
+}
+
+// A mail item's recipients are addresses: a display name goes into encoded
+// words beside its bare address, never the address itself; one that is no
+// address is refused with a message, nothing written.
+TEST_F(OutlookItems, AMailItemsRecipientsAreAddresses) {
+    outlook.CREATEMAILITEM();
+    auto& mail = *outlook.OMAILITEM;
+    mail.To = QStringLiteral("\"Παπαδόπουλος, Γιώργος\" <g.pap@example.gr>; maria@example.org, Dr Who <who@example.org>");
+    mail.Subject = QStringLiteral("Αποτελέσματα\r\nεξετάσεων") + QChar(0x1e);
+    ASSERT_TRUE(mail.Save());
+    QFile file(mail.file());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray raw = file.readAll();
+    EXPECT_TRUE(raw.contains("<g.pap@example.gr>,\r\n maria@example.org,\r\n Dr Who <who@example.org>\r\n"))
+        << raw.toStdString();
+    EXPECT_TRUE(raw.contains("?= <g.pap@example.gr>")) << "the display name encoded, the address bare";
+    const QJsonObject read = readBack(mail.file());
+    EXPECT_EQ(read[QStringLiteral("to")].toArray(),
+              QJsonArray({QJsonArray{QStringLiteral("Παπαδόπουλος, Γιώργος"), QStringLiteral("g.pap@example.gr")},
+                          QJsonArray{QString(), QStringLiteral("maria@example.org")},
+                          QJsonArray{QStringLiteral("Dr Who"), QStringLiteral("who@example.org")}}));
+    EXPECT_EQ(read[QStringLiteral("subject")].toString(), QStringLiteral("Αποτελέσματα εξετάσεων"));
+
+    outlook.CREATEMAILITEM();
+    outlook.OMAILITEM->To = QStringLiteral("Γιώργος Παπαδόπουλος");
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(outlook.OMAILITEM->Save());
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("\"Γιώργος Παπαδόπουλος\" δεν είναι διεύθυνση")));
+    EXPECT_TRUE(QDir(outlookfiles::draftsFolder()).entryList(QDir::Files).size() == 1);
 }
 
 TEST_F(OutlookItems, ANewAppointmentDisplayedGoesToTheDesktopsCalendar) {

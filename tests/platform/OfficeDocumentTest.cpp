@@ -416,16 +416,30 @@ TEST(OfficeDocument, RefusesMacrosUnsafeNamesAndOtherFiles) {
         QString file;
         Entries entries;
         const char* why;
+        office::Refusal refusal;
     };
     const Case cases[] = {
-        {"macro-enabled name", QStringLiteral("m.docm"), plain, "macro"},
+        {"macro-enabled name", QStringLiteral("m.docm"), plain, "macro", office::Refusal::Macros},
         {"macro project inside", QStringLiteral("v.docx"),
-         plain + Entries{{QStringLiteral("word/vbaProject.bin"), "x"}}, "macros"},
+         plain + Entries{{QStringLiteral("word/vbaProject.bin"), "x"}}, "macros", office::Refusal::Macros},
+        {"macro-enabled content type", QStringLiteral("t.docx"),
+         docx(QStringLiteral("<w:p/>"), {}, {},
+              QStringLiteral("<Override PartName=\"/word/settings.xml\" "
+                             "ContentType=\"application/vnd.ms-word.document.macroEnabled.main+xml\"/>")) +
+             Entries{{QStringLiteral("word/settings.xml"), "<x/>"}},
+         "macros", office::Refusal::Macros},
         {"entry leaving the folder", QStringLiteral("u.docx"),
-         plain + Entries{{QStringLiteral("../evil.txt"), "x"}}, "refused entry"},
-        {"binary format", QStringLiteral("old.doc"), plain, "not a .docx"},
+         plain + Entries{{QStringLiteral("../evil.txt"), "x"}}, "refused entry", office::Refusal::UnsafeName},
+        {"binary format", QStringLiteral("old.doc"), plain, "not a .docx", office::Refusal::OtherKind},
         {"no main part", QStringLiteral("e.docx"), Entries{{QStringLiteral("a.txt"), "x"}},
-         "missing"},
+         "missing", office::Refusal::Damaged},
+        {"OpenDocument under a password", QStringLiteral("locked.odt"),
+         Entries{{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
+                 {QStringLiteral("META-INF/manifest.xml"),
+                  "<manifest:manifest><manifest:file-entry manifest:full-path=\"content.xml\">"
+                  "<manifest:encryption-data/></manifest:file-entry></manifest:manifest>"},
+                 {QStringLiteral("content.xml"), "\x8f\x01 encrypted"}},
+         "encrypted", office::Refusal::Encrypted},
     };
     for (const Case& c : cases) {
         const QString path = writeDocument(c.file, c.entries);
@@ -433,6 +447,7 @@ TEST(OfficeDocument, RefusesMacrosUnsafeNamesAndOtherFiles) {
         QString error;
         EXPECT_FALSE(document.open(path, &error)) << c.name;
         EXPECT_TRUE(error.contains(QLatin1String(c.why))) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(document.refusal(), c.refusal) << c.name;
     }
     QFile text(pathFor(QStringLiteral("text.docx")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
@@ -441,6 +456,61 @@ TEST(OfficeDocument, RefusesMacrosUnsafeNamesAndOtherFiles) {
     OfficeDocument document;
     QString error;
     EXPECT_FALSE(document.open(text.fileName(), &error));
+    EXPECT_EQ(document.refusal(), office::Refusal::NotReadable);
+}
+
+// A package from outside is bounded in what it unpacks to, per entry, in all
+// and against its packed size, and in its count of entries: each is refused
+// with its reason, without holding more than the bound. Big files are made
+// here, uncompressed where only their size matters.
+TEST(OfficeDocument, RefusesPackagesPastTheirBoundsWithTheReason) {
+    const auto withPart = [](const QString& name, const QByteArray& data) {
+        return docx(QStringLiteral("<w:p/>"), {}, {{name, data}});
+    };
+    // Ordinary text compresses a few times; a run of one letter a thousand times.
+    QByteArray words;
+    for (int i = 0; words.size() < (4 << 20); ++i)
+        words += "<w:t>" + QByteArray::number(i * 7919 % 100003) + " ιατρείο " + QByteArray::number(i) + "</w:t>";
+    struct Case {
+        const char* name;
+        Entries entries;
+        bool stored;
+        office::Refusal refusal;
+    };
+    Entries many = docx(QStringLiteral("<w:p/>"));
+    while (many.size() <= office::Package::MaxEntries)
+        many << Entries::value_type{QStringLiteral("word/p%1.xml").arg(many.size()), "<x/>"};
+    const qint64 third = office::Package::MaxTotalSize / 3 + 1;
+    const Case cases[] = {
+        {"4 MB of ordinary text", withPart(QStringLiteral("word/big.xml"), words), false, office::Refusal::None},
+        {"a part a thousand times its packed size", withPart(QStringLiteral("word/bomb.xml"), QByteArray(8 << 20, 'a')),
+         false, office::Refusal::OverCompressed},
+        {"one part past its bound",
+         withPart(QStringLiteral("word/media/image1.png"), QByteArray(office::Package::MaxEntrySize + 1, 'x')), true,
+         office::Refusal::TooLarge},
+        {"parts past the bound of all",
+         docx(QStringLiteral("<w:p/>"), {},
+              {{QStringLiteral("word/media/1.png"), QByteArray(third, 'x')},
+               {QStringLiteral("word/media/2.png"), QByteArray(third, 'y')},
+               {QStringLiteral("word/media/3.png"), QByteArray(third, 'z')}}),
+         true, office::Refusal::TooLarge},
+        {"too many parts", many, false, office::Refusal::TooManyEntries},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = pathFor(QStringLiteral("bounded.docx"));
+        ASSERT_TRUE(writeZip(path, c.entries, c.stored));
+        OfficeDocument document;
+        QString error;
+        EXPECT_EQ(document.open(path, &error), c.refusal == office::Refusal::None) << error.toStdString();
+        EXPECT_EQ(document.refusal(), c.refusal);
+        QFile::remove(path);
+    }
+    // The texts name the file and say why in Greek first.
+    const QStringList texts = office::refusalTexts(office::Refusal::OverCompressed, QStringLiteral("/t/bomb.docx"));
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("αποσυμπιέζεται σε πάνω από 100 φορές"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral("\r/t/bomb.docx")));
 }
 
 TEST(OfficeDocument, MakesBlankDocumentsThatTakeAMerge) {

@@ -14,6 +14,7 @@
 
 #include "common/TestEnv.h"
 #include "core/FileFunctions.h"
+#include "fixtures/OfficeFiles.h"
 #include "platform/office/XlsxPackage.h"
 #include "platform/process/DesktopOpen.h"
 #include "platform/settings/AppPaths.h"
@@ -251,6 +252,48 @@ TEST(VeltoExcel, FailuresSayWhatFailed) {
                                  QStringList{QStringLiteral("S")}, QStringLiteral("T")});
     EXPECT_FALSE(unwritable.LEXCELOPENED);
     EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("/nonexistent-folder")));
+}
+
+// A workbook that cannot be read is named for what it is, with the file:
+// one under a password (the compound file Office writes), one whose sheet
+// unpacks a thousandfold; never as Excel failing to start.
+TEST(VeltoExcel, AWorkbookThatCannotBeReadIsNamedForWhatItIs) {
+    const QString locked = writeText(QStringLiteral("locked.xlsx"), QString());
+    QFile file(locked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(4096, '\0'));
+    file.close();
+    // A workbook of its own whose sheet gets a text of eight million letters.
+    xlsx::Workbook book;
+    book.addSheet(QStringLiteral("Φύλλο")).cell(0, 0).value = QStringLiteral("@@1");
+    const QString bomb = AppPaths::tempDir() + QStringLiteral("/bomb.xlsx");
+    QString error;
+    ASSERT_TRUE(book.save(bomb, AppPaths::tempDir(), &error)) << error.toStdString();
+    officefiles::Entries entries;
+    for (const QString& name : officefiles::zipNames(bomb))
+        entries << officefiles::Entries::value_type{
+            name, name.endsWith(QLatin1String("sheet1.xml"))
+                      ? "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" +
+                            QByteArray(8 << 20, 'a') + "</t></is></c></row></sheetData></worksheet>"
+                      : officefiles::zipEntry(bomb, name)};
+    ASSERT_TRUE(officefiles::zipNames(bomb).contains(QStringLiteral("xl/worksheets/sheet1.xml")));
+    ASSERT_TRUE(officefiles::writeZip(bomb, entries));
+    const QList<QPair<QString, QString>> cases = {
+        {locked, QStringLiteral("κρυπτογραφημένο (προστατεύεται με κωδικό)")},
+        {bomb, QStringLiteral("πάνω από 100 φορές το μέγεθός του")},
+    };
+    for (const auto& [workbook, why] : cases) {
+        SCOPED_TRACE(workbook.toStdString());
+        VELTOEXCEL excel;
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        excel.INIT(QVariantList{workbook});
+        EXPECT_FALSE(excel.LEXCELOPENED);
+        const QString shown = testenv::shownModals().last();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Προσοχή: ")) && shown.contains(why)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QLatin1Char('\n') + workbook)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Excel"))) << shown.toStdString();
+    }
 }
 
 TEST(VeltoExcel, ColumnLettersAndVersions) {

@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 #include "TemplatesFixture.h"
 #include "TypeKeys.h"
 #include "core/PracticeTime.h"
 #include "documents/DocumentDialog.h"
+#include "office/OutlookMail.h"
 #include "lookup/splitwindow/SplitWindow.h"
 #include "templates/generator/DocTmplGenerator.h"
 #include "templates/generator/MergeValuesDialogs.h"
@@ -209,16 +211,25 @@ TEST_P(Generation, TemplatesThatCannotBeMadeWriteNothing)
 {
     const QString binary = touch(templates + QStringLiteral("/old.doc"), "\xD0\xCF\x11\xE0");
     const QString damaged = touch(templates + QStringLiteral("/broken.docx"), "not a zip");
+    const QString publication = touch(templates + QStringLiteral("/flyer.pub"), "\xD0\xCF\x11\xE0");
+    const QString outlookItem = touch(templates + QStringLiteral("/letter.msg"), "\xD0\xCF\x11\xE0");
+    // Office's form of a .docx under a password: a compound file.
+    const QString locked = touch(templates + QStringLiteral("/locked.docx"),
+                                 QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(512, '\0'));
     struct Refusal {
         const char* what;
         QString file;
-        const char* message;
+        QString message;
     };
     const QList<Refusal> refusals = {
-        {"no template file", QString(), "Δεν έχει επιλεχθεί πρότυπο έγγραφο"},
-        {"a missing file", templates + QStringLiteral("/gone.docx"), "δεν βρέθηκε"},
-        {"a binary Office file", binary, ".doc"},
-        {"a file the merge cannot read", damaged, ""},
+        {"no template file", QString(), QStringLiteral("Δεν έχει επιλεχθεί πρότυπο έγγραφο")},
+        {"a missing file", templates + QStringLiteral("/gone.docx"), QStringLiteral("δεν βρέθηκε")},
+        {"a binary Office file", binary, QStringLiteral(".doc")},
+        {"a file the merge cannot read", damaged,
+         QStringLiteral("Το αρχείο δεν διαβάζεται ως έγγραφο Office: είναι κατεστραμμένο ή άλλης μορφής.\n") + damaged},
+        {"an encrypted template", locked, QStringLiteral("αποθηκεύστε το ξανά.\n") + locked},
+        {"a Publisher file", publication, QStringLiteral("Τα αρχεία Publisher (.pub) δεν μπορούν να συμπληρωθούν")},
+        {"an Outlook item", outlookItem, QStringLiteral("(ένα e-mail ως .eml)")},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
@@ -227,7 +238,7 @@ TEST_P(Generation, TemplatesThatCannotBeMadeWriteNothing)
         expectModal(ok());
         EXPECT_FALSE(generator.GENERATE(true));
         EXPECT_TRUE(generator.CTARGETFILE.isEmpty());
-        EXPECT_TRUE(lastMessage().contains(QString::fromUtf8(r.message))) << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().contains(r.message)) << lastMessage().toStdString();
         EXPECT_TRUE(QDir(generated).entryList(QDir::Files).isEmpty());
     }
     EXPECT_TRUE(opened.isEmpty());
@@ -275,6 +286,87 @@ TEST_P(Generation, TheTemplateRowSteersTheGeneration)
     EXPECT_FALSE(again.GENERATE(true));
     EXPECT_EQ(QFileInfo(chosen).size(), 3);
     EXPECT_TRUE(again.CTARGETFILE.isEmpty());
+}
+
+// An e-mail template as a user makes a patient's message from it: picked,
+// values confirmed, the question whether to keep it on disk; Yes writes the
+// merged message under the automatic name, links it and hands it to the mail
+// program; No writes no file there, links nothing and opens nothing: the
+// message stays among the drafts. Read back by the program's own reader and
+// by its headers.
+TEST_P(Generation, AnEmailTemplateIsMergedAndHandedToTheMailProgram)
+{
+    const QString eml = templates + QStringLiteral("/results.eml");
+    const QByteArray message =
+        "From: iatreio@example.gr\r\n"
+        "Subject: =?UTF-8?B?" + QStringLiteral("Αποτελέσματα για @@3").toUtf8().toBase64() + "?=\r\n"
+        "MIME-Version: 1.0\r\n"
+        "Content-Type: text/plain; charset=utf-8\r\n"
+        "Content-Transfer-Encoding: 8bit\r\n\r\n" +
+        QStringLiteral("@@6,\r\nτα αποτελέσματα της @@3 είναι έτοιμα.\r\n").toUtf8();
+    touch(eml, message);
+    addRow(QStringLiteral("02"), QStringLiteral("Μηνύματα"));
+    addRow(QStringLiteral("02.01"), QStringLiteral("Αποτελέσματα"));
+    addRow(QStringLiteral("02.01.001"), QStringLiteral("Ενημέρωση"), eml, generated, true, QStringLiteral("EM"), true,
+           0, 0, 5, QString());
+    const QString question = QStringLiteral("Προσοχή!: Θέλετε να αποθηκεύσετε το email στο δίσκο;");
+    const auto drafts = [] { return QDir(outlookfiles::draftsFolder()).entryList({QStringLiteral("*.eml")}, QDir::Files); };
+
+    VELTODOCDIALOG dialog;
+    ASSERT_TRUE(dialog.INIT(QVariantList{1, 7, 0, QStringLiteral("ID"), QStringLiteral("TABCONTROLDOCUMENTS")}));
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("DOCFILE"));
+    QStringList proposed;
+    pickInTree(QStringLiteral("02.01.001"));
+    confirmValues(&proposed, QStringLiteral("Κλινική Α"));
+    expectModal(testenv::clickButton(QMessageBox::Yes));
+    GENERATEDOCCUST(&dialog, 7, 0, file, nullptr, nullptr);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_TRUE(testenv::shownModals().contains(question)) << testenv::shownModals().join(u'|').toStdString();
+
+    const QString made = generated + QStringLiteral("/EM_@000007_0001.eml");
+    EXPECT_EQ(file->text(), made);
+    EXPECT_EQ(opened, QStringList{made}) << "the new message goes to the mail program";
+    VELTOOUTLOOK reader;
+    ASSERT_TRUE(reader.CREATEMERGEMAILITEMFROMFILE(made));
+    EXPECT_EQ(reader.SUBJECT(), QStringLiteral("Αποτελέσματα για Κλινική Α"));
+    EXPECT_EQ(reader.BODY(), QStringLiteral("Αγαπητέ κύριε,\r\nτα αποτελέσματα της Κλινική Α είναι έτοιμα.\r\n"));
+    QFile written(made);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray raw = written.readAll();
+    const QByteArray headers = raw.left(raw.indexOf("\r\n\r\n") + 2);
+    EXPECT_TRUE(headers.startsWith("From: iatreio@example.gr\r\n")) << headers.toStdString();
+    EXPECT_TRUE(headers.contains("\r\nSubject: =?UTF-8?B?")) << headers.toStdString();
+    EXPECT_TRUE(headers.contains("\r\nX-Unsent: 1\r\n")) << "opened as a message to send";
+    EXPECT_FALSE(raw.contains("@@")) << "no symbol left";
+    QFile templateFile(eml);
+    ASSERT_TRUE(templateFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(templateFile.readAll(), message) << "the template itself is never changed";
+    EXPECT_EQ(drafts().size(), 1) << "kept among the drafts too";
+    click(&dialog, "OKBUTTONSTANDARD");
+    EXPECT_EQ(text(QStringLiteral("SELECT DocFile FROM Documents WHERE ACode = 7")), made);
+
+    // No: the message among the drafts only; no file named, nothing linked, nothing opened.
+    opened.clear();
+    VELTODOCDIALOG second;
+    ASSERT_TRUE(second.INIT(QVariantList{1, 7, 0, QStringLiteral("ID"), QStringLiteral("TABCONTROLDOCUMENTS")}));
+    auto* secondFile = second.findChild<QLineEdit*>(QStringLiteral("DOCFILE"));
+    pickInTree(QStringLiteral("02.01.001"));
+    confirmValues(&proposed, QStringLiteral("Κλινική Β"));
+    expectModal(testenv::clickButton(QMessageBox::No));
+    GENERATEDOCCUST(&second, 7, 0, secondFile, nullptr, nullptr);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_TRUE(secondFile->text().isEmpty());
+    EXPECT_EQ(QDir(generated).entryList(QDir::Files), QStringList{QFileInfo(made).fileName()});
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u'|').toStdString();
+    const QStringList kept = drafts();
+    ASSERT_EQ(kept.size(), 2);
+    VELTOOUTLOOK draft;
+    bool found = false;
+    for (const QString& name : kept) {
+        ASSERT_TRUE(draft.CREATEMERGEMAILITEMFROMFILE(outlookfiles::draftsFolder() + u'/' + name));
+        found = found || draft.SUBJECT() == QStringLiteral("Αποτελέσματα για Κλινική Β");
+    }
+    EXPECT_TRUE(found) << "the second message is kept among the drafts";
 }
 
 // A template of each kind the Office-file layer merges: the part holding the

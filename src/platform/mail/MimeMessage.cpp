@@ -45,6 +45,70 @@ QByteArray encodedWords(const QString& text) {
 
 namespace {
 
+// The recipients of a typed list, split at "," and ";" outside quotes and
+// angle brackets.
+QStringList splitRecipients(const QString& list) {
+    QStringList pieces;
+    QString current;
+    bool quoted = false;
+    bool angled = false;
+    for (const QChar c : list) {
+        if (c == u'"' && !angled)
+            quoted = !quoted;
+        else if (c == u'<' && !quoted)
+            angled = true;
+        else if (c == u'>' && !quoted)
+            angled = false;
+        if ((c == u',' || c == u';') && !quoted && !angled) {
+            pieces << current.trimmed();
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    pieces << current.trimmed();
+    pieces.removeAll(QString());
+    return pieces;
+}
+
+// A display name that may stand in a header as it is: printable ASCII words.
+bool plainPhrase(const QString& name) {
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e || QStringLiteral("()<>[]:;@\\,.\"").contains(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool mailboxList(const QString& recipients, QByteArray* value, QString* refused) {
+    QList<QByteArray> mailboxes;
+    for (const QString& recipient : splitRecipients(recipients)) {
+        QString name;
+        QString address = recipient;
+        const qsizetype open = recipient.lastIndexOf(u'<');
+        if (open >= 0 && recipient.endsWith(u'>')) {
+            address = recipient.mid(open + 1).chopped(1).trimmed();
+            name = recipient.left(open).trimmed();
+            if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+                name = name.mid(1).chopped(1).replace(QLatin1String("\\\""), QLatin1String("\""));
+        }
+        if (!isBareMailAddress(address)) {
+            *refused = recipient;
+            return false;
+        }
+        const QByteArray bare = address.toUtf8();
+        if (name.trimmed().isEmpty())
+            mailboxes << bare;
+        else
+            mailboxes << (plainPhrase(name) ? name.toLatin1() : encodedWords(name)) + " <" + bare + ">";
+    }
+    *value = mailboxes.join(",\r\n ");
+    return true;
+}
+
+namespace {
+
 QByteArray base64Lines(const QByteArray& data) {
     const QByteArray encoded = data.toBase64();
     QByteArray lines;

@@ -13,3 +13,9 @@ bool buildMimeMessage(const MailMessage& message, QByteArray& text, QString& err
 
 // "=?UTF-8?B?...?=" words of at most 75 characters, folded with CR LF and a blank.
 QByteArray encodedWords(const QString& text);
+
+// A typed list of recipients ("Name <a@b.gr>", "a@b.gr", separated by "," or
+// ";") as the value of an address header: each address bare, a display name
+// in encoded words when it is not plain ASCII (never the address itself).
+// False, with the first recipient that is no address in `refused`.
+bool mailboxList(const QString& recipients, QByteArray* value, QString* refused);

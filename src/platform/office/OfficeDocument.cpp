@@ -98,33 +98,41 @@ bool isMacroEnabledName(const QString& path) {
     return names.contains(extensionOf(path));
 }
 
+bool OfficeDocument::refuse(Refusal refusal, const QString& text, QString* error) {
+    m_refusal = refusal;
+    *error = text;
+    return false;
+}
+
 bool OfficeDocument::open(const QString& path, QString* error) {
     m_path = path;
-    if (isMacroEnabledName(path)) {
-        *error = QStringLiteral("%1 is a macro-enabled document; such documents are refused")
-                     .arg(path);
-        return false;
-    }
+    m_refusal = Refusal::None;
+    if (isMacroEnabledName(path))
+        return refuse(Refusal::Macros,
+                      QStringLiteral("%1 is a macro-enabled document; such documents are refused").arg(path), error);
     const std::optional<Format> format = formatOf(path);
-    if (!format) {
-        *error = QStringLiteral("%1 is not a .docx, .xlsx, .pptx or .odt document").arg(path);
+    if (!format)
+        return refuse(Refusal::OtherKind,
+                      QStringLiteral("%1 is not a .docx, .xlsx, .pptx or .odt document").arg(path), error);
+    m_format = *format;
+    if (!m_package.open(path, error)) {
+        m_refusal = m_package.refusal();
         return false;
     }
-    m_format = *format;
-    if (!m_package.open(path, error))
-        return false;
+    const rels::ContentTypes types(m_package);
     for (const QString& name : m_package.names())
         if (name.endsWith(QLatin1String("vbaProject.bin"), Qt::CaseInsensitive) ||
-            rels::contentType(m_package, name).contains(QLatin1String("macroEnabled"),
-                                                        Qt::CaseInsensitive)) {
-            *error = QStringLiteral("%1 holds macros; such documents are refused").arg(path);
-            return false;
-        }
+            types.of(name).contains(QLatin1String("macroEnabled"), Qt::CaseInsensitive))
+            return refuse(Refusal::Macros, QStringLiteral("%1 holds macros; such documents are refused").arg(path),
+                          error);
+    // An OpenDocument file under a password keeps its parts encrypted inside a plain zip.
+    if (m_format == Format::Odt &&
+        m_package.read(QStringLiteral("META-INF/manifest.xml")).contains("encryption-data"))
+        return refuse(Refusal::Encrypted, QStringLiteral("%1 is encrypted").arg(path), error);
     const QString main = mainPartOf(m_package, m_format);
-    if (!m_package.contains(main)) {
-        *error = QStringLiteral("%1 is damaged: its part %2 is missing").arg(path, main);
-        return false;
-    }
+    if (!m_package.contains(main))
+        return refuse(Refusal::Damaged, QStringLiteral("%1 is damaged: its part %2 is missing").arg(path, main),
+                      error);
     return true;
 }
 

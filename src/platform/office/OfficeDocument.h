@@ -10,8 +10,9 @@
 // shared and inline cell texts; an .odt's text and its page styles' headers
 // and footers. Values go in as literal text, escaped for XML.
 //
-// Failures come back as false (or -1) with a technical text in `error`; the
-// caller shows its own message with it.
+// Failures come back as false (or -1) with a technical text in `error`; a
+// document refused on opening (its own or one to be joined) also says why in
+// refusal(), whose texts (refusalTexts) the caller shows.
 #pragma once
 
 #include <QList>
@@ -36,6 +37,8 @@ public:
     enum class Place { Start, End };
 
     bool open(const QString& path, QString* error);
+    // Why the last open or insertDocument refused its file.
+    Refusal refusal() const { return m_refusal; }
 
     QString path() const { return m_path; }
     Format format() const { return m_format; }
@@ -73,9 +76,12 @@ private:
     QStringList textParts() const;
     QStringList drawingParts(int sheet) const;
 
+    bool refuse(Refusal refusal, const QString& text, QString* error);
+
     Package m_package;
     QString m_path;
     Format m_format = Format::Docx;
+    Refusal m_refusal = Refusal::None;
 };
 
 // A new empty document (.docx or .odt, by the name's extension); false when

@@ -292,13 +292,16 @@ QString insertBefore(QString text, const QRegularExpression& marker, const QStri
 } // namespace
 
 bool OfficeDocument::insertDocument(const QString& file, Place place, QString* error) {
+    m_refusal = Refusal::None;
     if (m_format != Format::Docx) {
         *error = QStringLiteral("header and footer documents are joined to .docx documents only");
         return false;
     }
     OfficeDocument other;
-    if (!other.open(file, error))
+    if (!other.open(file, error)) {
+        m_refusal = other.refusal();
         return false;
+    }
     if (other.format() != Format::Docx) {
         *error = QStringLiteral("%1 is not a .docx document").arg(file);
         return false;

@@ -19,30 +19,43 @@ QString zipErrorText(int code) {
     return text;
 }
 
-// Reads at most `limit` bytes of an entry; more than that is a failure.
-bool readEntry(zip_t* zip, zip_uint64_t index, qint64 limit, QByteArray* data) {
+// Reads at most `limit` bytes of an entry whose packed size is `packed` (0:
+// not known); more than that, or more than MaxRatio times its packed size,
+// is a refusal.
+Refusal readEntry(zip_t* zip, zip_uint64_t index, qint64 limit, qint64 packed, QByteArray* data) {
     zip_file_t* file = zipapi::fn().zip_fopen_index(zip, index, 0);
     if (!file)
-        return false;
+        return Refusal::NotReadable;
     data->clear();
     char buffer[65536];
-    bool ok = true;
+    Refusal refusal = Refusal::None;
     for (;;) {
         const zip_int64_t got = zipapi::fn().zip_fread(file, buffer, sizeof buffer);
         if (got < 0) {
-            ok = false;
+            refusal = Refusal::NotReadable;
             break;
         }
         if (got == 0)
             break;
         if (data->size() + got > limit) {
-            ok = false;
+            refusal = Refusal::TooLarge;
             break;
         }
         data->append(buffer, qsizetype(got));
+        if (packed > 0 && data->size() > Package::RatioFloor && data->size() > packed * Package::MaxRatio) {
+            refusal = Refusal::OverCompressed;
+            break;
+        }
     }
     zipapi::fn().zip_fclose(file);
-    return ok;
+    if (refusal != Refusal::None)
+        data->clear();
+    return refusal;
+}
+
+bool startsAsCompoundFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray::fromHex("d0cf11e0a1b11ae1");
 }
 
 } // namespace
@@ -57,89 +70,111 @@ bool safeEntryName(const QString& name) {
     return true;
 }
 
-bool isEncryptedDocument(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (file.read(8) == QByteArray::fromHex("d0cf11e0a1b11ae1"))
-        return true;
-    file.close();
-    if (!zipapi::load())
-        return false;
-    int code = 0;
-    zip_t* zip = zipapi::fn().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!zip)
-        return false;
-    bool encrypted = false;
-    const zip_int64_t count = std::min<zip_int64_t>(zipapi::fn().zip_get_num_entries(zip, 0), Package::MaxEntries);
-    for (zip_int64_t i = 0; i < count && !encrypted; ++i) {
-        zip_stat_t stat;
-        if (zipapi::fn().zip_stat_index(zip, zip_uint64_t(i), 0, &stat) != 0)
-            continue;
-        encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
-        QByteArray manifest;
-        if (!encrypted && (stat.valid & ZIP_STAT_NAME) && qstrcmp(stat.name, "META-INF/manifest.xml") == 0 &&
-            readEntry(zip, zip_uint64_t(i), qint64(1) << 20, &manifest))
-            encrypted = manifest.contains("encryption-data");
-    }
-    zipapi::fn().zip_discard(zip);
-    return encrypted;
+QStringList refusalTexts(Refusal refusal, const QString& file) {
+    struct Text {
+        Refusal refusal;
+        const char* greek;
+        const char* english;
+    };
+    // The bounds are filled in where a text names them.
+    static const Text texts[] = {
+        {Refusal::NotReadable, "Το αρχείο δεν διαβάζεται ως έγγραφο Office: είναι κατεστραμμένο ή άλλης μορφής.",
+         "The file cannot be read as an Office document: it is damaged or of another kind."},
+        {Refusal::Encrypted,
+         "Το έγγραφο είναι κρυπτογραφημένο (προστατεύεται με κωδικό) και δεν συμπληρώνεται εδώ. Ανοίξτε το στο "
+         "πρόγραμμά του, αφαιρέστε τον κωδικό και αποθηκεύστε το ξανά.",
+         "The document is encrypted (protected by a password) and cannot be merged here. Open it in its program, "
+         "remove the password and save it again."},
+        {Refusal::TooLarge,
+         "Το έγγραφο είναι μεγαλύτερο απ' όσο δέχεται το πρόγραμμα (αποσυμπιεσμένο: {entry} MB ένα μέρος του, "
+         "{total} MB όλο) και δεν ανοίγει.",
+         "The document is larger than the program accepts (unpacked: {entry} MB for one of its parts, {total} MB "
+         "in all) and is not opened."},
+        {Refusal::OverCompressed,
+         "Ένα μέρος του εγγράφου αποσυμπιέζεται σε πάνω από {ratio} φορές το μέγεθός του, όπως κανένα κανονικό "
+         "έγγραφο: το έγγραφο δεν ανοίγει.",
+         "A part of the document unpacks to more than {ratio} times its size, as no ordinary document does: the "
+         "document is not opened."},
+        {Refusal::TooManyEntries, "Το έγγραφο αποτελείται από περισσότερα από {entries} μέρη και δεν ανοίγει.",
+         "The document is made of more than {entries} parts and is not opened."},
+        {Refusal::UnsafeName,
+         "Το έγγραφο έχει μέρη με ονόματα που δεν επιτρέπονται (έξω από το έγγραφο ή διπλά) και δεν ανοίγει.",
+         "The document has parts with names that are not allowed (outside the document or repeated) and is not "
+         "opened."},
+        {Refusal::Macros, "Το έγγραφο έχει μακροεντολές και δεν γίνεται δεκτό.",
+         "The document holds macros and is not accepted."},
+        {Refusal::OtherKind, "Το αρχείο δεν είναι έγγραφο .docx, .xlsx, .pptx ή .odt.",
+         "The file is not a .docx, .xlsx, .pptx or .odt document."},
+        {Refusal::Damaged,
+         "Το έγγραφο είναι κατεστραμμένο (λείπει ή δεν διαβάζεται ένα μέρος του) και δεν ανοίγει.",
+         "The document is damaged (a part of it is missing or cannot be read) and is not opened."},
+    };
+    const Text* text = &texts[0];
+    for (const Text& t : texts)
+        if (t.refusal == refusal)
+            text = &t;
+    const auto filled = [&](const char* words) {
+        return QString::fromUtf8(words)
+                   .replace(QLatin1String("{entry}"), QString::number(Package::MaxEntrySize >> 20))
+                   .replace(QLatin1String("{total}"), QString::number(Package::MaxTotalSize >> 20))
+                   .replace(QLatin1String("{ratio}"), QString::number(Package::MaxRatio))
+                   .replace(QLatin1String("{entries}"), QString::number(Package::MaxEntries)) +
+               QLatin1Char('\r') + file;
+    };
+    const QString english = filled(text->english);
+    return {filled(text->greek), english, english};
 }
 
 bool Package::open(const QString& path, QString* error) {
     m_entries.clear();
+    m_refusal = Refusal::None;
     if (!zipapi::load()) {
         *error = zipapi::loadError();
         return false;
     }
+    const auto refuse = [&](Refusal refusal, const QString& text) {
+        m_entries.clear();
+        m_refusal = refusal;
+        *error = text;
+        return false;
+    };
     int code = 0;
     zip_t* zip = zipapi::fn().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!zip) {
-        *error = QStringLiteral("cannot open %1: %2").arg(path, zipErrorText(code));
-        return false;
-    }
+    if (!zip)
+        // Office writes a document under a password as a compound file.
+        return refuse(startsAsCompoundFile(path) ? Refusal::Encrypted : Refusal::NotReadable,
+                      QStringLiteral("cannot open %1: %2").arg(path, zipErrorText(code)));
+    struct Closer {
+        zip_t* zip;
+        ~Closer() { zipapi::fn().zip_discard(zip); }
+    } closer{zip};
     const zip_int64_t count = zipapi::fn().zip_get_num_entries(zip, 0);
-    if (count > MaxEntries) {
-        zipapi::fn().zip_discard(zip);
-        *error = QStringLiteral("%1 holds too many entries").arg(path);
-        return false;
-    }
+    if (count > MaxEntries)
+        return refuse(Refusal::TooManyEntries, QStringLiteral("%1 holds too many entries").arg(path));
     QSet<QString> seen;
     qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        if (zipapi::fn().zip_stat_index(zip, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
-            zipapi::fn().zip_discard(zip);
-            *error = QStringLiteral("%1: entry %2 cannot be read").arg(path).arg(i);
-            return false;
-        }
+        if (zipapi::fn().zip_stat_index(zip, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+            return refuse(Refusal::NotReadable, QStringLiteral("%1: entry %2 cannot be read").arg(path).arg(i));
         Entry entry;
         entry.name = QString::fromUtf8(stat.name);
-        if (!safeEntryName(entry.name) || seen.contains(entry.name)) {
-            zipapi::fn().zip_discard(zip);
-            *error = QStringLiteral("%1: refused entry name \"%2\"").arg(path, entry.name);
-            return false;
-        }
+        if (!safeEntryName(entry.name) || seen.contains(entry.name))
+            return refuse(Refusal::UnsafeName, QStringLiteral("%1: refused entry name \"%2\"").arg(path, entry.name));
         seen.insert(entry.name);
         if (entry.name.endsWith(QLatin1Char('/')))
             continue; // folder entries carry nothing
-        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
-            zipapi::fn().zip_discard(zip);
-            *error = QStringLiteral("%1: entry \"%2\" is encrypted").arg(path, entry.name);
-            return false;
-        }
+        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+            return refuse(Refusal::Encrypted, QStringLiteral("%1: entry \"%2\" is encrypted").arg(path, entry.name));
         entry.stored = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_STORE;
-        if (!readEntry(zip, zip_uint64_t(i), std::min(MaxEntrySize, MaxTotalSize - total),
-                       &entry.data)) {
-            zipapi::fn().zip_discard(zip);
-            *error = QStringLiteral("%1: entry \"%2\" is damaged or too large")
-                         .arg(path, entry.name);
-            return false;
-        }
+        const qint64 packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? qint64(stat.comp_size) : 0;
+        const Refusal refusal =
+            readEntry(zip, zip_uint64_t(i), std::min(MaxEntrySize, MaxTotalSize - total), packed, &entry.data);
+        if (refusal != Refusal::None)
+            return refuse(refusal, QStringLiteral("%1: entry \"%2\" is damaged or too large").arg(path, entry.name));
         total += entry.data.size();
         m_entries << entry;
     }
-    zipapi::fn().zip_discard(zip);
     return true;
 }
 

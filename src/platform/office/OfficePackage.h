@@ -7,6 +7,10 @@
 // Opening refuses what could write outside the package when unpacked or fill
 // the memory: entry names with "..", "\" or a leading "/", repeated names, and
 // more than the limits below (counted while reading; stated sizes may lie).
+// A practice's templates are letters and forms of a few pictures: the limits
+// lie far beyond them and far below what would slow or fill the machine, and
+// an entry that unpacks to more than MaxRatio times its packed size (a zip
+// bomb) is refused as soon as it shows.
 #pragma once
 
 #include <QByteArray>
@@ -16,14 +20,36 @@
 
 namespace office {
 
+// Why a document was not opened: what the user is told (refusalTexts).
+enum class Refusal {
+    None,           // not refused (or for a reason of the system, given in the technical text)
+    NotReadable,    // no zip, or a damaged one
+    Encrypted,      // under a password
+    TooLarge,       // an entry or all of them past the limits
+    OverCompressed, // an entry that unpacks to more than MaxRatio times its size
+    TooManyEntries,
+    UnsafeName,     // an entry name that would leave the package when unpacked
+    Macros,         // a macro-enabled document
+    OtherKind,      // no .docx, .xlsx, .pptx or .odt
+    Damaged,        // a zip that is no document of its kind
+};
+
+// The user's message for a refusal, naming the file: {Greek, English, Turkish}.
+QStringList refusalTexts(Refusal refusal, const QString& file);
+
 class Package {
 public:
-    static constexpr qint64 MaxEntrySize = qint64(256) << 20;
-    static constexpr qint64 MaxTotalSize = qint64(1) << 30;
-    static constexpr int MaxEntries = 20000;
+    static constexpr qint64 MaxEntrySize = qint64(32) << 20;
+    static constexpr qint64 MaxTotalSize = qint64(64) << 20;
+    static constexpr int MaxEntries = 5000;
+    // Unpacked bytes per packed byte; checked past RatioFloor bytes of an entry.
+    static constexpr qint64 MaxRatio = 100;
+    static constexpr qint64 RatioFloor = qint64(1) << 20;
 
-    // False (and a technical text in `error`) when the file is no usable zip.
+    // False (and a technical text in `error`) when the file is no usable zip;
+    // refusal() says why.
     bool open(const QString& path, QString* error);
+    Refusal refusal() const { return m_refusal; }
 
     QStringList names() const;
     bool contains(const QString& name) const;
@@ -48,14 +74,10 @@ private:
     int indexOf(const QString& name) const;
 
     QList<Entry> m_entries;
+    Refusal m_refusal = Refusal::None;
 };
 
 // True when a zip entry name stays inside the package when unpacked.
 bool safeEntryName(const QString& name);
-
-// True when the file is a document under a password: a compound file (the
-// form Office gives an encrypted .docx, .xlsx or .pptx), a zip with encrypted
-// entries, or an OpenDocument file whose manifest lists encrypted parts.
-bool isEncryptedDocument(const QString& path);
 
 } // namespace office

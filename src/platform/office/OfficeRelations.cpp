@@ -123,21 +123,31 @@ QString mainPart(const Package& package) {
 }
 
 QString contentType(const Package& package, const QString& part) {
+    return ContentTypes(package).of(part);
+}
+
+ContentTypes::ContentTypes(const Package& package) {
     QXmlStreamReader x(package.read(QStringLiteral("[Content_Types].xml")));
-    const QString extension = part.mid(part.lastIndexOf(QLatin1Char('.')) + 1).toLower();
-    QString byDefault;
     while (!x.atEnd()) {
         x.readNext();
         if (!x.isStartElement())
             continue;
-        if (x.name() == QLatin1String("Override") &&
-            x.attributes().value(QLatin1String("PartName")) == QLatin1Char('/') + part)
-            return x.attributes().value(QLatin1String("ContentType")).toString();
-        if (x.name() == QLatin1String("Default") &&
-            x.attributes().value(QLatin1String("Extension")).toString().toLower() == extension)
-            byDefault = x.attributes().value(QLatin1String("ContentType")).toString();
+        const QString type = x.attributes().value(QLatin1String("ContentType")).toString();
+        if (x.name() == QLatin1String("Override")) {
+            const QString part = x.attributes().value(QLatin1String("PartName")).toString();
+            if (part.startsWith(QLatin1Char('/')) && !m_overrides.contains(part.mid(1)))
+                m_overrides.insert(part.mid(1), type);
+        } else if (x.name() == QLatin1String("Default")) {
+            m_defaults.insert(x.attributes().value(QLatin1String("Extension")).toString().toLower(), type);
+        }
     }
-    return byDefault;
+}
+
+QString ContentTypes::of(const QString& part) const {
+    const auto override = m_overrides.constFind(part);
+    if (override != m_overrides.cend())
+        return *override;
+    return m_defaults.value(part.mid(part.lastIndexOf(QLatin1Char('.')) + 1).toLower());
 }
 
 namespace {

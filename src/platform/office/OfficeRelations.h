@@ -2,6 +2,7 @@
 // the content types of the parts, and the pictures a package holds.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -40,6 +41,16 @@ QString freeId(const Package& package, const QString& part);
 QString mainPart(const Package& package);
 
 QString contentType(const Package& package, const QString& part);
+// The package's content types read once, for asking about many parts.
+class ContentTypes {
+public:
+    explicit ContentTypes(const Package& package);
+    QString of(const QString& part) const;
+
+private:
+    QHash<QString, QString> m_overrides; // by part name, without the leading "/"
+    QHash<QString, QString> m_defaults;  // by extension, lower case
+};
 // Makes sure an extension has a default content type / a part its own.
 void ensureDefault(Package& package, const QString& extension, const QString& mediaType);
 void ensureOverride(Package& package, const QString& part, const QString& mediaType);

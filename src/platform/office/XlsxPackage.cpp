@@ -6,51 +6,16 @@
 #include <QMap>
 #include <QXmlStreamReader>
 
-#include "platform/zip/ZipLibrary.h"
 
 namespace xlsx {
 
 namespace {
 
-struct Archive {
-    zip_t* zip = nullptr;
-    ~Archive() {
-        if (zip)
-            zipapi::fn().zip_discard(zip);
-    }
-};
-
-bool openArchive(const QString& path, int flags, Archive* archive, QString* error) {
-    if (!zipapi::load()) {
-        *error = zipapi::loadError();
-        return false;
-    }
-    int code = 0;
-    archive->zip = zipapi::fn().zip_open(QFile::encodeName(path).constData(), flags, &code);
-    if (archive->zip)
-        return true;
-    zip_error_t failure;
-    zipapi::fn().zip_error_init_with_code(&failure, code);
-    *error = QStringLiteral("cannot open the workbook %1: %2")
-                 .arg(path, QString::fromUtf8(zipapi::fn().zip_error_strerror(&failure)));
-    zipapi::fn().zip_error_fini(&failure);
-    return false;
-}
-
 // The entry's bytes; none when the entry is missing.
-std::optional<QByteArray> entry(zip_t* zip, const QString& name) {
-    zip_stat_t stat;
-    if (zipapi::fn().zip_stat(zip, name.toUtf8().constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+std::optional<QByteArray> entry(const office::Package& package, const QString& name) {
+    if (!package.contains(name))
         return std::nullopt;
-    zip_file_t* file = zipapi::fn().zip_fopen(zip, name.toUtf8().constData(), 0);
-    if (!file)
-        return std::nullopt;
-    QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
-    const zip_int64_t read = zipapi::fn().zip_fread(file, data.data(), stat.size);
-    zipapi::fn().zip_fclose(file);
-    if (read != zip_int64_t(stat.size))
-        return std::nullopt;
-    return data;
+    return package.read(name);
 }
 
 // Texts of <t> elements below the current element, up to its end.
@@ -66,9 +31,9 @@ QString textsUntilEnd(QXmlStreamReader& xml, const QString& element) {
     return text;
 }
 
-QStringList sharedStrings(zip_t* zip) {
+QStringList sharedStrings(const office::Package& package) {
     QStringList strings;
-    const std::optional<QByteArray> data = entry(zip, QStringLiteral("xl/sharedStrings.xml"));
+    const std::optional<QByteArray> data = entry(package, QStringLiteral("xl/sharedStrings.xml"));
     if (!data)
         return strings;
     QXmlStreamReader xml(*data);
@@ -81,10 +46,10 @@ QStringList sharedStrings(zip_t* zip) {
 }
 
 // Sheet names and their entry names, in workbook order.
-QList<QPair<QString, QString>> sheetEntries(zip_t* zip) {
+QList<QPair<QString, QString>> sheetEntries(const office::Package& package) {
     QMap<QString, QString> targets;
     if (const std::optional<QByteArray> rels =
-            entry(zip, QStringLiteral("xl/_rels/workbook.xml.rels"))) {
+            entry(package, QStringLiteral("xl/_rels/workbook.xml.rels"))) {
         QXmlStreamReader xml(*rels);
         while (!xml.atEnd()) {
             xml.readNext();
@@ -97,7 +62,7 @@ QList<QPair<QString, QString>> sheetEntries(zip_t* zip) {
         }
     }
     QList<QPair<QString, QString>> sheets;
-    if (const std::optional<QByteArray> book = entry(zip, QStringLiteral("xl/workbook.xml"))) {
+    if (const std::optional<QByteArray> book = entry(package, QStringLiteral("xl/workbook.xml"))) {
         QXmlStreamReader xml(*book);
         while (!xml.atEnd()) {
             xml.readNext();
@@ -116,12 +81,15 @@ QList<QPair<QString, QString>> sheetEntries(zip_t* zip) {
 
 } // namespace
 
-bool readWorkbook(const QString& path, Workbook* book, QString* error) {
-    Archive archive;
-    if (!openArchive(path, ZIP_RDONLY, &archive, error))
+bool readWorkbook(const QString& path, Workbook* book, QString* error, office::Refusal* refusal) {
+    office::Package package;
+    const bool opened = package.open(path, error);
+    if (refusal)
+        *refusal = package.refusal();
+    if (!opened)
         return false;
-    const QStringList strings = sharedStrings(archive.zip);
-    const QList<QPair<QString, QString>> sheets = sheetEntries(archive.zip);
+    const QStringList strings = sharedStrings(package);
+    const QList<QPair<QString, QString>> sheets = sheetEntries(package);
     if (sheets.isEmpty()) {
         *error = QStringLiteral("the file %1 holds no worksheet").arg(path);
         return false;
@@ -129,7 +97,7 @@ bool readWorkbook(const QString& path, Workbook* book, QString* error) {
     *book = Workbook();
     for (const auto& [name, target] : sheets) {
         Sheet& sheet = book->addSheet(name);
-        const std::optional<QByteArray> data = entry(archive.zip, target);
+        const std::optional<QByteArray> data = entry(package, target);
         if (!data) {
             *error = QStringLiteral("the worksheet \"%1\" of %2 cannot be read").arg(name, path);
             return false;

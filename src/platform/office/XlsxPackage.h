@@ -8,12 +8,15 @@
 #include <QPair>
 #include <QString>
 
+#include "platform/office/OfficePackage.h"
 #include "platform/office/XlsxWorkbook.h"
 
 namespace xlsx {
 
-// Reads the worksheets' names and values into `book` (replacing its sheets).
-bool readWorkbook(const QString& path, Workbook* book, QString* error);
+// Reads the worksheets' names and values into `book` (replacing its sheets);
+// a file the package refuses also says why in `refusal`.
+bool readWorkbook(const QString& path, Workbook* book, QString* error,
+                  office::Refusal* refusal = nullptr);
 
 // Replaces every occurrence of each pair's first text (without regard to case)
 // by its second in the texts of the file, all in one pass (see

@@ -225,9 +225,16 @@ void VELTOEXCEL::INITCLASSVARIABLES(const QVariantList& params) {
         m_book = xlsx::Workbook();
         QString error;
         m_opened = true;
-        if (!xlsx::readWorkbook(CFILENAME, &m_book, &error)) {
+        office::Refusal refusal = office::Refusal::None;
+        if (!xlsx::readWorkbook(CFILENAME, &m_book, &error, &refusal)) {
             LEXCELOPENED = false;
-            SHOWINITERRORMESSAGE(error);
+            // A file at fault is named for what it is, not as Excel failing to start.
+            if (refusal != office::Refusal::None) {
+                const QStringList texts = office::refusalTexts(refusal, CFILENAME);
+                failure(texts.value(1), texts.value(0));
+            } else {
+                SHOWINITERRORMESSAGE(error);
+            }
             return;
         }
         m_sheet = 0;

@@ -16,6 +16,7 @@
 #include "core/ModalRunner.h"
 #include "documents/DocumentPaths.h"
 #include "office/OfficeAutomation.h"
+#include "office/OutlookMail.h"
 #include "office/UdpMergeSymbols.h"
 #include "platform/office/OfficeDocument.h"
 #include "sql/SqlSelect.h"
@@ -58,17 +59,32 @@ private:
     VELTOPROGRESSWINDOW m_window;
 };
 
-// The kinds of template the layer merges, by extension.
-enum class MergeKind { None, Word, Excel, PowerPoint };
+// The symbol step every merge makes: the values of the symbol set, then the
+// user-defined table's symbols for the owner.
+template <class Handle>
+void mergeSymbols(Handle& handle, int kind, const QList<QPair<QString, QString>>& pairs, int udpTableId,
+                  qint64 ownerId, MergeProgress& progress) {
+    progress.merging();
+    for (const auto& [symbol, value] : pairs)
+        handle.SEARCHANDREPLACETEXT(symbol, value);
+    VELTOMERGEUDPSYMBOLS(kind, officeMergeTarget(&handle), udpTableId, ownerId);
+}
+
+// The kinds of template a merge is made for, by extension.
+enum class MergeKind { None, Word, Publisher, Excel, PowerPoint, Outlook };
 
 MergeKind mergeKindOf(const QString& file) {
     const QString extension = QFileInfo(file).suffix().toLower();
     if (extension == QLatin1String("docx") || extension == QLatin1String("odt"))
         return MergeKind::Word;
-    if (extension == QLatin1String("xlsx"))
-        return MergeKind::Excel;
+    if (extension == QLatin1String("pub"))
+        return MergeKind::Publisher;
     if (extension == QLatin1String("pptx"))
         return MergeKind::PowerPoint;
+    if (extension == QLatin1String("xlsx"))
+        return MergeKind::Excel;
+    if (extension == QLatin1String("eml"))
+        return MergeKind::Outlook;
     return MergeKind::None;
 }
 
@@ -240,27 +256,40 @@ void DOCTMPLGENERATOR::SETFILEEXTENSION() {
 bool DOCTMPLGENERATOR::isBinaryOfficeFile(const QString& file) {
     static const QStringList binary{QStringLiteral("doc"), QStringLiteral("dot"), QStringLiteral("xls"),
                                     QStringLiteral("xlt"), QStringLiteral("ppt"), QStringLiteral("pot"),
-                                    QStringLiteral("pps"), QStringLiteral("pub"), QStringLiteral("msg"),
-                                    QStringLiteral("oft")};
+                                    QStringLiteral("pps"), QStringLiteral("msg"), QStringLiteral("oft")};
     return binary.contains(QFileInfo(file).suffix().toLower());
 }
 
 bool DOCTMPLGENERATOR::refuseBinary() const {
     const QStringList texts{
-        QStringLiteral("Το υπόδειγμα \"%1\" είναι αρχείο Office παλαιού τύπου (.doc, .xls, .ppt, .pub, .msg), "
+        QStringLiteral("Το υπόδειγμα \"%1\" είναι αρχείο Office παλαιού τύπου (.doc, .xls, .ppt, .msg), "
                        "που δεν μπορεί να γραφτεί εδώ: δεν δημιουργήθηκε έγγραφο.")
             .arg(CTEMPLATEFILE) +
-            CR + QStringLiteral("Αποθηκεύστε το υπόδειγμα ως .docx, .xlsx, .pptx ή .odt."),
-        QStringLiteral("The template \"%1\" is an older Office file (.doc, .xls, .ppt, .pub, .msg), which cannot be "
+            CR + QStringLiteral("Αποθηκεύστε το υπόδειγμα ως .docx, .xlsx, .pptx ή .odt (ένα e-mail ως .eml)."),
+        QStringLiteral("The template \"%1\" is an older Office file (.doc, .xls, .ppt, .msg), which cannot be "
                        "written here: no document was made.")
                 .arg(CTEMPLATEFILE) +
-            CR + QStringLiteral("Save the template as .docx, .xlsx, .pptx or .odt."),
-        QStringLiteral("\"%1\" şablonu eski tip bir Office dosyasıdır (.doc, .xls, .ppt, .pub, .msg) ve burada "
+            CR + QStringLiteral("Save the template as .docx, .xlsx, .pptx or .odt (an e-mail as .eml)."),
+        QStringLiteral("\"%1\" şablonu eski tip bir Office dosyasıdır (.doc, .xls, .ppt, .msg) ve burada "
                        "yazılamaz: belge oluşturulmadı.")
                 .arg(CTEMPLATEFILE) +
-            CR + QStringLiteral("Şablonu .docx, .xlsx, .pptx veya .odt olarak kaydedin.")};
+            CR + QStringLiteral("Şablonu .docx, .xlsx, .pptx veya .odt (bir e-postayı .eml) olarak kaydedin.")};
     MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Dikkat")}), GLT(texts),
            QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    return false;
+}
+
+bool DOCTMPLGENERATOR::templateOpens() const {
+    const MergeKind kind = mergeKindOf(CTEMPLATEFILE);
+    if (kind != MergeKind::Word && kind != MergeKind::Excel && kind != MergeKind::PowerPoint)
+        return true;
+    office::OfficeDocument document;
+    QString error;
+    if (document.open(CTEMPLATEFILE, &error) || document.refusal() == office::Refusal::None)
+        return true;
+    MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Dikkat")}),
+           GLT(office::refusalTexts(document.refusal(), CTEMPLATEFILE)), QStringLiteral("*"), QStringLiteral("O"), 1,
+           true);
     return false;
 }
 
@@ -271,9 +300,13 @@ bool DOCTMPLGENERATOR::GENERATE(bool open) {
     if (LLOADPARAMS)
         ok = AppSqlStorage ? LOADPARAMS_SQL() : LOADPARAMS_DBF();
     ok = ok && VALIDATEPARAMETERS();
-    // Binary Office files are refused before anything is asked or written.
+    // Binary Office files are refused before anything is asked or written;
+    // a publication is the Publisher merge's to refuse, as it cannot be written here.
     if (ok && (isBinaryOfficeFile(CTEMPLATEFILE) || office::isMacroEnabledName(CTEMPLATEFILE)))
         ok = refuseBinary();
+    if (ok && mergeKindOf(CTEMPLATEFILE) == MergeKind::Publisher)
+        ok = MERGEPUBLISHER();
+    ok = ok && templateOpens();
     if (ok && LSUGGESTDATA)
         ok = COLLECTMERGEVALUES();
     if (ok) {
@@ -293,9 +326,12 @@ bool DOCTMPLGENERATOR::GENERATE(bool open) {
             ok = GENERATEMANUALLY();
         }
     }
+    // A mail template is not copied: its merge writes the new file itself,
+    // and opens what it made.
+    const bool mail = mergeKindOf(CTEMPLATEFILE) == MergeKind::Outlook;
     if (ok) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        ok = COPY() && MERGE();
+        ok = (mail || COPY()) && MERGE();
         QApplication::restoreOverrideCursor();
     }
     if (!ok) {
@@ -304,7 +340,7 @@ bool DOCTMPLGENERATOR::GENERATE(bool open) {
         CTARGETFILE.clear();
         return false;
     }
-    if (open && !CTARGETFILE.isEmpty())
+    if (open && !mail && !CTARGETFILE.isEmpty())
         VELTOOPENFILE(CTARGETFILE);
     return true;
 }
@@ -427,7 +463,7 @@ bool DOCTMPLGENERATOR::GENERATEMANUALLY() {
     return !CTARGETFILE.isEmpty();
 }
 
-bool DOCTMPLGENERATOR::COPY() {
+bool DOCTMPLGENERATOR::targetMayBeWritten() {
     if (!m_madeTarget && QFileInfo::exists(CTARGETFILE)) {
         const QVariant answer =
             MSGBOX(genText("Προσοχή", "Caution"),
@@ -445,6 +481,12 @@ bool DOCTMPLGENERATOR::COPY() {
                    QStringLiteral("*"));
         return false;
     }
+    return true;
+}
+
+bool DOCTMPLGENERATOR::COPY() {
+    if (!targetMayBeWritten())
+        return false;
     const bool existed = QFileInfo::exists(CTARGETFILE);
     if (!copyTemplate(CTEMPLATEFILE, CTARGETFILE)) {
         genMessage(genText("Η αντιγραφή του υποδείγματος στο ", "The template could not be copied to ") + u'"' +
@@ -488,14 +530,58 @@ bool DOCTMPLGENERATOR::MERGE() {
     switch (mergeKindOf(CTEMPLATEFILE)) {
     case MergeKind::Word:
         return mergeWord();
-    case MergeKind::Excel:
-        return mergeExcel();
+    case MergeKind::Publisher:
+        return MERGEPUBLISHER();
     case MergeKind::PowerPoint:
         return mergePowerPoint();
+    case MergeKind::Excel:
+        return mergeExcel();
+    case MergeKind::Outlook:
+        return MERGEOUTLOOK();
     case MergeKind::None:
         break;
     }
     // A file no merge knows is left as copied.
+    return true;
+}
+
+bool DOCTMPLGENERATOR::MERGEPUBLISHER() {
+    // The handle says that publications cannot be written here; nothing is made.
+    VELTOPUBLISHER publisher;
+    publisher.CLOSE();
+    return publisher.LPUBLISHEROPENED;
+}
+
+bool DOCTMPLGENERATOR::MERGEOUTLOOK() {
+    VELTOOUTLOOK outlook;
+    if (!outlook.LOUTLOOKOPENED)
+        return false;
+    const bool toDisk = MSGBOX(QStringLiteral("Προσοχή!"), QStringLiteral("Θέλετε να αποθηκεύσετε το email στο δίσκο;"),
+                               QStringLiteral("?"), QStringLiteral("YN"), 1, true)
+                            .toBool();
+    if (toDisk && !targetMayBeWritten())
+        return false;
+    {
+        MergeProgress progress(OOWNER);
+        // The template itself is read, never changed.
+        if (!outlook.CREATEMERGEMAILITEMFROMFILE(CTEMPLATEFILE))
+            return false;
+        if (LSUGGESTDATA)
+            mergeSymbols(outlook, OFFICE_OUTLOOK, mergePairs(), NUDP_TABLEID, NOWNERID, progress);
+        // Kept among the drafts either way; on Yes also as the new file.
+        if (!outlook.SAVE() || (toDisk && !outlook.SAVEAS(CTARGETFILE)))
+            return false;
+    }
+    if (!toDisk) {
+        // No file of this generation: nothing is linked, the name it held goes.
+        dropMadeFile();
+        CTARGETFILE.clear();
+    }
+    // Only a message kept on disk goes to the desktop's mail program (a
+    // failure to open is told by the opener; the e-mail is made). On No it
+    // stays among the drafts, as a mail program keeps an unsent message.
+    if (toDisk)
+        VELTOOPENFILE(CTARGETFILE);
     return true;
 }
 
@@ -521,12 +607,8 @@ bool DOCTMPLGENERATOR::mergeWord() {
                 return false;
         }
     }
-    if (LSUGGESTDATA) {
-        progress.merging();
-        for (const auto& [symbol, value] : mergePairs())
-            word.SEARCHANDREPLACETEXT(symbol, value);
-        VELTOMERGEUDPSYMBOLS(OFFICE_WORD, officeMergeTarget(&word), NUDP_TABLEID, NOWNERID);
-    }
+    if (LSUGGESTDATA)
+        mergeSymbols(word, OFFICE_WORD, mergePairs(), NUDP_TABLEID, NOWNERID, progress);
     const bool saved = word.SAVE();
     word.CLOSE();
     return saved;
@@ -537,12 +619,8 @@ bool DOCTMPLGENERATOR::mergeExcel() {
     WorkbookHandle book;
     if (!book.OPEN(CTARGETFILE))
         return false;
-    if (LSUGGESTDATA) {
-        progress.merging();
-        for (const auto& [symbol, value] : mergePairs())
-            book.SEARCHANDREPLACETEXT(symbol, value);
-        VELTOMERGEUDPSYMBOLS(OFFICE_EXCEL, officeMergeTarget(&book), NUDP_TABLEID, NOWNERID);
-    }
+    if (LSUGGESTDATA)
+        mergeSymbols(book, OFFICE_EXCEL, mergePairs(), NUDP_TABLEID, NOWNERID, progress);
     const bool saved = book.SAVE();
     book.CLOSE();
     return saved;
@@ -553,12 +631,8 @@ bool DOCTMPLGENERATOR::mergePowerPoint() {
     VELTOPOWERPOINT presentation;
     if (!presentation.OPEN(CTARGETFILE))
         return false;
-    if (LSUGGESTDATA) {
-        progress.merging();
-        for (const auto& [symbol, value] : mergePairs())
-            presentation.SEARCHANDREPLACETEXT(symbol, value);
-        VELTOMERGEUDPSYMBOLS(OFFICE_POWERPOINT, officeMergeTarget(&presentation), NUDP_TABLEID, NOWNERID);
-    }
+    if (LSUGGESTDATA)
+        mergeSymbols(presentation, OFFICE_POWERPOINT, mergePairs(), NUDP_TABLEID, NOWNERID, progress);
     const bool saved = presentation.SAVE();
     presentation.CLOSE();
     return saved;

@@ -3,8 +3,9 @@
 // template file, asks for the merge values, names the new file (automatically
 // from the owner record, or through a save dialog), copies the template to
 // it, fills the merge symbols through the Office-file layer (.docx and .odt,
-// .xlsx, .pptx; header and footer documents joined to a .docx), and opens the
-// result through the safe opener. One object serves one generation.
+// .xlsx, .pptx; header and footer documents joined to a .docx) or, for an
+// e-mail template (.eml), into a new message for the mail program, and opens
+// the result through the safe opener. One object serves one generation.
 //
 // Naming: folder + [prefix "_"] + owner mark + owner id (6 digits) + "_" +
 // sequence (4 digits) + "." + the template's extension. The prefix keeps only
@@ -14,8 +15,10 @@
 // created exclusively: a number another generation took meanwhile gives the
 // next one. Past 9999 nothing is made.
 //
-// Binary Office files (.doc .xls .ppt .pub .msg and their templates) cannot be
-// written here: the generation says so and writes nothing. A generation that
+// Binary Office files (.doc .xls .ppt .msg and their templates) cannot be
+// written here: the generation says so and writes nothing; so does a
+// Publisher file (.pub), through the Publisher merge, and an Office template
+// that cannot be read (under a password, a zip bomb), naming the template. A generation that
 // fails, is declined or is not merged leaves CTARGETFILE empty and removes the
 // file it made.
 #pragma once
@@ -85,7 +88,16 @@ public:
     // Collects the merge values through the dialog of the symbol set; false
     // when the dialog ended without OK.
     bool COLLECTMERGEVALUES();
+    // The merge of the template's kind; true when none matches (the copy
+    // stays as it is).
     bool MERGE();
+    // A publication: says it cannot be written here; false, nothing made.
+    bool MERGEPUBLISHER();
+    // An e-mail template (.eml): asks whether to keep the e-mail on disk,
+    // merges the template into a message kept among the drafts (and on Yes
+    // written as CTARGETFILE) and hands it to the desktop's mail program; on
+    // No the generation made no file (CTARGETFILE empty).
+    bool MERGEOUTLOOK();
 
     // The stem's parts as written into a name.
     static QString namePart(const QString& text);
@@ -95,6 +107,12 @@ public:
 
 private:
     bool refuseBinary() const;
+    // False, after naming the template and why, for an Office template its
+    // layer refuses (under a password, a zip bomb, damaged ...).
+    bool templateOpens() const;
+    // The overwrite question for a target this generation did not make, and
+    // never the template itself or a folder.
+    bool targetMayBeWritten();
     bool mergeWord();
     bool mergeExcel();
     bool mergePowerPoint();
