@@ -8,6 +8,7 @@
 
 #include "fixtures/FakeGoogleAuth.h"
 #include "fixtures/FakeGoogleCalendar.h"
+#include "fixtures/FakeHttpServer.h"
 #include "platform/google/GoogleCalendarClient.h"
 #include "platform/google/GoogleDriveClient.h"
 #include "platform/google/GoogleOAuth.h"
@@ -136,6 +137,17 @@ TEST_F(GoogleClients, RefusedCallsFailWithGooglesWordsAndNeverTheToken) {
     EXPECT_FALSE(reply.error.isEmpty());
 }
 
+TEST_F(GoogleClients, ACallToAnAddressThatIsNotHttpsSendsNothing) {
+    FakeHttpServer plain = FakeHttpServer::answering({"Content-Type: application/json"}, R"({"items":[]})");
+    GoogleEndpoints clear = endpoints();
+    clear.calendarApi = plain.url(QStringLiteral("/calendar/v3"));
+    QStringList ids;
+    const GoogleReply reply = GoogleCalendarClient(clear, auth.issueAccessToken(kOwner)).listCalendars(&ids);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_TRUE(reply.error.startsWith(QStringLiteral("the address is not https"))) << reply.error.toStdString();
+    EXPECT_EQ(plain.connections(), 0) << "the token never left";
+}
+
 TEST_F(GoogleClients, DriveListsEveryPageOfTheFilesItMaySee) {
     for (int i = 1; i <= 5; ++i)
         calendar.addDriveFile(kOwner, QStringLiteral("id%1").arg(i), QStringLiteral("Velto %1").arg(i));
@@ -237,7 +249,7 @@ TEST_F(GoogleClients, RefusalForgedStateAndInterruptionGrantNothing) {
     EXPECT_TRUE(forged.accessToken().isEmpty());
 }
 
-TEST_F(GoogleClients, ListingsEndAtARepeatedTokenAtTheirPageBoundAndAtAnOversizedPage) {
+TEST_F(GoogleClients, ListingsEndAtARepeatedTokenAtTheirPageBoundPastTheirTotalsAndAtAnOversizedPage) {
     calendar.addCalendar(kOwner);
     for (int i = 1; i <= 3; ++i)
         calendar.addDriveFile(kOwner, QStringLiteral("id%1").arg(i), QStringLiteral("Velto %1").arg(i));
@@ -267,6 +279,38 @@ TEST_F(GoogleClients, ListingsEndAtARepeatedTokenAtTheirPageBoundAndAtAnOversize
         EXPECT_TRUE(resources.isEmpty());
         EXPECT_LE(calendar.calls().size(), 2 * bounded.maxListPages);
     }
+    // Pages each within the reply's bound, past the listing's bounds together.
+    calendar.paging = FakeGoogleCalendar::Paging::Endless;
+    calendar.pagePadding = 8 * 1024;
+    bounded.maxListPages = 400;
+    bounded.maxListBytes = 40 * 1024;
+    for (const bool viaDrive : {false, true}) {
+        calendar.clearCalls();
+        QStringList ids;
+        QList<DriveResource> resources;
+        const GoogleReply reply = viaDrive ? GoogleDriveClient(bounded, token).listResources(&resources)
+                                           : GoogleCalendarClient(bounded, token).listCalendars(&ids);
+        EXPECT_FALSE(reply.ok);
+        EXPECT_TRUE(reply.error.contains(QLatin1String("passed 40960 bytes"))) << reply.error.toStdString();
+        EXPECT_TRUE(ids.isEmpty() && resources.isEmpty());
+        EXPECT_LE(calendar.calls().size(), 6);
+    }
+    calendar.paging = FakeGoogleCalendar::Paging::Honest;
+    calendar.pagePadding = 0;
+    calendar.pageLimit = 1;
+    bounded.maxListBytes = GoogleEndpoints().maxListBytes;
+    bounded.maxListEntries = 2;
+    QList<DriveResource> resources;
+    GoogleReply entries = GoogleDriveClient(bounded, token).listResources(&resources);
+    EXPECT_TRUE(entries.error.contains(QLatin1String("passed 2 entries"))) << entries.error.toStdString();
+    EXPECT_TRUE(resources.isEmpty());
+    bounded.maxListEntries = 3;
+    entries = GoogleDriveClient(bounded, token).listResources(&resources);
+    EXPECT_TRUE(entries.ok) << "a listing of exactly the bound";
+    EXPECT_EQ(resources.size(), 3);
+    bounded.maxListEntries = GoogleEndpoints().maxListEntries;
+    calendar.pageLimit = 2500;
+
     // A page past the reply bound is refused as it arrives.
     calendar.paging = FakeGoogleCalendar::Paging::Honest;
     calendar.pagePadding = 3 * 1024 * 1024;

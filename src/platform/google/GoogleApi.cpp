@@ -44,6 +44,20 @@ bool PageTrail::follow(const QString& token, QString* why) {
     return true;
 }
 
+bool PageTrail::take(const GoogleReply& page, qint64 entries, QString* why) {
+    m_bytes += page.bytes;
+    m_entries += entries;
+    if (m_bytes > m_maxBytes) {
+        *why = QStringLiteral("the listing passed %1 bytes").arg(m_maxBytes);
+        return false;
+    }
+    if (m_entries > m_maxEntries) {
+        *why = QStringLiteral("the listing passed %1 entries").arg(m_maxEntries);
+        return false;
+    }
+    return true;
+}
+
 GoogleReply refused(const QString& why) {
     GoogleReply reply;
     reply.error = why;
@@ -52,6 +66,8 @@ GoogleReply refused(const QString& why) {
 
 void PageTrail::reset() {
     m_pages = 0;
+    m_bytes = 0;
+    m_entries = 0;
     m_seen.clear();
 }
 
@@ -68,8 +84,13 @@ QUrl address(const QUrl& base, const QStringList& segments, const QUrlQuery& que
 
 GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, const QUrl& url,
                  const QString& accessToken, const QJsonObject& body) {
+    // The token goes over https alone: an address of another scheme (a
+    // setting pointing at http) is refused before anything is sent.
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return refused(QStringLiteral("the address is not https: ") + HttpClient::addressForLog(url));
     HttpRequest request;
     request.url = url;
+    request.httpsOnly = true;
     request.method = method;
     request.caFile = endpoints.caFile;
     request.timeoutMs = endpoints.timeoutMs;
@@ -88,6 +109,7 @@ GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, con
 
     GoogleReply reply;
     reply.status = response.status;
+    reply.bytes = response.body.size();
     if (!response.completed) {
         reply.error = response.error;
         return reply;

@@ -9,7 +9,7 @@ GoogleDriveClient::GoogleDriveClient(GoogleEndpoints endpoints, QString accessTo
 GoogleReply GoogleDriveClient::listResources(QList<DriveResource>* resources) {
     resources->clear();
     QString pageToken;
-    googleapi::PageTrail trail(m_endpoints.maxListPages);
+    googleapi::PageTrail trail(m_endpoints);
     for (;;) {
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("q"), QStringLiteral("trashed = false"));
@@ -22,7 +22,12 @@ GoogleReply GoogleDriveClient::listResources(QList<DriveResource>* resources) {
             m_token);
         if (!reply.ok)
             return reply;
-        for (const QJsonValue& value : reply.json.value(QStringLiteral("files")).toArray()) {
+        const QJsonArray files = reply.json.value(QStringLiteral("files")).toArray();
+        if (QString why; !trail.take(reply, files.size(), &why)) {
+            resources->clear();
+            return googleapi::refused(why);
+        }
+        for (const QJsonValue& value : files) {
             const QJsonObject file = value.toObject();
             resources->append({file.value(QStringLiteral("id")).toString(),
                                file.value(QStringLiteral("name")).toString()});
