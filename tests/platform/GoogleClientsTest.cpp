@@ -1,8 +1,11 @@
 // The Calendar and Drive clients and the OAuth flow against the fake Google
 // servers on 127.0.0.1 (TLS with the test certificate, checks on).
+#include <QCoreApplication>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -358,4 +361,80 @@ TEST_F(GoogleClients, AnOversizedTokenReplyGrantsNothing) {
     EXPECT_EQ(later.authorize(first.refreshToken()), GoogleOAuth::Outcome::Failed);
     EXPECT_TRUE(later.error().contains(QStringLiteral("larger than 65536 bytes"))) << later.error().toStdString();
     EXPECT_TRUE(later.accessToken().isEmpty());
+}
+
+// The token requests carry the client's secret and the code or refresh token:
+// they go over https alone, to the token endpoint itself (a redirect
+// elsewhere is not followed), and an answer whose header lines pass their
+// bound grants nothing.
+TEST_F(GoogleClients, TheTokenRequestFollowsNoRedirectSpeaksHttpsAloneAndBoundsItsHeaders) {
+    GoogleOAuth first(endpoints(), client(), {QStringLiteral("openid")});
+    QObject::connect(&first, &GoogleOAuth::launchBrowser, &first, auth.browser());
+    ASSERT_EQ(first.authorize(), GoogleOAuth::Outcome::Granted) << first.error().toStdString();
+    const QString refresh = first.refreshToken();
+
+    FakeGoogleAuth elsewhere;
+    auth.tokenRedirect = elsewhere.tokenUrl();
+    GoogleOAuth redirected(endpoints(), client(), {QStringLiteral("openid")});
+    EXPECT_EQ(redirected.authorize(refresh), GoogleOAuth::Outcome::Failed);
+    EXPECT_TRUE(redirected.error().contains(QStringLiteral("307"))) << redirected.error().toStdString();
+    EXPECT_TRUE(elsewhere.tokenRequests().isEmpty()) << "the refresh token never went to the other host";
+    auth.tokenRedirect = QUrl();
+
+    auth.tokenHeaderPadding = 1024 * 1024;
+    GoogleOAuth padded(endpoints(), client(), {QStringLiteral("openid")});
+    EXPECT_EQ(padded.authorize(refresh), GoogleOAuth::Outcome::Failed);
+    EXPECT_TRUE(padded.accessToken().isEmpty());
+    auth.tokenHeaderPadding = 0;
+
+    FakeHttpServer plain = FakeHttpServer::answering({"Content-Type: application/json"}, R"({"access_token":"x"})");
+    GoogleEndpoints clear = endpoints();
+    clear.tokenUrl = plain.url(QStringLiteral("/token"));
+    GoogleOAuth inClear(clear, client(), {QStringLiteral("openid")});
+    EXPECT_EQ(inClear.authorize(refresh), GoogleOAuth::Outcome::Failed);
+    EXPECT_EQ(plain.connections(), 0) << "the refresh token never went out in clear";
+
+    GoogleOAuth again(endpoints(), client(), {QStringLiteral("openid")});
+    EXPECT_EQ(again.authorize(refresh), GoogleOAuth::Outcome::Granted) << again.error().toStdString();
+}
+
+// While the sign-in waits, anything on this computer may call the loopback
+// address: a request line or header lines past their bounds are answered and
+// the connection closed there, and the sign-in goes on.
+TEST_F(GoogleClients, TheLoopbackRedirectReadsABoundedRequestAndCloses) {
+    GoogleOAuth oauth(endpoints(), client(), {QStringLiteral("openid")});
+    QUrl loopback;
+    QObject::connect(&oauth, &GoogleOAuth::launchBrowser, &oauth, [&](const QUrl& url) {
+        loopback = QUrl(QUrlQuery(url.query(QUrl::FullyEncoded))
+                            .queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+        struct Probe {
+            const char* what;
+            QByteArray start; // sent first, then filler without end
+            QByteArray status;
+        };
+        for (const Probe& probe : {Probe{"a request line without end", "GET /?state=", "HTTP/1.1 414"},
+                                   Probe{"header lines without end", "GET / HTTP/1.1\r\nX: ", "HTTP/1.1 431"}}) {
+            SCOPED_TRACE(probe.what);
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, quint16(loopback.port()));
+            ASSERT_TRUE(socket.waitForConnected(5000));
+            socket.write(probe.start);
+            // Ten MiB offered as the listener takes them; it closes long before.
+            const QByteArray filler(64 * 1024, 'a');
+            qint64 sent = 0;
+            QByteArray answer;
+            while (socket.state() == QAbstractSocket::ConnectedState && sent < 10 * 1024 * 1024) {
+                if (socket.bytesToWrite() < 256 * 1024)
+                    sent += socket.write(filler);
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                answer += socket.readAll();
+            }
+            answer += socket.readAll();
+            EXPECT_TRUE(answer.startsWith(probe.status)) << answer.left(80).toStdString();
+            EXPECT_LT(sent, 10 * 1024 * 1024) << "the listener closed the connection";
+        }
+        QMetaObject::invokeMethod(&oauth, [&oauth] { oauth.interrupt(); }, Qt::QueuedConnection);
+    });
+    EXPECT_EQ(oauth.authorize(), GoogleOAuth::Outcome::Interrupted);
+    EXPECT_TRUE(auth.tokenRequests().isEmpty());
 }
