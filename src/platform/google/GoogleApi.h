@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "platform/http/HttpClient.h"
+
 struct GoogleEndpoints {
     QUrl authorizationUrl{QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth")};
     QUrl tokenUrl{QStringLiteral("https://oauth2.googleapis.com/token")};
@@ -81,6 +83,11 @@ private:
 // `body` is not empty, the JSON body.
 GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, const QUrl& url,
                  const QString& accessToken, const QJsonObject& body = {});
+// The same with a body of any content type; `raw`, when given, takes the
+// answer as it came (its header lines and body, within the reply's bound).
+GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, const QUrl& url,
+                 const QString& accessToken, const QByteArray& body, const QByteArray& contentType,
+                 HttpResponse* raw = nullptr);
 // A failed reply of the program's own making (no answer is taken), with the reason.
 GoogleReply refused(const QString& why);
 // The address of a service path with its query: base + "/" + the encoded segments.
