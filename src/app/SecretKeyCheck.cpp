@@ -88,14 +88,25 @@ bool checkWorkstationKey(QWidget* owner)
     if (state == secretstore::KeyState::Ready || state == secretstore::KeyState::None)
         return true;
     const QString title = keyText("Προσοχή", "Caution");
-    QString text = (state == secretstore::KeyState::Missing
-                        ? keyText("Το κλειδί των κωδικών αυτού του σταθμού εργασίας λείπει:",
-                                  "The key of this workstation's passwords is missing:")
-                        : keyText("Το κλειδί των κωδικών αυτού του σταθμού εργασίας έχει καταστραφεί ή δεν "
-                                  "διαβάζεται:",
-                                  "The key of this workstation's passwords is damaged or cannot be read:")) +
-                   CR + secretstore::keyFile() + CR + CR +
-                   keyText("Χωρίς αυτό δεν διαβάζονται πια:", "Without it these can no longer be read:") + CR;
+    QString text;
+    switch (state) {
+    case secretstore::KeyState::Missing:
+        text = keyText("Το κλειδί των κωδικών αυτού του σταθμού εργασίας λείπει:",
+                       "The key of this workstation's passwords is missing:");
+        break;
+    case secretstore::KeyState::Foreign:
+        text = keyText("Το κλειδί των κωδικών αυτού του σταθμού εργασίας έχει καταστραφεί: δεν είναι το κλειδί "
+                       "με το οποίο φυλάχτηκαν οι κωδικοί (ίσως αντίγραφο από άλλον σταθμό εργασίας):",
+                       "The key of this workstation's passwords is damaged: it is not the key the passwords were "
+                       "kept under (perhaps a copy from another workstation):");
+        break;
+    default:
+        text = keyText("Το κλειδί των κωδικών αυτού του σταθμού εργασίας έχει καταστραφεί ή δεν διαβάζεται:",
+                       "The key of this workstation's passwords is damaged or cannot be read:");
+        break;
+    }
+    text += CR + secretstore::keyFile() + CR + CR +
+            keyText("Χωρίς αυτό δεν διαβάζονται πια:", "Without it these can no longer be read:") + CR;
     const QStringList lines = lostSecretLines();
     text += lines.isEmpty() ? keyText("- κωδικοί που είχαν φυλαχτεί σε αυτό τον σταθμό.",
                                       "- passwords kept on this workstation.")
@@ -106,27 +117,30 @@ bool checkWorkstationKey(QWidget* owner)
                     "If you have a copy of the key file, answer \"No\", close the program and put the copy in "
                     "its place.") +
             CR +
-            keyText("Με «Ναι» το παλιό κλειδί φυλάσσεται δίπλα, δημιουργείται νέο και ορίζετε ξανά τους "
-                    "παραπάνω κωδικούς όπως λέει ο κατάλογος.",
-                    "With \"Yes\" the old key is kept aside, a new one is made and you set the passwords above "
-                    "again as the list says.") +
+            keyText("Με «Ναι» το παλιό κλειδί και οι φυλαγμένοι κωδικοί φυλάσσονται ο ένας δίπλα στον άλλο, "
+                    "δημιουργείται νέο κλειδί και ορίζετε ξανά τους παραπάνω κωδικούς όπως λέει ο κατάλογος.",
+                    "With \"Yes\" the old key and the kept passwords are kept aside, side by side, a new key is "
+                    "made and you set the passwords above again as the list says.") +
             CR + CR + keyText("Να δημιουργηθεί νέο κλειδί;", "Make a new key?");
     if (!MSGBOX(title, text, QStringLiteral("*"), QStringLiteral("YN"), 2, true).toBool())
         return false;
-    QString keptAs;
-    if (!secretstore::startAfresh(&keptAs)) {
+    QString keptAs, storeKeptAs;
+    if (!secretstore::startAfresh(&keptAs, &storeKeptAs)) {
         MSGBOX(title,
-               keyText("Το νέο κλειδί δεν δημιουργήθηκε: το παλιό αρχείο δεν μετακινήθηκε.",
-                       "No new key was made: the old file could not be moved."),
+               keyText("Το νέο κλειδί δεν δημιουργήθηκε: το παλιό κλειδί ή οι κωδικοί δεν φυλάχτηκαν στην άκρη.",
+                       "No new key was made: the old key or the passwords could not be kept aside."),
                QStringLiteral("*"));
         return false;
     }
+    QString kept;
+    if (!keptAs.isEmpty())
+        kept += CR + keyText("Το παλιό κλειδί φυλάχτηκε ως ", "The old key was kept as ") + keptAs;
+    if (!storeKeptAs.isEmpty())
+        kept += CR + keyText("Οι παλιοί κωδικοί φυλάχτηκαν ως ", "The old passwords were kept as ") + storeKeptAs;
     MSGBOX(keyText("Πληροφορία", "Information"),
            keyText("Οι κωδικοί θα φυλάγονται με νέο κλειδί από τον επόμενο που θα ορίσετε.",
                    "Passwords will be kept under a new key from the next one you set.") +
-               (keptAs.isEmpty() ? QString()
-                                 : CR + keyText("Το παλιό κλειδί φυλάχτηκε ως ", "The old key was kept as ") +
-                                       keptAs),
+               kept,
            QStringLiteral("i"));
     return true;
 }

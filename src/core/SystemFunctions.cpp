@@ -235,6 +235,24 @@ void setAdministratorCheck(std::function<bool()> check)
     administratorCheck() = std::move(check);
 }
 
+namespace {
+std::function<bool()>& rootCheck()
+{
+    static std::function<bool()> check;
+    return check;
+}
+} // namespace
+
+void setRootCheck(std::function<bool()> check)
+{
+    rootCheck() = std::move(check);
+}
+
+bool runsAsRoot()
+{
+    return rootCheck() ? rootCheck()() : ::geteuid() == 0;
+}
+
 bool VELTOISUSERADMINISTRATOR()
 {
     if (administratorCheck())

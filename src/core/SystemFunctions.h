@@ -86,6 +86,13 @@ bool setUpdateServerPassword(const QString& password);
 bool VELTOISUSERADMINISTRATOR();
 // Replaces the check above (tests); an empty function restores it.
 void setAdministratorCheck(std::function<bool()> check);
+// True when the program runs as root (its effective user): what must never
+// run as root (the web pages) asks this.
+bool runsAsRoot();
+// Replaces the check above: the test harness, which CI runs as root, has each
+// test see an ordinary user unless the test says otherwise; an empty function
+// restores it.
+void setRootCheck(std::function<bool()> check);
 // The session line of the about dialog: the given session, else this
 // session's name, without surrounding blanks.
 QString VELTOGETSESSIONINFOTEXT(const QString& session = QString());

@@ -203,6 +203,11 @@ bool VELTOGOOGLEAUTHORIZATIONDIALOG::RUNREQUEST() {
                QStringLiteral("*"), QStringLiteral("O"), 1, true);
         return false;
     }
+    if (QString why; !googlesync::endpointsSecure(&why)) {
+        MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή"), QStringLiteral("Caution")), why, QStringLiteral("*"),
+               QStringLiteral("O"), 1, true);
+        return false;
+    }
     m_oauth->VELTOGOOGLEINTEGRATOROAUTHINIT();
     m_oauth->ClientProfile = 0;
     m_oauth->ClientId = client.clientId;

@@ -29,7 +29,7 @@ QString replyError(const GoogleReply& reply) {
 
 VELTOGOOGLEINTEGRATORCALENDAR::VELTOGOOGLEINTEGRATORCALENDAR(GoogleEndpoints endpoints)
     : m_endpoints(std::move(endpoints)), m_client(std::make_unique<GoogleCalendarClient>(m_endpoints, QString())),
-      m_trail(m_endpoints.maxListPages) {}
+      m_trail(m_endpoints) {}
 
 VELTOGOOGLEINTEGRATORCALENDAR::~VELTOGOOGLEINTEGRATORCALENDAR() = default;
 
@@ -67,8 +67,11 @@ bool VELTOGOOGLEINTEGRATORCALENDAR::ListEvents() {
         m_marker.clear();
         return fail(reply);
     }
+    // The pages of one listing are bounded together too: the engine keeps
+    // every event it reads.
     QString why;
-    if (!page.nextPageToken.isEmpty() && !m_trail.follow(page.nextPageToken, &why)) {
+    if (!m_trail.take(reply, page.events.size(), &why) ||
+        (!page.nextPageToken.isEmpty() && !m_trail.follow(page.nextPageToken, &why))) {
         m_marker.clear();
         return fail(googleapi::refused(why));
     }

@@ -1,6 +1,8 @@
 #include "gsync/GoogleSyncConfig.h"
 
+#include "core/Glt.h"
 #include "core/InternetAccess.h"
+#include "core/MessageBox.h"
 #include "core/RegistrySettings.h"
 
 namespace googlesync {
@@ -17,7 +19,31 @@ void override(QUrl& url, const char* name) {
         url = QUrl(value);
 }
 
+const char* const kAddressSettings[] = {"GoogleAuthUrl", "GoogleTokenUrl", "GoogleUserInfoUrl", "GoogleCalendarUrl",
+                                        "GoogleDriveUrl"};
+
 } // namespace
+
+bool endpointsSecure(QString* message) {
+    for (const char* name : kAddressSettings) {
+        const QString value = setting(name);
+        const QUrl url(value);
+        if (value.isEmpty() ||
+            (url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+             !url.host().isEmpty()))
+            continue;
+        const QString shown = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toString();
+        *message = greekOrEnglish(
+            QString::fromUtf8("Η ρύθμιση \"%1\" δεν είναι διεύθυνση https: %2").arg(QLatin1String(name), shown) + CR +
+                QString::fromUtf8("Η σύνδεση με τη Google γίνεται μόνο κρυπτογραφημένα (https) και τίποτα δεν "
+                                  "στάλθηκε. Ο διαχειριστής πρέπει να διορθώσει τη ρύθμιση."),
+            QStringLiteral("The setting \"%1\" is not an https address: %2").arg(QLatin1String(name), shown) + CR +
+                QStringLiteral("Google is reached only encrypted (https) and nothing was sent. The administrator "
+                               "must correct the setting."));
+        return false;
+    }
+    return true;
+}
 
 GoogleEndpoints endpoints() {
     GoogleEndpoints e;

@@ -17,6 +17,10 @@ namespace googlesync {
 
 GoogleEndpoints endpoints();
 OAuthClient oauthClient();
+// Every address setting that is set names an https address: the tokens and
+// the client's secret travel over nothing else. False, with the message that
+// names the first setting that does not (Greek first), otherwise.
+bool endpointsSecure(QString* message);
 
 // The scopes of an authorization: the identity's e-mail always (the account is
 // verified by it); the calendar's events for scope id 1, Drive files the

@@ -2,6 +2,8 @@
 // the program) that the first web view loads: the browser engine and the
 // libraries it brings stay out of every other run.
 #include <QApplication>
+#include <QDateTime>
+#include <QHostAddress>
 #include <QSslCertificate>
 #include <QWebEngineCertificateError>
 #include <QWebEngineProfile>
@@ -43,7 +45,7 @@ public:
             QWebEngineCertificateError answer = error;
             const QList<QSslCertificate> chain = answer.certificateChain();
             if (answer.type() == QWebEngineCertificateError::CertificateAuthorityInvalid && !chain.isEmpty() &&
-                m_trusted.contains(chain.first()))
+                vouchedFor(chain.first(), answer.url()))
                 answer.acceptCertificate();
             else
                 answer.rejectCertificate();
@@ -64,6 +66,31 @@ protected:
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 
 private:
+    // A certificate of the rules' own stands in for an authority only for a
+    // host it names and within its dates. Chromium reports an authority it
+    // does not know ahead of a wrong name or a date passed, so the error's
+    // kind alone says nothing of those: they are checked here, for the main
+    // frame, its frames and every resource alike (the address is the
+    // request's own).
+    bool vouchedFor(const QSslCertificate& certificate, const QUrl& address) const {
+        if (!m_trusted.contains(certificate) || certificate.isBlacklisted())
+            return false;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        if (now < certificate.effectiveDate() || now > certificate.expiryDate())
+            return false;
+        QString host = address.host(QUrl::FullyDecoded).toLower();
+        if (host.endsWith(QLatin1Char('.')))
+            host.chop(1);
+        const QHostAddress ip(host);
+        const auto names = certificate.subjectAlternativeNames();
+        for (auto it = names.begin(); it != names.end(); ++it) {
+            if (ip.isNull() ? it.key() == QSsl::DnsEntry && it.value().compare(host, Qt::CaseInsensitive) == 0
+                            : it.key() == QSsl::IpAddressEntry && QHostAddress(it.value()) == ip)
+                return true;
+        }
+        return false;
+    }
+
     WebPageRules m_rules;
     QList<QSslCertificate> m_trusted;
 };

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <unistd.h>
 
+#include "core/Glt.h"
+#include "core/SystemFunctions.h"
 #include "platform/system/LoadedLibrary.h"
 
 namespace {
@@ -20,7 +22,9 @@ bool& moduleLoaded() {
 
 // What Qt WebEngine reads when it starts, set before the module is loaded.
 void prepareWebEngine() {
-    // Chromium's sandbox refuses to run as root: switched off there only.
+    // Chromium's sandbox refuses to run as root: switched off there only,
+    // which only the tests reach (they run as root in CI), as the program
+    // shows no page as root (make()).
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // Without a window system there is no GPU to draw with.
@@ -45,6 +49,17 @@ bool loaded() {
 }
 
 std::unique_ptr<WebPageView> make(QWidget* parent, const WebPageRules& rules, QString* error) {
+    // As root the browser engine would draw every page, and every frame a
+    // page embeds, without its sandbox, with root's rights over the system.
+    if (runsAsRoot()) {
+        if (error)
+            *error = greekOrEnglish(
+                QString::fromUtf8("Οι σελίδες web δεν ανοίγουν όταν το πρόγραμμα τρέχει ως διαχειριστής του "
+                                  "συστήματος (root). Κλείστε το πρόγραμμα και ξεκινήστε το ως απλός χρήστης."),
+                QStringLiteral("Web pages are not opened while the program runs as the system's administrator "
+                               "(root). Close the program and start it as an ordinary user."));
+        return nullptr;
+    }
     if (!moduleLoaded())
         prepareWebEngine();
     MakeWebPageView makeView = nullptr;

@@ -7,7 +7,10 @@
 // other navigation (a link, a redirect, a script) is refused and reported,
 // and a page's requests for new windows are refused. It keeps nothing on
 // disk (no cookies, cache or history between runs). A certificate the
-// system does not trust is refused unless it is one of the rules' own.
+// system does not trust is refused unless it is one of the rules' own and
+// names the host asked for, within its dates (the main frame, its frames
+// and every resource alike). No page is shown while the program runs as
+// root (runsAsRoot()): make() refuses with a message instead.
 #pragma once
 
 #include <QByteArray>
@@ -22,8 +25,9 @@ class QWidget;
 struct WebPageRules {
     // The addresses the main frame may show (empty: none but the blank page).
     std::function<bool(const QUrl&)> mayOpen;
-    // Certificates (PEM) accepted for a page although no authority of the
-    // system vouches for them.
+    // Certificates (PEM) accepted although no authority of the system vouches
+    // for them: each for a host it names (its subject alternative names) and
+    // within its dates only.
     QList<QByteArray> trustedCertificates;
     // A page finished loading (ok false: it could not be shown).
     std::function<void(const QUrl& address, bool ok)> loaded;
@@ -51,8 +55,8 @@ namespace webview {
 
 // True when the module is there to load (nothing is loaded by asking).
 bool available();
-// A new view; nullptr, with the reason in `error`, when the module or Qt
-// WebEngine cannot be loaded.
+// A new view; nullptr, with the reason in `error`, when the program runs as
+// root or the module or Qt WebEngine cannot be loaded.
 std::unique_ptr<WebPageView> make(QWidget* parent, const WebPageRules& rules, QString* error = nullptr);
 // Whether the module has been loaded in this process.
 bool loaded();

@@ -96,11 +96,22 @@ void VELTOFTP::takeError(const FtpSession& session) {
     Error = session.lastCode();
     ErrorMsg = session.lastError();
     m_reply = session.lastReply();
-    if (Error == CURLE_USE_SSL_FAILED)
+    switch (session.lastTlsRefusal()) {
+    case FtpSession::TlsRefusal::Control:
         ErrorMsg = updateText("Ο FTP Server δεν δέχτηκε κρυπτογραφημένη σύνδεση (TLS): το όνομα χρήστη και ο "
                               "κωδικός δεν στάλθηκαν.",
                               "The FTP Server refused an encrypted connection (TLS): the user name and the "
                               "password were not sent.");
+        break;
+    case FtpSession::TlsRefusal::Data:
+        ErrorMsg = updateText("Ο FTP Server δεν δέχτηκε κρυπτογράφηση (TLS) για τα δεδομένα: το όνομα χρήστη και ο "
+                              "κωδικός στάλθηκαν κρυπτογραφημένα (TLS), αρχεία δεν στάλθηκαν ούτε λήφθηκαν.",
+                              "The FTP Server refused encryption (TLS) for the data: the user name and the "
+                              "password were sent encrypted (TLS); no file was sent or received.");
+        break;
+    case FtpSession::TlsRefusal::None:
+        break;
+    }
 }
 
 bool VELTOFTP::run(Wait wait, const std::function<bool(FtpSession&)>& job) {

@@ -1,7 +1,8 @@
 // The start-up's check of the workstation's secret key, on both servers: a key
-// lost or damaged under sealed passwords and a doctor's calendar sign-in is
-// told with what was lost and how to set it again; No changes nothing, Yes
-// keeps the old key aside and lets new passwords be kept.
+// lost, damaged or another workstation's under sealed passwords and a
+// doctor's calendar sign-in is told with what was lost and how to set it
+// again; No changes nothing, Yes keeps the old key and the old store aside
+// and lets new passwords be kept.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,41 +69,71 @@ std::function<int(QDialog&)> boxHolding(const QStringList& parts, QMessageBox::S
 
 TEST_P(SecretKeyCheck, ALostKeyIsToldWithEverySecretItCostAndReplacedOnlyWhenTheUserSaysSo)
 {
-    ASSERT_TRUE(setArchivePassword(QStringLiteral("zip-pass")));
-    ASSERT_TRUE(storeSmsAccountPassword(QStringLiteral("sms-pass")));
-    ASSERT_TRUE(setUpdateServerPassword(QStringLiteral("update-pass")));
-    doctorSignedIn(QStringLiteral("ΑΛΦΑ"));
-    EXPECT_TRUE(checkWorkstationKey(nullptr)) << "a whole key asks nothing";
-    EXPECT_TRUE(testenv::shownModals().isEmpty());
+    const auto rewriteKey = [](const QByteArray& bytes) {
+        QFile key(secretstore::keyFile());
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write(bytes);
+    };
+    struct Damage {
+        const char* what;
+        QByteArray key;
+        QString told;
+        QString doctor;
+    };
+    const Damage damages[] = {
+        // The key file cut short, as a full disk or a bad copy leaves it.
+        {"cut short", "short", QStringLiteral("έχει καταστραφεί ή δεν διαβάζεται"), QStringLiteral("ΑΛΦΑ")},
+        // A whole key of another workstation copied over this one's.
+        {"another workstation's", QByteArray(32, 'k'),
+         QStringLiteral("δεν είναι το κλειδί με το οποίο φυλάχτηκαν οι κωδικοί"), QStringLiteral("ΒΗΤΑ")},
+    };
+    const QDir keyFolder(QFileInfo(secretstore::keyFile()).absolutePath());
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        ASSERT_TRUE(setArchivePassword(QStringLiteral("zip-pass")));
+        ASSERT_TRUE(storeSmsAccountPassword(QStringLiteral("sms-pass")));
+        ASSERT_TRUE(setUpdateServerPassword(QStringLiteral("update-pass")));
+        doctorSignedIn(damage.doctor);
+        const qsizetype shown = testenv::shownModals().size();
+        EXPECT_TRUE(checkWorkstationKey(nullptr)) << "a whole key asks nothing";
+        EXPECT_EQ(testenv::shownModals().size(), shown);
 
-    // The key file cut short, as a full disk or a bad copy leaves it.
-    QFile key(secretstore::keyFile());
-    ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    key.write("short");
-    key.close();
-    const QStringList told{QStringLiteral("έχει καταστραφεί"), secretstore::keyFile(),
-                           QStringLiteral("ο κωδικός των αρχείων zip"), QStringLiteral("«Κωδικός αρχείων zip»"),
-                           QStringLiteral("ο κωδικός του λογαριασμού SMS"), QStringLiteral("«Παράμετροι SMS»"),
-                           QStringLiteral("ο κωδικός του λογαριασμού αναβαθμίσεων"), updateServerPasswordFile(),
-                           QStringLiteral("Google Calendar του ιατρού ΑΛΦΑ"),
-                           QStringLiteral("Να δημιουργηθεί νέο κλειδί;")};
-    expectModal(boxHolding(told, QMessageBox::No));
-    EXPECT_FALSE(checkWorkstationKey(nullptr));
-    EXPECT_EQ(secretstore::keyState(), secretstore::KeyState::Damaged) << "No changes nothing";
-    EXPECT_FALSE(setArchivePassword(QStringLiteral("new-zip")));
+        rewriteKey(damage.key);
+        QFile storeFile(secretstore::storeFile());
+        ASSERT_TRUE(storeFile.open(QIODevice::ReadOnly));
+        const QByteArray store = storeFile.readAll();
+        const QStringList told{damage.told, secretstore::keyFile(),
+                               QStringLiteral("ο κωδικός των αρχείων zip"), QStringLiteral("«Κωδικός αρχείων zip»"),
+                               QStringLiteral("ο κωδικός του λογαριασμού SMS"), QStringLiteral("«Παράμετροι SMS»"),
+                               QStringLiteral("ο κωδικός του λογαριασμού αναβαθμίσεων"), updateServerPasswordFile(),
+                               QStringLiteral("Google Calendar του ιατρού ") + damage.doctor,
+                               QStringLiteral("Να δημιουργηθεί νέο κλειδί;")};
+        expectModal(boxHolding(told, QMessageBox::No));
+        EXPECT_FALSE(checkWorkstationKey(nullptr));
+        EXPECT_NE(secretstore::keyState(), secretstore::KeyState::Ready) << "No changes nothing";
+        EXPECT_FALSE(setArchivePassword(QStringLiteral("new-zip")));
 
-    expectModal(boxHolding(told, QMessageBox::Yes));
-    expectModal(boxHolding({QStringLiteral("Το παλιό κλειδί φυλάχτηκε ως ") + secretstore::keyFile()},
-                           QMessageBox::Ok));
-    EXPECT_TRUE(checkWorkstationKey(nullptr));
-    const QStringList aside = QDir(QFileInfo(secretstore::keyFile()).absolutePath())
-                                  .entryList({QStringLiteral("secret.key.damaged-*")}, QDir::Files);
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_TRUE(archivePassword().isEmpty());
-    ASSERT_TRUE(setArchivePassword(QStringLiteral("new-zip")));
-    EXPECT_EQ(archivePassword(), QStringLiteral("new-zip"));
-    EXPECT_TRUE(checkWorkstationKey(nullptr));
-    EXPECT_EQ(testenv::pendingModals(), 0);
+        // Yes keeps the old key and the old store side by side.
+        expectModal(boxHolding(told, QMessageBox::Yes));
+        expectModal(boxHolding({QStringLiteral("Το παλιό κλειδί φυλάχτηκε ως ") + secretstore::keyFile(),
+                                QStringLiteral("Οι παλιοί κωδικοί φυλάχτηκαν ως ") + keyFolder.path()},
+                               QMessageBox::Ok));
+        EXPECT_TRUE(checkWorkstationKey(nullptr));
+        const QStringList keys = keyFolder.entryList({QStringLiteral("secret.key.damaged-*")}, QDir::Files);
+        const QStringList stores = keyFolder.entryList({QStringLiteral("Secrets.conf.damaged-*")}, QDir::Files);
+        ASSERT_EQ(keys.size(), 1);
+        ASSERT_EQ(stores.size(), 1);
+        QFile keptStore(keyFolder.filePath(stores.first()));
+        ASSERT_TRUE(keptStore.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptStore.readAll(), store);
+        EXPECT_TRUE(archivePassword().isEmpty());
+        ASSERT_TRUE(setArchivePassword(QStringLiteral("new-zip")));
+        EXPECT_EQ(archivePassword(), QStringLiteral("new-zip"));
+        EXPECT_TRUE(checkWorkstationKey(nullptr));
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        ASSERT_TRUE(QFile::remove(keyFolder.filePath(keys.first())));
+        ASSERT_TRUE(keptStore.remove());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SecretKeyCheck, testing::ValuesIn(testenv::sqlDataSources()),

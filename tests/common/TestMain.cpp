@@ -25,6 +25,7 @@
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
 #include "core/RowChanges.h"
+#include "core/SystemFunctions.h"
 #include "platform/odbc/DriverLogs.h"
 #include "platform/sound/SoundPlayer.h"
 
@@ -218,6 +219,9 @@ public:
         });
         dropRowChanges();
         setSoundPlayer([](const QString&) {});
+        // CI runs the tests as root: each test sees an ordinary user unless it
+        // plays root itself.
+        setRootCheck([] { return false; });
         AppLanguage = LANGUAGE_GREEK;
         AppEnglish = false;
         AppShellWindow = nullptr;

@@ -5,9 +5,11 @@
 // is refused.
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "core/Globals.h"
 #include "core/InternetAccess.h"
 #include "core/RegistrySettings.h"
+#include "core/SystemFunctions.h"
 #include "devices/VideoPlayer.h"
 #include "devices/WebBrowser.h"
 #include "fixtures/FakeWebSite.h"
@@ -331,6 +334,74 @@ TEST_F(WebVideoTest, EscapeOnThePresentationButtonClosesItsDialog) {
     QTest::keyClick(esc, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+
+// A certificate of the trusted file stands in for an authority only for a
+// host it names and within its dates: one out of date, or one for another
+// host, is refused for a page, for a frame of an allowed page and for a
+// picture in it alike, and the site behind it is never asked for anything.
+TEST_F(WebVideoTest, ATrustedCertificateCountsOnlyForItsHostAndWithinItsDates) {
+    FakeWebSite expired("expired.crt");
+    FakeWebSite elsewhere("otherhost.crt");
+    const QString trusted = testenv::root() + QStringLiteral("/web-ca.pem");
+    {
+        QFile file(trusted);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const char* name : {"selfsigned.crt", "expired.crt", "otherhost.crt"})
+            file.write(FakeTlsServer::readFixture(name));
+    }
+    VELTOSETSTRREGISTRYVALUE(QLatin1String(WEB_CA_FILE_VALUE), trusted);
+
+    VELTOWEBBROWSERWINDOW browser(nullptr, {site.origin() + QStringLiteral("/start")});
+    browser.resize(600, 400);
+    browser.show();
+    ASSERT_TRUE(showsPage(browser.ODCHTML(), QStringLiteral("/start")));
+    const auto open = [&](const QString& address) {
+        QSignalSpy loaded(browser.ODCHTML(), &MICROSOFTWEBBROWSER::pageLoaded);
+        browser.NAVIGATE(address, QString());
+        EXPECT_TRUE(loaded.wait(60000) || loaded.size() > 0) << address.toStdString();
+        return !loaded.isEmpty() && loaded.last().at(1).toBool();
+    };
+    const auto embeds = [&](const QString& frame, const QString& image) {
+        return site.origin() + QStringLiteral("/embeds?frame=") + QString::fromLatin1(QUrl::toPercentEncoding(frame)) +
+               QStringLiteral("&image=") + QString::fromLatin1(QUrl::toPercentEncoding(image));
+    };
+
+    // The page itself.
+    EXPECT_FALSE(open(expired.origin() + QStringLiteral("/expired-page")));
+    EXPECT_FALSE(open(elsewhere.origin() + QStringLiteral("/other-page")));
+    EXPECT_NE(browser.ODCHTML()->view()->title(), QStringLiteral("/expired-page"));
+    EXPECT_NE(browser.ODCHTML()->view()->title(), QStringLiteral("/other-page"));
+
+    // A frame and a picture of an allowed page: the site's own are fetched,
+    // the others' never.
+    EXPECT_TRUE(open(embeds(site.origin() + QStringLiteral("/frame-own"), site.origin() + QStringLiteral("/image-own"))));
+    EXPECT_TRUE(site.requested.contains(QStringLiteral("/frame-own")));
+    EXPECT_TRUE(site.requested.contains(QStringLiteral("/image-own")));
+    EXPECT_TRUE(open(embeds(expired.origin() + QStringLiteral("/frame-expired"),
+                            elsewhere.origin() + QStringLiteral("/image-other"))));
+    EXPECT_TRUE(open(embeds(elsewhere.origin() + QStringLiteral("/frame-other"),
+                            expired.origin() + QStringLiteral("/image-expired"))));
+    EXPECT_EQ(expired.requested, QStringList());
+    EXPECT_EQ(elsewhere.requested, QStringList());
+}
+
+// Run as root, the browser engine would draw pages without its sandbox: no
+// page is shown, and the message says why.
+TEST_F(WebVideoTest, NoPageIsShownWhileTheProgramRunsAsRoot) {
+    setRootCheck([] { return true; });
+    expectModal(clickButton(QMessageBox::Ok));
+    QPointer<VELTOWEBBROWSERWINDOW> browser = new VELTOWEBBROWSERWINDOW(nullptr, {site.origin() + QStringLiteral("/as-root")});
+    EXPECT_FALSE(browser->LINITIATED);
+    ASSERT_FALSE(shownModals().isEmpty());
+    EXPECT_TRUE(shownModals().last().contains(QStringLiteral("Microsoft Web Browser Not Initiated !")));
+    EXPECT_TRUE(shownModals().last().contains(
+        QStringLiteral("Οι σελίδες web δεν ανοίγουν όταν το πρόγραμμα τρέχει ως διαχειριστής του συστήματος (root)")))
+        << shownModals().last().toStdString();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(browser.isNull()) << "the window ends itself";
+    EXPECT_FALSE(site.requested.contains(QStringLiteral("/as-root")));
 }
 
 } // namespace

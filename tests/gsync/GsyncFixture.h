@@ -32,6 +32,20 @@
 inline const QString kAlphaAccount = QStringLiteral("doctor.alpha@example.com");
 inline const QString kBetaAccount = QStringLiteral("doctor.beta@example.com");
 
+// This workstation's Google settings naming the fake servers, with the test
+// certificate to trust.
+inline void pointGoogleAtFakes(const FakeGoogleAuth& auth, const FakeGoogleCalendar& calendar) {
+    for (const auto& [name, value] :
+         {std::pair{"GoogleClientId", auth.clientId}, std::pair{"GoogleClientSecret", auth.clientSecret},
+          std::pair{"GoogleAuthUrl", auth.authorizationUrl().toString()},
+          std::pair{"GoogleTokenUrl", auth.tokenUrl().toString()},
+          std::pair{"GoogleUserInfoUrl", auth.userInfoUrl().toString()},
+          std::pair{"GoogleCalendarUrl", calendar.calendarApi().toString()},
+          std::pair{"GoogleDriveUrl", calendar.driveApi().toString()},
+          std::pair{"GoogleCaFile", FakeTlsServer::certificateFile()}})
+        VELTOSETSTRREGISTRYVALUE(QLatin1String(name), value);
+}
+
 // A window stand-in that lends the engine its calendar component.
 class TestSyncOwner : public GoogleSyncOwner {
 public:
@@ -77,15 +91,7 @@ protected:
         const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
         AppContinue = true;
-        for (const auto& [name, value] :
-             {std::pair{"GoogleClientId", auth.clientId}, std::pair{"GoogleClientSecret", auth.clientSecret},
-              std::pair{"GoogleAuthUrl", auth.authorizationUrl().toString()},
-              std::pair{"GoogleTokenUrl", auth.tokenUrl().toString()},
-              std::pair{"GoogleUserInfoUrl", auth.userInfoUrl().toString()},
-              std::pair{"GoogleCalendarUrl", calendar.calendarApi().toString()},
-              std::pair{"GoogleDriveUrl", calendar.driveApi().toString()},
-              std::pair{"GoogleCaFile", FakeTlsServer::certificateFile()}})
-            VELTOSETSTRREGISTRYVALUE(QLatin1String(name), value);
+        pointGoogleAtFakes(auth, calendar);
         setGoogleBrowserLauncher([this, browse = auth.browser()](const QUrl& url) {
             if (!signIns.isEmpty())
                 auth.signedInEmail = signIns.takeFirst();

@@ -9,6 +9,8 @@
 #include "gsync/GoogleSyncUsers.h"
 #include "gsync/GoogleAgendaRows.h"
 #include "gsync/GsyncFixture.h"
+#include "core/RegistrySettings.h"
+#include "fixtures/FakeHttpServer.h"
 #include "platform/google/GoogleCalendarClient.h"
 #include "sql/SqlDialect.h"
 
@@ -300,6 +302,35 @@ TEST_P(SyncRun, AWrongAccountIsRefusedAndNoTokenIsStored) {
     EXPECT_TRUE(calendar.liveEvents(kAlphaAccount).isEmpty());
 }
 
+// Every Google address the installation may set is https: one that is not
+// is refused with a message naming it, before the browser, the token
+// endpoint or a service is asked anything.
+TEST_P(SyncRun, AGoogleAddressThatIsNotHttpsIsRefusedBeforeAnythingIsSent) {
+    FakeHttpServer plain = FakeHttpServer::answering({"Content-Type: application/json"}, "{}");
+    book(1, kMonday, alpha, QStringLiteral("x"));
+    for (const char* name : {"GoogleAuthUrl", "GoogleTokenUrl", "GoogleUserInfoUrl", "GoogleCalendarUrl",
+                             "GoogleDriveUrl"}) {
+        SCOPED_TRACE(name);
+        const QString kept = VELTOGETSTRREGISTRYVALUE(QLatin1String(name));
+        VELTOSETSTRREGISTRYVALUE(QLatin1String(name), plain.url(QStringLiteral("/v3")).toString());
+        const QString told = QString::fromUtf8("Η ρύθμιση \"%1\" δεν είναι διεύθυνση https: ").arg(QLatin1String(name)) +
+                             plain.url(QStringLiteral("/v3")).toString();
+        testenv::expectModal([told](QDialog& dialog) {
+            EXPECT_TRUE(static_cast<QMessageBox&>(dialog).text().startsWith(told))
+                << static_cast<QMessageBox&>(dialog).text().toStdString();
+            return testenv::clickButton(QMessageBox::Ok)(dialog);
+        });
+        const googlesync::SyncRunOutcome refused = sync(alpha);
+        EXPECT_FALSE(refused.loggedIn);
+        EXPECT_FALSE(refused.completed);
+        VELTOSETSTRREGISTRYVALUE(QLatin1String(name), kept);
+    }
+    EXPECT_EQ(plain.connections(), 0);
+    EXPECT_TRUE(auth.browsed().isEmpty());
+    EXPECT_TRUE(auth.tokenRequests().isEmpty());
+    EXPECT_TRUE(calendar.calls().isEmpty());
+}
+
 TEST_P(SyncRun, TheRefreshTokenIsKeptSealedAndSparesTheBrowserNextTime) {
     book(1, kMonday, alpha, QStringLiteral("x"));
     ASSERT_TRUE(sync(alpha).completed);
@@ -324,18 +355,47 @@ TEST_P(SyncRun, TheRefreshTokenIsKeptSealedAndSparesTheBrowserNextTime) {
 INSTANTIATE_TEST_SUITE_P(Servers, SyncRun, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
 
-TEST(GoogleCalendarComponent, AListingOfEventsEndsAtARepeatedTokenOrItsPageBound) {
+TEST(GoogleCalendarComponent, AListingOfEventsEndsAtARepeatedTokenItsPageBoundOrWhatItsPagesHoldTogether) {
     FakeGoogleAuth auth;
     FakeGoogleCalendar calendar{auth};
     calendar.addCalendar(kAlphaAccount);
-    GoogleEndpoints endpoints;
-    endpoints.calendarApi = calendar.calendarApi();
-    endpoints.caFile = FakeTlsServer::certificateFile();
-    endpoints.timeoutMs = 10000;
-    endpoints.maxListPages = 20;
-    for (const auto paging : {FakeGoogleCalendar::Paging::Repeating, FakeGoogleCalendar::Paging::Endless}) {
-        calendar.paging = paging;
+    for (int i = 0; i < 30; ++i)
+        calendar.addEvent(kAlphaAccount, FakeGoogleCalendar::timed(QStringLiteral("event %1").arg(i),
+                                                                   QStringLiteral("2026-10-26T10:00:00+02:00"),
+                                                                   QStringLiteral("2026-10-26T10:30:00+02:00")));
+    struct Case {
+        const char* why;
+        FakeGoogleCalendar::Paging paging;
+        int pagePadding;
+        int pageLimit;
+        int maxPages;
+        qint64 maxBytes;
+        qint64 maxEntries;
+    };
+    const GoogleEndpoints defaults;
+    const Case cases[] = {
+        {"a page token twice", FakeGoogleCalendar::Paging::Repeating, 0, 2500, 20, defaults.maxListBytes,
+         defaults.maxListEntries},
+        {"passed 20 pages", FakeGoogleCalendar::Paging::Endless, 0, 2500, 20, defaults.maxListBytes,
+         defaults.maxListEntries},
+        // Pages each well within the reply's bound, past the listing's together.
+        {"passed 40960 bytes", FakeGoogleCalendar::Paging::Endless, 8 * 1024, 2500, 400, 40 * 1024,
+         defaults.maxListEntries},
+        {"passed 10 entries", FakeGoogleCalendar::Paging::Honest, 0, 2, 400, defaults.maxListBytes, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        calendar.paging = c.paging;
+        calendar.pagePadding = c.pagePadding;
+        calendar.pageLimit = c.pageLimit;
         calendar.clearCalls();
+        GoogleEndpoints endpoints;
+        endpoints.calendarApi = calendar.calendarApi();
+        endpoints.caFile = FakeTlsServer::certificateFile();
+        endpoints.timeoutMs = 10000;
+        endpoints.maxListPages = c.maxPages;
+        endpoints.maxListBytes = c.maxBytes;
+        endpoints.maxListEntries = c.maxEntries;
         VELTOGOOGLEINTEGRATORCALENDAR component(endpoints);
         component.Authorization = auth.issueAccessToken(kAlphaAccount);
         component.setCalendar(kAlphaAccount);
@@ -348,7 +408,8 @@ TEST(GoogleCalendarComponent, AListingOfEventsEndsAtARepeatedTokenOrItsPageBound
         } while (ok && !component.EventMarker().isEmpty() && listed < 1500);
         EXPECT_FALSE(ok);
         EXPECT_LE(calendar.calls().size(), endpoints.maxListPages);
-        EXPECT_FALSE(component.lastError().isEmpty());
+        EXPECT_TRUE(component.lastError().contains(QLatin1String(c.why))) << component.lastError().toStdString();
         EXPECT_TRUE(component.EventMarker().isEmpty());
+        EXPECT_EQ(component.EventCount(), 0) << "the page past the bound is not kept";
     }
 }

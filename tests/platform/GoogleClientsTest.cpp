@@ -1,13 +1,17 @@
 // The Calendar and Drive clients and the OAuth flow against the fake Google
 // servers on 127.0.0.1 (TLS with the test certificate, checks on).
+#include <QCoreApplication>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "fixtures/FakeGoogleAuth.h"
 #include "fixtures/FakeGoogleCalendar.h"
+#include "fixtures/FakeHttpServer.h"
 #include "platform/google/GoogleCalendarClient.h"
 #include "platform/google/GoogleDriveClient.h"
 #include "platform/google/GoogleOAuth.h"
@@ -136,6 +140,17 @@ TEST_F(GoogleClients, RefusedCallsFailWithGooglesWordsAndNeverTheToken) {
     EXPECT_FALSE(reply.error.isEmpty());
 }
 
+TEST_F(GoogleClients, ACallToAnAddressThatIsNotHttpsSendsNothing) {
+    FakeHttpServer plain = FakeHttpServer::answering({"Content-Type: application/json"}, R"({"items":[]})");
+    GoogleEndpoints clear = endpoints();
+    clear.calendarApi = plain.url(QStringLiteral("/calendar/v3"));
+    QStringList ids;
+    const GoogleReply reply = GoogleCalendarClient(clear, auth.issueAccessToken(kOwner)).listCalendars(&ids);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_TRUE(reply.error.startsWith(QStringLiteral("the address is not https"))) << reply.error.toStdString();
+    EXPECT_EQ(plain.connections(), 0) << "the token never left";
+}
+
 TEST_F(GoogleClients, DriveListsEveryPageOfTheFilesItMaySee) {
     for (int i = 1; i <= 5; ++i)
         calendar.addDriveFile(kOwner, QStringLiteral("id%1").arg(i), QStringLiteral("Velto %1").arg(i));
@@ -237,7 +252,7 @@ TEST_F(GoogleClients, RefusalForgedStateAndInterruptionGrantNothing) {
     EXPECT_TRUE(forged.accessToken().isEmpty());
 }
 
-TEST_F(GoogleClients, ListingsEndAtARepeatedTokenAtTheirPageBoundAndAtAnOversizedPage) {
+TEST_F(GoogleClients, ListingsEndAtARepeatedTokenAtTheirPageBoundPastTheirTotalsAndAtAnOversizedPage) {
     calendar.addCalendar(kOwner);
     for (int i = 1; i <= 3; ++i)
         calendar.addDriveFile(kOwner, QStringLiteral("id%1").arg(i), QStringLiteral("Velto %1").arg(i));
@@ -267,6 +282,38 @@ TEST_F(GoogleClients, ListingsEndAtARepeatedTokenAtTheirPageBoundAndAtAnOversize
         EXPECT_TRUE(resources.isEmpty());
         EXPECT_LE(calendar.calls().size(), 2 * bounded.maxListPages);
     }
+    // Pages each within the reply's bound, past the listing's bounds together.
+    calendar.paging = FakeGoogleCalendar::Paging::Endless;
+    calendar.pagePadding = 8 * 1024;
+    bounded.maxListPages = 400;
+    bounded.maxListBytes = 40 * 1024;
+    for (const bool viaDrive : {false, true}) {
+        calendar.clearCalls();
+        QStringList ids;
+        QList<DriveResource> resources;
+        const GoogleReply reply = viaDrive ? GoogleDriveClient(bounded, token).listResources(&resources)
+                                           : GoogleCalendarClient(bounded, token).listCalendars(&ids);
+        EXPECT_FALSE(reply.ok);
+        EXPECT_TRUE(reply.error.contains(QLatin1String("passed 40960 bytes"))) << reply.error.toStdString();
+        EXPECT_TRUE(ids.isEmpty() && resources.isEmpty());
+        EXPECT_LE(calendar.calls().size(), 6);
+    }
+    calendar.paging = FakeGoogleCalendar::Paging::Honest;
+    calendar.pagePadding = 0;
+    calendar.pageLimit = 1;
+    bounded.maxListBytes = GoogleEndpoints().maxListBytes;
+    bounded.maxListEntries = 2;
+    QList<DriveResource> resources;
+    GoogleReply entries = GoogleDriveClient(bounded, token).listResources(&resources);
+    EXPECT_TRUE(entries.error.contains(QLatin1String("passed 2 entries"))) << entries.error.toStdString();
+    EXPECT_TRUE(resources.isEmpty());
+    bounded.maxListEntries = 3;
+    entries = GoogleDriveClient(bounded, token).listResources(&resources);
+    EXPECT_TRUE(entries.ok) << "a listing of exactly the bound";
+    EXPECT_EQ(resources.size(), 3);
+    bounded.maxListEntries = GoogleEndpoints().maxListEntries;
+    calendar.pageLimit = 2500;
+
     // A page past the reply bound is refused as it arrives.
     calendar.paging = FakeGoogleCalendar::Paging::Honest;
     calendar.pagePadding = 3 * 1024 * 1024;
@@ -314,4 +361,80 @@ TEST_F(GoogleClients, AnOversizedTokenReplyGrantsNothing) {
     EXPECT_EQ(later.authorize(first.refreshToken()), GoogleOAuth::Outcome::Failed);
     EXPECT_TRUE(later.error().contains(QStringLiteral("larger than 65536 bytes"))) << later.error().toStdString();
     EXPECT_TRUE(later.accessToken().isEmpty());
+}
+
+// The token requests carry the client's secret and the code or refresh token:
+// they go over https alone, to the token endpoint itself (a redirect
+// elsewhere is not followed), and an answer whose header lines pass their
+// bound grants nothing.
+TEST_F(GoogleClients, TheTokenRequestFollowsNoRedirectSpeaksHttpsAloneAndBoundsItsHeaders) {
+    GoogleOAuth first(endpoints(), client(), {QStringLiteral("openid")});
+    QObject::connect(&first, &GoogleOAuth::launchBrowser, &first, auth.browser());
+    ASSERT_EQ(first.authorize(), GoogleOAuth::Outcome::Granted) << first.error().toStdString();
+    const QString refresh = first.refreshToken();
+
+    FakeGoogleAuth elsewhere;
+    auth.tokenRedirect = elsewhere.tokenUrl();
+    GoogleOAuth redirected(endpoints(), client(), {QStringLiteral("openid")});
+    EXPECT_EQ(redirected.authorize(refresh), GoogleOAuth::Outcome::Failed);
+    EXPECT_TRUE(redirected.error().contains(QStringLiteral("307"))) << redirected.error().toStdString();
+    EXPECT_TRUE(elsewhere.tokenRequests().isEmpty()) << "the refresh token never went to the other host";
+    auth.tokenRedirect = QUrl();
+
+    auth.tokenHeaderPadding = 1024 * 1024;
+    GoogleOAuth padded(endpoints(), client(), {QStringLiteral("openid")});
+    EXPECT_EQ(padded.authorize(refresh), GoogleOAuth::Outcome::Failed);
+    EXPECT_TRUE(padded.accessToken().isEmpty());
+    auth.tokenHeaderPadding = 0;
+
+    FakeHttpServer plain = FakeHttpServer::answering({"Content-Type: application/json"}, R"({"access_token":"x"})");
+    GoogleEndpoints clear = endpoints();
+    clear.tokenUrl = plain.url(QStringLiteral("/token"));
+    GoogleOAuth inClear(clear, client(), {QStringLiteral("openid")});
+    EXPECT_EQ(inClear.authorize(refresh), GoogleOAuth::Outcome::Failed);
+    EXPECT_EQ(plain.connections(), 0) << "the refresh token never went out in clear";
+
+    GoogleOAuth again(endpoints(), client(), {QStringLiteral("openid")});
+    EXPECT_EQ(again.authorize(refresh), GoogleOAuth::Outcome::Granted) << again.error().toStdString();
+}
+
+// While the sign-in waits, anything on this computer may call the loopback
+// address: a request line or header lines past their bounds are answered and
+// the connection closed there, and the sign-in goes on.
+TEST_F(GoogleClients, TheLoopbackRedirectReadsABoundedRequestAndCloses) {
+    GoogleOAuth oauth(endpoints(), client(), {QStringLiteral("openid")});
+    QUrl loopback;
+    QObject::connect(&oauth, &GoogleOAuth::launchBrowser, &oauth, [&](const QUrl& url) {
+        loopback = QUrl(QUrlQuery(url.query(QUrl::FullyEncoded))
+                            .queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+        struct Probe {
+            const char* what;
+            QByteArray start; // sent first, then filler without end
+            QByteArray status;
+        };
+        for (const Probe& probe : {Probe{"a request line without end", "GET /?state=", "HTTP/1.1 414"},
+                                   Probe{"header lines without end", "GET / HTTP/1.1\r\nX: ", "HTTP/1.1 431"}}) {
+            SCOPED_TRACE(probe.what);
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, quint16(loopback.port()));
+            ASSERT_TRUE(socket.waitForConnected(5000));
+            socket.write(probe.start);
+            // Ten MiB offered as the listener takes them; it closes long before.
+            const QByteArray filler(64 * 1024, 'a');
+            qint64 sent = 0;
+            QByteArray answer;
+            while (socket.state() == QAbstractSocket::ConnectedState && sent < 10 * 1024 * 1024) {
+                if (socket.bytesToWrite() < 256 * 1024)
+                    sent += socket.write(filler);
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                answer += socket.readAll();
+            }
+            answer += socket.readAll();
+            EXPECT_TRUE(answer.startsWith(probe.status)) << answer.left(80).toStdString();
+            EXPECT_LT(sent, 10 * 1024 * 1024) << "the listener closed the connection";
+        }
+        QMetaObject::invokeMethod(&oauth, [&oauth] { oauth.interrupt(); }, Qt::QueuedConnection);
+    });
+    EXPECT_EQ(oauth.authorize(), GoogleOAuth::Outcome::Interrupted);
+    EXPECT_TRUE(auth.tokenRequests().isEmpty());
 }

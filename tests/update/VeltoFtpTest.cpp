@@ -330,6 +330,22 @@ TEST_F(VeltoFtpTest, TheLogInGoesOverTlsOrWithTheAdministratorsLeaveInClear) {
     EXPECT_TRUE(refused.GETERRORINFO().contains(QStringLiteral("δεν δέχτηκε κρυπτογραφημένη σύνδεση (TLS)")))
         << refused.GETERRORINFO().toStdString();
 
+    // A server that takes AUTH TLS but refuses PROT P has had the log-in over
+    // TLS, and never the data: the message says so.
+    FakeFtpServer::Options withoutProt;
+    withoutProt.refusesDataProtection = true;
+    FakeFtpServer noProt(testenv::root() + QStringLiteral("/noprot"), withoutProt);
+    ASSERT_TRUE(noProt.running());
+    noProt.put(QStringLiteral("a.bin"), "data");
+    VELTOFTP protRefused(nullptr, noProt.port(), false);
+    testenv::expectModal(testenv::clickButton(QMessageBox::No));
+    EXPECT_FALSE(protRefused.FTPCONNECT(QStringLiteral("127.0.0.1"), QStringLiteral("update"), QStringLiteral("s3cret"), false));
+    EXPECT_EQ(clear(noProt), 2) << "USER and PASS, after AUTH TLS";
+    EXPECT_TRUE(noProt.commands().filter(QRegularExpression(QStringLiteral("^(RETR|LIST|MLSD|STOR)"))).isEmpty());
+    EXPECT_TRUE(protRefused.GETERRORINFO().contains(
+        QStringLiteral("το όνομα χρήστη και ο κωδικός στάλθηκαν κρυπτογραφημένα (TLS), αρχεία δεν στάλθηκαν")))
+        << protRefused.GETERRORINFO().toStdString();
+
     // Plain FTP only where the administrator allowed it for the server; in
     // active mode the server connects back for the data.
     plain.put(QStringLiteral("a.bin"), "active");

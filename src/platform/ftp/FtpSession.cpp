@@ -60,12 +60,18 @@ int ftpProgress(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return state->stop.load() && !state->uploading.load() ? 1 : 0;
 }
 
-// Keeps the server's reply lines only; what we send (the password among it) is ignored.
+// Keeps the server's last reply line, and of what we send only whether the
+// log-in went out (the command's name: never its argument, the password).
 int ftpTrace(CURL*, curl_infotype type, char* data, size_t size, void* target) {
+    auto* trace = static_cast<FtpTrace*>(target);
     if (type == CURLINFO_HEADER_IN) {
         const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
         if (!line.isEmpty())
-            *static_cast<QString*>(target) = line;
+            trace->lastReply = line;
+    } else if (type == CURLINFO_HEADER_OUT) {
+        const QByteArray command(data, qsizetype(qMin<size_t>(size, 5)));
+        if (command.startsWith("USER ") || command.startsWith("PASS "))
+            trace->loginSent = true;
     }
     return 0;
 }
@@ -108,7 +114,7 @@ void FtpSession::prepare(const QString& absolute, bool directory, Kind kind) {
         m_curl = std::make_unique<CurlHandle>();
     m_curl->reset();
     m_received.clear();
-    m_lastReply.clear();
+    m_trace = FtpTrace();
     CURL* h = m_curl->get();
     if (!h)
         return;
@@ -155,7 +161,7 @@ void FtpSession::prepare(const QString& absolute, bool directory, Kind kind) {
     curlapi::easy_setopt(h, CURLOPT_XFERINFODATA, &m_stop);
     curlapi::easy_setopt(h, CURLOPT_VERBOSE, 1L);
     curlapi::easy_setopt(h, CURLOPT_DEBUGFUNCTION, ftpTrace);
-    curlapi::easy_setopt(h, CURLOPT_DEBUGDATA, &m_lastReply);
+    curlapi::easy_setopt(h, CURLOPT_DEBUGDATA, &m_trace);
 }
 
 bool FtpSession::perform() {
@@ -168,6 +174,12 @@ bool FtpSession::perform() {
     const CURLcode code = curlapi::easy_perform(h);
     m_lastCode = int(code);
     m_lastError = code == CURLE_OK ? QString() : m_curl->errorText(code);
+    m_lastReply = m_trace.lastReply;
+    // libcurl asks for the data's protection (PBSZ, PROT P) after the log-in,
+    // so a refusal then comes after the user name and password went over TLS.
+    m_tlsRefusal = code != CURLE_USE_SSL_FAILED ? TlsRefusal::None
+                   : m_trace.loginSent         ? TlsRefusal::Data
+                                               : TlsRefusal::Control;
     if (code == CURLE_ABORTED_BY_CALLBACK)
         m_stop.stop = false;
     return code == CURLE_OK;

@@ -23,6 +23,13 @@
 
 class CurlHandle;
 
+// What a call's trace keeps: the server's last reply line, and whether the
+// log-in (USER, PASS) was sent.
+struct FtpTrace {
+    QString lastReply;
+    bool loginSent = false;
+};
+
 struct FtpEntry {
     QString name;
     qint64 size = 0;
@@ -108,6 +115,11 @@ public:
     int lastCode() const { return m_lastCode; }
     QString lastError() const { return m_lastError; }
     QString lastReply() const { return m_lastReply; }
+    // Where the last call's TLS was refused (CURLE_USE_SSL_FAILED): at AUTH
+    // TLS, before the log-in, or at PROT P, after the user name and password
+    // went over TLS and before any data.
+    enum class TlsRefusal { None, Control, Data };
+    TlsRefusal lastTlsRefusal() const { return m_tlsRefusal; }
 
     // The absolute form of a path against the current folder; empty when the
     // path holds characters an FTP command cannot carry (CR, LF, NUL).
@@ -137,6 +149,8 @@ private:
     int m_lastCode = 0;
     QString m_lastError;
     QString m_lastReply;
+    TlsRefusal m_tlsRefusal = TlsRefusal::None;
+    FtpTrace m_trace;
     QByteArray m_url;
     QByteArray m_userPassword;
     QByteArray m_received;

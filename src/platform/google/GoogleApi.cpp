@@ -3,8 +3,6 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
-#include "platform/http/HttpClient.h"
-
 Q_LOGGING_CATEGORY(lcGoogle, "tolvarin.google")
 
 namespace googleapi {
@@ -44,6 +42,20 @@ bool PageTrail::follow(const QString& token, QString* why) {
     return true;
 }
 
+bool PageTrail::take(const GoogleReply& page, qint64 entries, QString* why) {
+    m_bytes += page.bytes;
+    m_entries += entries;
+    if (m_bytes > m_maxBytes) {
+        *why = QStringLiteral("the listing passed %1 bytes").arg(m_maxBytes);
+        return false;
+    }
+    if (m_entries > m_maxEntries) {
+        *why = QStringLiteral("the listing passed %1 entries").arg(m_maxEntries);
+        return false;
+    }
+    return true;
+}
+
 GoogleReply refused(const QString& why) {
     GoogleReply reply;
     reply.error = why;
@@ -52,6 +64,8 @@ GoogleReply refused(const QString& why) {
 
 void PageTrail::reset() {
     m_pages = 0;
+    m_bytes = 0;
+    m_entries = 0;
     m_seen.clear();
 }
 
@@ -68,8 +82,24 @@ QUrl address(const QUrl& base, const QStringList& segments, const QUrlQuery& que
 
 GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, const QUrl& url,
                  const QString& accessToken, const QJsonObject& body) {
+    if (!body.isEmpty())
+        return call(endpoints, method, url, accessToken, QJsonDocument(body).toJson(QJsonDocument::Compact),
+                    "application/json; charset=utf-8");
+    // An empty POST still names its (empty) body, as the services expect.
+    return call(endpoints, method, url, accessToken, QByteArray(),
+                method != "GET" && method != "DELETE" ? QByteArray("application/json; charset=utf-8") : QByteArray());
+}
+
+GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, const QUrl& url,
+                 const QString& accessToken, const QByteArray& body, const QByteArray& contentType,
+                 HttpResponse* raw) {
+    // The token goes over https alone: an address of another scheme (a
+    // setting pointing at http) is refused before anything is sent.
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return refused(QStringLiteral("the address is not https: ") + HttpClient::addressForLog(url));
     HttpRequest request;
     request.url = url;
+    request.httpsOnly = true;
     request.method = method;
     request.caFile = endpoints.caFile;
     request.timeoutMs = endpoints.timeoutMs;
@@ -77,17 +107,16 @@ GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, con
     request.headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
     if (!accessToken.isEmpty())
         request.headers.append(qMakePair(QByteArray("Authorization"), "Bearer " + accessToken.toUtf8()));
-    if (!body.isEmpty()) {
-        request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
-        request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
-    } else if (method != "GET" && method != "DELETE") {
-        // An empty POST still names its (empty) body, as the services expect.
-        request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
-    }
+    request.body = body;
+    if (!contentType.isEmpty())
+        request.headers.append(qMakePair(QByteArray("Content-Type"), contentType));
     const HttpResponse response = HttpClient::performResponsive(request);
+    if (raw)
+        *raw = response;
 
     GoogleReply reply;
     reply.status = response.status;
+    reply.bytes = response.body.size();
     if (!response.completed) {
         reply.error = response.error;
         return reply;

@@ -17,7 +17,7 @@ QUrl GoogleCalendarClient::eventsAddress(const QString& calendarId, const QStrin
 GoogleReply GoogleCalendarClient::listCalendars(QStringList* ids) {
     ids->clear();
     QString pageToken;
-    googleapi::PageTrail trail(m_endpoints.maxListPages);
+    googleapi::PageTrail trail(m_endpoints);
     for (;;) {
         QUrlQuery query;
         if (!pageToken.isEmpty())
@@ -31,7 +31,12 @@ GoogleReply GoogleCalendarClient::listCalendars(QStringList* ids) {
             m_token);
         if (!reply.ok)
             return reply;
-        for (const QJsonValue& item : reply.json.value(QStringLiteral("items")).toArray())
+        const QJsonArray items = reply.json.value(QStringLiteral("items")).toArray();
+        if (QString why; !trail.take(reply, items.size(), &why)) {
+            ids->clear();
+            return googleapi::refused(why);
+        }
+        for (const QJsonValue& item : items)
             ids->append(item.toObject().value(QStringLiteral("id")).toString());
         pageToken = reply.json.value(QStringLiteral("nextPageToken")).toString();
         if (pageToken.isEmpty())

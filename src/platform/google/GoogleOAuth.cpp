@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/http/HttpClient.h"
 #include "platform/system/LoadedLibrary.h"
 
 namespace {
@@ -9,6 +10,36 @@ namespace {
 LoadedLibrary& oauthModule() {
     static LoadedLibrary module(LoadedLibrary::besideProgram("tolvarin_oauth.so"));
     return module;
+}
+
+// A token request (the code grant, the refresh grant): the form carries the
+// client's secret, the code or the refresh token, so it goes over https
+// alone, to the token endpoint itself (a redirect is an answer, never
+// followed), and its answer is bounded.
+OAuthTokenReply postTokenForm(const GoogleEndpoints& endpoints, const QUrl& url, const QByteArray& form) {
+    OAuthTokenReply reply;
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
+        reply.error = QStringLiteral("the token address is not https");
+        return reply;
+    }
+    HttpRequest request;
+    request.url = url;
+    request.method = "POST";
+    request.body = form;
+    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}, {"Accept", "application/json"}};
+    request.caFile = endpoints.caFile;
+    request.timeoutMs = endpoints.timeoutMs;
+    request.followRedirects = false;
+    request.httpsOnly = true;
+    request.maxBodyBytes = kMaxOAuthTokenReplyBytes;
+    const HttpResponse response = HttpClient::performResponsive(request);
+    reply.completed = response.completed;
+    reply.status = response.status;
+    reply.contentType = response.header("Content-Type");
+    reply.body = response.body;
+    reply.error = response.error;
+    reply.tooLarge = response.tooLarge;
+    return reply;
 }
 
 } // namespace
@@ -44,7 +75,10 @@ GoogleOAuth::Outcome GoogleOAuth::authorize(const QString& refreshToken, int tim
     const std::unique_ptr<OAuthFlowRunner> flow(make());
     m_flow = flow.get();
     const OAuthFlowRequest request{m_endpoints, m_client, m_scopes, refreshToken, timeoutMs,
-                                   [this](const QUrl& url) { Q_EMIT launchBrowser(url); }};
+                                   [this](const QUrl& url) { Q_EMIT launchBrowser(url); },
+                                   [endpoints = m_endpoints](const QUrl& url, const QByteArray& form) {
+                                       return postTokenForm(endpoints, url, form);
+                                   }};
     const OAuthFlowResult result = flow->run(request);
     m_flow = nullptr;
     m_accessToken = result.accessToken;

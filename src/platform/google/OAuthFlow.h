@@ -21,6 +21,16 @@ struct OAuthClient {
 
 enum class OAuthOutcome { Granted, Failed, Interrupted, TimedOut };
 
+// What the token endpoint answered a form posted to it.
+struct OAuthTokenReply {
+    bool completed = false; // the transfer completed (whatever the status)
+    long status = 0;
+    QByteArray contentType;
+    QByteArray body;
+    QString error;          // why the transfer did not complete
+    bool tooLarge = false;  // the reply passed its bound and was refused
+};
+
 struct OAuthFlowRequest {
     GoogleEndpoints endpoints;
     OAuthClient client;
@@ -28,7 +38,14 @@ struct OAuthFlowRequest {
     QString refreshToken; // the refresh grant when set, else the browser flow
     int timeoutMs = 0;
     std::function<void(const QUrl&)> launchBrowser;
+    // Posts a form to the token endpoint and waits for its answer: the
+    // program's HTTP client (libcurl: https only, no redirect followed, the
+    // header lines and the body bounded), never Qt's network access.
+    std::function<OAuthTokenReply(const QUrl&, const QByteArray& form)> postForm;
 };
+
+// The most a token reply may hold.
+constexpr qint64 kMaxOAuthTokenReplyBytes = 64 * 1024;
 
 struct OAuthFlowResult {
     OAuthOutcome outcome = OAuthOutcome::Failed;

@@ -80,8 +80,8 @@ HttpResponse HttpClient::perform(CurlHandle& curl, const HttpRequest& request) {
     }
     const QByteArray url = request.encodedUrl.isEmpty() ? request.url.toEncoded() : request.encodedUrl;
     curlapi::easy_setopt(h, CURLOPT_URL, url.constData());
-    curlapi::easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
-    curlapi::easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curlapi::easy_setopt(h, CURLOPT_PROTOCOLS_STR, request.httpsOnly ? "https" : "http,https,ftp,ftps");
+    curlapi::easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, request.httpsOnly ? "https" : "http,https");
     curlapi::easy_setopt(h, CURLOPT_TIMEOUT_MS, long(qMax(1, request.timeoutMs)));
     curlapi::easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
                      long(qMax(1, qMin(request.connectTimeoutMs, request.timeoutMs))));

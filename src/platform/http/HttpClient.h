@@ -30,6 +30,10 @@ struct HttpRequest {
     int timeoutMs = 30000;
     int connectTimeoutMs = 10000;
     bool followRedirects = false;
+    // Only https is spoken (a request for another scheme fails before any
+    // connection, and a redirect is never followed to one): for requests
+    // that carry a token or a secret.
+    bool httpsOnly = false;
     // A PEM file of the certificates to trust for this call instead of the
     // system's; empty: the system's. Checks stay on either way.
     QString caFile;

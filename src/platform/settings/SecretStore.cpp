@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 #include "platform/crypto/CryptoLibrary.h"
@@ -57,14 +60,83 @@ QString nameOfKey(const QByteArray& key)
         QCryptographicHash::hash("tolvarin key name:" + key, QCryptographicHash::Sha256).toHex().left(16));
 }
 
-// The key when it is there and whole; empty otherwise (keyState() says why).
-QByteArray existingKey()
+// The key file's bytes when they are a whole key; empty otherwise.
+QByteArray wholeKey()
 {
     QFile file(keyFile());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray key = file.read(kKeyBytes + 1);
     return key.size() == kKeyBytes ? key : QByteArray();
+}
+
+// Whether the values kept were sealed under `key`: the store records the
+// name of its key (a store that records none predates the record).
+bool belongsToStore(const QByteArray& key)
+{
+    const QByteArray recorded = readStore().value(kKeyNameEntry);
+    return recorded.isEmpty() || recorded == nameOfKey(key).toLatin1();
+}
+
+// The key when it is there, whole and the store's own; empty otherwise
+// (keyState() says why). A whole key of another workstation opens nothing
+// here and must not be recorded over the name of the key the values need.
+QByteArray existingKey()
+{
+    const QByteArray key = wholeKey();
+    return key.isEmpty() || belongsToStore(key) ? key : QByteArray();
+}
+
+// The first of `base`, `base`-2, `base`-3 ... that `take` can claim (it
+// fails with EEXIST on a name in use); empty when none could be claimed.
+QString claimFreeName(const QString& base, const std::function<bool(const QString&)>& take)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString name = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        errno = 0;
+        if (take(name))
+            return name;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+// Moves `path` (a file, or whatever lies in its place) to a free name made
+// from `base`, never over anything there.
+QString moveAside(const QString& path, const QString& base)
+{
+    const QByteArray from = QFile::encodeName(path);
+    return claimFreeName(base, [&from](const QString& name) {
+        const QByteArray to = QFile::encodeName(name);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL) // a file system without RENAME_NOREPLACE
+            return false;
+        if (QFileInfo(name).exists() || QFileInfo(name).isSymLink()) {
+            errno = EEXIST;
+            return false;
+        }
+        return ::rename(from.constData(), to.constData()) == 0;
+    });
+}
+
+// A new owner-only file with `bytes` under a free name made from `base`.
+QString copyAside(const QString& base, const QByteArray& bytes)
+{
+    return claimFreeName(base, [&bytes](const QString& name) {
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            if (QFileInfo(name).exists() || QFileInfo(name).isSymLink())
+                errno = EEXIST;
+            return false;
+        }
+        if (file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0)
+            return true;
+        file.remove();
+        errno = EIO;
+        return false;
+    });
 }
 
 // A new key file, created where none exists: written whole under a temporary
@@ -200,8 +272,12 @@ QString keyFile()
 KeyState keyState()
 {
     const QFileInfo file(keyFile());
-    if (file.exists() || file.isSymLink())
-        return existingKey().isEmpty() ? KeyState::Damaged : KeyState::Ready;
+    if (file.exists() || file.isSymLink()) {
+        const QByteArray key = wholeKey();
+        if (key.isEmpty())
+            return KeyState::Damaged;
+        return belongsToStore(key) ? KeyState::Ready : KeyState::Foreign;
+    }
     return readStore().isEmpty() ? KeyState::None : KeyState::Missing;
 }
 
@@ -217,20 +293,36 @@ QString recordedKeyName()
     return QString::fromLatin1(readStore().value(kKeyNameEntry));
 }
 
-bool startAfresh(QString* keptAs)
+bool startAfresh(QString* keptAs, QString* storeKeptAs)
 {
     const KeyState state = keyState();
     if (state == KeyState::Ready || state == KeyState::None)
         return true;
-    if (state == KeyState::Damaged) {
-        // Kept beside, never deleted: a copy of the old key would open the values again.
-        const QString aside = keyFile() + QStringLiteral(".damaged-") +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-        if (::rename(QFile::encodeName(keyFile()).constData(), QFile::encodeName(aside).constData()) != 0)
+    if (!AppPaths::ensurePrivateDir(QFileInfo(keyFile()).absolutePath()))
+        return false;
+    // Both kept beside each other, never deleted: the old key with a copy of
+    // the old store (or a copy of the key found later with that store) opens
+    // the values again. The store is copied first, so a failure on the way
+    // leaves everything where it was.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QString folder = QFileInfo(keyFile()).absolutePath() + QLatin1Char('/');
+    const QByteArray store = readAll(storeFile());
+    QString storeCopy;
+    if (!store.isEmpty()) {
+        storeCopy = copyAside(folder + QFileInfo(storeFile()).fileName() + QStringLiteral(".damaged-") + stamp, store);
+        if (storeCopy.isEmpty())
             return false;
-        if (keptAs)
-            *keptAs = aside;
     }
+    QString keyAside;
+    if (state != KeyState::Missing) {
+        keyAside = moveAside(keyFile(), keyFile() + QStringLiteral(".damaged-") + stamp);
+        if (keyAside.isEmpty())
+            return false;
+    }
+    if (keptAs)
+        *keptAs = keyAside;
+    if (storeKeptAs)
+        *storeKeptAs = storeCopy;
     return writeStore({});
 }
 

@@ -7,10 +7,12 @@
 // Nothing here shows, logs or returns a value to anything but its caller.
 //
 // The key is made once, when nothing is sealed yet, and never over a key file
-// that exists. A key file that is missing while sealed values exist, or that
-// cannot be read whole, is a damaged key (keyState): nothing can be opened,
-// and nothing is sealed, until the user has been told which secrets are lost
-// and chosen to start afresh (startAfresh), which keeps the old key file aside.
+// that exists. A key file that is missing while sealed values exist, that
+// cannot be read whole, or that is not the key the store recorded (a whole
+// key of another workstation copied in) is a damaged key (keyState): nothing
+// can be opened, and nothing is sealed, until the user has been told which
+// secrets are lost and chosen to start afresh (startAfresh), which keeps the
+// old key file and the old store side by side.
 #pragma once
 
 #include <QString>
@@ -23,6 +25,7 @@ enum class KeyState {
     None,    // no key and nothing sealed: the first seal makes one
     Missing, // no key file, but values were sealed under one
     Damaged, // a key file that cannot be read or is not a whole key
+    Foreign, // a whole key, but not the one the kept values were sealed under
 };
 KeyState keyState();
 // The names of the values kept in the store (whether or not they open).
@@ -30,12 +33,12 @@ QStringList keptNames();
 // The short name (keyName()) of the key the kept values were sealed under, as
 // the store recorded it; empty when it recorded none.
 QString recordedKeyName();
-// After the user's choice: the key file (when any) moves aside to a name of
-// its own beside it, the kept values that can no longer be opened are
-// dropped, and the next seal makes a new key. `keptAs` takes the old key
-// file's new path. False when the key file could not be moved or the store
-// written; nothing is lost then.
-bool startAfresh(QString* keptAs = nullptr);
+// After the user's choice: a copy of the store and the key file (when any)
+// go aside to names of their own in the key's folder, side by side, the
+// store starts empty, and the next seal makes a new key. `keptAs` takes the
+// old key file's new path, `storeKeptAs` the old store's copy. False when
+// either could not be kept or the store written; nothing is lost then.
+bool startAfresh(QString* keptAs = nullptr, QString* storeKeptAs = nullptr);
 
 // The value kept under `name`; empty when none is kept or it cannot be read
 // (keyState() tells a damaged key).
