@@ -71,6 +71,7 @@ bool DLGAJENDA::OPENAPPOINTMENT(int mode, qint64 patientCode, qint64 appointment
         setDOCTORID(listed > 0 ? listed : currentDoctor());
         showPatient(patientCode);
     } else {
+        m_shownValues = row().values();
         setXADATE(SQL2DATE(row().value(QStringLiteral("ADate"))));
         setDOCTORID(row().value(QStringLiteral("DoctorID")).toLongLong());
         setNOTES(row().value(QStringLiteral("Notes")).toString());
@@ -211,7 +212,7 @@ QHash<QString, QVariant> DLGAJENDA::VALUESTOWRITE() {
     // An edit writes what differs from the row as read.
     QHash<QString, QVariant> changed;
     for (auto it = all.cbegin(); it != all.cend(); ++it) {
-        const QVariant read = row().value(it.key());
+        const QVariant read = m_shownValues.value(it.key().toUpper());
         const bool same = it.value().typeId() == QMetaType::QString
                               ? read.toString() == it.value().toString()
                               : read.toLongLong() == it.value().toLongLong();

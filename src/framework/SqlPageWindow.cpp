@@ -585,8 +585,10 @@ bool VELTOSQLPAGEWINDOW::SAVEBUTTON()
         const auto result = m_current.write(changes);
         if (result == RecordRow::WriteResult::Failed)
             return false;
-        if (result == RecordRow::WriteResult::Conflict && m_owner && !m_owner->MSGOTHERUSERHASCHANGED())
+        if (result == RecordRow::WriteResult::Conflict && m_owner && !m_owner->MSGOTHERUSERHASCHANGED()) {
+            m_current.takeStoredRowAsRead(); // the next Save stores the entries
             return false;
+        }
         goTo = m_current.key();
     }
     MAKERELATIONS();
