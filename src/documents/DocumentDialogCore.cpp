@@ -563,6 +563,18 @@ bool VELTODOCDIALOGCORE::insertRow() {
         reportSqlFailure(error, failed.isEmpty() ? insert : failed, false);
         return false;
     }
+    // The master row stays stored until the document is in: a delete of it
+    // on another workstation waits for this transaction, then finds it.
+    const DocumentTableProfile* profile = documentTableProfile(NMASTERLINK);
+    if (profile && !profile->masterTable.isEmpty() && NMASTERID != 0) {
+        const MasterRow master = holdMasterRow(*db, profile->masterTable, CFIELD_MASTERID, NMASTERID);
+        if (master != MasterRow::Stored) {
+            transaction.CLOSE(false);
+            if (master == MasterRow::Gone)
+                tellMasterRowGone(profile->masterTable, NMASTERID);
+            return false;
+        }
+    }
     if (!recordActivityLog(LOG_NEW_RECORD, CTABLENAME, key, QString()) || !transaction.CLOSE(true)) {
         if (db->inTransaction())
             transaction.CLOSE(false);

@@ -395,6 +395,7 @@ bool VELTOSQLMAINWINDOW::discardRow()
                QStringLiteral("*"), QStringLiteral("O"), 1, true);
         return true;
     case DeleteResult::Failed:
+    case DeleteResult::KeptByDetails: // not asked for here
         return false;
     }
     return true;

@@ -162,6 +162,34 @@ TEST_P(RecordWindowTest, ANewPageRowIsStoredOnlyBySave)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FxVisit")), 1);
 }
 
+// The record was deleted on another workstation while a row of its page was
+// typed: Save refuses and says why, and no row is left without its record.
+TEST_P(RecordWindowTest, APageRowOfARecordDeletedElsewhereIsRefused)
+{
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    DWFIXTUREPERSON* w = open(2, id);
+    ASSERT_TRUE(w);
+    auto* visits = w->findChild<VELTOSQLPAGEWINDOW*>(QStringLiteral("VisitsPage"));
+    click(visits, "PageNewButton");
+    type(visits, "Note", QStringLiteral("orphan"));
+    type(visits, "Weight", QStringLiteral("70"));
+    {
+        odbc::Connection other;
+        ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+        odbc::Statement st(other);
+        ASSERT_TRUE(st.execute(QStringLiteral("DELETE FROM FxPerson WHERE ID = ?"), {id}));
+        ASSERT_TRUE(other.commit());
+        other.close();
+    }
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(visits, "PageSaveButton");
+    EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("δεν υπάρχει πλέον")))
+        << testenv::shownModals().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FxVisit")), 0);
+    EXPECT_EQ(logCount(LOG_NEW_RECORD), 0);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+}
+
 TEST_P(RecordWindowTest, PagesAreBuiltWhenFirstSelectedAndABadValueVetoesTheChange)
 {
     const qint64 id = addPerson(QStringLiteral("Anna"));

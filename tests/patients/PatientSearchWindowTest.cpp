@@ -11,10 +11,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
+#include "common/CommitWhenWaitedFor.h"
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "core/ClassRegistry.h"
+#include "core/RowChanges.h"
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
 #include "menus/controls/HostedControls.h"
@@ -22,6 +25,7 @@
 #include "patients/PatientSearchWindow.h"
 #include "patients/PatientsDbFixture.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "sql/SqlDetails.h"
 #include "sql/SqlCondition.h"
 
 namespace {
@@ -274,6 +278,52 @@ TEST_P(PatientSearch, DeleteIsRefusedWhileAnythingReferstoThePatient)
     click("DeleteButton");
     EXPECT_EQ(patients(), 10);
     EXPECT_EQ(listed(), QList<int>{5});
+}
+
+// Another workstation books the patient while "Θέλετε Να Προχωρήσουμε ;" is
+// on the screen; Yes then: the delete looks at the related rows again inside
+// its own transaction and refuses, so no appointment is left without its
+// patient. On PostgreSQL also a booking still being written at that moment:
+// the delete waits for it and then finds it.
+TEST_P(PatientSearch, APatientBookedWhileTheDeleteIsAskedIsKept)
+{
+    const bool postgres = GetParam() == "TOLVARIN_PG";
+    for (const bool committedFirst : {true, false}) {
+        if (!committedFirst && !postgres)
+            continue; // SQLite lets one writer in at a time: the booking is in or not yet begun
+        SCOPED_TRACE(committedFirst ? "booked while asked" : "booking being written");
+        odbc::Connection other;
+        other.markAsAnotherWorkstation();
+        ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+        std::optional<testenv::CommitWhenWaitedFor> workstation;
+        bool committed = false;
+        search(QStringLiteral("4"), {}, {});
+        testenv::expectModal([&](QDialog& question) {
+            EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("Θέλετε Να Προχωρήσουμε ;")));
+            // The other workstation's booking: the patient held, the row written.
+            EXPECT_EQ(holdMasterRow(other, QStringLiteral("Asthen"), QStringLiteral("ACode"), 4), MasterRow::Stored);
+            odbc::Statement book(other);
+            EXPECT_TRUE(book.execute(QStringLiteral("INSERT INTO Ajenda (ACode, ADate) VALUES (4, '2026-12-17 00:00:00.000')")));
+            if (committedFirst)
+                committed = other.commit();
+            else
+                workstation.emplace(other, QString::fromStdString(GetParam())); // once the delete waits for it
+            testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+            return testenv::clickButton(QMessageBox::Yes)(question);
+        });
+        click("DeleteButton");
+        if (workstation)
+            committed = workstation->finish();
+        EXPECT_TRUE(committed);
+        EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("Υπάρχουν συνδεδεμένες πληροφορίες")))
+            << testenv::shownModals().join(u'|').toStdString();
+        EXPECT_EQ(patients(), 11);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ajenda WHERE ACode = 4")), 1);
+        EXPECT_EQ(listed(), QList<int>{4});
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        other.close();
+        run(QStringLiteral("DELETE FROM Ajenda WHERE ACode = 4"));
+    }
 }
 
 TEST_P(PatientSearch, CaptionClickSortsTheListedRows)
