@@ -136,6 +136,23 @@ protected:
                 return record;
         return nullptr;
     }
+    // The application connection lost: on PostgreSQL another session ends
+    // this one, as a server restart would; the embedded database cannot be
+    // cut off, so its connection is closed.
+    void cutOffConnection()
+    {
+        if (GetParam() == "TOLVARIN_PG") {
+            const qint64 pid = qint64(scalar(QStringLiteral("SELECT pg_backend_pid()")));
+            odbc::Connection admin;
+            ASSERT_TRUE(admin.open(QString::fromStdString(GetParam())));
+            odbc::Statement end(admin);
+            ASSERT_TRUE(end.execute(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER))"), {pid}));
+            end.closeCursor();
+            admin.close();
+        } else {
+            appSqlConnection()->close();
+        }
+    }
     qint64 patients() const
     {
         odbc::Statement st(*appSqlConnection());
@@ -381,18 +398,7 @@ TEST_P(PatientSearch, ThePageInNameOrderComesFromTheIndexWithoutASort)
 TEST_P(PatientSearch, ALostConnectionDuringASearchEndsTheProgramWhenTheUserChoosesSo)
 {
     testenv::TestApplication application;
-    if (GetParam() == "TOLVARIN_PG") {
-        // Another session ends this one, as a server restart would.
-        const qint64 pid = qint64(scalar(QStringLiteral("SELECT pg_backend_pid()")));
-        odbc::Connection admin;
-        ASSERT_TRUE(admin.open(QString::fromStdString(GetParam())));
-        odbc::Statement end(admin);
-        ASSERT_TRUE(end.execute(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER))"), {pid}));
-        end.closeCursor();
-        admin.close();
-    } else {
-        appSqlConnection()->close(); // the embedded database cannot be cut off
-    }
+    cutOffConnection();
     testenv::expectModal([](QDialog& box) {
         box.findChild<QPushButton*>(QStringLiteral("END"))->click();
         return box.result();
@@ -403,6 +409,26 @@ TEST_P(PatientSearch, ALostConnectionDuringASearchEndsTheProgramWhenTheUserChoos
     ASSERT_EQ(testenv::shownModals().size(), 1) << testenv::shownModals().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(testenv::shownModals().first().startsWith(QStringLiteral("Προσοχή: Διακόπηκε η επικοινωνία")))
         << testenv::shownModals().first().toStdString();
+}
+
+// The same loss answered with Reconnect: the list shows the rows of the
+// search that met it, not an empty result.
+TEST_P(PatientSearch, AfterReconnectTheListShowsTheRowsOfTheSearchThatMetTheLoss)
+{
+    testenv::TestApplication application;
+    search(QString(), QString(), QStringLiteral("ΠΑΠ"));
+    ASSERT_EQ(listed(), (QList<int>{2, 1, 3}));
+    cutOffConnection();
+    testenv::expectModal([](QDialog& box) {
+        box.findChild<QPushButton*>(QStringLiteral("RECONNECT"))->click();
+        return box.result();
+    });
+    search(QString(), QString(), QStringLiteral("ΠΑΠ"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::pendingModals() == 0 && !rowChangesPending(); }));
+    EXPECT_FALSE(application.quitRequested());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == QList<int>{2, 1, 3}; }))
+        << "listed: " << listed().size();
+    ASSERT_EQ(testenv::shownModals().size(), 1) << testenv::shownModals().join(QLatin1Char('|')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PatientSearch, testing::ValuesIn(testenv::sqlDataSources()),
