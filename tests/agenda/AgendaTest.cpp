@@ -162,6 +162,18 @@ protected:
         while (list->currentIndex() < index)
             QTest::keyClick(list, Qt::Key_Down);
     }
+    // Answers the appointment dialog: OK is refused with a message (answered
+    // OK), the dialog stays with the entries, and Cancel leaves it.
+    static std::function<int(QDialog&)> okIsRefusedThenCancel() {
+        return [](QDialog& shown) {
+            testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+            click(&shown, "OKBUTTON");
+            EXPECT_FALSE(static_cast<DLGAJENDA&>(shown).LOKPRESSED) << "the dialog stays with the entries";
+            EXPECT_TRUE(shown.isVisible());
+            click(&shown, "CANCELBUTTON");
+            return shown.result();
+        };
+    }
     // Answers the patient picker by choosing the patient of that name.
     static std::function<int(QDialog&)> pickPatient(const QString& name) {
         return [name](QDialog& d) {
@@ -702,14 +714,7 @@ TEST_P(Agenda, TheSecondBookingOfTheSameSlotIsRefused) {
         ASSERT_TRUE(other.commit());
         committed = true;
     }
-    testenv::expectModal([&](QDialog& shown) {
-        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-        click(&shown, "OKBUTTON");
-        EXPECT_FALSE(static_cast<DLGAJENDA&>(shown).LOKPRESSED)
-            << "the dialog stays with the entries";
-        click(&shown, "CANCELBUTTON");
-        return shown.result();
-    });
+    testenv::expectModal(okIsRefusedThenCancel());
     EXPECT_FALSE(dialog.RUN());
     if (workstation)
         committed = workstation->finish();
@@ -784,13 +789,7 @@ TEST_P(Agenda, ABookingOfAPatientDeletedMeanwhileIsRefused) {
             committed = other.commit();
         else
             workstation.emplace(other, QString::fromStdString(GetParam())); // once the booking waits for it
-        testenv::expectModal([&](QDialog& shown) {
-            testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-            click(&shown, "OKBUTTON");
-            EXPECT_TRUE(shown.isVisible()) << "the dialog stays with the entries";
-            click(&shown, "CANCELBUTTON");
-            return shown.result();
-        });
+        testenv::expectModal(okIsRefusedThenCancel());
         EXPECT_FALSE(dialog.RUN());
         if (workstation)
             committed = workstation->finish();
