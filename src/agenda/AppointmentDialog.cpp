@@ -15,11 +15,13 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "core/RowChanges.h"
 #include "fields/FieldCatalogue.h"
 #include "gui/DialogResource.h"
 #include "patients/PatientPicker.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlDetails.h"
 #include "sql/SqlDialect.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"
@@ -71,6 +73,7 @@ bool DLGAJENDA::OPENAPPOINTMENT(int mode, qint64 patientCode, qint64 appointment
         setDOCTORID(listed > 0 ? listed : currentDoctor());
         showPatient(patientCode);
     } else {
+        m_shownValues = row().values();
         setXADATE(SQL2DATE(row().value(QStringLiteral("ADate"))));
         setDOCTORID(row().value(QStringLiteral("DoctorID")).toLongLong());
         setNOTES(row().value(QStringLiteral("Notes")).toString());
@@ -211,7 +214,7 @@ QHash<QString, QVariant> DLGAJENDA::VALUESTOWRITE() {
     // An edit writes what differs from the row as read.
     QHash<QString, QVariant> changed;
     for (auto it = all.cbegin(); it != all.cend(); ++it) {
-        const QVariant read = row().value(it.key());
+        const QVariant read = m_shownValues.value(it.key().toUpper());
         const bool same = it.value().typeId() == QMetaType::QString
                               ? read.toString() == it.value().toString()
                               : read.toLongLong() == it.value().toLongLong();
@@ -239,6 +242,25 @@ bool DLGAJENDA::CHECKBEFOREWRITE(odbc::Connection& connection,
             return false;
         }
     }
+    // The patient stays stored until this booking is in: a delete of him on
+    // another workstation waits for it, then finds the booking and refuses.
+    if (NUSERACTION == 1 || values.contains(QStringLiteral("ACode"))) {
+        const MasterRow patient = holdMasterRow(connection, QStringLiteral("Asthen"), QStringLiteral("ACode"), m_patient);
+        if (patient == MasterRow::Failed)
+            return false;
+        if (patient == MasterRow::Gone) {
+            odbc::whenNoWorkHeld([patient = m_patient] {
+                noteRowChanged(QStringLiteral("Asthen"), patient);
+                MSGBOX(QStringLiteral("Προσοχή"),
+                       GLT({QStringLiteral("Ο ασθενής δεν υπάρχει πλέον: διαγράφηκε από άλλο σταθμό εργασίας.") + CR +
+                                QStringLiteral("Το ραντεβού δεν αποθηκεύτηκε."),
+                            QStringLiteral("The patient no longer exists: another workstation deleted him.") + CR +
+                                QStringLiteral("The appointment was not saved.")}),
+                       QStringLiteral("!"), QStringLiteral("O"), 1, true);
+            });
+            return false;
+        }
+    }
     const QString sql = QStringLiteral(
         "SELECT COUNT(*) FROM Ajenda WHERE ACode = ? AND DoctorID = ? AND ADate = ? AND ID <> ?");
     odbc::Statement taken(connection);
@@ -250,6 +272,9 @@ bool DLGAJENDA::CHECKBEFOREWRITE(odbc::Connection& connection,
         // Told after the base has rolled the booking back, so another
         // workstation booking that slot is answered at once.
         odbc::whenNoWorkHeld([] {
+            // The booking it names was made on another workstation: the day
+            // views read their rows again and show it.
+            noteRowChanged(QStringLiteral("Ajenda"));
             MSGBOX(QStringLiteral("Προσοχή"),
                    GLT({QStringLiteral("Ο ασθενής έχει ήδη ραντεβού με τον ιατρό αυτή την ημέρα.") +
                             CR + QStringLiteral("Το ραντεβού δεν αποθηκεύτηκε."),

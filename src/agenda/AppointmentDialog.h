@@ -90,5 +90,8 @@ private:
     QPlainTextEdit* m_notes = nullptr;
     qint64 m_patient = 0;
     QString m_dateText; // ADate as PRECOMMIT writes it
+    // The row the dialog was filled from: an edit writes what differs from
+    // it, also once the row read is renewed after the conflict question.
+    QHash<QString, QVariant> m_shownValues;
     bool m_closing = false;
 };

@@ -120,11 +120,34 @@ void STANDARDSHELLWINDOW::closeEvent(QCloseEvent* event)
     }
     m_closing = true;
     saveWindowGeometry(this, kShellClass);
-    m_area->closeAllSubWindows();
+    if (!closeChildrenForExit()) {
+        // "No" to a window's close question: the program goes on as it was.
+        m_closing = false;
+        event->ignore();
+        return;
+    }
     dropAppSqlConnection();
     dropAppAdoConnection();
     event->accept();
     VELTOAPPLQUIT(m_app);
+}
+
+bool STANDARDSHELLWINDOW::closeChildrenForExit()
+{
+    // Each window takes its own close road (its question included), the top
+    // one first and each shown on top while it asks; the first one that
+    // stays ends the exit there.
+    QList<QPointer<QMdiSubWindow>> children;
+    for (QMdiSubWindow* child : m_area->subWindowList(QMdiArea::StackingOrder))
+        children.prepend(child);
+    for (const QPointer<QMdiSubWindow>& child : children) {
+        if (!child || !child->isVisible())
+            continue;
+        m_area->setActiveSubWindow(child);
+        if (!child->close() && !programEnding())
+            return false;
+    }
+    return true;
 }
 
 void STANDARDSHELLWINDOW::FILEEXIT()

@@ -113,6 +113,9 @@ private:
     void openCodeTable(const QString& className);
     // Runs the dialog of that class modally; a class this build lacks says so.
     void runRegisteredDialog(const QString& className);
+    // The children closed for the program's exit; false when one stays open
+    // (its user answered its close question with No).
+    bool closeChildrenForExit();
 
     APP* m_app;
     QMdiArea* m_area;

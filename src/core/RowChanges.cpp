@@ -29,6 +29,27 @@ void dropRowWatcher(const RowWatcher* gone)
     std::erase_if(watchers, [gone](const auto& w) { return w.get() == gone; });
 }
 
+// Hands `tables` to the watcher and queues its refresh, once however often told.
+void tell(const std::shared_ptr<RowWatcher>& watcher, const QSet<QString>& tables)
+{
+    watcher->told.unite(tables);
+    if (watcher->queued)
+        return;
+    watcher->queued = true;
+    std::weak_ptr<RowWatcher> weak = watcher;
+    QMetaObject::invokeMethod(
+        watcher->owner.data(),
+        [weak, round = g_rowChangeRound] {
+            const std::shared_ptr<RowWatcher> w = weak.lock();
+            if (!w || !w->owner || round != g_rowChangeRound)
+                return;
+            w->queued = false;
+            const QSet<QString> told = std::exchange(w->told, {});
+            w->refresh(told);
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 void noteRowChanged(const QString& table, const QVariant& key)
@@ -38,26 +59,17 @@ void noteRowChanged(const QString& table, const QVariant& key)
     if (name.isEmpty())
         return;
     ++g_rowChangeSerial;
-    for (const std::shared_ptr<RowWatcher>& watcher : rowWatchers()) {
-        if (!watcher->owner || !watcher->tables.contains(name))
-            continue;
-        watcher->told.insert(name);
-        if (watcher->queued)
-            continue;
-        watcher->queued = true;
-        std::weak_ptr<RowWatcher> weak = watcher;
-        QMetaObject::invokeMethod(
-            watcher->owner.data(),
-            [weak, round = g_rowChangeRound] {
-                const std::shared_ptr<RowWatcher> w = weak.lock();
-                if (!w || !w->owner || round != g_rowChangeRound)
-                    return;
-                w->queued = false;
-                const QSet<QString> told = std::exchange(w->told, {});
-                w->refresh(told);
-            },
-            Qt::QueuedConnection);
-    }
+    for (const std::shared_ptr<RowWatcher>& watcher : rowWatchers())
+        if (watcher->owner && watcher->tables.contains(name))
+            tell(watcher, {name});
+}
+
+void noteAllRowsChanged()
+{
+    ++g_rowChangeSerial;
+    for (const std::shared_ptr<RowWatcher>& watcher : rowWatchers())
+        if (watcher->owner)
+            tell(watcher, watcher->tables);
 }
 
 void watchRowChanges(QObject* owner, const QStringList& tables,

@@ -18,6 +18,10 @@
 // key, or invalid when several rows may have changed.
 void noteRowChanged(const QString& table, const QVariant& key = QVariant());
 
+// Any row may have changed (the connection to the server was made again):
+// every watcher reads its rows again, told all of its tables.
+void noteAllRowsChanged();
+
 // Calls `refresh` on `owner` after rows of any of `tables` were told changed;
 // the watch ends with the owner. `refresh` gets the tables told since the last
 // call (upper case). A watcher `first` runs before the others of the same

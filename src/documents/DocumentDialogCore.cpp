@@ -508,6 +508,7 @@ void VELTODOCDIALOGCORE::DATASERVERCLOSE() {
 bool VELTODOCDIALOGCORE::DATALOAD() {
     if (!m_row.read(NDETAILID))
         return false;
+    m_shownValues = m_row.values();
     DATALOADEXTRA();
     if (OCONTROL_DOCDATE)
         OCONTROL_DOCDATE->setControlValue(SQL2DATE(m_row.value(CFIELD_DATE)));
@@ -562,6 +563,18 @@ bool VELTODOCDIALOGCORE::insertRow() {
         reportSqlFailure(error, failed.isEmpty() ? insert : failed, false);
         return false;
     }
+    // The master row stays stored until the document is in: a delete of it
+    // on another workstation waits for this transaction, then finds it.
+    const DocumentTableProfile* profile = documentTableProfile(NMASTERLINK);
+    if (profile && !profile->masterTable.isEmpty() && NMASTERID != 0) {
+        const MasterRow master = holdMasterRow(*db, profile->masterTable, CFIELD_MASTERID, NMASTERID);
+        if (master != MasterRow::Stored) {
+            transaction.CLOSE(false);
+            if (master == MasterRow::Gone)
+                tellMasterRowGone(profile->masterTable, NMASTERID);
+            return false;
+        }
+    }
     if (!recordActivityLog(LOG_NEW_RECORD, CTABLENAME, key, QString()) || !transaction.CLOSE(true)) {
         if (db->inTransaction())
             transaction.CLOSE(false);
@@ -575,7 +588,7 @@ bool VELTODOCDIALOGCORE::insertRow() {
 bool VELTODOCDIALOGCORE::writeRow() {
     QHash<QString, QVariant> changes;
     const auto changed = [&](const QString& column, const QVariant& now) {
-        const QVariant read = m_row.value(column);
+        const QVariant read = m_shownValues.value(column.toUpper());
         const bool differs = now.typeId() == QMetaType::QString ? read.toString().trimmed() != now.toString()
                                                                 : documentListId(read) != documentListId(now);
         if (differs)
@@ -583,7 +596,7 @@ bool VELTODOCDIALOGCORE::writeRow() {
     };
     changed(CFIELD_MASTERID, NMASTERID);
     const QString date = DATE2SQL(OCONTROL_DOCDATE->controlValue().toDate());
-    if (SQL2DATE(m_row.value(CFIELD_DATE)) != OCONTROL_DOCDATE->controlValue().toDate())
+    if (SQL2DATE(m_shownValues.value(CFIELD_DATE.toUpper())) != OCONTROL_DOCDATE->controlValue().toDate())
         changes.insert(CFIELD_DATE, date);
     changed(CFIELD_USERID, comboId(OCONTROL_DOCUSERID));
     changed(CFIELD_CATEGORYID, comboId(OCONTROL_DOCCATEGORYID));
@@ -609,10 +622,13 @@ bool VELTODOCDIALOGCORE::writeRow() {
         return true;
     case RecordRow::WriteResult::Conflict:
         transaction.CLOSE(false);
-        // Yes leaves without saving (the other workstation's row stays); No stays.
+        // Yes leaves without saving (the other workstation's row stays); No
+        // stays, and the next OK stores the entries changed over that row.
         if (askLeaveAfterOtherUserChange()) {
             LOKPRESSED = false;
             VELTODIALOG::reject();
+        } else {
+            m_row.takeStoredRowAsRead(db);
         }
         return false;
     case RecordRow::WriteResult::Missing:

@@ -206,6 +206,10 @@ private:
     void closeData();
 
     RecordRow m_row;
+    // The row's values the controls were filled from (upper-case columns):
+    // what an edit changed is told against them, also once the row read is
+    // renewed after the conflict question.
+    QHash<QString, QVariant> m_shownValues;
     bool m_dataClosed = false;
 };
 

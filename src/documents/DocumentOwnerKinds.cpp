@@ -20,7 +20,8 @@ QList<DocumentTableProfile>& documentTableProfiles() {
                                                  QStringLiteral("Επαφή"),
                                                  QStringLiteral("Contact"),
                                                  QStringLiteral("Contact"),
-                                                 true}};
+                                                 true,
+                                                 QStringLiteral("Asthen")}};
     return profiles;
 }
 

@@ -35,6 +35,7 @@ struct DocumentTableProfile {
     QString masterLabelEnglish;
     QString autoFileWord;     // the master kind in automatic file names and messages
     bool usersAreDoctors = false;
+    QString masterTable; // the table of the rows masterColumn names, kept while a document is added
 };
 
 inline constexpr int kPatientDocumentsKind = 19;

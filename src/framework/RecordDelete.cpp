@@ -44,7 +44,7 @@ bool recordActivityLog(int action, const QString& table, qint64 key, const QStri
 
 DeleteResult deleteRecordWithDetails(const QString& table, const QString& keyColumn, const QVariant& key,
                                      const SqlDetails& details, int action, const QString& description,
-                                     const std::function<bool()>& cascade)
+                                     const std::function<bool()>& cascade, const SqlDetails& keptBy)
 {
     odbc::Connection* db = appSqlConnection();
     if (!db || !db->isOpen())
@@ -67,6 +67,18 @@ DeleteResult deleteRecordWithDetails(const QString& table, const QString& keyCol
                  QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + keyColumn +
                      QStringLiteral(" = ?"),
                  {key}, &rows);
+    // Looked at again after the DELETE: a detail row written before it is
+    // seen now, and one written after it waits for this transaction's end.
+    bool kept = false;
+    if (ok && rows > 0 && !keptBy.isEmpty()) {
+        const std::optional<bool> found = sqlDetailsExist(*db, key, keptBy);
+        ok = found.has_value();
+        kept = found.value_or(false);
+    }
+    if (kept) {
+        db->rollback();
+        return DeleteResult::KeptByDetails;
+    }
     for (const SqlDetail& detail : details)
         if (ok)
             ok = recordActivityLog(SQL_LOG_DETAILS_DELETED, detail.table, key.toLongLong(), QString());
@@ -86,6 +98,21 @@ DeleteResult deleteRecordWithDetails(const QString& table, const QString& keyCol
         noteRowChanged(detail.table);
     noteRowChanged(table, key);
     return rows > 0 ? DeleteResult::Deleted : DeleteResult::Missing;
+}
+
+void tellMasterRowGone(const QString& table, const QVariant& key)
+{
+    odbc::whenNoWorkHeld([table, key] {
+        noteRowChanged(table, key);
+        MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")),
+               greekOrEnglish(QStringLiteral("Η εγγραφή στην οποία ανήκει η καταχώρηση δεν υπάρχει πλέον: "
+                                             "διαγράφηκε από άλλο σταθμό εργασίας.") +
+                                  CR + QStringLiteral("Η καταχώρηση δεν αποθηκεύτηκε."),
+                              QStringLiteral("The record this entry belongs to no longer exists: another "
+                                             "workstation deleted it.") +
+                                  CR + QStringLiteral("The entry was not saved.")),
+               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    });
 }
 
 bool confirmRecordDeletion()

@@ -30,14 +30,22 @@ class Connection;
 bool runInTransaction(odbc::Connection& db, const QString& sql, const QVariantList& params,
                       qint64* rows = nullptr);
 
-enum class DeleteResult { Deleted, Missing, Failed };
+enum class DeleteResult { Deleted, Missing, Failed, KeptByDetails };
 
 // Runs `cascade` (a window's own detail deletion; false to undo), deletes the
 // details of the key, then the row, then logs `action`: one transaction.
 // Missing: the row was not stored (its details are removed all the same).
+// KeptByDetails: one of the `keptBy` tables holds a row of the key, found
+// after the row's own DELETE, which holds the row against any write that
+// gives it a new detail row meanwhile (holdMasterRow); nothing was deleted.
 DeleteResult deleteRecordWithDetails(const QString& table, const QString& keyColumn, const QVariant& key,
                                      const SqlDetails& details, int action, const QString& description = {},
-                                     const std::function<bool()>& cascade = {});
+                                     const std::function<bool()>& cascade = {}, const SqlDetails& keptBy = {});
+
+// After a write refused because the row it belongs to (`table`, `key`) was
+// deleted by another workstation: the lists of that table follow, and the
+// user is told that the entry was not stored. Shown once no work is held.
+void tellMasterRowGone(const QString& table, const QVariant& key);
 
 // The question before a record is deleted ("Προσοχή, Η Εγγραφή Θα Διαγραφεί"),
 // Greek or, under the force-English switch, English; true for Yes.

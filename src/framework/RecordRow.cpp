@@ -106,6 +106,14 @@ std::optional<bool> RecordRow::changedSinceRead(odbc::Connection* connection) co
     return false;
 }
 
+bool RecordRow::takeStoredRowAsRead(odbc::Connection* connection) {
+    RecordRow stored(m_table, m_keyColumn);
+    if (!stored.read(m_key, connection))
+        return false;
+    *this = std::move(stored);
+    return true;
+}
+
 RecordRow::WriteResult RecordRow::write(const QHash<QString, QVariant>& changes,
                                         odbc::Connection* connection) {
     const WriteResult result = writeChanges(changes, connection);

@@ -53,6 +53,14 @@ public:
     WriteResult write(const QHash<QString, QVariant>& changes,
                       odbc::Connection* connection = nullptr);
 
+    // After the conflict question, when the user stays with his entries: the
+    // row as stored now becomes the row read, so his next save is compared
+    // with what the other workstation left and can store his entries. Only
+    // the columns he changed are written then; the others keep the other
+    // workstation's values. False when the row is gone or could not be read;
+    // the row read stays as it was then, so the next save tells that itself.
+    bool takeStoredRowAsRead(odbc::Connection* connection = nullptr);
+
     static bool recordExists(const QString& table, const QString& keyColumn, const QVariant& key,
                              odbc::Connection* connection = nullptr);
 

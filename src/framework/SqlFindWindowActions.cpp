@@ -148,13 +148,21 @@ bool VELTOSQLFINDWINDOW::DELETEBUTTON()
         if (!yes.toBool())
             return false;
     }
+    // Another workstation may have given the row a detail row while the
+    // question was up: the delete looks again inside its own transaction.
     const DeleteResult result = deleteRecordWithDetails(CTABLE, CKEYFIELDNAME, key, {}, LOG_DELETE, CLOGDESCRIPTION,
                                                         [this] {
                                                             DELETEDETAILRECORDS();
                                                             return true;
-                                                        });
+                                                        },
+                                                        ADETAILINFORMATION);
     if (result == DeleteResult::Failed)
         return false;
+    if (result == DeleteResult::KeptByDetails) {
+        if (!LCUSTOMCANNOTBEDELETEDMESSAGE)
+            SHOWCANNOTBEDELETEDMESSAGE();
+        return false;
+    }
     REFRESHBROWSER();
     if (result == DeleteResult::Missing) {
         VELTORECORDDOESNOTEXISTMESSAGE();

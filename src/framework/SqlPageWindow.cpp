@@ -552,6 +552,17 @@ bool VELTOSQLPAGEWINDOW::insertRow()
         key = ok ? identity.getInt64(0) : 0;
         identity.closeCursor();
     }
+    // The master row stays stored until the new row is in: a delete of it on
+    // another workstation waits for this transaction, then finds the row.
+    MasterRow master = MasterRow::Stored;
+    if (ok && m_owner && !CRELATIONMASTERFIELDNAME.isEmpty() && !pageNoLinkValue(values.first()))
+        master = holdMasterRow(*db, m_owner->CTABLE, CRELATIONMASTERFIELDNAME, values.first());
+    if (master != MasterRow::Stored) {
+        db->rollback();
+        if (master == MasterRow::Gone)
+            tellMasterRowGone(m_owner->CTABLE, values.first());
+        return false;
+    }
     if (ok)
         ok = recordActivityLog(LOG_NEW_RECORD, CTABLE, key, QString());
     if (ok && db->commit()) {
@@ -585,8 +596,10 @@ bool VELTOSQLPAGEWINDOW::SAVEBUTTON()
         const auto result = m_current.write(changes);
         if (result == RecordRow::WriteResult::Failed)
             return false;
-        if (result == RecordRow::WriteResult::Conflict && m_owner && !m_owner->MSGOTHERUSERHASCHANGED())
+        if (result == RecordRow::WriteResult::Conflict && m_owner && !m_owner->MSGOTHERUSERHASCHANGED()) {
+            m_current.takeStoredRowAsRead(); // the next Save stores the entries
             return false;
+        }
         goTo = m_current.key();
     }
     MAKERELATIONS();

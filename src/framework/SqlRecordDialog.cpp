@@ -190,6 +190,7 @@ bool VELTOSQLDIALOG::writeOnOk()
             LOKPRESSED = false;
             return true;
         }
+        m_row.takeStoredRowAsRead(db); // the next OK stores the entries
         return false;
     case RecordRow::WriteResult::Missing:
         transaction.CLOSE(false);

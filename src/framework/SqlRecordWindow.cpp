@@ -346,11 +346,13 @@ bool VELTOSQLMAINWINDOW::saveRow()
     case RecordRow::WriteResult::Unchanged:
         break;
     case RecordRow::WriteResult::Conflict:
-        // Yes leaves without saving (the other workstation's row stays); No stays.
+        // Yes leaves without saving (the other workstation's row stays); No
+        // stays with the entries, and the next OK stores them over that row.
         if (MSGOTHERUSERHASCHANGED()) {
             m_saved = false;
             return true;
         }
+        m_row.takeStoredRowAsRead();
         return false;
     case RecordRow::WriteResult::Missing:
         showRecordGoneMessage();
@@ -393,6 +395,7 @@ bool VELTOSQLMAINWINDOW::discardRow()
                QStringLiteral("*"), QStringLiteral("O"), 1, true);
         return true;
     case DeleteResult::Failed:
+    case DeleteResult::KeptByDetails: // not asked for here
         return false;
     }
     return true;

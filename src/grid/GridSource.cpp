@@ -96,7 +96,7 @@ bool SqlStatementSource::execute(const QString& sql, const QVariantList& params)
     m_next = -1;
     m_atEnd = false;
     if (m_lost)
-        return false; // told once; the program is ending
+        return false; // told once; after a reconnect the window lists its rows from a new source
     m_error.clear();
     if (!m_connection) {
         m_error = QStringLiteral("no connection");

@@ -69,8 +69,10 @@ public:
     QString orderBy() const { return m_orderBy; }
     // False with the failure in lastError() when the statement failed. A
     // failure because the connection to the server is gone takes the
-    // program's one road for it (the message, then the end), once the event
-    // loop is back: the rows may be asked for while the grid paints.
+    // program's one road for it (the question to connect again or end), once
+    // the event loop is back: the rows may be asked for while the grid
+    // paints. The source reads nothing more; after a reconnect the windows
+    // list their rows again (a row-change notice for every table).
     bool ok() const { return m_error.isEmpty(); }
     QString lastError() const { return m_error; }
     bool connectionLost() const { return m_lost; }

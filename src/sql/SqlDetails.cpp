@@ -1,6 +1,8 @@
 #include "sql/SqlDetails.h"
 
+#include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlDialect.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlSelect.h"
 
@@ -34,6 +36,38 @@ bool CHECKFORSQLDETAILS(const QVariant& key, const SqlDetails& details) {
             return true;
     }
     return false;
+}
+
+std::optional<bool> sqlDetailsExist(odbc::Connection& connection, const QVariant& key,
+                                    const SqlDetails& details) {
+    for (const SqlDetail& detail : details) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + tableAndCondition(detail);
+        odbc::Statement count(connection);
+        if (!count.execute(sql, {key}) || !count.next()) {
+            reportSqlFailure(count.lastError(), sql, true);
+            return std::nullopt;
+        }
+        const bool found = count.getInt64(0) > 0;
+        count.closeCursor();
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+MasterRow holdMasterRow(odbc::Connection& connection, const QString& table, const QString& keyColumn,
+                        const QVariant& key) {
+    const QString sql = QStringLiteral("SELECT ") + keyColumn + QStringLiteral(" FROM ") + table +
+                        QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ?") +
+                        SqlDialect::forConnection(connection).rowKeepingClause();
+    odbc::Statement row(connection);
+    if (!row.execute(sql, {key})) {
+        reportSqlFailure(row.lastError(), sql, true);
+        return MasterRow::Failed;
+    }
+    const bool stored = row.next();
+    row.closeCursor();
+    return stored ? MasterRow::Stored : MasterRow::Gone;
 }
 
 bool DELETESQLDETAILRECORDS(const QVariant& key, const SqlDetails& details) {

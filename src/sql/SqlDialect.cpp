@@ -87,6 +87,7 @@ public:
     bool keyReturnedByInsert() const override { return false; }
     QString identityQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     QString serializeStatement() const override { return {}; }
+    QString rowKeepingClause() const override { return {}; }
     QString likeIgnoringCase() const override { return QStringLiteral("Like"); }
     QString inByteOrder(const QString& expression) const override { return expression; }
     SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const override
@@ -329,6 +330,7 @@ public:
     {
         return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))");
     }
+    QString rowKeepingClause() const override { return QStringLiteral(" FOR KEY SHARE"); }
 
 private:
     // The server the data source names, the login the connection uses and

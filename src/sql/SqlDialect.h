@@ -99,6 +99,11 @@ public:
     // with the same text wait until this transaction ends (PostgreSQL: an
     // advisory transaction lock); empty where writers are serialised anyway.
     virtual QString serializeStatement() const = 0;
+    // Ends a SELECT of rows that must stay while this transaction lasts: a
+    // delete of them waits for its end (PostgreSQL: FOR KEY SHARE, which
+    // leaves ordinary updates free); empty where the transaction's write lock
+    // keeps every other writer out once it has written (SQLite).
+    virtual QString rowKeepingClause() const = 0;
 
     // A query of one parameter that names this session on the server for the
     // other workstations to see (PostgreSQL: application_name); empty where

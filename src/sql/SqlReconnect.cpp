@@ -9,6 +9,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "core/RowChanges.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlConnection.h"
@@ -92,6 +93,9 @@ ReconnectAnswer offerReconnect()
         QString why;
         if (connectAgain(&renewed, &why)) {
             VELTOSQLLOCKING::takeBackAfterReconnect();
+            // What the lists read while the server was away failed or is old:
+            // they read their rows again (a window's entries stay as typed).
+            noteAllRowsChanged();
             answer = ReconnectAnswer::Reconnected;
             break;
         }

@@ -16,9 +16,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
-#include <atomic>
+#include <optional>
 #include <gtest/gtest.h>
-#include <thread>
 
 #include "agenda/AppointmentDayView.h"
 #include "agenda/AppointmentDialog.h"
@@ -26,6 +25,7 @@
 #include "framework/VeltoTabWidget.h"
 #include <QPointer>
 #include <QTabBar>
+#include "common/CommitWhenWaitedFor.h"
 #include "common/OwnPostgresServer.h"
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
@@ -161,6 +161,18 @@ protected:
             QTest::keyClick(list, Qt::Key_Up);
         while (list->currentIndex() < index)
             QTest::keyClick(list, Qt::Key_Down);
+    }
+    // Answers the appointment dialog: OK is refused with a message (answered
+    // OK), the dialog stays with the entries, and Cancel leaves it.
+    static std::function<int(QDialog&)> okIsRefusedThenCancel() {
+        return [](QDialog& shown) {
+            testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+            click(&shown, "OKBUTTON");
+            EXPECT_FALSE(static_cast<DLGAJENDA&>(shown).LOKPRESSED) << "the dialog stays with the entries";
+            EXPECT_TRUE(shown.isVisible());
+            click(&shown, "CANCELBUTTON");
+            return shown.result();
+        };
     }
     // Answers the patient picker by choosing the patient of that name.
     static std::function<int(QDialog&)> pickPatient(const QString& name) {
@@ -681,9 +693,8 @@ TEST_P(Agenda, TheSecondBookingOfTheSameSlotIsRefused) {
     ASSERT_TRUE(dialog.OPENAPPOINTMENT(1, 2, 0, true));
     dialog.setXADATE(QDate(2024, 2, 1));
 
-    std::atomic<bool> committed = false;
-    std::atomic<bool> finished = false;
-    std::thread workstation;
+    std::optional<testenv::CommitWhenWaitedFor> workstation;
+    bool committed = false;
     {
         odbc::Statement st(other);
         const QString turn = SqlDialect::forConnection(other).serializeStatement();
@@ -697,39 +708,98 @@ TEST_P(Agenda, TheSecondBookingOfTheSameSlotIsRefused) {
     }
     if (postgres) {
         // The other workstation commits once this one waits for its turn.
-        workstation = std::thread([&] {
-            odbc::Connection watch;
-            if (watch.open(QString::fromStdString(GetParam())))
-                while (
-                    !finished &&
-                    odbc::firstValue(watch, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE "
-                                                           "locktype = 'advisory' AND NOT granted"))
-                            .toLongLong() == 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            committed = other.commit();
-        });
+        workstation.emplace(other, QString::fromStdString(GetParam()),
+                            QStringLiteral("locktype = 'advisory' AND NOT granted"));
     } else {
         ASSERT_TRUE(other.commit());
         committed = true;
     }
-    testenv::expectModal([&](QDialog& shown) {
-        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-        click(&shown, "OKBUTTON");
-        EXPECT_FALSE(static_cast<DLGAJENDA&>(shown).LOKPRESSED)
-            << "the dialog stays with the entries";
-        click(&shown, "CANCELBUTTON");
-        return shown.result();
-    });
+    testenv::expectModal(okIsRefusedThenCancel());
     EXPECT_FALSE(dialog.RUN());
-    finished = true;
-    if (workstation.joinable())
-        workstation.join();
+    if (workstation)
+        committed = workstation->finish();
     EXPECT_TRUE(committed);
     EXPECT_EQ(testenv::shownModals().value(1).left(50),
               QStringLiteral("Προσοχή: Ο ασθενής έχει ήδη ραντεβού με τον ιατρό αυτή την ημέρα.")
                   .left(50));
     EXPECT_EQ(count(QStringLiteral("ACode = 2 AND ADate = '") + slotDay + QLatin1Char('\'')), 1);
     other.close();
+}
+
+// Another workstation booked the slot after the day view read its day: the
+// refusal names that booking, and the day view now shows it.
+TEST_P(Agenda, TheRefusalOfABookedSlotBringsThatBookingIntoTheDayView) {
+    VAVIZUZEZEZITOLVARIN* view = openDayView();
+    typeDate(child<RIGHTSLE>(view, "SF_DATE"), QStringLiteral("16012024"));
+    QTest::keyClick(child<RIGHTSLE>(view, "SF_DATE"), Qt::Key_Return);
+    ASSERT_TRUE(listed(view).isEmpty());
+    {
+        odbc::Connection other;
+        other.markAsAnotherWorkstation();
+        ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+        odbc::Statement st(other);
+        ASSERT_TRUE(st.execute(QStringLiteral("INSERT INTO Ajenda (ACode, ADate, DoctorID) VALUES (1, ?, ?)"),
+                               {DATE2SQL(QDate(2024, 1, 16)), alpha}));
+        ASSERT_TRUE(other.commit());
+        other.close();
+    }
+    testenv::expectModal([&](QDialog& dialog) {
+        auto* name = child<QLineEdit>(&dialog, "ASTHENNAME");
+        name->setFocus();
+        typeText(name, QStringLiteral("ΠΑΠΑΣ"));
+        testenv::expectModal(pickPatient(QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")));
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        click(&dialog, "OKBUTTON");
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays with the entries";
+        click(&dialog, "CANCELBUTTON");
+        return dialog.result();
+    });
+    click(view, "NewButton");
+    EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("έχει ήδη ραντεβού")))
+        << testenv::shownModals().join(u'|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed(view) == QStringList{QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")}; }))
+        << listed(view).join(u',').toStdString();
+    EXPECT_EQ(count(QStringLiteral("ACode = 1 AND ADate = '2024-01-16 00:00:00.000'")), 1);
+    view->close();
+}
+
+// Another workstation deletes the patient while his appointment is typed
+// here: OK refuses and stores nothing, so no appointment is left without its
+// patient. On PostgreSQL also while that delete is still being written: the
+// booking waits for it and then finds the patient gone.
+TEST_P(Agenda, ABookingOfAPatientDeletedMeanwhileIsRefused) {
+    const bool postgres = GetParam() == "TOLVARIN_PG";
+    for (const bool committedFirst : {true, false}) {
+        if (!committedFirst && !postgres)
+            continue; // SQLite lets one writer in at a time
+        SCOPED_TRACE(committedFirst ? "deleted" : "being deleted");
+        run(QStringLiteral("INSERT INTO Asthen (ACode, AOnEpon) VALUES (30, 'ΤΡΙΑΝΤΑ ΑΝΝΑ')"));
+        odbc::Connection other;
+        other.markAsAnotherWorkstation();
+        ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+        DLGAJENDA dialog;
+        ASSERT_TRUE(dialog.OPENAPPOINTMENT(1, 30, 0, true));
+        {
+            odbc::Statement st(other);
+            ASSERT_TRUE(st.execute(QStringLiteral("DELETE FROM Asthen WHERE ACode = 30")));
+        }
+        std::optional<testenv::CommitWhenWaitedFor> workstation;
+        bool committed = false;
+        if (committedFirst)
+            committed = other.commit();
+        else
+            workstation.emplace(other, QString::fromStdString(GetParam())); // once the booking waits for it
+        testenv::expectModal(okIsRefusedThenCancel());
+        EXPECT_FALSE(dialog.RUN());
+        if (workstation)
+            committed = workstation->finish();
+        EXPECT_TRUE(committed);
+        EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("Ο ασθενής δεν υπάρχει πλέον")))
+            << testenv::shownModals().join(u'|').toStdString();
+        EXPECT_EQ(count(QStringLiteral("ACode = 30")), 0);
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        other.close();
+    }
 }
 
 // While the refusal of a booked slot is on the screen, this workstation holds

@@ -290,6 +290,37 @@ TEST_P(DocumentDialog, EditWritesThatRowOnlyAndCancelWritesNothing)
               QStringLiteral("elsewhere"));
 }
 
+// Another workstation at the same rows: its change of the row asks, and No
+// stays for an OK that stores the entries beside that change; the patient
+// deleted there refuses a new document, so none is left without its patient.
+TEST_P(DocumentDialog, AnotherWorkstationsChangeOrDeleteMeetsTheOk)
+{
+    const qint64 mine = addDocument(7, QStringLiteral("/data/docs/a.pdf"));
+    auto late = dialogFor(2, 7, mine);
+    run(QStringLiteral("UPDATE Documents SET DocDate = '2024-04-01 00:00:00.000' WHERE ID = ?"), {mine});
+    type(late.get(), "DOCCOMMENTS", QStringLiteral("mine"));
+    expectModal(testenv::clickButton(QMessageBox::No));
+    click(late.get(), "OKBUTTONSTANDARD");
+    EXPECT_FALSE(late->LOKPRESSED) << "stays with the entries";
+    EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("Αλλος χρήστης")));
+    click(late.get(), "OKBUTTONSTANDARD"); // asked once
+    EXPECT_TRUE(late->LOKPRESSED);
+    EXPECT_EQ(text(QStringLiteral("SELECT Comments FROM Documents WHERE ID = ") + QString::number(mine)),
+              QStringLiteral("mine"));
+    EXPECT_EQ(text(QStringLiteral("SELECT DocDate FROM Documents WHERE ID = ") + QString::number(mine)),
+              QStringLiteral("2024-04-01 00:00:00.000"));
+
+    auto orphan = dialogFor(1, 9, 0);
+    run(QStringLiteral("DELETE FROM Asthen WHERE ACode = 9"));
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(orphan.get(), "OKBUTTONSTANDARD");
+    EXPECT_FALSE(orphan->LOKPRESSED);
+    EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("δεν υπάρχει πλέον")))
+        << testenv::shownModals().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents WHERE ACode = 9")), 0);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+}
+
 TEST_P(DocumentDialog, TheChecksAndTheRightsBeforeSaving)
 {
     struct Case {

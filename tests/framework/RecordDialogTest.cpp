@@ -63,33 +63,43 @@ TEST_P(RecordDialogTest, NewEditAndCancel)
     EXPECT_FALSE(edit(&viewed, "Note")->isEnabled());
 }
 
-TEST_P(RecordDialogTest, AChangeByAnotherWorkstationIsNotOverwritten)
+// Another workstation changed the row: OK asks. Yes leaves without saving;
+// No stays with the entries and the next OK stores them, asked once, the
+// column changed there keeping the other workstation's value.
+TEST_P(RecordDialogTest, AfterTheConflictQuestionTheUserLeavesOrTheNextOkStores)
 {
-    const qint64 person = addPerson(QStringLiteral("Anna"));
-    addVisit(person, QStringLiteral("stored"));
-    const qint64 id = count(QStringLiteral("SELECT ID FROM FxVisit"));
-    VisitDialog dialog(person);
-    ASSERT_TRUE(dialog.OPEN(2, person, id, QStringLiteral("ID")));
-    odbc::Connection other;
-    ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
-    {
-        odbc::Statement st(other);
-        ASSERT_TRUE(st.execute(QStringLiteral("UPDATE FxVisit SET Weight = 71 WHERE ID = ?"), {id}));
-        ASSERT_TRUE(other.commit());
+    for (const bool stay : {false, true}) {
+        SCOPED_TRACE(stay ? "No" : "Yes");
+        const qint64 person = addPerson(QStringLiteral("Anna"));
+        addVisit(person, QStringLiteral("stored"));
+        const qint64 id = count(QStringLiteral("SELECT MAX(ID) FROM FxVisit"));
+        VisitDialog dialog(person);
+        ASSERT_TRUE(dialog.OPEN(2, person, id, QStringLiteral("ID")));
+        odbc::Connection other;
+        ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+        {
+            odbc::Statement st(other);
+            ASSERT_TRUE(st.execute(QStringLiteral("UPDATE FxVisit SET Weight = 71 WHERE ID = ?"), {id}));
+            ASSERT_TRUE(other.commit());
+        }
+        other.close();
+        testenv::expectModal([&](QDialog& shown) {
+            type(&shown, "Note", QStringLiteral("mine"));
+            testenv::expectModal(testenv::clickButton(stay ? QMessageBox::No : QMessageBox::Yes));
+            QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+            if (stay) {
+                EXPECT_TRUE(shown.isVisible());
+                EXPECT_EQ(edit(&shown, "Note")->text(), QStringLiteral("mine")); // still open, entries kept
+                QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+            }
+            return shown.result();
+        });
+        EXPECT_EQ(runModal(dialog), stay ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(dialog.LOKPRESSED, stay);
+        EXPECT_EQ(noteOf(id), stay ? QStringLiteral("mine") : QStringLiteral("stored"));
+        EXPECT_EQ(count(QStringLiteral("SELECT Weight FROM FxVisit WHERE ID = ") + QString::number(id)), 71);
+        EXPECT_EQ(testenv::pendingModals(), 0);
     }
-    testenv::expectModal([&](QDialog& shown) {
-        type(&shown, "Note", QStringLiteral("mine"));
-        testenv::expectModal(testenv::clickButton(QMessageBox::No));
-        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
-        EXPECT_EQ(edit(&shown, "Note")->text(), QStringLiteral("mine")); // still open, entries kept
-        testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
-        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
-        return shown.result();
-    });
-    EXPECT_EQ(runModal(dialog), QDialog::Rejected);
-    EXPECT_FALSE(dialog.LOKPRESSED);
-    EXPECT_EQ(noteOf(id), QStringLiteral("stored"));
-    other.close();
 }
 
 TOLVARIN_SQL_SERVERS(RecordDialogTest);

@@ -162,6 +162,34 @@ TEST_P(RecordWindowTest, ANewPageRowIsStoredOnlyBySave)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FxVisit")), 1);
 }
 
+// The record was deleted on another workstation while a row of its page was
+// typed: Save refuses and says why, and no row is left without its record.
+TEST_P(RecordWindowTest, APageRowOfARecordDeletedElsewhereIsRefused)
+{
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    DWFIXTUREPERSON* w = open(2, id);
+    ASSERT_TRUE(w);
+    auto* visits = w->findChild<VELTOSQLPAGEWINDOW*>(QStringLiteral("VisitsPage"));
+    click(visits, "PageNewButton");
+    type(visits, "Note", QStringLiteral("orphan"));
+    type(visits, "Weight", QStringLiteral("70"));
+    {
+        odbc::Connection other;
+        ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+        odbc::Statement st(other);
+        ASSERT_TRUE(st.execute(QStringLiteral("DELETE FROM FxPerson WHERE ID = ?"), {id}));
+        ASSERT_TRUE(other.commit());
+        other.close();
+    }
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(visits, "PageSaveButton");
+    EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("δεν υπάρχει πλέον")))
+        << testenv::shownModals().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FxVisit")), 0);
+    EXPECT_EQ(logCount(LOG_NEW_RECORD), 0);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+}
+
 TEST_P(RecordWindowTest, PagesAreBuiltWhenFirstSelectedAndABadValueVetoesTheChange)
 {
     const qint64 id = addPerson(QStringLiteral("Anna"));
@@ -247,32 +275,54 @@ TEST_P(RecordWindowTest, TheCloseBoxAndEscapeAskBeforeDiscardingEdits)
     EXPECT_EQ(nameOf(id), QStringLiteral("Anna"));
 }
 
-TEST_P(RecordWindowTest, ASecondWorkstationsChangeIsNeverOverwritten)
+// Another workstation stores the row while it is edited here: OK asks. Yes
+// leaves without saving; No stays with the entries, and the next OK stores
+// them (asked once, not at every OK), over the same column changed there or
+// beside a column changed there, which keeps the other workstation's value.
+TEST_P(RecordWindowTest, AfterTheConflictQuestionTheUserLeavesOrTheNextOkStores)
 {
-    const qint64 id = addPerson(QStringLiteral("Anna"));
-    DWFIXTUREPERSON* w = open(2, id);
-    ASSERT_TRUE(w);
-    type(w, "Name", QStringLiteral("Mine"));
-
-    // The other workstation saves first, on its own connection.
-    odbc::Connection other;
-    ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
-    {
-        odbc::Statement st(other);
-        ASSERT_TRUE(st.execute(QStringLiteral("UPDATE FxPerson SET Name = 'Theirs' WHERE ID = ?"), {id}));
-        ASSERT_TRUE(other.commit());
+    struct Case {
+        const char* elsewhere;
+        const char* theirs; // the name the other workstation left
+        QMessageBox::StandardButton answer;
+        const char* stored;
+        int visits;
+    };
+    for (const Case c : {Case{"Name = 'Theirs'", "Theirs", QMessageBox::Yes, "Theirs", 0},
+                         Case{"Name = 'Theirs'", "Theirs", QMessageBox::No, "Mine", 0},
+                         Case{"Visits = 9", "Anna", QMessageBox::No, "Mine", 9}}) {
+        SCOPED_TRACE(std::string(c.elsewhere) + (c.answer == QMessageBox::Yes ? " / Yes" : " / No"));
+        const qint64 id = addPerson(QStringLiteral("Anna"));
+        DWFIXTUREPERSON* w = open(2, id);
+        ASSERT_TRUE(w);
+        type(w, "Name", QStringLiteral("Mine"));
+        // The other workstation saves first, on its own connection.
+        odbc::Connection other;
+        ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+        {
+            odbc::Statement st(other);
+            ASSERT_TRUE(st.execute(QStringLiteral("UPDATE FxPerson SET ") + QLatin1String(c.elsewhere) +
+                                       QStringLiteral(" WHERE ID = ?"),
+                                   {id}));
+            ASSERT_TRUE(other.commit());
+        }
+        other.close();
+        const qint64 edits = logCount(LOG_EDIT);
+        testenv::expectModal(testenv::clickButton(c.answer));
+        click(w, "OKButton");
+        EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("Αλλος χρήστης")));
+        if (c.answer == QMessageBox::No) {
+            ASSERT_TRUE(w->isVisible());
+            EXPECT_EQ(edit(w, "Name")->text(), QStringLiteral("Mine"));
+            EXPECT_EQ(nameOf(id), QString::fromLatin1(c.theirs)) << "nothing stored before the next OK";
+            click(w, "OKButton"); // no question this time
+        }
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(nameOf(id), QString::fromLatin1(c.stored));
+        EXPECT_EQ(count(QStringLiteral("SELECT Visits FROM FxPerson WHERE ID = ") + QString::number(id)), c.visits);
+        EXPECT_EQ(logCount(LOG_EDIT) - edits, c.answer == QMessageBox::No ? 1 : 0);
+        EXPECT_EQ(testenv::pendingModals(), 0);
     }
-    // Stay (No), then leave without saving (Yes).
-    testenv::expectModal(testenv::clickButton(QMessageBox::No));
-    click(w, "OKButton");
-    ASSERT_TRUE(w->isVisible());
-    EXPECT_EQ(edit(w, "Name")->text(), QStringLiteral("Mine"));
-    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
-    click(w, "OKButton");
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(nameOf(id), QStringLiteral("Theirs"));
-    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Αλλος χρήστης")));
-    other.close();
 }
 
 TEST_P(RecordWindowTest, AnAuditColumnChangedElsewhereIsNoConflict)
@@ -284,25 +334,6 @@ TEST_P(RecordWindowTest, AnAuditColumnChangedElsewhereIsNoConflict)
     type(w, "Name", QStringLiteral("Mine"));
     click(w, "OKButton");
     EXPECT_EQ(nameOf(id), QStringLiteral("Mine"));
-}
-
-TEST_P(RecordWindowTest, AChangeElsewhereToAColumnNotTypedStillAsks)
-{
-    const qint64 id = addPerson(QStringLiteral("Anna"));
-    DWFIXTUREPERSON* w = open(2, id);
-    ASSERT_TRUE(w);
-    type(w, "Name", QStringLiteral("Mine"));
-    exec(QStringLiteral("UPDATE FxPerson SET Visits = 9 WHERE ID = ?"), {id});
-
-    // Stay twice: the stale reading never turns into a write.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        testenv::expectModal(testenv::clickButton(QMessageBox::No));
-        click(w, "OKButton");
-        ASSERT_TRUE(w->isVisible());
-    }
-    EXPECT_EQ(nameOf(id), QStringLiteral("Anna"));
-    EXPECT_EQ(count(QStringLiteral("SELECT Visits FROM FxPerson WHERE ID = ") + QString::number(id)), 9);
-    EXPECT_EQ(logCount(LOG_EDIT), 0);
 }
 
 TEST_P(RecordWindowTest, ATextTooLongForItsColumnKeepsTheWindowOpen)

@@ -11,10 +11,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
+#include "common/CommitWhenWaitedFor.h"
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "core/ClassRegistry.h"
+#include "core/RowChanges.h"
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
 #include "menus/controls/HostedControls.h"
@@ -22,6 +25,7 @@
 #include "patients/PatientSearchWindow.h"
 #include "patients/PatientsDbFixture.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "sql/SqlDetails.h"
 #include "sql/SqlCondition.h"
 
 namespace {
@@ -131,6 +135,23 @@ protected:
             if (auto* record = qobject_cast<VELTOSQLMAINWINDOW*>(sub))
                 return record;
         return nullptr;
+    }
+    // The application connection lost: on PostgreSQL another session ends
+    // this one, as a server restart would; the embedded database cannot be
+    // cut off, so its connection is closed.
+    void cutOffConnection()
+    {
+        if (GetParam() == "TOLVARIN_PG") {
+            const qint64 pid = qint64(scalar(QStringLiteral("SELECT pg_backend_pid()")));
+            odbc::Connection admin;
+            ASSERT_TRUE(admin.open(QString::fromStdString(GetParam())));
+            odbc::Statement end(admin);
+            ASSERT_TRUE(end.execute(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER))"), {pid}));
+            end.closeCursor();
+            admin.close();
+        } else {
+            appSqlConnection()->close();
+        }
     }
     qint64 patients() const
     {
@@ -276,6 +297,52 @@ TEST_P(PatientSearch, DeleteIsRefusedWhileAnythingReferstoThePatient)
     EXPECT_EQ(listed(), QList<int>{5});
 }
 
+// Another workstation books the patient while "Θέλετε Να Προχωρήσουμε ;" is
+// on the screen; Yes then: the delete looks at the related rows again inside
+// its own transaction and refuses, so no appointment is left without its
+// patient. On PostgreSQL also a booking still being written at that moment:
+// the delete waits for it and then finds it.
+TEST_P(PatientSearch, APatientBookedWhileTheDeleteIsAskedIsKept)
+{
+    const bool postgres = GetParam() == "TOLVARIN_PG";
+    for (const bool committedFirst : {true, false}) {
+        if (!committedFirst && !postgres)
+            continue; // SQLite lets one writer in at a time: the booking is in or not yet begun
+        SCOPED_TRACE(committedFirst ? "booked while asked" : "booking being written");
+        odbc::Connection other;
+        other.markAsAnotherWorkstation();
+        ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+        std::optional<testenv::CommitWhenWaitedFor> workstation;
+        bool committed = false;
+        search(QStringLiteral("4"), {}, {});
+        testenv::expectModal([&](QDialog& question) {
+            EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("Θέλετε Να Προχωρήσουμε ;")));
+            // The other workstation's booking: the patient held, the row written.
+            EXPECT_EQ(holdMasterRow(other, QStringLiteral("Asthen"), QStringLiteral("ACode"), 4), MasterRow::Stored);
+            odbc::Statement book(other);
+            EXPECT_TRUE(book.execute(QStringLiteral("INSERT INTO Ajenda (ACode, ADate) VALUES (4, '2026-12-17 00:00:00.000')")));
+            if (committedFirst)
+                committed = other.commit();
+            else
+                workstation.emplace(other, QString::fromStdString(GetParam())); // once the delete waits for it
+            testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+            return testenv::clickButton(QMessageBox::Yes)(question);
+        });
+        click("DeleteButton");
+        if (workstation)
+            committed = workstation->finish();
+        EXPECT_TRUE(committed);
+        EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("Υπάρχουν συνδεδεμένες πληροφορίες")))
+            << testenv::shownModals().join(u'|').toStdString();
+        EXPECT_EQ(patients(), 11);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ajenda WHERE ACode = 4")), 1);
+        EXPECT_EQ(listed(), QList<int>{4});
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        other.close();
+        run(QStringLiteral("DELETE FROM Ajenda WHERE ACode = 4"));
+    }
+}
+
 TEST_P(PatientSearch, CaptionClickSortsTheListedRows)
 {
     search(QStringLiteral("1-12"), {}, {});
@@ -331,18 +398,7 @@ TEST_P(PatientSearch, ThePageInNameOrderComesFromTheIndexWithoutASort)
 TEST_P(PatientSearch, ALostConnectionDuringASearchEndsTheProgramWhenTheUserChoosesSo)
 {
     testenv::TestApplication application;
-    if (GetParam() == "TOLVARIN_PG") {
-        // Another session ends this one, as a server restart would.
-        const qint64 pid = qint64(scalar(QStringLiteral("SELECT pg_backend_pid()")));
-        odbc::Connection admin;
-        ASSERT_TRUE(admin.open(QString::fromStdString(GetParam())));
-        odbc::Statement end(admin);
-        ASSERT_TRUE(end.execute(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER))"), {pid}));
-        end.closeCursor();
-        admin.close();
-    } else {
-        appSqlConnection()->close(); // the embedded database cannot be cut off
-    }
+    cutOffConnection();
     testenv::expectModal([](QDialog& box) {
         box.findChild<QPushButton*>(QStringLiteral("END"))->click();
         return box.result();
@@ -353,6 +409,26 @@ TEST_P(PatientSearch, ALostConnectionDuringASearchEndsTheProgramWhenTheUserChoos
     ASSERT_EQ(testenv::shownModals().size(), 1) << testenv::shownModals().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(testenv::shownModals().first().startsWith(QStringLiteral("Προσοχή: Διακόπηκε η επικοινωνία")))
         << testenv::shownModals().first().toStdString();
+}
+
+// The same loss answered with Reconnect: the list shows the rows of the
+// search that met it, not an empty result.
+TEST_P(PatientSearch, AfterReconnectTheListShowsTheRowsOfTheSearchThatMetTheLoss)
+{
+    testenv::TestApplication application;
+    search(QString(), QString(), QStringLiteral("ΠΑΠ"));
+    ASSERT_EQ(listed(), (QList<int>{2, 1, 3}));
+    cutOffConnection();
+    testenv::expectModal([](QDialog& box) {
+        box.findChild<QPushButton*>(QStringLiteral("RECONNECT"))->click();
+        return box.result();
+    });
+    search(QString(), QString(), QStringLiteral("ΠΑΠ"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::pendingModals() == 0 && !rowChangesPending(); }));
+    EXPECT_FALSE(application.quitRequested());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == QList<int>{2, 1, 3}; }))
+        << "listed: " << listed().size();
+    ASSERT_EQ(testenv::shownModals().size(), 1) << testenv::shownModals().join(QLatin1Char('|')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PatientSearch, testing::ValuesIn(testenv::sqlDataSources()),

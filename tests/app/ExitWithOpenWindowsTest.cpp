@@ -1,0 +1,137 @@
+// The user ends the program while a window holds an edit not stored yet, by
+// keys alone: Alt+F4 on the main window and Αρχεία → Εξοδος both take every
+// window's own close road, so its question "Οι αλλαγές σας δεν θα σωθούν..."
+// answered with the default Όχι keeps the program, the window and the edit.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include "AppDatabaseFixture.h"
+#include "app/App.h"
+#include "app/ShellWindow.h"
+#include "common/TestEnv.h"
+#include "core/Globals.h"
+#include "framework/SqlRecordWindow.h"
+#include "platform/odbc/OdbcStatement.h"
+
+namespace {
+
+// Answers a close question as a keyboard user does: Return on the button
+// that has the focus, which must be the default Όχι.
+std::function<int(QDialog&)> returnOnDefaultNo(QStringList* asked)
+{
+    return [asked](QDialog& dialog) {
+        auto& box = static_cast<QMessageBox&>(dialog);
+        *asked << box.text();
+        EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+        QTest::keyClick(box.defaultButton(), Qt::Key_Return);
+        return box.result();
+    };
+}
+
+class ExitWithOpenWindows : public AppDatabaseFixture {
+protected:
+    static QString father()
+    {
+        odbc::Statement st(*appSqlConnection());
+        QString value;
+        if (st.execute(QStringLiteral("SELECT COALESCE(AFather, '') FROM Asthen WHERE ACode = 7")) && st.next())
+            value = st.getString(0);
+        st.closeCursor();
+        appSqlConnection()->finishImplicit(true);
+        return value;
+    }
+};
+
+TEST_P(ExitWithOpenWindows, NoToTheCloseQuestionKeepsTheProgramAndTheEditWhichOkThenStores)
+{
+    {
+        odbc::Statement st(*appSqlConnection());
+        ASSERT_TRUE(st.execute(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (7, 'ΠΑΠΑΣ ΝΙΚΟΣ')")));
+        ASSERT_TRUE(appSqlConnection()->commit());
+    }
+    AppContinue = true;
+    APP app;
+    auto shell = std::make_unique<VELTOSTANDARDSHELLWINDOW>(&app);
+    AppShellWindow = shell.get();
+    shell->show();
+    shell->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+    RecordOpening opening;
+    opening.mode = 2;
+    opening.key = 7;
+    QPointer<VELTOSQLMAINWINDOW> window =
+        VELTOSQLOPENMAINWINDOW(QStringLiteral("DWASTHEN"), shell->mdiArea(), QStringLiteral("ASTHEN"), 7, opening);
+    ASSERT_TRUE(window);
+    auto* fatherEdit = window->findChild<QLineEdit*>(QStringLiteral("AFATHER"));
+    ASSERT_TRUE(fatherEdit);
+    fatherEdit->setFocus();
+    QTest::keyClicks(fatherEdit, QStringLiteral("KOSTAS"));
+
+    QAction* filesEntry = nullptr;
+    for (QAction* entry : shell->menuBar()->actions())
+        if (entry->text() == QStringLiteral("Αρ&χεία"))
+            filesEntry = entry;
+    ASSERT_TRUE(filesEntry);
+    QMenu* files = filesEntry->menu();
+    struct Way {
+        const char* name;
+        std::function<void()> exit;
+    };
+    const Way ways[] = {
+        {"Alt+F4", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier); }},
+        {"Αρχεία → Εξοδος",
+         [&] {
+             // Alt and the marked letter open the menu; Up from its first
+             // item comes round to its last, Εξοδος.
+             // As a Greek keyboard sends it: the letter's key with Alt.
+             const QKeyCombination key = QKeySequence::mnemonic(filesEntry->text())[0];
+             const QString letter = QString(QChar(key.key())).toLower();
+             QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), key.key(), letter, key.keyboardModifiers());
+             QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), key.key(), letter,
+                                 key.keyboardModifiers());
+             ASSERT_TRUE(QTest::qWaitFor([&] { return files->isVisible(); }));
+             QTest::keyClick(files, Qt::Key_Up);
+             ASSERT_TRUE(files->activeAction());
+             EXPECT_TRUE(files->activeAction()->text().startsWith(QStringLiteral("Εξοδος")))
+                 << files->activeAction()->text().toStdString();
+             QTest::keyClick(files, Qt::Key_Return);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QStringList asked;
+        testenv::expectModal(returnOnDefaultNo(&asked));
+        way.exit();
+        ASSERT_TRUE(QTest::qWaitFor([] { return testenv::pendingModals() == 0; }));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν"))) << asked[0].toStdString();
+        EXPECT_FALSE(app.quitRequested()) << "the program goes on";
+        EXPECT_TRUE(shell->isVisible());
+        ASSERT_TRUE(window && window->isVisible()) << "the window stays";
+        EXPECT_EQ(fatherEdit->text(), QStringLiteral("KOSTAS"));
+        EXPECT_EQ(father(), QString());
+        ASSERT_TRUE(appSqlConnection() && appSqlConnection()->isOpen()) << "the program keeps its connection";
+    }
+
+    // OK stores the edit kept; then the exit asks nothing and ends the program.
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    EXPECT_FALSE(window && window->isVisible());
+    EXPECT_EQ(father(), QStringLiteral("KOSTAS"));
+    QTest::keyClick(shell.get(), Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(app.quitRequested());
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    AppShellWindow = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ExitWithOpenWindows, testing::ValuesIn(testenv::sqlDataSources()),
+                         testenv::dataSourceTestName);
+
+} // namespace
