@@ -25,6 +25,7 @@
 #include "core/Globals.h"
 #include "core/GreekQtTexts.h"
 #include "core/MessageBox.h"
+#include "core/ProgramVersion.h"
 #include "core/RegistrySettings.h"
 #include "core/ResourceChecks.h"
 #include "core/RunningInstance.h"
@@ -41,7 +42,6 @@
 #include "platform/system/TerminationSignals.h"
 #include "printing/udp/SelectUdpDialog.h"
 #include "sql/RestoreFiles.h"
-#include "sql/SchemaScripts.h"
 #include "sql/SqlFirstRow.h"
 #include "sql/SqlActivityLog.h"
 #include "sql/SqlConnection.h"
@@ -232,8 +232,7 @@ void APP::PREPARECUSTOMDATA()
 
 void VERSIONINFO_TOLVARIN()
 {
-    // The build moves with the schema level the program's scripts reach.
-    AppSettings.programVersion = SchemaScripts::programVersion();
+    AppSettings.programVersion = programVersionText();
     AppSettings.versionDate = parseAppDate(QStringLiteral("20-01-2016"));
 }
 

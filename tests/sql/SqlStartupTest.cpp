@@ -208,30 +208,42 @@ TEST_P(SqlStartupTest, ADataSourceThatReachesADatabaseOfAnotherNameIsRefused) {
         << testenv::shownModals().join("\n").toStdString();
 }
 
+// A database a newer program brought to a level above this program's is
+// refused untouched, naming its level and, where the database keeps a build
+// above this program's, that build.
 TEST_P(SqlStartupTest, ADatabaseAboveTheProgramsLevelIsRefusedUntouched) {
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
     const int known = VELTOSQLAUTOUPDATE(*appSqlConnection()).programLevel();
-    run(QStringLiteral("UPDATE Version SET Build = ?"), {known + 3});
     dropConnections();
-
     AppEnglish = true;
-    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
-    EXPECT_TRUE(app.quitRequested());
-    const QString box = testenv::shownModals().value(0);
-    // It names the build that reaches the database's level.
-    const QString needed = SchemaScripts::versionOfLevel(known + 3);
-    EXPECT_NE(needed, SchemaScripts::programVersion());
-    EXPECT_TRUE(box.contains(QStringLiteral("is at schema level %1 and needs version %2 of the program or newer")
-                                 .arg(known + 3)
-                                 .arg(needed)))
-        << box.toStdString();
-    EXPECT_TRUE(box.contains(QStringLiteral("Install version ") + needed));
-    EXPECT_TRUE(box.contains(QStringLiteral("knows up to level %1").arg(known)));
+    AppSettings.programVersion = QStringLiteral("3.01.0115");
+    const struct {
+        int build;
+        QString brought, install;
+    } cases[] = {
+        {120, QStringLiteral(", to which build 120 of the program brought it."), QStringLiteral("Install build 120 or newer")},
+        {115, QStringLiteral(", to which a newer version of the program brought it."),
+         QStringLiteral("Install the newer version")},
+    };
+    for (int shown = 0; const auto& c : cases) {
+        {
+            ScopedAppSqlConnection newer(QString::fromStdString(GetParam()));
+            run(QStringLiteral("UPDATE Version SET SchemaLevel = ?, Build = ?"), {known + 3, c.build});
+        }
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+        EXPECT_TRUE(app.quitRequested());
+        const QString box = testenv::shownModals().value(shown++);
+        EXPECT_TRUE(box.contains(QStringLiteral("is at schema level %1").arg(known + 3) + c.brought))
+            << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("This version (3.01.0115) knows up to level %1. ").arg(known) +
+                                 c.install))
+            << box.toStdString();
 
-    ScopedAppSqlConnection check(QString::fromStdString(GetParam()));
-    EXPECT_EQ(VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel(), known + 3);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BackupSet")), 0) << "no backup was taken";
+        ScopedAppSqlConnection check(QString::fromStdString(GetParam()));
+        EXPECT_EQ(VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel(), known + 3);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BackupSet")), 0) << "no backup was taken";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sql, SqlStartupTest, testing::ValuesIn(testenv::sqlDataSources()),
