@@ -57,6 +57,33 @@ TEST_P(FollowUpPageTest, ExaminationValueAgainstItsRanges)
     EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
 }
 
+// A permitted limit of 0 is no limit: a range with either permitted limit 0
+// is not tested, its value stays black and is stored as typed.
+TEST_P(FollowUpPageTest, ARangeWithAPermittedLimitOfZeroIsNotTested)
+{
+    setRange("EXSN", 0, 10, 0, 5);
+    setRange("EXT3", 20, 0, 30, 40);
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    const struct {
+        const char* field;
+        const char* typed;
+    } cases[] = {{"EXSN", "5"}, {"EXSN", "200"}, {"EXT3", "4"}, {"EXT3", "50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        click(exams, "NEWBUTTON");
+        type(exams, c.field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(colour(exams, c.field), BLACK);
+        click(exams, "OKBUTTON");
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        EXPECT_EQ(number(QStringLiteral("SELECT %1 FROM Exetas WHERE ACode = ? ORDER BY Id DESC").arg(QLatin1String(c.field)),
+                         {patient}),
+                  QString::fromLatin1(c.typed).toDouble())
+            << "stored";
+        EXPECT_EQ(colour(exams, c.field), BLACK) << "after OK";
+    }
+}
+
 // The colour of a tested value follows the value stored whenever a visit is
 // shown: the newest when the page opens, each visit the list moves to, the
 // visit just stored, and the page shown again.
