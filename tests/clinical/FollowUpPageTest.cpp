@@ -6,7 +6,9 @@
 
 #include "ClinicalPageFixture.h"
 #include "grid/VeltoBBrowser.h"
+#include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"
+#include "sql/SqlTable.h"
 
 namespace {
 
@@ -158,6 +160,37 @@ TEST_P(FollowUpPageTest, TwoRefusedValuesTwoBoxesInControlOrderAndTheTabStays)
     clickTab("TABCONTROLNEFR");
     EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLNEFR"));
     EXPECT_EQ(number(QStringLiteral("SELECT ExT3 FROM Exetas WHERE ACode = ?"), {patient}), 2);
+}
+
+// A column the page's table lacks (a damaged or half-upgraded schema) is
+// named with its table when the page opens, the whole structure check is
+// offered, and the program ends, as for a table object's missing column;
+// nothing of the page is shown or written.
+TEST_P(FollowUpPageTest, AColumnMissingFromThePagesTableIsNamedAndTheWholeCheckOffered)
+{
+    run(QStringLiteral("INSERT INTO Exetas (ACode, ExDate, ExDoctor, ExSn) VALUES (?, ?, 7, 80)"),
+        {patient, QStringLiteral("2024-03-01 00:00:00.000")});
+    run(QStringLiteral("ALTER TABLE Exetas DROP COLUMN ExGgt"));
+    setSqlApplicationObject(&application);
+    int checks = 0;
+    setSqlCheckTablesFunction([&] { ++checks; });
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        testenv::expectModal(testenv::clickButton(answer));
+        FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        EXPECT_EQ(testenv::shownModals().last(),
+                  QStringLiteral("Προσοχή: Η κολώνα \"ExGgt\" λείπει από τον πίνακα \"EXETAS\"\n"
+                                 "Θέλετε να γίνει έλεγχος όλων των πινάκων ;"));
+        EXPECT_EQ(checks, answer == QMessageBox::Yes ? 1 : 0);
+        EXPECT_TRUE(application.quitRequested()) << "the run ends, as after any missing column";
+        if (exams)
+            EXPECT_TRUE(edit(exams, "EXSN")->text().isEmpty()) << "nothing of the visit is shown";
+        if (window)
+            window->close();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 1);
+    setSqlCheckTablesFunction(nullptr);
+    setSqlApplicationObject(nullptr);
 }
 
 TEST_P(FollowUpPageTest, VisitsNewestFirstTabMarkAndDelete)
