@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sqlext.h>
 
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
@@ -24,6 +25,7 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlDamage.h"
 #include "sql/SqlStartup.h"
+#include "sql/StartupConnections.h"
 
 namespace {
 
@@ -381,6 +383,29 @@ TEST(OdbcCheck, AMissingDataSourceComesFromTheSettingsFileAndIsTriedAtOnce) {
     EXPECT_EQ(attr("Port"), QStringLiteral("1"));
     EXPECT_EQ(attr("Database"), QStringLiteral("practice"));
     EXPECT_EQ(attr("Description"), QStringLiteral("Practice data"));
+}
+
+// A first start with the settings file alone: the start-up has already
+// tried the data source by name (opening ahead) when it writes it from the
+// file, and the same run connects without a dialog.
+TEST(OdbcCheck, ADataSourceMadeFromTheSettingsFileConnectsInTheSameRun) {
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+    const QString dataSource = QStringLiteral("TOLVARIN_FILE_PG");
+    resetSettings(dataSource);
+    AppSettings.sqlLoginName = qEnvironmentVariable("TOLVARIN_TEST_PG_USER");
+    ASSERT_TRUE(DataSourceSetup::writeSettingsFile(
+        DataSourceSetup::settingsFilePath(),
+        {dataSource, qEnvironmentVariable("TOLVARIN_TEST_PG_DB"),
+         qEnvironmentVariable("TOLVARIN_TEST_PG_HOST") + QLatin1Char(':') + qEnvironmentVariable("TOLVARIN_TEST_PG_PORT"),
+         QStringLiteral("Practice data")}));
+    startupconnections::openAhead(dataSource, sqlLoginAttributes());
+    EXPECT_TRUE(VELTOODBCCHECK()) << testenv::shownModals().join("\n").toStdString();
+    EXPECT_TRUE(testenv::shownModals().isEmpty()) << testenv::shownModals().join("\n").toStdString();
+    const std::unique_ptr<odbc::Connection> kept =
+        startupconnections::take(startupconnections::Purpose::Application, dataSource, sqlLoginAttributes());
+    ASSERT_TRUE(kept && kept->isOpen()) << "the check's connection is kept for the application";
+    EXPECT_EQ(kept->infoText(SQL_DATABASE_NAME), qEnvironmentVariable("TOLVARIN_TEST_PG_DB"));
+    startupconnections::dropUntaken();
 }
 
 TEST(OdbcCheck, NoDataSourceAndNoDialogAnswerStopsTheStartUp) {
