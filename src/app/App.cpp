@@ -18,6 +18,7 @@
 #include "app/SecretKeyCheck.h"
 #include "app/ShellWindow.h"
 #include "app/StartupScreens.h"
+#include "app/StorageCheckNote.h"
 #include "app/menus/ProgramToolbars.h"
 #include "clinical/ValueRanges.h"
 #include "core/AppSettings.h"
@@ -316,6 +317,7 @@ int APP::run()
         return 1;
     traceStartupStep("VELTOSQLCONNECTATSTART");
     setSqlTableClassFactory(createTableClass);
+    installStorageCheckWaitNote();
     if (!VELTOSQLCONNECTATSTART(this, QString()))
         return 1;
     if (storageCheckPending())

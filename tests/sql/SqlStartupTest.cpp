@@ -1,4 +1,5 @@
 #include <QProcess>
+#include <QWidget>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -6,6 +7,7 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
 #include <sqlext.h>
 
 #include "common/SqlDataSources.h"
@@ -41,6 +43,14 @@ void resetSettings(const QString& dataSource) {
 void dropConnections() {
     dropAppAdoConnection();
     dropAppSqlConnection();
+}
+
+// A run on the data source that ends without its clean end: its marker stays.
+void startAndEndUnclean(const QString& dataSource) {
+    resetSettings(dataSource);
+    testenv::TestApplication first;
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&first, QString()));
+    dropConnections();
 }
 
 // Runs a statement on the application connection and commits it.
@@ -588,12 +598,7 @@ TEST(StartupDamage, TheWholeFileIsCheckedOnlyAfterARunWithoutItsCleanEnd) {
 // the marker.
 TEST(StartupDamage, TheWholeFileCheckRunsBesideTheStartUp) {
     const QString dataSource = testenv::sqliteDataSource();
-    resetSettings(dataSource);
-    {
-        testenv::TestApplication first;
-        ASSERT_TRUE(VELTOSQLCONNECTATSTART(&first, QString()));
-        dropConnections(); // no clean end: the marker stays
-    }
+    ASSERT_NO_FATAL_FAILURE(startAndEndUnclean(dataSource));
     ASSERT_TRUE(lastRunEndedUnclean(dataSource));
 
     std::mutex mutex;
@@ -625,6 +630,88 @@ TEST(StartupDamage, TheWholeFileCheckRunsBesideTheStartUp) {
     dropConnections();
     markRunEndedCleanly();
     EXPECT_FALSE(lastRunEndedUnclean(dataSource));
+}
+
+namespace {
+
+// A widget that counts its paintings and tells each.
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+    std::function<void()> painted;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        if (painted)
+            painted();
+    }
+};
+
+} // namespace
+
+// A commit that must wait for the whole-file check says so and keeps the
+// windows painted meanwhile: the note shows while the check is held, a window
+// asked to paint paints, and the commit goes through once the check has
+// found the file sound.
+TEST(StartupDamage, ACommitWaitingForTheCheckShowsTheNoteAndKeepsTheWindowsPainted) {
+    const QString dataSource = testenv::sqliteDataSource();
+    ASSERT_NO_FATAL_FAILURE(startAndEndUnclean(dataSource));
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    bool shown = false;
+    QString text;
+    int closed = 0;
+    stepwatch::setWatcher([&](const char* step) {
+        if (qstrcmp(step, "storage check") != 0)
+            return;
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+    });
+    PaintCounter window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int paintsWhenShown = -1;
+    setStorageCheckWaitNote({[&](const QString& said) {
+                                 const std::lock_guard lock(mutex);
+                                 text = said;
+                                 shown = true;
+                                 paintsWhenShown = window.paints;
+                                 window.update();
+                                 changed.notify_all();
+                             },
+                             [](int) {}, [&] { ++closed; }});
+    bool paintedSinceShown = false;
+    window.painted = [&] {
+        const std::lock_guard lock(mutex);
+        paintedSinceShown = shown;
+        changed.notify_all();
+    };
+    // The check is let go once the note is up and the window has painted
+    // since; when neither comes, after a while.
+    std::thread release([&] {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return paintedSinceShown; });
+        released = true;
+        changed.notify_all();
+    });
+    testenv::TestApplication app;
+    EXPECT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΝΕΟΣ')"));
+    release.join();
+    EXPECT_TRUE(shown) << "the waiting save says so";
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Η βάση δεδομένων ελέγχεται ολόκληρη"))) << text.toStdString();
+    EXPECT_GT(window.paints, paintsWhenShown) << "the window painted while the save waited";
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor")), 1) << "committed once the check found it sound";
+    EXPECT_FALSE(app.quitRequested());
+    setStorageCheckWaitNote({});
+    stepwatch::setWatcher({});
+    dropConnections();
+    markRunEndedCleanly();
 }
 
 namespace {
