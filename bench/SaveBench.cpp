@@ -3,6 +3,8 @@
 // screen that answers it, painted.
 //
 //   TOLVARIN_BENCH_DSN=PRACTICE SaveBench        (an X display, or QT_QPA_PLATFORM)
+//   ... SaveBench --after-unclean-end           (as after a killed run: the
+//                                                whole-file check runs beside it)
 //
 // The program starts as main() starts it and logs in as the practice's first
 // doctor (ProgramRun.h); the benchmarks then run in its message loop, inside
@@ -20,6 +22,8 @@
 //
 // Rows the benchmarks add are deleted again at the end (untimed).
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -28,7 +32,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #endif
@@ -44,6 +50,8 @@
 #include "lookup/OpenHelpFile.h"
 #include "patients/PatientSearchWindow.h"
 #include "patients/PatientWindow.h"
+#include "platform/settings/AppPaths.h"
+#include "sql/SqlDamage.h"
 #include "sql/SqlQueries.h"
 
 namespace {
@@ -456,6 +464,17 @@ BENCHMARK(codeTableOpen)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseM
 int main(int argc, char** argv)
 {
     programrun::PrivateFolders folders;
+    // --after-unclean-end: the run starts as one after a run that was killed
+    // (its marker left behind), so the whole-file check runs beside the
+    // start-up and firstAppointmentOk is the first save after such an end.
+    const auto unclean = std::find(argv + 1, argv + argc, std::string_view("--after-unclean-end"));
+    if (unclean != argv + argc) {
+        std::rotate(unclean, unclean + 1, argv + argc);
+        --argc;
+        QDir().mkpath(AppPaths::dataDir());
+        QFile marker(runningMarkerFile(qEnvironmentVariable("TOLVARIN_DSN")));
+        marker.open(QIODevice::WriteOnly);
+    }
     programrun::Hooks hooks;
     hooks.firstStart = true;
     hooks.work = [&argc, argv] {

@@ -18,6 +18,7 @@
 #include "app/SecretKeyCheck.h"
 #include "app/ShellWindow.h"
 #include "app/StartupScreens.h"
+#include "app/StorageCheckNote.h"
 #include "app/menus/ProgramToolbars.h"
 #include "clinical/ValueRanges.h"
 #include "core/AppSettings.h"
@@ -25,6 +26,7 @@
 #include "core/Globals.h"
 #include "core/GreekQtTexts.h"
 #include "core/MessageBox.h"
+#include "core/ProgramVersion.h"
 #include "core/RegistrySettings.h"
 #include "core/ResourceChecks.h"
 #include "core/RunningInstance.h"
@@ -41,7 +43,6 @@
 #include "platform/system/TerminationSignals.h"
 #include "printing/udp/SelectUdpDialog.h"
 #include "sql/RestoreFiles.h"
-#include "sql/SchemaScripts.h"
 #include "sql/SqlFirstRow.h"
 #include "sql/SqlActivityLog.h"
 #include "sql/SqlConnection.h"
@@ -232,8 +233,7 @@ void APP::PREPARECUSTOMDATA()
 
 void VERSIONINFO_TOLVARIN()
 {
-    // The build moves with the schema level the program's scripts reach.
-    AppSettings.programVersion = SchemaScripts::programVersion();
+    AppSettings.programVersion = programVersionText();
     AppSettings.versionDate = parseAppDate(QStringLiteral("20-01-2016"));
 }
 
@@ -317,6 +317,7 @@ int APP::run()
         return 1;
     traceStartupStep("VELTOSQLCONNECTATSTART");
     setSqlTableClassFactory(createTableClass);
+    installStorageCheckWaitNote();
     if (!VELTOSQLCONNECTATSTART(this, QString()))
         return 1;
     if (storageCheckPending())

@@ -27,6 +27,7 @@
 #include "framework/ControlGrid.h"
 #include "framework/SqlRecordWindow.h"
 #include "lookup/LookupArrays.h"
+#include "model/ModelTables.h"
 #include "model/TableDefs.h"
 #include "patients/RelatedTabBrowser.h"
 #include "sql/SqlLiterals.h"
@@ -136,6 +137,12 @@ FollowUpPage::FollowUpPage(const FollowUpPageDef& def, QObject* owner)
 
 void FollowUpPage::POSTINIT()
 {
+    // The page's table object binds every column of its class, as any table
+    // object does: a column the table lacks is named there with the whole
+    // structure check offered, and the run ends; the page reads nothing.
+    if (const std::unique_ptr<VELTOSQLTABLE> table = createTableClass(followUpText(m_def.tableClass));
+        table && !table->missingColumns().isEmpty())
+        return;
     VELTOSQLPAGEWINDOW::POSTINIT();
 }
 

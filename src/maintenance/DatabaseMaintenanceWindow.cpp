@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -123,11 +122,9 @@ VELTOSQLREINDEX::VELTOSQLREINDEX(QWidget* owner) : QDialog(owner)
         for (QWidget* control : m_trace->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             control->setVisible(LTRACEENABLED);
     }
-    // The reminder days are typed here (1 to 99) and kept when the window closes.
-    m_backupDays->setReadOnly(false);
+    // The reminder days the start-up read, shown and not changed here.
+    m_backupDays->setReadOnly(true);
     m_backupDays->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_backupDays->setMaxLength(2);
-    m_backupDays->setValidator(new QIntValidator(1, 99, m_backupDays));
     m_backupDays->setText(QString::number(AppSettings.backupDays));
     DialogResource::control<QProgressBar>(this, QStringLiteral("PROGRESSBAR"))->hide();
     NUSERORDOCTORID = AppCurrentUserId;
@@ -332,15 +329,6 @@ void VELTOSQLREINDEX::SAVETOREGISTRY()
 {
     AppSettings.backupDays = m_backupDays->text().toInt();
     VELTOSETINTREGISTRYVALUE(QStringLiteral("SQLBackupDays"), AppSettings.backupDays);
-}
-
-void VELTOSQLREINDEX::done(int result)
-{
-    // An empty or zero entry keeps the days as they were.
-    const int days = m_backupDays->text().toInt();
-    if (days > 0 && days != AppSettings.backupDays)
-        SAVETOREGISTRY();
-    QDialog::done(result);
 }
 
 TOLVARIN_REGISTER_CLASS(VELTOSQLREINDEX, QDialog, QWidget)

@@ -48,13 +48,12 @@ public:
     void ARCHIVEPASSWORDCLICK();
     void LOADBACKUPSETTINGS();
     QString CREATEBACKUPFILENAME() const;
+    // Writes the reminder days shown; nothing in the window calls it (the
+    // window shows the days and does not change them).
     void SAVETOREGISTRY();
 
     // Whether a link has been used (drawn in the visited colour).
     bool visited(const QString& link) const;
-
-    // However the window closes, the reminder days typed are kept.
-    void done(int result) override;
 
 private:
     QLabel* link(const QString& name) const;

@@ -22,9 +22,10 @@ void applyValueRangeRows(QList<ValueRangeEntry>& entries, const QList<ValueRange
 
 ValueCheck checkValueRange(const ValueRangeEntry& entry, double value)
 {
-    // Both permitted limits 0: no range. A single 0 is a real limit; a range
-    // whose limits are reversed holds no value and tests nothing.
-    if ((entry.validFrom == 0 && entry.validUpto == 0) || entry.validFrom > entry.validUpto)
+    // A permitted limit of 0 is no limit: with either one at 0 the range is
+    // not tested. A range whose limits are reversed holds no value and tests
+    // nothing.
+    if (entry.validFrom == 0 || entry.validUpto == 0 || entry.validFrom > entry.validUpto)
         return ValueCheck::NotTested;
     if (value < entry.validFrom || value > entry.validUpto)
         return ValueCheck::Refused;

@@ -28,7 +28,7 @@ struct ValueRangeRow {
 void applyValueRangeRows(QList<ValueRangeEntry>& entries, const QList<ValueRangeRow>& rows);
 
 enum class ValueCheck {
-    NotTested, // no permitted range (both limits 0, or limits reversed)
+    NotTested, // no permitted range (either limit 0, or limits reversed)
     Refused,   // outside the permitted range
     Normal,    // inside the normal range: shown green
     Abnormal,  // permitted but outside the normal range: shown red

@@ -78,16 +78,15 @@ int latestLevel(const QString& dialectFolder) {
     return numbered.isEmpty() ? 0 : numbered.last().first;
 }
 
-int buildOfLevel(int level) {
-    return 101 + level;
-}
-
-QString versionOfLevel(int level) {
-    return QStringLiteral("3.01.%1").arg(buildOfLevel(level), 4, 10, QLatin1Char('0'));
-}
-
-QString programVersion() {
-    return versionOfLevel(latestLevel(QStringLiteral("sqlite")));
+int levelColumnOf(const QStringList& versionColumns) {
+    const auto position = [&](QLatin1String name) {
+        for (int i = 0; i < versionColumns.size(); ++i)
+            if (versionColumns.at(i).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    const int own = position(QLatin1String("SchemaLevel"));
+    return own >= 0 ? own : position(QLatin1String("Build"));
 }
 
 } // namespace SchemaScripts

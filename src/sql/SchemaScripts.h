@@ -20,14 +20,14 @@ namespace SchemaScripts {
 QList<SchemaScript> load(const QString& dialectFolder);
 // The highest level the program's scripts reach for that dialect.
 int latestLevel(const QString& dialectFolder);
-// The program's build number at a schema level: each level has a build of
-// its own (level 14 is build 115), so a database of a newer level names the
-// build that reaches it.
-int buildOfLevel(int level);
-// The version text of that build ("3.01.0115").
-QString versionOfLevel(int level);
-// The version text of this program: the build of the level its scripts reach.
-QString programVersion();
+// Table Version keeps the database's level in its column SchemaLevel from
+// this level on, and in Build the build of the program that last upgraded
+// it; below this level Build held the level. Every reader of a database's
+// level goes by levelColumnOf.
+constexpr int kFirstLevelWithItsOwnColumn = 16;
+// The position of the level among Version's column names (any case):
+// SchemaLevel where it is there, else Build; -1 when neither is.
+int levelColumnOf(const QStringList& versionColumns);
 // Splits a script text into its statements.
 QStringList split(const QString& text);
 // Reads the dialect folders from `root` instead of the program's own

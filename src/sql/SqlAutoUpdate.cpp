@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/ProgramVersion.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SchemaBackup.h"
@@ -18,7 +19,15 @@
 namespace {
 
 const QString kUpgradeCrLf = QStringLiteral("\r\n");
-const QString kInstalledLevelQuery = QStringLiteral("SELECT MAX(Build) FROM Version");
+const QString kVersionRowQuery = QStringLiteral("SELECT * FROM Version");
+
+// The position of a column among the names a statement gave (any case); -1 when none.
+int positionOf(const QStringList& columns, QLatin1String name) {
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
 
 UpgradeDialogs& installedDialogs() {
     static UpgradeDialogs dialogs;
@@ -44,10 +53,15 @@ bool upgradeDialogsInstalled() {
     return bool(installedDialogs().confirmLogin);
 }
 
-VELTOSQLAUTOUPDATE::VELTOSQLAUTOUPDATE(QWidget* shellWindow) : OSHELLWINDOW(shellWindow) {}
+VELTOSQLAUTOUPDATE::VELTOSQLAUTOUPDATE(QWidget* shellWindow)
+    : NPROGRAMVERSION(programBuild()), OSHELLWINDOW(shellWindow) {}
 
 VELTOSQLAUTOUPDATE::VELTOSQLAUTOUPDATE(odbc::Connection& connection, QWidget* shellWindow)
-    : OADOCONNECTION(&connection), OSHELLWINDOW(shellWindow) {}
+    : OADOCONNECTION(&connection), NPROGRAMVERSION(programBuild()), OSHELLWINDOW(shellWindow) {}
+
+void VELTOSQLAUTOUPDATE::setProgramVersion(const QString& versionText) {
+    NPROGRAMVERSION = buildOfVersionText(versionText);
+}
 
 VELTOSQLAUTOUPDATE::~VELTOSQLAUTOUPDATE() = default;
 
@@ -103,7 +117,6 @@ bool VELTOSQLAUTOUPDATE::CONNECT() {
             }
         }
     }
-    NPROGRAMVERSION = programLevel();
     log(QString::fromUtf8("Εγινε σύνδεση με τη βάση δεδομένων"),
         QStringLiteral("The connection with the database was established"));
     return true;
@@ -167,8 +180,10 @@ bool VELTOSQLAUTOUPDATE::CREATEVERSIONTABLE(bool create) {
     if (ok)
         ok = RUNADOSTATEMENTLOGIC(QStringLiteral("INSERT INTO Version DEFAULT VALUES"));
     if (ok) {
-        ok = RUNADOSTATEMENTLOGIC(
-            QStringLiteral("UPDATE Version SET Build = %1").arg(create ? NSERVERVERSION : NPROGRAMVERSION));
+        // A row made for a table that was there records the program's level
+        // with the build; one made with the table, the build typed.
+        ok = RUNADOSTATEMENTLOGIC(create ? QStringLiteral("UPDATE Version SET Build = %1").arg(NSERVERVERSION)
+                                         : levelRecord(programLevel(), hasLevelColumn()));
         log(ok ? QString::fromUtf8("Ενημερώθηκε η αρχική έκδοση του προγράμματος στο αντίστοιχο αρχείο.")
                : QString::fromUtf8("Δεν ενημερώθηκε η αρχική έκδοση του προγράμματος στο αντίστοιχο αρχείο."));
     }
@@ -240,27 +255,63 @@ bool VELTOSQLAUTOUPDATE::GETCURRENTINSTALLEDVERSION() {
     return result;
 }
 
-int VELTOSQLAUTOUPDATE::installedLevel(odbc::Error* error) {
+VELTOSQLAUTOUPDATE::VersionRow VELTOSQLAUTOUPDATE::readVersion(odbc::Error* error) {
+    VersionRow row;
     if (!OADOCONNECTION || !ISTABLEEXISTS(QStringLiteral("Version")))
-        return 0;
+        return row;
     odbc::Connection& connection = *OADOCONNECTION;
     odbc::Statement statement(connection);
-    int level = 0;
-    const bool read = statement.execute(kInstalledLevelQuery);
-    if (read && statement.next())
-        level = int(statement.getInt64(0));
-    if (!read && error)
+    row.read = statement.execute(kVersionRowQuery);
+    if (row.read) {
+        const QStringList columns = statement.columnNames();
+        const int level = SchemaScripts::levelColumnOf(columns);
+        const int build = positionOf(columns, QLatin1String("Build"));
+        row.levelColumn = level >= 0 && level != build;
+        // Every row counts, the highest value each: a second row never
+        // lowers what the first says.
+        while (statement.next()) {
+            if (level >= 0)
+                row.level = qMax(row.level, int(statement.getInt64(level)));
+            if (row.levelColumn && build >= 0)
+                row.build = qMax(row.build, int(statement.getInt64(build)));
+        }
+    }
+    if (!row.read && error)
         *error = statement.lastError();
     statement.closeCursor();
-    connection.finishImplicit(read);
-    return read ? level : -1;
+    connection.finishImplicit(row.read);
+    return row;
+}
+
+int VELTOSQLAUTOUPDATE::installedLevel(odbc::Error* error) {
+    const VersionRow row = readVersion(error);
+    return row.read ? row.level : -1;
+}
+
+int VELTOSQLAUTOUPDATE::installedBuild() {
+    const VersionRow row = readVersion();
+    return row.read ? row.build : 0;
+}
+
+bool VELTOSQLAUTOUPDATE::hasLevelColumn() {
+    return readVersion().levelColumn;
+}
+
+QString VELTOSQLAUTOUPDATE::levelRecord(int level, bool levelColumn) const {
+    // A table without the level's column holds the level in Build, and no
+    // level above the last one before the column came.
+    if (!levelColumn)
+        return QStringLiteral("UPDATE Version SET Build = %1")
+            .arg(qMin(level, SchemaScripts::kFirstLevelWithItsOwnColumn - 1));
+    return QStringLiteral("UPDATE Version SET SchemaLevel = %1, Build = %2").arg(level).arg(NPROGRAMVERSION);
 }
 
 QStringList VELTOSQLAUTOUPDATE::GETVERSIONSCRIPTS() {
     m_scripts.clear();
     ASCRIPTS.clear();
+    m_serverLevel = installedLevel();
     for (const SchemaScript& script : SchemaScripts::load(dialectFolder())) {
-        if (script.level <= NSERVERVERSION)
+        if (script.level <= m_serverLevel)
             continue;
         m_scripts << script;
         ASCRIPTS << QString::number(script.level);
@@ -285,18 +336,19 @@ bool VELTOSQLAUTOUPDATE::runScript(const SchemaScript& script) {
     const int reached = installedLevel(&OLASTERROR);
     if (reached >= script.level) {
         connection.commit();
-        NSERVERVERSION = reached;
+        m_serverLevel = reached;
         return true;
     }
     if (reached < 0) {
         connection.rollback();
-        CFAILEDSTATEMENT = kInstalledLevelQuery;
+        CFAILEDSTATEMENT = kVersionRowQuery;
         return false;
     }
+    // The script that brings the level's own column is the first to record
+    // the level there.
     QStringList statements = script.statements;
-    statements << QStringLiteral("UPDATE Version SET Build = %1, LastUpdate = '%2'")
-                      .arg(script.level)
-                      .arg(odbc::dateTimeText(QDateTime::currentDateTime()));
+    statements << levelRecord(script.level, script.level >= SchemaScripts::kFirstLevelWithItsOwnColumn)
+                  + QStringLiteral(", LastUpdate = '%1'").arg(odbc::dateTimeText(QDateTime::currentDateTime()));
     for (const QString& text : statements) {
         odbc::Statement statement(connection);
         if (!statement.execute(text)) {
@@ -306,7 +358,7 @@ bool VELTOSQLAUTOUPDATE::runScript(const SchemaScript& script) {
         }
     }
     if (CFAILEDSTATEMENT.isEmpty() && connection.commit()) {
-        NSERVERVERSION = script.level;
+        m_serverLevel = script.level;
         return true;
     }
     if (CFAILEDSTATEMENT.isEmpty())
@@ -316,7 +368,7 @@ bool VELTOSQLAUTOUPDATE::runScript(const SchemaScript& script) {
     if (const int now = installedLevel(); now >= script.level) {
         CFAILEDSTATEMENT.clear();
         OLASTERROR = {};
-        NSERVERVERSION = now;
+        m_serverLevel = now;
         return true;
     }
     return false;
@@ -343,7 +395,7 @@ bool VELTOSQLAUTOUPDATE::RUNVERSIONSCRIPTS() {
                       kUpgradeCrLf;
         CERRORTEXT += greekOrEnglish(QStringLiteral("Η βάση δεδομένων παραμένει στην έκδοση "),
                                      QStringLiteral("The database stays at level ")) +
-                      QString::number(NSERVERVERSION) + QLatin1Char('.') + kUpgradeCrLf;
+                      QString::number(m_serverLevel) + QLatin1Char('.') + kUpgradeCrLf;
         return false;
     }
     return true;
@@ -355,20 +407,18 @@ SchemaUpgrade VELTOSQLAUTOUPDATE::upgradeSchema() {
         return result;
     result.fromLevel = result.toLevel = installedLevel(&result.error);
     if (result.toLevel < 0) {
-        result.failedStatement = kInstalledLevelQuery;
+        result.failedStatement = kVersionRowQuery;
         return result;
     }
-    NSERVERVERSION = result.toLevel;
-    NPROGRAMVERSION = programLevel();
     // A database at the program's level (every start but the first after an
     // update) has nothing to run: the scripts are not read.
-    if (NSERVERVERSION >= NPROGRAMVERSION) {
+    if (result.fromLevel >= programLevel()) {
         result.ok = true;
         return result;
     }
     GETVERSIONSCRIPTS();
     result.ok = RUNVERSIONSCRIPTS();
-    result.toLevel = NSERVERVERSION;
+    result.toLevel = m_serverLevel;
     result.failedStatement = CFAILEDSTATEMENT;
     result.error = OLASTERROR;
     return result;
@@ -403,7 +453,8 @@ bool VELTOSQLAUTOUPDATE::UPDATE() {
                 CR + CR + QStringLiteral("Θέλετε να συνεχίσετε;"),
             QStringLiteral("!"), QStringLiteral("YN"), 2);
         result = answer.toBool();
-    } else if (result && NPROGRAMVERSION > NSERVERVERSION) {
+    } else if (result && (NPROGRAMVERSION > NSERVERVERSION || installedLevel() < programLevel())) {
+        // The scripts go by the level, which a newer build need not move.
         GETVERSIONSCRIPTS();
         if (NTOTALSCRIPTS > 0) {
             if (!LONLINEUPDATE) {

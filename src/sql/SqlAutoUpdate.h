@@ -3,9 +3,12 @@
 // the interactive run of the online update's second stage (log-in, backup
 // question, results).
 //
-// The database's level is column Build of the one-row table Version; the
+// The database's level is kept in the one-row table Version (column
+// SchemaLevel, Build before that column came: SchemaScripts::levelColumnOf),
+// beside the build of the program that last upgraded it (Build); the
 // program's level is the highest of its numbered scripts
-// (resources/schema/<dialect>/NNNN.sql, sql/SchemaScripts.h). Each script runs
+// (resources/schema/<dialect>/NNNN.sql, sql/SchemaScripts.h), its build that
+// of its version text (core/ProgramVersion.h). Each script runs
 // in its own transaction that ends by recording its level, so a failed script
 // leaves the level before it intact, and workstations starting together take
 // turns. The upgrade works on the program's connection when one is open (its
@@ -62,6 +65,9 @@ public:
     // The same on a connection the caller holds (a restored database, tools, tests).
     explicit VELTOSQLAUTOUPDATE(odbc::Connection& connection, QWidget* shellWindow = nullptr);
     ~VELTOSQLAUTOUPDATE();
+    // The build the run records: this program's unless a version text is
+    // given (the online update's new build, "120" or "3.01.0120").
+    void setProgramVersion(const QString& versionText);
     VELTOSQLAUTOUPDATE(const VELTOSQLAUTOUPDATE&) = delete;
     VELTOSQLAUTOUPDATE& operator=(const VELTOSQLAUTOUPDATE&) = delete;
 
@@ -105,10 +111,14 @@ public:
     int installedLevel(odbc::Error* error = nullptr);
     // The level the program's scripts reach on this server.
     int programLevel();
+    // The build of the program that last upgraded the database; 0 when its
+    // Version table is older than the level's own column, whose Build held
+    // the level.
+    int installedBuild();
 
     odbc::Connection* OADOCONNECTION = nullptr;
-    qint32 NPROGRAMVERSION = 0;
-    qint32 NSERVERVERSION = 0;
+    qint32 NPROGRAMVERSION = 0; // the program's build
+    qint32 NSERVERVERSION = 0;  // the database's Build
     QString CERRORTEXT; // the running log; lines end with CR LF
     QStringList ASCRIPTS;
     quint32 NTOTALSCRIPTS = 0;
@@ -127,8 +137,20 @@ private:
     QString dialectFolder();
     // One script in one transaction ending with its level; workstations take turns.
     bool runScript(const SchemaScript& script);
+    struct VersionRow {
+        bool read = true;        // false: the table is there and cannot be read
+        int level = 0;
+        int build = 0;           // 0 without the level's own column
+        bool levelColumn = false;
+    };
+    VersionRow readVersion(odbc::Error* error = nullptr);
+    bool hasLevelColumn();
+    // The statement that records a level in Version's row, with the build
+    // where the table has the level's own column.
+    QString levelRecord(int level, bool levelColumn) const;
 
     std::unique_ptr<odbc::Connection> m_ownConnection;
     QList<SchemaScript> m_scripts;
     bool m_securityAsked = false;
+    int m_serverLevel = 0; // the database's level as the scripts run
 };

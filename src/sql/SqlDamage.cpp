@@ -1,14 +1,20 @@
 #include "sql/SqlDamage.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <condition_variable>
 #include <mutex>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 #include "core/ApplicationControl.h"
 #include "core/Globals.h"
@@ -28,6 +34,38 @@ bool g_damageReported = false;
 QString g_finding;     // what the statement that met it was told
 QString g_markedRun;   // the data source whose marker this run left
 int g_run = 0;         // start-ups so far: a report queued for an earlier one goes
+int g_commitsWaiting = 0; // commits inside their painted wait for the check
+StorageCheckWaitNote g_waitNote;
+QPointer<QEventLoop> g_waitLoop; // the innermost painted wait, ended with the check
+
+// Runs `report` from the message loop once no commit is waiting for the
+// check: a commit's painted wait runs the loop inside that commit, where no
+// message may wait for the user.
+void reportWhenNoCommitWaits(std::function<void()> report)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QTimer::singleShot(g_commitsWaiting > 0 ? 50 : 0, app, [report = std::move(report)]() mutable {
+        if (g_commitsWaiting > 0)
+            reportWhenNoCommitWaits(std::move(report));
+        else
+            report();
+    });
+}
+
+// The bytes a thread of this process has read so far (its rchar), -1 when
+// the system does not say.
+qint64 bytesReadByThread(pid_t thread)
+{
+    QFile io(QStringLiteral("/proc/self/task/%1/io").arg(thread));
+    if (thread <= 0 || !io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 QString findingOf(const odbc::Error& error)
 {
@@ -64,6 +102,11 @@ struct BackgroundCheck {
     QString finding;      // empty: sound
     int run = 0;
     Verdict verdict = Verdict::None;
+    // What its advance is measured by: its thread, what that thread had read
+    // when the check began, and the file's bytes.
+    pid_t thread = 0;
+    qint64 readBefore = -1;
+    qint64 fileBytes = 0;
 
     ~BackgroundCheck()
     {
@@ -82,13 +125,66 @@ BackgroundCheck& backgroundCheck()
 // met it (which may run while a window paints); the program then ends.
 void reportFromTheLoop()
 {
-    if (QCoreApplication::instance())
-        QTimer::singleShot(0, QCoreApplication::instance(), [run = g_run] {
-            if (run != g_run)
-                return;
-            reportDatabaseDamage(); // once a run: a refused commit may have shown it
-            endProgramWithoutQuestions();
-        });
+    reportWhenNoCommitWaits([run = g_run] {
+        if (run != g_run)
+            return;
+        reportDatabaseDamage(); // once a run: a refused commit may have shown it
+        endProgramWithoutQuestions();
+    });
+}
+
+bool checkEnded()
+{
+    BackgroundCheck& check = backgroundCheck();
+    const std::lock_guard lock(check.mutex);
+    return check.done;
+}
+
+// Waits for the check's end with the windows painted (user input waits), the
+// note shown once the wait lasts; the verdict is then taken as ever.
+void waitPainted()
+{
+    // Only the windows' own thread paints; a commit elsewhere waits as ever.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QGuiApplication*>(app) || QThread::currentThread() != app->thread() || checkEnded())
+        return;
+    ++g_commitsWaiting;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QEventLoop loop;
+    QPointer<QEventLoop> outer = g_waitLoop;
+    g_waitLoop = &loop;
+    bool shown = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (checkEnded()) {
+            loop.quit();
+            return;
+        }
+        // A wait of a moment shows nothing but the cursor; a commit waiting
+        // inside another's wait leaves the note to it.
+        if (!shown && waited.elapsed() >= 300 && g_waitNote.show && g_waitLoop == &loop && !outer) {
+            g_waitNote.show(GLT(
+                {QStringLiteral("Η βάση δεδομένων ελέγχεται ολόκληρη, γιατί το πρόγραμμα δεν τερματίστηκε "
+                                "κανονικά την προηγούμενη φορά. Η αποθήκευση θα γίνει μόλις τελειώσει ο έλεγχος."),
+                 QStringLiteral("The whole database is being checked, because the program did not end normally "
+                                "last time. The save goes ahead as soon as the check has ended."),
+                 QStringLiteral("Program geçen sefer normal kapanmadığı için veritabanının tamamı denetleniyor. "
+                                "Kayıt, denetim biter bitmez yapılacak.")}));
+            shown = true;
+        }
+        if (shown && g_waitNote.advance)
+            g_waitNote.advance(storageCheckAdvance());
+    });
+    tick.start(50);
+    if (!checkEnded())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    g_waitLoop = outer;
+    if (shown && g_waitNote.close)
+        g_waitNote.close();
+    QGuiApplication::restoreOverrideCursor();
+    --g_commitsWaiting;
 }
 
 // Waits for the worker and takes its verdict, once (main thread).
@@ -117,6 +213,8 @@ odbc::Error commitGate()
 {
     if (!storageCheckPending() && backgroundCheck().verdict != BackgroundCheck::Verdict::Damaged)
         return {};
+    if (storageCheckPending())
+        waitPainted();
     if (awaitStorageCheck())
         return {};
     return odbc::Error::local(QStringLiteral("HY000"),
@@ -135,13 +233,12 @@ void watchForDatabaseDamage(odbc::Connection& connection)
         g_finding = findingOf(error);
         // Reported from the message loop, not from inside the statement that
         // met it (which may run while a window paints).
-        if (QCoreApplication::instance())
-            QTimer::singleShot(0, QCoreApplication::instance(), [run = g_run] {
-                if (run == g_run && !g_damageReported) {
-                    reportDatabaseDamage();
-                    sqlQuitProgram();
-                }
-            });
+        reportWhenNoCommitWaits([run = g_run] {
+            if (run == g_run && !g_damageReported) {
+                reportDatabaseDamage();
+                sqlQuitProgram();
+            }
+        });
     });
     connection.setCommitGate(commitGate);
 }
@@ -209,11 +306,26 @@ void startStorageCheck(odbc::Connection& connection, const odbc::Attributes& att
     check.finding.clear();
     check.run = g_run;
     check.verdict = BackgroundCheck::Verdict::None;
+    check.thread = 0;
+    check.readBefore = -1;
+    check.fileBytes = 0;
     check.worker = std::thread([dataSource = connection.dataSourceName(), attributes, run = g_run] {
         stepwatch::reached("storage check");
         odbc::Connection own;
         const bool opened = own.open(dataSource, attributes);
         own.markAsWorkingOnItsOwn();
+        if (opened) {
+            const qint64 bytes =
+                odbc::firstValue(own, SqlDialect::forConnection(own).storageCheckSizeQuery()).toLongLong();
+            own.rollback();
+            const pid_t thread = pid_t(::syscall(SYS_gettid));
+            const qint64 before = bytesReadByThread(thread);
+            BackgroundCheck& measured = backgroundCheck();
+            const std::lock_guard lock(measured.mutex);
+            measured.thread = thread;
+            measured.readBefore = before;
+            measured.fileBytes = bytes;
+        }
         QString finding = opened ? storageFinding(own) : findingOf(own.lastError());
         own.close();
         BackgroundCheck& ended = backgroundCheck();
@@ -223,9 +335,12 @@ void startStorageCheck(odbc::Connection& connection, const odbc::Attributes& att
             ended.done = true;
         }
         ended.ended.notify_all();
-        // The verdict is taken on the main thread, as soon as its loop runs.
+        // The verdict is taken on the main thread, as soon as its loop runs;
+        // a commit waiting for it goes on at once.
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, [run] {
+                if (g_waitLoop)
+                    g_waitLoop->quit();
                 if (run == g_run)
                     takeVerdict();
             }, Qt::QueuedConnection);
@@ -235,6 +350,33 @@ void startStorageCheck(odbc::Connection& connection, const odbc::Attributes& att
 bool storageCheckPending()
 {
     return backgroundCheck().pending;
+}
+
+int storageCheckAdvance()
+{
+    BackgroundCheck& check = backgroundCheck();
+    if (!check.pending)
+        return -1;
+    pid_t thread = 0;
+    qint64 before = -1;
+    qint64 bytes = 0;
+    {
+        const std::lock_guard lock(check.mutex);
+        if (check.done)
+            return -1;
+        thread = check.thread;
+        before = check.readBefore;
+        bytes = check.fileBytes;
+    }
+    const qint64 read = bytesReadByThread(thread);
+    if (before < 0 || read < before || bytes <= 0)
+        return -1;
+    return int(qMin<qint64>(99, (read - before) * 100 / (2 * bytes)));
+}
+
+void setStorageCheckWaitNote(StorageCheckWaitNote note)
+{
+    g_waitNote = std::move(note);
 }
 
 bool awaitStorageCheck()

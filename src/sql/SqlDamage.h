@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/odbc/OdbcConnection.h"
 
@@ -33,7 +34,8 @@ bool databaseStorageSound(odbc::Connection& connection);
 
 // The same check beside the start-up, on a connection of its own to the data
 // source, so the windows do not wait for it. Until it has ended, a commit of
-// work that changed the database, on any watched connection, waits for it;
+// work that changed the database, on any watched connection, waits for it
+// (the windows painted meanwhile, with the note of setStorageCheckWaitNote);
 // once it has found damage, every such commit is refused (rolled back), the
 // damage message is shown from the message loop and the program ends without
 // questions. Nothing is written to a damaged file. Where the server checks
@@ -41,6 +43,22 @@ bool databaseStorageSound(odbc::Connection& connection);
 void startStorageCheck(odbc::Connection& connection, const odbc::Attributes& attributes);
 // True from its start until its verdict has been taken.
 bool storageCheckPending();
+// How far the check has read, in percent (0 to 99; -1 when none runs or its
+// reading cannot be followed): the bytes its thread has read against about
+// twice the file (it reads every page for the structure, then the tables'
+// pages again for their rows).
+int storageCheckAdvance();
+
+// A commit that must wait for the check says so: the note is shown when the
+// wait lasts, told the check's advance while the windows keep painting (user
+// input waits), and closed when the check has ended. The program installs its
+// progress window here; without a note the wait shows the busy cursor.
+struct StorageCheckWaitNote {
+    std::function<void(const QString& text)> show;
+    std::function<void(int percent)> advance; // -1: not known
+    std::function<void()> close;
+};
+void setStorageCheckWaitNote(StorageCheckWaitNote note);
 // Waits for its verdict (at once when none is pending); false when it found damage.
 bool awaitStorageCheck();
 

@@ -120,6 +120,10 @@ public:
         return std::nullopt;
     }
     QString storageCheckQuery() const override { return QStringLiteral("PRAGMA quick_check"); }
+    QString storageCheckSizeQuery() const override
+    {
+        return QStringLiteral("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()");
+    }
     bool isDamage(const QString&, int nativeError) const override
     {
         // SQLITE_CORRUPT (11) and SQLITE_NOTADB (26), reported with a general state.
@@ -495,6 +499,7 @@ public:
         return state == QLatin1String("23505");
     }
     QString storageCheckQuery() const override { return {}; }
+    QString storageCheckSizeQuery() const override { return {}; }
     bool isDamage(const QString& state, int) const override
     {
         return state == QLatin1String("XX001") || state == QLatin1String("XX002");

@@ -172,6 +172,9 @@ public:
     // A read-only query whose first row is "ok" when the database's storage is
     // sound (SQLite: PRAGMA quick_check); empty where the server checks its own.
     virtual QString storageCheckQuery() const = 0;
+    // A query giving the bytes of the file that check reads (SQLite: page
+    // count times page size); empty where there is no such check.
+    virtual QString storageCheckSizeQuery() const = 0;
     // A failure that means the database's storage is damaged (SQLite: corrupt
     // or not a database; PostgreSQL: data or index corrupted).
     virtual bool isDamage(const QString& state, int nativeError) const = 0;

@@ -197,8 +197,11 @@ public:
                                                                                  .arg(quotedIdentifier(key.value()),
                                                                                       quotedIdentifier(key.key())))
                                                          .toLongLong());
-        if (shape.contains(QStringLiteral("version")))
-            facts->level = int(odbc::firstValue(probe, QStringLiteral("SELECT MAX(Build) FROM Version")).toLongLong());
+        const QStringList versionColumns = shape.value(QStringLiteral("version")).values();
+        if (const int at = SchemaScripts::levelColumnOf(versionColumns); at >= 0)
+            facts->level = int(odbc::firstValue(probe, QStringLiteral("SELECT MAX(%1) FROM Version")
+                                                           .arg(versionColumns.at(at)))
+                                   .toLongLong());
         if (shape.contains(QStringLiteral("asthen")))
             facts->patients = patientCount(probe);
         probe.close();
@@ -337,8 +340,8 @@ struct DumpReader {
             }
             if (m_copy == QLatin1String("asthen"))
                 ++patients;
-            else if (m_copy == QLatin1String("version") && m_buildColumn >= 0)
-                level = qMax(level, line.split(QLatin1Char('\t')).value(m_buildColumn).toInt());
+            else if (m_copy == QLatin1String("version") && m_levelColumn >= 0)
+                level = qMax(level, line.split(QLatin1Char('\t')).value(m_levelColumn).toInt());
             if (m_keyColumn >= 0) {
                 bool number = false;
                 const qint64 key = line.section(QLatin1Char('\t'), m_keyColumn, m_keyColumn).toLongLong(&number);
@@ -355,13 +358,13 @@ struct DumpReader {
             shape[m_table];
         } else if (const auto c = copy.match(line); c.hasMatch()) {
             m_copy = unquoted(c.captured(2)).toLower();
-            m_buildColumn = -1;
             m_keyColumn = -1;
-            const QStringList names = c.captured(3).split(QStringLiteral(", "));
+            QStringList names = c.captured(3).split(QStringLiteral(", "));
+            for (QString& name : names)
+                name = unquoted(name).toLower();
+            m_levelColumn = m_copy == QLatin1String("version") ? SchemaScripts::levelColumnOf(names) : -1;
             for (int i = 0; i < names.size(); ++i) {
-                const QString name = unquoted(names.at(i)).toLower();
-                if (name == QLatin1String("build"))
-                    m_buildColumn = i;
+                const QString& name = names.at(i);
                 if (keys.contains(m_copy) && name == keys.value(m_copy)) {
                     m_keyColumn = i;
                     highestKeys.insert(m_copy, 0);
@@ -380,7 +383,7 @@ private:
 
     QString m_table;
     QString m_copy;
-    int m_buildColumn = -1;
+    int m_levelColumn = -1;
     int m_keyColumn = -1;
 };
 

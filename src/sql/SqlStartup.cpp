@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/ProgramVersion.h"
 #include "core/RegistrySettings.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -88,7 +89,7 @@ bool storageSoundBeforeUpgrade(odbc::Connection& connection) {
 }
 
 // A database that a newer program brought to a level above this program's:
-// refused, naming the build that reaches that level.
+// refused, naming its level and the build that brought it there.
 bool levelKnown(odbc::Connection& connection) {
     VELTOSQLAUTOUPDATE update(connection);
     const int level = update.installedLevel();
@@ -97,26 +98,35 @@ bool levelKnown(odbc::Connection& connection) {
         return true;
     const QString n = QString::number(level);
     const QString m = QString::number(known);
-    const QString needed = SchemaScripts::versionOfLevel(level);
+    const int build = update.installedBuild();
+    const QString by = QString::number(build);
+    const bool named = build > programBuild();
     const QString text = GLT(
         {QStringLiteral("Η βάση δεδομένων ") + AppSqlDatabaseName +
              QStringLiteral(" είναι στο επίπεδο σχήματος ") + n +
-             QStringLiteral(" και χρειάζεται την έκδοση ") + needed +
-             QStringLiteral(" του προγράμματος ή νεότερη. Αυτή η έκδοση (") + AppSettings.programVersion +
+             (named ? QStringLiteral(", στο οποίο την έφερε το build ") + by + QStringLiteral(" του προγράμματος")
+                    : QStringLiteral(", στο οποίο την έφερε νεότερη έκδοση του προγράμματος")) +
+             QStringLiteral(". Αυτή η έκδοση (") + AppSettings.programVersion +
              QStringLiteral(") γνωρίζει έως το επίπεδο ") + m +
-             QStringLiteral(". Εγκαταστήστε την έκδοση ") + needed +
+             (named ? QStringLiteral(". Εγκαταστήστε το build ") + by + QStringLiteral(" ή νεότερο")
+                    : QStringLiteral(". Εγκαταστήστε τη νεότερη έκδοση")) +
              QStringLiteral(" σε αυτόν τον σταθμό. Το πρόγραμμα δεν μπορεί να ξεκινήσει."),
-         QStringLiteral("The database ") + AppSqlDatabaseName +
-             QStringLiteral(" is at schema level ") + n + QStringLiteral(" and needs version ") + needed +
-             QStringLiteral(" of the program or newer. This version (") + AppSettings.programVersion +
-             QStringLiteral(") knows up to level ") + m + QStringLiteral(". Install version ") + needed +
+         QStringLiteral("The database ") + AppSqlDatabaseName + QStringLiteral(" is at schema level ") + n +
+             (named ? QStringLiteral(", to which build ") + by + QStringLiteral(" of the program brought it")
+                    : QStringLiteral(", to which a newer version of the program brought it")) +
+             QStringLiteral(". This version (") + AppSettings.programVersion +
+             QStringLiteral(") knows up to level ") + m +
+             (named ? QStringLiteral(". Install build ") + by + QStringLiteral(" or newer")
+                    : QStringLiteral(". Install the newer version")) +
              QStringLiteral(" on this workstation. The application cannot start."),
-         QStringLiteral("Veritabanı ") + AppSqlDatabaseName +
-             QStringLiteral(" şema düzeyi ") + n + QStringLiteral(" ve programın ") + needed +
-             QStringLiteral(" veya daha yeni sürümünü gerektiriyor. Bu sürüm (") +
-             AppSettings.programVersion + QStringLiteral(") en çok düzey ") + m +
-             QStringLiteral("'i biliyor. Bu iş istasyonuna ") + needed +
-             QStringLiteral(" sürümünü kurun. Uygulama başlatılamaz.")});
+         QStringLiteral("Veritabanı ") + AppSqlDatabaseName + QStringLiteral(" şema düzeyi ") + n +
+             (named ? QStringLiteral("; onu programın ") + by + QStringLiteral(" yapısı getirdi")
+                    : QStringLiteral("; onu programın daha yeni bir sürümü getirdi")) +
+             QStringLiteral(". Bu sürüm (") + AppSettings.programVersion + QStringLiteral(") en çok düzey ") + m +
+             (named ? QStringLiteral("'i biliyor. Bu iş istasyonuna ") + by +
+                          QStringLiteral(" veya daha yeni yapıyı kurun")
+                    : QStringLiteral("'i biliyor. Bu iş istasyonuna daha yeni sürümü kurun")) +
+             QStringLiteral(". Uygulama başlatılamaz.")});
     MSGBOX(caution(), text, QStringLiteral("*"), QStringLiteral("O"), 1, true);
     return false;
 }
@@ -301,6 +311,7 @@ bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVers
     }
     if (connection && !programVersion.isEmpty() && upgradeDialogsInstalled()) {
         VELTOSQLAUTOUPDATE run(AppShellWindow);
+        run.setProgramVersion(programVersion);
         run.LONLINEUPDATE = AppOnlineUpdate;
         if (run.UPDATE())
             return true;

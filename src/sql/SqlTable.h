@@ -57,6 +57,8 @@ public:
     bool Refresh();
     QString tableName() const { return m_table; }
     QStringList columnList() const { return m_columns; }
+    // The listed columns the table lacks (upper case), selected as NULL.
+    QStringList missingColumns() const { return m_missing; }
 
     // Binds a column: false when the table has no such column (ErrInfo() says why).
     virtual bool SetDataField(int position, const DataField& field);

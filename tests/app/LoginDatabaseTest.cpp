@@ -21,7 +21,6 @@
 #include "core/Globals.h"
 #include "core/RegistrySettings.h"
 #include "platform/odbc/OdbcStatement.h"
-#include "sql/SchemaScripts.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 
@@ -149,8 +148,8 @@ TEST_P(LoginDatabase, StartUpLogsInAndShowsTheMainWindow)
         EXPECT_NE(shell, nullptr);
         if (shell) {
             EXPECT_TRUE(shell->isVisible());
-            EXPECT_TRUE(shell->windowTitle().startsWith(QStringLiteral("Τολβαρινικό Vantis, Version ") +
-                                                        SchemaScripts::programVersion()));
+            EXPECT_TRUE(shell->windowTitle().startsWith(QStringLiteral("Τολβαρινικό Vantis, Version 3.01.0115 - ")))
+                << shell->windowTitle().toStdString();
             EXPECT_TRUE(shell->doctorField()->text().isEmpty());
             // It takes the screen's working area, so working windows open at their size.
             EXPECT_TRUE(shell->isMaximized() ||

@@ -17,6 +17,7 @@
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/ModalRunner.h"
+#include "core/RegistrySettings.h"
 #include "dialogs/DataSourceDialog.h"
 #include "dialogs/MemoZoomDialog.h"
 #include "maintenance/DatabaseMaintenanceWindow.h"
@@ -46,13 +47,6 @@ void click(QWidget* dialog, const char* name)
     auto* button = dialog->findChild<QAbstractButton*>(QLatin1String(name));
     ASSERT_NE(button, nullptr) << name;
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
-QString backupDaysShown()
-{
-    VELTOSQLREINDEX window;
-    window.show();
-    return window.findChild<QLineEdit*>(QStringLiteral("BACKUPDAYS"))->text();
 }
 
 // The memo zoom's font size as its edit shows it.
@@ -137,31 +131,6 @@ TEST_P(SettingsDialogs, AChangedFieldIsShownAgainAfterARestart)
 }
 
 const SettingCase kCases[] = {
-    {"backup reminder days, left by Εξοδος",
-     [] {
-         VELTOSQLREINDEX window;
-         window.show();
-         typeInto(&window, "BACKUPDAYS", QStringLiteral("7"));
-         click(&window, "CANCELBUTTON");
-         EXPECT_EQ(AppSettings.backupDays, 7) << "in force at once";
-     },
-     backupDaysShown, QStringLiteral("7")},
-    {"backup reminder days, left by Escape",
-     [] {
-         VELTOSQLREINDEX window;
-         window.show();
-         typeInto(&window, "BACKUPDAYS", QStringLiteral("12"));
-         QTest::keyClick(window.findChild<QLineEdit*>(QStringLiteral("BACKUPDAYS")), Qt::Key_Escape);
-     },
-     backupDaysShown, QStringLiteral("12")},
-    {"backup reminder days, left by the close box",
-     [] {
-         VELTOSQLREINDEX window;
-         window.show();
-         typeInto(&window, "BACKUPDAYS", QStringLiteral("5"));
-         window.close();
-     },
-     backupDaysShown, QStringLiteral("5")},
     {"tip of the day shown at start",
      [] {
          TIPDIALOGWINDOW tip;
@@ -206,15 +175,32 @@ const SettingCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fields, SettingsDialogs, testing::ValuesIn(kCases));
 
-TEST(SettingsDialogsDays, AnEmptyOrZeroEntryKeepsTheDays)
+// The maintenance window shows the backup reminder days and does not change
+// them: its field takes no typing, and however the window is left the days
+// stay those the start-up read.
+TEST(SettingsDialogsDays, TheReminderDaysAreShownAndNeverChanged)
 {
-    for (const QString& typed : {QString(), QStringLiteral("0")}) {
+    VELTOSETINTREGISTRYVALUE(QStringLiteral("SQLBackupDays"), 7);
+    restart();
+    const std::pair<const char*, std::function<void(VELTOSQLREINDEX&)>> leaves[] = {
+        {"Εξοδος", [](VELTOSQLREINDEX& window) { click(&window, "CANCELBUTTON"); }},
+        {"Escape",
+         [](VELTOSQLREINDEX& window) {
+             QTest::keyClick(window.findChild<QLineEdit*>(QStringLiteral("BACKUPDAYS")), Qt::Key_Escape);
+         }},
+        {"the close box", [](VELTOSQLREINDEX& window) { window.close(); }},
+    };
+    for (const auto& [how, leave] : leaves) {
         VELTOSQLREINDEX window;
         window.show();
-        typeInto(&window, "BACKUPDAYS", typed);
-        click(&window, "CANCELBUTTON");
+        const auto* days = window.findChild<QLineEdit*>(QStringLiteral("BACKUPDAYS"));
+        EXPECT_EQ(days->text(), QStringLiteral("7")) << how;
+        typeInto(&window, "BACKUPDAYS", QStringLiteral("12"));
+        EXPECT_EQ(days->text(), QStringLiteral("7")) << how;
+        leave(window);
+        EXPECT_EQ(AppSettings.backupDays, 7) << how;
         restart();
-        EXPECT_EQ(AppSettings.backupDays, 3) << typed.toStdString();
+        EXPECT_EQ(AppSettings.backupDays, 7) << how;
     }
 }
 

@@ -22,7 +22,6 @@
 #include "core/RegistrySettings.h"
 #include "core/RuntimeDefaults.h"
 #include "platform/settings/AppPaths.h"
-#include "sql/SchemaScripts.h"
 
 namespace {
 
@@ -76,9 +75,8 @@ TEST_F(StartupTest, RefusedLogInEndsThroughTheQuitPathAfterTheWholeSequence)
     EXPECT_EQ(AppSettings.applicationId, 14);
     EXPECT_EQ(AppSettings.backupDays, 3);
     EXPECT_TRUE(AppSettings.fullAccess);
-    // The build of the schema level the program's scripts reach.
-    EXPECT_EQ(AppSettings.programVersion,
-              SchemaScripts::versionOfLevel(SchemaScripts::latestLevel(QStringLiteral("sqlite"))));
+    // The program's own version, whatever level its schema scripts reach.
+    EXPECT_EQ(AppSettings.programVersion, QStringLiteral("3.01.0115"));
     EXPECT_EQ(AppSettings.versionDate, QDate(2016, 1, 20));
     EXPECT_EQ(AppRuntime.decimalSeparator, QLatin1Char(','));
     EXPECT_EQ(AppRuntime.thousandsSeparator, QLatin1Char('.'));

@@ -6,7 +6,9 @@
 
 #include "ClinicalPageFixture.h"
 #include "grid/VeltoBBrowser.h"
+#include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"
+#include "sql/SqlTable.h"
 
 namespace {
 
@@ -55,6 +57,33 @@ TEST_P(FollowUpPageTest, ExaminationValueAgainstItsRanges)
         }
     }
     EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
+}
+
+// A permitted limit of 0 is no limit: a range with either permitted limit 0
+// is not tested, its value stays black and is stored as typed.
+TEST_P(FollowUpPageTest, ARangeWithAPermittedLimitOfZeroIsNotTested)
+{
+    setRange("EXSN", 0, 10, 0, 5);
+    setRange("EXT3", 20, 0, 30, 40);
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    const struct {
+        const char* field;
+        const char* typed;
+    } cases[] = {{"EXSN", "5"}, {"EXSN", "200"}, {"EXT3", "4"}, {"EXT3", "50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        click(exams, "NEWBUTTON");
+        type(exams, c.field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(colour(exams, c.field), BLACK);
+        click(exams, "OKBUTTON");
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        EXPECT_EQ(number(QStringLiteral("SELECT %1 FROM Exetas WHERE ACode = ? ORDER BY Id DESC").arg(QLatin1String(c.field)),
+                         {patient}),
+                  QString::fromLatin1(c.typed).toDouble())
+            << "stored";
+        EXPECT_EQ(colour(exams, c.field), BLACK) << "after OK";
+    }
 }
 
 // The colour of a tested value follows the value stored whenever a visit is
@@ -131,6 +160,37 @@ TEST_P(FollowUpPageTest, TwoRefusedValuesTwoBoxesInControlOrderAndTheTabStays)
     clickTab("TABCONTROLNEFR");
     EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLNEFR"));
     EXPECT_EQ(number(QStringLiteral("SELECT ExT3 FROM Exetas WHERE ACode = ?"), {patient}), 2);
+}
+
+// A column the page's table lacks (a damaged or half-upgraded schema) is
+// named with its table when the page opens, the whole structure check is
+// offered, and the program ends, as for a table object's missing column;
+// nothing of the page is shown or written.
+TEST_P(FollowUpPageTest, AColumnMissingFromThePagesTableIsNamedAndTheWholeCheckOffered)
+{
+    run(QStringLiteral("INSERT INTO Exetas (ACode, ExDate, ExDoctor, ExSn) VALUES (?, ?, 7, 80)"),
+        {patient, QStringLiteral("2024-03-01 00:00:00.000")});
+    run(QStringLiteral("ALTER TABLE Exetas DROP COLUMN ExGgt"));
+    setSqlApplicationObject(&application);
+    int checks = 0;
+    setSqlCheckTablesFunction([&] { ++checks; });
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        testenv::expectModal(testenv::clickButton(answer));
+        FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        EXPECT_EQ(testenv::shownModals().last(),
+                  QStringLiteral("Προσοχή: Η κολώνα \"ExGgt\" λείπει από τον πίνακα \"EXETAS\"\n"
+                                 "Θέλετε να γίνει έλεγχος όλων των πινάκων ;"));
+        EXPECT_EQ(checks, answer == QMessageBox::Yes ? 1 : 0);
+        EXPECT_TRUE(application.quitRequested()) << "the run ends, as after any missing column";
+        if (exams)
+            EXPECT_TRUE(edit(exams, "EXSN")->text().isEmpty()) << "nothing of the visit is shown";
+        if (window)
+            window->close();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 1);
+    setSqlCheckTablesFunction(nullptr);
+    setSqlApplicationObject(nullptr);
 }
 
 TEST_P(FollowUpPageTest, VisitsNewestFirstTabMarkAndDelete)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
+#include "core/ProgramVersion.h"
 #include "core/TextFunctions.h"
 
 namespace {
@@ -87,6 +88,20 @@ TEST(TextFunctions, PaddingAndNumberTexts)
     EXPECT_EQ(VELTOGETBUILDNUMBER("3.01.0115"), 115);
     EXPECT_EQ(VELTOGETBUILDNUMBER(""), 0);
     EXPECT_EQ(VELTOGETBUILDNUMBER("3.01.x115"), 0);
+}
+
+// The program's version is its own text, not a schema level's; a version
+// text's build is what follows its last point.
+TEST(TextFunctions, TheProgramsVersionAndTheBuildOfAVersionText)
+{
+    EXPECT_EQ(programVersionText(), QStringLiteral("3.01.0115"));
+    EXPECT_EQ(programBuild(), 115);
+    const std::pair<const char*, int> cases[] = {
+        {"3.01.0115", 115}, {" 3.01.0120 ", 120}, {"120", 120}, {"4.2.7", 7},
+        {"3.01.0116b", 116}, {"3.01.x115", 0},    {"", 0},       {"3.01.", 0},
+    };
+    for (const auto& [text, build] : cases)
+        EXPECT_EQ(buildOfVersionText(QString::fromLatin1(text)), build) << text;
 }
 
 TEST(TextFunctions, PatternsDigitsAndCharacterSets)

@@ -307,10 +307,10 @@ TEST_P(MaintenanceTest, WhatIsNotASoundBackupOfThisProgramIsRefused)
     const QString good = root + QStringLiteral("/good.Bak");
     // A backup at a level the program does not reach yet.
     const int level = VELTOSQLAUTOUPDATE(db()).installedLevel();
-    exec(QStringLiteral("UPDATE Version SET Build = ?"), {level + 1});
+    exec(QStringLiteral("UPDATE Version SET SchemaLevel = ?"), {level + 1});
     expectModal(testenv::clickButton(QMessageBox::Ok));
     ASSERT_TRUE(VELTOSQLBACKUP(nullptr, QStringLiteral("PRACTICE"), root + QStringLiteral("/newer.Bak"), true, {}));
-    exec(QStringLiteral("UPDATE Version SET Build = ?"), {level});
+    exec(QStringLiteral("UPDATE Version SET SchemaLevel = ?"), {level});
     expectModal(testenv::clickButton(QMessageBox::Ok));
     ASSERT_TRUE(VELTOSQLBACKUP(nullptr, QStringLiteral("PRACTICE"), good, true, {}));
     QFile(root + QStringLiteral("/empty.Bak")).open(QIODevice::WriteOnly);

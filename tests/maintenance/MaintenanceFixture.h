@@ -19,6 +19,7 @@
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
+#include "core/ProgramVersion.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
@@ -145,7 +146,7 @@ protected:
         ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
         ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
         AppSettings.dataSourceName = QString::fromStdString(GetParam());
-        AppSettings.programVersion = QStringLiteral("3.01.0115");
+        AppSettings.programVersion = programVersionText(); // as the start-up sets it
         AppSqlDatabaseName = QStringLiteral("PRACTICE");
         for (const char* name : {"ΠΑΠΑΔΟΠΟΥΛΟΣ", "O'Brien", "ΙΑΤΡΟΣ-3"})
             exec(QStringLiteral("INSERT INTO Doctor (BaName, S_Level) VALUES (?, 1)"), {QString::fromUtf8(name)});

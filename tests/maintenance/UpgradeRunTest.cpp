@@ -13,6 +13,7 @@
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/MessageBox.h"
+#include "core/ProgramVersion.h"
 #include "maintenance/AdministratorLogin.h"
 #include "maintenance/UpdateVersionDialog.h"
 #include "maintenance/UpgradeSecurityDialog.h"
@@ -166,6 +167,7 @@ TEST_P(UpgradeRunTest, UpgradeFromThePreviousLevelKeepsEveryRowAndAdvancesTheLev
     ASSERT_TRUE(run.UPDATE()) << run.CERRORTEXT.toStdString();
 
     EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedBuild(), programBuild());
     for (const QString& table : tables) {
         const bool backups = table.compare(QStringLiteral("BackupSet"), Qt::CaseInsensitive) == 0;
         EXPECT_EQ(count(table), before[table] + (backups ? 1 : 0)) << table.toStdString();
@@ -269,25 +271,37 @@ TEST_P(UpgradeRunTest, TheOnlineUpdatesSecondStageRunsItThroughTheSqlLayer) {
     EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel);
 }
 
-TEST_P(UpgradeRunTest, ADatabaseNewerThanTheProgramGoesOnOnlyWhenTheUserSaysSo) {
-    exec(QStringLiteral("UPDATE Version SET Build = ?"), {qint64(programLevel + 5)});
+// A database that a newer build upgraded (at the program's level: a newer
+// level is refused before the run) goes on only when the user says so, and
+// keeps that build.
+TEST_P(UpgradeRunTest, ADatabaseOfANewerBuildGoesOnOnlyWhenTheUserSaysSo) {
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
+    exec(QStringLiteral("UPDATE Version SET Build = ?"), {qint64(programBuild() + 5)});
     for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
         expectModal(answer(button));
         VELTOSQLAUTOUPDATE run(nullptr);
         EXPECT_EQ(run.UPDATE(), button == QMessageBox::Yes);
-        EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel + 5);
+        EXPECT_TRUE(testenv::shownModals().last().contains(
+            QStringLiteral("(%1) εμφανίζεται να είναι παλαιότερη από την έκδοση της βάσης δεδομένων (%2)")
+                .arg(programBuild())
+                .arg(programBuild() + 5)))
+            << testenv::shownModals().last().toStdString();
+        EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedBuild(), programBuild() + 5);
+        EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel);
     }
 }
 
-// A Version table without its row gets one at the program's level: nothing
-// runs and nothing is asked.
+// A Version table without its row gets one at the program's level and build:
+// nothing runs and nothing is asked.
 TEST_P(UpgradeRunTest, AVersionTableWithoutItsRowIsGivenTheProgramsLevelAndNothingRuns) {
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
     exec(QStringLiteral("DELETE FROM Version"));
     VELTOSQLAUTOUPDATE run(nullptr);
     ASSERT_TRUE(run.UPDATE()) << run.CERRORTEXT.toStdString();
     EXPECT_TRUE(testenv::shownModals().isEmpty()) << testenv::shownModals().join("\n").toStdString();
     EXPECT_EQ(count(QStringLiteral("Version")), 1);
     EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedBuild(), programBuild());
     EXPECT_FALSE(run.CERRORTEXT.contains(QStringLiteral("Το script ")));
 }
 

@@ -34,10 +34,9 @@ TEST_P(VersionTableTest, AMissingTableIsCreatedWithTheBuildTheUserTypes)
 {
     exec(QStringLiteral("DROP TABLE Version"));
     auto update = connected();
-    // The program's build is the level its scripts reach.
-    const int programLevel = VELTOSQLAUTOUPDATE(db()).programLevel();
-    ASSERT_GT(programLevel, 1);
-    EXPECT_EQ(update->NPROGRAMVERSION, programLevel);
+    // The program's build is that of its version text, whatever level its
+    // scripts reach.
+    EXPECT_EQ(update->NPROGRAMVERSION, 115);
     // A build of 0 is refused by the dialog itself, which stays open.
     expectModal([](QDialog& dialog) {
         testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
@@ -55,7 +54,7 @@ TEST_P(VersionTableTest, AMissingTableIsCreatedWithTheBuildTheUserTypes)
 
     // The upgrade's end: the program's build, today, and an empty folder written as ''.
     ASSERT_TRUE(update->UPDATETOCURRENTVERSION());
-    EXPECT_EQ(first(QStringLiteral("SELECT Build FROM Version")).toDouble(), programLevel);
+    EXPECT_EQ(first(QStringLiteral("SELECT Build FROM Version")).toDouble(), 115);
     EXPECT_EQ(first(QStringLiteral("SELECT LastUpdate FROM Version")), odbc::dateText(QDate::currentDate()));
     const QVariant folder = odbc::firstValue(db(), QStringLiteral("SELECT BackupDir FROM Version"));
     EXPECT_FALSE(folder.isNull());

@@ -58,9 +58,10 @@ TEST(ValueRanges, TestingATypedValue)
         {full, 110, ValueCheck::Normal},
         {full, 111, ValueCheck::Abnormal},
         {{"EXET", "", "EXSN", 0, 0, 70, 110}, 5000, ValueCheck::NotTested},   // no permitted range
-        {{"EXET", "", "EXSN", 20, 0, 70, 110}, 5000, ValueCheck::NotTested},  // reversed: holds nothing
-        {{"EXET", "", "EXSN", 0, 10, 0, 5}, 0, ValueCheck::Normal},           // 0 is a real lower limit
-        {{"EXET", "", "EXSN", 0, 10, 0, 5}, 50, ValueCheck::Refused},
+        {{"EXET", "", "EXSN", 20, 0, 70, 110}, 5000, ValueCheck::NotTested},  // a limit of 0 is no limit
+        {{"EXET", "", "EXSN", 0, 10, 0, 5}, 5, ValueCheck::NotTested},        // either one at 0: not tested
+        {{"EXET", "", "EXSN", 0, 10, 0, 5}, 200, ValueCheck::NotTested},
+        {{"EXET", "", "EXSN", 600, 20, 70, 110}, 90, ValueCheck::NotTested},  // reversed: holds nothing
         {{"EXET", "", "EXSN", 20, 600, 0, 0}, 90, ValueCheck::Abnormal},      // no normal range: red
         {ValueRangeEntry{}, 42, ValueCheck::NotTested},                       // empty table
     };

@@ -4,7 +4,9 @@
 #include <sqlext.h>
 
 #include "common/TestEnv.h"
+#include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
+#include "platform/odbc/OdbcStatement.h"
 
 namespace {
 
@@ -68,6 +70,38 @@ TEST(OdbcInstaller, AMissingDataSourceIsWrittenIntoTheUsersIniAndOpens) {
 
     EXPECT_TRUE(OdbcInstaller::removeUserDataSource(dsn));
     EXPECT_FALSE(OdbcInstaller::dataSourceExists(dsn));
+}
+
+// The driver manager keeps what it read of odbc.ini in a cache of its own,
+// which the installer's writes do not clear: a data source written after the
+// program looked for it, or changed after it was opened, is reached as
+// written in the same run.
+TEST(OdbcInstaller, ADataSourceWrittenAfterTheDriverManagerReadItOpensAsWrittenInTheSameRun) {
+    const QString dsn = QStringLiteral("TOLVARIN_LATE");
+    const QString first = testenv::root() + QStringLiteral("/data/first.db");
+    const QString second = testenv::root() + QStringLiteral("/data/second.db");
+    odbc::Connection connection;
+    EXPECT_FALSE(connection.open(dsn)) << "not written yet";
+    EXPECT_EQ(connection.lastError().state(), QStringLiteral("IM002"));
+    const auto write = [&](const QString& database) {
+        ASSERT_TRUE(OdbcInstaller::writeUserDataSource(dsn, QStringLiteral("SQLite3"),
+                                                       {{QStringLiteral("Database"), database}}));
+    };
+    write(first);
+    ASSERT_TRUE(connection.open(dsn)) << connection.lastError().message().toStdString();
+    ASSERT_TRUE(odbc::Statement(connection).execute(QStringLiteral("CREATE TABLE Marker (A INTEGER)")));
+    connection.commit();
+    connection.close();
+
+    write(second);
+    ASSERT_TRUE(connection.open(dsn)) << connection.lastError().message().toStdString();
+    odbc::Statement marker(connection);
+    EXPECT_FALSE(marker.execute(QStringLiteral("SELECT A FROM Marker"))) << "the file written last, not the first";
+    marker.closeCursor();
+    connection.close();
+    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_EQ(OdbcInstaller::attribute(dsn, QStringLiteral("Database")), second) << "the file says the same";
+    EXPECT_TRUE(OdbcInstaller::removeUserDataSource(dsn));
 }
 
 TEST(OdbcInstaller, RefusesNamesAndValuesThatWouldBreakTheIniFile) {

@@ -35,23 +35,6 @@ TEST(SchemaScripts, BothDialectsHaveTheSameLevelsInOrder) {
               SchemaScripts::latestLevel(QStringLiteral("postgresql")));
 }
 
-// A program one level further has a build of its own: its version text
-// differs, and today's level keeps the build its backups are named after.
-TEST(SchemaScripts, TheBuildMovesWithEverySchemaLevel) {
-    const int latest = SchemaScripts::latestLevel(QStringLiteral("sqlite"));
-    EXPECT_EQ(SchemaScripts::programVersion(), SchemaScripts::versionOfLevel(latest));
-    EXPECT_EQ(SchemaScripts::versionOfLevel(14), QStringLiteral("3.01.0115"));
-    QStringList versions;
-    for (int level = 1; level <= latest + 2; ++level) {
-        const QString version = SchemaScripts::versionOfLevel(level);
-        EXPECT_FALSE(versions.contains(version)) << version.toStdString();
-        if (!versions.isEmpty()) {
-            EXPECT_LT(versions.last(), version) << "later levels sort after earlier ones";
-        }
-        versions << version;
-    }
-}
-
 TEST(SchemaScripts, RunByNumberOnlyPlainNumberedFilesAndKeepTheirLastStatementAndGreek) {
     const QString root = testenv::root() + QStringLiteral("/order");
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/sqlite")));

@@ -6,6 +6,7 @@
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
+#include "core/ProgramVersion.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlAutoUpdate.h"
@@ -181,6 +182,12 @@ TEST_P(SqlAutoUpdateTest, TheStartUpBringsANewDatabaseAndOneOfEveryEarlierLevelU
         ASSERT_NE(appSqlConnection(), nullptr) << name.toStdString();
         odbc::Connection& upgraded = *appSqlConnection();
         EXPECT_EQ(VELTOSQLAUTOUPDATE(upgraded).installedLevel(), program) << name.toStdString();
+        // The level in its own column, the build of the program that upgraded
+        // it in Build, where a database before the level's column held its level.
+        EXPECT_EQ(odbc::firstValue(upgraded, QStringLiteral("SELECT SchemaLevel FROM Version")).toInt(), program)
+            << name.toStdString();
+        EXPECT_EQ(odbc::firstValue(upgraded, QStringLiteral("SELECT Build FROM Version")).toInt(), programBuild())
+            << name.toStdString();
         for (auto table = shape.begin(); table != shape.end(); ++table) {
             odbc::Statement columns(upgraded);
             EXPECT_TRUE(columns.execute(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0")

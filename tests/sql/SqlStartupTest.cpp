@@ -1,4 +1,5 @@
 #include <QProcess>
+#include <QWidget>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -6,6 +7,8 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
+#include <sqlext.h>
 
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
@@ -24,6 +27,7 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlDamage.h"
 #include "sql/SqlStartup.h"
+#include "sql/StartupConnections.h"
 
 namespace {
 
@@ -39,6 +43,14 @@ void resetSettings(const QString& dataSource) {
 void dropConnections() {
     dropAppAdoConnection();
     dropAppSqlConnection();
+}
+
+// A run on the data source that ends without its clean end: its marker stays.
+void startAndEndUnclean(const QString& dataSource) {
+    resetSettings(dataSource);
+    testenv::TestApplication first;
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&first, QString()));
+    dropConnections();
 }
 
 // Runs a statement on the application connection and commits it.
@@ -208,30 +220,42 @@ TEST_P(SqlStartupTest, ADataSourceThatReachesADatabaseOfAnotherNameIsRefused) {
         << testenv::shownModals().join("\n").toStdString();
 }
 
+// A database a newer program brought to a level above this program's is
+// refused untouched, naming its level and, where the database keeps a build
+// above this program's, that build.
 TEST_P(SqlStartupTest, ADatabaseAboveTheProgramsLevelIsRefusedUntouched) {
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
     const int known = VELTOSQLAUTOUPDATE(*appSqlConnection()).programLevel();
-    run(QStringLiteral("UPDATE Version SET Build = ?"), {known + 3});
     dropConnections();
-
     AppEnglish = true;
-    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
-    EXPECT_TRUE(app.quitRequested());
-    const QString box = testenv::shownModals().value(0);
-    // It names the build that reaches the database's level.
-    const QString needed = SchemaScripts::versionOfLevel(known + 3);
-    EXPECT_NE(needed, SchemaScripts::programVersion());
-    EXPECT_TRUE(box.contains(QStringLiteral("is at schema level %1 and needs version %2 of the program or newer")
-                                 .arg(known + 3)
-                                 .arg(needed)))
-        << box.toStdString();
-    EXPECT_TRUE(box.contains(QStringLiteral("Install version ") + needed));
-    EXPECT_TRUE(box.contains(QStringLiteral("knows up to level %1").arg(known)));
+    AppSettings.programVersion = QStringLiteral("3.01.0115");
+    const struct {
+        int build;
+        QString brought, install;
+    } cases[] = {
+        {120, QStringLiteral(", to which build 120 of the program brought it."), QStringLiteral("Install build 120 or newer")},
+        {115, QStringLiteral(", to which a newer version of the program brought it."),
+         QStringLiteral("Install the newer version")},
+    };
+    for (int shown = 0; const auto& c : cases) {
+        {
+            ScopedAppSqlConnection newer(QString::fromStdString(GetParam()));
+            run(QStringLiteral("UPDATE Version SET SchemaLevel = ?, Build = ?"), {known + 3, c.build});
+        }
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+        EXPECT_TRUE(app.quitRequested());
+        const QString box = testenv::shownModals().value(shown++);
+        EXPECT_TRUE(box.contains(QStringLiteral("is at schema level %1").arg(known + 3) + c.brought))
+            << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("This version (3.01.0115) knows up to level %1. ").arg(known) +
+                                 c.install))
+            << box.toStdString();
 
-    ScopedAppSqlConnection check(QString::fromStdString(GetParam()));
-    EXPECT_EQ(VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel(), known + 3);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BackupSet")), 0) << "no backup was taken";
+        ScopedAppSqlConnection check(QString::fromStdString(GetParam()));
+        EXPECT_EQ(VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel(), known + 3);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BackupSet")), 0) << "no backup was taken";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sql, SqlStartupTest, testing::ValuesIn(testenv::sqlDataSources()),
@@ -369,6 +393,29 @@ TEST(OdbcCheck, AMissingDataSourceComesFromTheSettingsFileAndIsTriedAtOnce) {
     EXPECT_EQ(attr("Port"), QStringLiteral("1"));
     EXPECT_EQ(attr("Database"), QStringLiteral("practice"));
     EXPECT_EQ(attr("Description"), QStringLiteral("Practice data"));
+}
+
+// A first start with the settings file alone: the start-up has already
+// tried the data source by name (opening ahead) when it writes it from the
+// file, and the same run connects without a dialog.
+TEST(OdbcCheck, ADataSourceMadeFromTheSettingsFileConnectsInTheSameRun) {
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+    const QString dataSource = QStringLiteral("TOLVARIN_FILE_PG");
+    resetSettings(dataSource);
+    AppSettings.sqlLoginName = qEnvironmentVariable("TOLVARIN_TEST_PG_USER");
+    ASSERT_TRUE(DataSourceSetup::writeSettingsFile(
+        DataSourceSetup::settingsFilePath(),
+        {dataSource, qEnvironmentVariable("TOLVARIN_TEST_PG_DB"),
+         qEnvironmentVariable("TOLVARIN_TEST_PG_HOST") + QLatin1Char(':') + qEnvironmentVariable("TOLVARIN_TEST_PG_PORT"),
+         QStringLiteral("Practice data")}));
+    startupconnections::openAhead(dataSource, sqlLoginAttributes());
+    EXPECT_TRUE(VELTOODBCCHECK()) << testenv::shownModals().join("\n").toStdString();
+    EXPECT_TRUE(testenv::shownModals().isEmpty()) << testenv::shownModals().join("\n").toStdString();
+    const std::unique_ptr<odbc::Connection> kept =
+        startupconnections::take(startupconnections::Purpose::Application, dataSource, sqlLoginAttributes());
+    ASSERT_TRUE(kept && kept->isOpen()) << "the check's connection is kept for the application";
+    EXPECT_EQ(kept->infoText(SQL_DATABASE_NAME), qEnvironmentVariable("TOLVARIN_TEST_PG_DB"));
+    startupconnections::dropUntaken();
 }
 
 TEST(OdbcCheck, NoDataSourceAndNoDialogAnswerStopsTheStartUp) {
@@ -551,12 +598,7 @@ TEST(StartupDamage, TheWholeFileIsCheckedOnlyAfterARunWithoutItsCleanEnd) {
 // the marker.
 TEST(StartupDamage, TheWholeFileCheckRunsBesideTheStartUp) {
     const QString dataSource = testenv::sqliteDataSource();
-    resetSettings(dataSource);
-    {
-        testenv::TestApplication first;
-        ASSERT_TRUE(VELTOSQLCONNECTATSTART(&first, QString()));
-        dropConnections(); // no clean end: the marker stays
-    }
+    ASSERT_NO_FATAL_FAILURE(startAndEndUnclean(dataSource));
     ASSERT_TRUE(lastRunEndedUnclean(dataSource));
 
     std::mutex mutex;
@@ -588,6 +630,88 @@ TEST(StartupDamage, TheWholeFileCheckRunsBesideTheStartUp) {
     dropConnections();
     markRunEndedCleanly();
     EXPECT_FALSE(lastRunEndedUnclean(dataSource));
+}
+
+namespace {
+
+// A widget that counts its paintings and tells each.
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+    std::function<void()> painted;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        if (painted)
+            painted();
+    }
+};
+
+} // namespace
+
+// A commit that must wait for the whole-file check says so and keeps the
+// windows painted meanwhile: the note shows while the check is held, a window
+// asked to paint paints, and the commit goes through once the check has
+// found the file sound.
+TEST(StartupDamage, ACommitWaitingForTheCheckShowsTheNoteAndKeepsTheWindowsPainted) {
+    const QString dataSource = testenv::sqliteDataSource();
+    ASSERT_NO_FATAL_FAILURE(startAndEndUnclean(dataSource));
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    bool shown = false;
+    QString text;
+    int closed = 0;
+    stepwatch::setWatcher([&](const char* step) {
+        if (qstrcmp(step, "storage check") != 0)
+            return;
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+    });
+    PaintCounter window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int paintsWhenShown = -1;
+    setStorageCheckWaitNote({[&](const QString& said) {
+                                 const std::lock_guard lock(mutex);
+                                 text = said;
+                                 shown = true;
+                                 paintsWhenShown = window.paints;
+                                 window.update();
+                                 changed.notify_all();
+                             },
+                             [](int) {}, [&] { ++closed; }});
+    bool paintedSinceShown = false;
+    window.painted = [&] {
+        const std::lock_guard lock(mutex);
+        paintedSinceShown = shown;
+        changed.notify_all();
+    };
+    // The check is let go once the note is up and the window has painted
+    // since; when neither comes, after a while.
+    std::thread release([&] {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return paintedSinceShown; });
+        released = true;
+        changed.notify_all();
+    });
+    testenv::TestApplication app;
+    EXPECT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΝΕΟΣ')"));
+    release.join();
+    EXPECT_TRUE(shown) << "the waiting save says so";
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Η βάση δεδομένων ελέγχεται ολόκληρη"))) << text.toStdString();
+    EXPECT_GT(window.paints, paintsWhenShown) << "the window painted while the save waited";
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor")), 1) << "committed once the check found it sound";
+    EXPECT_FALSE(app.quitRequested());
+    setStorageCheckWaitNote({});
+    stepwatch::setWatcher({});
+    dropConnections();
+    markRunEndedCleanly();
 }
 
 namespace {

@@ -286,6 +286,7 @@ TEST_P(OnlineUpdateDatabaseTest, TheSecondStageBacksUpUpgradesAndSwapsInTheNewBu
     EXPECT_EQ(startProgram(m_program + QStringLiteral("_OLD")), QStringLiteral("build 115"));
     EXPECT_FALSE(QFileInfo::exists(m_program + QStringLiteral("_Updating")));
     EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), m_level + 1);
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedBuild(), 120) << "the new build's";
     EXPECT_TRUE(tableExists(QStringLiteral("UpdateProbe")));
 
     // The backup was taken before the script, into the workstation's folder.

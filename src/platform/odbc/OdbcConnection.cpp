@@ -1,4 +1,5 @@
 #include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 
 #include <QCoreApplication>
@@ -153,9 +154,17 @@ Connection::~Connection()
 QString Connection::connectionString(const QString& dataSource, const Attributes& attributes)
 {
     QStringList parts;
-    // A data source name cannot hold []{}(),;?*=!@ (ODBC forbids them), and
-    // not every driver takes a braced name, so it goes in as it stands.
-    parts << QStringLiteral("DSN=") + dataSource;
+    if (const auto written = OdbcInstaller::writtenThisRun(dataSource)) {
+        // Written in this run: the driver manager may still hold what it read
+        // before (OdbcInstaller.h), so the data source goes in as written.
+        parts << QStringLiteral("DRIVER={") + written->driver + QLatin1Char('}');
+        for (const auto& [key, value] : written->attributes)
+            parts << key + QLatin1Char('=') + quoted(value);
+    } else {
+        // A data source name cannot hold []{}(),;?*=!@ (ODBC forbids them), and
+        // not every driver takes a braced name, so it goes in as it stands.
+        parts << QStringLiteral("DSN=") + dataSource;
+    }
     for (const auto& [key, value] : attributes)
         parts << key + QLatin1Char('=') + quoted(value);
     return parts.join(QLatin1Char(';'));

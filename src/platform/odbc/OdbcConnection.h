@@ -100,7 +100,8 @@ public:
 
     SQLHDBC handle() const { return m_dbc; }
 
-    // Connection string text for the data source and attributes ({}-quoted).
+    // Connection string text for the data source and attributes ({}-quoted);
+    // a data source written in this run goes in as written (OdbcInstaller.h).
     static QString connectionString(const QString& dataSource, const Attributes& attributes);
 
 private:

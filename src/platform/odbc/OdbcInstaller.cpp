@@ -1,5 +1,8 @@
 #include "platform/odbc/OdbcInstaller.h"
 
+#include <QDir>
+#include <QHash>
+#include <QMutex>
 #include <cstring>
 
 #include <odbcinst.h>
@@ -59,6 +62,24 @@ bool validValue(const QString& value) {
         if (c.unicode() < 0x20)
             return false;
     return true;
+}
+
+// The data sources written in this run, by the user's odbc.ini they went
+// into and their name (which the driver manager compares without case). The
+// start-up's connections opened ahead read it from their own thread.
+QMutex& writtenLock() {
+    static QMutex lock;
+    return lock;
+}
+
+QHash<QString, OdbcInstaller::WrittenDataSource>& written() {
+    static QHash<QString, OdbcInstaller::WrittenDataSource> sources;
+    return sources;
+}
+
+QString writtenKey(const QString& name) {
+    return qEnvironmentVariable("ODBCINI", QDir::homePath() + QStringLiteral("/.odbc.ini")) + QLatin1Char('\n') +
+           name.toUpper();
 }
 
 } // namespace
@@ -148,6 +169,9 @@ bool writeUserDataSource(const QString& name, const QString& driver, const Attri
                                           "odbc.ini"))
             return fail(installerError());
     }
+    // The section now holds exactly these: SQLWriteDSNToIni made it anew.
+    QMutexLocker lock(&writtenLock());
+    written().insert(writtenKey(name), {driver, attributes});
     return true;
 }
 
@@ -156,7 +180,19 @@ bool removeUserDataSource(const QString& name) {
         return false;
     ConfigMode mode(ODBC_USER_DSN);
     const QByteArray dsn = name.toUtf8();
-    return SQLRemoveDSNFromIni(dsn.constData());
+    if (!SQLRemoveDSNFromIni(dsn.constData()))
+        return false;
+    QMutexLocker lock(&writtenLock());
+    written().remove(writtenKey(name));
+    return true;
+}
+
+std::optional<WrittenDataSource> writtenThisRun(const QString& name) {
+    QMutexLocker lock(&writtenLock());
+    const auto found = written().constFind(writtenKey(name));
+    if (found == written().cend())
+        return std::nullopt;
+    return *found;
 }
 
 } // namespace OdbcInstaller

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace OdbcInstaller {
 
@@ -29,5 +30,17 @@ bool writeUserDataSource(const QString& name, const QString& driver, const Attri
                          QString* error = nullptr);
 // Removes the user data source; false when it could not be removed.
 bool removeUserDataSource(const QString& name);
+
+// A data source this program wrote in this run, as it wrote it (for the
+// user's odbc.ini of that moment). The driver manager keeps what it once read
+// of odbc.ini in a cache of its own, which the installer's writes do not
+// clear: a data source it looked for (or opened) before the program wrote it
+// stays missing (IM002), or as it was, for the rest of the run. A connection
+// to such a data source is therefore made from what was written.
+struct WrittenDataSource {
+    QString driver;
+    Attributes attributes;
+};
+std::optional<WrittenDataSource> writtenThisRun(const QString& name);
 
 } // namespace OdbcInstaller
