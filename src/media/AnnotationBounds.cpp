@@ -19,11 +19,13 @@ double within(const QJsonValue& value, double low, double high, bool* changed) {
 }
 
 bool isBox(const QString& kind) {
-    return kind == QLatin1String("rect") || kind == QLatin1String("ellipse") || kind == QLatin1String("button");
+    return kind == QLatin1String("rect") || kind == QLatin1String("ellipse") ||
+           kind == QLatin1String("button");
 }
 
 bool hasLines(const QString& kind) {
-    return kind != QLatin1String("text") && kind != QLatin1String("stamp") && kind != QLatin1String("image");
+    return kind != QLatin1String("text") && kind != QLatin1String("stamp") &&
+           kind != QLatin1String("image");
 }
 
 // How long the lines of an item are, in the picture's pixels.
@@ -63,7 +65,9 @@ struct Totals {
 // Why a file that has used `used` is refused ({Greek, English, Turkish}), or
 // nothing while it is within every bound.
 QStringList pastBounds(const Totals& used, double maxDrawn) {
-    const auto said = [](const QString& greek, const QString& english) { return QStringList{greek, english, english}; };
+    const auto said = [](const QString& greek, const QString& english) {
+        return QStringList{greek, english, english};
+    };
     if (used.items > kMaxItems)
         return said(QStringLiteral("έχει πάνω από %1 σημειώσεις").arg(kMaxItems),
                     QStringLiteral("it holds more than %1 annotations").arg(kMaxItems));
@@ -71,16 +75,24 @@ QStringList pastBounds(const Totals& used, double maxDrawn) {
         return said(QStringLiteral("έχει πάνω από %1 σημεία").arg(kMaxPoints),
                     QStringLiteral("it holds more than %1 points").arg(kMaxPoints));
     if (used.textWork > kMaxTextWork)
-        return said(QStringLiteral("τα κείμενά του, με το μέγεθός τους, είναι περισσότερα απ' όσα σχεδιάζονται "
-                                   "χωρίς καθυστέρηση"),
-                    QStringLiteral("its texts, with their sizes, are more than can be drawn without delay"));
+        return said(
+            QStringLiteral(
+                "τα κείμενά του, με το μέγεθός τους, είναι περισσότερα απ' όσα σχεδιάζονται "
+                "χωρίς καθυστέρηση"),
+            QStringLiteral(
+                "its texts, with their sizes, are more than can be drawn without delay"));
     if (used.strokeWork > kMaxStrokeWork)
-        return said(QStringLiteral("οι γραμμές του, με το πάχος τους, είναι περισσότερες απ' όσες σχεδιάζονται "
-                                   "χωρίς καθυστέρηση"),
-                    QStringLiteral("its lines, with their widths, are more than can be drawn without delay"));
+        return said(
+            QStringLiteral(
+                "οι γραμμές του, με το πάχος τους, είναι περισσότερες απ' όσες σχεδιάζονται "
+                "χωρίς καθυστέρηση"),
+            QStringLiteral(
+                "its lines, with their widths, are more than can be drawn without delay"));
     if (used.drawn > maxDrawn)
-        return said(QStringLiteral("οι γραμμές του είναι πάνω από %1 φορές το γύρο της εικόνας").arg(kMaxDrawnRounds),
-                    QStringLiteral("its lines are longer than %1 times the way round the picture").arg(kMaxDrawnRounds));
+        return said(QStringLiteral("οι γραμμές του είναι πάνω από %1 φορές το γύρο της εικόνας")
+                        .arg(kMaxDrawnRounds),
+                    QStringLiteral("its lines are longer than %1 times the way round the picture")
+                        .arg(kMaxDrawnRounds));
     return {};
 }
 
@@ -93,7 +105,8 @@ Bounded bound(const QJsonArray& items, const QSizeF& layer, const QSizeF& pictur
     const QSizeF own = picture.isEmpty() ? layer : picture;
     const double width = qMax(1.0, own.width());
     const double height = qMax(1.0, own.height());
-    const double maxDrawn = kMaxDrawnRounds * 2.0 * (qMax(1.0, layer.width()) + qMax(1.0, layer.height()));
+    const double maxDrawn =
+        kMaxDrawnRounds * 2.0 * (qMax(1.0, layer.width()) + qMax(1.0, layer.height()));
     for (qsizetype i = 0; i < items.size() && pastBounds(used, maxDrawn).isEmpty(); ++i) {
         QJsonObject item = items.at(i).toObject();
         const QString kind = item.value(QLatin1String("kind")).toString();
@@ -114,16 +127,22 @@ Bounded bound(const QJsonArray& items, const QSizeF& layer, const QSizeF& pictur
         for (const char* move : {"dx", "dy"})
             if (item.contains(QLatin1String(move))) {
                 const double span = 3 * (move[1] == 'x' ? width : height);
-                item.insert(QLatin1String(move), within(item.value(QLatin1String(move)), -span, span, &changed));
+                item.insert(QLatin1String(move),
+                            within(item.value(QLatin1String(move)), -span, span, &changed));
             }
         if (item.contains(QLatin1String("width")))
-            item.insert(QStringLiteral("width"), int(within(item.value(QLatin1String("width")), 0, kMaxPenWidth, &changed)));
+            item.insert(QStringLiteral("width"),
+                        int(within(item.value(QLatin1String("width")), 0, kMaxPenWidth, &changed)));
         if (item.contains(QLatin1String("size")))
-            item.insert(QStringLiteral("size"), int(within(item.value(QLatin1String("size")), 1, kMaxTextSize, &changed)));
+            item.insert(QStringLiteral("size"),
+                        int(within(item.value(QLatin1String("size")), 1, kMaxTextSize, &changed)));
         // A button's label is in the scene's own font.
-        used.textWork += item.value(QLatin1String("text")).toString().size() *
-                         qint64(kind == QLatin1String("button") ? 14 : item.value(QLatin1String("size")).toInt(14));
-        used.strokeWork += segments(kind, kept.size()) * (item.value(QLatin1String("width")).toInt(2) + 2);
+        used.textWork +=
+            item.value(QLatin1String("text")).toString().size() *
+            qint64(kind == QLatin1String("button") ? 14
+                                                   : item.value(QLatin1String("size")).toInt(14));
+        used.strokeWork +=
+            segments(kind, kept.size()) * (item.value(QLatin1String("width")).toInt(2) + 2);
         used.drawn += drawnLength(kind, kept);
         result.broughtWithin += changed ? 1 : 0;
         result.items.append(item);

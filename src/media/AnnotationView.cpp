@@ -68,7 +68,8 @@ QString rulerText(const QPointF& a, const QPointF& b) {
 // bounds allow: a small file may state any rectangle, and name one picture
 // many times. Null when it cannot be read or is past what is left to keep
 // (`keptLeft`) or read (`decodedLeft`).
-QPixmap boundedAnnotationPicture(const QString& file, const QRectF& rect, qint64* keptLeft, qint64* decodedLeft) {
+QPixmap boundedAnnotationPicture(const QString& file, const QRectF& rect, qint64* keptLeft,
+                                 qint64* decodedLeft) {
     QImageReader reader(file);
     const QSize own = reader.size();
     if (!own.isValid() || own.isEmpty())
@@ -94,7 +95,8 @@ QPixmap boundedAnnotationPicture(const QString& file, const QRectF& rect, qint64
     if (image.isNull())
         return {};
     *keptLeft -= kept;
-    return QPixmap::fromImage(image.size() == target ? image : image.scaled(target, Qt::KeepAspectRatio));
+    return QPixmap::fromImage(image.size() == target ? image
+                                                     : image.scaled(target, Qt::KeepAspectRatio));
 }
 
 // True when `file` (relative names taken in `folder`) is a picture inside `folder`.
@@ -112,7 +114,8 @@ bool annotationPictureMissingInFolder(const QString& file, const QString& folder
         return false;
     const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QFileInfo picture(QDir::cleanPath(QDir(base).filePath(file)));
-    return !picture.exists() && !picture.isSymLink() && picture.filePath().startsWith(base + QLatin1Char('/'));
+    return !picture.exists() && !picture.isSymLink() &&
+           picture.filePath().startsWith(base + QLatin1Char('/'));
 }
 
 // The layer's place when there is no picture under it.
@@ -141,7 +144,9 @@ void VELTONOTATE::setFileName(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     m_picture = path.isEmpty() ? QImage() : reader.read();
-    m_pictureSize = !m_picture.isNull() ? m_picture.size() : path.isEmpty() ? QSize() : reader.size();
+    m_pictureSize = !m_picture.isNull() ? m_picture.size()
+                    : path.isEmpty()    ? QSize()
+                                        : reader.size();
     if (!m_background) {
         m_background = m_scene->addPixmap(QPixmap());
         m_background->setZValue(-1);
@@ -204,7 +209,8 @@ QPen VELTONOTATE::penFor(int tool) const {
 QGraphicsItem* VELTONOTATE::addAnnotation(const QJsonObject& item, const QString& picturePath) {
     const QString kind = item.value(QLatin1String("kind")).toString();
     QPen pen(QColor(item.value(QLatin1String("pen")).toString(QStringLiteral("#ff0000"))));
-    pen.setWidth(qBound(0, item.value(QLatin1String("width")).toInt(2), annotationbounds::kMaxPenWidth));
+    pen.setWidth(
+        qBound(0, item.value(QLatin1String("width")).toInt(2), annotationbounds::kMaxPenWidth));
     const QList<QPointF> points = pointsOf(item.value(QLatin1String("points")));
     const QString text = item.value(QLatin1String("text")).toString();
     QGraphicsItem* made = nullptr;
@@ -244,7 +250,8 @@ QGraphicsItem* VELTONOTATE::addAnnotation(const QJsonObject& item, const QString
         label->setDefaultTextColor(pen.color());
         label->setPos(points[0]);
         QFont font = label->font();
-        font.setPointSize(qBound(1, item.value(QLatin1String("size")).toInt(14), annotationbounds::kMaxTextSize));
+        font.setPointSize(
+            qBound(1, item.value(QLatin1String("size")).toInt(14), annotationbounds::kMaxTextSize));
         font.setBold(kind == QLatin1String("stamp"));
         label->setFont(font);
         if (kind == QLatin1String("stamp")) {
@@ -254,7 +261,11 @@ QGraphicsItem* VELTONOTATE::addAnnotation(const QJsonObject& item, const QString
         made = label;
     } else if (kind == QLatin1String("image") && points.size() == 2) {
         const QRectF rect = QRectF(points[0], points[1]).normalized();
-        const QPixmap shown = picturePath.isEmpty() ? QPixmap() : boundedAnnotationPicture(picturePath, rect, &m_picturePixelsLeft, &m_decodedPixelsLeft);
+        const QPixmap shown =
+            picturePath.isEmpty()
+                ? QPixmap()
+                : boundedAnnotationPicture(picturePath, rect, &m_picturePixelsLeft,
+                                           &m_decodedPixelsLeft);
         if (!shown.isNull()) {
             auto* picture = m_scene->addPixmap(shown);
             picture->setPos(rect.topLeft());
@@ -348,8 +359,9 @@ bool VELTONOTATE::fromJson(const QJsonObject& document, const QString& pictureFo
     if (document.value(QLatin1String("format")).toString() != QLatin1String(AnnotationFile::kFormat) ||
         document.value(QLatin1String("version")).toInt() != 1)
         return false;
-    const annotationbounds::Bounded bounded = annotationbounds::bound(
-        document.value(QLatin1String("items")).toArray(), m_scene->sceneRect().size(), QSizeF(m_pictureSize));
+    const annotationbounds::Bounded bounded =
+        annotationbounds::bound(document.value(QLatin1String("items")).toArray(),
+                                m_scene->sceneRect().size(), QSizeF(m_pictureSize));
     if (!bounded.refusal.isEmpty()) {
         m_refusal = bounded.refusal;
         return false;
@@ -374,8 +386,9 @@ bool VELTONOTATE::fromJson(const QJsonObject& document, const QString& pictureFo
 bool VELTONOTATE::RetrieveAnnotation(const QString& path) {
     m_readNotice.clear();
     const auto notRead = [&](const QString& greek, const QString& english) {
-        m_readNotice = greekOrEnglish(QStringLiteral("Το αρχείο σημειώσεων «%1» δεν διαβάστηκε: %2.").arg(path, greek),
-                                      QStringLiteral("The annotation file \"%1\" was not read: %2.").arg(path, english));
+        m_readNotice = greekOrEnglish(
+            QStringLiteral("Το αρχείο σημειώσεων «%1» δεν διαβάστηκε: %2.").arg(path, greek),
+            QStringLiteral("The annotation file \"%1\" was not read: %2.").arg(path, english));
         return false;
     };
     QFile file(path);
@@ -384,8 +397,9 @@ bool VELTONOTATE::RetrieveAnnotation(const QString& path) {
     // Read to one byte past the bound, so a file that grows meanwhile is refused as well.
     const QByteArray bytes = file.read(annotationbounds::kMaxFileBytes + 1);
     if (bytes.size() > annotationbounds::kMaxFileBytes)
-        return notRead(QStringLiteral("είναι μεγαλύτερο από %1 MB").arg(annotationbounds::kMaxFileBytes >> 20),
-                       QStringLiteral("it is larger than %1 MB").arg(annotationbounds::kMaxFileBytes >> 20));
+        return notRead(
+            QStringLiteral("είναι μεγαλύτερο από %1 MB").arg(annotationbounds::kMaxFileBytes >> 20),
+            QStringLiteral("it is larger than %1 MB").arg(annotationbounds::kMaxFileBytes >> 20));
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isObject() || !fromJson(document.object(), QFileInfo(path).absolutePath())) {
         if (!m_refusal.isEmpty())
@@ -395,12 +409,15 @@ bool VELTONOTATE::RetrieveAnnotation(const QString& path) {
     }
     if (m_broughtWithin > 0)
         m_readNotice = greekOrEnglish(
-            QStringLiteral("Στο αρχείο σημειώσεων «%1» %2 σημειώσεις έβγαιναν έξω από την εικόνα ή είχαν "
-                           "υπερβολικό πάχος γραμμής ή μέγεθος κειμένου: φέρθηκαν μέσα στα όρια της εικόνας.")
+            QStringLiteral(
+                "Στο αρχείο σημειώσεων «%1» %2 σημειώσεις έβγαιναν έξω από την εικόνα ή είχαν "
+                "υπερβολικό πάχος γραμμής ή μέγεθος κειμένου: φέρθηκαν μέσα στα όρια της εικόνας.")
                 .arg(path)
                 .arg(m_broughtWithin),
-            QStringLiteral("In the annotation file \"%1\", %2 annotations lay outside the picture or had too wide "
-                           "a pen or too large a text: they were brought within the picture's bounds.")
+            QStringLiteral(
+                "In the annotation file \"%1\", %2 annotations lay outside the picture or had too "
+                "wide "
+                "a pen or too large a text: they were brought within the picture's bounds.")
                 .arg(path)
                 .arg(m_broughtWithin));
     return true;

@@ -268,7 +268,8 @@ TEST(FuzzAnnotation, DamagedAnnotationFilesLoadWithinTheirBounds) {
             }
             // A picture drawn is drawn at most twice its size; one not there keeps its frame.
             if (item.toObject().value(QLatin1String("kind")).toString() == QLatin1String("image") &&
-                item.toObject().value(QLatin1String("file")).toString() == QLatin1String("stamp.png")) {
+                item.toObject().value(QLatin1String("file")).toString() ==
+                    QLatin1String("stamp.png")) {
                 EXPECT_LE(corners.at(1).toArray().at(0).toDouble() - corners.at(0).toArray().at(0).toDouble(),
                           stamp.width() * VELTONOTATE::kMaxPictureScale);
             }

@@ -380,16 +380,22 @@ TEST(DbfIndexFile, ARefusedKeyGivesTheParsersReasonInGreek) {
     ASSERT_TRUE(DbfTable::create(path, kFields, DbfFormat::FoxPro));
     DbfTable table;
     ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Exclusive));
-    for (const char* key : {"UPPER(NAME", "NAME +", "NAME ; CODE", "\"NAME", "VELTOCHECKORDER(NAME)", "STR(CODE,,2)"}) {
+    for (const char* key : {"UPPER(NAME", "NAME +", "NAME ; CODE", "\"NAME",
+                            "VELTOCHECKORDER(NAME)", "STR(CODE,,2)"}) {
         SCOPED_TRACE(key);
-        EXPECT_FALSE(table.createIndex(DbfTable::structuralIndexPathFor(path), QLatin1String(key), "BAD"));
+        EXPECT_FALSE(
+            table.createIndex(DbfTable::structuralIndexPathFor(path), QLatin1String(key), "BAD"));
         EXPECT_EQ(table.status(), DbfStatus::BadIndex);
         const QString greek = table.error().greek;
         const QString reason = greek.mid(greek.indexOf(QStringLiteral("»: ")) + 3);
-        EXPECT_TRUE(greek.startsWith(QStringLiteral("Λάθος έκφραση κλειδιού «"))) << greek.toStdString();
-        EXPECT_TRUE(reason.contains(QRegularExpression(QStringLiteral("[α-ω]{3}")))) << greek.toStdString();
-        EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[a-z]{2}")))) << greek.toStdString();
-        EXPECT_TRUE(table.error().english.contains(QRegularExpression(QStringLiteral(": [^:]*[a-z]{3}"))))
+        EXPECT_TRUE(greek.startsWith(QStringLiteral("Λάθος έκφραση κλειδιού «")))
+            << greek.toStdString();
+        EXPECT_TRUE(reason.contains(QRegularExpression(QStringLiteral("[α-ω]{3}"))))
+            << greek.toStdString();
+        EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[a-z]{2}"))))
+            << greek.toStdString();
+        EXPECT_TRUE(
+            table.error().english.contains(QRegularExpression(QStringLiteral(": [^:]*[a-z]{3}"))))
             << table.error().english.toStdString();
     }
 }
@@ -451,15 +457,17 @@ TEST(DbfKey, OfTwoFieldsOfOneNameTheFirstIsTheKeyForEveryRecord) {
     for (const DbfFormat format : {DbfFormat::DBase3, DbfFormat::FoxPro}) {
         SCOPED_TRACE(format == DbfFormat::DBase3 ? "NTX" : "CDX");
         const QString path = testenv::root() + "/twice.dbf";
-        const QString index = testenv::root() + (format == DbfFormat::DBase3 ? "/twice.ntx" : "/twice.cdx");
+        const QString index =
+            testenv::root() + (format == DbfFormat::DBase3 ? "/twice.ntx" : "/twice.cdx");
         QFile::remove(path);
         QFile::remove(index);
         ASSERT_TRUE(DbfTable::create(path, {{"NAME", u'C', 8, 0}, {"NAMX", u'C', 8, 0}}, format));
         {
             DbfTable table;
             ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Exclusive));
-            for (const auto& [first, second] : {std::pair{"ALPHA", "ZULU"}, std::pair{"BRAVO", "YANKEE"},
-                                                std::pair{"CHARLIE", "XRAY"}, std::pair{"DELTA", "\u0390"}})
+            for (const auto& [first, second] :
+                 {std::pair{"ALPHA", "ZULU"}, std::pair{"BRAVO", "YANKEE"},
+                  std::pair{"CHARLIE", "XRAY"}, std::pair{"DELTA", "\u0390"}})
                 ASSERT_TRUE(table.appendRow({QString::fromUtf8(first), QString::fromUtf8(second)}));
         }
         // The second field's name becomes the first's: NAMX -> NAME.
@@ -470,7 +478,8 @@ TEST(DbfKey, OfTwoFieldsOfOneNameTheFirstIsTheKeyForEveryRecord) {
         file.close();
 
         DbfTable table;
-        ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Exclusive)) << table.error().english.toStdString();
+        ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Exclusive))
+            << table.error().english.toStdString();
         ASSERT_TRUE(table.createIndex(index, "UPPER(NAME)", "BYNAME"));
         ASSERT_TRUE(table.setOrder(1));
         QStringList walked;
@@ -490,7 +499,8 @@ TEST(DbfKey, OfTwoFieldsOfOneNameTheFirstIsTheKeyForEveryRecord) {
 TEST(DbfKey, OverRandomLayoutsTheKeyFromTheBytesEqualsTheLanguagesOwn) {
     QRandomGenerator random(5613);
     const QStringList names = {"NAME", "CODE", "A"};
-    const QByteArray letters = dbfcodepage::encode(QStringLiteral("abzAZαωάΐΰΑΩ -.0"), DbfCodePage::Cp1253);
+    const QByteArray letters =
+        dbfcodepage::encode(QStringLiteral("abzAZαωάΐΰΑΩ -.0"), DbfCodePage::Cp1253);
     const auto digits = [&](int count) {
         QByteArray text(1, char('1' + random.bounded(9)));
         while (text.size() < count)
@@ -515,8 +525,10 @@ TEST(DbfKey, OverRandomLayoutsTheKeyFromTheBytesEqualsTheLanguagesOwn) {
                 break;
             default: // numbers, most of them as wide as a field may be
                 field.type = random.bounded(3) == 0 ? u'F' : u'N';
-                field.length = random.bounded(3) == 0 ? 1 + int(random.bounded(18)) : 19 + int(random.bounded(2));
-                field.decimals = field.length > 3 && random.bounded(3) == 0 ? int(random.bounded(3)) : 0;
+                field.length = random.bounded(3) == 0 ? 1 + int(random.bounded(18))
+                                                      : 19 + int(random.bounded(2));
+                field.decimals =
+                    field.length > 3 && random.bounded(3) == 0 ? int(random.bounded(3)) : 0;
             }
             layouts << DbfFieldLayout{field, offset};
             offset += field.length;
@@ -536,21 +548,26 @@ TEST(DbfKey, OverRandomLayoutsTheKeyFromTheBytesEqualsTheLanguagesOwn) {
             else if (random.bounded(3) == 0)
                 parts << "STR(" + name + ")";
             else
-                parts << QStringLiteral("STR(%1,%2,%3)").arg(name).arg(1 + random.bounded(24)).arg(random.bounded(4));
+                parts << QStringLiteral("STR(%1,%2,%3)")
+                             .arg(name)
+                             .arg(1 + random.bounded(24))
+                             .arg(random.bounded(4));
         }
         if (parts.isEmpty())
             continue;
         const QString expression = parts.join(u'+');
         SCOPED_TRACE(expression.toStdString());
         DbfDirectKey bytesKey;
-        ASSERT_TRUE(bytesKey.compile(expression, layouts, DbfCodePage::Cp1253)) << "a shape made from the bytes";
+        ASSERT_TRUE(bytesKey.compile(expression, layouts, DbfCodePage::Cp1253))
+            << "a shape made from the bytes";
         DbfKeyExpression direct;
         DbfKeyExpression language; // an empty text added: not a shape made from the bytes
         DbfError error;
-        ASSERT_TRUE(direct.compile(expression, layouts, offset, DbfCodePage::Cp1253, DbfIndexKind::Cdx, &error))
+        ASSERT_TRUE(direct.compile(expression, layouts, offset, DbfCodePage::Cp1253,
+                                   DbfIndexKind::Cdx, &error))
             << error.english.toStdString();
-        ASSERT_TRUE(language.compile(expression + "+\"\"", layouts, offset, DbfCodePage::Cp1253, DbfIndexKind::Cdx,
-                                     &error));
+        ASSERT_TRUE(language.compile(expression + "+\"\"", layouts, offset, DbfCodePage::Cp1253,
+                                     DbfIndexKind::Cdx, &error));
         ASSERT_EQ(direct.length(), language.length());
         for (int r = 0; r < 20; ++r) {
             QByteArray record(1, ' ');
@@ -562,14 +579,26 @@ TEST(DbfKey, OverRandomLayoutsTheKeyFromTheBytesEqualsTheLanguagesOwn) {
                         bytes.append(letters.at(int(random.bounded(letters.size()))));
                 } else if (field.field.type == u'D') {
                     bytes = random.bounded(5) == 0 ? QByteArray(8, ' ')
-                                                   : QDate(1900, 1, 1).addDays(random.bounded(80000)).toString("yyyyMMdd").toLatin1();
+                                                   : QDate(1900, 1, 1)
+                                                         .addDays(random.bounded(80000))
+                                                         .toString("yyyyMMdd")
+                                                         .toLatin1();
                 } else {
                     switch (random.bounded(5)) {
-                    case 0: bytes = digits(int(length)); break;                      // every digit the field has
-                    case 1: bytes = "-" + digits(int(length) - 1); break;            // and a sign
-                    case 2: bytes = digits(1 + int(random.bounded(qMin(length, 16)))); break;
-                    case 3: bytes = digits(1 + int(random.bounded(4))) + "." + digits(2); break;
-                    default: bytes = QByteArray(int(random.bounded(length + 1)), ' ');
+                    case 0:
+                        bytes = digits(int(length));
+                        break; // every digit the field has
+                    case 1:
+                        bytes = "-" + digits(int(length) - 1);
+                        break; // and a sign
+                    case 2:
+                        bytes = digits(1 + int(random.bounded(qMin(length, 16))));
+                        break;
+                    case 3:
+                        bytes = digits(1 + int(random.bounded(4))) + "." + digits(2);
+                        break;
+                    default:
+                        bytes = QByteArray(int(random.bounded(length + 1)), ' ');
                     }
                     bytes = bytes.right(length).rightJustified(length, ' ');
                 }

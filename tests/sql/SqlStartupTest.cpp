@@ -334,7 +334,8 @@ TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
     if (!testenv::sanitizers().isEmpty())
         GTEST_SKIP() << "the sqlite3 tool's check is left out in a build with the sanitizers ("
                      << testenv::sanitizers().toStdString()
-                     << "): the extension built with them calls their run-time, which the plain tool does not carry, "
+                     << "): the extension built with them calls their run-time, which the plain "
+                        "tool does not carry, "
                         "so the tool cannot load it";
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"),
@@ -342,7 +343,8 @@ TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
                   DataSourceSetup::embeddedDatabasePath(QStringLiteral("TOLVARIN_FRESH")),
                   QStringLiteral("PRAGMA integrity_check")});
     ASSERT_TRUE(sqlite.waitForFinished(60000));
-    EXPECT_EQ(sqlite.readAllStandardOutput().trimmed(), QByteArray("ok")) << sqlite.readAllStandardError().toStdString();
+    EXPECT_EQ(sqlite.readAllStandardOutput().trimmed(), QByteArray("ok"))
+        << sqlite.readAllStandardError().toStdString();
 }
 
 // Made from the settings file without a dialog; when it cannot connect the

@@ -61,7 +61,8 @@ bool DbfDirectKey::compile(const QString& text, const QList<DbfFieldLayout>& fie
         }
         // Words of the language itself are never fields here.
         const QString word = name.trimmed().toUpper();
-        if (word == QLatin1String("AND") || word == QLatin1String("OR") || word == QLatin1String("NOT"))
+        if (word == QLatin1String("AND") || word == QLatin1String("OR") ||
+            word == QLatin1String("NOT"))
             return false;
         const DbfFieldLayout* found = dbfKeyField(fields, name);
         if (!found)

@@ -126,7 +126,8 @@ bool DbfKeyExpression::compile(const QString& text, const QList<DbfFieldLayout>&
         } else {
             m_length = 15;
             m_decimals = 4;
-            const DbfFieldLayout* single = m_text.contains(u'(') ? nullptr : dbfKeyField(fields, m_text);
+            const DbfFieldLayout* single =
+                m_text.contains(u'(') ? nullptr : dbfKeyField(fields, m_text);
             if (single) {
                 m_length = single->field.type == u'I' ? 11 : single->field.length;
                 m_decimals = single->field.type == u'I' ? 0 : single->field.decimals;
