@@ -84,10 +84,15 @@ void DDNOTATE::CHECKANDCREATEANNOTATIONSDIR() {
 }
 
 void DDNOTATE::LOADNOTATEFILE() {
-    if (QFile::exists(CNOTATEFILE))
-        IMAGE->RetrieveAnnotation(CNOTATEFILE);
-    else
+    m_fileNotRead = false;
+    if (QFile::exists(CNOTATEFILE)) {
+        m_fileNotRead = !IMAGE->RetrieveAnnotation(CNOTATEFILE);
+        if (!IMAGE->readNotice().isEmpty())
+            MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")),
+                   IMAGE->readNotice(), QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    } else {
         IMAGE->Clear();
+    }
     SETDEFAULTSETTINGS();
 }
 
@@ -153,6 +158,18 @@ void DDNOTATE::PRINTBUTTON() {
 }
 
 void DDNOTATE::OKBUTTON() {
+    // A file that was there but not read is replaced only when the user says so.
+    if (m_fileNotRead &&
+        !MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή!"), QStringLiteral("Caution!")),
+                greekOrEnglish(
+                    QStringLiteral("Το αρχείο σημειώσεων «") + CNOTATEFILE +
+                        QStringLiteral(
+                            "» δεν διαβάστηκε. Να αντικατασταθεί από τις σημειώσεις που βλέπετε;"),
+                    QStringLiteral("The annotation file \"") + CNOTATEFILE +
+                        QStringLiteral("\" was not read. Replace it with the annotations shown?")),
+                QStringLiteral("?"), QStringLiteral("YN"), 2, true)
+             .toBool())
+        return;
     if (!SAVENOTATEFILE()) {
         MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")),
                greekOrEnglish(QStringLiteral("Το αρχείο ") + CNOTATEFILE + QStringLiteral(" δεν δημιουργήθηκε"),

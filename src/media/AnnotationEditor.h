@@ -47,4 +47,6 @@ protected:
 private:
     QToolBar* m_toolbar = nullptr;
     bool m_fitted = false;
+    // The annotation file is there but was refused or could not be read.
+    bool m_fileNotRead = false;
 };

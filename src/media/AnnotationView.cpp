@@ -20,7 +20,9 @@
 #include <cmath>
 
 #include "core/ClassRegistry.h"
+#include "core/Glt.h"
 #include "core/RuntimeDefaults.h"
+#include "media/AnnotationBounds.h"
 
 TOLVARIN_REGISTER_CLASS(VELTONOTATE, QGraphicsView, QWidget)
 
@@ -28,7 +30,7 @@ namespace {
 
 constexpr int kKindRole = 0; // item data: the annotation's kind
 constexpr int kTextRole = 1; // its text
-constexpr int kFileRole = 2; // an image annotation's picture
+constexpr int kFileRole = 2; // an image annotation's picture, as its file names it
 
 QJsonArray pointsJson(const QList<QPointF>& points) {
     QJsonArray array;
@@ -63,11 +65,17 @@ QString rulerText(const QPointF& a, const QPointF& b) {
 }
 
 // The picture of an image item, drawn into `rect` but never larger than the
-// bounds allow: a small file may state any rectangle.
-QPixmap boundedAnnotationPicture(const QString& file, const QRectF& rect) {
+// bounds allow: a small file may state any rectangle, and name one picture
+// many times. Null when it cannot be read or is past what is left to keep
+// (`keptLeft`) or read (`decodedLeft`).
+QPixmap boundedAnnotationPicture(const QString& file, const QRectF& rect, qint64* keptLeft,
+                                 qint64* decodedLeft) {
     QImageReader reader(file);
     const QSize own = reader.size();
     if (!own.isValid() || own.isEmpty())
+        return {};
+    const qint64 decoded = qint64(own.width()) * own.height();
+    if (decoded > *decodedLeft)
         return {};
     QSize target = rect.size().toSize().boundedTo(own * VELTONOTATE::kMaxPictureScale);
     const double pixels = double(target.width()) * target.height();
@@ -75,10 +83,20 @@ QPixmap boundedAnnotationPicture(const QString& file, const QRectF& rect) {
         const double shrink = std::sqrt(double(VELTONOTATE::kMaxPicturePixels) / pixels);
         target = QSize(int(target.width() * shrink), int(target.height() * shrink));
     }
-    const QImage image = reader.read();
-    if (image.isNull() || target.isEmpty())
+    target = own.scaled(target, Qt::KeepAspectRatio);
+    const qint64 kept = qint64(target.width()) * target.height();
+    if (target.isEmpty() || kept > *keptLeft)
         return {};
-    return QPixmap::fromImage(image.scaled(target, Qt::KeepAspectRatio));
+    *decodedLeft -= decoded;
+    // Formats that can (JPEG) decode straight at the size drawn; a picture
+    // past Qt's allocation limit that cannot is not read at all.
+    reader.setScaledSize(target);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    *keptLeft -= kept;
+    return QPixmap::fromImage(image.size() == target ? image
+                                                     : image.scaled(target, Qt::KeepAspectRatio));
 }
 
 // True when `file` (relative names taken in `folder`) is a picture inside `folder`.
@@ -90,6 +108,19 @@ bool annotationPictureInFolder(const QString& file, const QString& folder) {
     return !base.isEmpty() && !picture.isEmpty() && picture.startsWith(base + QLatin1Char('/'));
 }
 
+// True when `file` names no file, at a place inside `folder` by its name alone.
+bool annotationPictureMissingInFolder(const QString& file, const QString& folder) {
+    if (folder.isEmpty() || file.isEmpty())
+        return false;
+    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QFileInfo picture(QDir::cleanPath(QDir(base).filePath(file)));
+    return !picture.exists() && !picture.isSymLink() &&
+           picture.filePath().startsWith(base + QLatin1Char('/'));
+}
+
+// The layer's place when there is no picture under it.
+const QRectF kEmptyLayer(0, 0, 400, 300);
+
 bool dragTool(int tool) {
     return tool == NT_RECTANGLE || tool == NT_ELLIPSE || tool == NT_LINE || tool == NT_RULER ||
            tool == NT_FREEHAND || tool == NT_BUTTON;
@@ -99,6 +130,7 @@ bool dragTool(int tool) {
 
 VELTONOTATE::VELTONOTATE(QWidget* parent) : QGraphicsView(parent), m_scene(new QGraphicsScene(this)) {
     setScene(m_scene);
+    m_scene->setSceneRect(kEmptyLayer);
     setBackgroundBrush(QColor(192, 192, 192));
     setRenderHint(QPainter::Antialiasing);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -112,12 +144,15 @@ void VELTONOTATE::setFileName(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     m_picture = path.isEmpty() ? QImage() : reader.read();
+    m_pictureSize = !m_picture.isNull() ? m_picture.size()
+                    : path.isEmpty()    ? QSize()
+                                        : reader.size();
     if (!m_background) {
         m_background = m_scene->addPixmap(QPixmap());
         m_background->setZValue(-1);
     }
     m_background->setPixmap(QPixmap::fromImage(m_picture));
-    m_scene->setSceneRect(m_picture.isNull() ? QRectF(0, 0, 400, 300) : QRectF(m_picture.rect()));
+    m_scene->setSceneRect(m_picture.isNull() ? kEmptyLayer : QRectF(m_picture.rect()));
 }
 
 void VELTONOTATE::SetTool(int tool) {
@@ -155,6 +190,8 @@ int VELTONOTATE::annotationCount() const {
 
 void VELTONOTATE::Clear() {
     finishPoints();
+    m_picturePixelsLeft = kMaxPicturePixels;
+    m_decodedPixelsLeft = kMaxDecodedPixels;
     for (QGraphicsItem* item : m_scene->items())
         if (item != m_background && item->parentItem() == nullptr) {
             m_scene->removeItem(item);
@@ -169,10 +206,11 @@ QPen VELTONOTATE::penFor(int tool) const {
     return pen;
 }
 
-QGraphicsItem* VELTONOTATE::addAnnotation(const QJsonObject& item) {
+QGraphicsItem* VELTONOTATE::addAnnotation(const QJsonObject& item, const QString& picturePath) {
     const QString kind = item.value(QLatin1String("kind")).toString();
     QPen pen(QColor(item.value(QLatin1String("pen")).toString(QStringLiteral("#ff0000"))));
-    pen.setWidth(qBound(0, item.value(QLatin1String("width")).toInt(2), 100));
+    pen.setWidth(
+        qBound(0, item.value(QLatin1String("width")).toInt(2), annotationbounds::kMaxPenWidth));
     const QList<QPointF> points = pointsOf(item.value(QLatin1String("points")));
     const QString text = item.value(QLatin1String("text")).toString();
     QGraphicsItem* made = nullptr;
@@ -212,7 +250,8 @@ QGraphicsItem* VELTONOTATE::addAnnotation(const QJsonObject& item) {
         label->setDefaultTextColor(pen.color());
         label->setPos(points[0]);
         QFont font = label->font();
-        font.setPointSize(qBound(1, item.value(QLatin1String("size")).toInt(14), 500));
+        font.setPointSize(
+            qBound(1, item.value(QLatin1String("size")).toInt(14), annotationbounds::kMaxTextSize));
         font.setBold(kind == QLatin1String("stamp"));
         label->setFont(font);
         if (kind == QLatin1String("stamp")) {
@@ -221,12 +260,22 @@ QGraphicsItem* VELTONOTATE::addAnnotation(const QJsonObject& item) {
         }
         made = label;
     } else if (kind == QLatin1String("image") && points.size() == 2) {
-        const QString file = item.value(QLatin1String("file")).toString();
         const QRectF rect = QRectF(points[0], points[1]).normalized();
-        auto* picture = m_scene->addPixmap(boundedAnnotationPicture(file, rect));
-        picture->setPos(rect.topLeft());
-        picture->setData(kFileRole, file);
-        made = picture;
+        const QPixmap shown =
+            picturePath.isEmpty()
+                ? QPixmap()
+                : boundedAnnotationPicture(picturePath, rect, &m_picturePixelsLeft,
+                                           &m_decodedPixelsLeft);
+        if (!shown.isNull()) {
+            auto* picture = m_scene->addPixmap(shown);
+            picture->setPos(rect.topLeft());
+            made = picture;
+        } else {
+            // A picture missing or too large to read: its frame keeps the
+            // item, its file and its rectangle until the picture is there.
+            made = m_scene->addRect(rect, QPen(QColor(128, 128, 128), 0, Qt::DashLine));
+        }
+        made->setData(kFileRole, item.value(QLatin1String("file")).toString());
     }
     if (!made)
         return nullptr;
@@ -248,9 +297,19 @@ QJsonObject VELTONOTATE::describe(const QGraphicsItem* item) const {
     object.insert(QStringLiteral("kind"), kind);
     QPen pen;
     QList<QPointF> points;
-    if (auto* shape = dynamic_cast<const QAbstractGraphicsShapeItem*>(item))
+    const bool image = kind == QLatin1String("image");
+    if (auto* shape = dynamic_cast<const QAbstractGraphicsShapeItem*>(item); shape && !image)
         pen = shape->pen();
-    if (auto* rect = dynamic_cast<const QGraphicsRectItem*>(item)) {
+    if (image) {
+        // Where it is now: a picture at its place, a frame moved with it.
+        QRectF rect;
+        if (auto* picture = dynamic_cast<const QGraphicsPixmapItem*>(item))
+            rect = QRectF(picture->pos(), QSizeF(picture->pixmap().size()));
+        else if (auto* frame = dynamic_cast<const QGraphicsRectItem*>(item))
+            rect = frame->rect().translated(frame->pos());
+        points << rect.topLeft() << rect.bottomRight();
+        object.insert(QStringLiteral("file"), item->data(kFileRole).toString());
+    } else if (auto* rect = dynamic_cast<const QGraphicsRectItem*>(item)) {
         points << rect->rect().topLeft() << rect->rect().bottomRight();
     } else if (auto* ellipse = dynamic_cast<const QGraphicsEllipseItem*>(item)) {
         points << ellipse->rect().topLeft() << ellipse->rect().bottomRight();
@@ -269,14 +328,11 @@ QJsonObject VELTONOTATE::describe(const QGraphicsItem* item) const {
         points << label->pos();
         object.insert(QStringLiteral("size"), label->font().pointSize());
         object.insert(QStringLiteral("text"), label->toPlainText());
-    } else if (auto* picture = dynamic_cast<const QGraphicsPixmapItem*>(item)) {
-        points << picture->pos() << picture->pos() + QPointF(picture->pixmap().width(), picture->pixmap().height());
-        object.insert(QStringLiteral("file"), picture->data(kFileRole).toString());
     }
     if (!object.contains(QLatin1String("text")) && !item->data(kTextRole).toString().isEmpty())
         object.insert(QStringLiteral("text"), item->data(kTextRole).toString());
     // A shape moved by the pointer keeps its points and its move.
-    if (!dynamic_cast<const QGraphicsTextItem*>(item) && !dynamic_cast<const QGraphicsPixmapItem*>(item)) {
+    if (!dynamic_cast<const QGraphicsTextItem*>(item) && !image) {
         object.insert(QStringLiteral("dx"), item->pos().x());
         object.insert(QStringLiteral("dy"), item->pos().y());
     }
@@ -298,29 +354,73 @@ QJsonObject VELTONOTATE::toJson() const {
 }
 
 bool VELTONOTATE::fromJson(const QJsonObject& document, const QString& pictureFolder) {
+    m_refusal.clear();
+    m_broughtWithin = 0;
     if (document.value(QLatin1String("format")).toString() != QLatin1String(AnnotationFile::kFormat) ||
         document.value(QLatin1String("version")).toInt() != 1)
         return false;
+    const annotationbounds::Bounded bounded =
+        annotationbounds::bound(document.value(QLatin1String("items")).toArray(),
+                                m_scene->sceneRect().size(), QSizeF(m_pictureSize));
+    if (!bounded.refusal.isEmpty()) {
+        m_refusal = bounded.refusal;
+        return false;
+    }
     Clear();
-    for (const QJsonValue& value : document.value(QLatin1String("items")).toArray()) {
-        QJsonObject item = value.toObject();
+    for (const QJsonValue& value : bounded.items) {
+        const QJsonObject item = value.toObject();
+        QString picturePath;
         if (item.value(QLatin1String("kind")).toString() == QLatin1String("image")) {
             const QString file = item.value(QLatin1String("file")).toString();
-            if (!annotationPictureInFolder(file, pictureFolder))
+            if (annotationPictureInFolder(file, pictureFolder))
+                picturePath = QDir(pictureFolder).filePath(file);
+            else if (!annotationPictureMissingInFolder(file, pictureFolder))
                 continue;
-            item.insert(QStringLiteral("file"), QDir(pictureFolder).filePath(file));
         }
-        addAnnotation(item);
+        addAnnotation(item, picturePath);
     }
+    m_broughtWithin = bounded.broughtWithin;
     return true;
 }
 
 bool VELTONOTATE::RetrieveAnnotation(const QString& path) {
+    m_readNotice.clear();
+    const auto notRead = [&](const QString& greek, const QString& english) {
+        m_readNotice = greekOrEnglish(
+            QStringLiteral("Το αρχείο σημειώσεων «%1» δεν διαβάστηκε: %2.").arg(path, greek),
+            QStringLiteral("The annotation file \"%1\" was not read: %2.").arg(path, english));
+        return false;
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    return document.isObject() && fromJson(document.object(), QFileInfo(path).absolutePath());
+        return notRead(QStringLiteral("δεν ανοίγει"), QStringLiteral("it cannot be opened"));
+    // Read to one byte past the bound, so a file that grows meanwhile is refused as well.
+    const QByteArray bytes = file.read(annotationbounds::kMaxFileBytes + 1);
+    if (bytes.size() > annotationbounds::kMaxFileBytes)
+        return notRead(
+            QStringLiteral("είναι μεγαλύτερο από %1 MB").arg(annotationbounds::kMaxFileBytes >> 20),
+            QStringLiteral("it is larger than %1 MB").arg(annotationbounds::kMaxFileBytes >> 20));
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isObject() || !fromJson(document.object(), QFileInfo(path).absolutePath())) {
+        if (!m_refusal.isEmpty())
+            return notRead(m_refusal.value(0), m_refusal.value(1));
+        return notRead(QStringLiteral("δεν είναι αρχείο σημειώσεων ή είναι κατεστραμμένο"),
+                       QStringLiteral("it is not an annotation file or it is damaged"));
+    }
+    if (m_broughtWithin > 0)
+        m_readNotice = greekOrEnglish(
+            QStringLiteral(
+                "Στο αρχείο σημειώσεων «%1» %2 σημειώσεις έβγαιναν έξω από την εικόνα ή είχαν "
+                "υπερβολικό πάχος γραμμής ή μέγεθος κειμένου: φέρθηκαν μέσα στα όρια της εικόνας.")
+                .arg(path)
+                .arg(m_broughtWithin),
+            QStringLiteral(
+                "In the annotation file \"%1\", %2 annotations lay outside the picture or had too "
+                "wide "
+                "a pen or too large a text: they were brought within the picture's bounds.")
+                .arg(path)
+                .arg(m_broughtWithin));
+    return true;
 }
 
 bool VELTONOTATE::StoreAnnotation(const QString& path) const {
@@ -391,7 +491,7 @@ void VELTONOTATE::drawWith(int tool, const QList<QPointF>& points, const QString
         used.size() >= 2)
         used = {used.first(), used.last()};
     item.insert(QStringLiteral("points"), pointsJson(used));
-    QGraphicsItem* made = addAnnotation(item);
+    QGraphicsItem* made = addAnnotation(item, tool == NT_IMAGE ? m_stampPicture : QString());
     if (auto* label = dynamic_cast<QGraphicsTextItem*>(made); label && tool == NT_TEXT && text.isEmpty()) {
         // A text placed by the mouse is typed in at once, over its placeholder.
         label->setTextInteractionFlags(Qt::TextEditorInteraction);

@@ -62,22 +62,30 @@ public:
     void Zoom(double factor);
     double IPZoomF() const;
 
-    // The annotations.
+    // The annotations. A file is read within the bounds of AnnotationBounds.h:
+    // one past them, or not an annotation file, is not read (false) and
+    // readNotice() says why, naming the file; it also tells of items brought
+    // within the picture.
     int annotationCount() const;
     void Clear();
     bool RetrieveAnnotation(const QString& path);
+    QString readNotice() const { return m_readNotice; }
     bool StoreAnnotation(const QString& path) const;
     QJsonObject toJson() const;
     // An image item of the document shows a picture of `pictureFolder` (its
     // own annotation file's folder) only; one named elsewhere, or with no
-    // folder given, is left out.
+    // folder given, is left out. One whose picture is missing there, or too
+    // large to read, is kept as its frame, with its file and rectangle.
     bool fromJson(const QJsonObject& document, const QString& pictureFolder = QString());
 
     // An image item is drawn at most kMaxPictureScale times its picture's own
     // size each way, and at most kMaxPicturePixels in all, whatever rectangle
-    // its file states.
+    // its file states. The image items of the layer together keep at most
+    // kMaxPicturePixels and read at most kMaxDecodedPixels of their pictures:
+    // an item past either shows its frame.
     static constexpr int kMaxPictureScale = 2;
     static constexpr qint64 kMaxPicturePixels = 16'000'000;
+    static constexpr qint64 kMaxDecodedPixels = 64'000'000;
     // The picture with the layer over it, at the picture's size.
     QImage composed() const;
     void printOn(QPrinter& printer) const;
@@ -94,13 +102,16 @@ protected:
 
 private:
     QPen penFor(int tool) const;
-    QGraphicsItem* addAnnotation(const QJsonObject& item);
+    // `picturePath`: the file an image item shows (empty: only its frame).
+    QGraphicsItem* addAnnotation(const QJsonObject& item, const QString& picturePath = QString());
     QJsonObject describe(const QGraphicsItem* item) const;
     void finishPoints();
 
     QGraphicsScene* m_scene;
     QGraphicsPixmapItem* m_background = nullptr;
     QImage m_picture;
+    // The picture's own size, also when it is too large to read.
+    QSize m_pictureSize;
     QString m_fileName;
     QString m_stampPicture;
     int m_tool = NT_POINTER;
@@ -108,4 +119,11 @@ private:
     QMap<int, int> m_penWidth;
     QList<QPointF> m_points; // the points of the drawing under way
     QGraphicsItem* m_preview = nullptr;
+    // What the layer's image items may still keep and read (reset by Clear).
+    qint64 m_picturePixelsLeft = kMaxPicturePixels;
+    qint64 m_decodedPixelsLeft = kMaxDecodedPixels;
+    // What the last fromJson refused ({Greek, English, Turkish}) or brought within.
+    QStringList m_refusal;
+    int m_broughtWithin = 0;
+    QString m_readNotice;
 };

@@ -387,7 +387,7 @@ TEST_P(Agenda, ByKeyboardTheDayTypedAndTheDoctorChosenAreReadOncePerChoice) {
     // while the focus is still on the date.
     for (const auto& [step, weekday] :
          {std::pair{Qt::Key_Right, "ΤΡΙΤΗ"}, std::pair{Qt::Key_Left, "ΔΕΥΤΕΡΑ"}}) {
-        testenv::expectModal([step](QDialog& dialog) {
+        testenv::expectModal([step = step](QDialog& dialog) {
             auto* calendar = dialog.findChild<PECALENDAR*>();
             QTest::keyClick(calendar, step);
             QTest::keyClick(calendar, Qt::Key_Return);

@@ -25,6 +25,9 @@ QString runTempFolder();
 QString serverFolderParent();
 // tests/fixtures of the source tree, found from the test program's own folder.
 QString fixturesDir();
+// The sanitizers the tests are built with (README; CMake's TOLVARIN_SANITIZE),
+// empty in a plain build.
+QString sanitizers();
 // The offscreen platform with a screen of 1280 x 1024, for a program a test
 // starts: large enough that it shows no resolution warning.
 QString largeScreenPlatform();

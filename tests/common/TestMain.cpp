@@ -274,6 +274,11 @@ QString fixturesDir()
     return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/fixtures")).canonicalFilePath();
 }
 
+QString sanitizers()
+{
+    return QStringLiteral(TOLVARIN_TEST_SANITIZERS);
+}
+
 QString largeScreenPlatform()
 {
     const QString config = root() + QStringLiteral("/screen.json");

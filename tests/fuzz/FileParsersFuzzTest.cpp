@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Mutation.h"
 #include "common/TestEnv.h"
 #include "common/WatchedBuffer.h"
@@ -257,12 +259,21 @@ TEST(FuzzAnnotation, DamagedAnnotationFilesLoadWithinTheirBounds) {
         if (!view.RetrieveAnnotation(path))
             continue;
         EXPECT_LE(view.annotationCount(), int(items.size()));
-        for (const QJsonValue& item : view.toJson().value(QLatin1String("items")).toArray())
-            if (item.toObject().value(QLatin1String("kind")).toString() == QLatin1String("image")) {
-                const QJsonArray corners = item.toObject().value(QLatin1String("points")).toArray();
+        for (const QJsonValue& item : view.toJson().value(QLatin1String("items")).toArray()) {
+            // Every point within the empty layer (400 x 300) grown by its size each way.
+            const QJsonArray corners = item.toObject().value(QLatin1String("points")).toArray();
+            for (const QJsonValue& corner : corners) {
+                EXPECT_LE(std::fabs(corner.toArray().at(0).toDouble() - 200), 600);
+                EXPECT_LE(std::fabs(corner.toArray().at(1).toDouble() - 150), 450);
+            }
+            // A picture drawn is drawn at most twice its size; one not there keeps its frame.
+            if (item.toObject().value(QLatin1String("kind")).toString() == QLatin1String("image") &&
+                item.toObject().value(QLatin1String("file")).toString() ==
+                    QLatin1String("stamp.png")) {
                 EXPECT_LE(corners.at(1).toArray().at(0).toDouble() - corners.at(0).toArray().at(0).toDouble(),
                           stamp.width() * VELTONOTATE::kMaxPictureScale);
             }
+        }
     }
     bounds.check(round);
 }

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsItem>
+#include <QGraphicsPixmapItem>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,12 +20,22 @@
 
 #include "common/TestEnv.h"
 #include "common/Typing.h"
+#include "media/AnnotationBounds.h"
 #include "media/AnnotationEditor.h"
 #include "media/AnnotationView.h"
 
 namespace {
 
 using testenv::expectModal;
+
+void writeAnnotationFile(const QString& path, const QJsonArray& items) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("format"), QString::fromLatin1(AnnotationFile::kFormat)},
+                                         {QStringLiteral("version"), 1},
+                                         {QStringLiteral("items"), items}})
+                   .toJson());
+}
 
 class AnnotationEditor : public testing::Test {
 protected:
@@ -57,13 +69,22 @@ protected:
         QTest::mouseMove(viewport, b);
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, b);
     }
-    QStringList storedKinds() const {
+    QJsonArray storedItems() const {
         QFile file(notes);
         file.open(QIODevice::ReadOnly);
+        return QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("items")).toArray();
+    }
+    QStringList storedKinds() const {
         QStringList kinds;
-        for (const QJsonValue& item : QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("items")).toArray())
+        for (const QJsonValue& item : storedItems())
             kinds << item.toObject().value(QLatin1String("kind")).toString();
         return kinds;
+    }
+    void writeNotes(const QJsonArray& items) const { writeAnnotationFile(notes, items); }
+    QByteArray notesBytes() const {
+        QFile file(notes);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
     }
 
     QString picture, notes;
@@ -200,7 +221,202 @@ TEST_F(AnnotationEditor, APrintShowsTheAnnotationsWithoutBurningThemIn)
     EXPECT_EQ(editor->IMAGE->composed().pixelColor(30, 100), QColor(Qt::white));
 }
 
+QJsonArray corners(double left, double top, double right, double bottom) {
+    return QJsonArray{QJsonArray{left, top}, QJsonArray{right, bottom}};
+}
+
+// An image item whose picture is not there yet, or is past the size Qt reads,
+// shows its frame and is stored again with its file and its rectangle; once
+// the picture is there it is drawn.
+TEST_F(AnnotationEditor, AnImageWhosePictureIsMissingOrTooLargeKeepsItsFileAndRectangle)
+{
+    QImage large(1000, 600, QImage::Format_RGB32);
+    large.fill(Qt::blue);
+    ASSERT_TRUE(large.save(testenv::root() + QStringLiteral("/large.png")));
+    const auto image = [](const char* file, const QJsonArray& points) {
+        return QJsonObject{{QStringLiteral("kind"), QStringLiteral("image")},
+                           {QStringLiteral("file"), QLatin1String(file)},
+                           {QStringLiteral("points"), points}};
+    };
+    writeNotes({image("later.png", corners(10, 10, 60, 40)), image("large.png", corners(100, 20, 200, 80))});
+    // Qt's allocation limit brought down to 1 MB: the 1000 x 600 picture is past it.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    auto editor = open();
+    QImageReader::setAllocationLimit(limit);
+    EXPECT_EQ(editor->IMAGE->annotationCount(), 2);
+    const QImage shown = editor->IMAGE->composed();
+    int frame = 0;
+    for (int x = 10; x <= 60; ++x)
+        frame += shown.pixelColor(x, 10) != QColor(Qt::white);
+    EXPECT_GT(frame, 10) << "the missing picture's frame is drawn";
+    click(*editor, "OKBUTTON");
+    const QJsonArray stored = storedItems();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0).toObject().value(QLatin1String("file")).toString(), QStringLiteral("later.png"));
+    EXPECT_EQ(stored.at(0).toObject().value(QLatin1String("points")).toArray(), corners(10, 10, 60, 40));
+    EXPECT_EQ(stored.at(1).toObject().value(QLatin1String("file")).toString(), QStringLiteral("large.png"));
+    EXPECT_EQ(stored.at(1).toObject().value(QLatin1String("points")).toArray(), corners(100, 20, 200, 80));
+
+    QImage later(25, 15, QImage::Format_RGB32);
+    later.fill(Qt::green);
+    ASSERT_TRUE(later.save(testenv::root() + QStringLiteral("/later.png")));
+    auto again = open();
+    EXPECT_EQ(again->IMAGE->composed().pixelColor(20, 20), QColor(Qt::green));
+    EXPECT_EQ(again->IMAGE->composed().pixelColor(150, 50), QColor(Qt::blue)) << "within the limit it is drawn";
+}
+
+// Ten polygons a million pixels out with the widest pen (a file of 1.2 KB
+// that took seconds to paint): they are brought to the picture's bounds, the
+// user is told naming the file, and OK stores them where they are shown.
+TEST_F(AnnotationEditor, AFileFarOutsideThePictureIsBroughtWithinItAndTheUserIsTold)
+{
+    QJsonArray items;
+    for (int i = 0; i < 10; ++i)
+        items.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("polygon")},
+                                 {QStringLiteral("width"), 100},
+                                 {QStringLiteral("points"), QJsonArray{QJsonArray{-1e6, -1e6 + i}, QJsonArray{1e6, -1e6},
+                                                                       QJsonArray{1e6, 1e6}, QJsonArray{-1e6 + i, 1e6}}}});
+    writeNotes(items);
+    QString told;
+    expectModal([&told](QDialog& dialog) {
+        told = dynamic_cast<QMessageBox&>(dialog).text();
+        return int(QMessageBox::Ok);
+    });
+    auto editor = open();
+    EXPECT_TRUE(told.contains(notes)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("10 σημειώσεις"))) << told.toStdString();
+    EXPECT_EQ(editor->IMAGE->annotationCount(), 10);
+    EXPECT_FALSE(editor->IMAGE->composed().isNull());
+    click(*editor, "OKBUTTON");
+    ASSERT_EQ(storedItems().size(), 10);
+    for (const QJsonValue& item : storedItems())
+        for (const QJsonValue& point : item.toObject().value(QLatin1String("points")).toArray()) {
+            // The 300 x 200 picture grown by its own size each way.
+            EXPECT_GE(point.toArray().at(0).toDouble(), -300);
+            EXPECT_LE(point.toArray().at(0).toDouble(), 600);
+            EXPECT_GE(point.toArray().at(1).toDouble(), -200);
+            EXPECT_LE(point.toArray().at(1).toDouble(), 400);
+        }
+}
+
+// A file that is there but was not read is not overwritten unasked: OK asks,
+// No keeps the file and the dialog, Yes stores what is shown.
+TEST_F(AnnotationEditor, OkAsksBeforeReplacingAFileThatWasNotRead)
+{
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"format\": \"tolvarin-annotations\", \"items\": [");
+    }
+    const QByteArray before = notesBytes();
+    QString told;
+    expectModal([&told](QDialog& dialog) {
+        told = dynamic_cast<QMessageBox&>(dialog).text();
+        return int(QMessageBox::Ok);
+    });
+    auto editor = open();
+    EXPECT_TRUE(told.contains(notes) && told.contains(QStringLiteral("δεν διαβάστηκε"))) << told.toStdString();
+    click(*editor, "RECTANGLEBUTTON");
+    drag(*editor, {20, 20}, {120, 90});
+    expectModal(testenv::clickButton(QMessageBox::No));
+    click(*editor, "OKBUTTON");
+    EXPECT_FALSE(editor->LFROMOKBUTTON);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(notesBytes(), before);
+    expectModal(testenv::clickButton(QMessageBox::Yes));
+    click(*editor, "OKBUTTON");
+    EXPECT_TRUE(editor->LFROMOKBUTTON);
+    EXPECT_EQ(storedKinds(), QStringList{QStringLiteral("rect")});
+}
+
 } // namespace
+
+// Files past the bounds an annotation file is read within are refused, the
+// notice naming the file and saying why in Greek.
+TEST(AnnotationFile, FilesPastTheirBoundsAreRefusedNamingTheFile)
+{
+    const auto document = [](const QJsonArray& items) {
+        return QJsonDocument(QJsonObject{{QStringLiteral("format"), QString::fromLatin1(AnnotationFile::kFormat)},
+                                         {QStringLiteral("version"), 1},
+                                         {QStringLiteral("items"), items}})
+            .toJson(QJsonDocument::Compact);
+    };
+    const auto repeated = [](int count, const QJsonObject& item) {
+        QJsonArray items;
+        for (int i = 0; i < count; ++i)
+            items.append(item);
+        return items;
+    };
+    const auto path = [](int count, double far) {
+        QJsonArray points;
+        for (int i = 0; i < count; ++i)
+            points.append(i % 2 ? QJsonArray{far, far} : QJsonArray{0, 0});
+        return QJsonObject{{QStringLiteral("kind"), QStringLiteral("path")}, {QStringLiteral("points"), points}};
+    };
+    const QJsonObject text{{QStringLiteral("kind"), QStringLiteral("text")},
+                           {QStringLiteral("points"), QJsonArray{QJsonArray{5, 5}}},
+                           {QStringLiteral("text"), QString(60000, u'α')}};
+    QJsonObject wide = path(10001, 1);
+    wide.insert(QStringLiteral("width"), 100);
+    const QJsonObject dot{{QStringLiteral("kind"), QStringLiteral("text")},
+                          {QStringLiteral("points"), QJsonArray{QJsonArray{1, 1}}},
+                          {QStringLiteral("text"), QStringLiteral("x")}};
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString why;
+    } cases[] = {
+        {"not an annotation file", "{\"items\": [}", QStringLiteral("δεν είναι αρχείο σημειώσεων")},
+        {"larger than its bound", QByteArray(annotationbounds::kMaxFileBytes + 1, ' '),
+         QStringLiteral("μεγαλύτερο από 8 MB")},
+        {"too many items", document(repeated(annotationbounds::kMaxItems + 1, dot)),
+         QStringLiteral("πάνω από 5000 σημειώσεις")},
+        {"too many points", document({path(annotationbounds::kMaxPoints + 1, 1)}), QStringLiteral("πάνω από 200000 σημεία")},
+        {"too much text", document(repeated(2, text)), QStringLiteral("τα κείμενά του, με το μέγεθός τους")},
+        {"lines too wide", document({wide}), QStringLiteral("οι γραμμές του, με το πάχος τους")},
+        {"lines too long", document({path(1000, 1e6)}), QStringLiteral("φορές το γύρο της εικόνας")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = testenv::root() + QStringLiteral("/refused.ann");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        VELTONOTATE view;
+        EXPECT_FALSE(view.RetrieveAnnotation(file));
+        EXPECT_EQ(view.annotationCount(), 0);
+        EXPECT_TRUE(view.readNotice().contains(file)) << view.readNotice().toStdString();
+        EXPECT_TRUE(view.readNotice().contains(c.why)) << view.readNotice().toStdString();
+    }
+}
+
+// A file naming one picture many times reads it only as often as the bound
+// on decoded pixels allows; the items past it keep their frames, and every
+// item is stored again.
+TEST(AnnotationFile, APictureNamedManyTimesIsReadWithinTheBound)
+{
+    const QString folder = testenv::root() + QStringLiteral("/many");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage picture(400, 400, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/same.png")));
+    QJsonArray items;
+    for (int i = 0; i < 800; ++i)
+        items.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("image")},
+                                 {QStringLiteral("file"), QStringLiteral("same.png")},
+                                 {QStringLiteral("points"), QJsonArray{QJsonArray{i % 300, 0}, QJsonArray{i % 300 + 10, 10}}}});
+    const QString path = folder + QStringLiteral("/many.ann");
+    writeAnnotationFile(path, items);
+    VELTONOTATE view;
+    ASSERT_TRUE(view.RetrieveAnnotation(path));
+    int drawn = 0;
+    for (const QGraphicsItem* item : view.scene()->items())
+        drawn += dynamic_cast<const QGraphicsPixmapItem*>(item) != nullptr;
+    EXPECT_EQ(drawn, int(VELTONOTATE::kMaxDecodedPixels / (400 * 400)));
+    EXPECT_EQ(view.toJson().value(QLatin1String("items")).toArray().size(), 800);
+}
 
 // An annotation file from elsewhere: its image items show pictures of its own
 // folder only, each at most twice its picture's size each way, whatever
@@ -229,13 +445,7 @@ TEST(AnnotationFile, ImageItemsStayInTheirFolderAndWithinTheirPicturesSize)
         QJsonObject{{QStringLiteral("kind"), QStringLiteral("line")}, {QStringLiteral("width"), 2000000000},
                     {QStringLiteral("points"), QJsonArray{QJsonArray{-1e308, 0}, QJsonArray{1e308, 5}}}}};
     const QString path = folder + QStringLiteral("/scan.ann");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject{{QStringLiteral("format"), QString::fromLatin1(AnnotationFile::kFormat)},
-                                         {QStringLiteral("version"), 1},
-                                         {QStringLiteral("items"), items}})
-                   .toJson());
-    file.close();
+    writeAnnotationFile(path, items);
 
     VELTONOTATE view;
     ASSERT_TRUE(view.RetrieveAnnotation(path));

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <numeric>
 
 #include "common/TestEnv.h"
+#include "platform/dbf/DbfDirectKey.h"
 #include "platform/dbf/DbfKey.h"
 #include "platform/dbf/DbfTable.h"
 
@@ -371,6 +373,33 @@ TEST(DbfIndexFile, AKeyCallingAFunctionThatOpensTablesIsRefusedNamingTheFile) {
     EXPECT_TRUE(table.error().english.contains(QLatin1String("VELTOCHECKORDER")));
 }
 
+// A refused key is told in the user's language throughout: the Greek text
+// gives the parser's reason in Greek, the English one in English.
+TEST(DbfIndexFile, ARefusedKeyGivesTheParsersReasonInGreek) {
+    const QString path = testenv::root() + "/badkey.dbf";
+    ASSERT_TRUE(DbfTable::create(path, kFields, DbfFormat::FoxPro));
+    DbfTable table;
+    ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Exclusive));
+    for (const char* key : {"UPPER(NAME", "NAME +", "NAME ; CODE", "\"NAME",
+                            "VELTOCHECKORDER(NAME)", "STR(CODE,,2)"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(
+            table.createIndex(DbfTable::structuralIndexPathFor(path), QLatin1String(key), "BAD"));
+        EXPECT_EQ(table.status(), DbfStatus::BadIndex);
+        const QString greek = table.error().greek;
+        const QString reason = greek.mid(greek.indexOf(QStringLiteral("»: ")) + 3);
+        EXPECT_TRUE(greek.startsWith(QStringLiteral("Λάθος έκφραση κλειδιού «")))
+            << greek.toStdString();
+        EXPECT_TRUE(reason.contains(QRegularExpression(QStringLiteral("[α-ω]{3}"))))
+            << greek.toStdString();
+        EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[a-z]{2}"))))
+            << greek.toStdString();
+        EXPECT_TRUE(
+            table.error().english.contains(QRegularExpression(QStringLiteral(": [^:]*[a-z]{3}"))))
+            << table.error().english.toStdString();
+    }
+}
+
 } // namespace dbf_index_test
 
 namespace dbf_key_test {
@@ -418,6 +447,170 @@ TEST(DbfKey, TheKeyMadeFromTheBytesEqualsTheExpressionLanguagesOwn) {
                 EXPECT_EQ(direct.keyOf(bytes), language.keyOf(bytes)) << bytes.toHex().toStdString();
         }
     }
+}
+
+// A table may hold two fields of one name (the reader takes such files as
+// they are): an index key, the expression language and fieldGet all read the
+// first of them, also for a record whose key the language makes (a letter
+// whose capital is two letters) rather than the record's bytes.
+TEST(DbfKey, OfTwoFieldsOfOneNameTheFirstIsTheKeyForEveryRecord) {
+    for (const DbfFormat format : {DbfFormat::DBase3, DbfFormat::FoxPro}) {
+        SCOPED_TRACE(format == DbfFormat::DBase3 ? "NTX" : "CDX");
+        const QString path = testenv::root() + "/twice.dbf";
+        const QString index =
+            testenv::root() + (format == DbfFormat::DBase3 ? "/twice.ntx" : "/twice.cdx");
+        QFile::remove(path);
+        QFile::remove(index);
+        ASSERT_TRUE(DbfTable::create(path, {{"NAME", u'C', 8, 0}, {"NAMX", u'C', 8, 0}}, format));
+        {
+            DbfTable table;
+            ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Exclusive));
+            for (const auto& [first, second] :
+                 {std::pair{"ALPHA", "ZULU"}, std::pair{"BRAVO", "YANKEE"},
+                  std::pair{"CHARLIE", "XRAY"}, std::pair{"DELTA", "\u0390"}})
+                ASSERT_TRUE(table.appendRow({QString::fromUtf8(first), QString::fromUtf8(second)}));
+        }
+        // The second field's name becomes the first's: NAMX -> NAME.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(32 + 32 + 3));
+        ASSERT_EQ(file.write("E", 1), 1);
+        file.close();
+
+        DbfTable table;
+        ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Exclusive))
+            << table.error().english.toStdString();
+        ASSERT_TRUE(table.createIndex(index, "UPPER(NAME)", "BYNAME"));
+        ASSERT_TRUE(table.setOrder(1));
+        QStringList walked;
+        for (table.goTop(); !table.eof(); table.skip())
+            walked << table.fieldGet("NAME").toString().trimmed();
+        EXPECT_EQ(walked, (QStringList{"ALPHA", "BRAVO", "CHARLIE", "DELTA"}));
+        EXPECT_TRUE(table.seek(QStringLiteral("ALPHA")));
+        EXPECT_EQ(table.recNo(), 1);
+        EXPECT_TRUE(table.seek(QStringLiteral("DELTA")));
+        EXPECT_EQ(table.recNo(), 4);
+        EXPECT_FALSE(table.seek(QStringLiteral("ZULU")));
+    }
+}
+
+// Random layouts with repeated names and number fields of 19 and 20 digits:
+// the key made from the bytes equals the language's, byte for byte.
+TEST(DbfKey, OverRandomLayoutsTheKeyFromTheBytesEqualsTheLanguagesOwn) {
+    QRandomGenerator random(5613);
+    const QStringList names = {"NAME", "CODE", "A"};
+    const QByteArray letters =
+        dbfcodepage::encode(QStringLiteral("abzAZαωάΐΰΑΩ -.0"), DbfCodePage::Cp1253);
+    const auto digits = [&](int count) {
+        QByteArray text(1, char('1' + random.bounded(9)));
+        while (text.size() < count)
+            text.append(char('0' + random.bounded(10)));
+        return text;
+    };
+    int compared = 0;
+    for (int layout = 0; layout < 300; ++layout) {
+        QList<DbfFieldLayout> layouts;
+        int offset = 1;
+        for (int f = 0, count = 2 + int(random.bounded(5)); f < count; ++f) {
+            DbfField field;
+            field.name = names.at(int(random.bounded(names.size())));
+            switch (random.bounded(4)) {
+            case 0:
+                field.type = u'C';
+                field.length = 1 + int(random.bounded(10));
+                break;
+            case 1:
+                field.type = u'D';
+                field.length = 8;
+                break;
+            default: // numbers, most of them as wide as a field may be
+                field.type = random.bounded(3) == 0 ? u'F' : u'N';
+                field.length = random.bounded(3) == 0 ? 1 + int(random.bounded(18))
+                                                      : 19 + int(random.bounded(2));
+                field.decimals =
+                    field.length > 3 && random.bounded(3) == 0 ? int(random.bounded(3)) : 0;
+            }
+            layouts << DbfFieldLayout{field, offset};
+            offset += field.length;
+        }
+        // Parts over the fields by name: the first field of a name decides its type.
+        QStringList parts;
+        for (int p = 0, count = 1 + int(random.bounded(3)); p < count; ++p) {
+            const QString name = names.at(int(random.bounded(names.size())));
+            const DbfFieldLayout* first = dbfKeyField(layouts, name);
+            if (!first)
+                continue;
+            const QChar type = first->field.type;
+            if (type == u'C')
+                parts << (random.bounded(2) ? "UPPER(" + name + ")" : name);
+            else if (type == u'D')
+                parts << "DTOS(" + name + ")";
+            else if (random.bounded(3) == 0)
+                parts << "STR(" + name + ")";
+            else
+                parts << QStringLiteral("STR(%1,%2,%3)")
+                             .arg(name)
+                             .arg(1 + random.bounded(24))
+                             .arg(random.bounded(4));
+        }
+        if (parts.isEmpty())
+            continue;
+        const QString expression = parts.join(u'+');
+        SCOPED_TRACE(expression.toStdString());
+        DbfDirectKey bytesKey;
+        ASSERT_TRUE(bytesKey.compile(expression, layouts, DbfCodePage::Cp1253))
+            << "a shape made from the bytes";
+        DbfKeyExpression direct;
+        DbfKeyExpression language; // an empty text added: not a shape made from the bytes
+        DbfError error;
+        ASSERT_TRUE(direct.compile(expression, layouts, offset, DbfCodePage::Cp1253,
+                                   DbfIndexKind::Cdx, &error))
+            << error.english.toStdString();
+        ASSERT_TRUE(language.compile(expression + "+\"\"", layouts, offset, DbfCodePage::Cp1253,
+                                     DbfIndexKind::Cdx, &error));
+        ASSERT_EQ(direct.length(), language.length());
+        for (int r = 0; r < 20; ++r) {
+            QByteArray record(1, ' ');
+            for (const DbfFieldLayout& field : layouts) {
+                const int length = field.field.length;
+                QByteArray bytes;
+                if (field.field.type == u'C') {
+                    for (int i = 0; i < length; ++i)
+                        bytes.append(letters.at(int(random.bounded(letters.size()))));
+                } else if (field.field.type == u'D') {
+                    bytes = random.bounded(5) == 0 ? QByteArray(8, ' ')
+                                                   : QDate(1900, 1, 1)
+                                                         .addDays(random.bounded(80000))
+                                                         .toString("yyyyMMdd")
+                                                         .toLatin1();
+                } else {
+                    switch (random.bounded(5)) {
+                    case 0:
+                        bytes = digits(int(length));
+                        break; // every digit the field has
+                    case 1:
+                        bytes = "-" + digits(int(length) - 1);
+                        break; // and a sign
+                    case 2:
+                        bytes = digits(1 + int(random.bounded(qMin(length, 16))));
+                        break;
+                    case 3:
+                        bytes = digits(1 + int(random.bounded(4))) + "." + digits(2);
+                        break;
+                    default:
+                        bytes = QByteArray(int(random.bounded(length + 1)), ' ');
+                    }
+                    bytes = bytes.right(length).rightJustified(length, ' ');
+                }
+                record.append(bytes.leftJustified(length, ' ', true));
+            }
+            QByteArray made;
+            if (bytesKey.keyOf(record, direct.length(), &made))
+                ++compared;
+            EXPECT_EQ(direct.keyOf(record), language.keyOf(record)) << record.toStdString();
+        }
+    }
+    EXPECT_GT(compared, 2000) << "most keys are made from the bytes";
 }
 
 } // namespace dbf_key_test

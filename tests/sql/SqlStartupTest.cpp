@@ -352,16 +352,23 @@ TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
     EXPECT_EQ(mode.getString(0).toLower(), QStringLiteral("wal"));
     mode.closeCursor();
     dropConnections();
+    // The next start asks nothing.
+    EXPECT_TRUE(VELTOODBCCHECK());
     // The README's check of the file with the sqlite3 tool works as written there.
+    if (!testenv::sanitizers().isEmpty())
+        GTEST_SKIP() << "the sqlite3 tool's check is left out in a build with the sanitizers ("
+                     << testenv::sanitizers().toStdString()
+                     << "): the extension built with them calls their run-time, which the plain "
+                        "tool does not carry, "
+                        "so the tool cannot load it";
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"),
                  {QStringLiteral("-cmd"), QStringLiteral(".load ") + DataSourceSetup::greekUpperExtensionPath(),
                   DataSourceSetup::embeddedDatabasePath(QStringLiteral("TOLVARIN_FRESH")),
                   QStringLiteral("PRAGMA integrity_check")});
     ASSERT_TRUE(sqlite.waitForFinished(60000));
-    EXPECT_EQ(sqlite.readAllStandardOutput().trimmed(), QByteArray("ok")) << sqlite.readAllStandardError().toStdString();
-    // The next start asks nothing.
-    EXPECT_TRUE(VELTOODBCCHECK());
+    EXPECT_EQ(sqlite.readAllStandardOutput().trimmed(), QByteArray("ok"))
+        << sqlite.readAllStandardError().toStdString();
 }
 
 // Made from the settings file without a dialog; when it cannot connect the

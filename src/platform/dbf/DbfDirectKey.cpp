@@ -11,19 +11,22 @@
 
 namespace {
 
-// A name as the expression language looks it up: without its alias, upper case.
-QString directKeyFieldName(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return (dot >= 0 ? name.mid(dot + 1) : name).trimmed().toUpper();
-}
-
 bool isNumericField(QChar type)
 {
     return type == u'N' || type == u'F' || type == u'I' || type == u'B';
 }
 
 } // namespace
+
+const DbfFieldLayout* dbfKeyField(const QList<DbfFieldLayout>& fields, const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString wanted = (dot >= 0 ? name.mid(dot + 1) : name).trimmed().toUpper();
+    for (const DbfFieldLayout& layout : fields)
+        if (layout.field.name == wanted)
+            return &layout;
+    return nullptr;
+}
 
 bool DbfDirectKey::compile(const QString& text, const QList<DbfFieldLayout>& fields, DbfCodePage codePage)
 {
@@ -56,14 +59,12 @@ bool DbfDirectKey::compile(const QString& text, const QList<DbfFieldLayout>& fie
             part.kind = Kind::Text;
             name = match.captured(6);
         }
-        const QString wanted = directKeyFieldName(name);
         // Words of the language itself are never fields here.
-        if (wanted == QLatin1String("AND") || wanted == QLatin1String("OR") || wanted == QLatin1String("NOT"))
+        const QString word = name.trimmed().toUpper();
+        if (word == QLatin1String("AND") || word == QLatin1String("OR") ||
+            word == QLatin1String("NOT"))
             return false;
-        const DbfFieldLayout* found = nullptr;
-        for (const DbfFieldLayout& layout : fields)
-            if (layout.field.name == wanted)
-                found = &layout;
+        const DbfFieldLayout* found = dbfKeyField(fields, name);
         if (!found)
             return false;
         const QChar type = found->field.type;
@@ -99,12 +100,17 @@ bool plainInteger(const char* bytes, int size, long long* value)
         ++i;
     const int first = i;
     long long v = 0;
-    while (i < size && bytes[i] >= '0' && bytes[i] <= '9')
+    // A sixteenth digit ends the reading before it is added: fifteen fit a
+    // double exactly and never overflow.
+    while (i < size && bytes[i] >= '0' && bytes[i] <= '9') {
+        if (i - first == 15)
+            return false;
         v = v * 10 + (bytes[i++] - '0');
+    }
     const int digits = i - first;
     while (i < size && bytes[i] == ' ')
         ++i;
-    if (i != size || digits == 0 || digits > 15)
+    if (i != size || digits == 0)
         return false;
     *value = negative ? -v : v;
     return true;

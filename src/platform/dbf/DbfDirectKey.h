@@ -14,6 +14,11 @@
 #include "platform/dbf/DbfHeader.h"
 #include "platform/dbf/DbfTypes.h"
 
+// The field a key names, found as the expression language finds it: the name
+// without its alias, case ignored, and the first field of that name (a table
+// may hold two); null when there is none.
+const DbfFieldLayout* dbfKeyField(const QList<DbfFieldLayout>& fields, const QString& name);
+
 class DbfDirectKey {
 public:
     // False when `text` is not of that shape or names an unknown field.

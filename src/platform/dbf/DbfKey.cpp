@@ -60,11 +60,6 @@ bool keyIsNumber(const QVariant& v) {
     }
 }
 
-QString keyUpperName(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return (dot >= 0 ? name.mid(dot + 1) : name).trimmed().toUpper();
-}
-
 } // namespace
 
 DbfKeyExpression::DbfKeyExpression() = default;
@@ -98,7 +93,7 @@ bool DbfKeyExpression::compile(const QString& text, const QList<DbfFieldLayout>&
     // its table opens, and a function that opens tables would open it again.
     auto expression = std::make_shared<report::Expression>(m_text, report::FunctionScope::Key);
     if (!expression->isValid())
-        return refuse(expression->error(), expression->error());
+        return refuse(expression->errorTexts().value(0), expression->error());
     m_expression = expression;
 
     // Type and width from a blank record.
@@ -131,11 +126,12 @@ bool DbfKeyExpression::compile(const QString& text, const QList<DbfFieldLayout>&
         } else {
             m_length = 15;
             m_decimals = 4;
-            for (const DbfFieldLayout& layout : fields)
-                if (layout.field.name == keyUpperName(m_text) && !m_text.contains(u'(')) {
-                    m_length = layout.field.type == u'I' ? 11 : layout.field.length;
-                    m_decimals = layout.field.type == u'I' ? 0 : layout.field.decimals;
-                }
+            const DbfFieldLayout* single =
+                m_text.contains(u'(') ? nullptr : dbfKeyField(fields, m_text);
+            if (single) {
+                m_length = single->field.type == u'I' ? 11 : single->field.length;
+                m_decimals = single->field.type == u'I' ? 0 : single->field.decimals;
+            }
         }
         if (m_length < 1 || m_length > 32 || m_decimals < 0 || m_decimals >= m_length)
             return refuse(QStringLiteral("μήκος κλειδιού ") + QString::number(m_length),
@@ -164,14 +160,9 @@ QVariant DbfKeyExpression::evaluate(const QByteArray& record, bool* ok) const {
         return {};
     const char* data = record.constData();
     const report::Expression::Lookup lookup = [&](const QString& name, bool* found) -> QVariant {
-        const QString wanted = keyUpperName(name);
-        for (const DbfFieldLayout& layout : m_fields)
-            if (layout.field.name == wanted) {
-                *found = true;
-                return keyFieldValue(layout, data + layout.offset, m_codePage);
-            }
-        *found = false;
-        return {};
+        const DbfFieldLayout* layout = dbfKeyField(m_fields, name);
+        *found = layout != nullptr;
+        return layout ? keyFieldValue(*layout, data + layout->offset, m_codePage) : QVariant();
     };
     QString error;
     const QVariant value = m_expression->evaluate(lookup, &error);

@@ -19,6 +19,13 @@ struct ExprNode {
 namespace {
 
 using NodePtr = std::shared_ptr<const ExprNode>;
+using Reason = QStringList;
+
+// A reason in the program's three languages; Turkish as English.
+Reason reason(const QString& greek, const QString& english)
+{
+    return {greek, english, english};
+}
 
 struct Token {
     enum Kind { End, Number, String, Ident, Op } kind = End;
@@ -30,7 +37,7 @@ class Lexer {
 public:
     explicit Lexer(const QString& text) : m_text(text) {}
 
-    bool next(Token* token, QString* error)
+    bool next(Token* token, Reason* error)
     {
         while (m_pos < m_text.size() && m_text[m_pos].isSpace())
             ++m_pos;
@@ -59,34 +66,37 @@ public:
                 m_pos += op.size();
                 return true;
             }
-        *error = QStringLiteral("unexpected \"%1\" at %2").arg(c).arg(m_pos + 1);
+        *error = reason(QStringLiteral("απρόσμενο «%1» στη θέση %2").arg(c).arg(m_pos + 1),
+                        QStringLiteral("unexpected \"%1\" at %2").arg(c).arg(m_pos + 1));
         return false;
     }
 
 private:
-    bool number(Token* token, QString* error)
+    bool number(Token* token, Reason* error)
     {
         const int start = m_pos;
         while (m_pos < m_text.size() && (m_text[m_pos].isDigit() || m_text[m_pos] == QLatin1Char('.')))
             ++m_pos;
         if (m_pos - start > kMaxLiteralLength) {
-            *error = QStringLiteral("a number at %1 is longer than %2 characters").arg(start + 1).arg(kMaxLiteralLength);
+            *error = reason(QStringLiteral("ο αριθμός στη θέση %1 έχει πάνω από %2 χαρακτήρες").arg(start + 1).arg(kMaxLiteralLength),
+                            QStringLiteral("a number at %1 is longer than %2 characters").arg(start + 1).arg(kMaxLiteralLength));
             return false;
         }
         token->kind = Token::Number;
         token->value = m_text.mid(start, m_pos - start).toDouble();
         return true;
     }
-    bool string(Token* token, QString* error)
+    bool string(Token* token, Reason* error)
     {
         const QChar quote = m_text[m_pos++];
         const int end = m_text.indexOf(quote, m_pos);
         if (end < 0) {
-            *error = QStringLiteral("text not closed");
+            *error = reason(QStringLiteral("ένα κείμενο δεν κλείνει"), QStringLiteral("text not closed"));
             return false;
         }
         if (end - m_pos > kMaxLiteralLength) {
-            *error = QStringLiteral("a text at %1 is longer than %2 characters").arg(m_pos).arg(kMaxLiteralLength);
+            *error = reason(QStringLiteral("το κείμενο στη θέση %1 έχει πάνω από %2 χαρακτήρες").arg(m_pos).arg(kMaxLiteralLength),
+                            QStringLiteral("a text at %1 is longer than %2 characters").arg(m_pos).arg(kMaxLiteralLength));
             return false;
         }
         token->kind = Token::String;
@@ -94,7 +104,7 @@ private:
         m_pos = end + 1;
         return true;
     }
-    bool ident(Token* token, QString* error)
+    bool ident(Token* token, Reason* error)
     {
         const int start = m_pos;
         while (m_pos < m_text.size() &&
@@ -103,7 +113,8 @@ private:
                  !wordOperatorAt(m_pos))))
             ++m_pos;
         if (m_pos - start > kMaxLiteralLength) {
-            *error = QStringLiteral("a name at %1 is longer than %2 characters").arg(start + 1).arg(kMaxLiteralLength);
+            *error = reason(QStringLiteral("το όνομα στη θέση %1 έχει πάνω από %2 χαρακτήρες").arg(start + 1).arg(kMaxLiteralLength),
+                            QStringLiteral("a name at %1 is longer than %2 characters").arg(start + 1).arg(kMaxLiteralLength));
             return false;
         }
         token->kind = Token::Ident;
@@ -123,7 +134,7 @@ private:
                 return true;
         return false;
     }
-    bool dotted(Token* token, QString* error)
+    bool dotted(Token* token, Reason* error)
     {
         for (const char* word : {".AND.", ".OR.", ".NOT.", ".T.", ".F.", ".Y.", ".N."}) {
             const int n = int(strlen(word));
@@ -141,7 +152,8 @@ private:
             }
             return true;
         }
-        *error = QStringLiteral("unexpected \".\" at %1").arg(m_pos + 1);
+        *error = reason(QStringLiteral("απρόσμενη «.» στη θέση %1").arg(m_pos + 1),
+                        QStringLiteral("unexpected \".\" at %1").arg(m_pos + 1));
         return false;
     }
 
@@ -171,7 +183,8 @@ public:
         explicit Nesting(Parser& parser) : m_parser(parser)
         {
             if (++m_parser.m_nesting > kMaxNesting && m_parser.m_error.isEmpty())
-                m_parser.m_error = QStringLiteral("the expression is nested more than %1 levels deep").arg(kMaxNesting);
+                m_parser.m_error = reason(QStringLiteral("η έκφραση φωλιάζει σε πάνω από %1 επίπεδα").arg(kMaxNesting),
+                                          QStringLiteral("the expression is nested more than %1 levels deep").arg(kMaxNesting));
         }
         ~Nesting() { --m_parser.m_nesting; }
         bool tooDeep() const { return m_parser.m_nesting > kMaxNesting; }
@@ -180,20 +193,21 @@ public:
         Parser& m_parser;
     };
 
-    NodePtr parse(QString* error)
+    NodePtr parse(Reason* error)
     {
         if (!advance())
             return fail(error);
         NodePtr root = orExpr();
         if (root && m_token.kind != Token::End)
-            m_error = QStringLiteral("unexpected \"%1\"").arg(m_token.text);
+            m_error = reason(QStringLiteral("απρόσμενο «%1»").arg(m_token.text),
+                             QStringLiteral("unexpected \"%1\"").arg(m_token.text));
         if (!m_error.isEmpty())
             return fail(error);
         return root;
     }
 
 private:
-    NodePtr fail(QString* error)
+    NodePtr fail(Reason* error)
     {
         *error = m_error;
         return nullptr;
@@ -216,7 +230,8 @@ private:
         // Evaluating (and freeing) a tree walks it recursively: its depth is bounded too.
         if (node->depth > kMaxTreeDepth) {
             if (m_error.isEmpty())
-                m_error = QStringLiteral("the expression has more than %1 operations in a row").arg(kMaxTreeDepth);
+                m_error = reason(QStringLiteral("η έκφραση έχει πάνω από %1 πράξεις στη σειρά").arg(kMaxTreeDepth),
+                                 QStringLiteral("the expression has more than %1 operations in a row").arg(kMaxTreeDepth));
             return nullptr;
         }
         return node;
@@ -290,7 +305,7 @@ private:
             if (!inner)
                 return nullptr;
             if (!isOp(")")) {
-                m_error = QStringLiteral("\")\" missing");
+                m_error = reason(QStringLiteral("λείπει μια «)»"), QStringLiteral("\")\" missing"));
                 return nullptr;
             }
             return advance() ? inner : nullptr;
@@ -305,12 +320,14 @@ private:
             QVector<NodePtr> args;
             const QString function = token.text.toUpper();
             if (m_scope == FunctionScope::Key && !isKeyFunction(function)) {
-                m_error = QStringLiteral("%1 is not a function an index key may use").arg(function);
+                m_error = reason(QStringLiteral("η %1 δεν είναι συνάρτηση που δέχεται ένα κλειδί ευρετηρίου").arg(function),
+                                 QStringLiteral("%1 is not a function an index key may use").arg(function));
                 return nullptr;
             }
             while (!isOp(")")) {
                 if (args.size() == kMaxArguments) {
-                    m_error = QStringLiteral("%1 is given more than %2 arguments").arg(function).arg(kMaxArguments);
+                    m_error = reason(QStringLiteral("η %1 παίρνει πάνω από %2 ορίσματα").arg(function).arg(kMaxArguments),
+                                     QStringLiteral("%1 is given more than %2 arguments").arg(function).arg(kMaxArguments));
                     return nullptr;
                 }
                 NodePtr arg = orExpr();
@@ -321,7 +338,8 @@ private:
                     if (!advance())
                         return nullptr;
                 } else if (!isOp(")")) {
-                    m_error = QStringLiteral("\")\" missing after the arguments of %1").arg(token.text);
+                    m_error = reason(QStringLiteral("λείπει η «)» μετά τα ορίσματα της %1").arg(token.text),
+                                     QStringLiteral("\")\" missing after the arguments of %1").arg(token.text));
                     return nullptr;
                 }
             }
@@ -330,15 +348,18 @@ private:
             return make(ExprNode::Call, function, args);
         }
         if (m_error.isEmpty())
-            m_error = token.kind == Token::End ? QStringLiteral("the expression ends too early")
-                                               : QStringLiteral("unexpected \"%1\"").arg(token.text);
+            m_error = token.kind == Token::End
+                          ? reason(QStringLiteral("η έκφραση τελειώνει πριν την ώρα της"),
+                                   QStringLiteral("the expression ends too early"))
+                          : reason(QStringLiteral("απρόσμενο «%1»").arg(token.text),
+                                   QStringLiteral("unexpected \"%1\"").arg(token.text));
         return nullptr;
     }
 
     Lexer m_lexer;
     FunctionScope m_scope;
     Token m_token;
-    QString m_error;
+    Reason m_error;
     // The whole expression is the first level; what nests inside it counts from 1.
     int m_nesting = -1;
 };
@@ -611,7 +632,8 @@ private:
 Expression::Expression(const QString& text, FunctionScope scope) : m_text(text)
 {
     if (text.size() > kMaxExpressionLength) {
-        m_error = QStringLiteral("the expression is longer than %1 characters").arg(kMaxExpressionLength);
+        m_error = reason(QStringLiteral("η έκφραση έχει πάνω από %1 χαρακτήρες").arg(kMaxExpressionLength),
+                         QStringLiteral("the expression is longer than %1 characters").arg(kMaxExpressionLength));
         return;
     }
     if (text.trimmed().isEmpty()) {
@@ -625,14 +647,14 @@ QVariant Expression::evaluate(const Lookup& lookup, QString* error) const
 {
     if (!m_root) {
         if (error)
-            *error = m_error;
+            *error = this->error();
         return {};
     }
-    QString reason;
-    Evaluator evaluator(lookup, &reason);
+    QString why;
+    Evaluator evaluator(lookup, &why);
     const QVariant value = evaluator.eval(*m_root);
     if (error)
-        *error = reason;
+        *error = why;
     return value;
 }
 

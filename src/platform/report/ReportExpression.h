@@ -30,6 +30,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -63,7 +64,10 @@ public:
 
     bool isValid() const { return m_root != nullptr; }
     bool isEmpty() const { return m_text.trimmed().isEmpty(); }
-    QString error() const { return m_error; }
+    // Why the text does not parse, in English, and as {Greek, English,
+    // Turkish} for the program's language-text functions.
+    QString error() const { return m_error.value(1); }
+    QStringList errorTexts() const { return m_error; }
     QString text() const { return m_text; }
 
     // The value for one row; an unknown name or a wrong operand gives an
@@ -74,7 +78,7 @@ public:
 
 private:
     QString m_text;
-    QString m_error;
+    QStringList m_error;
     std::shared_ptr<const ExprNode> m_root;
 };
 
