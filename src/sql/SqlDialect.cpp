@@ -15,6 +15,7 @@
 #include "platform/sqlite/SqliteBackup.h"
 #include "platform/sqlite/SqliteTypedStatement.h"
 #include "sql/SqlLiterals.h"
+#include "sql/SqlMaintenance.h"
 
 SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared)
 {
@@ -146,8 +147,18 @@ public:
     }
 
     QString serverVersionQuery() const override { return QStringLiteral("SELECT sqlite_version()"); }
+    odbc::Attributes connectionAttributes() const override
+    {
+        return {{QStringLiteral("Timeout"), QString::number(kSqliteBusyTimeoutMs)}};
+    }
+    void prepareSession(odbc::Connection&) const override {}
+    QString greekUpper(const odbc::Connection&, const QString& expression) const override
+    {
+        return QStringLiteral("greek_upper(%1)").arg(expression);
+    }
     QString sessionNameQuery() const override { return {}; }
     QStringList missingRights(odbc::Connection&) const override { return {}; }
+    QStringList excessRights(odbc::Connection&) const override { return {}; }
     bool isPermissionDenied(const QString&) const override { return false; }
 
     QString tableExistsQuery() const override
@@ -205,6 +216,12 @@ public:
         return session == processStamp() || processStampAlive(session).value_or(true);
     }
 
+    bool isBusy(int nativeError, const QString& message) const override
+    {
+        // SQLITE_BUSY (5) and SQLITE_LOCKED (6), reported with a general state.
+        return nativeError == 5 || nativeError == 6 ||
+               message.contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+    }
     bool isUniqueViolation(const QString& state, int nativeError, const QString& message) const override
     {
         // SQLITE_CONSTRAINT is 19; the driver reports it with a general state.
@@ -368,13 +385,37 @@ public:
     // The schema the session works in: current_schema() skips a schema the
     // role may not use, so the first of the search path that exists is
     // taken then ("$user" being the role's own).
+    // Its functions are named with their schema: it is read before the
+    // search path is fixed.
     static QString sessionSchema()
     {
         return QStringLiteral(
-            "COALESCE(current_schema(), (SELECT n.nspname FROM unnest(string_to_array(current_setting("
-            "'search_path'), ',')) WITH ORDINALITY AS p(name, i) JOIN pg_catalog.pg_namespace AS n ON n.nspname = "
-            "CASE btrim(p.name) WHEN '\"$user\"' THEN current_user::text ELSE btrim(btrim(p.name), '\"') END "
-            "ORDER BY p.i LIMIT 1), 'public')");
+            "COALESCE(pg_catalog.current_schema(), (SELECT n.nspname FROM pg_catalog.unnest(pg_catalog."
+            "string_to_array(pg_catalog.current_setting('search_path'), ',')) WITH ORDINALITY AS p(name, i) JOIN "
+            "pg_catalog.pg_namespace AS n ON n.nspname = CASE pg_catalog.btrim(p.name) WHEN '\"$user\"' THEN "
+            "current_user::text ELSE pg_catalog.btrim(pg_catalog.btrim(p.name), '\"') END ORDER BY p.i LIMIT 1), "
+            "'public')");
+    }
+
+    odbc::Attributes connectionAttributes() const override { return {}; }
+    void prepareSession(odbc::Connection& connection) const override
+    {
+        const QString query = QStringLiteral("SELECT pg_catalog.set_config('search_path', pg_catalog.quote_ident("
+                                             "s.name), false), s.name FROM (SELECT ") +
+                              sessionSchema() + QStringLiteral(" AS name) AS s");
+        odbc::Statement statement(connection);
+        QString schema;
+        if (statement.execute(query) && statement.next())
+            schema = statement.getString(1);
+        statement.closeCursor();
+        connection.finishImplicit(!schema.isEmpty());
+        connection.setSessionSchema(schema);
+    }
+    QString greekUpper(const odbc::Connection& connection, const QString& expression) const override
+    {
+        const QString schema = connection.sessionSchema();
+        return (schema.isEmpty() ? QString() : quotedIdentifier(schema) + QLatin1Char('.')) +
+               QStringLiteral("greek_upper((%1)::text)").arg(expression);
     }
 
     // The catalogue itself: information_schema lists only the tables the role
@@ -396,7 +437,7 @@ public:
         const QString query = QStringLiteral("WITH s AS (SELECT ") + sessionSchema() + QStringLiteral(
             " AS name), "
             "objects AS ("
-            " SELECT 0 AS kind, s.name, ARRAY(SELECT p FROM unnest(ARRAY['USAGE', 'CREATE']) AS p "
+            " SELECT 0 AS kind, s.name, ARRAY(SELECT p FROM unnest(ARRAY['USAGE']) AS p "
             "  WHERE NOT has_schema_privilege(s.name, p)) AS lacking FROM s "
             " UNION ALL SELECT 1, c.relname, ARRAY(SELECT p FROM unnest(ARRAY['SELECT', 'INSERT', 'UPDATE', "
             "  'DELETE']) AS p WHERE NOT has_table_privilege(c.oid, p)) "
@@ -420,6 +461,21 @@ public:
         statement.closeCursor();
         connection.finishImplicit(true);
         return lines;
+    }
+
+    QStringList excessRights(odbc::Connection& connection) const override
+    {
+        // The owner is a member of the schema's owning role (public belongs to
+        // pg_database_owner); a superuser may create anywhere in any case.
+        const QString query =
+            QStringLiteral("SELECT n.nspname FROM pg_catalog.pg_namespace AS n WHERE n.nspname = ") +
+            sessionSchema() +
+            QStringLiteral(" AND pg_catalog.has_schema_privilege(n.oid, 'CREATE') AND NOT "
+                           "pg_catalog.pg_has_role(n.nspowner, 'USAGE') AND NOT COALESCE((SELECT r.rolsuper FROM "
+                           "pg_catalog.pg_roles AS r WHERE r.rolname = current_user), false)");
+        const odbc::ReadScope read(connection);
+        const QVariant schema = odbc::firstValue(connection, query);
+        return schema.isNull() ? QStringList() : QStringList{QStringLiteral("CREATE ON SCHEMA ") + schema.toString()};
     }
 
     bool isPermissionDenied(const QString& state) const override { return state == QLatin1String("42501"); }
@@ -488,6 +544,7 @@ public:
         return false;
     }
 
+    bool isBusy(int, const QString&) const override { return false; }
     bool isUniqueViolation(const QString& state, int, const QString&) const override
     {
         return state == QLatin1String("23505");
@@ -536,6 +593,14 @@ const SqlDialect& SqlDialect::forDbmsName(const QString& dbmsName)
 const SqlDialect& SqlDialect::forConnection(const odbc::Connection& connection)
 {
     return forDbmsName(connection.dbmsName());
+}
+
+const SqlDialect& SqlDialect::forDataSource(const QString& dataSource)
+{
+    // The driver by its name ("SQLite3", "PostgreSQL Unicode") or its file.
+    const QString driver = OdbcInstaller::attribute(dataSource, QStringLiteral("Driver"));
+    return forDbmsName(driver.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive) ? QStringLiteral("PostgreSQL")
+                                                                                       : driver);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcError.h"
 #include "sql/SqlCondition.h"
 #include "sql/StatementText.h"
@@ -44,6 +45,11 @@ struct TypedStatementOutcome {
 // A column of a declared type text: "NUMERIC(10, 2)" gives NUMERIC, 10, 2; a text
 // that is no such type keeps its whole text (upper case) as the type name.
 SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared);
+
+// How long an embedded database's statement waits for a write lock another
+// program holds before it fails (and the user is asked whether to try again);
+// the SQLite driver waits so long twice over for a write.
+inline constexpr int kSqliteBusyTimeoutMs = 500;
 
 class SqlDialect {
 public:
@@ -100,6 +106,27 @@ public:
     // advisory transaction lock); empty where writers are serialised anyway.
     virtual QString serializeStatement() const = 0;
 
+    // The dialect of a data source before it is connected, by its driver.
+    static const SqlDialect& forDataSource(const QString& dataSource);
+    // What every connection to such a data source asks of its driver. SQLite:
+    // the wait for another program's write lock is kept short
+    // (kSqliteBusyTimeoutMs, the driver's Timeout, whatever the data source
+    // says), so a window never stands frozen behind it.
+    virtual odbc::Attributes connectionAttributes() const = 0;
+    // Makes a new session ready before any statement of the program runs on
+    // it. PostgreSQL: the search path becomes the program's schema alone (the
+    // server's catalogue, pg_catalog, is still searched first), so nothing in
+    // another role's schema is ever found, and that schema is noted on the
+    // connection (setSessionSchema) for the calls of the program's functions.
+    virtual void prepareSession(odbc::Connection& connection) const = 0;
+    // The program's greek_upper() of a text expression (the program's own, a
+    // column name), written so that only the program's function answers it:
+    // on PostgreSQL qualified with the session's schema, its argument cast to
+    // the function's exact type (text), so no overload made elsewhere, such as
+    // a greek_upper(character varying), is ever chosen. SQLite: as it stands,
+    // the form its index is made on.
+    virtual QString greekUpper(const odbc::Connection& connection, const QString& expression) const = 0;
+
     // A query of one parameter that names this session on the server for the
     // other workstations to see (PostgreSQL: application_name); empty where
     // the server has no sessions (SQLite).
@@ -109,6 +136,12 @@ public:
     // asthen, ajenda"); empty when it has them all or the server has no
     // rights (SQLite).
     virtual QStringList missingRights(odbc::Connection& connection) const = 0;
+    // The rights a role that does not own the schema holds beyond what it
+    // needs, with which it could make what the owner's sessions run (CREATE
+    // on the schema), one line each in the form a REVOKE takes them ("CREATE
+    // ON SCHEMA public"); empty for the owner, a superuser or a server
+    // without rights (SQLite).
+    virtual QStringList excessRights(odbc::Connection& connection) const = 0;
     // A failure that says the role may not do what the statement asked.
     virtual bool isPermissionDenied(const QString& state) const = 0;
 
@@ -188,6 +221,10 @@ public:
     virtual bool lockSessionAlive(odbc::Connection& connection, const QString& session, const QString& table,
                                   qint64 row) const = 0;
 
+    // A statement refused because another program holds the database's
+    // write lock (SQLite's busy, past its short wait); never on a server,
+    // where a statement waits for the rows it needs.
+    virtual bool isBusy(int nativeError, const QString& message) const = 0;
     // A unique-key violation (the retry signal of running numbers).
     virtual bool isUniqueViolation(const QString& state, int nativeError,
                                    const QString& message) const = 0;
