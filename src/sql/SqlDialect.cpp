@@ -14,6 +14,7 @@
 #include "platform/process/ProcessStamp.h"
 #include "platform/sqlite/SqliteBackup.h"
 #include "platform/sqlite/SqliteTypedStatement.h"
+#include "platform/system/CancelHandle.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlMaintenance.h"
 
@@ -74,13 +75,30 @@ public:
         syntax.bracketNames = true;
         return syntax;
     }
-    TypedStatementOutcome compileTyped(odbc::Connection& connection, const QString& statement) const override
+    TypedStatementJob typedStatement(odbc::Connection& connection, const QString& statement,
+                                     TypedStatementRun run) const override
     {
-        return typed(connection, statement, false);
-    }
-    TypedStatementOutcome runTypedReadOnly(odbc::Connection& connection, const QString& statement) const override
-    {
-        return typed(connection, statement, true);
+        // The database file the connection has open, with the extension its
+        // data source loads, on a connection of SQLite's own.
+        const QString database =
+            odbc::firstValue(connection, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"))
+                .toString();
+        connection.finishImplicit(true);
+        const QString extension =
+            OdbcInstaller::attribute(connection.dataSourceName(), QStringLiteral("LoadExt")).trimmed();
+        const SqliteTypedMode mode = run == TypedStatementRun::Compile    ? SqliteTypedMode::Compile
+                                     : run == TypedStatementRun::ReadOnly ? SqliteTypedMode::ReadOnly
+                                                                          : SqliteTypedMode::Write;
+        return [database, extension, statement, mode](CancelHandle& cancel) {
+            TypedStatementOutcome outcome;
+            SqliteTypedRefusal refusal = SqliteTypedRefusal::None;
+            outcome.error = sqliteTypedStatement(database, extension, statement, mode, cancel, &refusal);
+            if (refusal == SqliteTypedRefusal::SeveralStatements)
+                outcome.refusal = TypedStatementOutcome::Refusal::SeveralStatements;
+            else if (refusal == SqliteTypedRefusal::Writes)
+                outcome.refusal = TypedStatementOutcome::Refusal::MayWrite;
+            return outcome;
+        };
     }
     QString name() const override { return QStringLiteral("SQLite"); }
 
@@ -182,27 +200,6 @@ public:
         return columns;
     }
 
-private:
-    // The database file the connection has open, with the extension its data
-    // source loads, on a read-only connection of SQLite's own.
-    static TypedStatementOutcome typed(odbc::Connection& connection, const QString& statement, bool run)
-    {
-        const QString database =
-            odbc::firstValue(connection, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"))
-                .toString();
-        connection.finishImplicit(true);
-        const QString extension =
-            OdbcInstaller::attribute(connection.dataSourceName(), QStringLiteral("LoadExt")).trimmed();
-        TypedStatementOutcome outcome;
-        SqliteTypedRefusal refusal = SqliteTypedRefusal::None;
-        outcome.error = sqliteTypedStatement(database, extension, statement, run, &refusal);
-        if (refusal == SqliteTypedRefusal::SeveralStatements)
-            outcome.refusal = TypedStatementOutcome::Refusal::SeveralStatements;
-        else if (refusal == SqliteTypedRefusal::Writes)
-            outcome.refusal = TypedStatementOutcome::Refusal::MayWrite;
-        return outcome;
-    }
-
 public:
     // One database file on one computer: a lock lives as long as the process
     // that took it (the unique index on the lock row decides races).
@@ -246,21 +243,35 @@ public:
         syntax.nestedComments = true;
         return syntax;
     }
-    TypedStatementOutcome compileTyped(odbc::Connection& connection, const QString& statement) const override
+    TypedStatementJob typedStatement(odbc::Connection& connection, const QString& statement,
+                                     TypedStatementRun run) const override
     {
-        TypedStatementOutcome outcome;
-        outcome.error = pgCompileStatement(sessionTarget(connection), searchPath(connection), statement);
-        return outcome;
-    }
-    TypedStatementOutcome runTypedReadOnly(odbc::Connection& connection, const QString& statement) const override
-    {
-        TypedStatementOutcome outcome;
-        outcome.detail = pgFunctionRefusedInReadOnly(statement);
-        if (!outcome.detail.isEmpty())
-            outcome.refusal = TypedStatementOutcome::Refusal::ReachesPastTheStatement;
-        else
-            outcome.error = pgRunReadOnly(sessionTarget(connection), searchPath(connection), statement);
-        return outcome;
+        const PgTypedSession where{sessionTarget(connection), searchPath(connection), sslMode(connection)};
+        // The program's own function counts as the server's.
+        const QString schema = connection.sessionSchema();
+        const QStringList own{(schema.isEmpty() ? QString() : quotedIdentifier(schema) + QLatin1Char('.')) +
+                              QStringLiteral("greek_upper(text)")};
+        return [where, own, statement, run](CancelHandle& cancel) {
+            TypedStatementOutcome outcome;
+            if (run == TypedStatementRun::Compile) {
+                outcome.error = pgCompileStatement(where, statement, cancel);
+            } else if (run == TypedStatementRun::Commit) {
+                outcome.error = pgRunAndCommit(where, statement, cancel);
+            } else if (outcome.detail = pgFunctionRefusedInReadOnly(statement); !outcome.detail.isEmpty()) {
+                outcome.refusal = TypedStatementOutcome::Refusal::ReachesPastTheStatement;
+            } else {
+                const PgTypedRun ran = pgRunReadOnly(where, statement, own, cancel);
+                outcome.error = ran.error;
+                if (!ran.outsideFunctions.isEmpty()) {
+                    outcome.refusal = TypedStatementOutcome::Refusal::CallsOutsideFunctions;
+                    outcome.detail = ran.outsideFunctions.join(QStringLiteral(", "));
+                } else if (!ran.functionsNotKnown.isEmpty()) {
+                    outcome.refusal = TypedStatementOutcome::Refusal::FunctionsNotKnown;
+                    outcome.detail = ran.functionsNotKnown;
+                }
+            }
+            return outcome;
+        };
     }
     QStringList reserveKeyStatements(const QString& table, const QString& column) const override
     {
@@ -323,9 +334,7 @@ public:
             target.port = port;
         target.user = user;
         target.database = odbc::firstValue(connection, QStringLiteral("SELECT current_database()")).toString();
-        const QString sslMode = OdbcInstaller::attribute(dataSource, QStringLiteral("SSLmode")).trimmed().toLower();
-        target.asksEncryption = !sslMode.isEmpty() && sslMode != QLatin1String("disable") &&
-                                sslMode != QLatin1String("allow");
+        target.sslMode = sslMode(connection);
         const pgwire::ProbeResult probe = pgwire::probeLogin(target);
         if (probe.ask == pgwire::LoginAsk::Unknown) {
             if (why)
@@ -366,6 +375,14 @@ private:
         target.schema = odbc::firstValue(connection, QStringLiteral("SELECT current_schema()")).toString();
         target.password = AppSettings.sqlLoginPassword;
         return target;
+    }
+    // The SSL mode the data source names; the driver's own default, no
+    // encryption asked, when it names none.
+    static QString sslMode(const odbc::Connection& connection)
+    {
+        const QString mode =
+            OdbcInstaller::attribute(connection.dataSourceName(), QStringLiteral("SSLmode")).trimmed().toLower();
+        return mode.isEmpty() ? QStringLiteral("disable") : mode;
     }
     static QString searchPath(odbc::Connection& connection)
     {
@@ -558,6 +575,18 @@ public:
 };
 
 } // namespace
+
+TypedStatementOutcome SqlDialect::compileTyped(odbc::Connection& connection, const QString& statement) const
+{
+    CancelHandle cancel;
+    return typedStatement(connection, statement, TypedStatementRun::Compile)(cancel);
+}
+
+TypedStatementOutcome SqlDialect::runTypedReadOnly(odbc::Connection& connection, const QString& statement) const
+{
+    CancelHandle cancel;
+    return typedStatement(connection, statement, TypedStatementRun::ReadOnly)(cancel);
+}
 
 qint64 SqlDialect::insertReturningKey(odbc::Connection& connection, const QString& insert,
                                      const QVariantList& params, const QString& keyColumn,

@@ -3,6 +3,7 @@
 // Statement texts never test the server themselves; they ask the dialect.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QList>
@@ -18,6 +19,7 @@
 namespace odbc {
 class Connection;
 }
+class CancelHandle;
 
 // One column of a table as the server's catalogue describes it.
 struct SqlColumnInfo {
@@ -34,13 +36,25 @@ struct TypedStatementOutcome {
         None,
         SeveralStatements,      // more than one statement: nothing ran
         MayWrite,               // not a statement that only reads: it did not run
-        ReachesPastTheStatement // calls `detail`, a function that acts past the statement: not sent
+        ReachesPastTheStatement, // calls `detail`, a function that acts past the statement: not sent
+        CallsOutsideFunctions,   // read-only: calls `detail`, functions outside the server's catalogue: not run
+        FunctionsNotKnown,       // read-only: what it calls could not be found out (`detail` says why): not run
     };
     Refusal refusal = Refusal::None;
     QString detail;
     odbc::Error error; // the server's, when it failed
     bool ok() const { return refusal == Refusal::None && error.isEmpty(); }
 };
+
+// How a typed statement is to go (SqlDialect::typedStatement).
+enum class TypedStatementRun {
+    Compile,  // checked by the server, nothing run
+    ReadOnly, // run where nothing can be written
+    Commit,   // a writing statement the user agreed to: run and committed
+};
+// A typed statement ready to go on a worker thread: it uses no connection of
+// the program's, and the handle stops it on the server.
+using TypedStatementJob = std::function<TypedStatementOutcome(CancelHandle&)>;
 
 // A column of a declared type text: "NUMERIC(10, 2)" gives NUMERIC, 10, 2; a text
 // that is no such type keeps its whole text (upper case) as the type name.
@@ -164,16 +178,20 @@ public:
     virtual QStringList reserveKeyStatements(const QString& table, const QString& column) const = 0;
     // How the server quotes and comments, to count the statements of a typed text.
     virtual StatementSyntax statementSyntax() const = 0;
-    // A statement an administrator typed, compiled and not run, on a
-    // connection of its own to the connection's database (as runTypedReadOnly).
-    virtual TypedStatementOutcome compileTyped(odbc::Connection& connection, const QString& statement) const = 0;
-    // The same, run where it can change nothing: on a connection of its own,
-    // closed after it, that takes exactly one statement and can only read
-    // (SQLite: the database file opened read-only through SQLite, without the
-    // ODBC driver's functions, some of which write files; PostgreSQL: a
-    // read-only session whose text goes as one prepared statement, a function
-    // that acts past the statement refused before anything is sent).
-    virtual TypedStatementOutcome runTypedReadOnly(odbc::Connection& connection, const QString& statement) const = 0;
+    // A statement an administrator typed, made ready on the program's
+    // connection (the server, login and schema it works with) to go on a
+    // connection of its own, closed after it, that takes exactly one
+    // statement. SQLite: the database file opened through SQLite, without
+    // the ODBC driver's functions (some of which write files), read-only
+    // unless it is to commit. PostgreSQL: a session of its own, read-only
+    // unless it is to commit; read-only, a function that acts past the
+    // statement is refused before anything is sent, and one outside the
+    // server's catalogue (itself or behind a view) before it runs.
+    virtual TypedStatementJob typedStatement(odbc::Connection& connection, const QString& statement,
+                                             TypedStatementRun run) const = 0;
+    // The same, run at once on the calling thread.
+    TypedStatementOutcome compileTyped(odbc::Connection& connection, const QString& statement) const;
+    TypedStatementOutcome runTypedReadOnly(odbc::Connection& connection, const QString& statement) const;
     // The columns of a table (not a view) from the catalogue, in their order;
     // empty when there is no such table or the query failed.
     virtual QList<SqlColumnInfo> tableColumns(odbc::Connection& connection,
