@@ -169,10 +169,21 @@ RecordRow::WriteResult RecordRow::writeChanges(const QHash<QString, QVariant>& c
         if (m_set->lastWriteConflict())
             return m_set->lastWriteResult() == odbc::WriteResult::Deleted ? WriteResult::Missing
                                                                           : WriteResult::Conflict;
-        if (m_set->lastWriteResult() == odbc::WriteResult::Refused)
+        if (m_set->lastWriteResult() == odbc::WriteResult::Refused) {
             VELTOWARNINGBOX(m_set->ErrInfo().message());
-        else
-            reportSqlFailure(m_set->ErrInfo(), m_set->lastStatement(), false);
+            return WriteResult::Failed;
+        }
+        // Another program holding the embedded database's file: the user may
+        // have the write tried again, the entries as they are.
+        switch (askRetryWhenBusy(m_set->ErrInfo())) {
+        case BusyAnswer::Retry:
+            return writeChanges(changes, connection);
+        case BusyAnswer::GaveUp:
+            return WriteResult::Failed;
+        case BusyAnswer::NotBusy:
+            break;
+        }
+        reportSqlFailure(m_set->ErrInfo(), m_set->lastStatement(), false);
         return WriteResult::Failed;
     }
     if (!db->inTransaction() && !db->commit()) {

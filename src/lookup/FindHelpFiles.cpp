@@ -300,7 +300,7 @@ bool VELTOFINDHELPFILES::SEARCH_SQL()
         order = nameColumn();
         // Names match without regard to case and accents, on their greek_upper() forms.
         const QString typed = FULLGREEKUPPER(SF_NAME->text().trimmed());
-        const QString key = QStringLiteral("greek_upper(") + nameColumn() + QLatin1Char(')');
+        const QString key = appGreekUpper(nameColumn());
         if (!typed.isEmpty() && LNAMESEARCHCONTAINS)
             where = SqlCondition::fixed(key + QStringLiteral(" LIKE ? ESCAPE '") +
                                             QChar::fromLatin1(SQL_LIKE_ESCAPE_CHAR) + QLatin1Char('\''),

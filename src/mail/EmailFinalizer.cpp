@@ -12,6 +12,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/TextFunctions.h"
+#include "sql/SqlConnection.h"
 #include "sql/SqlSelect.h"
 
 namespace {
@@ -174,8 +175,9 @@ bool VELTOEMAILFINALIZER::CHECKUNSUBSCRIBED(const QString& address) {
     const qsizetype at = address.indexOf(QLatin1Char('@'));
     const QString domain = QLatin1Char('*') + (at < 0 ? QString() : address.mid(at));
     // Both sides in capitals: an address typed in any case still matches.
-    SQLSelect query(QStringLiteral("SELECT UID FROM Unsub WHERE greek_upper(UEmail) = ? OR "
-                                   "greek_upper(UEmail) = ?"),
+    const QString email = appGreekUpper(QStringLiteral("UEmail"));
+    SQLSelect query(QStringLiteral("SELECT UID FROM Unsub WHERE ") + email + QStringLiteral(" = ? OR ") + email +
+                        QStringLiteral(" = ?"),
                     nullptr, {FULLGREEKUPPER(address.trimmed()), FULLGREEKUPPER(domain.trimmed())});
     if (!query.Execute()) {
         qCWarning(lcEmailFinalizer) << "the unsubscribe table could not be read";

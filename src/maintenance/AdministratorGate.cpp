@@ -1,13 +1,10 @@
 #include "maintenance/AdministratorGate.h"
 
-#include <QDate>
-#include <QRandomGenerator>
 #include <sqlext.h>
 
 #include "core/AppSettings.h"
 #include "core/ApplicationControl.h"
 #include "core/CodeHash.h"
-#include "core/RegistrySettings.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
@@ -50,43 +47,6 @@ bool isAuthenticationFailure(const odbc::Error& error)
 {
     return error.state() == QLatin1String("28P01") || error.state() == QLatin1String("28000") ||
            error.message().contains(QLatin1String("authentication failed"), Qt::CaseInsensitive);
-}
-
-// A password nobody types: the server must refuse it.
-QString unguessablePassword()
-{
-    QString text;
-    for (int i = 0; i < 4; ++i)
-        text += QString::number(QRandomGenerator::system()->generate64(), 36);
-    return QStringLiteral("no-such-password-") + text;
-}
-
-const QString kTrialDayValue = QStringLiteral("AdminGatePasswordTrial");
-
-// Whether the server asks the role for a password. Asked of the server
-// without a log-in; where it gives no answer (an encrypted channel only, say),
-// a wrong password is tried instead: that try is a failed log-in in the
-// server's log, so it is made at most once a day on a workstation, the answer
-// kept for the rest of the day.
-bool serverAsksPassword(odbc::Connection& connection, const QString& user)
-{
-    const std::optional<bool> asked = SqlDialect::forConnection(connection).asksForPassword(connection, user, nullptr);
-    if (asked)
-        return *asked;
-    const QString dataSource = connection.dataSourceName();
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    const QString key = today + QLatin1Char('|') + dataSource + QLatin1Char('|') + user + QLatin1Char('|');
-    REGISTRYLOCALMACHINE registry;
-    const QString kept = registry.GETSTRING(applicationRegistryKeyPath(), kTrialDayValue);
-    if (kept.startsWith(key))
-        return kept.mid(key.size()) == QLatin1String("asked");
-    odbc::Connection wrong;
-    const bool letIn = wrong.open(dataSource, sqlLoginAttributes(user, unguessablePassword()));
-    if (letIn)
-        wrong.close();
-    registry.WRITESTRING(applicationRegistryKeyPath(), kTrialDayValue,
-                         key + (letIn ? QStringLiteral("not asked") : QStringLiteral("asked")));
-    return !letIn;
 }
 
 } // namespace
@@ -132,8 +92,16 @@ Result checkServerLogin(const QString& typedUser, const QString& typedPassword)
         return result;
     }
     trial.close();
-    // A password proves something only where the server asks for one.
-    if (!serverAsksPassword(*connection, user)) {
+    // A password proves something only where the server asks for one: asked
+    // of the server now, every time, and nobody is admitted on no answer.
+    QString why;
+    const std::optional<bool> asked = SqlDialect::forConnection(*connection).asksForPassword(*connection, user, &why);
+    if (!asked) {
+        result.verdict = Verdict::CheckUnknown;
+        result.detail = why;
+        return result;
+    }
+    if (!*asked) {
         result.verdict = Verdict::PasswordNotChecked;
         return result;
     }

@@ -5,7 +5,9 @@
 // one the program connects with, and the typed password must open a new
 // connection to the practice's database on that server; a server that lets
 // the role in with any password (trust or peer authentication) cannot confirm
-// anybody and admits nobody. On an embedded database (SQLite), which has no
+// anybody and admits nobody. Whether the server asks for the password is
+// asked of it at every try, never remembered; when it cannot be found out,
+// nobody is admitted. On an embedded database (SQLite), which has no
 // logins, the doctor logged in to the program must hold the administrator
 // level and type their own code again. No environment value takes part.
 #pragma once
@@ -26,6 +28,7 @@ enum class Verdict {
     WrongPassword,      // server: the server refused the password
     ServerRefused,      // server: the connection failed for another reason (detail)
     PasswordNotChecked, // server: any password gets in, so none proves anything
+    CheckUnknown,       // server: whether it asks for a password could not be found out (detail)
     NoDoctor,           // embedded: nobody is logged in
     NotAdministrator,   // embedded: the doctor lacks the administrator level
     WrongCode,          // embedded: not the doctor's code

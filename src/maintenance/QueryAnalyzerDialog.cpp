@@ -1,19 +1,20 @@
 #include "maintenance/QueryAnalyzerDialog.h"
 
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QThread>
 #include <sqlext.h>
 
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
-#include "core/ResponsiveWork.h"
 #include "core/TextFunctions.h"
 #include "gui/DialogResource.h"
 #include "maintenance/UpgradeSecurityDialog.h"
 #include "platform/odbc/OdbcConnection.h"
-#include "platform/odbc/OdbcStatement.h"
+#include "platform/system/CancelHandle.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
 #include "sql/StatementText.h"
@@ -31,6 +32,20 @@ QString VELTOSQLRETURNERRORCODE(int code) {
     }
 }
 
+namespace {
+// How often a stop is sent again while the statement has not ended.
+constexpr int kStopAgainMs = 300;
+} // namespace
+
+// One statement on the worker thread: how it is stopped, and what became of it.
+struct DDVELTOSQLQUERYANALYZER::Run {
+    CancelHandle cancel;
+    TypedStatementOutcome outcome;
+    QString text;
+    TypedStatementRun how = TypedStatementRun::ReadOnly;
+    QString success;
+};
+
 DDVELTOSQLQUERYANALYZER::DDVELTOSQLQUERYANALYZER(QWidget* owner) : QDialog(owner) {
     DialogResource::build(this, QStringLiteral("DDVeltoSqlQueryAnalyzer"));
     m_query = DialogResource::control<QPlainTextEdit>(this, QStringLiteral("QUERY"));
@@ -39,13 +54,30 @@ DDVELTOSQLQUERYANALYZER::DDVELTOSQLQUERYANALYZER(QWidget* owner) : QDialog(owner
     QFont courier(QStringLiteral("Courier"), 7);
     courier.setStyleHint(QFont::Monospace);
     m_results->setFont(courier);
-    connect(DialogResource::control<QPushButton>(this, QStringLiteral("CHECKBUTTON")),
-            &QPushButton::clicked, this, &DDVELTOSQLQUERYANALYZER::CHECKBUTTON);
-    connect(DialogResource::control<QPushButton>(this, QStringLiteral("RUNBUTTON")),
-            &QPushButton::clicked, this, &DDVELTOSQLQUERYANALYZER::RUNBUTTON);
+    m_check = DialogResource::control<QPushButton>(this, QStringLiteral("CHECKBUTTON"));
+    m_run = DialogResource::control<QPushButton>(this, QStringLiteral("RUNBUTTON"));
+    m_stop = DialogResource::control<QPushButton>(this, QStringLiteral("STOPBUTTON"));
+    m_stop->setEnabled(false);
+    m_stopAgain.setInterval(kStopAgainMs);
+    connect(&m_stopAgain, &QTimer::timeout, this, [this] {
+        if (m_current)
+            m_current->cancel.cancel();
+    });
+    connect(m_check, &QPushButton::clicked, this, &DDVELTOSQLQUERYANALYZER::CHECKBUTTON);
+    connect(m_run, &QPushButton::clicked, this, &DDVELTOSQLQUERYANALYZER::RUNBUTTON);
+    connect(m_stop, &QPushButton::clicked, this, &DDVELTOSQLQUERYANALYZER::STOPBUTTON);
     connect(DialogResource::control<QPushButton>(this, QStringLiteral("CANCELBUTTON")),
             &QPushButton::clicked, this, &DDVELTOSQLQUERYANALYZER::CANCELBUTTON);
     m_query->setFocus();
+}
+
+DDVELTOSQLQUERYANALYZER::~DDVELTOSQLQUERYANALYZER() {
+    m_closing = true;
+    if (m_worker) {
+        m_current->cancel.cancel();
+        m_worker->wait();
+        delete m_worker;
+    }
 }
 
 QString DDVELTOSQLQUERYANALYZER::QUERY() const {
@@ -118,10 +150,99 @@ void DDVELTOSQLQUERYANALYZER::showOutcome(const TypedStatementOutcome& outcome, 
                      QStringLiteral("Statement ") + outcome.detail +
                          QStringLiteral(" çağırıyor; bu statement dışında etki eder: buradan çalıştırılmaz.")}));
         return;
+    case TypedStatementOutcome::Refusal::CallsOutsideFunctions:
+    case TypedStatementOutcome::Refusal::FunctionsNotKnown:
     case TypedStatementOutcome::Refusal::None:
         break;
     }
     RESULTS(outcome.error.isEmpty() ? success : errorBlock(outcome.error));
+}
+
+void DDVELTOSQLQUERYANALYZER::start(const QString& text, TypedStatementRun how, const QString& success)
+{
+    odbc::Connection* connection = appSqlConnection();
+    if (!connection)
+        return;
+    auto run = std::make_shared<Run>();
+    run->text = text;
+    run->how = how;
+    run->success = success;
+    // Made ready here, on the program's connection; run there, on its own.
+    const TypedStatementJob job = SqlDialect::forConnection(*connection).typedStatement(*connection, text, how);
+    m_current = run;
+    m_worker = QThread::create([run, job] { run->outcome = job(run->cancel); });
+    connect(m_worker, &QThread::finished, this, &DDVELTOSQLQUERYANALYZER::finished);
+    m_check->setEnabled(false);
+    m_run->setEnabled(false);
+    m_stop->setEnabled(true);
+    RESULTS(GLT({QString::fromUtf8("Το statement εκτελείται... Η «Διακοπή» το σταματά."),
+                 QStringLiteral("The statement is running... \"Stop\" stops it."),
+                 QStringLiteral("Statement çalışıyor... \"Durdur\" onu durdurur.")}));
+    m_worker->start();
+}
+
+void DDVELTOSQLQUERYANALYZER::finished()
+{
+    if (!m_worker)
+        return;
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
+    m_stopAgain.stop();
+    const std::shared_ptr<Run> run = std::move(m_current);
+    m_check->setEnabled(true);
+    m_run->setEnabled(true);
+    const bool stopHadFocus = m_stop->hasFocus();
+    m_stop->setEnabled(false);
+    if (stopHadFocus)
+        m_query->setFocus();
+    if (m_closing)
+        return;
+    if (run->cancel.cancelled()) {
+        RESULTS(GLT({QString::fromUtf8("Η εκτέλεση του statement διακόπηκε."),
+                     QStringLiteral("The statement was stopped."), QStringLiteral("Statement durduruldu.")}));
+        return;
+    }
+    const TypedStatementOutcome& outcome = run->outcome;
+    if (outcome.refusal == TypedStatementOutcome::Refusal::CallsOutsideFunctions) {
+        RESULTS({});
+        runAfterYes(run->text,
+                    GLT({QString::fromUtf8("Το statement καλεί τις συναρτήσεις ") + outcome.detail +
+                             QString::fromUtf8(", που δεν είναι του ίδιου του server: μπορεί να αλλάξουν δεδομένα "
+                                               "της βάσης ή να γράψουν έξω από αυτήν, και ό,τι αλλάξουν θα "
+                                               "αποθηκευτεί."),
+                         QStringLiteral("The statement calls the functions ") + outcome.detail +
+                             QStringLiteral(", which are not the server's own: they may change data of the database "
+                                            "or write outside it, and what they change will be kept."),
+                         QStringLiteral("Statement ") + outcome.detail +
+                             QStringLiteral(" fonksiyonlarını çağırıyor; bunlar sunucunun kendi fonksiyonları değil: "
+                                            "veritabanının verilerini değiştirebilir ya da dışına yazabilirler ve "
+                                            "değiştirdikleri saklanır.")}));
+        return;
+    }
+    if (outcome.refusal == TypedStatementOutcome::Refusal::FunctionsNotKnown) {
+        RESULTS({});
+        runAfterYes(run->text,
+                    GLT({QString::fromUtf8("Δεν ήταν δυνατό να διαπιστωθεί ποιες συναρτήσεις καλεί το statement (") +
+                             outcome.detail +
+                             QString::fromUtf8("): μπορεί να αλλάξει δεδομένα της βάσης και οι αλλαγές θα "
+                                               "αποθηκευτούν."),
+                         QStringLiteral("The functions the statement calls could not be found out (") +
+                             outcome.detail +
+                             QStringLiteral("): it may change data of the database, and the changes will be kept."),
+                         QStringLiteral("Statement'ın çağırdığı fonksiyonlar bulunamadı (") + outcome.detail +
+                             QStringLiteral("): veritabanının verilerini değiştirebilir ve değişiklikler saklanır.")}));
+        return;
+    }
+    showOutcome(outcome, run->success);
+}
+
+void DDVELTOSQLQUERYANALYZER::runAfterYes(const QString& text, const QString& question)
+{
+    const QVariant answer = MSGBOX(QStringLiteral("Προσοχή!"), question + CR + CR + QStringLiteral("Θέλετε να εκτελεστεί;"),
+                                   QStringLiteral("!"), QStringLiteral("YN"), 2);
+    if (answer.toBool())
+        start(text, TypedStatementRun::Commit, QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία."));
 }
 
 void DDVELTOSQLQUERYANALYZER::CHECKBUTTON() {
@@ -131,15 +252,10 @@ void DDVELTOSQLQUERYANALYZER::CHECKBUTTON() {
         return;
     }
     odbc::Connection* connection = appSqlConnection();
-    if (!connection)
-        return;
-    const SqlDialect& dialect = SqlDialect::forConnection(*connection);
-    if (!oneStatement(text, dialect))
+    if (running() || !connection || !oneStatement(text, SqlDialect::forConnection(*connection)))
         return;
     // Compiled only, on a connection of its own: the server checks the text and runs nothing.
-    TypedStatementOutcome outcome;
-    runResponsive([&] { outcome = dialect.compileTyped(*connection, text); });
-    showOutcome(outcome, QStringLiteral("Η σύνταξη του statement είναι σωστή."));
+    start(text, TypedStatementRun::Compile, QStringLiteral("Η σύνταξη του statement είναι σωστή."));
 }
 
 void DDVELTOSQLQUERYANALYZER::RUNBUTTON() {
@@ -149,37 +265,44 @@ void DDVELTOSQLQUERYANALYZER::RUNBUTTON() {
         return;
     }
     odbc::Connection* connection = appSqlConnection();
-    if (!connection)
+    if (running() || !connection || !oneStatement(text, SqlDialect::forConnection(*connection)) ||
+        !loginConfirmed())
         return;
-    const SqlDialect& dialect = SqlDialect::forConnection(*connection);
-    if (!oneStatement(text, dialect) || !loginConfirmed())
-        return;
-    const QString success = QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία.");
     // A SELECT runs where nothing can be written, whatever it calls.
     if (FULLGREEKUPPER(text.left(6)) == QStringLiteral("SELECT")) {
-        TypedStatementOutcome outcome;
-        runResponsive([&] { outcome = dialect.runTypedReadOnly(*connection, text); });
-        showOutcome(outcome, success);
+        start(text, TypedStatementRun::ReadOnly, QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία."));
         return;
     }
-    const QVariant answer = MSGBOX(
-        QStringLiteral("Προσοχή!"),
-        QStringLiteral("Το statement μπορεί να αλλάξει δεδομένα της βάσης και οι αλλαγές θα "
-                       "αποθηκευτούν.") +
-            CR + CR + QStringLiteral("Θέλετε να εκτελεστεί;"),
-        QStringLiteral("!"), QStringLiteral("YN"), 2);
-    if (!answer.toBool())
+    runAfterYes(text, QStringLiteral("Το statement μπορεί να αλλάξει δεδομένα της βάσης και οι αλλαγές θα "
+                                     "αποθηκευτούν."));
+}
+
+void DDVELTOSQLQUERYANALYZER::STOPBUTTON() {
+    if (!m_current)
         return;
-    connection->beginTransaction();
-    odbc::Statement statement(*connection);
-    bool ran = statement.execute(text);
-    const odbc::Error error = statement.lastError();
-    statement.closeCursor();
-    const bool ended = ran ? connection->commit() : (connection->rollback(), true);
-    if (ran && ended)
-        RESULTS(success);
-    else
-        RESULTS(errorBlock(ran ? connection->lastError() : error));
+    // Again until it has ended: a stop that fell between two of its
+    // statements stopped neither.
+    m_current->cancel.cancel();
+    m_stopAgain.start();
+}
+
+void DDVELTOSQLQUERYANALYZER::stopAndWait() {
+    if (!m_worker)
+        return;
+    STOPBUTTON();
+    // Painted while the statement ends on the server; nothing else is taken.
+    QEventLoop loop;
+    connect(m_worker, &QThread::finished, &loop, &QEventLoop::quit);
+    if (!m_worker->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    finished();
+}
+
+void DDVELTOSQLQUERYANALYZER::reject() {
+    m_closing = true;
+    stopAndWait();
+    m_closing = false;
+    QDialog::reject();
 }
 
 void DDVELTOSQLQUERYANALYZER::CANCELBUTTON() {

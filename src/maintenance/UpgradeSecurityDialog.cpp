@@ -178,6 +178,11 @@ void DDUPDATESECURITY::OKBUTTON()
                CR + CR +
                QStringLiteral("Ορίστε στο pg_hba.conf έλεγχο password (scram-sha-256) για τον χρήστη αυτό.");
         break;
+    case admingate::Verdict::CheckUnknown:
+        text = QStringLiteral("Δεν ήταν δυνατό να διαπιστωθεί αν ο server ελέγχει το password του χρήστη ") +
+               m_user->text().trimmed() + QStringLiteral(", οπότε δεν μπορεί να επιβεβαιωθεί ο διαχειριστής.") +
+               CR + CR + result.detail;
+        break;
     case admingate::Verdict::NoDoctor:
         retry = false;
         text = QStringLiteral("Δεν έχει συνδεθεί ιατρός στο πρόγραμμα.");

@@ -28,7 +28,7 @@ namespace {
 // byte order.
 QString nameKey()
 {
-    return appSqlDialect().inByteOrder(QStringLiteral("greek_upper(AOnepon)"));
+    return appSqlDialect().inByteOrder(appGreekUpper(QStringLiteral("AOnepon")));
 }
 
 GridProfile patientProfile()
@@ -75,8 +75,8 @@ FindCondition patientNameCondition(const QString& typed)
         return where;
     }
     const SqlCondition surname = dialect.startsWithIndexed(nameKey(), FULLGREEKUPPER(SPLITNAME(name, 2).trimmed()));
-    const QString firstName = QStringLiteral("greek_upper(%1) LIKE ? ESCAPE '%2'")
-                                  .arg(dialect.textAfterFirstBlank(QStringLiteral("AOnepon")),
+    const QString firstName = QStringLiteral("%1 LIKE ? ESCAPE '%2'")
+                                  .arg(appGreekUpper(dialect.textAfterFirstBlank(QStringLiteral("AOnepon"))),
                                        QChar::fromLatin1(SQL_LIKE_ESCAPE_CHAR));
     where.add(QStringLiteral("( ") + surname.text() + QStringLiteral(" AND ") + firstName + QStringLiteral(" )"),
               surname.params() +

@@ -9,15 +9,20 @@
 namespace {
 std::unique_ptr<odbc::Connection> g_connection;
 
-void nameSession(odbc::Connection& connection)
+// Every session: made ready for the program's statements, then named.
+void prepareSession(odbc::Connection& connection)
 {
-    const QString query = SqlDialect::forConnection(connection).sessionNameQuery();
+    const SqlDialect& dialect = SqlDialect::forConnection(connection);
+    dialect.prepareSession(connection);
+    const QString query = dialect.sessionNameQuery();
     if (!query.isEmpty())
         odbc::firstValue(connection, query, {workstationSessionName()});
 }
 
 [[maybe_unused]] const bool g_sessionsNamed = [] {
-    odbc::setConnectionOpenedHook(nameSession);
+    odbc::setConnectionAttributesHook(
+        [](const QString& dataSource) { return SqlDialect::forDataSource(dataSource).connectionAttributes(); });
+    odbc::setConnectionOpenedHook(prepareSession);
     return true;
 }();
 } // namespace
@@ -52,6 +57,12 @@ void dropAppSqlConnection()
 const SqlDialect& appSqlDialect()
 {
     return g_connection ? SqlDialect::forConnection(*g_connection) : SqlDialect::forDbmsName(QString());
+}
+
+QString appGreekUpper(const QString& expression)
+{
+    return g_connection ? appSqlDialect().greekUpper(*g_connection, expression)
+                        : QStringLiteral("greek_upper(%1)").arg(expression);
 }
 
 void releaseAppSqlCache()

@@ -15,6 +15,9 @@ void setAppSqlConnection(std::unique_ptr<odbc::Connection> connection);
 void dropAppSqlConnection();
 // The dialect of the application connection (SQLite's when none is open).
 const SqlDialect& appSqlDialect();
+// The program's greek_upper() of `expression` (its own text: a column name)
+// on the application connection, as the dialect writes it (SqlDialect::greekUpper).
+QString appGreekUpper(const QString& expression);
 // The name every session of this workstation carries on the server, for the
 // other workstations to see (a restore lists them): the program, the
 // computer and the account. Every connection the program opens is named so.

@@ -14,7 +14,9 @@
 #include "platform/process/ProcessStamp.h"
 #include "platform/sqlite/SqliteBackup.h"
 #include "platform/sqlite/SqliteTypedStatement.h"
+#include "platform/system/CancelHandle.h"
 #include "sql/SqlLiterals.h"
+#include "sql/SqlMaintenance.h"
 
 SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared)
 {
@@ -73,13 +75,30 @@ public:
         syntax.bracketNames = true;
         return syntax;
     }
-    TypedStatementOutcome compileTyped(odbc::Connection& connection, const QString& statement) const override
+    TypedStatementJob typedStatement(odbc::Connection& connection, const QString& statement,
+                                     TypedStatementRun run) const override
     {
-        return typed(connection, statement, false);
-    }
-    TypedStatementOutcome runTypedReadOnly(odbc::Connection& connection, const QString& statement) const override
-    {
-        return typed(connection, statement, true);
+        // The database file the connection has open, with the extension its
+        // data source loads, on a connection of SQLite's own.
+        const QString database =
+            odbc::firstValue(connection, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"))
+                .toString();
+        connection.finishImplicit(true);
+        const QString extension =
+            OdbcInstaller::attribute(connection.dataSourceName(), QStringLiteral("LoadExt")).trimmed();
+        const SqliteTypedMode mode = run == TypedStatementRun::Compile    ? SqliteTypedMode::Compile
+                                     : run == TypedStatementRun::ReadOnly ? SqliteTypedMode::ReadOnly
+                                                                          : SqliteTypedMode::Write;
+        return [database, extension, statement, mode](CancelHandle& cancel) {
+            TypedStatementOutcome outcome;
+            SqliteTypedRefusal refusal = SqliteTypedRefusal::None;
+            outcome.error = sqliteTypedStatement(database, extension, statement, mode, cancel, &refusal);
+            if (refusal == SqliteTypedRefusal::SeveralStatements)
+                outcome.refusal = TypedStatementOutcome::Refusal::SeveralStatements;
+            else if (refusal == SqliteTypedRefusal::Writes)
+                outcome.refusal = TypedStatementOutcome::Refusal::MayWrite;
+            return outcome;
+        };
     }
     QString name() const override { return QStringLiteral("SQLite"); }
 
@@ -151,8 +170,18 @@ public:
     }
 
     QString serverVersionQuery() const override { return QStringLiteral("SELECT sqlite_version()"); }
+    odbc::Attributes connectionAttributes() const override
+    {
+        return {{QStringLiteral("Timeout"), QString::number(kSqliteBusyTimeoutMs)}};
+    }
+    void prepareSession(odbc::Connection&) const override {}
+    QString greekUpper(const odbc::Connection&, const QString& expression) const override
+    {
+        return QStringLiteral("greek_upper(%1)").arg(expression);
+    }
     QString sessionNameQuery() const override { return {}; }
     QStringList missingRights(odbc::Connection&) const override { return {}; }
+    QStringList excessRights(odbc::Connection&) const override { return {}; }
     bool isPermissionDenied(const QString&) const override { return false; }
 
     QString tableExistsQuery() const override
@@ -176,27 +205,6 @@ public:
         return columns;
     }
 
-private:
-    // The database file the connection has open, with the extension its data
-    // source loads, on a read-only connection of SQLite's own.
-    static TypedStatementOutcome typed(odbc::Connection& connection, const QString& statement, bool run)
-    {
-        const QString database =
-            odbc::firstValue(connection, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"))
-                .toString();
-        connection.finishImplicit(true);
-        const QString extension =
-            OdbcInstaller::attribute(connection.dataSourceName(), QStringLiteral("LoadExt")).trimmed();
-        TypedStatementOutcome outcome;
-        SqliteTypedRefusal refusal = SqliteTypedRefusal::None;
-        outcome.error = sqliteTypedStatement(database, extension, statement, run, &refusal);
-        if (refusal == SqliteTypedRefusal::SeveralStatements)
-            outcome.refusal = TypedStatementOutcome::Refusal::SeveralStatements;
-        else if (refusal == SqliteTypedRefusal::Writes)
-            outcome.refusal = TypedStatementOutcome::Refusal::MayWrite;
-        return outcome;
-    }
-
 public:
     // One database file on one computer: a lock lives as long as the process
     // that took it (the unique index on the lock row decides races).
@@ -210,6 +218,12 @@ public:
         return session == processStamp() || processStampAlive(session).value_or(true);
     }
 
+    bool isBusy(int nativeError, const QString& message) const override
+    {
+        // SQLITE_BUSY (5) and SQLITE_LOCKED (6), reported with a general state.
+        return nativeError == 5 || nativeError == 6 ||
+               message.contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+    }
     bool isUniqueViolation(const QString& state, int nativeError, const QString& message) const override
     {
         // SQLITE_CONSTRAINT is 19; the driver reports it with a general state.
@@ -234,21 +248,35 @@ public:
         syntax.nestedComments = true;
         return syntax;
     }
-    TypedStatementOutcome compileTyped(odbc::Connection& connection, const QString& statement) const override
+    TypedStatementJob typedStatement(odbc::Connection& connection, const QString& statement,
+                                     TypedStatementRun run) const override
     {
-        TypedStatementOutcome outcome;
-        outcome.error = pgCompileStatement(sessionTarget(connection), searchPath(connection), statement);
-        return outcome;
-    }
-    TypedStatementOutcome runTypedReadOnly(odbc::Connection& connection, const QString& statement) const override
-    {
-        TypedStatementOutcome outcome;
-        outcome.detail = pgFunctionRefusedInReadOnly(statement);
-        if (!outcome.detail.isEmpty())
-            outcome.refusal = TypedStatementOutcome::Refusal::ReachesPastTheStatement;
-        else
-            outcome.error = pgRunReadOnly(sessionTarget(connection), searchPath(connection), statement);
-        return outcome;
+        const PgTypedSession where{sessionTarget(connection), searchPath(connection), sslMode(connection)};
+        // The program's own function counts as the server's.
+        const QString schema = connection.sessionSchema();
+        const QStringList own{(schema.isEmpty() ? QString() : quotedIdentifier(schema) + QLatin1Char('.')) +
+                              QStringLiteral("greek_upper(text)")};
+        return [where, own, statement, run](CancelHandle& cancel) {
+            TypedStatementOutcome outcome;
+            if (run == TypedStatementRun::Compile) {
+                outcome.error = pgCompileStatement(where, statement, cancel);
+            } else if (run == TypedStatementRun::Commit) {
+                outcome.error = pgRunAndCommit(where, statement, cancel);
+            } else if (outcome.detail = pgFunctionRefusedInReadOnly(statement); !outcome.detail.isEmpty()) {
+                outcome.refusal = TypedStatementOutcome::Refusal::ReachesPastTheStatement;
+            } else {
+                const PgTypedRun ran = pgRunReadOnly(where, statement, own, cancel);
+                outcome.error = ran.error;
+                if (!ran.outsideFunctions.isEmpty()) {
+                    outcome.refusal = TypedStatementOutcome::Refusal::CallsOutsideFunctions;
+                    outcome.detail = ran.outsideFunctions.join(QStringLiteral(", "));
+                } else if (!ran.functionsNotKnown.isEmpty()) {
+                    outcome.refusal = TypedStatementOutcome::Refusal::FunctionsNotKnown;
+                    outcome.detail = ran.functionsNotKnown;
+                }
+            }
+            return outcome;
+        };
     }
     QStringList reserveKeyStatements(const QString& table, const QString& column) const override
     {
@@ -311,9 +339,7 @@ public:
             target.port = port;
         target.user = user;
         target.database = odbc::firstValue(connection, QStringLiteral("SELECT current_database()")).toString();
-        const QString sslMode = OdbcInstaller::attribute(dataSource, QStringLiteral("SSLmode")).trimmed().toLower();
-        target.asksEncryption = !sslMode.isEmpty() && sslMode != QLatin1String("disable") &&
-                                sslMode != QLatin1String("allow");
+        target.sslMode = sslMode(connection);
         const pgwire::ProbeResult probe = pgwire::probeLogin(target);
         if (probe.ask == pgwire::LoginAsk::Unknown) {
             if (why)
@@ -356,6 +382,14 @@ private:
         target.password = AppSettings.sqlLoginPassword;
         return target;
     }
+    // The SSL mode the data source names; the driver's own default, no
+    // encryption asked, when it names none.
+    static QString sslMode(const odbc::Connection& connection)
+    {
+        const QString mode =
+            OdbcInstaller::attribute(connection.dataSourceName(), QStringLiteral("SSLmode")).trimmed().toLower();
+        return mode.isEmpty() ? QStringLiteral("disable") : mode;
+    }
     static QString searchPath(odbc::Connection& connection)
     {
         const QString path =
@@ -374,13 +408,37 @@ public:
     // The schema the session works in: current_schema() skips a schema the
     // role may not use, so the first of the search path that exists is
     // taken then ("$user" being the role's own).
+    // Its functions are named with their schema: it is read before the
+    // search path is fixed.
     static QString sessionSchema()
     {
         return QStringLiteral(
-            "COALESCE(current_schema(), (SELECT n.nspname FROM unnest(string_to_array(current_setting("
-            "'search_path'), ',')) WITH ORDINALITY AS p(name, i) JOIN pg_catalog.pg_namespace AS n ON n.nspname = "
-            "CASE btrim(p.name) WHEN '\"$user\"' THEN current_user::text ELSE btrim(btrim(p.name), '\"') END "
-            "ORDER BY p.i LIMIT 1), 'public')");
+            "COALESCE(pg_catalog.current_schema(), (SELECT n.nspname FROM pg_catalog.unnest(pg_catalog."
+            "string_to_array(pg_catalog.current_setting('search_path'), ',')) WITH ORDINALITY AS p(name, i) JOIN "
+            "pg_catalog.pg_namespace AS n ON n.nspname = CASE pg_catalog.btrim(p.name) WHEN '\"$user\"' THEN "
+            "current_user::text ELSE pg_catalog.btrim(pg_catalog.btrim(p.name), '\"') END ORDER BY p.i LIMIT 1), "
+            "'public')");
+    }
+
+    odbc::Attributes connectionAttributes() const override { return {}; }
+    void prepareSession(odbc::Connection& connection) const override
+    {
+        const QString query = QStringLiteral("SELECT pg_catalog.set_config('search_path', pg_catalog.quote_ident("
+                                             "s.name), false), s.name FROM (SELECT ") +
+                              sessionSchema() + QStringLiteral(" AS name) AS s");
+        odbc::Statement statement(connection);
+        QString schema;
+        if (statement.execute(query) && statement.next())
+            schema = statement.getString(1);
+        statement.closeCursor();
+        connection.finishImplicit(!schema.isEmpty());
+        connection.setSessionSchema(schema);
+    }
+    QString greekUpper(const odbc::Connection& connection, const QString& expression) const override
+    {
+        const QString schema = connection.sessionSchema();
+        return (schema.isEmpty() ? QString() : quotedIdentifier(schema) + QLatin1Char('.')) +
+               QStringLiteral("greek_upper((%1)::text)").arg(expression);
     }
 
     // The catalogue itself: information_schema lists only the tables the role
@@ -402,7 +460,7 @@ public:
         const QString query = QStringLiteral("WITH s AS (SELECT ") + sessionSchema() + QStringLiteral(
             " AS name), "
             "objects AS ("
-            " SELECT 0 AS kind, s.name, ARRAY(SELECT p FROM unnest(ARRAY['USAGE', 'CREATE']) AS p "
+            " SELECT 0 AS kind, s.name, ARRAY(SELECT p FROM unnest(ARRAY['USAGE']) AS p "
             "  WHERE NOT has_schema_privilege(s.name, p)) AS lacking FROM s "
             " UNION ALL SELECT 1, c.relname, ARRAY(SELECT p FROM unnest(ARRAY['SELECT', 'INSERT', 'UPDATE', "
             "  'DELETE']) AS p WHERE NOT has_table_privilege(c.oid, p)) "
@@ -426,6 +484,21 @@ public:
         statement.closeCursor();
         connection.finishImplicit(true);
         return lines;
+    }
+
+    QStringList excessRights(odbc::Connection& connection) const override
+    {
+        // The owner is a member of the schema's owning role (public belongs to
+        // pg_database_owner); a superuser may create anywhere in any case.
+        const QString query =
+            QStringLiteral("SELECT n.nspname FROM pg_catalog.pg_namespace AS n WHERE n.nspname = ") +
+            sessionSchema() +
+            QStringLiteral(" AND pg_catalog.has_schema_privilege(n.oid, 'CREATE') AND NOT "
+                           "pg_catalog.pg_has_role(n.nspowner, 'USAGE') AND NOT COALESCE((SELECT r.rolsuper FROM "
+                           "pg_catalog.pg_roles AS r WHERE r.rolname = current_user), false)");
+        const odbc::ReadScope read(connection);
+        const QVariant schema = odbc::firstValue(connection, query);
+        return schema.isNull() ? QStringList() : QStringList{QStringLiteral("CREATE ON SCHEMA ") + schema.toString()};
     }
 
     bool isPermissionDenied(const QString& state) const override { return state == QLatin1String("42501"); }
@@ -494,6 +567,7 @@ public:
         return false;
     }
 
+    bool isBusy(int, const QString&) const override { return false; }
     bool isUniqueViolation(const QString& state, int, const QString&) const override
     {
         return state == QLatin1String("23505");
@@ -508,6 +582,18 @@ public:
 };
 
 } // namespace
+
+TypedStatementOutcome SqlDialect::compileTyped(odbc::Connection& connection, const QString& statement) const
+{
+    CancelHandle cancel;
+    return typedStatement(connection, statement, TypedStatementRun::Compile)(cancel);
+}
+
+TypedStatementOutcome SqlDialect::runTypedReadOnly(odbc::Connection& connection, const QString& statement) const
+{
+    CancelHandle cancel;
+    return typedStatement(connection, statement, TypedStatementRun::ReadOnly)(cancel);
+}
 
 qint64 SqlDialect::insertReturningKey(odbc::Connection& connection, const QString& insert,
                                      const QVariantList& params, const QString& keyColumn,
@@ -543,6 +629,14 @@ const SqlDialect& SqlDialect::forDbmsName(const QString& dbmsName)
 const SqlDialect& SqlDialect::forConnection(const odbc::Connection& connection)
 {
     return forDbmsName(connection.dbmsName());
+}
+
+const SqlDialect& SqlDialect::forDataSource(const QString& dataSource)
+{
+    // The driver by its name ("SQLite3", "PostgreSQL Unicode") or its file.
+    const QString driver = OdbcInstaller::attribute(dataSource, QStringLiteral("Driver"));
+    return forDbmsName(driver.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive) ? QStringLiteral("PostgreSQL")
+                                                                                       : driver);
 }
 
 namespace {

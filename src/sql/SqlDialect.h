@@ -3,6 +3,7 @@
 // Statement texts never test the server themselves; they ask the dialect.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcError.h"
 #include "sql/SqlCondition.h"
 #include "sql/StatementText.h"
@@ -17,6 +19,7 @@
 namespace odbc {
 class Connection;
 }
+class CancelHandle;
 
 // One column of a table as the server's catalogue describes it.
 struct SqlColumnInfo {
@@ -33,7 +36,9 @@ struct TypedStatementOutcome {
         None,
         SeveralStatements,      // more than one statement: nothing ran
         MayWrite,               // not a statement that only reads: it did not run
-        ReachesPastTheStatement // calls `detail`, a function that acts past the statement: not sent
+        ReachesPastTheStatement, // calls `detail`, a function that acts past the statement: not sent
+        CallsOutsideFunctions,   // read-only: calls `detail`, functions outside the server's catalogue: not run
+        FunctionsNotKnown,       // read-only: what it calls could not be found out (`detail` says why): not run
     };
     Refusal refusal = Refusal::None;
     QString detail;
@@ -41,9 +46,24 @@ struct TypedStatementOutcome {
     bool ok() const { return refusal == Refusal::None && error.isEmpty(); }
 };
 
+// How a typed statement is to go (SqlDialect::typedStatement).
+enum class TypedStatementRun {
+    Compile,  // checked by the server, nothing run
+    ReadOnly, // run where nothing can be written
+    Commit,   // a writing statement the user agreed to: run and committed
+};
+// A typed statement ready to go on a worker thread: it uses no connection of
+// the program's, and the handle stops it on the server.
+using TypedStatementJob = std::function<TypedStatementOutcome(CancelHandle&)>;
+
 // A column of a declared type text: "NUMERIC(10, 2)" gives NUMERIC, 10, 2; a text
 // that is no such type keeps its whole text (upper case) as the type name.
 SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared);
+
+// How long an embedded database's statement waits for a write lock another
+// program holds before it fails (and the user is asked whether to try again);
+// the SQLite driver waits so long twice over for a write.
+inline constexpr int kSqliteBusyTimeoutMs = 500;
 
 class SqlDialect {
 public:
@@ -105,6 +125,27 @@ public:
     // keeps every other writer out once it has written (SQLite).
     virtual QString rowKeepingClause() const = 0;
 
+    // The dialect of a data source before it is connected, by its driver.
+    static const SqlDialect& forDataSource(const QString& dataSource);
+    // What every connection to such a data source asks of its driver. SQLite:
+    // the wait for another program's write lock is kept short
+    // (kSqliteBusyTimeoutMs, the driver's Timeout, whatever the data source
+    // says), so a window never stands frozen behind it.
+    virtual odbc::Attributes connectionAttributes() const = 0;
+    // Makes a new session ready before any statement of the program runs on
+    // it. PostgreSQL: the search path becomes the program's schema alone (the
+    // server's catalogue, pg_catalog, is still searched first), so nothing in
+    // another role's schema is ever found, and that schema is noted on the
+    // connection (setSessionSchema) for the calls of the program's functions.
+    virtual void prepareSession(odbc::Connection& connection) const = 0;
+    // The program's greek_upper() of a text expression (the program's own, a
+    // column name), written so that only the program's function answers it:
+    // on PostgreSQL qualified with the session's schema, its argument cast to
+    // the function's exact type (text), so no overload made elsewhere, such as
+    // a greek_upper(character varying), is ever chosen. SQLite: as it stands,
+    // the form its index is made on.
+    virtual QString greekUpper(const odbc::Connection& connection, const QString& expression) const = 0;
+
     // A query of one parameter that names this session on the server for the
     // other workstations to see (PostgreSQL: application_name); empty where
     // the server has no sessions (SQLite).
@@ -114,6 +155,12 @@ public:
     // asthen, ajenda"); empty when it has them all or the server has no
     // rights (SQLite).
     virtual QStringList missingRights(odbc::Connection& connection) const = 0;
+    // The rights a role that does not own the schema holds beyond what it
+    // needs, with which it could make what the owner's sessions run (CREATE
+    // on the schema), one line each in the form a REVOKE takes them ("CREATE
+    // ON SCHEMA public"); empty for the owner, a superuser or a server
+    // without rights (SQLite).
+    virtual QStringList excessRights(odbc::Connection& connection) const = 0;
     // A failure that says the role may not do what the statement asked.
     virtual bool isPermissionDenied(const QString& state) const = 0;
 
@@ -136,16 +183,20 @@ public:
     virtual QStringList reserveKeyStatements(const QString& table, const QString& column) const = 0;
     // How the server quotes and comments, to count the statements of a typed text.
     virtual StatementSyntax statementSyntax() const = 0;
-    // A statement an administrator typed, compiled and not run, on a
-    // connection of its own to the connection's database (as runTypedReadOnly).
-    virtual TypedStatementOutcome compileTyped(odbc::Connection& connection, const QString& statement) const = 0;
-    // The same, run where it can change nothing: on a connection of its own,
-    // closed after it, that takes exactly one statement and can only read
-    // (SQLite: the database file opened read-only through SQLite, without the
-    // ODBC driver's functions, some of which write files; PostgreSQL: a
-    // read-only session whose text goes as one prepared statement, a function
-    // that acts past the statement refused before anything is sent).
-    virtual TypedStatementOutcome runTypedReadOnly(odbc::Connection& connection, const QString& statement) const = 0;
+    // A statement an administrator typed, made ready on the program's
+    // connection (the server, login and schema it works with) to go on a
+    // connection of its own, closed after it, that takes exactly one
+    // statement. SQLite: the database file opened through SQLite, without
+    // the ODBC driver's functions (some of which write files), read-only
+    // unless it is to commit. PostgreSQL: a session of its own, read-only
+    // unless it is to commit; read-only, a function that acts past the
+    // statement is refused before anything is sent, and one outside the
+    // server's catalogue (itself or behind a view) before it runs.
+    virtual TypedStatementJob typedStatement(odbc::Connection& connection, const QString& statement,
+                                             TypedStatementRun run) const = 0;
+    // The same, run at once on the calling thread.
+    TypedStatementOutcome compileTyped(odbc::Connection& connection, const QString& statement) const;
+    TypedStatementOutcome runTypedReadOnly(odbc::Connection& connection, const QString& statement) const;
     // The columns of a table (not a view) from the catalogue, in their order;
     // empty when there is no such table or the query failed.
     virtual QList<SqlColumnInfo> tableColumns(odbc::Connection& connection,
@@ -196,6 +247,10 @@ public:
     virtual bool lockSessionAlive(odbc::Connection& connection, const QString& session, const QString& table,
                                   qint64 row) const = 0;
 
+    // A statement refused because another program holds the database's
+    // write lock (SQLite's busy, past its short wait); never on a server,
+    // where a statement waits for the rows it needs.
+    virtual bool isBusy(int nativeError, const QString& message) const = 0;
     // A unique-key violation (the retry signal of running numbers).
     virtual bool isUniqueViolation(const QString& state, int nativeError,
                                    const QString& message) const = 0;

@@ -9,6 +9,7 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlDamage.h"
 #include "sql/SqlReconnect.h"
+#include "sql/SqlRights.h"
 
 namespace {
 
@@ -31,7 +32,39 @@ QString statementKind(const QString& statement)
                 QStringLiteral("The Following Statement ")});
 }
 
+bool databaseBusy(const odbc::Error& error)
+{
+    return appSqlConnection() && appSqlDialect().isBusy(error.nativeError(), error.message());
+}
+
+QString busyText()
+{
+    return GLT({QStringLiteral("Άλλο πρόγραμμα κρατά το αρχείο της βάσης δεδομένων (γράφει σε αυτό), οπότε η "
+                               "αλλαγή δεν αποθηκεύτηκε."),
+                QStringLiteral("Another program holds the database file (it is writing to it), so the change was not "
+                               "saved."),
+                QStringLiteral("Başka bir program veritabanı dosyasını tutuyor (ona yazıyor), bu yüzden değişiklik "
+                               "kaydedilmedi.")});
+}
+
 } // namespace
+
+BusyAnswer askRetryWhenBusy(const odbc::Error& error)
+{
+    if (!databaseBusy(error) || !odbc::connectionsHoldingWork().isEmpty())
+        return BusyAnswer::NotBusy;
+    const QVariant answer =
+        MSGBOX(cautionTitle(),
+               busyText() + CR + CR +
+                   GLT({QStringLiteral("Όταν τελειώσει, πατήστε «Επανάληψη» για να αποθηκευτεί· το «Άκυρο» την "
+                                       "αφήνει χωρίς να αποθηκευτεί."),
+                        QStringLiteral("When it has finished, press \"Retry\" to save it; \"Cancel\" leaves it "
+                                       "unsaved."),
+                        QStringLiteral("Bittiğinde kaydetmek için \"Yeniden Dene\"ye basın; \"İptal\" onu "
+                                       "kaydetmeden bırakır.")}),
+               QStringLiteral("!"), QStringLiteral("RC"), 1, true);
+    return answer.toInt() == IDRETRY ? BusyAnswer::Retry : BusyAnswer::GaveUp;
+}
 
 void setSqlApplicationObject(ApplicationControl* app)
 {
@@ -104,6 +137,16 @@ bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool s
         sqlQuitProgram();
         return false;
     }
+    if (tellRefusedRight(error))
+        return false;
+    if (databaseBusy(error)) {
+        const QString text = busyText() + CR + CR +
+                             GLT({QStringLiteral("Δοκιμάστε ξανά όταν τελειώσει."),
+                                  QStringLiteral("Try again when it has finished."),
+                                  QStringLiteral("Bittiğinde yeniden deneyin.")});
+        odbc::whenNoWorkHeld([title, text] { MSGBOX(title, text, QStringLiteral("!"), QStringLiteral("O"), 1, true); });
+        return false;
+    }
     const QString failed = GLT({QStringLiteral("Απέτυχε..."), QStringLiteral("Failed..."), QStringLiteral("Failed...")});
     const QString head = select ? GLT({QStringLiteral("Το Παρακάτω SELECT Statement "),
                                        QStringLiteral("The Following SELECT Statement "),
@@ -155,18 +198,40 @@ bool SQLStatement::Execute()
     return ok;
 }
 
+bool SQLStatement::executeAskingWhenBusy(bool* gaveUp)
+{
+    *gaveUp = false;
+    for (;;) {
+        if (Execute())
+            return true;
+        switch (askRetryWhenBusy(m_error)) {
+        case BusyAnswer::Retry:
+            continue;
+        case BusyAnswer::GaveUp:
+            *gaveUp = true;
+            return false;
+        case BusyAnswer::NotBusy:
+            return false;
+        }
+    }
+}
+
 bool SQLStatement::VELTOSQLEXECUTE()
 {
     // Without any application connection (before the start-up opened it, or
     // after the quit path dropped it) there is nothing to report.
-    return Execute() || (m_connection && reportSqlFailure(m_error, NativeSQL(), false));
+    bool gaveUp = false;
+    return executeAskingWhenBusy(&gaveUp) || (m_connection && !gaveUp && reportSqlFailure(m_error, NativeSQL(), false));
 }
 
 bool SQLStatement::executeAllowingUniqueViolation(bool* uniqueViolation)
 {
     *uniqueViolation = false;
-    if (Execute())
+    bool gaveUp = false;
+    if (executeAskingWhenBusy(&gaveUp))
         return true;
+    if (gaveUp)
+        return false;
     if (m_connection && SqlDialect::forConnection(*m_connection)
                             .isUniqueViolation(m_error.state(), m_error.nativeError(), m_error.message())) {
         *uniqueViolation = true;

@@ -31,7 +31,20 @@ QString VELTOSQLGETCONNLOSTTEXTMESSAGE();
 // texts "ConnectionRead", "ConnectionWrite", "Communication link failure".
 bool sqlConnectionLost(const odbc::Error& error);
 // Reports a failed statement once (or runs the lost-connection path); gives false.
+// A right the role lost meanwhile is told with the GRANT that gives it back
+// (SqlRights.h), another program's hold on the embedded database's file in
+// those words, neither with the server's raw text.
 bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool select);
+
+// After a statement failed because another program holds the embedded
+// database's file (its write lock, past the short wait): when no work of the
+// program is held, says so and asks whether to try again.
+enum class BusyAnswer {
+    NotBusy, // another failure, or one that cannot be asked about now: report it
+    Retry,   // "Επανάληψη": run the statement again
+    GaveUp,  // "Άκυρο": the user was told; nothing more to report
+};
+BusyAnswer askRetryWhenBusy(const odbc::Error& error);
 
 // A statement that returns no rows, on a connection (the application connection
 // by default). Values may be bound as ? parameters.
@@ -57,6 +70,10 @@ public:
     odbc::Connection* connection() const { return m_connection; }
 
 private:
+    // Runs it; while another program holds the embedded database's file the
+    // user may have it tried again (`gaveUp`: the user said no more).
+    bool executeAskingWhenBusy(bool* gaveUp);
+
     QString m_sql;
     QVariantList m_params;
     odbc::Connection* m_connection;

@@ -121,7 +121,7 @@ qint64 VELTOSQLINSERTROW(const QString& table, const QString& insert, const QStr
     return VELTOSQLINSERTROWEXTCONN(table, insert, identityColumn, appSqlConnection());
 }
 
-qint64 VELTOSQLINSERTROWEXTCONN(const QString&, const QString& insert, const QString& identityColumn,
+qint64 VELTOSQLINSERTROWEXTCONN(const QString& table, const QString& insert, const QString& identityColumn,
                                 odbc::Connection* connection)
 {
     QString detail;
@@ -134,6 +134,14 @@ qint64 VELTOSQLINSERTROWEXTCONN(const QString&, const QString& insert, const QSt
         odbc::Statement st(*connection);
         if (!st.execute(sql)) {
             connection->finishImplicit(false);
+            switch (askRetryWhenBusy(st.lastError())) {
+            case BusyAnswer::Retry:
+                return VELTOSQLINSERTROWEXTCONN(table, insert, identityColumn, connection);
+            case BusyAnswer::GaveUp:
+                return 0;
+            case BusyAnswer::NotBusy:
+                break;
+            }
             reportSqlFailure(st.lastError(), sql, false);
             if (connection->isLost())
                 return 0;

@@ -6,6 +6,7 @@
 #include "core/VariantValues.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
+#include "sql/SqlRights.h"
 
 namespace {
 
@@ -114,6 +115,10 @@ bool SQLSelect::VELTOSQLUPDATE(const QVariant&)
             return reportSqlFailure(ErrInfo(), lastStatement(), false);
         if (connection())
             connection()->finishImplicit(false);
+        if (const BusyAnswer busy = askRetryWhenBusy(ErrInfo()); busy != BusyAnswer::NotBusy)
+            return busy == BusyAnswer::Retry && VELTOSQLUPDATE();
+        if (tellRefusedRight(ErrInfo()))
+            return false;
         // A value the table layer refused carries its own message (it names the
         // column); conflicts and failures of the statement take the report below.
         if (lastWriteResult() == odbc::WriteResult::Refused) {
@@ -148,6 +153,10 @@ bool SQLSelect::VELTOSQLDELETE(const QVariant&)
     }
     if (connection())
         connection()->finishImplicit(false);
+    if (const BusyAnswer busy = askRetryWhenBusy(ErrInfo()); busy != BusyAnswer::NotBusy)
+        return busy == BusyAnswer::Retry && VELTOSQLDELETE();
+    if (tellRefusedRight(ErrInfo()))
+        return false;
     if (!isStateS1000(state))
         VELTOWARNINGBOX(GLT({QStringLiteral("Aποτυχία του DELETE στην VELTOSQLDELETE "),
                              QStringLiteral("DELETE failure on VELTOSQLDELETE "),

@@ -23,6 +23,7 @@
 #include "sql/SqlDialect.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlMaintenance.h"
+#include "sql/SqlRights.h"
 #include "sql/SqlStructureCheck.h"
 #include "sql/SqlTable.h"
 #include "sql/StartupConnections.h"
@@ -131,33 +132,17 @@ bool levelKnown(odbc::Connection& connection) {
     return false;
 }
 
-// The rights the login's role needs on the practice's schema. A role that
-// lacks some is refused with the list and the grants that give them, before
+// The rights the login's role needs on the practice's schema, and none that
+// would let it make what the owner's sessions run (CREATE on the schema for a
+// role that does not own it). A role that lacks some, or holds such a right,
+// is refused with the GRANT and REVOKE statements the owner runs, before
 // anything reads a table it may not read (a table it cannot read is no
 // missing table: the schema is never made again over it).
 bool rightsSufficient(odbc::Connection& connection) {
-    const QStringList lacking = SqlDialect::forConnection(connection).missingRights(connection);
-    if (lacking.isEmpty())
+    const QString refusal = roleRightsRefusal(connection);
+    if (refusal.isEmpty())
         return true;
-    const QString role = connection.infoText(SQL_USER_NAME).trimmed();
-    QString grants;
-    for (const QString& line : lacking)
-        grants += CR + QStringLiteral("GRANT ") + line + QStringLiteral(" TO ") + role + QLatin1Char(';');
-    const QString text =
-        GLT({QStringLiteral("Ο ρόλος «") + role + QStringLiteral("» της σύνδεσης δεν έχει όλα τα δικαιώματα που "
-                                                          "χρειάζεται το πρόγραμμα στη βάση δεδομένων ") +
-                 AppSqlDatabaseName + QStringLiteral(". Ο ιδιοκτήτης της βάσης τα δίνει με:"),
-             QStringLiteral("The connection's role \"") + role +
-                 QStringLiteral("\" lacks rights the program needs in the database ") + AppSqlDatabaseName +
-                 QStringLiteral(". The owner of the database grants them with:"),
-             QStringLiteral("Bağlantının rolü \"") + role +
-                 QStringLiteral("\" programın ") + AppSqlDatabaseName +
-                 QStringLiteral(" veritabanında gereksindiği haklardan yoksun. Veritabanının sahibi bunları şöyle "
-                                "verir:")}) +
-        CR + grants + CR + CR +
-        GLT({QStringLiteral("Το πρόγραμμα δεν μπορεί να ξεκινήσει."), QStringLiteral("The application cannot start."),
-             QStringLiteral("Uygulama başlatılamaz.")});
-    MSGBOX(caution(), text, QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    MSGBOX(caution(), refusal, QStringLiteral("*"), QStringLiteral("O"), 1, true);
     return false;
 }
 
@@ -265,13 +250,14 @@ bool VELTOSQLCHECKIDJUMBING() {
 }
 
 bool VELTOSQLLOGINISSYSADMIN() {
-    // Can this login change the schema? Create a table inside a transaction
-    // and roll it back: any failure refuses the login.
+    // Can this login write the practice's data? An update of no row, inside a
+    // transaction rolled back: any failure refuses the login. It needs no
+    // right on the schema itself, which only its owner changes.
     bool role = false;
     if (odbc::Connection* connection = appSqlConnection()) {
         connection->beginTransaction();
         odbc::Statement statement(*connection);
-        role = statement.execute(QStringLiteral("CREATE TABLE Tolvarin_RoleCheck (Id INTEGER)"));
+        role = statement.execute(QStringLiteral("UPDATE Version SET Build = Build WHERE 1 = 0"));
         statement.closeCursor();
         connection->rollback();
     }

@@ -31,6 +31,9 @@ public:
     OwnPostgresServer& operator=(const OwnPostgresServer&) = delete;
 
     int port() const { return m_port; }
+    // The server's folder: its data folder "data", its log "server.log", the
+    // password of the role "tolvarin_pw" in "tolvarin_pw.password".
+    QString folder() const { return m_folder.path(); }
     // Writes the user data source `name` that reaches this server's database as "tolvarin".
     bool writeDataSource(const QString& name) const
     {

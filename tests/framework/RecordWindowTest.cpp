@@ -2,7 +2,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 
 #include "FixtureWindows.h"
@@ -14,6 +16,7 @@
 #include "framework/VeltoTabWidget.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlDialect.h"
 
 namespace {
 
@@ -564,6 +567,119 @@ TEST_P(RecordWindowTest, PasteGoesIntoTheFocusedControlAndIsSaved)
     EXPECT_EQ(edit(w, "Name")->text(), QStringLiteral("Pasted"));
     click(w, "OKButton");
     EXPECT_EQ(nameOf(id), QStringLiteral("Pasted"));
+}
+
+// A right the owner takes away while a clerk works: OK says which right the
+// clerk's role now lacks, with the GRANT that gives it back, in place of the
+// server's raw refusal; the entries stay, and once the right is back OK
+// saves them.
+TEST_P(RecordWindowTest, ARightTakenAwayWhileAClerkWorksIsToldWithTheGrantThatGivesItBack)
+{
+    if (!isPostgres())
+        return; // an embedded database has no roles
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    const QString schema = testenv::postgresSchema();
+    const QString clerk = schema + QStringLiteral("_clerk");
+    odbc::Connection owner;
+    ASSERT_TRUE(owner.open(QString::fromStdString(GetParam())));
+    owner.markAsAnotherWorkstation();
+    const auto asOwner = [&owner](const QString& sql) {
+        odbc::Statement statement(owner);
+        EXPECT_TRUE(statement.execute(sql)) << sql.toStdString() << statement.lastError().message().toStdString();
+        statement.closeCursor();
+        owner.commit();
+    };
+    asOwner(QStringLiteral("CREATE ROLE %1 LOGIN").arg(clerk));
+    const auto dropClerk = qScopeGuard([&] {
+        for (QMdiSubWindow* sub : area->subWindowList())
+            delete sub;
+        scoped.reset();
+        asOwner(QStringLiteral("DROP OWNED BY %1").arg(clerk));
+        asOwner(QStringLiteral("DROP ROLE %1").arg(clerk));
+    });
+    for (const char* grant : {"GRANT USAGE ON SCHEMA %1 TO %2",
+                              "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2",
+                              "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2"})
+        asOwner(QString::fromLatin1(grant).arg(schema, clerk));
+    scoped.reset(); // before its successor: the old one's end closes the application connection
+    scoped = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()),
+                                                      odbc::Attributes{{QStringLiteral("UID"), clerk}});
+    ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
+
+    QPointer<DWFIXTUREPERSON> w = open(2, id);
+    ASSERT_TRUE(w);
+    type(w, "Name", QStringLiteral("Maria"));
+    asOwner(QStringLiteral("REVOKE UPDATE ON fxperson FROM %1").arg(clerk));
+    QString told;
+    testenv::expectModal([&told](QDialog& box) {
+        told = qobject_cast<QMessageBox*>(&box)->text();
+        return testenv::clickButton(QMessageBox::Ok)(box);
+    });
+    click(w, "OKButton");
+    EXPECT_TRUE(told.contains(QStringLiteral("δεν έχει πια δικαίωμα"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("GRANT UPDATE ON TABLE fxperson TO %1;").arg(clerk))) << told.toStdString();
+    for (const char* raw : {"42501", "permission denied", "UPDATE FxPerson"})
+        EXPECT_FALSE(told.contains(QString::fromLatin1(raw), Qt::CaseInsensitive)) << raw;
+    ASSERT_TRUE(w && w->isVisible()) << "the entries stay";
+    EXPECT_EQ(edit(w, "Name")->text(), QStringLiteral("Maria"));
+    EXPECT_EQ(nameOf(id), QStringLiteral("Anna"));
+
+    asOwner(QStringLiteral("GRANT UPDATE ON fxperson TO %1").arg(clerk));
+    click(w, "OKButton");
+    EXPECT_EQ(nameOf(id), QStringLiteral("Maria"));
+}
+
+// Another program holds the embedded database's file inside a write (the
+// sqlite3 shell): OK says so in Greek and offers "Επανάληψη"; a retry while
+// the other program still holds it asks again, one after it has let go
+// saves the entries.
+TEST_P(RecordWindowTest, AnotherProgramHoldingTheDatabaseFileIsToldWithRetry)
+{
+    if (isPostgres())
+        return; // a server makes a statement wait for the rows it needs
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    const QString file =
+        odbc::firstValue(db(), QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString();
+    db().finishImplicit(true);
+    QPointer<DWFIXTUREPERSON> w = open(2, id);
+    ASSERT_TRUE(w);
+    type(w, "Name", QStringLiteral("Maria"));
+
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {file});
+    ASSERT_TRUE(shell.waitForStarted());
+    const auto say = [&shell](const QByteArray& commands, const QByteArray& answer) {
+        shell.write(commands + "SELECT '" + answer + "';\n");
+        return QTest::qWaitFor([&] {
+            shell.waitForReadyRead(10);
+            return shell.peek(1 << 16).contains(answer);
+        }, 10000);
+    };
+    ASSERT_TRUE(say("BEGIN IMMEDIATE;\n", "held")) << "the other program writes";
+    QStringList told;
+    const auto answer = [&told](QDialog& box, const std::function<void()>& before) {
+        auto* message = qobject_cast<QMessageBox*>(&box);
+        told << message->text();
+        EXPECT_NE(message->button(QMessageBox::Retry), nullptr);
+        before();
+        return testenv::clickButton(QMessageBox::Retry)(box);
+    };
+    testenv::expectModal([&](QDialog& box) { return answer(box, [] {}); });
+    testenv::expectModal([&](QDialog& box) {
+        return answer(box, [&] { EXPECT_TRUE(say("COMMIT;\n", "free")) << "the other program lets go"; });
+    });
+    click(w, "OKButton");
+    ASSERT_EQ(told.size(), 2);
+    for (const QString& text : told) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Άλλο πρόγραμμα κρατά το αρχείο της βάσης δεδομένων")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("database is locked"))) << text.toStdString();
+    }
+    EXPECT_EQ(nameOf(id), QStringLiteral("Maria"));
+    EXPECT_FALSE(w && w->isVisible()) << "saved and closed";
+    shell.write(".quit\n");
+    shell.closeWriteChannel();
+    EXPECT_TRUE(shell.waitForFinished(10000));
 }
 
 TOLVARIN_SQL_SERVERS(RecordWindowTest);

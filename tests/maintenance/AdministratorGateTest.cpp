@@ -1,18 +1,22 @@
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include "common/OwnPostgresServer.h"
 #include "common/SqlDataSources.h"
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "maintenance/AdministratorLogin.h"
 #include "maintenance/UpgradeSecurityDialog.h"
 #include "platform/odbc/OdbcInstaller.h"
+#include "platform/odbc/OdbcStatement.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/SqlAutoUpdate.h"
 
@@ -201,6 +205,86 @@ TEST(AdministratorGateLog, OpeningsLeaveNoFailedLoginInTheServersLog)
     EXPECT_EQ(written.count(QStringLiteral("password authentication failed")), 1)
         << "only the password typed wrong:\n" << written.toStdString();
     server(QStringLiteral("stop"));
+}
+
+// A server that talks over an encrypted channel, to a data source that
+// requires one: the gate asks the server each time. One good password opens
+// it; once pg_hba.conf lets the role in on trust, "totally-wrong" does not:
+// nothing from the earlier opening is taken for an answer, and nothing of it
+// is kept in the settings.
+TEST(AdministratorGateEncrypted, TheServerIsAskedAtEveryOpeningAndATrustRuleAfterAGoodPasswordAdmitsNobody)
+{
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+    testenv::OwnPostgresServer server;
+    ASSERT_GT(server.port(), 0);
+    ASSERT_TRUE(server.writeDataSource(QStringLiteral("TOLVARIN_GATE_OWNER")));
+    // As the server's superuser: a certificate made by the server itself (so
+    // its files are the server's own), then encryption on, and later trust.
+    const auto asSuperuser = [](const QString& sql) {
+        odbc::Connection owner;
+        ASSERT_TRUE(owner.open(QStringLiteral("TOLVARIN_GATE_OWNER"))) << owner.lastError().message().toStdString();
+        odbc::Statement statement(owner);
+        EXPECT_TRUE(statement.execute(sql)) << sql.toStdString() << statement.lastError().message().toStdString();
+        statement.closeCursor();
+        owner.commit();
+    };
+    asSuperuser(QStringLiteral("COPY (SELECT 1) TO PROGRAM 'openssl req -x509 -newkey rsa:2048 -nodes -keyout "
+                               "server.key -out server.crt -days 2 -subj /CN=127.0.0.1 2>/dev/null && "
+                               "echo ssl = on >> postgresql.conf'"));
+    asSuperuser(QStringLiteral("SELECT pg_reload_conf()"));
+    QFile passwordFile(server.folder() + QStringLiteral("/tolvarin_pw.password"));
+    ASSERT_TRUE(passwordFile.open(QIODevice::ReadOnly));
+    const QString password = QString::fromUtf8(passwordFile.readAll()).trimmed();
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
+        QStringLiteral("TOLVARIN_GATE_SSL"), QString::fromLatin1(DataSourceSetup::kPostgresDriver),
+        {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+         {QStringLiteral("Port"), QString::number(server.port())},
+         {QStringLiteral("Database"), QStringLiteral("tolvarin_pw")},
+         {QStringLiteral("Username"), QStringLiteral("tolvarin_pw")},
+         {QStringLiteral("SSLmode"), QStringLiteral("require")}}));
+    const auto opens = [&](const QString& typed) {
+        odbc::Connection trial;
+        const bool open = trial.open(QStringLiteral("TOLVARIN_GATE_SSL"),
+                                     {{QStringLiteral("UID"), QStringLiteral("tolvarin_pw")},
+                                      {QStringLiteral("PWD"), typed}});
+        return open;
+    };
+    // The reload takes its time: encryption is on once a session gets in with it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opens(password); }, 20000)) << "the server talks over TLS";
+
+    testenv::TestApplication app;
+    AppSettings.dataSourceName = QStringLiteral("TOLVARIN_GATE_SSL");
+    ScopedAppSqlConnection scoped(AppSettings.dataSourceName,
+                                  {{QStringLiteral("UID"), QStringLiteral("tolvarin_pw")},
+                                   {QStringLiteral("PWD"), password}});
+    ASSERT_TRUE(scoped.isOpen()) << scoped.error().message().toStdString();
+    const auto gate = [](const QString& typed) {
+        DDUPDATESECURITY dialog(nullptr, -1000, 0);
+        dialog.show();
+        testenv::typeLogin(QStringLiteral("tolvarin_pw"), typed)(dialog);
+        return dialog.LOKPRESSED;
+    };
+    EXPECT_TRUE(gate(password));
+    QString said;
+    expectModal(recordBox(&said));
+    EXPECT_FALSE(gate(password + QStringLiteral("x"))) << "a wrong password";
+    said.clear();
+
+    asSuperuser(QStringLiteral("COPY (SELECT 1) TO PROGRAM 'sed -i s/scram-sha-256/trust/ pg_hba.conf'"));
+    asSuperuser(QStringLiteral("SELECT pg_reload_conf()"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opens(QStringLiteral("totally-wrong")); }, 20000))
+        << "the server lets the role in on trust";
+    expectModal(recordBox(&said));
+    EXPECT_FALSE(gate(QStringLiteral("totally-wrong")));
+    EXPECT_TRUE(said.contains(QStringLiteral("οποιοδήποτε password"))) << said.toStdString();
+    AppSettings = ApplicationSettings();
+
+    for (QDirIterator settings(qEnvironmentVariable("TOLVARIN_CONFIG_HOME"), QDir::Files, QDirIterator::Subdirectories);
+         settings.hasNext();) {
+        QFile file(settings.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains("AdminGatePasswordTrial")) << file.fileName().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, AdministratorGateTest, testing::ValuesIn(testenv::passwordDataSources()),

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -60,9 +61,27 @@ protected:
             QTest::keyClicks(query, lines.at(i));
         }
     }
+    // Clicks a button; a statement it starts is waited for.
     void click(const char* button) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)),
                           Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !stopButton() || !stopButton()->isEnabled(); }, 60000));
+    }
+    // Clicks a button and leaves the statement it starts running.
+    void start(const char* button) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+    QPushButton* stopButton() { return dialog.findChild<QPushButton*>(QStringLiteral("STOPBUTTON")); }
+    // The query tool's sessions on the server running a statement that holds `marker`.
+    qint64 runningSessions(const QString& marker) {
+        const qint64 n = odbc::firstValue(*appSqlConnection(),
+                                          QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                                         "application_name = 'tolvarin query tool' AND "
+                                                         "strpos(query, ?) > 0"),
+                                          {marker})
+                             .toLongLong();
+        appSqlConnection()->finishImplicit(true);
+        return n;
     }
     QString results() const {
         return dialog.findChild<QPlainTextEdit*>(QStringLiteral("RESULTS"))->toPlainText();
@@ -183,8 +202,9 @@ TEST_P(QueryAnalyzerTest, HostileStatementsChangeNothing)
 
     struct Hostile {
         const char* text;
-        bool asks = false;    // not a SELECT: the user is asked first (and says No)
-        bool reaches = false; // PostgreSQL: refused, for a function that acts past the statement
+        bool asks = false;       // not a SELECT: the user is asked first (and says No)
+        bool reaches = false;    // PostgreSQL: refused, for a function that acts past the statement
+        bool serverAsks = false; // PostgreSQL: what it calls cannot be told, so the user is asked first
     };
     const Hostile statements[] = {
         {"SELECT $a1$[$a1$; COMMIT; DELETE FROM asthen; SELECT $a1$]$a1$", false},
@@ -194,7 +214,7 @@ TEST_P(QueryAnalyzerTest, HostileStatementsChangeNothing)
         {"SELECT E'\\'; DELETE FROM Asthen; SELECT '", false},
         {"SELECT 'a;b'; DELETE FROM Asthen", false},
         {"SELECT blob_export(x'00', '%DB%')", false},
-        {"SELECT * INTO AsthenCopy FROM Asthen", false},
+        {"SELECT * INTO AsthenCopy FROM Asthen", false, false, true},
         {"SELECT lo_export(lo_import('/etc/hostname'), '%FILE%')", false, true},
         {"SELECT set_config('default_transaction_read_only', 'off', false)", false, true},
         {"SELECT pg_advisory_lock(42)", false, true},
@@ -216,7 +236,7 @@ TEST_P(QueryAnalyzerTest, HostileStatementsChangeNothing)
             .replace(QStringLiteral("%PID%"), QString::number(otherPid))
             .replace(QStringLiteral("%LIB%"), library);
         SCOPED_TRACE(text.toStdString());
-        if (hostile.asks)
+        if (hostile.asks || (server && hostile.serverAsks))
             expectModal(testenv::clickButton(QMessageBox::No));
         type(text);
         click("RUNBUTTON");
@@ -242,7 +262,7 @@ TEST_P(QueryAnalyzerTest, HostileStatementsChangeNothing)
     // What only reads still runs at once: one statement, with a ";" in a text
     // and a trailing ";", a dollar-quoted text, greek_upper.
     for (const char* select : {"SELECT 'a;b' FROM Doctor;", "SELECT greek_upper(BaName) FROM Doctor",
-                               "SELECT COUNT(*) FROM Asthen -- the patients"}) {
+                               "SELECT COUNT(*) FROM Asthen -- the patients", "SELECT 1, 2"}) {
         type(QString::fromUtf8(select));
         click("RUNBUTTON");
         EXPECT_EQ(results(), QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία.")) << select;
@@ -252,6 +272,119 @@ TEST_P(QueryAnalyzerTest, HostileStatementsChangeNothing)
         click("RUNBUTTON");
         EXPECT_EQ(results(), QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία."));
     }
+}
+
+// A statement that runs for ten minutes: the window stays usable, "Διακοπή"
+// ends it on the server, and so do the exit button and the close box, with
+// no session of the tool left on the server.
+TEST_P(QueryAnalyzerTest, ALongStatementIsStoppedOnTheServerByStopExitAndTheCloseBox)
+{
+    ASSERT_NE(stopButton(), nullptr);
+    const bool server = appSqlDialect().checksLogins();
+    loginOnce();
+    const QString marker = QStringLiteral("-- ") + (server ? testenv::postgresSchema() : QString());
+    const QString forever = server ? QStringLiteral("SELECT pg_sleep(600) ") + marker
+                                   : QStringLiteral("SELECT COUNT(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION "
+                                                    "ALL SELECT x + 1 FROM c) SELECT x FROM c)");
+    const auto startForever = [&] {
+        type(forever);
+        start("RUNBUTTON");
+        ASSERT_TRUE(stopButton()->isEnabled());
+        if (server)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return runningSessions(marker) == 1; }, 20000));
+    };
+    const auto ended = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !stopButton()->isEnabled(); }, 20000));
+        if (server)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return runningSessions(marker) == 0; }, 20000)) << "no session stays";
+    };
+
+    startForever();
+    // Typed into while it runs.
+    auto* query = dialog.findChild<QPlainTextEdit*>(QStringLiteral("QUERY"));
+    QTest::keyClicks(query, QStringLiteral(" still typing"));
+    EXPECT_TRUE(dialog.QUERY().endsWith(QStringLiteral(" still typing")));
+    EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("RUNBUTTON"))->isEnabled());
+    start("STOPBUTTON");
+    ended();
+    EXPECT_EQ(results(), QStringLiteral("Η εκτέλεση του statement διακόπηκε."));
+
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "Εξοδος");
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        startForever();
+        if (closeBox)
+            dialog.close();
+        else
+            start("CANCELBUTTON");
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+        ended();
+    }
+}
+
+// A SELECT that calls a function a superuser made outside the server's own
+// catalogue (one that writes a file through COPY ... TO PROGRAM), itself or
+// behind a view, asks first as a writing statement does: No runs nothing,
+// Yes runs and commits it. The server's own functions and views and the
+// program's greek_upper run at once.
+TEST_P(QueryAnalyzerTest, ASelectCallingAFunctionOutsideTheCatalogueAsksFirst)
+{
+    if (!appSqlDialect().checksLogins())
+        return; // an embedded database has SQLite's functions and the program's only
+    const QString schema = testenv::postgresSchema();
+    const QString stamp = QStringLiteral("tolvarin-stamped-") + schema;
+    odbc::Connection superuser;
+    ASSERT_TRUE(superuser.open(AppSettings.dataSourceName,
+                               {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}}))
+        << superuser.lastError().message().toStdString();
+    superuser.markAsAnotherWorkstation();
+    const auto asSuperuser = [&](const QString& sql) {
+        odbc::Statement statement(superuser);
+        EXPECT_TRUE(statement.execute(sql)) << sql.toStdString() << statement.lastError().message().toStdString();
+        statement.closeCursor();
+        superuser.commit();
+    };
+    const auto stamped = [&] {
+        const bool there =
+            odbc::firstValue(superuser, QStringLiteral("SELECT (pg_stat_file(?, true)).size IS NOT NULL"), {stamp})
+                .toBool();
+        superuser.commit();
+        return there;
+    };
+    asSuperuser(QStringLiteral("CREATE FUNCTION %1.stamp() RETURNS INTEGER LANGUAGE plpgsql SECURITY DEFINER AS "
+                               "$$ BEGIN EXECUTE 'COPY (SELECT 1) TO PROGRAM ''touch %2'''; RETURN 1; END $$")
+                    .arg(schema, stamp));
+    asSuperuser(QStringLiteral("CREATE VIEW %1.stamped AS SELECT %1.stamp() AS s").arg(schema));
+    asSuperuser(QStringLiteral("GRANT SELECT ON %1.stamped TO PUBLIC").arg(schema));
+    const auto removeStamp =
+        qScopeGuard([&] { asSuperuser(QStringLiteral("COPY (SELECT 1) TO PROGRAM 'rm -f %1'").arg(stamp)); });
+    loginOnce();
+
+    for (const char* text : {"SELECT stamp()", "SELECT * FROM stamped", "select s + 1 FROM stamped WHERE s > 0"}) {
+        SCOPED_TRACE(text);
+        QString asked;
+        expectModal([&asked](QDialog& box) {
+            asked = qobject_cast<QMessageBox*>(&box)->text();
+            return testenv::clickButton(QMessageBox::No)(box);
+        });
+        type(QString::fromUtf8(text));
+        click("RUNBUTTON");
+        EXPECT_TRUE(asked.contains(schema + QStringLiteral(".stamp"))) << asked.toStdString();
+        EXPECT_FALSE(stamped()) << "nothing ran";
+    }
+    for (const char* text : {"SELECT COUNT(*) FROM pg_stat_activity", "SELECT greek_upper(BaName) FROM Doctor",
+                             "SELECT table_name FROM information_schema.tables"}) {
+        type(QString::fromUtf8(text));
+        click("RUNBUTTON");
+        EXPECT_EQ(results(), QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία.")) << text;
+    }
+    expectModal(testenv::clickButton(QMessageBox::Yes));
+    type(QStringLiteral("SELECT * FROM stamped"));
+    click("RUNBUTTON");
+    EXPECT_EQ(results(), QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία."));
+    EXPECT_TRUE(stamped()) << "run once the user agreed";
 }
 
 // The read-only run takes one statement by construction, whatever the

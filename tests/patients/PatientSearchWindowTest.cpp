@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "sql/SqlDetails.h"
 #include "sql/SqlCondition.h"
+#include "sql/SqlDialect.h"
 
 namespace {
 
@@ -391,6 +393,46 @@ TEST_P(PatientSearch, ThePageInNameOrderComesFromTheIndexWithoutASort)
     // Shown in that order: accents and case do not move a name.
     search({}, {}, QStringLiteral("ΠΑΠ"));
     EXPECT_EQ(listed(), (QList<int>{2, 1, 3})) << "ΠΑΠΑΔΑΚΗ, ΠΑΠΑΔΟΠΟΥΛΟΣ, ΠΑΠΑΣ";
+}
+
+// Another role that may create in the practice's schema (a clerk given
+// CREATE by an earlier version of the README) makes greek_upper(character
+// varying), a closer match for the name column than the program's
+// greek_upper(text), writing down who calls it: the owner's search calls the
+// program's own function alone and lists its patients.
+TEST_P(PatientSearch, AFunctionAnotherRoleMadeIsNeverCalledByTheOwnersSearch)
+{
+    if (appSqlDialect().kind() != SqlDialect::Kind::PostgreSQL)
+        return; // an embedded database has no other roles
+    const QString schema = testenv::postgresSchema();
+    const QString clerk = schema + QStringLiteral("_clerk");
+    run(QStringLiteral("CREATE ROLE %1 LOGIN").arg(clerk));
+    const auto dropClerk = qScopeGuard([&] {
+        run(QStringLiteral("DROP OWNED BY %1").arg(clerk));
+        run(QStringLiteral("DROP ROLE %1").arg(clerk));
+    });
+    run(QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %1 TO %2").arg(schema, clerk));
+    {
+        odbc::Connection asClerk;
+        ASSERT_TRUE(asClerk.open(QString::fromStdString(GetParam()), {{QStringLiteral("UID"), clerk}}))
+            << asClerk.lastError().message().toStdString();
+        for (const QString& statement :
+             {QStringLiteral("CREATE TABLE %1.called (who TEXT)"),
+              QStringLiteral("GRANT INSERT ON %1.called TO PUBLIC"),
+              QStringLiteral("CREATE FUNCTION %1.greek_upper(v CHARACTER VARYING) RETURNS TEXT LANGUAGE plpgsql AS "
+                             "$$ BEGIN INSERT INTO %1.called VALUES (current_user); RETURN ''; END $$"),
+              QStringLiteral("GRANT EXECUTE ON FUNCTION %1.greek_upper(CHARACTER VARYING) TO PUBLIC")}) {
+            odbc::Statement st(asClerk);
+            ASSERT_TRUE(st.execute(statement.arg(schema))) << st.lastError().message().toStdString();
+            st.closeCursor();
+            asClerk.commit();
+        }
+    }
+    for (const char* typed : {"ΠΑΠ", "ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙ"}) {
+        search({}, {}, QString::fromUtf8(typed));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1.called").arg(schema)), 0) << typed;
+    }
+    EXPECT_EQ(listed(), QList<int>{1}) << "ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ";
 }
 
 // The connection to the server lost while a search runs: the program's one

@@ -1,4 +1,6 @@
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QWidget>
 #include <QCoreApplication>
 #include <QFile>
@@ -261,9 +263,34 @@ TEST_P(SqlStartupTest, ADatabaseAboveTheProgramsLevelIsRefusedUntouched) {
 INSTANTIATE_TEST_SUITE_P(Sql, SqlStartupTest, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
 
+// The README's rights for a role that does not own the database (its block
+// in "A shared practice"), as the statements they are, for the test's schema,
+// database and role.
+QStringList readmeClerkGrants(const QString& schema, const QString& clerk)
+{
+    QFile readme(testenv::fixturesDir() + QStringLiteral("/../../README.md"));
+    EXPECT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text)) << readme.fileName().toStdString();
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("GRANT CONNECT ON DATABASE tolvarin TO clerk;"));
+    const qsizetype to = text.indexOf(QStringLiteral("\n\n"), from);
+    EXPECT_GT(from, 0) << "the README's rights block";
+    QStringList statements;
+    for (QString statement : text.mid(from, to - from).simplified().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        statement.replace(QRegularExpression(QStringLiteral("\\bpublic\\b")), schema)
+            .replace(QRegularExpression(QStringLiteral("\\bclerk\\b")), clerk)
+            .replace(QRegularExpression(QStringLiteral("\\bDATABASE tolvarin\\b")),
+                     QStringLiteral("DATABASE ") + qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_pg"));
+        statements << statement.trimmed();
+    }
+    return statements;
+}
+
 // A role that does not own the database: without rights it is told which it
 // lacks (as the grants that give them) and nothing is made again over the
-// tables it cannot read; with the README's rights it starts and works.
+// tables it cannot read; with the README's rights, run as they stand there,
+// it may create nothing in the schema, starts and works, its session
+// searching the schema alone; given CREATE on the schema it is refused with
+// the REVOKE that takes it back.
 TEST(SqlStartupRights, ARoleWithoutTheOwnersRightsIsToldWhatItLacksAndStartsWithTheReadmesGrants) {
     TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
     testenv::TestApplication app;
@@ -274,44 +301,53 @@ TEST(SqlStartupRights, ARoleWithoutTheOwnersRightsIsToldWhatItLacksAndStartsWith
     run(QStringLiteral("CREATE ROLE ") + clerk + QStringLiteral(" LOGIN"));
     const int level = VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel();
     dropConnections();
-
-    AppSettings.sqlLoginName = clerk;
-    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
-    EXPECT_TRUE(app.quitRequested());
-    const QString box = testenv::shownModals().value(0);
-    const QStringList lines = box.split(QLatin1Char('\n'));
-    const auto line = [&](const QString& start) {
-        for (const QString& each : lines)
+    const auto dropClerk = qScopeGuard([&] {
+        dropConnections();
+        resetSettings(QStringLiteral("TOLVARIN_PG"));
+        ScopedAppSqlConnection owner(QStringLiteral("TOLVARIN_PG"));
+        run(QStringLiteral("DROP OWNED BY ") + clerk);
+        run(QStringLiteral("DROP ROLE ") + clerk);
+    });
+    const auto refusal = [&] {
+        AppSettings.sqlLoginName = clerk;
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+        EXPECT_TRUE(app.quitRequested());
+        dropConnections();
+        resetSettings(QStringLiteral("TOLVARIN_PG"));
+        return testenv::shownModals().last();
+    };
+    const auto line = [](const QString& box, const QString& start) {
+        for (const QString& each : box.split(QLatin1Char('\n')))
             if (each.startsWith(start))
                 return each;
         return QString();
     };
-    EXPECT_EQ(line(QStringLiteral("GRANT USAGE, CREATE ON SCHEMA")),
-              QStringLiteral("GRANT USAGE, CREATE ON SCHEMA ") + schema + QStringLiteral(" TO ") + clerk + ';')
+
+    const QString box = refusal();
+    EXPECT_EQ(line(box, QStringLiteral("GRANT USAGE")),
+              QStringLiteral("GRANT USAGE ON SCHEMA ") + schema + QStringLiteral(" TO ") + clerk + ';')
         << box.toStdString();
     for (const QString& table : {QStringLiteral(" asthen,"), QStringLiteral(" version,"), QStringLiteral(" doctor,")})
-        EXPECT_TRUE(line(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE ")).contains(table))
+        EXPECT_TRUE(line(box, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE ")).contains(table))
             << table.toStdString() << "\n" << box.toStdString();
-    EXPECT_TRUE(line(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON SEQUENCE ")).contains(QStringLiteral("asthen_acode_seq")))
+    EXPECT_TRUE(line(box, QStringLiteral("GRANT USAGE, SELECT, UPDATE ON SEQUENCE ")).contains(QStringLiteral("asthen_acode_seq")))
         << box.toStdString();
+    EXPECT_FALSE(box.contains(QStringLiteral("CREATE"))) << box.toStdString();
     EXPECT_FALSE(box.contains(QStringLiteral("already exists"))) << box.toStdString();
-    dropConnections();
 
-    // The README's grants, made for the test's schema.
-    resetSettings(QStringLiteral("TOLVARIN_PG"));
     {
         ScopedAppSqlConnection owner(QStringLiteral("TOLVARIN_PG"));
         EXPECT_EQ(VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel(), level) << "the schema was not made again";
-        for (const QString& grant :
-             {QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %1 TO %2"),
-              QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2"),
-              QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2"),
-              QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT SELECT, INSERT, UPDATE, DELETE ON "
-                             "TABLES TO %2"),
-              QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT USAGE, SELECT, UPDATE ON SEQUENCES "
-                             "TO %2")})
-            run(grant.arg(schema, clerk));
+        const QStringList grants = readmeClerkGrants(schema, clerk);
+        EXPECT_EQ(grants.size(), 6) << grants.join(QLatin1Char('\n')).toStdString();
+        for (const QString& grant : grants)
+            run(grant);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = '%1' AND "
+                                       "has_schema_privilege('%2', oid, 'CREATE')")
+                            .arg(schema, clerk)),
+                  0)
+            << "the README's rights give no CREATE on the schema";
     }
     AppSettings.sqlLoginName = clerk;
     const bool started = VELTOSQLCONNECTATSTART(&app, QString());
@@ -319,12 +355,27 @@ TEST(SqlStartupRights, ARoleWithoutTheOwnersRightsIsToldWhatItLacksAndStartsWith
     if (started) {
         run(QStringLiteral("INSERT INTO Asthen (AOnEpon) VALUES ('ΝΕΟΣ')"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Asthen")), 1);
+        EXPECT_EQ(odbc::firstValue(*appSqlConnection(), QStringLiteral("SELECT current_setting('search_path')"))
+                      .toString(),
+                  schema)
+            << "the session searches the program's schema alone";
+        appSqlConnection()->finishImplicit(true);
     }
     dropConnections();
     resetSettings(QStringLiteral("TOLVARIN_PG"));
-    ScopedAppSqlConnection owner(QStringLiteral("TOLVARIN_PG"));
-    run(QStringLiteral("DROP OWNED BY ") + clerk);
-    run(QStringLiteral("DROP ROLE ") + clerk);
+
+    // The right an earlier version of the README gave: refused, with the REVOKE.
+    {
+        ScopedAppSqlConnection owner(QStringLiteral("TOLVARIN_PG"));
+        run(QStringLiteral("GRANT CREATE ON SCHEMA %1 TO %2").arg(schema, clerk));
+    }
+    const QString createBox = refusal();
+    EXPECT_EQ(line(createBox, QStringLiteral("REVOKE")),
+              QStringLiteral("REVOKE CREATE ON SCHEMA ") + schema + QStringLiteral(" FROM ") + clerk + ';')
+        << createBox.toStdString();
+    EXPECT_FALSE(createBox.contains(QStringLiteral("GRANT"))) << createBox.toStdString();
+    // The owner, holding the same right, starts.
+    EXPECT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
 }
 
 TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {

@@ -64,6 +64,12 @@ std::function<void(Connection&)>& openedHook()
     return *hook;
 }
 
+std::function<Attributes(const QString&)>& attributesHook()
+{
+    static auto* hook = new std::function<Attributes(const QString&)>;
+    return *hook;
+}
+
 // What waits for every connection to end its work.
 QList<std::function<void()>>& waitingForNoWork()
 {
@@ -94,6 +100,11 @@ void tellWhatWaited()
 void setConnectionOpenedHook(std::function<void(Connection&)> hook)
 {
     openedHook() = std::move(hook);
+}
+
+void setConnectionAttributesHook(std::function<Attributes(const QString& dataSource)> hook)
+{
+    attributesHook() = std::move(hook);
 }
 
 void whenNoWorkHeld(std::function<void()> tell)
@@ -180,7 +191,14 @@ bool Connection::open(const QString& dataSource, const Attributes& attributes)
         m_lastError = Error::local(QStringLiteral("IM002"), QStringLiteral("Invalid data source name"));
         return false;
     }
-    return connect(connectionString(dataSource, attributes), dataSource);
+    // The caller's own attributes win over those every connection takes.
+    Attributes all = attributes;
+    if (attributesHook())
+        for (const auto& [key, value] : attributesHook()(dataSource))
+            if (std::none_of(attributes.cbegin(), attributes.cend(),
+                             [&key](const auto& given) { return given.first.compare(key, Qt::CaseInsensitive) == 0; }))
+                all << qMakePair(key, value);
+    return connect(connectionString(dataSource, all), dataSource);
 }
 
 bool Connection::openDriver(const QString& driver, const Attributes& attributes)
@@ -225,6 +243,7 @@ bool Connection::connect(const QString& text, const QString& dataSource)
     m_workOpen = false;
     m_workStatement.clear();
     m_workChanged = false;
+    m_sessionSchema.clear();
     noteOpened(this);
     m_dbmsName = infoText(SQL_DBMS_NAME);
     // The SQLite driver converts wide statement text to UTF-8 one UTF-16 unit

@@ -49,6 +49,10 @@ public:
     // The message of the refusals of such a transaction's statements.
     static QString cutOffMessage() { return cutOffError().message(); }
     QString dataSourceName() const { return m_dataSource; }
+    // The schema the session's unqualified names resolve in, as the program
+    // fixed it when the session opened (empty where the server has none).
+    void setSessionSchema(const QString& schema) { m_sessionSchema = schema; }
+    QString sessionSchema() const { return m_sessionSchema; }
 
     // Transactions (SQLEndTran).
     void beginTransaction() { ++m_transactionDepth; }
@@ -123,6 +127,7 @@ private:
     QString m_dataSource;
     QString m_connectionText; // what the last open connected with, for reconnect()
     QString m_dbmsName;
+    QString m_sessionSchema;
     bool m_utf8Statements = false;
     int m_transactionDepth = 0;
     bool m_workOpen = false;
@@ -167,6 +172,11 @@ QStringList connectionsHoldingWork();
 // Called with every connection the process opens (or opens again), once it
 // is connected: where the program names its session on the server.
 void setConnectionOpenedHook(std::function<void(Connection&)> hook);
+
+// Gives the attributes every connection to a data source takes besides its
+// caller's (a caller's attribute of the same name wins): where the program
+// sets what a driver must do for it, whatever the data source says.
+void setConnectionAttributesHook(std::function<Attributes(const QString& dataSource)> hook);
 
 // Runs `tell` (a message for the user) at once when no connection holds work,
 // else as soon as the last one has committed or rolled back: a failure found

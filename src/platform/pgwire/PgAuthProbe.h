@@ -1,9 +1,11 @@
 // Asks a PostgreSQL server how it lets a role into a database, without
-// logging in: the probe sends the start-up message of the server's protocol
-// and reads the first answer. A request for a password (or any credential)
-// ends the probe there: the server takes a client that leaves at that point
-// for one without a password to give, and logs no failed log-in. A server
-// that lets the role in at once is told apart without any log-in attempt.
+// logging in: the probe connects through libpq as the program's driver does
+// (the same host, port, database, role and SSL mode, so an encrypted channel
+// is asked for, refused or taken exactly as libpq takes it) but with no
+// password to give, not even one of ~/.pgpass. A request for a password ends
+// the attempt there: the server takes a client that leaves at that point for
+// one without a password and logs no failed log-in. A server that lets the
+// role in at once is told apart without any password sent.
 #pragma once
 
 #include <QString>
@@ -18,22 +20,21 @@ enum class LoginAsk {
 
 struct ProbeTarget {
     // A host name or address, or a folder holding the server's socket (a
-    // path starting with "/"); empty means the usual socket folder.
+    // path starting with "/"); empty means libpq's usual socket folder.
     QString host;
     int port = 5432;
     QString user;
     QString database;
-    // Whether a client of this server starts by asking for an encrypted
-    // channel ("prefer", "require", "verify-ca", "verify-full"): the probe then
-    // asks too, and gives Unknown when the server agrees, since it opens no
-    // encrypted channel itself.
-    bool asksEncryption = false;
+    // libpq's sslmode: "disable", "allow", "prefer", "require", "verify-ca"
+    // or "verify-full". With "require" and above a server that will not talk
+    // over an encrypted channel gets nothing in clear.
+    QString sslMode = QStringLiteral("disable");
     int timeoutMs = 5000;
 };
 
 struct ProbeResult {
     LoginAsk ask = LoginAsk::Unknown;
-    QString detail; // why Unknown: the connection's or the server's words
+    QString detail; // why Unknown: libpq's or the server's words
 };
 
 ProbeResult probeLogin(const ProbeTarget& target);

@@ -1,9 +1,7 @@
 #include "platform/postgres/PgTypedStatement.h"
 
-#include <QByteArrayList>
-#include <vector>
-
 #include "platform/postgres/PqLibrary.h"
+#include "platform/system/CancelHandle.h"
 
 namespace {
 
@@ -46,12 +44,26 @@ bool namesAt(const QString& text, const QString& name, bool whole)
     return false;
 }
 
+odbc::Error cancelledError()
+{
+    return odbc::Error::local(QStringLiteral("57014"), QStringLiteral("canceling statement due to user request"));
+}
+
+// A session of the typed statement; while it is open the cancel handle
+// stops what it runs on the server.
 struct Session {
     PGconn* connection = nullptr;
+    CancelHandle* cancel = nullptr;
+    PGcancel* cancelRequest = nullptr;
     ~Session()
     {
+        if (cancel)
+            cancel->uninstall();
+        const pqapi::Functions& pq = pqapi::fn();
+        if (cancelRequest)
+            pq.PQfreeCancel(cancelRequest);
         if (connection)
-            pqapi::fn().PQfinish(connection);
+            pq.PQfinish(connection);
     }
 };
 
@@ -74,42 +86,40 @@ odbc::Error sessionError(PGconn* connection, const PGresult* result = nullptr)
     return odbc::Error::local(state ? QString::fromLatin1(state) : QStringLiteral("08001"), message);
 }
 
-// A read-only session on the target with the program's search path.
-odbc::Error openSession(const PgDumpTarget& target, const QString& searchPath, Session* session)
+// A session on the target with the program's search path; read-only unless
+// it is to commit what it runs.
+odbc::Error openSession(const PgTypedSession& where, bool readOnly, CancelHandle& cancel, Session* session)
 {
     if (!pqapi::load())
         return odbc::Error::local(QStringLiteral("IM003"), pqapi::loadError());
+    if (cancel.cancelled())
+        return cancelledError();
     const pqapi::Functions& pq = pqapi::fn();
-    QByteArrayList keys;
-    QByteArrayList values;
-    const auto add = [&](const char* key, const QString& value) {
-        if (!value.isEmpty()) {
-            keys << QByteArray(key);
-            values << value.toUtf8();
-        }
-    };
-    add("host", target.host);
-    add("port", target.port);
-    add("dbname", target.database);
-    add("user", target.user);
-    add("password", target.password);
-    add("connect_timeout", QStringLiteral("15"));
-    add("application_name", QStringLiteral("tolvarin query tool"));
-    // Every transaction of the session only reads.
-    add("options", QStringLiteral("-c default_transaction_read_only=on"));
-    std::vector<const char*> keyPointers;
-    std::vector<const char*> valuePointers;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        keyPointers.push_back(keys.at(i).constData());
-        valuePointers.push_back(values.at(i).constData());
-    }
-    keyPointers.push_back(nullptr);
-    valuePointers.push_back(nullptr);
-    session->connection = pq.PQconnectdbParams(keyPointers.data(), valuePointers.data(), 0);
+    // Every transaction of a read-only session only reads.
+    const PgDumpTarget& target = where.target;
+    session->connection =
+        pqapi::connect({{"host", target.host},
+                        {"port", target.port},
+                        {"dbname", target.database},
+                        {"user", target.user},
+                        {"password", target.password},
+                        {"sslmode", where.sslMode.isEmpty() ? QStringLiteral("disable") : where.sslMode},
+                        {"connect_timeout", QStringLiteral("15")},
+                        {"application_name", QStringLiteral("tolvarin query tool")},
+                        {"options", readOnly ? QStringLiteral("-c default_transaction_read_only=on") : QString()}});
     if (!session->connection || pq.PQstatus(session->connection) != CONNECTION_OK)
         return sessionError(session->connection);
-    if (!searchPath.isEmpty()) {
-        const QByteArray path = searchPath.toUtf8();
+    session->cancelRequest = pq.PQgetCancel(session->connection);
+    PGcancel* request = session->cancelRequest;
+    if (!cancel.install([request] {
+            char error[256];
+            if (request)
+                pqapi::fn().PQcancel(request, error, int(sizeof error));
+        }))
+        return cancelledError();
+    session->cancel = &cancel;
+    if (!where.searchPath.isEmpty()) {
+        const QByteArray path = where.searchPath.toUtf8();
         const char* parameters[] = {path.constData()};
         const Result set(pq.PQexecParams(session->connection,
                                          "SELECT pg_catalog.set_config('search_path', $1, false)", 1, nullptr,
@@ -118,6 +128,105 @@ odbc::Error openSession(const PgDumpTarget& target, const QString& searchPath, S
             return sessionError(session->connection, set.result);
     }
     return {};
+}
+
+// A statement of the program's own, run on the session.
+odbc::Error exec(Session& session, const char* text)
+{
+    const Result done(pqapi::fn().PQexec(session.connection, text));
+    if (done.status() != PGRES_COMMAND_OK && done.status() != PGRES_TUPLES_OK)
+        return sessionError(session.connection, done.result);
+    return {};
+}
+
+// The typed text as one statement of the extended protocol. Rows come one
+// at a time and are dropped, so a large result takes no memory.
+odbc::Error runTyped(Session& session, const QByteArray& text)
+{
+    const pqapi::Functions& pq = pqapi::fn();
+    if (!pq.PQsendQueryParams(session.connection, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+        return sessionError(session.connection);
+    pq.PQsetSingleRowMode(session.connection);
+    odbc::Error error;
+    while (PGresult* next = pq.PQgetResult(session.connection)) {
+        const Result result(next);
+        const ExecStatusType status = result.status();
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
+            return odbc::Error::local(QStringLiteral("0A000"), QStringLiteral("COPY is not run here"));
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK &&
+            status != PGRES_EMPTY_QUERY && error.isEmpty())
+            error = sessionError(session.connection, result.result);
+    }
+    return error;
+}
+
+// Every function outside the server's catalogue that the view made of the
+// statement calls, through the views and row policies it reads as well:
+// functions themselves, those behind its operators, and the input and output
+// functions of its types.
+const char* const kOutsideFunctions = R"(
+WITH RECURSIVE objects(classid, objid) AS (
+  SELECT 'pg_catalog.pg_class'::pg_catalog.regclass::pg_catalog.oid, 'pg_temp.tolvarin_typed'::pg_catalog.regclass::pg_catalog.oid
+  UNION
+  SELECT d.refclassid, d.refobjid
+  FROM objects AS o
+  JOIN (SELECT r.oid AS id, r.ev_class AS relation, 'pg_catalog.pg_rewrite'::pg_catalog.regclass::pg_catalog.oid AS kind
+        FROM pg_catalog.pg_rewrite AS r
+        UNION ALL
+        SELECT y.oid, y.polrelid, 'pg_catalog.pg_policy'::pg_catalog.regclass::pg_catalog.oid
+        FROM pg_catalog.pg_policy AS y) AS part ON part.relation = o.objid
+  JOIN pg_catalog.pg_depend AS d ON d.classid = part.kind AND d.objid = part.id
+  WHERE o.classid = 'pg_catalog.pg_class'::pg_catalog.regclass),
+called(oid) AS (
+  SELECT o.objid FROM objects AS o WHERE o.classid = 'pg_catalog.pg_proc'::pg_catalog.regclass
+  UNION SELECT x.oprcode::pg_catalog.oid FROM objects AS o JOIN pg_catalog.pg_operator AS x ON x.oid = o.objid
+        WHERE o.classid = 'pg_catalog.pg_operator'::pg_catalog.regclass
+  UNION SELECT t.typinput::pg_catalog.oid FROM objects AS o JOIN pg_catalog.pg_type AS t ON t.oid = o.objid
+        WHERE o.classid = 'pg_catalog.pg_type'::pg_catalog.regclass
+  UNION SELECT t.typoutput::pg_catalog.oid FROM objects AS o JOIN pg_catalog.pg_type AS t ON t.oid = o.objid
+        WHERE o.classid = 'pg_catalog.pg_type'::pg_catalog.regclass)
+SELECT DISTINCT pg_catalog.quote_ident(n.nspname) OPERATOR(pg_catalog.||) '.' OPERATOR(pg_catalog.||) pg_catalog.quote_ident(p.proname)
+FROM called AS c JOIN pg_catalog.pg_proc AS p ON p.oid = c.oid
+JOIN pg_catalog.pg_namespace AS n ON n.oid = p.pronamespace
+WHERE n.nspname NOT IN ('pg_catalog', 'information_schema')
+  AND NOT p.oid IN (SELECT pg_catalog.to_regprocedure(f)::pg_catalog.oid
+                    FROM pg_catalog.unnest(pg_catalog.string_to_array($1, E'\n')) AS f
+                    WHERE pg_catalog.to_regprocedure(f) IS NOT NULL)
+ORDER BY 1)";
+
+// The outside functions the statement calls (see kOutsideFunctions), found
+// on a view of it made in a transaction that is rolled back; the view runs
+// nothing. `why` says why they could not be found out.
+QStringList outsideFunctions(Session& session, const QByteArray& text, const QStringList& ownFunctions, QString* why)
+{
+    const pqapi::Functions& pq = pqapi::fn();
+    QStringList found;
+    if (odbc::Error error = exec(session, "BEGIN TRANSACTION READ WRITE"); !error.isEmpty()) {
+        *why = error.message();
+        return {};
+    }
+    // Within a subquery, so columns of one name (SELECT 1, 2) make no
+    // difference; a comment at its end ends at the line break.
+    QByteArray query = text.trimmed();
+    while (query.endsWith(';'))
+        query = query.chopped(1).trimmed();
+    const QByteArray view = "CREATE TEMPORARY VIEW tolvarin_typed AS SELECT 1 FROM (\n" + query + "\n) AS typed";
+    const Result made(pq.PQexecParams(session.connection, view.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    if (made.status() != PGRES_COMMAND_OK) {
+        *why = sessionError(session.connection, made.result).message();
+    } else {
+        const QByteArray own = ownFunctions.join(QLatin1Char('\n')).toUtf8();
+        const char* parameters[] = {own.constData()};
+        const Result listed(
+            pq.PQexecParams(session.connection, kOutsideFunctions, 1, nullptr, parameters, nullptr, nullptr, 0));
+        if (listed.status() != PGRES_TUPLES_OK)
+            *why = sessionError(session.connection, listed.result).message();
+        else
+            for (int row = 0; row < pq.PQntuples(listed.result); ++row)
+                found << QString::fromUtf8(pq.PQgetvalue(listed.result, row, 0));
+    }
+    exec(session, "ROLLBACK");
+    return found;
 }
 
 } // namespace
@@ -135,10 +244,10 @@ QString pgFunctionRefusedInReadOnly(const QString& statement)
     return {};
 }
 
-odbc::Error pgCompileStatement(const PgDumpTarget& target, const QString& searchPath, const QString& statement)
+odbc::Error pgCompileStatement(const PgTypedSession& where, const QString& statement, CancelHandle& cancel)
 {
     Session session;
-    if (odbc::Error error = openSession(target, searchPath, &session); !error.isEmpty())
+    if (odbc::Error error = openSession(where, true, cancel, &session); !error.isEmpty())
         return error;
     const pqapi::Functions& pq = pqapi::fn();
     const QByteArray text = statement.toUtf8();
@@ -151,31 +260,44 @@ odbc::Error pgCompileStatement(const PgDumpTarget& target, const QString& search
     return {};
 }
 
-odbc::Error pgRunReadOnly(const PgDumpTarget& target, const QString& searchPath, const QString& statement)
+PgTypedRun pgRunReadOnly(const PgTypedSession& where, const QString& statement, const QStringList& ownFunctions,
+                         CancelHandle& cancel)
+{
+    PgTypedRun run;
+    Session session;
+    if (run.error = openSession(where, true, cancel, &session); !run.error.isEmpty())
+        return run;
+    const pqapi::Functions& pq = pqapi::fn();
+    const QByteArray text = statement.toUtf8();
+    // A statement that does not compile is told as it is; one that does is
+    // looked through for the functions it calls before it runs.
+    {
+        const Result prepared(pq.PQprepare(session.connection, "", text.constData(), 0, nullptr));
+        if (prepared.status() != PGRES_COMMAND_OK) {
+            run.error = sessionError(session.connection, prepared.result);
+            return run;
+        }
+    }
+    run.outsideFunctions = outsideFunctions(session, text, ownFunctions, &run.functionsNotKnown);
+    if (!run.outsideFunctions.isEmpty() || !run.functionsNotKnown.isEmpty())
+        return run;
+    if (cancel.cancelled()) {
+        run.error = cancelledError();
+        return run;
+    }
+    if (run.error = exec(session, "BEGIN TRANSACTION READ ONLY"); !run.error.isEmpty())
+        return run;
+    run.error = runTyped(session, text);
+    exec(session, "ROLLBACK");
+    return run;
+}
+
+odbc::Error pgRunAndCommit(const PgTypedSession& where, const QString& statement, CancelHandle& cancel)
 {
     Session session;
-    if (odbc::Error error = openSession(target, searchPath, &session); !error.isEmpty())
+    if (odbc::Error error = openSession(where, false, cancel, &session); !error.isEmpty())
         return error;
-    const pqapi::Functions& pq = pqapi::fn();
-    const Result begun(pq.PQexec(session.connection, "BEGIN TRANSACTION READ ONLY"));
-    if (begun.status() != PGRES_COMMAND_OK)
-        return sessionError(session.connection, begun.result);
-    // The extended protocol: one statement or none at all. Rows come one at
-    // a time and are dropped, so a large result takes no memory.
-    const QByteArray text = statement.toUtf8();
-    if (!pq.PQsendQueryParams(session.connection, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
-        return sessionError(session.connection);
-    pq.PQsetSingleRowMode(session.connection);
-    odbc::Error error;
-    while (PGresult* next = pq.PQgetResult(session.connection)) {
-        const Result result(next);
-        const ExecStatusType status = result.status();
-        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH)
-            return odbc::Error::local(QStringLiteral("0A000"), QStringLiteral("COPY is not run here"));
-        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK &&
-            status != PGRES_EMPTY_QUERY && error.isEmpty())
-            error = sessionError(session.connection, result.result);
-    }
-    const Result rolledBack(pq.PQexec(session.connection, "ROLLBACK"));
-    return error;
+    // Outside a transaction block the extended protocol commits the statement
+    // at its end, and rolls it back when it failed.
+    return runTyped(session, statement.toUtf8());
 }

@@ -3,30 +3,64 @@
 // - the text goes as one prepared statement of the extended protocol, which
 //   the server refuses to take as several: no "; COMMIT; DELETE ..." can
 //   follow, however it is quoted;
-// - run, it is in a read-only transaction of a read-only session, rolled
-//   back; whatever it leaves in its session (advisory locks, settings) ends
-//   with the session;
+// - run read-only, it is in a read-only transaction of a read-only session,
+//   rolled back; whatever it leaves in its session (advisory locks,
+//   settings) ends with the session;
 // - a statement that calls a function acting on other sessions or on the
 //   server, outliving the statement, writing outside the database's tables or
 //   running SQL text of its own is not sent at all
-//   (pgFunctionRefusedInReadOnly).
+//   (pgFunctionRefusedInReadOnly); one that calls, itself or through a view
+//   or a row policy, any function outside the server's own catalogue
+//   (pg_catalog, information_schema), which may write beyond its transaction
+//   (dblink, COPY ... TO PROGRAM inside it), is not run read-only: the
+//   caller hears which, and may run it as a writing statement;
+// - run to be committed (a writing statement the user agreed to), it runs in
+//   a session that may write, committed when it succeeds.
 // The session logs in as the program's connection does (its server, database,
-// role, the password typed at the administrator gate or ~/.pgpass) and takes
-// its search path.
+// role and SSL mode, the password typed at the administrator gate or
+// ~/.pgpass) and takes its search path. A CancelHandle stops it on the server (PQcancel).
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/odbc/OdbcError.h"
 #include "platform/process/PgDump.h"
+
+class CancelHandle;
 
 // The first such function `statement` names, anywhere in its text (quoted or
 // in a comment too, so no misread quote can hide one); empty when none. A
 // name written with Unicode escapes (U&"...") counts as one.
 QString pgFunctionRefusedInReadOnly(const QString& statement);
 
-// Parses and describes the statement; runs nothing. An empty error when it compiles.
-odbc::Error pgCompileStatement(const PgDumpTarget& target, const QString& searchPath, const QString& statement);
+// Where the session goes: the program's server, database and login, its
+// search path and the data source's SSL mode (libpq's sslmode; empty: the
+// driver's own default, no encryption asked).
+struct PgTypedSession {
+    PgDumpTarget target;
+    QString searchPath;
+    QString sslMode;
+};
 
-// Runs the statement read-only (its rows are read and dropped). An empty error when it ran.
-odbc::Error pgRunReadOnly(const PgDumpTarget& target, const QString& searchPath, const QString& statement);
+struct PgTypedRun {
+    odbc::Error error; // the server's, when it failed; empty when it ran
+    // Read-only: the functions outside the server's catalogue it would call
+    // (schema.name), or why those could not be found out; the statement did
+    // not run when either is set.
+    QStringList outsideFunctions;
+    QString functionsNotKnown;
+};
+
+// Parses and describes the statement; runs nothing. An empty error when it compiles.
+odbc::Error pgCompileStatement(const PgTypedSession& where, const QString& statement, CancelHandle& cancel);
+
+// Runs the statement read-only (its rows are read and dropped), unless it
+// calls a function outside the server's catalogue. `ownFunctions`: the
+// program's own (regprocedure texts such as "public.greek_upper(text)"),
+// which count as the server's.
+PgTypedRun pgRunReadOnly(const PgTypedSession& where, const QString& statement, const QStringList& ownFunctions,
+                         CancelHandle& cancel);
+
+// Runs the statement in a session that may write, committed when it succeeds.
+odbc::Error pgRunAndCommit(const PgTypedSession& where, const QString& statement, CancelHandle& cancel);

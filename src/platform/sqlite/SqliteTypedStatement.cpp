@@ -4,6 +4,8 @@
 #include <QFile>
 #include <sqlite3.h>
 
+#include "platform/system/CancelHandle.h"
+
 namespace {
 
 odbc::Error sqliteError(sqlite3* db, int code)
@@ -24,8 +26,11 @@ int authorize(void*, int action, const char*, const char*, const char*, const ch
 struct Handles {
     sqlite3* db = nullptr;
     sqlite3_stmt* statement = nullptr;
+    CancelHandle* cancel = nullptr;
     ~Handles()
     {
+        if (cancel)
+            cancel->uninstall();
         sqlite3_finalize(statement);
         sqlite3_close_v2(db);
     }
@@ -34,13 +39,18 @@ struct Handles {
 } // namespace
 
 odbc::Error sqliteTypedStatement(const QString& database, const QString& extension, const QString& statement,
-                                 bool run, SqliteTypedRefusal* refusal)
+                                 SqliteTypedMode mode, CancelHandle& cancel, SqliteTypedRefusal* refusal)
 {
     *refusal = SqliteTypedRefusal::None;
     Handles handles;
-    int rc = sqlite3_open_v2(QFile::encodeName(database).constData(), &handles.db, SQLITE_OPEN_READONLY, nullptr);
+    const int flags = mode == SqliteTypedMode::Write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    int rc = sqlite3_open_v2(QFile::encodeName(database).constData(), &handles.db, flags, nullptr);
     if (rc != SQLITE_OK)
         return sqliteError(handles.db, rc);
+    sqlite3* db = handles.db;
+    if (!cancel.install([db] { sqlite3_interrupt(db); }))
+        return sqliteError(nullptr, SQLITE_INTERRUPT);
+    handles.cancel = &cancel;
     sqlite3_busy_timeout(handles.db, 5000);
     if (!extension.isEmpty()) {
         // Loading is switched on for this one call from C, never for SQL.
@@ -69,12 +79,14 @@ odbc::Error sqliteTypedStatement(const QString& database, const QString& extensi
             return {};
         }
     }
-    if (!run || !handles.statement)
+    if (mode == SqliteTypedMode::Compile || !handles.statement)
         return {};
-    if (!sqlite3_stmt_readonly(handles.statement)) {
+    if (mode == SqliteTypedMode::ReadOnly && !sqlite3_stmt_readonly(handles.statement)) {
         *refusal = SqliteTypedRefusal::Writes;
         return {};
     }
+    if (cancel.cancelled())
+        return sqliteError(nullptr, SQLITE_INTERRUPT);
     while ((rc = sqlite3_step(handles.statement)) == SQLITE_ROW) {
     }
     return rc == SQLITE_DONE ? odbc::Error() : sqliteError(handles.db, rc);
