@@ -312,7 +312,8 @@ std::function<int(QDialog&)> clickButton(int standardButton)
         if (!box)
             return int(QDialog::Rejected);
         QAbstractButton* button = box->button(QMessageBox::StandardButton(standardButton));
-        EXPECT_NE(button, nullptr) << "the box has no such button";
+        EXPECT_NE(button, nullptr) << "the box has no such button: " << box->windowTitle().toStdString() << ": "
+                                   << box->text().toStdString();
         if (button)
             button->click();
         return box->result();
