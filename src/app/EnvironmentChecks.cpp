@@ -365,11 +365,11 @@ bool VELTOUSERACCESSCHECK()
 
 void removeEmptyWorkFolders()
 {
-    // rmdir removes a folder only when it is empty: nothing of anyone's is lost.
+    // A folder goes only when it is empty and the user's own: nothing of
+    // anyone's is lost, and a folder another user put under the name stays.
     for (const QString& folder : {AppEnvironment.localComponentsFolder, AppEnvironment.scriptsFolder,
                                   AppEnvironment.tempFolder})
-        if (!folder.isEmpty())
-            QDir().rmdir(folder);
+        AppPaths::removeOwnDirIfEmpty(folder);
 }
 
 bool VELTOCHECKVXDFILE()

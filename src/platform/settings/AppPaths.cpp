@@ -114,6 +114,15 @@ bool ensurePrivateDir(const QString& path)
     return preparePrivateDir(path) == PrivateDir::Ready;
 }
 
+void removeOwnDirIfEmpty(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
+    struct stat info {};
+    if (!path.isEmpty() && ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        info.st_uid == ::geteuid())
+        ::rmdir(name.constData()); // only when empty
+}
+
 bool preparePrivateFile(const QString& file)
 {
     if (!ensurePrivateDir(QFileInfo(file).absolutePath()))

@@ -32,6 +32,9 @@ enum class PrivateDir {
 PrivateDir preparePrivateDir(const QString& path);
 // The same, Ready or not.
 bool ensurePrivateDir(const QString& path);
+// Removes the folder when it is empty and the user's own (never a link, never
+// another user's folder that took the program's name).
+void removeOwnDirIfEmpty(const QString& path);
 // Makes a settings file ready to hold secrets: its folder owner-only (0700),
 // the file itself made owner-only (0600) before anything is written into it.
 bool preparePrivateFile(const QString& file);
