@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -262,7 +263,15 @@ int APP::START()
 void APP::clearTemporaryFolder()
 {
     // The copy that ran takes its marks out of the temporary folder; a copy
-    // that only asked the running one to come forward leaves them to it.
+    // that only asked the running one to come forward leaves them to it. A
+    // start that ended before it looked for another copy (a check that
+    // failed, the connection dialog left) looks now, asking it nothing; in a
+    // temporary folder that is not the user's own it makes nothing.
+    if (!m_runningCopy && !AppEnvironment.tempFolder.isEmpty() && QFileInfo(AppPaths::tempDir()).isDir() &&
+        AppPaths::ensurePrivateDir(AppPaths::tempDir())) {
+        m_runningCopy = std::make_unique<RunningCopy>(AppSettings.applicationName);
+        m_runningCopy->lockIfAlone();
+    }
     if (m_runningCopy && m_runningCopy->holdsLock()) {
         m_runningCopy.reset();
         removeEmptyWorkFolders();

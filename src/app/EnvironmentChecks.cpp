@@ -38,13 +38,17 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-bool prepareFolder(const QString& folder, bool testWhenPresent)
+// The folder made, or taken as it is, only when it is the user's own (never
+// another user's, nor one others may write into); then tried for writing.
+bool prepareFolder(const QString& folder, bool testWhenPresent, AppPaths::PrivateDir* state = nullptr)
 {
-    if (QFileInfo(folder).isDir())
-        return testWhenPresent ? VELTOFILEACCESSCHECK(folder, 0) : true;
-    if (!AppPaths::ensurePrivateDir(withoutTrailingSlash(folder)))
+    const bool present = QFileInfo(folder).isDir();
+    const AppPaths::PrivateDir found = AppPaths::preparePrivateDir(withoutTrailingSlash(folder));
+    if (state)
+        *state = found;
+    if (found != AppPaths::PrivateDir::Ready)
         return false;
-    return VELTOFILEACCESSCHECK(folder, 0);
+    return present && !testWhenPresent ? true : VELTOFILEACCESSCHECK(folder, 0);
 }
 
 QString downloadSentence()
@@ -164,6 +168,16 @@ bool VELTOPREPARETEMPDIR()
     return prepareFolder(AppEnvironment.tempFolder, true);
 }
 
+namespace {
+// Why the temporary folder was refused: not the user's own (another user's,
+// a link, open to others), as opposed to not writable.
+bool notTheUsersOwn(AppPaths::PrivateDir state)
+{
+    return state == AppPaths::PrivateDir::Link || state == AppPaths::PrivateDir::OtherOwner ||
+           state == AppPaths::PrivateDir::OpenToOthers || state == AppPaths::PrivateDir::NotADirectory;
+}
+} // namespace
+
 bool VELTOPREPARELOCALCOMPONENTSDIR()
 {
     return prepareFolder(AppEnvironment.localComponentsFolder, false);
@@ -239,7 +253,23 @@ QPair<QString, QString> userAccessMessage(const AccessProblems& p)
         QStringLiteral("The program is not allowed to start, because of the following "
                        "problem(s)::"));
     text += cr2;
-    if (p.tempFolder)
+    if (p.tempFolderNotOwn)
+        text += greekOrEnglish(
+                    QStringLiteral("- Ο φάκελος προσωρινών αρχείων ") + temp +
+                        QStringLiteral(" υπάρχει ήδη, αλλά δεν ανήκει μόνο στον τρέχοντα χρήστη: ανήκει σε "
+                                       "άλλον χρήστη, είναι σύνδεσμος (link) ή μπορούν να γράψουν σε αυτόν "
+                                       "και άλλοι. Η εφαρμογή δεν τον χρησιμοποιεί, γιατί εκεί άλλος χρήστης "
+                                       "θα μπορούσε να αλλάξει τα αρχεία της (π.χ. ένα backup πριν από την "
+                                       "επαναφορά του). Ο διαχειριστής του υπολογιστή πρέπει να τον "
+                                       "διαγράψει."),
+                    QStringLiteral("- The temporary folder ") + temp +
+                        QStringLiteral(" exists but is not the current user's alone: it belongs to another "
+                                       "user, is a link or others may write into it. The program does not use "
+                                       "it, since another user could change the program's files there (a "
+                                       "backup before it is restored, say). The computer's administrator must "
+                                       "remove it.")) +
+                cr2;
+    else if (p.tempFolder)
         text += greekOrEnglish(
                     QStringLiteral("- Η εφαρμογή για τη λειτουργία της χρειάζεται να έχει "
                                    "δικαιώματα εγγραφής (write permissions) στο folder ") +
@@ -319,8 +349,11 @@ bool VELTOUSERACCESSCHECK()
     AppEnvironment.localComponentsFolder = VELTOGETLOCALCOMPONENTSDIR();
 
     AccessProblems problems;
-    problems.tempFolder = !VELTOPREPARETEMPDIR();
-    problems.localComponents = !VELTOPREPARELOCALCOMPONENTSDIR();
+    AppPaths::PrivateDir tempState = AppPaths::PrivateDir::NotMade;
+    problems.tempFolder = !prepareFolder(AppEnvironment.tempFolder, true, &tempState);
+    problems.tempFolderNotOwn = problems.tempFolder && notTheUsersOwn(tempState);
+    // Inside a temporary folder that is refused nothing is made.
+    problems.localComponents = !problems.tempFolder && !VELTOPREPARELOCALCOMPONENTSDIR();
     problems.registry = !VELTOREGISTRYACCESSCHECK();
     problems.ado = AppSettings.sqlStorage && !VELTOISADOINSTALLATIONVALID(problems.adoVersionFound);
     if (!problems.tempFolder && !problems.localComponents && !problems.registry && !problems.ado)
@@ -332,11 +365,11 @@ bool VELTOUSERACCESSCHECK()
 
 void removeEmptyWorkFolders()
 {
-    // rmdir removes a folder only when it is empty: nothing of anyone's is lost.
+    // A folder goes only when it is empty and the user's own: nothing of
+    // anyone's is lost, and a folder another user put under the name stays.
     for (const QString& folder : {AppEnvironment.localComponentsFolder, AppEnvironment.scriptsFolder,
                                   AppEnvironment.tempFolder})
-        if (!folder.isEmpty())
-            QDir().rmdir(folder);
+        AppPaths::removeOwnDirIfEmpty(folder);
 }
 
 bool VELTOCHECKVXDFILE()

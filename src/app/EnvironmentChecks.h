@@ -33,6 +33,7 @@ void removeEmptyWorkFolders();
 // The combined message of the access checks (title, text) for the failed ones.
 struct AccessProblems {
     bool tempFolder = false;
+    bool tempFolderNotOwn = false; // refused: another user's, a link or open to others
     bool localComponents = false;
     bool registry = false;
     bool ado = false;

@@ -63,7 +63,7 @@ void ProcessResources::release()
     if (!m_madeRuntimeFolder.isEmpty())
         QDir().rmdir(std::exchange(m_madeRuntimeFolder, QString()));
     // The per-user temporary folder goes too when the run left it empty.
-    QDir().rmdir(AppPaths::tempDir());
+    AppPaths::removeOwnDirIfEmpty(AppPaths::tempDir());
 }
 
 void beforeApplication()

@@ -125,6 +125,16 @@ bool RunningCopy::anotherCopyRuns(int waitMs)
     return true;
 }
 
+bool RunningCopy::lockIfAlone()
+{
+    if (m_lock < 0) {
+        const int lock = takeLock(QFile::encodeName(m_lockPath), QDeadlineTimer(0));
+        if (lock >= 0)
+            m_lock = lock;
+    }
+    return m_lock >= 0;
+}
+
 void RunningCopy::listen()
 {
     sockaddr_un address{};

@@ -25,6 +25,11 @@ public:
     // `waitMs`: how long a copy that is ending may take to let the lock go.
     bool anotherCopyRuns(int waitMs = 0);
 
+    // Takes the lock when no other copy holds it, asking nothing and
+    // listening for nothing (a run that ended before it looked for another
+    // copy); true when this copy holds it.
+    bool lockIfAlone();
+
     QString lockFilePath() const { return m_lockPath; }
     // True while this copy holds the lock (it is the copy that runs).
     bool holdsLock() const { return m_lock >= 0; }

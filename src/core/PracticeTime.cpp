@@ -2,10 +2,22 @@
 
 #include <QTimeZone>
 
-QDateTime inPracticeTime(const QDateTime& moment)
+namespace {
+const QTimeZone& practiceZone()
 {
     static const QTimeZone athens(QByteArrayLiteral("Europe/Athens"));
-    return moment.isValid() ? moment.toTimeZone(athens) : moment;
+    return athens;
+}
+} // namespace
+
+QDateTime inPracticeTime(const QDateTime& moment)
+{
+    return moment.isValid() ? moment.toTimeZone(practiceZone()) : moment;
+}
+
+QDateTime practiceTimeOf(const QDateTime& reading)
+{
+    return reading.isValid() ? QDateTime(reading.date(), reading.time(), practiceZone()) : reading;
 }
 
 QDateTime practiceNow()

@@ -164,11 +164,14 @@ QString patientsText(qint64 count)
     return count < 0 ? QString::fromUtf8("—") : QString::number(count);
 }
 
-// The rows the restore takes away, table by table.
+// What the restore takes away: every change made since the backup, the new
+// rows counted table by table.
 QString lostRowsText(const QMap<QString, qint64>& lost)
 {
+    const QString edits = QString::fromUtf8("Αναιρούνται όλες οι αλλαγές που έγιναν μετά το backup, και οι "
+                                            "διορθώσεις και οι διαγραφές εγγραφών.");
     if (lost.isEmpty())
-        return QString::fromUtf8("Καμία εγγραφή δεν γράφτηκε μετά το backup.");
+        return QString::fromUtf8("Καμία νέα εγγραφή δεν γράφτηκε μετά το backup. ") + edits;
     QStringList tables;
     for (auto table = lost.cbegin(); table != lost.cend(); ++table) {
         QString name = table.key();
@@ -177,7 +180,7 @@ QString lostRowsText(const QMap<QString, qint64>& lost)
         tables << name + QStringLiteral(": ") + QString::number(table.value());
     }
     return QString::fromUtf8("Θα χαθούν οι εγγραφές που γράφτηκαν μετά το backup: ") +
-           tables.join(QStringLiteral(", ")) + QLatin1Char('.');
+           tables.join(QStringLiteral(", ")) + QStringLiteral(". ") + edits;
 }
 
 // The other workstations on the database, one line each (a program keeps
@@ -309,9 +312,17 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
     const int programLevel = VELTOSQLAUTOUPDATE(*connection).programLevel();
     connection->finishImplicit(true);
 
-    // Opened and checked where it will replace nothing yet.
-    AppPaths::ensurePrivateDir(AppPaths::tempDir());
-    StagingFolder staging(maintenance.restoreStagingFolder(target), StagingFolder::kRestorePrefix);
+    // Opened and checked where it will replace nothing yet. A server's
+    // backup is opened in the temporary folder, used only as the user's own.
+    const QString stagingParent = maintenance.restoreStagingFolder(target);
+    if (stagingParent == AppPaths::tempDir() && !AppPaths::ensurePrivateDir(stagingParent)) {
+        restoreFailed(QString::fromUtf8("Ο φάκελος προσωρινών αρχείων ") + stagingParent +
+                      QString::fromUtf8(" δεν ανήκει μόνο σε εσάς: ανήκει σε άλλον χρήστη, είναι σύνδεσμος (link) ή "
+                                        "μπορούν να γράψουν σε αυτόν και άλλοι. Το backup δεν ανοίγει εκεί και η "
+                                        "βάση έμεινε όπως ήταν."));
+        return false;
+    }
+    StagingFolder staging(stagingParent, StagingFolder::kRestorePrefix);
     if (!staging.isValid()) {
         restoreFailed(staging.errorString());
         return false;
@@ -326,41 +337,57 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         WaitCursorHere wait;
         runResponsive([&] {
             staged = stageBackup(staging, file, password, &taken, &reason);
-            ok = !staged.isEmpty() && maintenance.inspectBackup(target, staged, kSchemaBackupTimeoutMs, &facts, &reason);
+            // What is inspected is what is restored: its size and digest are
+            // looked at again just before.
+            ok = !staged.isEmpty() && fingerprintBackup(staged, &facts) &&
+                 maintenance.inspectBackup(target, staged, kSchemaBackupTimeoutMs, &facts, &reason);
         });
     }
     stepwatch::reached("restore-inspected");
     if (!ok) {
-        restoreFailed(reason);
+        restoreFailed(reason.isEmpty() ? QString::fromUtf8("Το backup δεν διαβάζεται: ") + staged : reason);
         return false;
     }
-    // Another workstation's work would vanish under it: none may be connected.
     const QList<odbc::Connection*> own{connection, appAdoConnection()};
-    if (!aloneOnTheDatabase(maintenance, *connection, own))
-        return false;
-    // The backup history outlives the restore (keepBackupHistory): none of it is lost.
-    QMap<QString, qint64> lost = rowsNewerThanBackup(*connection, target, facts);
-    lost.remove(QStringLiteral("backupset"));
-    if (!confirmRestore(file, taken, facts, patientCount(*connection), programLevel, lost))
-        return false;
-
-    const QList<BackupRecord> history = backupHistory(*connection);
-    connection->finishImplicit(true);
-    if (odbc::Connection* second = appAdoConnection())
-        second->finishImplicit(true);
-    // No workstation comes in while the restore runs.
-    for (QList<DatabaseSession> others;;) {
-        if (maintenance.holdOffNewSessions(*connection, own, &others, &reason))
-            break;
-        if (others.isEmpty()) {
-            restoreFailed(reason);
+    target.ownSessions = sessionIdsOf(own);
+    // The history describes the backups, not the data: it outlives the
+    // restore, with the copy the restore keeps.
+    target.history = backupHistory(*connection);
+    target.keptRecord.databaseName = AppSqlDatabaseName;
+    target.keptRecord.backupName = QString::fromUtf8("Πριν την επαναφορά από ") + QFileInfo(file).fileName();
+    target.keptRecord.userName = connection->infoText(SQL_USER_NAME).trimmed();
+    // From before the summary to the restore's end no other workstation comes
+    // in, so the summary names all that the restore takes away.
+    std::unique_ptr<RestoreHold> hold;
+    while (!hold) {
+        // Another workstation's work would vanish under it: none may be connected.
+        if (!aloneOnTheDatabase(maintenance, *connection, own))
+            return false;
+        connection->finishImplicit(true);
+        if (odbc::Connection* second = appAdoConnection())
+            second->finishImplicit(true);
+        QList<DatabaseSession> others;
+        hold = maintenance.holdOffNewSessions(*connection, target, own, staging.path(), kSchemaBackupTimeoutMs,
+                                              &others, &reason);
+        if (!hold) {
+            if (others.isEmpty()) {
+                restoreFailed(reason);
+                return false;
+            }
+            if (!othersMayLeave(others))
+                return false;
+            continue;
+        }
+        stepwatch::reached("restore-sessions-held");
+        // The backup history outlives the restore: none of it is lost.
+        QMap<QString, qint64> lost = rowsNewerThanBackup(*connection, target, facts);
+        lost.remove(QStringLiteral("backupset"));
+        if (!confirmRestore(file, taken, facts, patientCount(*connection), programLevel, lost)) {
+            hold.reset();
+            maintenance.letSessionsIn(*connection, nullptr);
             return false;
         }
-        if (!othersMayLeave(others))
-            return false;
     }
-    target.ownSessions = sessionIdsOf(own);
-    stepwatch::reached("restore-sessions-held");
     QString kept;
     {
         WaitCursorHere wait;
@@ -369,7 +396,7 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
             dropAppAdoConnection();
             dropAppSqlConnection();
             stepwatch::reached("restore-closed");
-            runResponsive([&] { ok = maintenance.restore(target, staged, facts, kSchemaBackupTimeoutMs, &kept, &reason); });
+            runResponsive([&] { ok = hold->restore(staged, facts, kSchemaBackupTimeoutMs, &kept, &reason); });
             auto reopened = std::make_unique<odbc::Connection>();
             if (reopened->open(target.dataSource, sqlLoginAttributes()))
                 setAppSqlConnection(std::move(reopened));
@@ -380,8 +407,11 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
             if (hadSecond && appSqlConnection())
                 VELTOSQLADOCONNECT(applicationControl());
         } else {
-            runResponsive([&] { ok = maintenance.restore(target, staged, facts, kSchemaBackupTimeoutMs, &kept, &reason); });
+            // On the server the restore's tools are driven from here, their
+            // waits keeping the windows painted.
+            ok = hold->restore(staged, facts, kSchemaBackupTimeoutMs, &kept, &reason);
         }
+        hold.reset();
     }
     // Whatever the restore's end, the workstations may come in again.
     QString stillShut;
@@ -395,8 +425,6 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
             reason = QString::fromUtf8("Η βάση επανήλθε αλλά η αναβάθμισή της απέτυχε: ") + upgrade.error.message();
         }
     }
-    if (ok && appSqlConnection())
-        keepBackupHistory(*appSqlConnection(), history);
     if (!ok) {
         restoreFailed(reason + (kept.isEmpty() ? QString() : CR + CR + QString::fromUtf8("Αντίγραφο της βάσης πριν την επαναφορά: ") + kept) +
                       stillShut);

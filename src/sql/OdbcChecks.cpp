@@ -10,6 +10,7 @@
 #include "platform/odbc/OdbcInstaller.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
 #include "sql/StartupConnections.h"
 
@@ -41,7 +42,9 @@ QString driverNotFound(const QString& dataSource, const QString& driver) {
 // Why the data source that exists cannot be used: its driver is missing, or
 // the trial connection failed (the server's own message); empty when it works.
 // The connection that works is kept: it becomes the application connection.
-QString trialConnectionFailure(const QString& dataSource, const QString& driver) {
+// A refusal that a restore's hold caused is put in `heldOff` as the user is
+// told it: the data source is not at fault.
+QString trialConnectionFailure(const QString& dataSource, const QString& driver, QString* heldOff) {
     if (!DataSourceSetup::driverInstalled(driver))
         return driverNotFound(dataSource, driver);
     // A missing embedded database is made by the start-up's own connection,
@@ -55,6 +58,7 @@ QString trialConnectionFailure(const QString& dataSource, const QString& driver)
         trial = std::make_unique<odbc::Connection>();
         if (!trial->open(dataSource, attributes)) {
             const odbc::Error error = trial->lastError();
+            *heldOff = restoreRefusalText(dataSource, attributes, error.message());
             return error.state() + QStringLiteral(": ") + error.message();
         }
     }
@@ -111,7 +115,14 @@ bool VELTOODBCCHECK() {
         result = createFromFileOrWindow();
         existing = DataSourceSetup::readDataSource(name);
     }
-    if (result && existing && (reason = trialConnectionFailure(name, existing->driver), !reason.isEmpty())) {
+    QString heldOff;
+    if (result && existing && (reason = trialConnectionFailure(name, existing->driver, &heldOff), !reason.isEmpty())) {
+        if (!heldOff.isEmpty()) {
+            // A restore holds the database: the data source is sound.
+            MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"), heldOff, QStringLiteral("*"),
+                   QStringLiteral("O"), 1, true);
+            return false;
+        }
         // A data source that exists is never rewritten because it did not
         // connect: the dialog shows it as it is, with the reason, and saves
         // only what the user changes there.

@@ -12,6 +12,7 @@
 #include "core/PracticeTime.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/settings/AppPaths.h"
+#include "sql/BackupFolder.h"
 
 namespace {
 
@@ -83,6 +84,23 @@ QStringList datedCopies(const QString& database)
     return copies;
 }
 
+QString interruptedRestoreText(bool replaced, const QString& keptCopy)
+{
+    if (replaced)
+        return GLT({QString::fromUtf8("Μια επαναφορά από backup διακόπηκε αφού η βάση αντικαταστάθηκε από το "
+                                      "backup. Η προηγούμενη βάση φυλάχτηκε ως ") +
+                        keptCopy,
+                    QStringLiteral("A restore from a backup was interrupted after the backup had replaced the "
+                                   "database. The previous database is kept as ") +
+                        keptCopy,
+                    QStringLiteral("A restore was interrupted after the database was replaced: ") + keptCopy});
+    return GLT({QString::fromUtf8("Μια επαναφορά από backup διακόπηκε πριν αντικατασταθεί η βάση: η βάση "
+                                  "δεδομένων έμεινε όπως ήταν."),
+                QStringLiteral("A restore from a backup was interrupted before it replaced the database: the "
+                               "database is as it was."),
+                QStringLiteral("A restore was interrupted before it replaced the database.")});
+}
+
 RestoreLeftovers findRestoreLeftovers(const QString& dataSource)
 {
     RestoreLeftovers found;
@@ -91,6 +109,10 @@ RestoreLeftovers findRestoreLeftovers(const QString& dataSource)
     // data in the clear, of no use once the program that made it has ended.
     // Nothing of the database is in it; it goes without a word.
     for (const QString& folder : StagingFolder::abandoned(AppPaths::tempDir(), StagingFolder::kRestorePrefix))
+        QDir(folder).removeRecursively();
+    // A copy half written by a program that died is no copy.
+    const QString backups = backupfolder::stored().isEmpty() ? backupfolder::defaultFolder() : backupfolder::stored();
+    for (const QString& folder : StagingFolder::abandoned(backups, StagingFolder::kBackupPrefix))
         QDir(folder).removeRecursively();
     const QString database = OdbcInstaller::attribute(dataSource, QStringLiteral("Database")).trimmed();
     // A server's database is named, not a file of this computer.
@@ -109,22 +131,11 @@ RestoreLeftovers findRestoreLeftovers(const QString& dataSource)
             datedCopies(database).contains(note.keptCopy))
             QFile::remove(note.keptCopy);
         QDir(folder).removeRecursively();
-        lines << (replaced
-                      ? GLT({QString::fromUtf8("Μια επαναφορά από backup διακόπηκε αφού η βάση αντικαταστάθηκε "
-                                               "από το backup. Η προηγούμενη βάση φυλάχτηκε ως ") +
-                                 note.keptCopy,
-                             QStringLiteral("A restore from a backup was interrupted after the backup had replaced "
-                                            "the database. The previous database is kept as ") +
-                                 note.keptCopy,
-                             QStringLiteral("A restore was interrupted after the database was replaced: ") +
-                                 note.keptCopy})
-                      : GLT({QString::fromUtf8("Μια επαναφορά από backup διακόπηκε πριν αντικατασταθεί η βάση: "
-                                               "η βάση δεδομένων έμεινε όπως ήταν. Το μισό αντίγραφο "
-                                               "διαγράφηκε."),
-                             QStringLiteral("A restore from a backup was interrupted before it replaced the "
-                                            "database: the database is as it was. The unfinished copy was "
-                                            "removed."),
-                             QStringLiteral("A restore was interrupted before it replaced the database.")}));
+        lines << interruptedRestoreText(replaced, note.keptCopy) +
+                     (replaced ? QString()
+                               : QLatin1Char(' ') + GLT({QString::fromUtf8("Το μισό αντίγραφο διαγράφηκε."),
+                                                         QStringLiteral("The unfinished copy was removed."),
+                                                         QString()}));
     }
     if (!info.exists()) {
         const QStringList copies = datedCopies(database);

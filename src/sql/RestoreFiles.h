@@ -28,6 +28,11 @@ QStringList datedCopies(const QString& database);
 // the reason when it could not be.
 bool noteRestoreSwap(const QString& staged, const QString& keptCopy, QString* error);
 
+// What the start-up says of a restore that was cut off: that the backup had
+// replaced the database (the previous one kept as `keptCopy`), or that the
+// database is as it was.
+QString interruptedRestoreText(bool replaced, const QString& keptCopy);
+
 // What the start-up found of an interrupted restore of the database file.
 struct RestoreLeftovers {
     bool stopStart = false; // the database file is missing: do not make a new one
@@ -36,7 +41,9 @@ struct RestoreLeftovers {
 // Looks beside the embedded database (the data source's file; nothing for a
 // server's database), removes what an interrupted restore left and says what
 // became of the database. Never creates anything. What a restore of a
-// server's database left in the temporary folder goes too, silently.
+// server's database left in the temporary folder goes too, silently, and
+// so does a staging folder of a program that died in the backup folder
+// (the copy a server's restore keeps is written there).
 RestoreLeftovers findRestoreLeftovers(const QString& dataSource);
 // The same, with its message shown; false when the start must stop.
 bool checkRestoreLeftovers(const QString& dataSource);

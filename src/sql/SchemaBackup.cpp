@@ -7,6 +7,7 @@
 #include <sqlext.h>
 
 #include "core/Glt.h"
+#include "core/PracticeTime.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/AppPaths.h"
@@ -105,8 +106,8 @@ SchemaBackup backupBeforeUpgrade(odbc::Connection& connection, int timeoutMs) {
     bool recorded = record.execute(
         QStringLiteral("INSERT INTO BackupSet (DatabaseName, BackupFile, BackupStartDate, "
                        "BackupFinishDate) VALUES (?, ?, ?, ?)"),
-        {connection.infoText(SQL_DATABASE_NAME), result.file, odbc::dateTimeText(start),
-         odbc::dateTimeText(QDateTime::currentDateTime())});
+        {connection.infoText(SQL_DATABASE_NAME), result.file, odbc::dateTimeText(inPracticeTime(start)),
+         odbc::dateTimeText(practiceNow())});
     QString recordError = record.lastError().message();
     record.closeCursor();
     if (!recorded) {

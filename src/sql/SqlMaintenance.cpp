@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -95,6 +98,165 @@ bool refuseWith(QString* reason, const QString& text)
     return false;
 }
 
+// The history of backups put into a staged backup where it lacks them, with
+// the columns its table has (an older level's lacks name, user and size).
+bool putHistoryInto(odbc::Connection& staged, const QList<BackupRecord>& records, QString* reason)
+{
+    const bool full = !odbc::firstValue(staged, QStringLiteral("SELECT name FROM pragma_table_info('BackupSet') "
+                                                               "WHERE lower(name) = 'backupname'"))
+                           .isNull();
+    QSet<QString> there;
+    {
+        odbc::Statement rows(staged);
+        if (rows.execute(QStringLiteral("SELECT BackupFile, BackupFinishDate FROM BackupSet")))
+            while (rows.next())
+                there.insert(rows.getString(0) + QLatin1Char('\n') + rows.getString(1));
+        rows.closeCursor();
+        staged.finishImplicit(true);
+    }
+    for (const BackupRecord& record : records) {
+        if (there.contains(record.file + QLatin1Char('\n') + odbc::dateTimeText(inPracticeTime(record.finish))))
+            continue;
+        QString error;
+        if (full && !recordBackup(staged, record, &error))
+            return refuseWith(reason, error);
+        if (!full) {
+            odbc::Statement insert(staged);
+            const bool ok = insert.execute(
+                QStringLiteral("INSERT INTO BackupSet (DatabaseName, BackupFile, BackupStartDate, BackupFinishDate) "
+                               "VALUES (?, ?, ?, ?)"),
+                {record.databaseName, record.file, odbc::dateTimeText(inPracticeTime(record.start)),
+                 odbc::dateTimeText(inPracticeTime(record.finish))});
+            const odbc::Error failure = insert.lastError();
+            insert.closeCursor();
+            if (!staged.finishImplicit(ok) || !ok)
+                return refuseWith(reason, failureText(failure));
+        }
+    }
+    return true;
+}
+
+// The staged backup is the file that was inspected: its size and digest
+// are as they were then.
+bool stagedAsInspected(const QString& file, const BackupFacts& facts, QString* reason)
+{
+    BackupFacts now;
+    if (facts.bytes >= 0 && fingerprintBackup(file, &now) && now.bytes == facts.bytes && now.digest == facts.digest)
+        return true;
+    return refuseWith(reason, restoreText("Το αρχείο του backup άλλαξε μετά τον έλεγχό του· η επαναφορά "
+                                          "σταμάτησε και η βάση έμεινε όπως ήταν.",
+                                          "The backup file changed after it was checked; the restore stopped and "
+                                          "the database is as it was."));
+}
+
+// The embedded database's file: the one the connection had open, else the data source's.
+QString databaseFileOf(const RestoreTarget& target)
+{
+    return target.file.isEmpty() ? OdbcInstaller::attribute(target.dataSource, QStringLiteral("Database"))
+                                 : target.file;
+}
+
+// The restore of an embedded database: the backup takes the file's place.
+class SqliteRestore final : public RestoreHold {
+public:
+    explicit SqliteRestore(RestoreTarget target) : m_target(std::move(target)) {}
+
+    bool restore(const QString& file, const BackupFacts& facts, int, QString* keptCopy, QString* reason) override
+    {
+        const QString database = databaseFile();
+        if (database.isEmpty())
+            return refuseWith(reason, QStringLiteral("the data source names no database file"));
+        const QByteArray path = QFile::encodeName(database);
+        // Every connection is closed: the log is written back and gone. One
+        // left over would be applied to the backup, so it stops the restore.
+        if (QFileInfo(database + QStringLiteral("-wal")).size() > 0 ||
+            QFileInfo::exists(database + QStringLiteral("-journal")))
+            return refuseWith(reason, restoreText("Η βάση δεδομένων είναι ακόμη ανοιχτή από άλλο πρόγραμμα.",
+                                           "The database is still open in another program."));
+        if (!stagedAsInspected(file, facts, reason))
+            return false;
+        const QString kept = datedCopyName(database);
+        // What the staged backup is given before it takes the database's
+        // place goes with it: the numbers handed out, the history with this
+        // restore's copy in it.
+        if (!keepNumbersHandedOut(file, reason) || !keepHistory(file, kept, QFileInfo(database).size(), reason))
+            return false;
+        // Noted first, so a start after an interruption tells whether the
+        // swap happened and which copy is this restore's.
+        QString why;
+        if (!noteRestoreSwap(file, kept, &why))
+            return refuseWith(reason, why);
+        // The database being replaced stays whole under its dated name; the
+        // backup then takes its place by one rename: the file never goes missing.
+        if (::link(path.constData(), QFile::encodeName(kept).constData()) != 0 && !QFile::copy(database, kept))
+            return refuseWith(reason, restoreText("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
+                                    kept);
+        syncToDisk(kept);
+        stepwatch::reached("restore-copy-kept");
+        QFile::remove(database + QStringLiteral("-shm"));
+        syncToDisk(file);
+        if (::rename(QFile::encodeName(file).constData(), path.constData()) != 0)
+            return refuseWith(reason, restoreText("Το backup δεν πήρε τη θέση της βάσης: ",
+                                           "The backup could not take the database's place: ") +
+                                    QString::fromLocal8Bit(strerror(errno)));
+        syncToDisk(QFileInfo(database).absolutePath());
+        stepwatch::reached("restore-swapped");
+        if (keptCopy)
+            *keptCopy = kept;
+        return true;
+    }
+
+private:
+    // The backup's AUTOINCREMENT numbers go up to those handed out before, so
+    // no number given after the backup is given again.
+    bool keepNumbersHandedOut(const QString& file, QString* reason) const
+    {
+        if (m_target.handedOut.isEmpty())
+            return true;
+        odbc::Connection staged;
+        if (!staged.open(m_target.dataSource, {{QStringLiteral("Database"), file}}))
+            return refuseWith(reason, failureText(staged.lastError()));
+        if (odbc::firstValue(staged, QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'"))
+                .isNull())
+            return true;
+        QStringList statements;
+        for (auto number = m_target.handedOut.cbegin(); number != m_target.handedOut.cend(); ++number) {
+            const QString name = number.key();
+            statements << QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT '%1', 0 WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM sqlite_sequence WHERE name = '%1')")
+                              .arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''")))
+                       << QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, %1) WHERE name = '%2'")
+                              .arg(number.value())
+                              .arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''")));
+        }
+        QString error;
+        const bool ok = runEach(staged, statements, &error);
+        staged.close();
+        return ok || refuseWith(reason, error);
+    }
+
+    // The history as it stands and this restore's copy of the database.
+    bool keepHistory(const QString& file, const QString& kept, qint64 keptBytes, QString* reason) const
+    {
+        QList<BackupRecord> records = m_target.history;
+        BackupRecord copy = m_target.keptRecord;
+        copy.file = kept;
+        copy.start = copy.finish = practiceNow();
+        copy.sizeBytes = keptBytes;
+        records << copy;
+        odbc::Connection staged;
+        if (!staged.open(m_target.dataSource, {{QStringLiteral("Database"), file}}))
+            return refuseWith(reason, failureText(staged.lastError()));
+        const bool ok = putHistoryInto(staged, records, reason);
+        staged.close();
+        return ok;
+    }
+
+    QString databaseFile() const { return databaseFileOf(m_target); }
+
+    RestoreTarget m_target;
+};
+
 class SqliteMaintenance final : public SqlMaintenance {
 public:
     QStringList tables(odbc::Connection& connection) const override
@@ -159,7 +321,7 @@ public:
 
     QString restoreStagingFolder(const RestoreTarget& target) const override
     {
-        return QFileInfo(databaseFile(target)).absolutePath();
+        return QFileInfo(databaseFileOf(target)).absolutePath();
     }
 
     bool inspectBackup(const RestoreTarget& target, const QString& file, int, BackupFacts* facts,
@@ -208,93 +370,19 @@ public:
         return judgeBackup(QStringLiteral("sqlite"), facts->level, shape, reason);
     }
 
-    bool restore(const RestoreTarget& target, const QString& file, const BackupFacts&, int, QString* keptCopy,
-                 QString* reason) const override
-    {
-        const QString database = databaseFile(target);
-        if (database.isEmpty())
-            return refuseWith(reason, QStringLiteral("the data source names no database file"));
-        const QByteArray path = QFile::encodeName(database);
-        // Every connection is closed: the log is written back and gone. One
-        // left over would be applied to the backup, so it stops the restore.
-        if (QFileInfo(database + QStringLiteral("-wal")).size() > 0 ||
-            QFileInfo::exists(database + QStringLiteral("-journal")))
-            return refuseWith(reason, restoreText("Η βάση δεδομένων είναι ακόμη ανοιχτή από άλλο πρόγραμμα.",
-                                           "The database is still open in another program."));
-        if (!keepNumbersHandedOut(target, file, reason))
-            return false;
-        const QString kept = datedCopyName(database);
-        // Noted first, so a start after an interruption tells whether the
-        // swap happened and which copy is this restore's.
-        QString why;
-        if (!noteRestoreSwap(file, kept, &why))
-            return refuseWith(reason, why);
-        // The database being replaced stays whole under its dated name; the
-        // backup then takes its place by one rename: the file never goes missing.
-        if (::link(path.constData(), QFile::encodeName(kept).constData()) != 0 && !QFile::copy(database, kept))
-            return refuseWith(reason, restoreText("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
-                                    kept);
-        syncToDisk(kept);
-        stepwatch::reached("restore-copy-kept");
-        QFile::remove(database + QStringLiteral("-shm"));
-        syncToDisk(file);
-        if (::rename(QFile::encodeName(file).constData(), path.constData()) != 0)
-            return refuseWith(reason, restoreText("Το backup δεν πήρε τη θέση της βάσης: ",
-                                           "The backup could not take the database's place: ") +
-                                    QString::fromLocal8Bit(strerror(errno)));
-        syncToDisk(QFileInfo(database).absolutePath());
-        stepwatch::reached("restore-swapped");
-        if (keptCopy)
-            *keptCopy = kept;
-        return true;
-    }
-
     QList<DatabaseSession> otherSessions(odbc::Connection&, const QList<odbc::Connection*>&) const override
     {
         return {};
     }
-    bool holdOffNewSessions(odbc::Connection&, const QList<odbc::Connection*>&, QList<DatabaseSession>*,
-                            QString*) const override
+    std::unique_ptr<RestoreHold> holdOffNewSessions(odbc::Connection&, const RestoreTarget& target,
+                                                    const QList<odbc::Connection*>&, const QString&, int,
+                                                    QList<DatabaseSession>*, QString*) const override
     {
-        return true;
+        // The database is a file: the restore has every connection closed.
+        return std::make_unique<SqliteRestore>(target);
     }
     bool letSessionsIn(odbc::Connection&, QString*) const override { return true; }
-    QString restoreRunningElsewhere(odbc::Connection&) const override { return {}; }
-
-private:
-    // The backup's AUTOINCREMENT numbers go up to those handed out before, so
-    // no number given after the backup is given again.
-    static bool keepNumbersHandedOut(const RestoreTarget& target, const QString& file, QString* reason)
-    {
-        if (target.handedOut.isEmpty())
-            return true;
-        odbc::Connection staged;
-        if (!staged.open(target.dataSource, {{QStringLiteral("Database"), file}}))
-            return refuseWith(reason, failureText(staged.lastError()));
-        if (odbc::firstValue(staged, QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'"))
-                .isNull())
-            return true;
-        QStringList statements;
-        for (auto number = target.handedOut.cbegin(); number != target.handedOut.cend(); ++number) {
-            const QString name = number.key();
-            statements << QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT '%1', 0 WHERE NOT EXISTS "
-                                         "(SELECT 1 FROM sqlite_sequence WHERE name = '%1')")
-                              .arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''")))
-                       << QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, %1) WHERE name = '%2'")
-                              .arg(number.value())
-                              .arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''")));
-        }
-        QString error;
-        const bool ok = runEach(staged, statements, &error);
-        staged.close();
-        return ok || refuseWith(reason, error);
-    }
-
-    static QString databaseFile(const RestoreTarget& target)
-    {
-        return target.file.isEmpty() ? OdbcInstaller::attribute(target.dataSource, QStringLiteral("Database"))
-                                     : target.file;
-    }
+    RestoreMarker restoreMarker(odbc::Connection&) const override { return {}; }
 };
 
 PgDumpTarget pgTarget(const RestoreTarget& target)
@@ -385,6 +473,389 @@ private:
     QString m_copy;
     int m_levelColumn = -1;
     int m_keyColumn = -1;
+};
+
+// The restore's marker: the database's connection limit before the restore,
+// the workstation that restores, and, written in the restore's own
+// transaction, whether it replaced the database and the copy it kept.
+constexpr const char* kRestoreMarker = "tolvarin_restore";
+// The sessions of workstations on the practice's database. Of another
+// role's sessions the server shows a role without the right to read all
+// statistics only the process, the role and the program's name (the kind
+// of process, addresses and times are null); the server's own processes
+// have no role.
+constexpr const char* kWorkstationSessions =
+    "datname = current_database() AND usesysid IS NOT NULL AND "
+    "COALESCE(backend_type, 'client backend') = 'client backend'";
+
+QString quotedLiteral(const QString& text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+QString idList(const QList<qint64>& ids)
+{
+    QStringList list{QStringLiteral("0")};
+    for (const qint64 id : ids)
+        list << QString::number(id);
+    return list.join(QStringLiteral(", "));
+}
+
+// The sessions on the database but those of `ids` and the restore's own,
+// in SQL: a condition on pg_stat_activity.
+QString othersThan(const QList<qint64>& ids, const QString& self = QString())
+{
+    return QLatin1String(kWorkstationSessions) + QStringLiteral(" AND pid NOT IN (") + idList(ids) +
+           (self.isEmpty() ? QString() : QStringLiteral(", ") + self) +
+           QStringLiteral(") AND COALESCE(application_name, '') NOT LIKE ") +
+           quotedLiteral(QLatin1String(kRestoreSessionPrefix) + QLatin1Char('%'));
+}
+
+// The sessions of a pg_stat_activity query named as the user reads them.
+constexpr const char* kSessionNames =
+    "string_agg(COALESCE(application_name, '') || ' (' || COALESCE(host(client_addr), '') || ')', ', ')";
+
+// A statement of psql's that stops it (naming them) when a session other
+// than this workstation's (`own`) and the restore's own is on the database;
+// then runs `then`.
+QString nobodyElseThere(const QList<qint64>& own, const QString& then = QString())
+{
+    return QStringLiteral("DO $$ DECLARE others text; BEGIN SELECT %1 INTO others FROM pg_stat_activity WHERE %2; "
+                          "IF others IS NOT NULL THEN RAISE EXCEPTION 'tolvarin-others: %', others; END IF; %3 END $$")
+        .arg(QLatin1String(kSessionNames), othersThan(own, QStringLiteral("pg_backend_pid()")), then);
+}
+
+// The database's connection limit: the sessions on it now and `extra` more.
+QString limitToSessionsNow(int extra)
+{
+    return QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), "
+                          "(SELECT COUNT(*) FROM pg_stat_activity WHERE %1) + %2); END $$")
+        .arg(QLatin1String(kWorkstationSessions))
+        .arg(extra);
+}
+
+// psql's message as the user reads it: another workstation that came in
+// while the restore began is said so; anything else as the tools gave it.
+QString restoreFailureText(const QString& error)
+{
+    const qsizetype others = error.indexOf(QLatin1String("tolvarin-others:"));
+    if (others >= 0)
+        return restoreText("Τη στιγμή που ξεκινούσε η επαναφορά συνδέθηκε με τη βάση άλλος σταθμός (",
+                           "Another workstation connected to the database as the restore began (") +
+               error.mid(others + 16).section(QLatin1Char('\n'), 0, 0).trimmed() +
+               restoreText("): η επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν.",
+                           "): the restore stopped and the database is as it was.");
+    if (error.contains(QLatin1String("too many connections for database")))
+        return restoreText("Τη στιγμή που ξεκινούσε η επαναφορά ένας άλλος σταθμός πήρε τη θέση της στη βάση: η "
+                           "επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν. Δοκιμάστε ξανά.",
+                           "Another workstation took the restore's place on the database as it began: the restore "
+                           "stopped and the database is as it was. Try again.");
+    return error;
+}
+
+// Waits, windows painted, for `ms`.
+void pauseFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Lets sessions in again as before the restore: the limit it kept, the
+// marker dropped.
+bool putLimitBack(odbc::Connection& connection, QString* reason)
+{
+    QString error;
+    const bool ok = runEach(
+        connection,
+        {QStringLiteral("DO $$ DECLARE before INTEGER := -1; BEGIN "
+                        "IF to_regclass('%1.state') IS NOT NULL THEN "
+                        "SELECT COALESCE(MAX(limit_before), -1) INTO before FROM %1.state; END IF; "
+                        "EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), before); "
+                        "DROP SCHEMA IF EXISTS %1 CASCADE; END $$")
+             .arg(QLatin1String(kRestoreMarker))},
+        &error);
+    if (!ok && reason)
+        *reason = error;
+    return ok;
+}
+
+// The restore of a server's database. From before the summary psql holds
+// the restore's place and the connection limit leaves none free; told to
+// go on, it takes every table of the schema in a share lock, so that from
+// there to its COMMIT no other session writes a row (a writer waits, and
+// then writes into the restored database or fails), and the copy of the
+// database as it is, taken in psql's own snapshot, holds everything the
+// restore replaces.
+class PostgresRestore final : public RestoreHold {
+public:
+    PostgresRestore(odbc::Connection& connection, RestoreTarget target)
+        : m_connection(connection), m_target(std::move(target)), m_session(pgTarget(m_target))
+    {
+    }
+
+    // psql connected, and the door shut behind it: empty, or why not.
+    QString open(const QString& folder, int timeoutMs)
+    {
+        const QString schema = quotedLiteral(m_target.schema);
+        // Committed on its own: a session that came in since the others were
+        // counted stops the restore before anything changed; otherwise the
+        // limit comes down to the sessions there are, so no place stays free.
+        const QString door = nobodyElseThere(
+            m_target.ownSessions,
+            QStringLiteral("EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), "
+                           "(SELECT COUNT(*) FROM pg_stat_activity WHERE %1));")
+                .arg(QLatin1String(kWorkstationSessions)));
+        const QString locks =
+            QStringLiteral("DO $$ DECLARE t record; BEGIN FOR t IN SELECT tablename FROM pg_tables WHERE "
+                           "schemaname = %1 ORDER BY tablename LOOP "
+                           "EXECUTE format('LOCK TABLE %I.%I IN SHARE MODE', %1, t.tablename); END LOOP; END $$")
+                .arg(schema);
+        const QString error =
+            m_session.open(folder, {door, QStringLiteral("SELECT 'tolvarin-session:' || pg_backend_pid()")},
+                           {locks, QStringLiteral("SELECT 'tolvarin-snapshot:' || pg_export_snapshot()")}, timeoutMs);
+        m_psql = m_session.printed(QStringLiteral("session")).toLongLong();
+        return error;
+    }
+
+    bool restore(const QString& file, const BackupFacts& facts, int timeoutMs, QString* keptCopy,
+                 QString* reason) override
+    {
+        const QString locked = m_session.lock(timeoutMs);
+        if (!locked.isEmpty())
+            return refuseWith(reason, restoreFailureText(locked));
+        stepwatch::reached("restore-locked");
+        BackupRecord copy = m_target.keptRecord;
+        if (!keepCopy(timeoutMs, &copy, reason))
+            return false;
+        stepwatch::reached("restore-copy-kept");
+        if (!othersGone(reason) || !stagedAsInspected(file, facts, reason))
+            return false;
+        const QString error = m_session.restore(file, beforeScript(facts, copy), afterScript(copy), timeoutMs);
+        if (!error.isEmpty())
+            return refuseWith(reason, restoreFailureText(error));
+        stepwatch::reached("restore-swapped");
+        if (keptCopy)
+            *keptCopy = copy.file;
+        return true;
+    }
+
+private:
+    QList<qint64> ours() const { return QList<qint64>(m_target.ownSessions) << m_psql; }
+
+    // The database as it is now, dated, in this workstation's backup folder:
+    // pg_dump in psql's snapshot. The connection limit gives it a few places
+    // for the while: a session that comes in meanwhile (or keeps trying, and
+    // with its tries leaves pg_dump none) can write nothing under psql's
+    // locks; it goes before the restore goes on, and pg_dump tries again.
+    static constexpr int kPlacesForTheCopy = 4;
+    bool keepCopy(int timeoutMs, BackupRecord* copy, QString* reason)
+    {
+        const PgDumpTarget pg = pgTarget(m_target);
+        const QString kept = QDir(backupfolder::current())
+                                 .filePath(pg.database + QStringLiteral("_before-restore_") +
+                                           practiceNow().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+                                           QStringLiteral(".dump"));
+        // Written aside and named only when whole, like every backup.
+        StagingFolder staging(QFileInfo(kept).absolutePath(), StagingFolder::kBackupPrefix);
+        const QString name = QFileInfo(kept).fileName();
+        QFile made(staging.filePath(name));
+        if (!staging.isValid() ||
+            !made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return refuseWith(reason, restoreText("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
+                                    made.errorString() + QStringLiteral(": ") + kept);
+        made.close();
+        copy->start = practiceNow();
+        const QString snapshot = m_session.printed(QStringLiteral("snapshot"));
+        QString error;
+        for (int attempt = 0;; ++attempt) {
+            if (!othersGone(&error) || !runEach(m_connection, {limitToOurSessions(kPlacesForTheCopy)}, &error))
+                break;
+            error = runPgDump(pg, made.fileName(), timeoutMs, snapshot);
+            if (!error.contains(QLatin1String("too many connections")) || attempt == 4)
+                break;
+        }
+        // The place goes again once pg_dump's session has left.
+        for (int round = 0; round < 100 && dumpStillThere(); ++round)
+            pauseFor(50);
+        QString shut;
+        if (!runEach(m_connection, {limitToOurSessions(0)}, &shut) && error.isEmpty())
+            error = shut;
+        if (error.isEmpty())
+            staging.publish(name, kept, &error);
+        if (!error.isEmpty())
+            return refuseWith(reason, restoreText("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
+                                    restoreFailureText(error));
+        copy->file = kept;
+        copy->finish = practiceNow();
+        copy->sizeBytes = QFileInfo(kept).size();
+        return true;
+    }
+
+    bool dumpStillThere()
+    {
+        return odbc::firstValue(m_connection,
+                                QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE %1 AND "
+                                               "application_name = ? AND pid <> %2")
+                                    .arg(QLatin1String(kWorkstationSessions))
+                                    .arg(m_psql),
+                                {m_target.sessionName})
+                   .toLongLong() > 0;
+    }
+
+    // The connection limit: this workstation's sessions, the restore's own
+    // and `extra` more; a session that took a place meanwhile counts for none.
+    QString limitToOurSessions(int extra) const
+    {
+        return QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', "
+                              "current_database(), (SELECT COUNT(*) FROM pg_stat_activity WHERE %1 AND (pid IN (%2) "
+                              "OR COALESCE(application_name, '') LIKE %3)) + %4); END $$")
+            .arg(QLatin1String(kWorkstationSessions), idList(ours()),
+                 quotedLiteral(QLatin1String(kRestoreSessionPrefix) + QLatin1Char('%')))
+            .arg(extra);
+    }
+
+    // Sessions that came in while pg_dump's place stood open have written
+    // nothing (the locks): they are given a moment to leave (a workstation's
+    // start-up does, finding the restore), then those of this role are
+    // ended; one that stays stops the restore.
+    bool othersGone(QString* reason)
+    {
+        const QString others = othersThan(ours());
+        for (int round = 0; round < 60; ++round) {
+            const QString names =
+                odbc::firstValue(m_connection, QStringLiteral("SELECT %1 FROM pg_stat_activity WHERE %2")
+                                                   .arg(QLatin1String(kSessionNames), others))
+                    .toString();
+            if (names.isEmpty())
+                return true;
+            if (round >= 10)
+                odbc::firstValue(m_connection, QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM "
+                                                              "pg_stat_activity WHERE %1 AND "
+                                                              "pg_has_role(usesysid, 'MEMBER')")
+                                                   .arg(others));
+            if (round == 59)
+                return refuseWith(reason, restoreFailureText(QStringLiteral("tolvarin-others: ") + names));
+            pauseFor(100);
+        }
+        return true;
+    }
+
+    // In the restore's transaction before the backup's script: no other
+    // session there; what the database holds now and the backup would take
+    // away is noted (the numbers its sequences handed out; the owners,
+    // rights and default rights of the schema and its objects; the history
+    // of backups, this restore's copy with it); the tables of a later level
+    // than the backup's go.
+    QStringList beforeScript(const BackupFacts& facts, const BackupRecord& copy) const
+    {
+        const QString name = quotedLiteral(m_target.schema);
+        QStringList statements{
+            nobodyElseThere(m_target.ownSessions),
+            QStringLiteral("CREATE TEMPORARY TABLE tolvarin_numbers ON COMMIT DROP AS "
+                           "SELECT c.relname::text AS name, pg_sequence_last_value(c.oid) AS last_value "
+                           "FROM pg_class AS c JOIN pg_namespace AS n ON n.oid = c.relnamespace "
+                           "WHERE n.nspname = %1 AND c.relkind = 'S'")
+                .arg(name),
+            QStringLiteral("CREATE TEMPORARY TABLE tolvarin_rights ON COMMIT DROP AS "
+                           "SELECT 0 AS step, 'n'::text AS kind, n.nspname::text AS name, n.nspowner AS owner, "
+                           "n.nspacl AS acl FROM pg_namespace AS n WHERE n.nspname = %1 "
+                           "UNION ALL SELECT CASE c.relkind WHEN 'S' THEN 2 ELSE 1 END, c.relkind::text, "
+                           "c.relname::text, c.relowner, c.relacl FROM pg_class AS c JOIN pg_namespace AS n "
+                           "ON n.oid = c.relnamespace WHERE n.nspname = %1 AND c.relkind IN ('r', 'p', 'S')")
+                .arg(name),
+            QStringLiteral("CREATE TEMPORARY TABLE tolvarin_defaults ON COMMIT DROP AS "
+                           "SELECT d.defaclrole AS role, d.defaclobjtype::text AS kind, d.defaclacl AS acl "
+                           "FROM pg_default_acl AS d JOIN pg_namespace AS n ON n.oid = d.defaclnamespace "
+                           "WHERE n.nspname = %1")
+                .arg(name),
+            QStringLiteral("CREATE TEMPORARY TABLE tolvarin_history ON COMMIT DROP AS SELECT * FROM %1.backupset")
+                .arg(quotedIdentifier(m_target.schema)),
+            QStringLiteral("INSERT INTO pg_temp.tolvarin_history (DatabaseName, BackupFile, BackupStartDate, "
+                           "BackupFinishDate, BackupName, UserName, BackupSize) VALUES (%1, %2, %3, %4, %5, %6, %7)")
+                .arg(quotedLiteral(copy.databaseName), quotedLiteral(copy.file),
+                     quotedLiteral(odbc::dateTimeText(inPracticeTime(copy.start))),
+                     quotedLiteral(odbc::dateTimeText(inPracticeTime(copy.finish))), quotedLiteral(copy.backupName),
+                     quotedLiteral(copy.userName))
+                .arg(copy.sizeBytes)};
+        for (const QString& table : m_target.tables)
+            if (!facts.tables.contains(table))
+                statements << QStringLiteral("DROP TABLE IF EXISTS ") + quotedIdentifier(m_target.schema) +
+                                  QLatin1Char('.') + quotedIdentifier(table) + QStringLiteral(" CASCADE");
+        return statements;
+    }
+
+    // After the backup's script, in the same transaction: no sequence below
+    // the number it had handed out before; the schema, its tables and
+    // sequences with the owners and rights they had, the schema with its
+    // default rights (the script makes them again as the restoring role's,
+    // with no rights for anybody else); the history with every backup it
+    // held and this restore's copy; the marker saying the database was
+    // replaced, for a start after a crash.
+    QStringList afterScript(const BackupRecord& copy) const
+    {
+        const QString target = quotedLiteral(m_target.schema);
+        return {
+            QStringLiteral(
+                "DO $tolvarin$ DECLARE target text := %1; r record; g record; obj text; what text; "
+                "acl_kind \"char\"; now_owner oid; now_acl aclitem[]; BEGIN "
+                "FOR r IN SELECT name, last_value FROM pg_temp.tolvarin_numbers WHERE last_value IS NOT NULL "
+                "LOOP obj := format('%I.%I', target, r.name); "
+                "IF to_regclass(obj) IS NOT NULL AND "
+                "COALESCE(pg_sequence_last_value(to_regclass(obj)), 0) < r.last_value THEN "
+                "PERFORM setval(to_regclass(obj), r.last_value, true); END IF; END LOOP; "
+                "FOR r IN SELECT * FROM pg_temp.tolvarin_rights ORDER BY step LOOP "
+                "IF r.kind = 'n' THEN obj := format('%I', r.name); what := 'SCHEMA'; acl_kind := 'n'; "
+                "SELECT nspowner, nspacl INTO now_owner, now_acl FROM pg_namespace WHERE nspname = r.name; "
+                "IF NOT FOUND THEN CONTINUE; END IF; "
+                "ELSE obj := format('%I.%I', target, r.name); "
+                "IF to_regclass(obj) IS NULL THEN CONTINUE; END IF; "
+                "what := CASE r.kind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END; "
+                "acl_kind := CASE r.kind WHEN 'S' THEN 's' ELSE 'r' END; "
+                "SELECT relowner, relacl INTO now_owner, now_acl FROM pg_class WHERE oid = to_regclass(obj); "
+                "END IF; "
+                "FOR g IN SELECT DISTINCT grantee FROM aclexplode(COALESCE(now_acl, acldefault(acl_kind, now_owner))) "
+                "LOOP EXECUTE format('REVOKE ALL ON %s %s FROM %s', what, obj, "
+                "CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(g.grantee)) END); "
+                "END LOOP; "
+                "FOR g IN SELECT * FROM aclexplode(COALESCE(r.acl, acldefault(acl_kind, r.owner))) "
+                "LOOP EXECUTE format('GRANT %s ON %s %s TO %s%s', g.privilege_type, what, obj, "
+                "CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(g.grantee)) END, "
+                "CASE WHEN g.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END); END LOOP; "
+                "IF now_owner <> r.owner THEN "
+                "EXECUTE format('ALTER %s %s OWNER TO %I', what, obj, pg_get_userbyid(r.owner)); END IF; "
+                "END LOOP; "
+                "FOR r IN SELECT * FROM pg_temp.tolvarin_defaults LOOP "
+                "FOR g IN SELECT * FROM aclexplode(r.acl) LOOP "
+                "EXECUTE format('ALTER DEFAULT PRIVILEGES FOR ROLE %I IN SCHEMA %I GRANT %s ON %s TO %s%s', "
+                "pg_get_userbyid(r.role), target, g.privilege_type, CASE r.kind WHEN 'r' THEN 'TABLES' "
+                "WHEN 'S' THEN 'SEQUENCES' WHEN 'f' THEN 'FUNCTIONS' WHEN 'T' THEN 'TYPES' ELSE 'SCHEMAS' END, "
+                "CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(g.grantee)) END, "
+                "CASE WHEN g.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END); END LOOP; END LOOP; "
+                "END $tolvarin$")
+                .arg(target),
+            // The columns the restored table has of those the history had
+            // (a backup of an older level lacks some).
+            QStringLiteral(
+                "DO $tolvarin$ DECLARE target text := %1; columns text; BEGIN "
+                "IF to_regclass(format('%I.backupset', target)) IS NULL THEN RETURN; END IF; "
+                "SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum) INTO columns FROM pg_attribute AS a "
+                "WHERE a.attrelid = to_regclass(format('%I.backupset', target)) AND a.attnum > 0 AND "
+                "NOT a.attisdropped AND a.attname <> 'backupid' AND EXISTS (SELECT 1 FROM pg_attribute AS h WHERE "
+                "h.attrelid = 'pg_temp.tolvarin_history'::regclass AND h.attname = a.attname AND NOT h.attisdropped); "
+                "EXECUTE format('INSERT INTO %I.backupset (%s) SELECT %s FROM pg_temp.tolvarin_history AS h WHERE "
+                "NOT EXISTS (SELECT 1 FROM %I.backupset AS b WHERE b.backupfile IS NOT DISTINCT FROM h.backupfile "
+                "AND b.backupfinishdate IS NOT DISTINCT FROM h.backupfinishdate) ORDER BY h.backupid NULLS LAST', "
+                "target, columns, columns, target); END $tolvarin$")
+                .arg(target),
+            QStringLiteral("UPDATE %1.state SET replaced = true, kept_copy = %2")
+                .arg(QLatin1String(kRestoreMarker), quotedLiteral(copy.file))};
+    }
+
+    odbc::Connection& m_connection;
+    RestoreTarget m_target;
+    PgRestoreSession m_session;
+    qint64 m_psql = 0;
 };
 
 class PostgresMaintenance final : public SqlMaintenance {
@@ -481,69 +952,6 @@ public:
         return true;
     }
 
-    bool restore(const RestoreTarget& target, const QString& file, const BackupFacts& facts, int timeoutMs,
-                 QString* keptCopy, QString* reason) const override
-    {
-        const PgDumpTarget pg = pgTarget(target);
-        // The database as it is now, dated, in this workstation's backup folder.
-        const QString kept = QDir(backupfolder::current())
-                                 .filePath(pg.database + QStringLiteral("_before-restore_") +
-                                           practiceNow().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
-                                           QStringLiteral(".dump"));
-        // Written aside and named only when whole, like every backup.
-        StagingFolder staging(QFileInfo(kept).absolutePath(), StagingFolder::kBackupPrefix);
-        const QString name = QFileInfo(kept).fileName();
-        QFile made(staging.filePath(name));
-        if (!staging.isValid() ||
-            !made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return refuseWith(reason, restoreText("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
-                                    made.errorString() + QStringLiteral(": ") + kept);
-        made.close();
-        QString error = runPgDump(pg, made.fileName(), timeoutMs);
-        if (error.isEmpty())
-            staging.publish(name, kept, &error);
-        if (!error.isEmpty())
-            return refuseWith(reason, restoreText("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
-                                    error);
-        stepwatch::reached("restore-copy-kept");
-        // What the database holds now and the backup would take back is
-        // noted first: the numbers its sequences handed out, the owners and
-        // rights of the schema and its objects.
-        QStringList before = notedBeforeRestore(target.schema);
-        // Tables of a later level than the backup's go in the same transaction.
-        for (const QString& table : target.tables)
-            if (!facts.tables.contains(table))
-                before << QStringLiteral("DROP TABLE IF EXISTS ") + quotedIdentifier(target.schema) +
-                              QLatin1Char('.') + quotedIdentifier(table) + QStringLiteral(" CASCADE");
-        // psql's first statement, committed on its own: a workstation that
-        // took a place left for the restore stops it before anything changed;
-        // otherwise the limit comes down to the sessions there are, so from
-        // here on no session comes in.
-        QStringList ours{QStringLiteral("0")};
-        for (const qint64 id : target.ownSessions)
-            ours << QString::number(id);
-        const QString closeBehind =
-            QStringLiteral(
-                "DO $$ DECLARE others text; BEGIN "
-                "SELECT string_agg(COALESCE(application_name, '') || ' (' || COALESCE(host(client_addr), '') || ')', "
-                "', ') INTO others FROM pg_stat_activity WHERE %3 AND pid NOT IN (%1) AND "
-                "COALESCE(application_name, '') NOT LIKE %2; "
-                "IF others IS NOT NULL THEN RAISE EXCEPTION 'another workstation connected: %', others; END IF; "
-                "EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), "
-                "(SELECT COUNT(*) FROM pg_stat_activity WHERE %3 AND "
-                "(pid = pg_backend_pid() OR COALESCE(application_name, '') NOT LIKE %2))); "
-                "END $$")
-                .arg(ours.join(QStringLiteral(", ")), quotedLiteral(QLatin1String(kRestoreSessionPrefix) + QLatin1Char('%')),
-                     QLatin1String(kWorkstationSessions));
-        error = runPgRestore(pg, file, {{closeBehind}, before, {putBackAfterRestore(target.schema)}}, timeoutMs);
-        if (!error.isEmpty())
-            return refuseWith(reason, error);
-        stepwatch::reached("restore-swapped");
-        if (keptCopy)
-            *keptCopy = kept;
-        return true;
-    }
-
     QList<DatabaseSession> otherSessions(odbc::Connection& connection,
                                          const QList<odbc::Connection*>& own) const override
     {
@@ -576,150 +984,109 @@ public:
         return sessions;
     }
 
-    bool holdOffNewSessions(odbc::Connection& connection, const QList<odbc::Connection*>& own,
-                            QList<DatabaseSession>* others, QString* reason) const override
+    std::unique_ptr<RestoreHold> holdOffNewSessions(odbc::Connection& connection, const RestoreTarget& target,
+                                                    const QList<odbc::Connection*>& own, const QString& folder,
+                                                    int timeoutMs, QList<DatabaseSession>* others,
+                                                    QString* reason) const override
     {
-        // The limit counts the sessions there are now (this workstation's)
-        // and two places for the restore's own: the copy of the database as
-        // it is, then psql, which may connect while the copy's session is
-        // still leaving. psql closes them behind itself. Roles with the
-        // superuser's rights are not held by a limit.
-        const qint64 sessions =
-            odbc::firstValue(connection, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE ") +
-                                             QLatin1String(kWorkstationSessions))
-                .toLongLong();
+        // The marker first, readable by every role (a clerk's start-up finds
+        // it), then the limit: the sessions there are now (this
+        // workstation's) and one place, which psql takes and shuts behind
+        // itself. Roles with the superuser's rights are not held by a limit.
+        const QString marker = QLatin1String(kRestoreMarker);
+        const QString workstation = quotedLiteral(workstationSessionName());
         QString error;
-        const bool held = runEach(
+        const bool marked = runEach(
             connection,
-            {QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + QLatin1String(kRestoreMarker),
-             QStringLiteral("CREATE TABLE IF NOT EXISTS %1.state (limit_before INTEGER, workstation TEXT)")
-                 .arg(QLatin1String(kRestoreMarker)),
-             QStringLiteral("INSERT INTO %1.state SELECT datconnlimit, %2 FROM pg_database WHERE datname = "
-                            "current_database() AND NOT EXISTS (SELECT 1 FROM %1.state)")
-                 .arg(QLatin1String(kRestoreMarker), quotedLiteral(workstationSessionName())),
-             QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', "
-                            "current_database(), %1); END $$")
-                 .arg(sessions + 2)},
+            {QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + marker,
+             QStringLiteral("GRANT USAGE ON SCHEMA %1 TO PUBLIC").arg(marker),
+             QStringLiteral("CREATE TABLE IF NOT EXISTS %1.state (limit_before INTEGER, workstation TEXT)").arg(marker),
+             QStringLiteral("ALTER TABLE %1.state ADD COLUMN IF NOT EXISTS replaced BOOLEAN NOT NULL DEFAULT false, "
+                            "ADD COLUMN IF NOT EXISTS kept_copy TEXT")
+                 .arg(marker),
+             QStringLiteral("GRANT SELECT ON %1.state TO PUBLIC").arg(marker),
+             QStringLiteral("INSERT INTO %1.state (limit_before, workstation) SELECT datconnlimit, %2 FROM pg_database "
+                            "WHERE datname = current_database() AND NOT EXISTS (SELECT 1 FROM %1.state)")
+                 .arg(marker, workstation),
+             QStringLiteral("UPDATE %1.state SET workstation = %2, replaced = false, kept_copy = NULL")
+                 .arg(marker, workstation),
+             limitToSessionsNow(1)},
             &error);
-        if (!held) {
+        if (!marked) {
             letSessionsIn(connection, nullptr);
-            return refuseWith(reason, error);
+            refuseWith(reason, error);
+            return nullptr;
         }
-        // A workstation that came in before the limit stops the restore.
+        auto hold = std::make_unique<PostgresRestore>(connection, target);
+        error = hold->open(folder, timeoutMs);
+        if (error.isEmpty())
+            return hold;
+        hold.reset();
+        letSessionsIn(connection, nullptr);
+        // A workstation that came in before the door shut stops the restore.
         *others = otherSessions(connection, own);
         if (others->isEmpty())
-            return true;
-        letSessionsIn(connection, nullptr);
-        return false;
+            refuseWith(reason, restoreFailureText(error));
+        return nullptr;
     }
 
     bool letSessionsIn(odbc::Connection& connection, QString* reason) const override
     {
-        QString error;
-        const bool ok = runEach(
-            connection,
-            {QStringLiteral("DO $$ DECLARE before INTEGER := -1; BEGIN "
-                            "IF to_regclass('%1.state') IS NOT NULL THEN "
-                            "SELECT COALESCE(MAX(limit_before), -1) INTO before FROM %1.state; END IF; "
-                            "EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), before); "
-                            "DROP SCHEMA IF EXISTS %1 CASCADE; END $$")
-                 .arg(QLatin1String(kRestoreMarker))},
-            &error);
-        if (!ok && reason)
-            *reason = error;
-        return ok;
+        return putLimitBack(connection, reason);
     }
 
-    QString restoreRunningElsewhere(odbc::Connection& connection) const override
+    RestoreMarker restoreMarker(odbc::Connection& connection) const override
     {
-        if (odbc::firstValue(connection, QStringLiteral("SELECT to_regclass('%1.state')").arg(QLatin1String(kRestoreMarker)))
-                .isNull())
-            return {};
-        const QString running =
+        RestoreMarker marker;
+        const QString name = QLatin1String(kRestoreMarker);
+        marker.present =
+            !odbc::firstValue(connection, QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname = ?"), {name})
+                 .isNull();
+        if (!marker.present)
+            return marker;
+        const QVariant running =
             odbc::firstValue(connection,
                              QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE datname = "
-                                            "current_database() AND application_name LIKE ?"),
-                             {QLatin1String(kRestoreSessionPrefix) + QLatin1Char('%')})
-                .toString();
-        if (running.isEmpty())
-            letSessionsIn(connection, nullptr); // a restore that was cut off
-        return running.mid(int(qstrlen(kRestoreSessionPrefix))).trimmed();
+                                            "current_database() AND application_name LIKE ? ORDER BY backend_start "
+                                            "LIMIT 1"),
+                             {QLatin1String(kRestoreSessionPrefix) + QLatin1Char('%')});
+        if (!running.isNull()) {
+            marker.runningOn = running.toString().mid(int(qstrlen(kRestoreSessionPrefix))).trimmed();
+            if (marker.runningOn.isEmpty())
+                marker.runningOn = QStringLiteral("?");
+            return marker;
+        }
+        // Cut off: what its own transaction wrote into the marker tells
+        // whether it replaced the database (a marker of an older program
+        // has no such column, and said nothing).
+        odbc::Statement state(connection);
+        if (state.execute(QStringLiteral("SELECT CASE WHEN replaced THEN 1 ELSE 0 END, COALESCE(kept_copy, '') FROM "
+                                         "%1.state")
+                              .arg(name)) &&
+            state.next()) {
+            marker.replaced = state.getInt64(0) != 0;
+            marker.keptCopy = state.getString(1);
+        }
+        state.closeCursor();
+        connection.finishImplicit(true);
+        // The limit is put back by the database's owner (or a member of
+        // that role), the marker dropped by its own.
+        const bool may = odbc::firstValue(connection, QStringLiteral("SELECT pg_has_role(d.datdba, 'USAGE') AND "
+                                                                     "pg_has_role(n.nspowner, 'USAGE') FROM pg_database "
+                                                                     "AS d, pg_namespace AS n WHERE d.datname = "
+                                                                     "current_database() AND n.nspname = ?"),
+                                          {name})
+                             .toBool();
+        if (may)
+            marker.letIn = letSessionsIn(connection, nullptr);
+        if (!marker.letIn)
+            marker.owner = odbc::firstValue(connection, QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database "
+                                                                       "WHERE datname = current_database()"))
+                               .toString();
+        return marker;
     }
 
 private:
-    static constexpr const char* kRestoreMarker = "tolvarin_restore";
-    // The sessions of workstations on the practice's database. Of another
-    // role's sessions the server shows a role without the right to read all
-    // statistics only the process, the role and the program's name (the
-    // kind of process, addresses and times are null); the server's own
-    // processes have no role.
-    static constexpr const char* kWorkstationSessions =
-        "datname = current_database() AND usesysid IS NOT NULL AND "
-        "COALESCE(backend_type, 'client backend') = 'client backend'";
-
-    static QString quotedLiteral(const QString& text)
-    {
-        return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    }
-
-    // Statements in the restore's transaction before the backup's script:
-    // the last numbers of the schema's sequences and the owner and rights
-    // of the schema and of its tables and sequences, in temporary tables.
-    static QStringList notedBeforeRestore(const QString& schema)
-    {
-        const QString name = quotedLiteral(schema);
-        return {QStringLiteral("CREATE TEMPORARY TABLE tolvarin_numbers ON COMMIT DROP AS "
-                               "SELECT c.relname::text AS name, pg_sequence_last_value(c.oid) AS last_value "
-                               "FROM pg_class AS c JOIN pg_namespace AS n ON n.oid = c.relnamespace "
-                               "WHERE n.nspname = %1 AND c.relkind = 'S'")
-                    .arg(name),
-                QStringLiteral("CREATE TEMPORARY TABLE tolvarin_rights ON COMMIT DROP AS "
-                               "SELECT 0 AS step, 'n'::text AS kind, n.nspname::text AS name, n.nspowner AS owner, "
-                               "n.nspacl AS acl FROM pg_namespace AS n WHERE n.nspname = %1 "
-                               "UNION ALL SELECT CASE c.relkind WHEN 'S' THEN 2 ELSE 1 END, c.relkind::text, "
-                               "c.relname::text, c.relowner, c.relacl FROM pg_class AS c JOIN pg_namespace AS n "
-                               "ON n.oid = c.relnamespace WHERE n.nspname = %1 AND c.relkind IN ('r', 'p', 'S')")
-                    .arg(name)};
-    }
-
-    // After the backup's script, in the same transaction: no sequence below
-    // the number it had handed out before, and the schema, tables and
-    // sequences with the owners and rights they had (the script makes them
-    // again as the restoring role's, with no rights for anybody else).
-    static QString putBackAfterRestore(const QString& schema)
-    {
-        return QStringLiteral(
-                   "DO $tolvarin$ DECLARE target text := %1; r record; g record; obj text; what text; "
-                   "acl_kind \"char\"; now_owner oid; now_acl aclitem[]; BEGIN "
-                   "FOR r IN SELECT name, last_value FROM pg_temp.tolvarin_numbers WHERE last_value IS NOT NULL "
-                   "LOOP obj := format('%I.%I', target, r.name); "
-                   "IF to_regclass(obj) IS NOT NULL AND "
-                   "COALESCE(pg_sequence_last_value(to_regclass(obj)), 0) < r.last_value THEN "
-                   "PERFORM setval(to_regclass(obj), r.last_value, true); END IF; END LOOP; "
-                   "FOR r IN SELECT * FROM pg_temp.tolvarin_rights ORDER BY step LOOP "
-                   "IF r.kind = 'n' THEN obj := format('%I', r.name); what := 'SCHEMA'; acl_kind := 'n'; "
-                   "SELECT nspowner, nspacl INTO now_owner, now_acl FROM pg_namespace WHERE nspname = r.name; "
-                   "IF NOT FOUND THEN CONTINUE; END IF; "
-                   "ELSE obj := format('%I.%I', target, r.name); "
-                   "IF to_regclass(obj) IS NULL THEN CONTINUE; END IF; "
-                   "what := CASE r.kind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END; "
-                   "acl_kind := CASE r.kind WHEN 'S' THEN 's' ELSE 'r' END; "
-                   "SELECT relowner, relacl INTO now_owner, now_acl FROM pg_class WHERE oid = to_regclass(obj); "
-                   "END IF; "
-                   "FOR g IN SELECT DISTINCT grantee FROM aclexplode(COALESCE(now_acl, acldefault(acl_kind, now_owner))) "
-                   "LOOP EXECUTE format('REVOKE ALL ON %s %s FROM %s', what, obj, "
-                   "CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(g.grantee)) END); "
-                   "END LOOP; "
-                   "FOR g IN SELECT * FROM aclexplode(COALESCE(r.acl, acldefault(acl_kind, r.owner))) "
-                   "LOOP EXECUTE format('GRANT %s ON %s %s TO %s%s', g.privilege_type, what, obj, "
-                   "CASE WHEN g.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(g.grantee)) END, "
-                   "CASE WHEN g.is_grantable THEN ' WITH GRANT OPTION' ELSE '' END); END LOOP; "
-                   "IF now_owner <> r.owner THEN "
-                   "EXECUTE format('ALTER %s %s OWNER TO %I', what, obj, pg_get_userbyid(r.owner)); END IF; "
-                   "END LOOP; END $tolvarin$")
-            .arg(quotedLiteral(schema));
-    }
-
     QStringList perTable(odbc::Connection& connection, const QString& command) const
     {
         const QString schema = odbc::firstValue(connection, QStringLiteral("SELECT current_schema()")).toString();
@@ -856,7 +1223,8 @@ bool recordBackup(odbc::Connection& connection, const BackupRecord& record, QStr
     const bool ok = statement.execute(
         QStringLiteral("INSERT INTO BackupSet (DatabaseName, BackupFile, BackupStartDate, BackupFinishDate, "
                        "BackupName, UserName, BackupSize) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        {record.databaseName, record.file, odbc::dateTimeText(record.start), odbc::dateTimeText(record.finish),
+        {record.databaseName, record.file, odbc::dateTimeText(inPracticeTime(record.start)),
+         odbc::dateTimeText(inPracticeTime(record.finish)),
          record.backupName, record.userName, record.sizeBytes});
     const odbc::Error failure = statement.lastError();
     statement.closeCursor();
@@ -872,8 +1240,8 @@ BackupRecord backupRow(const odbc::Statement& statement)
 {
     BackupRecord record;
     record.file = statement.getString(0);
-    record.start = odbc::dateTimeFromText(statement.getString(1));
-    record.finish = odbc::dateTimeFromText(statement.getString(2));
+    record.start = practiceTimeOf(odbc::dateTimeFromText(statement.getString(1)));
+    record.finish = practiceTimeOf(odbc::dateTimeFromText(statement.getString(2)));
     record.databaseName = statement.getString(3);
     record.backupName = statement.getString(4);
     record.userName = statement.getString(5);
@@ -907,21 +1275,70 @@ QList<BackupRecord> backupHistory(odbc::Connection& connection, bool* ok)
     return readBackups(connection, QStringLiteral("ORDER BY BackupId"), {}, INT_MAX, ok);
 }
 
-void keepBackupHistory(odbc::Connection& connection, const QList<BackupRecord>& history)
-{
-    const QList<BackupRecord> now = backupHistory(connection);
-    for (const BackupRecord& record : history) {
-        const bool present = std::any_of(now.begin(), now.end(), [&](const BackupRecord& row) {
-            return row.file == record.file && row.finish == record.finish;
-        });
-        if (!present)
-            recordBackup(connection, record, nullptr);
-    }
-}
-
 QList<BackupRecord> lastBackups(odbc::Connection& connection, const QString& databaseName, int limit, bool* ok)
 {
     return readBackups(connection,
                        QStringLiteral("WHERE DatabaseName = ? ORDER BY BackupFinishDate DESC, BackupId DESC"),
                        {databaseName}, limit, ok);
+}
+
+bool fingerprintBackup(const QString& file, BackupFacts* facts)
+{
+    QFile staged(file);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    if (!staged.open(QIODevice::ReadOnly) || !digest.addData(&staged))
+        return false;
+    facts->bytes = staged.size();
+    facts->digest = digest.result();
+    return true;
+}
+
+QString restoreRunningText(const QString& workstation)
+{
+    return GLT({QStringLiteral("Η βάση δεδομένων επαναφέρεται από backup στον σταθμό ") + workstation +
+                    QStringLiteral(". Ξεκινήστε το πρόγραμμα όταν τελειώσει η επαναφορά."),
+                QStringLiteral("The database is being restored from a backup on the workstation ") + workstation +
+                    QStringLiteral(". Start the program when the restore has ended."),
+                QStringLiteral("Veritabanı ") + workstation +
+                    QStringLiteral(" iş istasyonunda yedekten geri yükleniyor. Geri yükleme bitince programı "
+                                   "başlatın.")});
+}
+
+QString restoreRefusalText(const QString& dataSource, const QList<QPair<QString, QString>>& login,
+                           const QString& refusal)
+{
+    // The database's own limit (the server's limit of all its sessions says
+    // "too many clients").
+    if (!refusal.contains(QLatin1String("too many connections for database")))
+        return {};
+    // Seen from the server's own database, where a session takes none of
+    // the practice's places.
+    const QString database = OdbcInstaller::attribute(dataSource, QStringLiteral("Database")).trimmed();
+    odbc::Connection probe;
+    probe.markAsAnotherWorkstation();
+    odbc::Attributes attributes = login;
+    attributes << qMakePair(QStringLiteral("Database"), QStringLiteral("postgres"));
+    QString running;
+    if (probe.open(dataSource, attributes))
+        running = odbc::firstValue(probe,
+                                   QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE datname = ? "
+                                                  "AND application_name LIKE ? ORDER BY backend_start LIMIT 1"),
+                                   {database, QLatin1String(kRestoreSessionPrefix) + QLatin1Char('%')})
+                      .toString()
+                      .mid(int(qstrlen(kRestoreSessionPrefix)))
+                      .trimmed();
+    probe.close();
+    if (!running.isEmpty())
+        return restoreRunningText(running);
+    return GLT({QStringLiteral("Η βάση δεδομένων δεν δέχεται τώρα άλλους σταθμούς: μια επαναφορά από backup τρέχει "
+                               "σε άλλον σταθμό, ή διακόπηκε. Ξεκινήστε το πρόγραμμα όταν τελειώσει η επαναφορά· "
+                               "αν διακόπηκε, ξεκινήστε το πρώτα σε σταθμό που συνδέεται με τον ρόλο του "
+                               "ιδιοκτήτη της βάσης."),
+                QStringLiteral("The database takes no other workstations now: a restore from a backup runs on "
+                               "another workstation, or was cut off. Start the program when the restore has ended; "
+                               "if it was cut off, start it first on a workstation that connects with the role that "
+                               "owns the database."),
+                QStringLiteral("Veritabanı şu anda başka iş istasyonu kabul etmiyor: başka bir iş istasyonunda "
+                               "yedekten geri yükleme sürüyor ya da kesildi. Geri yükleme bitince programı başlatın; "
+                               "kesildiyse önce veritabanının sahibi rolüyle bağlanan bir iş istasyonunda başlatın.")});
 }

@@ -8,9 +8,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace odbc {
 class Connection;
@@ -32,6 +34,18 @@ struct DatabaseFileInfo {
     double growth = 0;
 };
 
+// A backup in the program's history (table BackupSet); the times are the
+// practice's clock's, as they are stored.
+struct BackupRecord {
+    QString file;
+    QDateTime start;
+    QDateTime finish;
+    QString databaseName;
+    QString backupName;
+    QString userName;
+    qint64 sizeBytes = 0;
+};
+
 // Where a restore goes: read from the open connection before it is closed.
 struct RestoreTarget {
     QString dataSource;
@@ -50,6 +64,12 @@ struct RestoreTarget {
     // The server's ids of this workstation's sessions, which stay connected
     // through a restore (PostgreSQL).
     QList<qint64> ownSessions;
+    // The history of backups as it stands: the restored database holds it
+    // too, with the copy the restore keeps of the database it replaces
+    // (`keptRecord`: its name, user and database; the restore gives the
+    // file, times and size).
+    QList<BackupRecord> history;
+    BackupRecord keptRecord;
 };
 
 // A session of another workstation on the practice's database.
@@ -67,18 +87,44 @@ struct BackupFacts {
     qint64 patients = -1;   // the rows of Asthen
     QStringList tables;     // its tables (lower case)
     QMap<QString, qint64> highestKeys; // of the tables with a key (RestoreTarget::keys)
+    // The staged file as it was inspected: a file changed since is not restored.
+    qint64 bytes = -1;
+    QByteArray digest; // SHA-256
+};
+// The size and digest of the staged backup, into `facts`; false when it
+// cannot be read.
+bool fingerprintBackup(const QString& file, BackupFacts* facts);
+
+// What a start finds of a restore of the practice's database on the server
+// (an embedded database's restore leaves its traces beside the file).
+struct RestoreMarker {
+    bool present = false;  // a restore's marker is there
+    QString runningOn;     // the workstation whose restore runs now; empty: it was cut off
+    bool replaced = false; // cut off after its COMMIT: the database is the backup
+    QString keptCopy;      // then the copy of the database as it was before
+    bool letIn = false;    // a cut-off restore's marker was cleared: the workstations come in again
+    QString owner;         // the role that may clear it, when this one may not
+};
+
+// A restore under way from before its summary to its end: no session but
+// this workstation's and the restore's own comes onto the database
+// meanwhile. Its end ends what it holds (on PostgreSQL: psql, whose
+// transaction rolls back unless restore() committed it).
+class RestoreHold {
+public:
+    virtual ~RestoreHold() = default;
+    // Puts the database back to the inspected backup `file`, keeping the
+    // database it replaces as a dated copy (its path in `keptCopy`) that no
+    // later restore removes, and the history of backups with it. SQLite: the
+    // caller has closed every connection; the backup takes the file's place
+    // by one rename. PostgreSQL: a dump of the schema as it is, then the
+    // backup restored in one transaction (the tables the backup lacks
+    // dropped in it). False with the reason; the database is then as it was.
+    virtual bool restore(const QString& file, const BackupFacts& facts, int timeoutMs, QString* keptCopy,
+                         QString* reason) = 0;
 };
 RestoreTarget restoreTargetOf(odbc::Connection& connection, const QString& password = {});
 
-struct BackupRecord {
-    QString file;
-    QDateTime start;
-    QDateTime finish;
-    QString databaseName;
-    QString backupName;
-    QString userName;
-    qint64 sizeBytes = 0;
-};
 
 class SqlMaintenance {
 public:
@@ -105,36 +151,34 @@ public:
     // level, a level not above the program's. False with the reason.
     virtual bool inspectBackup(const RestoreTarget& target, const QString& file, int timeoutMs, BackupFacts* facts,
                                QString* reason) const = 0;
-    // Puts the database back to the inspected backup `file`, keeping the
-    // database it replaces as a dated copy (its path in `keptCopy`) that no
-    // later restore removes. SQLite: the caller has closed every connection;
-    // the backup takes the file's place by one rename. PostgreSQL: a dump of
-    // the schema as it is, then the backup restored in one transaction (the
-    // tables the backup lacks dropped in it). False with the reason; the
-    // database is then as it was.
-    virtual bool restore(const RestoreTarget& target, const QString& file, const BackupFacts& facts, int timeoutMs,
-                         QString* keptCopy, QString* reason) const = 0;
     // Whether every connection to the database must be closed for a restore.
     virtual bool restoreNeedsExclusiveAccess() const = 0;
     // The sessions on the practice's database other than `own` (the
     // program's connections); none where the database is a file (SQLite).
     virtual QList<DatabaseSession> otherSessions(odbc::Connection& connection,
                                                  const QList<odbc::Connection*>& own) const = 0;
-    // Before a restore: no new session of the practice's role may open while
-    // it runs (PostgreSQL: the database's connection limit brought down to
-    // the sessions of this workstation and the restore's own, the limit
-    // before kept in a marker that the next start-up finds after a crash).
-    // False, with every limit as it was, when another session is there
-    // (listed in `others`) or the limit could not be set (`reason`).
-    virtual bool holdOffNewSessions(odbc::Connection& connection, const QList<odbc::Connection*>& own,
-                                    QList<DatabaseSession>* others, QString* reason) const = 0;
+    // Before a restore's summary: from here to the restore's end no other
+    // session comes onto the database (PostgreSQL: its connection limit
+    // brought down to the sessions of this workstation and the restore's
+    // own, the limit before kept in a marker that a later start-up finds
+    // after a crash; nothing is written meanwhile but by this restore). Null,
+    // with every limit as it was, when another session is there (listed in
+    // `others`) or the hold could not be set (`reason`). `folder`: a private
+    // folder where the hold may make its pipes.
+    virtual std::unique_ptr<RestoreHold> holdOffNewSessions(odbc::Connection& connection,
+                                                            const RestoreTarget& target,
+                                                            const QList<odbc::Connection*>& own,
+                                                            const QString& folder, int timeoutMs,
+                                                            QList<DatabaseSession>* others,
+                                                            QString* reason) const = 0;
     // Lets sessions in again as before; run after every restore, whatever
     // its end, and by the start-up when a restore was cut off. False with
     // the reason when the limit could not be put back.
     virtual bool letSessionsIn(odbc::Connection& connection, QString* reason) const = 0;
-    // The workstation whose restore is running now; empty when none. A
-    // restore's marker without its running session is cleared (letSessionsIn).
-    virtual QString restoreRunningElsewhere(odbc::Connection& connection) const = 0;
+    // What a start finds of a restore: one running on another workstation,
+    // or one cut off, whose marker is then cleared (letSessionsIn) where the
+    // connection's role may.
+    virtual RestoreMarker restoreMarker(odbc::Connection& connection) const = 0;
 };
 
 // The server's ids of these connections' sessions (none on SQLite).
@@ -161,10 +205,15 @@ QString quotedIdentifier(const QString& name);
 bool recordBackup(odbc::Connection& connection, const BackupRecord& record, QString* error);
 // Every recorded backup, oldest first.
 QList<BackupRecord> backupHistory(odbc::Connection& connection, bool* ok = nullptr);
-// Records again those of `history` that the table no longer holds (after a
-// restore put back an older table): the history describes the backups, not
-// the data, and outlives a restore.
-void keepBackupHistory(odbc::Connection& connection, const QList<BackupRecord>& history);
 // The newest `limit` backups of a database, newest first.
 QList<BackupRecord> lastBackups(odbc::Connection& connection, const QString& databaseName, int limit,
                                 bool* ok = nullptr);
+
+// The start-up's message for a workstation that a restore holds off.
+QString restoreRunningText(const QString& workstation);
+// What a workstation whose log-in the server refused is told when the
+// refusal ("too many connections for database") is a restore's hold: the
+// workstation whose restore runs, or that one was cut off and a workstation
+// of the owner's role clears it. Empty for any other refusal.
+QString restoreRefusalText(const QString& dataSource, const QList<QPair<QString, QString>>& login,
+                           const QString& refusal);

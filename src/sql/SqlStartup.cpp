@@ -13,6 +13,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
 #include "sql/OdbcChecks.h"
+#include "sql/RestoreFiles.h"
 #include "sql/SchemaBackup.h"
 #include "sql/SchemaScripts.h"
 #include "sql/SqlAutoUpdate.h"
@@ -43,17 +44,33 @@ QString diagnosticLines(const odbc::Error& error) {
     return CR + CR + error.state() + QStringLiteral(": ") + error.message();
 }
 
-// A database that takes no more sessions is most often being restored.
-QString busyDatabaseHint(const odbc::Error& error) {
-    if (error.state() != QLatin1String("53300") && !error.message().contains(QLatin1String("too many connections")))
-        return {};
-    return CR + CR +
-           GLT({QStringLiteral("Η βάση δεν δέχεται άλλες συνδέσεις: ίσως επαναφέρεται από backup σε άλλο σταθμό. "
-                               "Δοκιμάστε ξανά σε λίγο."),
-                QStringLiteral("The database takes no more connections: it may be being restored from a backup on "
-                               "another workstation. Try again in a while."),
-                QStringLiteral("Veritabanı başka bağlantı kabul etmiyor: başka bir iş istasyonunda yedekten geri "
-                               "yükleniyor olabilir. Biraz sonra yeniden deneyin.")});
+// Says what a restore left on the server, or that one runs: false when the
+// start stops here (a restore runs; a cut-off restore's marker that only a
+// workstation of the owner's role may clear).
+bool restoreMarkerAllowsStart(odbc::Connection& connection) {
+    const RestoreMarker marker = SqlMaintenance::forConnection(connection).restoreMarker(connection);
+    if (!marker.present)
+        return true;
+    if (!marker.runningOn.isEmpty()) {
+        MSGBOX(caution(), restoreRunningText(marker.runningOn), QStringLiteral("*"), QStringLiteral("O"), 1, true);
+        return false;
+    }
+    QString text = interruptedRestoreText(marker.replaced, marker.keptCopy);
+    if (!marker.letIn)
+        text += CR + CR +
+                GLT({QStringLiteral("Μέχρι να ξεκινήσει το πρόγραμμα σε σταθμό που συνδέεται με τον ρόλο «") +
+                         marker.owner +
+                         QStringLiteral("» (τον ιδιοκτήτη της βάσης), η βάση δέχεται λιγότερους σταθμούς από όσους "
+                                        "πριν. Ξεκινήστε το πρώτα εκεί· μετά και σε αυτόν τον σταθμό."),
+                     QStringLiteral("Until the program starts on a workstation that connects with the role \"") +
+                         marker.owner +
+                         QStringLiteral("\" (the database's owner), the database takes fewer workstations than "
+                                        "before. Start it there first, then on this workstation."),
+                     QStringLiteral("Program veritabanının sahibi olan \"") + marker.owner +
+                         QStringLiteral("\" rolüyle bağlanan bir iş istasyonunda başlayana kadar veritabanı "
+                                        "öncekinden az iş istasyonu kabul eder. Programı önce orada başlatın.")});
+    MSGBOX(caution(), text, marker.letIn ? QStringLiteral("!") : QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    return marker.letIn;
 }
 
 void quit(ApplicationControl* app) {
@@ -372,13 +389,19 @@ bool VELTOSQLCONNECTATSTART(ApplicationControl* app, const QString& programVersi
     if (!connection)
         connection = std::make_unique<odbc::Connection>();
     if (!connection->isOpen() && !connection->open(AppSettings.dataSourceName, sqlLoginAttributes())) {
-        VELTOWARNINGBOX(GLT({QStringLiteral("Η Σύνδεση Με Τη Βάση ") + AppSettings.dataSourceName +
-                                 QStringLiteral(" Απέτυχε..."),
-                             QStringLiteral("The Connection With The Database ") +
-                                 AppSettings.dataSourceName + QStringLiteral(" Failed..."),
-                             QStringLiteral("The Connection With The Database ") +
-                                 AppSettings.dataSourceName + QStringLiteral(" Failed...")}) +
-                        diagnosticLines(connection->lastError()) + busyDatabaseHint(connection->lastError()));
+        // A restore's hold is told as such, without the server's words.
+        const QString held = restoreRefusalText(AppSettings.dataSourceName, sqlLoginAttributes(),
+                                                connection->lastError().message());
+        if (!held.isEmpty())
+            MSGBOX(caution(), held, QStringLiteral("*"), QStringLiteral("O"), 1, true);
+        else
+            VELTOWARNINGBOX(GLT({QStringLiteral("Η Σύνδεση Με Τη Βάση ") + AppSettings.dataSourceName +
+                                     QStringLiteral(" Απέτυχε..."),
+                                 QStringLiteral("The Connection With The Database ") +
+                                     AppSettings.dataSourceName + QStringLiteral(" Failed..."),
+                                 QStringLiteral("The Connection With The Database ") +
+                                     AppSettings.dataSourceName + QStringLiteral(" Failed...")}) +
+                            diagnosticLines(connection->lastError()));
         quit(app);
         return false;
     }
@@ -392,19 +415,9 @@ bool VELTOSQLCONNECTATSTART(ApplicationControl* app, const QString& programVersi
     if (!VELTOSQLCORRECTDATABASE())
         return false;
     // A restore running on another workstation is waited for; the marker of
-    // one that was cut off is cleared, letting the workstations in again.
-    if (const QString restoring = SqlMaintenance::forConnection(*appSqlConnection())
-                                      .restoreRunningElsewhere(*appSqlConnection());
-        !restoring.isEmpty()) {
-        MSGBOX(caution(),
-               GLT({QStringLiteral("Η βάση δεδομένων επαναφέρεται από backup στον σταθμό ") + restoring +
-                        QStringLiteral(". Ξεκινήστε το πρόγραμμα όταν τελειώσει η επαναφορά."),
-                    QStringLiteral("The database is being restored from a backup on the workstation ") + restoring +
-                        QStringLiteral(". Start the program when the restore has ended."),
-                    QStringLiteral("Veritabanı ") + restoring +
-                        QStringLiteral(" iş istasyonunda yedekten geri yükleniyor. Geri yükleme bitince programı "
-                                       "başlatın.")}),
-               QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    // one that was cut off is told and cleared, letting the workstations in
+    // again, where this role may.
+    if (!restoreMarkerAllowsStart(*appSqlConnection())) {
         quit(app);
         return false;
     }

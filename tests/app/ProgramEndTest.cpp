@@ -19,6 +19,7 @@
 #include <QtTest/QTest>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/App.h"
@@ -46,8 +47,10 @@ const QString kEndingDataSource = QStringLiteral("TOLVARIN");
 // it none of: its private folder and Qt's runtime folder.
 class ChildStart {
 public:
-    explicit ChildStart(const QString& platform, const QString& display = {})
-        : m_temporaryFolder(testenv::root() + QStringLiteral("/child-tmp-") + QString::number(++s_started))
+    explicit ChildStart(const QString& platform, const QString& display = {}, const QString& temporaryFolder = {})
+        : m_temporaryFolder(temporaryFolder.isEmpty()
+                                ? testenv::root() + QStringLiteral("/child-tmp-") + QString::number(++s_started)
+                                : temporaryFolder)
     {
         QDir().mkpath(m_temporaryFolder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -155,6 +158,25 @@ TEST(ProgramEnd, ASignalToEndLeavesNoMarkerAndTheNextStartChecksNothing)
         EXPECT_TRUE(next.endedNormally(0)) << next.trace().toStdString();
         EXPECT_FALSE(QFile::exists(marker)) << "the file was found sound, and the run ended its own way";
     }
+}
+
+// A start refused because another user holds the program's temporary folder
+// (a folder of its name in the shared temporary folder, open to all) ends,
+// as the system asks, without touching that folder.
+TEST(ProgramEnd, AStartRefusedForAnotherUsersFolderLeavesThatFolderAlone)
+{
+    const QString theirs = testenv::folderOfAnotherUser();
+    if (theirs.isEmpty())
+        GTEST_SKIP() << "a folder of another user is made by root";
+    ChildStart run(testenv::largeScreenPlatform(), {}, QFileInfo(theirs).absolutePath());
+    ASSERT_TRUE(run.reached("VELTOUSERACCESSCHECK")) << run.trace().toStdString();
+    run.send(SIGTERM);
+    ASSERT_TRUE(run.ended());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(theirs).constData(), &info), 0) << "the other user's folder is gone";
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0777u);
+    EXPECT_EQ(QDir(theirs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 // An X server of the test's own, which it can take away.

@@ -1,5 +1,7 @@
 // The start-up sequence, its environment checks, the class-tree check and the
 // event hook, run in-process on the stubbed later subsystems.
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -9,6 +11,8 @@
 #include <QWidget>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/App.h"
 #include "app/DoctorLogin.h"
@@ -114,6 +118,59 @@ TEST_F(StartupTest, UnwritableTempFolderAndSettingsGiveOneCombinedMessageAndNoQu
     EXPECT_GT(registry, folder);
     EXPECT_FALSE(shown.contains(QStringLiteral("ADO")));
     EXPECT_TRUE(shown.endsWith(QStringLiteral("επανεκκινήσετε την εφαρμογή.")));
+}
+
+// What the start left in the temporary folder, all the way down.
+QStringList leftInTemporaryFolder()
+{
+    QStringList left;
+    QDirIterator it(AppPaths::tempDir(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << QDir(AppPaths::tempDir()).relativeFilePath(it.next());
+    return left;
+}
+
+// A start that ends at the connection dialog (a server that wants a password
+// ~/.pgpass does not hold, the dialog left with Escape) leaves the temporary
+// folder as empty as a start that ran.
+TEST_F(StartupTest, AStartLeftAtTheConnectionDialogLeavesTheTemporaryFolderEmpty)
+{
+    if (!testenv::postgresAvailable())
+        GTEST_SKIP() << "a server that asks for a password";
+    qputenv("TOLVARIN_DSN", "TOLVARIN_PW");
+    expectModal(clickButton(QMessageBox::Ok)); // the screen's resolution
+    expectModal(testenv::closeBox());           // the connection dialog
+    expectModal(clickButton(QMessageBox::Ok)); // no connection
+    APP app;
+    EXPECT_EQ(app.START(), 1);
+    qunsetenv("TOLVARIN_DSN");
+    EXPECT_EQ(leftInTemporaryFolder(), QStringList()) << testenv::shownModals().join(QLatin1Char('\n')).toStdString();
+}
+
+// Another user of the computer holds a folder of the program's name in the
+// shared temporary folder, open to all: the start refuses it, saying why,
+// and puts nothing into it.
+TEST_F(StartupTest, ATemporaryFolderAnotherUserHoldsIsRefusedWithItsReason)
+{
+    const QString hostile = testenv::folderOfAnotherUser();
+    if (hostile.isEmpty())
+        GTEST_SKIP() << "a folder of another user is made by root";
+    qputenv("TOLVARIN_TMPDIR", QFile::encodeName(hostile));
+    expectModal(clickButton(QMessageBox::Ok));
+    APP app;
+    EXPECT_EQ(app.START(), 1);
+    ASSERT_EQ(testenv::shownModals().size(), 1);
+    const QString shown = testenv::shownModals().first();
+    EXPECT_TRUE(shown.contains(QStringLiteral("- Ο φάκελος προσωρινών αρχείων \"") + hostile +
+                               QStringLiteral("\" υπάρχει ήδη, αλλά δεν ανήκει μόνο στον τρέχοντα χρήστη")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Register Controls"))) << shown.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(hostile).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0777u);
+    EXPECT_EQ(QDir(hostile).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(StartupTest, CombinedMessageInEnglishListsTheFailedChecksInOrder)

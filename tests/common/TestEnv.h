@@ -28,6 +28,11 @@ QString fixturesDir();
 // The sanitizers the tests are built with (README; CMake's TOLVARIN_SANITIZE),
 // empty in a plain build.
 QString sanitizers();
+// What another user of the computer may leave for the program: a folder of
+// the program's temporary folder's name ("tolvarin-0") in a folder all may
+// write (as /tmp is, sticky bit and all), owned by "nobody" and open to all.
+// Empty when it cannot be made (only root gives a folder away).
+QString folderOfAnotherUser();
 // The offscreen platform with a screen of 1280 x 1024, for a program a test
 // starts: large enough that it shows no resolution warning.
 QString largeScreenPlatform();

@@ -17,6 +17,7 @@
 #include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -387,6 +388,17 @@ bool usePasswordRole()
         }
     }
     return g_passwordSchema;
+}
+
+QString folderOfAnotherUser()
+{
+    const QString shared = root() + QStringLiteral("/shared-tmp");
+    const QString theirs = shared + QStringLiteral("/tolvarin-0");
+    if (::geteuid() != 0 || !QDir().mkpath(shared) || ::chmod(QFile::encodeName(shared).constData(), 01777) != 0 ||
+        !QDir().mkdir(theirs) || ::chmod(QFile::encodeName(theirs).constData(), 0777) != 0 ||
+        ::chown(QFile::encodeName(theirs).constData(), 65534, 65534) != 0)
+        return {};
+    return theirs;
 }
 
 bool usePrivatePostgresDatabase()

@@ -7,9 +7,15 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeWidget>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "core/RuntimeDefaults.h"
 #include "maintenance/BackupFiles.h"
 #include "maintenance/BackupFolderDialog.h"
 #include "maintenance/BackupHistoryList.h"
@@ -23,6 +29,7 @@
 #include "sql/BackupFolder.h"
 #include "sql/RestoreFiles.h"
 #include "sql/SqlReserveKey.h"
+#include "sql/StagingFolder.h"
 
 using testenv::expectModal;
 
@@ -169,6 +176,10 @@ TEST_P(MaintenanceTest, BackupWithWhatIsProposedThenRestoreFromTheWindow)
     EXPECT_TRUE(summary.contains(QStringLiteral("Ασθενείς τώρα: 1"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Ασθενείς στο backup: 0")));
     EXPECT_TRUE(summary.contains(QStringLiteral("Επίπεδο βάσης του backup: ")));
+    // The doctor's name changed since the backup: the summary says edits go too.
+    EXPECT_TRUE(summary.contains(QString::fromUtf8("Αναιρούνται όλες οι αλλαγές που έγιναν μετά το backup, και οι "
+                                                   "διορθώσεις")))
+        << summary.toStdString();
     const QString kept = restored.section(QStringLiteral("φυλάχτηκε ως "), 1).trimmed();
     EXPECT_TRUE(QFileInfo(kept).size() > 0) << restored.toStdString();
 
@@ -178,12 +189,28 @@ TEST_P(MaintenanceTest, BackupWithWhatIsProposedThenRestoreFromTheWindow)
     EXPECT_TRUE(VELTOSQLRESTORE(AppSettings.dataSourceName, backup, 0, QString(), true));
     EXPECT_TRUE(QFileInfo::exists(kept));
 
-    // The history outlives the restores: the list shows the backup.
+    // The history outlives the restores: the list shows the backup, and
+    // the copy each restore kept of the database it replaced, newest first.
     expectModal([&](QDialog& dialog) {
         auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("LIST"));
-        EXPECT_EQ(list->topLevelItemCount(), 1);
-        if (list->topLevelItemCount() == 1) {
-            EXPECT_EQ(list->topLevelItem(0)->text(4), backup);
+        EXPECT_EQ(list->topLevelItemCount(), 3);
+        // The backup's time as the practice's clock read it, the one its name carries.
+        const QTreeWidgetItem* row = list->findItems(backup, Qt::MatchExactly, 4).value(0);
+        if (!row) {
+            ADD_FAILURE() << "the backup is not listed";
+            return int(QDialog::Rejected);
+        }
+        const QDateTime named = QDateTime::fromString(proposed.section(QLatin1Char('_'), 3, 4).left(13),
+                                                      QStringLiteral("yyyyMMdd_HHmm"));
+        const QDateTime shown(parseAppDate(row->text(0)), QTime::fromString(row->text(1), QStringLiteral("HH:mm")));
+        EXPECT_LE(std::abs(named.secsTo(shown)), 60)
+            << proposed.toStdString() << " shown as " << shown.toString().toStdString();
+        if (list->topLevelItemCount() == 3) {
+            EXPECT_EQ(list->topLevelItem(2)->text(4), backup);
+            EXPECT_EQ(list->topLevelItem(1)->text(4), kept);
+            for (int row : {0, 1})
+                EXPECT_EQ(list->topLevelItem(row)->text(3),
+                          QString::fromUtf8("Πριν την επαναφορά από ") + QFileInfo(row == 1 ? backupZipName(backup) : backup).fileName());
         }
         // The date, time and size columns show their texts whole, every caption too.
         for (int column : {0, 1, 5})
@@ -558,4 +585,280 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
         EXPECT_TRUE(drop.execute(QStringLiteral("DROP ROLE ") + reader));
         admin->commit();
     }
+}
+
+namespace {
+
+// Owners, access lists and default rights of the schema and of every table
+// and sequence in it, as the catalogue holds them (\dn+, \dp and \ddp).
+QString rightsOfTheSchema(odbc::Connection& connection)
+{
+    return odbc::firstValue(
+               connection,
+               QStringLiteral(
+                   "SELECT (SELECT pg_get_userbyid(nspowner) || ' ' || COALESCE(nspacl::text, '') FROM pg_namespace "
+                   "WHERE nspname = current_schema()) || ' | ' || "
+                   "(SELECT string_agg(c.relname || ' ' || pg_get_userbyid(c.relowner) || ' ' || "
+                   "COALESCE(c.relacl::text, ''), ', ' ORDER BY c.relname) FROM pg_class AS c JOIN pg_namespace AS n "
+                   "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'S')) || ' | ' || "
+                   "COALESCE((SELECT string_agg(pg_get_userbyid(d.defaclrole) || ' ' || d.defaclobjtype::text || ' ' || "
+                   "d.defaclacl::text, ', ' ORDER BY d.defaclobjtype) FROM pg_default_acl AS d JOIN pg_namespace AS n "
+                   "ON n.oid = d.defaclnamespace WHERE n.nspname = current_schema()), 'no default rights')"))
+        .toString();
+}
+
+// A psql session after another, each writing one patient and recording its
+// number once the server committed it, for as long as it runs.
+class PsqlWriter {
+public:
+    PsqlWriter(const QString& role, const QString& database, const QString& schema)
+        : m_committed(testenv::root() + QStringLiteral("/committed.txt"))
+    {
+        const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+        const QString script = QStringLiteral(
+            "i=0; while :; do i=$((i+1)); "
+            "if \"$PSQL\" -XAtq -v ON_ERROR_STOP=1 -h \"$HOST\" -p \"$PORT\" -U \"$ROLE\" -d \"$DB\" "
+            "-c \"INSERT INTO $SCHEMA.asthen (aonepon) VALUES ('W-$i')\" >/dev/null 2>&1; "
+            "then echo $i >> \"$OUT\"; else echo $i >> \"$OUT.refused\"; fi; sleep 0.03; done");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PSQL"), psql);
+        environment.insert(QStringLiteral("HOST"), qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", "127.0.0.1"));
+        environment.insert(QStringLiteral("PORT"), qEnvironmentVariable("TOLVARIN_TEST_PG_PORT"));
+        environment.insert(QStringLiteral("ROLE"), role);
+        environment.insert(QStringLiteral("DB"), database);
+        environment.insert(QStringLiteral("SCHEMA"), schema);
+        environment.insert(QStringLiteral("OUT"), m_committed);
+        environment.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("psql writer"));
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+        m_process.waitForStarted();
+    }
+    ~PsqlWriter() { stop(); }
+
+    // Stops after the write under way; the numbers the server committed,
+    // and how many writes it refused.
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+        m_process.waitForFinished(10000);
+    }
+    QStringList committed() const { return lines(m_committed); }
+    int refused() const { return int(lines(m_committed + QStringLiteral(".refused")).size()); }
+
+private:
+    static QStringList lines(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QString m_committed;
+    QProcess m_process;
+};
+
+} // namespace
+
+// Three workstations on one server: this one restores (the owner's role),
+// a second of the owner's role and a clerk's (the README's rights) leave
+// when asked. From the summary to the end a psql session keeps trying to
+// write a patient, and the clerk's workstation tries to start: none gets
+// in, the clerk is told in Greek that the restore runs, every write that
+// the server committed is there afterwards, and the schema keeps its
+// owners, rights and default rights, so a table the owner makes later is
+// the clerk's to use.
+TEST_P(MaintenanceTest, ARestoreOnASharedServerLetsNoWriteInAndKeepsEveryRight)
+{
+    if (!SqlDialect::forConnection(db()).checksLogins())
+        GTEST_SKIP() << "a server's restore";
+    const QString schema = testenv::postgresSchema();
+    const QString database = first(QStringLiteral("SELECT current_database()"));
+    const QString clerk = schema + QStringLiteral("_clerk");
+    auto admin = workstation(QStringLiteral("admin"),
+                             {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}});
+    odbc::Statement role(*admin);
+    ASSERT_TRUE(role.execute(QStringLiteral("CREATE ROLE ") + clerk + QStringLiteral(" LOGIN")));
+    role.closeCursor();
+    admin->commit();
+    admin.reset();
+    for (const QString& grant :
+         {QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %3"), QStringLiteral("GRANT USAGE ON SCHEMA %2 TO %3"),
+          QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %2 TO %3"),
+          QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %2 TO %3"),
+          QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %3"),
+          QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %3")})
+        exec(QString(grant)
+                 .replace(QStringLiteral("%1"), database)
+                 .replace(QStringLiteral("%2"), schema)
+                 .replace(QStringLiteral("%3"), clerk));
+    const QString rightsBefore = rightsOfTheSchema(db());
+    ASSERT_TRUE(rightsBefore.contains(QStringLiteral(" r {")) && rightsBefore.contains(QStringLiteral(" S {")))
+        << rightsBefore.toStdString();
+
+    const QString backup = testenv::root() + QStringLiteral("/data/shared.Bak");
+    QString reason;
+    ASSERT_TRUE(takeDatabaseBackup(db(), backup, &reason)) << reason.toStdString();
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΜΕΤΑ ΤΟ BACKUP')"));
+    auto second = workstation(QStringLiteral("WS-B"));
+    auto clerks = workstation(QStringLiteral("WS-CLERK"), {{QStringLiteral("UID"), clerk}});
+
+    std::unique_ptr<PsqlWriter> writer;
+    QString heldOff, rawRefusal;
+    expectModal([&](QDialog& box) { // the others are listed; they leave, and the user looks again
+        second.reset();
+        clerks.reset();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return SqlMaintenance::forConnection(db()).otherSessions(db(), {&db()}).isEmpty(); }, 20000));
+        return testenv::clickButton(QMessageBox::Retry)(box);
+    });
+    QString summary, done;
+    expectModal([&](QDialog& box) { // the summary: from here on nobody else comes in
+        writer = std::make_unique<PsqlWriter>(schema, database, schema);
+        odbc::Connection late;
+        late.markAsAnotherWorkstation();
+        const odbc::Attributes login{{QStringLiteral("UID"), clerk}};
+        EXPECT_FALSE(late.open(AppSettings.dataSourceName, login)) << "the clerk's workstation came in";
+        rawRefusal = late.lastError().message();
+        heldOff = restoreRefusalText(AppSettings.dataSourceName, login, rawRefusal);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return writer->refused() > 0; }, 20000)) << "the writer never tried";
+        EXPECT_EQ(writer->committed(), QStringList()) << "a write came in while the restore held the database";
+        return answerBox(&summary, QMessageBox::Yes)(box);
+    });
+    expectModal(answerBox(&done));
+    EXPECT_TRUE(VELTOSQLRESTORE(AppSettings.dataSourceName, backup, 0, QString(), true)) << done.toStdString();
+    // The writer goes on a while against the restored database.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return writer->committed().size() > 2; }, 20000));
+    writer->stop();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Asthen: 1"))) << summary.toStdString();
+    // Every write the server committed is in the database.
+    QStringList stored;
+    odbc::Statement rows(db());
+    ASSERT_TRUE(rows.execute(QStringLiteral("SELECT AOnepon FROM Asthen WHERE AOnepon LIKE 'W-%'")));
+    while (rows.next())
+        stored << rows.getString(0).mid(2);
+    rows.closeCursor();
+    db().finishImplicit(true);
+    for (const QString& number : writer->committed())
+        EXPECT_TRUE(stored.contains(number)) << "write " << number.toStdString() << " lost";
+    EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM Asthen WHERE AOnepon = 'ΜΕΤΑ ΤΟ BACKUP'")),
+              QStringLiteral("0"));
+
+    // The clerk was told, in Greek, which workstation restores.
+    EXPECT_TRUE(rawRefusal.contains(QStringLiteral("too many connections"))) << rawRefusal.toStdString();
+    EXPECT_TRUE(heldOff.startsWith(QString::fromUtf8("Η βάση δεδομένων επαναφέρεται από backup στον σταθμό ") +
+                                   workstationSessionName()))
+        << heldOff.toStdString();
+    for (const QString& shown : testenv::shownModals())
+        for (const char* raw : {"psql", "ERROR", "08001", "inline_code_block", "too many"})
+            EXPECT_FALSE(shown.contains(QLatin1String(raw))) << shown.toStdString();
+
+    // Every right as before; a table the owner makes later is the clerk's too.
+    EXPECT_EQ(rightsOfTheSchema(db()), rightsBefore);
+    exec(QStringLiteral("CREATE TABLE LoadCounter (Id INTEGER)"));
+    {
+        auto clerkAfter = workstation(QStringLiteral("WS-CLERK"), {{QStringLiteral("UID"), clerk}});
+        odbc::Statement insert(*clerkAfter);
+        EXPECT_TRUE(insert.execute(QStringLiteral("INSERT INTO LoadCounter (Id) VALUES (1)")))
+            << insert.lastError().message().toStdString();
+        insert.closeCursor();
+        clerkAfter->commit();
+    }
+    EXPECT_EQ(first(QStringLiteral("SELECT datconnlimit FROM pg_database WHERE datname = current_database()")),
+              QStringLiteral("-1"));
+    EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = 'tolvarin_restore'")),
+              QStringLiteral("0"));
+    admin = workstation(QStringLiteral("admin"),
+                        {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}});
+    odbc::Statement drop(*admin);
+    EXPECT_TRUE(drop.execute(QStringLiteral("DROP OWNED BY ") + clerk));
+    EXPECT_TRUE(drop.execute(QStringLiteral("DROP ROLE ") + clerk));
+    admin->commit();
+}
+
+namespace {
+
+// The backups a restore has opened in its staging folder (the temporary
+// folder's for a server's, beside the database file for an embedded one).
+QStringList stagedBackups(const QString& name)
+{
+    QStringList found;
+    for (const QString& folder : {testenv::root() + QStringLiteral("/tmp"), testenv::root() + QStringLiteral("/data")})
+        for (const QFileInfo& staging :
+             QDir(folder).entryInfoList({StagingFolder::kRestorePrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden))
+            if (QFileInfo::exists(staging.filePath() + QLatin1Char('/') + name))
+                found << staging.filePath() + QLatin1Char('/') + name;
+    return found;
+}
+
+} // namespace
+
+// The staged backup is the one inspected and summarised: a file put in its
+// place while the summary waits (by anyone who could reach the folder) is
+// not restored, and the database stays as it was.
+TEST_P(MaintenanceTest, ABackupSwappedAfterItsSummaryIsNotRestored)
+{
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΓΝΗΣΙΟΣ')"));
+    const QString chosen = testenv::root() + QStringLiteral("/data/chosen.Bak");
+    const QString other = testenv::root() + QStringLiteral("/data/other.Bak");
+    QString reason;
+    ASSERT_TRUE(takeDatabaseBackup(db(), chosen, &reason)) << reason.toStdString();
+    exec(QStringLiteral("UPDATE Asthen SET AOnepon = 'HACKED'"));
+    ASSERT_TRUE(takeDatabaseBackup(db(), other, &reason)) << reason.toStdString();
+    exec(QStringLiteral("UPDATE Asthen SET AOnepon = 'ΤΩΡΙΝΟΣ'"));
+    const auto before = snapshot({QStringLiteral("BackupSet")});
+
+    QString summary, refusal;
+    expectModal([&](QDialog& box) {
+        const QStringList staged = stagedBackups(QStringLiteral("chosen.Bak"));
+        EXPECT_EQ(staged.size(), 1);
+        for (const QString& file : staged) {
+            QFile::remove(file);
+            EXPECT_TRUE(QFile::copy(other, file));
+        }
+        return answerBox(&summary, QMessageBox::Yes)(box);
+    });
+    expectModal(answerBox(&refusal));
+    EXPECT_FALSE(VELTOSQLRESTORE(AppSettings.dataSourceName, chosen, 0, QString(), true));
+    EXPECT_TRUE(refusal.contains(QString::fromUtf8("Το αρχείο του backup άλλαξε μετά τον έλεγχό του"))) << refusal.toStdString();
+    EXPECT_EQ(snapshot({QStringLiteral("BackupSet")}), before);
+    EXPECT_EQ(first(QStringLiteral("SELECT AOnepon FROM Asthen")), QStringLiteral("ΤΩΡΙΝΟΣ"));
+}
+
+// Another user of the computer holds a folder of the program's name in the
+// shared temporary folder, open to all: the restore of a server's database
+// refuses to open the backup there, and nothing changes.
+TEST_P(MaintenanceTest, ARestoreRefusesATemporaryFolderAnotherUserHolds)
+{
+    const QString hostile = testenv::folderOfAnotherUser();
+    if (hostile.isEmpty())
+        GTEST_SKIP() << "a folder of another user is made by root";
+    qputenv("TOLVARIN_TMPDIR", QFile::encodeName(hostile));
+
+    const QString chosen = testenv::root() + QStringLiteral("/data/chosen.Bak");
+    QString reason;
+    ASSERT_TRUE(takeDatabaseBackup(db(), chosen, &reason)) << reason.toStdString();
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΜΕΝΕΙ')"));
+    const auto before = snapshot({QStringLiteral("BackupSet")});
+    QString refusal;
+    if (SqlDialect::forConnection(db()).checksLogins()) {
+        expectModal(answerBox(&refusal));
+        EXPECT_FALSE(VELTOSQLRESTORE(AppSettings.dataSourceName, chosen, 0, QString(), true));
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8("Ο φάκελος προσωρινών αρχείων ") + hostile +
+                                     QString::fromUtf8(" δεν ανήκει μόνο σε εσάς")))
+            << refusal.toStdString();
+        EXPECT_EQ(snapshot({QStringLiteral("BackupSet")}), before);
+    } else {
+        // An embedded database's backup opens beside the database: the folder is not used.
+        expectModal(answerBox(nullptr, QMessageBox::Yes));
+        expectModal(answerBox(nullptr));
+        EXPECT_TRUE(VELTOSQLRESTORE(AppSettings.dataSourceName, chosen, 0, QString(), true));
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(hostile).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0777u);
+    EXPECT_EQ(QDir(hostile).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "nothing of the practice's went there";
 }

@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QSet>
 #include <QTest>
+#include <QStandardPaths>
 #include <csignal>
+#include <sys/prctl.h>
 #include <odbcinst.h>
 #include <unistd.h>
 
@@ -84,29 +86,55 @@ QString loginPassword(const QString& dataSource)
     return dataSource == QLatin1String("TOLVARIN_PG") ? QStringLiteral("kill-login-secret") : QString();
 }
 
-// In the child of a restore killed while a server tool runs: once the restore
-// holds the database to itself, a session of the server's test role (which
-// no connection limit holds off) takes a lock the tool must wait for.
+// In the child of a restore killed while a server tool runs: once psql holds
+// the tables in its share locks, a session of the server's test role (which
+// no connection limit holds off, and which goes by a name of the restore's
+// own, so the restore counts it as its own) makes the tool wait. psql is
+// held when it must drop a table the session reads. pg_dump, which reads
+// beside psql's locks, is held behind a request for the whole table that
+// waits for psql: a psql process of the child's own makes it, and dies with
+// the child.
 void holdTheToolAtALock(const QByteArray& tool)
 {
     static std::unique_ptr<odbc::Connection> locker;
+    static std::unique_ptr<QProcess> waiter;
     locker = std::make_unique<odbc::Connection>();
     locker->markAsAnotherWorkstation();
-    ASSERT_TRUE(locker->open(QStringLiteral("TOLVARIN_PG"),
-                             {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}}));
-    // The locker's session takes a place beside those the restore counted,
-    // and goes by a name of the restore's own, so the restore counts it as its own.
+    const QString role = qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin");
+    ASSERT_TRUE(locker->open(QStringLiteral("TOLVARIN_PG"), {{QStringLiteral("UID"), role}}));
     odbc::firstValue(*locker, QStringLiteral("SELECT set_config('application_name', 'Tolvarin-restore: lock', false)"));
-    odbc::Statement room(*locker);
-    ASSERT_TRUE(room.execute(QStringLiteral(
-        "DO $$ BEGIN EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), "
-        "(SELECT datconnlimit + 1 FROM pg_database WHERE datname = current_database())); END $$")));
-    room.closeCursor();
-    ASSERT_TRUE(locker->commit());
-    locker->beginTransaction();
-    odbc::Statement lock(*locker);
-    ASSERT_TRUE(lock.execute(tool == "psql" ? QStringLiteral("LOCK TABLE Doctor IN ACCESS SHARE MODE")
-                                            : QStringLiteral("LOCK TABLE Doctor IN ACCESS EXCLUSIVE MODE")));
+    const QString doctor = quotedIdentifier(odbc::firstValue(*appSqlConnection(), QStringLiteral("SELECT current_schema()"))
+                                                .toString()) +
+                           QStringLiteral(".doctor");
+    if (tool == "psql") {
+        locker->beginTransaction();
+        odbc::Statement lock(*locker);
+        ASSERT_TRUE(lock.execute(QStringLiteral("LOCK TABLE %1 IN ACCESS SHARE MODE").arg(doctor)));
+        return;
+    }
+    waiter = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("Tolvarin-restore: lock"));
+    waiter->setProcessEnvironment(environment);
+    waiter->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    waiter->start(QStandardPaths::findExecutable(QStringLiteral("psql")),
+                  {QStringLiteral("--no-psqlrc"), QStringLiteral("--host=") + qEnvironmentVariable("TOLVARIN_TEST_PG_HOST"),
+                   QStringLiteral("--port=") + qEnvironmentVariable("TOLVARIN_TEST_PG_PORT"),
+                   QStringLiteral("--username=") + role,
+                   QStringLiteral("--dbname=") + OdbcInstaller::attribute(QStringLiteral("TOLVARIN_PG"), QStringLiteral("Database")),
+                   // Its session ends with it, also while it sleeps.
+                   QStringLiteral("--command=SET client_connection_check_interval = '100ms'; BEGIN; "
+                                  "LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(120)")
+                       .arg(doctor)});
+    ASSERT_TRUE(waiter->waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return odbc::firstValue(*locker, QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND "
+                                                            "mode = 'AccessExclusiveLock' AND relation = '%1'::regclass")
+                                                 .arg(doctor))
+                       .toLongLong() == 1;
+        },
+        20000));
 }
 
 class KillTest : public testing::TestWithParam<KillCase>, protected MaintenanceDatabase {
@@ -159,7 +187,7 @@ TEST(KillChild, DISABLED_Run)
     stepwatch::setWatcher([step, restoreTool](const char* reached) {
         if (step == reached)
             ::kill(::getpid(), SIGKILL);
-        if (restoreTool && qstrcmp(reached, "restore-sessions-held") == 0)
+        if (restoreTool && qstrcmp(reached, "restore-locked") == 0)
             holdTheToolAtALock(step.mid(5));
     });
     ScopedAppSqlConnection scoped(dataSource);
@@ -194,9 +222,20 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
     const bool restore = QByteArray(c.job) == "restore";
     const QString folder = backupfolder::current();
     const QString backup = folder + QStringLiteral("/kill.Bak");
+    // The history holds a backup the restored one holds too, and one taken
+    // after it: a restore, finished or cut off after it replaced the
+    // database, keeps both.
+    const auto recordAt = [&](const QString& file, int minute) {
+        const QDateTime when(QDate(2026, 1, 1), QTime(10, minute));
+        ASSERT_TRUE(recordBackup(db(), {file, when, when, QStringLiteral("PRACTICE"), QStringLiteral("Manual Backup"),
+                                        QStringLiteral("u"), 1},
+                                 nullptr));
+    };
     if (restore) {
+        recordAt(folder + QStringLiteral("/earlier.Bak"), 1);
         QString reason;
         ASSERT_TRUE(takeDatabaseBackup(db(), backup, &reason)) << reason.toStdString();
+        recordAt(backup, 2);
         exec(QStringLiteral("UPDATE Asthen SET AOnepon = 'ΜΕΤΑ'"));
     }
     // An earlier restore's copy beside the embedded database: no start names
@@ -314,8 +353,38 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
         },
         20000))
         << scoped->error().message().toStdString();
-    // A start finds the cut-off restore's marker and lets the workstations in.
-    EXPECT_EQ(SqlMaintenance::forConnection(db()).restoreRunningElsewhere(db()), QString());
+    // The killed sessions' server processes end a moment after them.
+    if (restore && server) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return first(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                            "AND application_name LIKE 'Tolvarin-restore:%'")) == QLatin1String("0");
+            },
+            20000));
+    }
+    // A start finds the cut-off restore's marker, says what became of the
+    // database and lets the workstations in.
+    const RestoreMarker marker = SqlMaintenance::forConnection(db()).restoreMarker(db());
+    EXPECT_EQ(marker.runningOn, QString());
+    if (restore && server) {
+        EXPECT_TRUE(marker.present);
+        EXPECT_TRUE(marker.letIn);
+        EXPECT_EQ(marker.replaced, swapped);
+        EXPECT_EQ(marker.keptCopy.contains(QStringLiteral("_before-restore_")), swapped) << marker.keptCopy.toStdString();
+        EXPECT_EQ(QFileInfo(marker.keptCopy).size() > 0, swapped);
+    }
+    EXPECT_EQ(QDir(folder).entryList({StagingFolder::kBackupPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden),
+              QStringList());
+    if (restore) {
+        QStringList history;
+        for (const BackupRecord& record : backupHistory(db()))
+            history << QFileInfo(record.file).fileName();
+        EXPECT_TRUE(history.contains(QStringLiteral("earlier.Bak")) && history.contains(QStringLiteral("kill.Bak")))
+            << history.join(QLatin1Char(' ')).toStdString();
+        // A restore that replaced the database recorded the copy it kept.
+        EXPECT_EQ(history.filter(QStringLiteral("before-restore")).size(), swapped ? 1 : 0)
+            << history.join(QLatin1Char(' ')).toStdString();
+    }
     if (server) {
         EXPECT_EQ(first(QStringLiteral("SELECT datconnlimit FROM pg_database WHERE datname = current_database()")),
                   QStringLiteral("-1"));
@@ -366,6 +435,7 @@ const KillCase kKillCases[] = {
     {"TOLVARIN_PG", "restore", "restore-sessions-held"},
     {"TOLVARIN_PG", "restore", "tool:pg_dump"},
     {"TOLVARIN_PG", "restore", "tool:psql"},
+    {"TOLVARIN_PG", "restore", "restore-swapped"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, KillTest, testing::ValuesIn(kKillCases), killCaseName);

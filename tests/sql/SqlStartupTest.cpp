@@ -20,6 +20,7 @@
 #include "core/StepWatch.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "platform/settings/AppPaths.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/OdbcChecks.h"
 #include "sql/SchemaScripts.h"
@@ -28,6 +29,7 @@
 #include "sql/SqlBackupCheck.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDamage.h"
+#include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
 #include "sql/StartupConnections.h"
 
@@ -787,3 +789,167 @@ TEST(SqlCacheRelease, GivingBackTheCacheLeavesNoWorkOpen)
 }
 
 } // namespace
+
+namespace {
+
+// The practice's database on a server of its own owner, with a clerk's role
+// holding the README's rights.
+class StartupBesideARestore : public testing::Test {
+protected:
+    void SetUp() override {
+        TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
+        ASSERT_TRUE(testenv::usePrivatePostgresDatabase());
+        // The data source is named like the database it reaches.
+        database = OdbcInstaller::attribute(QStringLiteral("TOLVARIN_PG"), QStringLiteral("Database"));
+        copyDataSource(QStringLiteral("TOLVARIN_PG"), database);
+        resetSettings(database);
+        ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
+        schema = testenv::postgresSchema();
+        clerk = schema + QStringLiteral("_clerk");
+        admin = std::make_unique<odbc::Connection>();
+        admin->markAsAnotherWorkstation();
+        ASSERT_TRUE(admin->open(QStringLiteral("TOLVARIN_PG"),
+                                {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")},
+                                 {QStringLiteral("Database"), QStringLiteral("postgres")}}));
+        onServer(QStringLiteral("CREATE ROLE ") + clerk + QStringLiteral(" LOGIN"));
+        for (const QString& grant :
+             {QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %3"), QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %2 TO %3"),
+              QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %2 TO %3"),
+              QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %2 TO %3")})
+            run(QString(grant)
+                    .replace(QStringLiteral("%1"), database)
+                    .replace(QStringLiteral("%2"), schema)
+                    .replace(QStringLiteral("%3"), clerk));
+        dropConnections();
+    }
+    void TearDown() override {
+        dropConnections();
+        restorer.reset();
+        if (admin && admin->isOpen()) {
+            onServer(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT -1', '") +
+                     database + QStringLiteral("'); END $$"));
+            odbc::Connection inside;
+            inside.markAsAnotherWorkstation();
+            if (inside.open(QStringLiteral("TOLVARIN_PG"),
+                            {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}})) {
+                odbc::Statement drop(inside);
+                drop.execute(QStringLiteral("DROP OWNED BY ") + clerk);
+                drop.closeCursor();
+                inside.finishImplicit(true);
+            }
+            inside.close();
+            onServer(QStringLiteral("DROP ROLE IF EXISTS ") + clerk);
+        }
+    }
+    void onServer(const QString& sql) {
+        odbc::Statement statement(*admin);
+        EXPECT_TRUE(statement.execute(sql)) << sql.toStdString() << ": " << statement.lastError().message().toStdString();
+        statement.closeCursor();
+        admin->finishImplicit(true);
+    }
+    QString onServerValue(const QString& sql) { return odbc::firstValue(*admin, sql).toString(); }
+    QString connectionLimit() {
+        return onServerValue(QStringLiteral("SELECT datconnlimit FROM pg_database WHERE datname = '") + database +
+                             QStringLiteral("'"));
+    }
+    // The owner's restore on another workstation, held from before its summary.
+    std::unique_ptr<RestoreHold> holdForARestore() {
+        restorer = std::make_unique<odbc::Connection>();
+        restorer->markAsAnotherWorkstation();
+        EXPECT_TRUE(restorer->open(database));
+        RestoreTarget target = restoreTargetOf(*restorer);
+        target.ownSessions = sessionIdsOf({restorer.get()});
+        target.sessionName = QStringLiteral("Tolvarin-restore: WS-R");
+        QList<DatabaseSession> others;
+        QString reason;
+        AppPaths::ensurePrivateDir(AppPaths::tempDir());
+        auto hold = SqlMaintenance::forConnection(*restorer)
+                        .holdOffNewSessions(*restorer, target, {restorer.get()}, AppPaths::tempDir(), 60000, &others,
+                                            &reason);
+        EXPECT_NE(hold, nullptr) << reason.toStdString();
+        return hold;
+    }
+    // What a start shows, joined.
+    QString shown() { return testenv::shownModals().join(QLatin1Char('\n')); }
+
+    testenv::TestApplication app;
+    QString schema, clerk, database;
+    std::unique_ptr<odbc::Connection> admin, restorer;
+};
+
+} // namespace
+
+// A workstation that starts while another restores is told so in Greek,
+// whether the database's limit refuses it or a place lets it in; it never
+// sees the server's words nor the connection dialog.
+TEST_F(StartupBesideARestore, AWorkstationStartingDuringARestoreIsToldARestoreRuns) {
+    auto hold = holdForARestore();
+    ASSERT_NE(hold, nullptr);
+    AppSettings.sqlLoginName = clerk;
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOODBCCHECK());
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+    // A place that stands open a moment (for the restore's copy) lets a start in: it leaves.
+    onServer(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT -1', '") + database +
+             QStringLiteral("'); END $$"));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+    EXPECT_EQ(appSqlConnection(), nullptr);
+    const QStringList boxes = testenv::shownModals();
+    ASSERT_EQ(boxes.size(), 3) << shown().toStdString();
+    for (const QString& box : boxes) {
+        EXPECT_TRUE(box.contains(QString::fromUtf8("επαναφέρεται από backup στον σταθμό WS-R"))) << box.toStdString();
+        for (const char* raw : {"08001", "53300", "too many", "FATAL", "permission denied"})
+            EXPECT_FALSE(box.contains(QLatin1String(raw))) << box.toStdString();
+    }
+    hold.reset();
+    EXPECT_TRUE(SqlMaintenance::forConnection(*restorer).letSessionsIn(*restorer, nullptr));
+}
+
+// A restore cut off before its end (its psql killed): the clerk's
+// workstation, which may not put the limit back, says what became of the
+// database and that an owner's workstation must start first; the owner's
+// says it too and lets everyone in.
+TEST_F(StartupBesideARestore, ACutOffRestoreIsToldAndClearedByTheOwnersWorkstation) {
+    auto hold = holdForARestore();
+    ASSERT_NE(hold, nullptr);
+    const QString psql = onServerValue(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = "
+                                                      "'Tolvarin-restore: WS-R'"));
+    ASSERT_FALSE(psql.isEmpty());
+    onServerValue(QStringLiteral("SELECT pg_terminate_backend(") + psql + QLatin1Char(')'));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return onServerValue(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ") + psql) ==
+                   QLatin1String("0");
+        },
+        20000));
+    hold.reset();
+    restorer.reset(); // the restoring workstation is gone
+    const QString lowered = connectionLimit();
+    ASSERT_NE(lowered, QStringLiteral("-1"));
+
+    AppSettings.sqlLoginName = clerk;
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+    const QString told = testenv::shownModals().value(0);
+    EXPECT_TRUE(told.contains(QString::fromUtf8("διακόπηκε πριν αντικατασταθεί η βάση: η βάση δεδομένων έμεινε "
+                                                "όπως ήταν")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf8("ρόλο «") + schema + QString::fromUtf8("»"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("permission denied"))) << told.toStdString();
+    EXPECT_EQ(connectionLimit(), lowered) << "only the owner's role puts the limit back";
+    dropConnections();
+
+    resetSettings(database);
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << shown().toStdString();
+    EXPECT_TRUE(testenv::shownModals().value(1).contains(QString::fromUtf8("έμεινε όπως ήταν"))) << shown().toStdString();
+    EXPECT_EQ(connectionLimit(), QStringLiteral("-1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = 'tolvarin_restore'")), 0);
+    dropConnections();
+
+    AppSettings.sqlLoginName = clerk;
+    EXPECT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << shown().toStdString();
+    EXPECT_EQ(testenv::shownModals().size(), 2);
+}

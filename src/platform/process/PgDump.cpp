@@ -1,6 +1,7 @@
 #include "platform/process/PgDump.h"
 
 #include <QEventLoop>
+#include <QMap>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -107,145 +108,310 @@ QString runTool(const QString& tool, const QString& password, const QStringList&
 
 } // namespace
 
-QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs) {
+QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs, const QString& snapshot) {
     QStringList arguments{QStringLiteral("-Fc"), QStringLiteral("--file=") + file};
     arguments << connectionArguments(target);
     if (!target.schema.isEmpty())
         arguments << QStringLiteral("--schema=") + exactPattern(target.schema);
+    if (!snapshot.isEmpty())
+        arguments << QStringLiteral("--snapshot=") + snapshot;
     arguments << QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
     return runTool(QStringLiteral("pg_dump"), target.password, arguments, timeoutMs, target.sessionName);
 }
 
 namespace {
 
-// A named pipe psql reads after the dump's script: this program opens it only
-// once pg_restore has ended, and closes it empty when pg_restore read the dump
-// to its end, else after a "\q" that ends psql before its COMMIT. Until then
-// psql waits at the pipe, so its transaction is committed only after a
-// script that was whole. Removed with the object.
-class RestoreDecision {
+QString randomToken() {
+    return QString::number(QRandomGenerator::global()->generate64(), 16);
+}
+
+// A named pipe psql reads as a script between two of its steps: until this
+// program opens it, psql waits there. Told to go on, psql reads the
+// statements given and, last, a setting with this gate's own random word,
+// which the statement after the gate checks; anything else (a "\q", or a
+// script cut short because this program ended and the pipe with it) ends
+// psql there, before its COMMIT. Removed with the object.
+class Gate {
 public:
-    explicit RestoreDecision(const QString& folder)
+    explicit Gate(const QString& folder) : m_word(randomToken())
     {
         for (int attempt = 0; attempt < 20 && m_path.isEmpty(); ++attempt) {
-            const QString path = folder + QStringLiteral("/.restore-%1-%2.end")
-                                              .arg(::getpid())
-                                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            const QString path = folder + QStringLiteral("/.restore-%1-%2.gate").arg(::getpid()).arg(randomToken());
             if (::mkfifo(QFile::encodeName(path).constData(), 0600) == 0)
                 m_path = path;
             else if (errno != EEXIST)
                 break;
         }
     }
-    ~RestoreDecision()
+    ~Gate()
     {
+        if (m_fd >= 0)
+            ::close(m_fd);
         if (!m_path.isEmpty())
             ::unlink(QFile::encodeName(m_path).constData());
     }
-    RestoreDecision(const RestoreDecision&) = delete;
-    RestoreDecision& operator=(const RestoreDecision&) = delete;
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
 
     bool isValid() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
     bool told() const { return m_told; }
 
-    // Tells psql, once it waits at the pipe (false until then: try again).
-    bool tell(bool commit)
+    // The statement after the gate: psql goes on only when told to here.
+    QString check() const
     {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return false; // ENXIO: psql has not reached the pipe yet
-        if (!commit) {
-            const char quit[] = "\\q\n";
-            [[maybe_unused]] const ssize_t written = ::write(fd, quit, sizeof quit - 1);
+        return QStringLiteral("DO $$ BEGIN IF current_setting('tolvarin.gate', true) IS DISTINCT FROM '%1' THEN "
+                              "RAISE EXCEPTION 'tolvarin-gate'; END IF; END $$")
+            .arg(m_word);
+    }
+
+    // Whether psql waits at the pipe; it stays there until told.
+    bool reached()
+    {
+        if (m_fd < 0 && !m_told)
+            m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return m_fd >= 0; // ENXIO: psql has not opened the pipe yet
+    }
+
+    // Lets psql go on through `statements`, or ends it; false while psql has
+    // not reached the pipe.
+    bool tell(bool goOn, const QStringList& statements = {})
+    {
+        if (!reached())
+            return false;
+        QByteArray script = "\\q\n";
+        if (goOn) {
+            script.clear();
+            for (const QString& statement : statements)
+                script += statement.toUtf8() + ";\n";
+            script += "SET tolvarin.gate = '" + m_word.toLatin1() + "';\n";
         }
-        ::close(fd);
+        // Written whole: psql reads as it comes.
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        for (qsizetype at = 0; at < script.size();) {
+            const ssize_t written = ::write(m_fd, script.constData() + at, size_t(script.size() - at));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                break;
+            at += written;
+        }
+        ::close(m_fd);
+        m_fd = -1;
         m_told = true;
         return true;
     }
 
 private:
     QString m_path;
+    QString m_word;
+    int m_fd = -1;
     bool m_told = false;
 };
 
 } // namespace
 
-QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgRestoreSteps& steps, int timeoutMs) {
-    QProcess reader;
-    QProcess writer;
+struct PgRestoreSession::Parts {
+    PgDumpTarget target;
+    QProcess writer; // psql
+    QProcess reader; // pg_restore
+    std::unique_ptr<Gate> held, locked, decision;
+    QByteArray pendingOutput;
+    QMap<QString, QString> printed;
+
+    // Reads psql's output as it comes, keeping the lines the program's own
+    // statements print (within a bound: the script's own output goes).
+    void takeOutput()
+    {
+        pendingOutput += writer.readAllStandardOutput();
+        qsizetype start = 0;
+        for (qsizetype end; (end = pendingOutput.indexOf('\n', start)) >= 0; start = end + 1) {
+            const QString line = QString::fromUtf8(pendingOutput.mid(start, end - start)).trimmed();
+            if (line.startsWith(QLatin1String("tolvarin-")) && printed.size() < 64) {
+                const QString name = line.mid(9).section(QLatin1Char(':'), 0, 0);
+                if (!printed.contains(name))
+                    printed.insert(name, line.section(QLatin1Char(':'), 1));
+            }
+        }
+        pendingOutput.remove(0, start);
+        if (pendingOutput.size() > 64 * 1024)
+            pendingOutput.clear();
+    }
+
+    // Waits, windows painted, until `done` holds, psql ends or time runs out;
+    // whether `done` held.
+    // (`done` is asked until it holds, never after.)
+    bool waitFor(const std::function<bool()>& done, int timeoutMs)
+    {
+        bool held = done();
+        if (held)
+            return true;
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            held = held || done();
+            if (held || writer.state() == QProcess::NotRunning)
+                loop.quit();
+        });
+        QObject::connect(&writer, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        poll.start();
+        if (writer.state() != QProcess::NotRunning)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        return held || done();
+    }
+
+    // Why psql stopped (or did not reach `gate`).
+    QString stopped(const QString& step, int timeoutMs)
+    {
+        if (writer.state() == QProcess::NotRunning)
+            return finished(writer, QStringLiteral("psql"), timeoutMs);
+        return QStringLiteral("psql did not reach %1 within %2 minutes").arg(step).arg(timeoutMs / 60000.0, 0, 'g', 3);
+    }
+
+    // psql ends, rolling its transaction back (a gate it waits at is told
+    // to end it first; the kill makes sure).
+    void end()
+    {
+        for (Gate* gate : {held.get(), locked.get(), decision.get()})
+            if (gate && !gate->told() && gate->reached())
+                gate->tell(false);
+        for (QProcess* process : {&writer, &reader})
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+    }
+};
+
+PgRestoreSession::PgRestoreSession(const PgDumpTarget& target) : m(std::make_unique<Parts>())
+{
+    m->target = target;
+}
+
+PgRestoreSession::~PgRestoreSession()
+{
+    m->end();
+}
+
+bool PgRestoreSession::running() const
+{
+    return m->writer.state() != QProcess::NotRunning;
+}
+
+QString PgRestoreSession::printed(const QString& name) const
+{
+    return m->printed.value(name);
+}
+
+QString PgRestoreSession::open(const QString& folder, const QStringList& once, const QStringList& locked,
+                               int timeoutMs)
+{
     QString error;
-    if (!prepareTool(reader, QStringLiteral("pg_restore"), QString(), &error) ||
-        !prepareTool(writer, QStringLiteral("psql"), target.password, &error, target.sessionName))
+    if (!prepareTool(m->reader, QStringLiteral("pg_restore"), QString(), &error) ||
+        !prepareTool(m->writer, QStringLiteral("psql"), m->target.password, &error, m->target.sessionName))
         return error;
-    RestoreDecision decision(QFileInfo(file).absolutePath());
-    if (!decision.isValid())
-        return QStringLiteral("the restore could not make its pipe beside the backup: ") +
+    m->held = std::make_unique<Gate>(folder);
+    m->locked = std::make_unique<Gate>(folder);
+    m->decision = std::make_unique<Gate>(folder);
+    if (!m->held->isValid() || !m->locked->isValid() || !m->decision->isValid())
+        return QStringLiteral("the restore could not make its pipes in ") + folder + QStringLiteral(": ") +
                QString::fromLocal8Bit(std::strerror(errno));
-    // The dump as the script that restores it: its objects dropped first.
-    reader.setArguments({QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
-                         QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), file});
-    reader.setStandardInputFile(QProcess::nullDevice());
-    reader.setStandardOutputProcess(&writer);
+    // pg_restore's script goes straight into psql; pg_restore starts only
+    // with restore(), so it opens the dump only then.
+    m->reader.setStandardOutputProcess(&m->writer);
     // One transaction for the program's statements and the whole script; the
     // first error stops psql, and its session's end rolls the transaction back.
-    QStringList arguments{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
-                          QStringLiteral("--set=ON_ERROR_STOP=1")};
-    arguments << connectionArguments(target);
-    arguments << QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
-    for (const QString& statement : steps.once)
-        arguments << QStringLiteral("--command=") + statement;
-    arguments << QStringLiteral("--command=BEGIN");
-    for (const QString& statement : steps.before)
-        arguments << QStringLiteral("--command=") + statement;
-    arguments << QStringLiteral("--file=-") << QStringLiteral("--file=") + decision.path();
-    for (const QString& statement : steps.after)
-        arguments << QStringLiteral("--command=") + statement;
-    arguments << QStringLiteral("--command=COMMIT");
-    writer.setArguments(arguments);
-    writer.setStandardOutputFile(QProcess::nullDevice());
+    QStringList arguments{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--tuples-only"),
+                          QStringLiteral("--no-align"), QStringLiteral("--set=ON_ERROR_STOP=1")};
+    arguments << connectionArguments(m->target);
+    arguments << QStringLiteral("--dbname=dbname=") + pgConnectionValue(m->target.database);
+    const auto commands = [&](const QStringList& statements) {
+        for (const QString& statement : statements)
+            arguments << QStringLiteral("--command=") + statement;
+    };
+    // The script's notices (objects it drops that are not there) say nothing.
+    commands({QStringLiteral("SET client_min_messages = warning")});
+    commands(once);
+    arguments << QStringLiteral("--file=") + m->held->path();
+    commands({m->held->check(), QStringLiteral("BEGIN")});
+    commands(locked);
+    arguments << QStringLiteral("--file=") + m->locked->path();
+    commands({m->locked->check()});
+    arguments << QStringLiteral("--file=-") << QStringLiteral("--file=") + m->decision->path();
+    commands({m->decision->check(), QStringLiteral("COMMIT")});
+    m->writer.setArguments(arguments);
+    QObject::connect(&m->writer, &QProcess::readyReadStandardOutput, [this] { m->takeOutput(); });
+    m->writer.start();
+    if (!m->writer.waitForStarted())
+        return QStringLiteral("psql could not be started: ") + m->writer.errorString();
+    if (!m->waitFor([this] { return m->held->reached(); }, timeoutMs))
+        return m->stopped(QStringLiteral("its first step"), timeoutMs);
+    m->takeOutput();
+    return {};
+}
 
-    QEventLoop loop;
-    QObject::connect(&writer, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    // Once pg_restore has ended, psql is told whether its script was whole as
-    // soon as it waits at the pipe.
-    QTimer ask;
-    ask.setInterval(20);
-    QObject::connect(&ask, &QTimer::timeout, [&] {
-        if (decision.tell(reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0))
-            ask.stop();
-    });
-    QObject::connect(&reader, &QProcess::finished, &ask, qOverload<>(&QTimer::start));
-    writer.start();
-    reader.start();
-    if (!writer.waitForStarted() || !reader.waitForStarted()) {
-        reader.kill();
-        writer.kill();
-        reader.waitForFinished(5000);
-        writer.waitForFinished(5000);
-        return QStringLiteral("pg_restore or psql could not be started");
+QString PgRestoreSession::lock(int timeoutMs)
+{
+    if (!m->held || !m->held->tell(true))
+        return m->stopped(QStringLiteral("its first step"), timeoutMs);
+    if (!m->waitFor([this] { return m->locked->reached(); }, timeoutMs))
+        return m->stopped(QStringLiteral("its locks"), timeoutMs);
+    m->takeOutput();
+    return {};
+}
+
+QString PgRestoreSession::restore(const QString& file, const QStringList& before, const QStringList& after,
+                                  int timeoutMs)
+{
+    if (!m->locked || !m->locked->tell(true, before))
+        return m->stopped(QStringLiteral("its locks"), timeoutMs);
+    // The dump as the script that restores it: its objects dropped first.
+    m->reader.setArguments({QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+                            QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), file});
+    m->reader.setStandardInputFile(QProcess::nullDevice());
+    m->reader.start();
+    if (!m->reader.waitForStarted()) {
+        m->end();
+        return QStringLiteral("pg_restore could not be started: ") + m->reader.errorString();
     }
-    if (writer.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    ask.stop();
-    const QString written = finished(writer, QStringLiteral("psql"), timeoutMs);
+    // Once pg_restore has ended, psql is told whether its script was whole
+    // as soon as it waits at the last pipe; then it commits.
+    const bool told = m->waitFor(
+        [&] {
+            if (m->reader.state() != QProcess::NotRunning)
+                return false;
+            const bool whole = m->reader.exitStatus() == QProcess::NormalExit && m->reader.exitCode() == 0;
+            return m->decision->tell(whole, after);
+        },
+        timeoutMs);
+    if (told)
+        m->waitFor([] { return false; }, timeoutMs);
+    const QString written = finished(m->writer, QStringLiteral("psql"), timeoutMs);
     // pg_restore outlives psql only when psql failed (or time ran out): then
     // it is stopped, and psql's own message tells why.
-    const bool readerStopped = reader.state() != QProcess::NotRunning &&
-                               !reader.waitForFinished(written.isEmpty() ? 30000 : 0);
-    if (readerStopped) {
-        reader.kill();
-        reader.waitForFinished(5000);
+    if (m->reader.state() != QProcess::NotRunning && !m->reader.waitForFinished(written.isEmpty() ? 30000 : 0)) {
+        m->end();
         if (!written.isEmpty())
             return written;
     }
-    const QString read = finished(reader, QStringLiteral("pg_restore"), timeoutMs);
+    const QString read = finished(m->reader, QStringLiteral("pg_restore"), timeoutMs);
     if (!read.isEmpty())
         return read;
-    if (written.isEmpty() && !decision.told())
+    if (written.isEmpty() && !told)
         return QStringLiteral("psql ended before the restore's end"); // never committed without the word
     return written;
+}
+
+QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgRestoreSteps& steps, int timeoutMs) {
+    PgRestoreSession session(target);
+    QString error = session.open(QFileInfo(file).absolutePath(), steps.once, steps.locked, timeoutMs);
+    if (error.isEmpty())
+        error = session.lock(timeoutMs);
+    if (error.isEmpty())
+        error = session.restore(file, steps.before, steps.after, timeoutMs);
+    return error;
 }
 
 QString readPgDump(const QString& file, const std::function<void(const QByteArray& line)>& onLine, int timeoutMs) {

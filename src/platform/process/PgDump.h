@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 struct PgDumpTarget {
     QString host;     // empty: the default (local socket)
@@ -27,23 +28,59 @@ struct PgDumpTarget {
 QString pgConnectionValue(const QString& value);
 
 // Dumps the target into `file` (an existing empty file is overwritten).
-// Empty on success, else why not (pg_dump's own message where it gave one).
-QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs);
+// `snapshot`, when given, is a snapshot another session exported: the dump
+// shows the database as that session sees it. Empty on success, else why
+// not (pg_dump's own message where it gave one).
+QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs, const QString& snapshot = {});
 
 // The program's own statements around a restore.
 struct PgRestoreSteps {
     QStringList once;   // each committed on its own as soon as the session is there
-    QStringList before; // in the restore's transaction, before the dump's script
+    QStringList locked; // first in the restore's transaction: its locks, what it notes
+    QStringList before; // in it, before the dump's script
     QStringList after;  // in it, after the script
 };
 
-// Restores a custom-format dump into the target in one transaction: first
-// `steps.before`, then the dump, whose objects are dropped and made again as
-// the restoring role's, without the dump's owners and privileges, then
-// `steps.after`. A failure anywhere leaves the database as it was (what
-// `steps.once` did aside), a dump that cannot be read to its end included.
-// psql waits, before its COMMIT, at a named pipe made for the while beside
-// the dump, until pg_restore has read the dump to its end.
+// A restore of a custom-format dump in one transaction through psql, held
+// in steps the program moves on: open() connects and runs `once`, each
+// statement committed on its own; psql then waits outside any transaction,
+// holding nothing but its place, until lock() begins the transaction and
+// runs `locked`; it waits again until restore() runs `before`, the dump's
+// script (its objects dropped and made again as the restoring role's,
+// without the dump's owners and privileges), `after` and the COMMIT. psql
+// waits at named pipes made for the while in the folder given to open(); at
+// the last one, before the script's end is committed, until pg_restore has
+// read the dump to its end, so a dump that breaks off half-way is never
+// committed. psql goes past a pipe only when this object tells it to: a
+// failure anywhere, the object's end, or this program's, before restore()
+// finished leaves the database as it was (what `once` did aside). What the
+// statements print on lines of their own as "tolvarin-<name>:<value>" is
+// kept (printed()).
+class PgRestoreSession {
+public:
+    explicit PgRestoreSession(const PgDumpTarget& target);
+    ~PgRestoreSession();
+    PgRestoreSession(const PgRestoreSession&) = delete;
+    PgRestoreSession& operator=(const PgRestoreSession&) = delete;
+
+    // Empty once psql waits after `once`, else why not (psql's message).
+    QString open(const QString& folder, const QStringList& once, const QStringList& locked, int timeoutMs);
+    // Empty once psql waits after `locked`, else why not.
+    QString lock(int timeoutMs);
+    // Empty once the restore of `file` is committed, else why not.
+    QString restore(const QString& file, const QStringList& before, const QStringList& after, int timeoutMs);
+    // The first value psql printed as "tolvarin-<name>:<value>".
+    QString printed(const QString& name) const;
+    // Whether psql (and with it its session) still runs.
+    bool running() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m;
+};
+
+// Restores a custom-format dump into the target in one transaction, the
+// steps of PgRestoreSession run one after the other.
 QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgRestoreSteps& steps, int timeoutMs);
 
 // Reads a custom-format dump through as the SQL script it restores, line by

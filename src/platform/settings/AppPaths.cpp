@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,13 +44,83 @@ QString settingsFile(const QString& applicationKey)
     return configDir() + QStringLiteral("/VeltoSW/") + applicationKey + QStringLiteral(".conf");
 }
 
+namespace {
+
+// A folder where other users may make and rename names: a folder made there
+// may be theirs, or a link of theirs. Without the sticky bit they may even
+// rename a folder of ours and put theirs under its name.
+struct SharedParent {
+    bool shared = false;
+    bool guarded = false; // the sticky bit: each name only for its owner
+};
+
+SharedParent sharedParentOf(const QString& path)
+{
+    struct stat parent {};
+    SharedParent found;
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &parent) != 0)
+        return found;
+    found.shared = (parent.st_mode & S_IWOTH) != 0;
+    found.guarded = (parent.st_mode & S_ISVTX) != 0;
+    return found;
+}
+
+} // namespace
+
+PrivateDir preparePrivateDir(const QString& path)
+{
+    QString folder = QDir::cleanPath(path);
+    if (folder.isEmpty())
+        return PrivateDir::NotMade;
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0) {
+        if (errno != ENOENT)
+            return PrivateDir::NotMade;
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
+            return PrivateDir::NotMade;
+        // Another user's folder made meanwhile under the name is looked at below.
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+            return PrivateDir::NotMade;
+        if (::lstat(name.constData(), &info) != 0)
+            return PrivateDir::NotMade;
+    }
+    const SharedParent parent = sharedParentOf(folder);
+    if (parent.shared && !parent.guarded)
+        return PrivateDir::OpenToOthers;
+    if (S_ISLNK(info.st_mode)) {
+        if (parent.shared)
+            return PrivateDir::Link;
+        // The user's own link in the user's own folders leads where the user chose.
+        if (::stat(name.constData(), &info) != 0)
+            return PrivateDir::NotMade;
+    }
+    if (!S_ISDIR(info.st_mode))
+        return PrivateDir::NotADirectory;
+    if (info.st_uid != ::geteuid())
+        return PrivateDir::OtherOwner;
+    // Others may have put something into a folder they could write (a shared
+    // one such as the system's temporary folder itself, or one in a shared place).
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (parent.shared || (info.st_mode & S_ISVTX) != 0))
+        return PrivateDir::OpenToOthers;
+    if ((info.st_mode & 07777) != 0700 && ::chmod(name.constData(), 0700) != 0)
+        return PrivateDir::NotMade;
+    return PrivateDir::Ready;
+}
+
 bool ensurePrivateDir(const QString& path)
 {
-    QDir dir(path);
-    if (!dir.exists() && !QDir().mkpath(path))
-        return false;
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner);
+    return preparePrivateDir(path) == PrivateDir::Ready;
+}
+
+void removeOwnDirIfEmpty(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(path));
+    struct stat info {};
+    if (!path.isEmpty() && ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+        info.st_uid == ::geteuid())
+        ::rmdir(name.constData()); // only when empty
 }
 
 bool preparePrivateFile(const QString& file)

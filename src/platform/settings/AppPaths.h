@@ -15,8 +15,26 @@ QString dataDir();
 QString tempDir();
 // The settings file that holds the program's key (organisation "VeltoSW").
 QString settingsFile(const QString& applicationKey);
-// Creates the folder (and parents) with owner-only permissions when missing.
+// What a folder the program keeps to its user is found to be.
+enum class PrivateDir {
+    Ready,         // the user's own, owner-only (0700)
+    NotMade,       // missing and not made, or not read
+    NotADirectory, // a file stands there
+    Link,          // a link in a folder others may write
+    OtherOwner,    // another user's
+    OpenToOthers,  // others may write into it, or it lies in a folder others
+                   // may write that does not keep their hands off it (no sticky bit)
+};
+// Makes the folder (and parents) owner-only when missing. An existing one is
+// taken only when it is the user's own: a folder owned by this user, never
+// a link where others may write (the system's temporary folder), nobody
+// else allowed to write into it; it is then made owner-only.
+PrivateDir preparePrivateDir(const QString& path);
+// The same, Ready or not.
 bool ensurePrivateDir(const QString& path);
+// Removes the folder when it is empty and the user's own (never a link, never
+// another user's folder that took the program's name).
+void removeOwnDirIfEmpty(const QString& path);
 // Makes a settings file ready to hold secrets: its folder owner-only (0700),
 // the file itself made owner-only (0600) before anything is written into it.
 bool preparePrivateFile(const QString& file);
