@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "controls/RefusedEntry.h"
 #include "core/MessageBox.h"
 #include "model/ClinicalRules.h"
 #include "platform/odbc/OdbcConnection.h"
@@ -215,6 +216,6 @@ bool CHECKVALUERANGE(QWidget* control, bool report)
     const QString text2 = QStringLiteral("Οι επιτρεπτές τιμές είναι από ") + valueRangeLimitText(entry.validFrom) +
                           QStringLiteral(" εως και ") + valueRangeLimitText(entry.validUpto);
     MSGBOX(QStringLiteral("Προσοχή"), text1 + CR + text2, QStringLiteral("!"), QStringLiteral("O"), 1, true);
-    control->setFocus();
+    takeBackRefusedEntry(control);
     return false;
 }

@@ -7,10 +7,11 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "controls/BitmapButtons.h"
 #include "controls/ControlBeep.h"
@@ -423,13 +424,21 @@ void RIGHTSLE::focusOutEvent(QFocusEvent* event) {
 }
 
 void RIGHTSLE::judgeLeftDate() {
-    if (hasFocus())
-        return;
+    if (!hasFocus())
+        dateentry::refuseOnLeaving(this, typedDateProblem());
+}
+
+void RIGHTSLE::selectForReplacing() {
+    selectAll();
+    LREPLACEALL = true;
+}
+
+QString RIGHTSLE::typedDateProblem() const {
     const QString shown = displayText().trimmed();
-    if (!shown.contains(QRegularExpression(QStringLiteral("[0-9]"))))
-        return; // no date
+    if (kind() != Kind::Date || std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.isDigit(); }))
+        return {}; // no date
     const QDate date = parseAppDate(shown);
-    dateentry::refuseOnLeaving(this, dateentry::problem(shown, date, date.isValid()));
+    return dateentry::problem(shown, date, date.isValid());
 }
 
 void RIGHTSLE::focusInEvent(QFocusEvent* event) {

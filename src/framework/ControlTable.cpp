@@ -14,6 +14,7 @@
 #include <QRegularExpressionValidator>
 
 #include "controls/DateEntryCheck.h"
+#include "controls/RefusedEntry.h"
 #include "controls/RightSle.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
@@ -321,8 +322,7 @@ bool ControlTable::validate() const
             message = GLT(spec.caption);
         if (!message.isEmpty()) {
             VELTOWARNINGBOX(message);
-            if (w)
-                w->setFocus();
+            takeBackRefusedEntry(w);
             return false;
         }
     }

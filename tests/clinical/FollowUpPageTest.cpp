@@ -5,6 +5,7 @@
 #include <QComboBox>
 
 #include "ClinicalPageFixture.h"
+#include "core/RuntimeDefaults.h"
 #include "grid/VeltoBBrowser.h"
 #include "sql/SqlLiterals.h"
 
@@ -97,6 +98,28 @@ TEST_P(FollowUpPageTest, ColoursFollowTheStoredValueOfEachVisitShown)
     ASSERT_TRUE(exams);
     EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("55"));
     EXPECT_EQ(colour(exams, "EXSN"), RED) << "the visit shown again";
+}
+
+// A refused value takes the focus back selected: the correction typed over it
+// replaces it ("7.2" over "16" is 7.2, not 16.2), and OK stores it.
+TEST_P(FollowUpPageTest, ARefusedValueIsSelectedSoTheCorrectionReplacesIt)
+{
+    setRange("EXHBARC", 3, 15, 4, 6);
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    click(exams, "NEWBUTTON");
+    QLineEdit* hba1c = edit(exams, "EXHBARC");
+    hba1c->setFocus();
+    QTest::keyClicks(hba1c, QStringLiteral("16"));
+    testenv::expectModal(refusal(QStringLiteral("HbA1C"), QStringLiteral("3"), QStringLiteral("15")));
+    click(exams, "OKBUTTON");
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_TRUE(hba1c->hasFocus());
+    EXPECT_EQ(hba1c->selectedText(), QStringLiteral("16"));
+    QTest::keyClicks(hba1c, QStringLiteral("7.2"));
+    EXPECT_EQ(hba1c->text(), QStringLiteral("7") + AppRuntime.decimalSeparator + "2");
+    click(exams, "OKBUTTON");
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ExHbarc FROM Exetas WHERE ACode = ?"), {patient}), 7.2);
 }
 
 TEST_P(FollowUpPageTest, TwoRefusedValuesTwoBoxesInControlOrderAndTheTabStays)
