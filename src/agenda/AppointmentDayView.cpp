@@ -180,6 +180,9 @@ VAVIZUZEZEZITOLVARIN::VAVIZUZEZEZITOLVARIN(QWidget* owner) : VELTOSQLFINDWINDOW(
     connect(editButton, &QPushButton::clicked, this, [this] { EDITBUTTON(); });
     disconnect(browser(), &QTableView::doubleClicked, this, nullptr);
     connect(browser(), &QTableView::doubleClicked, this, [this] { EDITBUTTON(); });
+    // The list, made with the base before the filter row above it, comes
+    // after that row in the Tab order, as it does on the screen.
+    QWidget::setTabOrder(DialogResource::control<QPushButton>(filters, QStringLiteral("GONEXTBUTTON")), browser());
 
     m_popup = new MENUPOPUPAJENDAFINDBROWSER(this);
     browser()->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -353,8 +353,10 @@ void RIGHTSLE::keyPressEvent(QKeyEvent* event) {
         PROCESSARROW(key);
         return;
     }
-    if (k == Kind::Date && key == Qt::Key_F4)
-        return; // the calendar opens when the key is let go
+    if (k == Kind::Date && key == Qt::Key_F4 && !(mods & ~Qt::KeypadModifier)) {
+        m_plainF4Pressed = true; // the calendar opens when the key is let go
+        return;
+    }
     if (k == Kind::Date) {
         if ((mods & Qt::KeypadModifier) && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
             if (parseAppDate(displayText().trimmed()).isValid())
@@ -393,7 +395,10 @@ void RIGHTSLE::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void RIGHTSLE::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F4 && !event->isAutoRepeat() && !isReadOnly() && kind() == Kind::Date) {
+    // F4 pressed plain in this edit only: the F4 of Ctrl+F4 (the window
+    // closed) is often let go after Ctrl, and arrives here plain.
+    if (event->key() == Qt::Key_F4 && !event->isAutoRepeat() && std::exchange(m_plainF4Pressed, false) &&
+        !isReadOnly() && kind() == Kind::Date) {
         openCalendar();
         return;
     }

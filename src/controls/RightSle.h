@@ -153,4 +153,5 @@ protected:
     QString m_picture;
     QPointer<SLEBUTTON> OPB;
     bool m_placingButton = false;
+    bool m_plainF4Pressed = false; // F4 pressed without modifiers, not let go yet
 };

@@ -907,6 +907,9 @@ TEST_P(Agenda, ThePatientWindowsAppointmentsPageBooksThroughTheDialog) {
     window->CANCELBUTTON();
 }
 
+// The day view's Edit menu greys the order and the record movement, with
+// rows or without (a day of one doctor in the order booked); change and
+// delete follow the rows. Tab and Shift+Tab leave the list of the day.
 TEST_P(Agenda, TheDayViewsMenuGreysOrderAndMovementAndFollowsTheRows) {
     VAVIZUZEZEZITOLVARIN* view = openDayView();
     VELTOMENU* menu = view->windowMenu();
@@ -930,6 +933,27 @@ TEST_P(Agenda, TheDayViewsMenuGreysOrderAndMovementAndFollowsTheRows) {
     ASSERT_TRUE(view->AREANYDATAINLIST());
     EXPECT_TRUE(enabled("EDITBUTTON"));
     EXPECT_TRUE(enabled("DELETEBUTTON"));
+    for (const char* event : {"GOTOP", "SKIPPREVIOUS", "SKIPNEXT", "GOBOTTOM"})
+        EXPECT_FALSE(enabled(event)) << event << " stays greyed with rows";
+
+    // The list of the day is reached by Tab after the filter row above it and
+    // left by Tab for the buttons below, by Shift+Tab for the filters (the
+    // arrows move within it).
+    QApplication::setActiveWindow(area.get());
+    QTableView* list = view->browser();
+    QWidget* next = child<QPushButton>(view, "GONEXTBUTTON");
+    next->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(next, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list) << "after \">>\" comes the list";
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(view, "NewButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_EQ(list->currentIndex().row(), 1);
 
     // The menu's change item opens the selected appointment in the dialog.
     bool asked = false;
