@@ -9,6 +9,7 @@
 
 #include "controls/RefusedEntry.h"
 #include "core/MessageBox.h"
+#include "core/RuntimeDefaults.h"
 #include "model/ClinicalRules.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -71,7 +72,8 @@ QList<ValueRangeEntry> valueRangeDefaults()
     return list;
 }
 
-// A limit as the message shows it: no trailing zeros of the stored decimals.
+// A limit as the message shows it: no trailing zeros of the stored decimals,
+// the program's decimal separator.
 QString valueRangeLimitText(double limit)
 {
     QString text = QString::number(limit, 'f', 4);
@@ -79,7 +81,7 @@ QString valueRangeLimitText(double limit)
         text.chop(1);
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    return text.trimmed();
+    return text.trimmed().replace(QLatin1Char('.'), AppRuntime.decimalSeparator);
 }
 
 void valueRangeColour(QWidget* control, const QColor& colour)

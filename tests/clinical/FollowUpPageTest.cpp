@@ -6,6 +6,7 @@
 
 #include "ClinicalPageFixture.h"
 #include "core/RuntimeDefaults.h"
+#include "core/SystemFunctions.h"
 #include "grid/VeltoBBrowser.h"
 #include "sql/SqlLiterals.h"
 
@@ -120,6 +121,47 @@ TEST_P(FollowUpPageTest, ARefusedValueIsSelectedSoTheCorrectionReplacesIt)
     EXPECT_EQ(hba1c->text(), QStringLiteral("7") + AppRuntime.decimalSeparator + "2");
     click(exams, "OKBUTTON");
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ExHbarc FROM Exetas WHERE ACode = ?"), {patient}), 7.2);
+}
+
+// Numbers in the practice's form, the decimal comma, wherever the pages show
+// them or take them: a stored weight and height, the BMI worked out, a value
+// typed with either decimal key and the limits of a refusal; what is stored
+// is the number itself.
+TEST_P(FollowUpPageTest, NumbersShowAndAreTypedWithThePracticesDecimalComma)
+{
+    struct KeptFormat {
+        RuntimeSettings kept = AppRuntime;
+        ~KeptFormat() { AppRuntime = kept; }
+    } format;
+    SETGREEKFORMAT();
+    run(QStringLiteral("INSERT INTO KlPict (ACode, KDate, KDoctor, KVaros, KHeight) "
+                       "VALUES (?, '2024-03-01 00:00:00.000', 7, 80, 1.75)"),
+        {patient});
+    FollowUpPage* picture = openPage("TABCONTROLKLINEIK");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(edit(picture, "KVAROS")->text(), QStringLiteral("80,00"));
+    EXPECT_EQ(edit(picture, "KHEIGHT")->text(), QStringLiteral("1,75"));
+    for (const char* typed : {"1.80", "1,80"}) {
+        type(picture, "KHEIGHT", QString::fromLatin1(typed));
+        EXPECT_EQ(edit(picture, "KHEIGHT")->text(), QStringLiteral("1,80")) << typed;
+    }
+    edit(picture, "KSFIXI")->setFocus();
+    EXPECT_EQ(edit(picture, "KBMI")->text(), QStringLiteral("24,7"));
+    click(picture, "OKBUTTON");
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT KHeight FROM KlPict WHERE ACode = ?"), {patient}), 1.8);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT KBmi FROM KlPict WHERE ACode = ?"), {patient}), 24.7);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT KVaros FROM KlPict WHERE ACode = ?"), {patient}), 80);
+
+    setRange("EXHBARC", 3.5, 15, 4, 6);
+    clickTab("TABCONTROLEXETAS");
+    FollowUpPage* exams = page("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    click(exams, "NEWBUTTON");
+    type(exams, "EXHBARC", QStringLiteral("2.5"));
+    testenv::expectModal(refusal(QStringLiteral("HbA1C"), QStringLiteral("3,5"), QStringLiteral("15")));
+    click(exams, "OKBUTTON");
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    click(exams, "DELETEBUTTON"); // the new visit, never stored, just goes
 }
 
 TEST_P(FollowUpPageTest, TwoRefusedValuesTwoBoxesInControlOrderAndTheTabStays)
