@@ -19,6 +19,7 @@
 #include "agenda/AppointmentDialog.h"
 #include "agenda/DoctorChoices.h"
 #include "controls/DateTimeFunctions.h"
+#include "controls/RefusedEntry.h"
 #include "controls/RightSle.h"
 #include "core/ApplicationControl.h"
 #include "core/ClassRegistry.h"
@@ -179,6 +180,9 @@ VAVIZUZEZEZITOLVARIN::VAVIZUZEZEZITOLVARIN(QWidget* owner) : VELTOSQLFINDWINDOW(
     connect(editButton, &QPushButton::clicked, this, [this] { EDITBUTTON(); });
     disconnect(browser(), &QTableView::doubleClicked, this, nullptr);
     connect(browser(), &QTableView::doubleClicked, this, [this] { EDITBUTTON(); });
+    // The list, made with the base before the filter row above it, comes
+    // after that row in the Tab order, as it does on the screen.
+    QWidget::setTabOrder(DialogResource::control<QPushButton>(filters, QStringLiteral("GONEXTBUTTON")), browser());
 
     m_popup = new MENUPOPUPAJENDAFINDBROWSER(this);
     browser()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -232,6 +236,7 @@ void VAVIZUZEZEZITOLVARIN::setSF_DATE(const QDate& date) {
 }
 
 FindCondition VAVIZUZEZEZITOLVARIN::CREATEWHERE() {
+    keepListedDayOverRefused();
     FindCondition where;
     m_listedDay = SF_DATE();
     if (m_filterDoctor != 0)
@@ -240,6 +245,15 @@ FindCondition VAVIZUZEZEZITOLVARIN::CREATEWHERE() {
     if (SF_DATE().isValid())
         where.add(QStringLiteral("ADate = ?"), {DATE2SQL(SF_DATE())});
     return where;
+}
+
+void VAVIZUZEZEZITOLVARIN::keepListedDayOverRefused() {
+    // A date refused in the edit (no such day, half typed) is never read: a
+    // reading meanwhile (after a booking, another doctor) lists the day
+    // listed before, and a new appointment proposes it, with the edit showing
+    // it again, so the rows, the weekday and the date shown always agree.
+    if (!m_date->typedDateProblem().isEmpty())
+        setSF_DATE(m_listedDay);
 }
 
 void VAVIZUZEZEZITOLVARIN::showDay() {
@@ -316,6 +330,7 @@ QVariant VAVIZUZEZEZITOLVARIN::selectedValue(const QString& column) const {
 
 void VAVIZUZEZEZITOLVARIN::DIALOGMANAGER(int mode) {
     commitDoctorChoice(); // the dialog proposes the doctor listed
+    keepListedDayOverRefused(); // and the day listed
     qint64 patient = 0;
     qint64 id = 0;
     if (mode == 2) {
@@ -370,8 +385,15 @@ bool VAVIZUZEZEZITOLVARIN::eventFilter(QObject* watched, QEvent* event) {
                                       Qt::QueuedConnection);
         } else if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                // Return judges the date as leaving it does.
+                if (const QString problem = m_date->typedDateProblem(); !problem.isEmpty()) {
+                    VELTOWARNINGBOX(problem);
+                    takeBackRefusedEntry(m_date);
+                    return true;
+                }
                 dateConfirmed();
+            }
         }
     } else if (watched == popup || watched == popup->viewport()) {
         // What picks an entry of the open list (Return as early as the

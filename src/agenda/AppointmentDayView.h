@@ -8,8 +8,9 @@
 // A doctor is chosen from the open list (click, F4 or Alt+Down), or stepped
 // to with the arrow keys on the closed list and taken with Return or on
 // leaving the list: one reading per choice. A date typed and confirmed with
-// Return or on leaving the date is read; the weekday name is that of the day
-// listed.
+// Return or on leaving the date is read, and a date that does not exist is
+// refused on Return as on leaving; the weekday name and the rows are those
+// of the day listed, which the edit shows.
 #pragma once
 
 #include <QDate>
@@ -70,6 +71,7 @@ protected:
 
 private:
     void showDay();
+    void keepListedDayOverRefused();
     void dateConfirmed();
     void commitDoctorChoice();
     void lockDoctorWhenLeft();

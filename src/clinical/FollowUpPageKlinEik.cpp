@@ -8,6 +8,7 @@
 #include "clinical/FollowUpPageTable.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/RuntimeDefaults.h"
 #include "model/ClinicalRules.h"
 
 namespace {
@@ -83,7 +84,7 @@ public:
                                  QStringLiteral("Kilo ve boydan çıkan B.M.I. alanına sığmıyor ve boş "
                                                 "bırakıldı.\rKiloyu ve boyu kontrol edin.")}));
         else if (bmi.toDouble() != 0)
-            shown = QString::number(bmi.toDouble(), 'f', 1);
+            shown = formatAppDecimal(bmi.toDouble(), 1);
         if (bmiEdit->text() == shown)
             return;
         bmiEdit->setText(shown);

@@ -7,7 +7,9 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "controls/RefusedEntry.h"
 #include "core/MessageBox.h"
+#include "core/RuntimeDefaults.h"
 #include "model/ClinicalRules.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -70,7 +72,8 @@ QList<ValueRangeEntry> valueRangeDefaults()
     return list;
 }
 
-// A limit as the message shows it: no trailing zeros of the stored decimals.
+// A limit as the message shows it: no trailing zeros of the stored decimals,
+// the program's decimal separator.
 QString valueRangeLimitText(double limit)
 {
     QString text = QString::number(limit, 'f', 4);
@@ -78,7 +81,7 @@ QString valueRangeLimitText(double limit)
         text.chop(1);
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    return text.trimmed();
+    return text.trimmed().replace(QLatin1Char('.'), AppRuntime.decimalSeparator);
 }
 
 void valueRangeColour(QWidget* control, const QColor& colour)
@@ -215,6 +218,6 @@ bool CHECKVALUERANGE(QWidget* control, bool report)
     const QString text2 = QStringLiteral("Οι επιτρεπτές τιμές είναι από ") + valueRangeLimitText(entry.validFrom) +
                           QStringLiteral(" εως και ") + valueRangeLimitText(entry.validUpto);
     MSGBOX(QStringLiteral("Προσοχή"), text1 + CR + text2, QStringLiteral("!"), QStringLiteral("O"), 1, true);
-    control->setFocus();
+    takeBackRefusedEntry(control);
     return false;
 }

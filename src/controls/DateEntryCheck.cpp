@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 
+#include "controls/RefusedEntry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 
@@ -62,10 +63,8 @@ bool refuseOnLeaving(QLineEdit* edit, const QString& problem)
     if (now->objectName().compare(QLatin1String("CANCELBUTTON"), Qt::CaseInsensitive) == 0)
         return false;
     VELTOWARNINGBOX(problem);
-    if (edit->isVisible() && form->isVisible()) {
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-    }
+    if (edit->isVisible() && form->isVisible())
+        takeBackRefusedEntry(edit);
     return true;
 }
 

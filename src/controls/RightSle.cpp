@@ -7,10 +7,11 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "controls/BitmapButtons.h"
 #include "controls/ControlBeep.h"
@@ -352,8 +353,10 @@ void RIGHTSLE::keyPressEvent(QKeyEvent* event) {
         PROCESSARROW(key);
         return;
     }
-    if (k == Kind::Date && key == Qt::Key_F4)
-        return; // the calendar opens when the key is let go
+    if (k == Kind::Date && key == Qt::Key_F4 && !(mods & ~Qt::KeypadModifier)) {
+        m_plainF4Pressed = true; // the calendar opens when the key is let go
+        return;
+    }
     if (k == Kind::Date) {
         if ((mods & Qt::KeypadModifier) && (key == Qt::Key_Plus || key == Qt::Key_Minus)) {
             if (parseAppDate(displayText().trimmed()).isValid())
@@ -392,7 +395,10 @@ void RIGHTSLE::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void RIGHTSLE::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F4 && !event->isAutoRepeat() && !isReadOnly() && kind() == Kind::Date) {
+    // F4 pressed plain in this edit only: the F4 of Ctrl+F4 (the window
+    // closed) is often let go after Ctrl, and arrives here plain.
+    if (event->key() == Qt::Key_F4 && !event->isAutoRepeat() && std::exchange(m_plainF4Pressed, false) &&
+        !isReadOnly() && kind() == Kind::Date) {
         openCalendar();
         return;
     }
@@ -423,13 +429,21 @@ void RIGHTSLE::focusOutEvent(QFocusEvent* event) {
 }
 
 void RIGHTSLE::judgeLeftDate() {
-    if (hasFocus())
-        return;
+    if (!hasFocus())
+        dateentry::refuseOnLeaving(this, typedDateProblem());
+}
+
+void RIGHTSLE::selectForReplacing() {
+    selectAll();
+    LREPLACEALL = true;
+}
+
+QString RIGHTSLE::typedDateProblem() const {
     const QString shown = displayText().trimmed();
-    if (!shown.contains(QRegularExpression(QStringLiteral("[0-9]"))))
-        return; // no date
+    if (kind() != Kind::Date || std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.isDigit(); }))
+        return {}; // no date
     const QDate date = parseAppDate(shown);
-    dateentry::refuseOnLeaving(this, dateentry::problem(shown, date, date.isValid()));
+    return dateentry::problem(shown, date, date.isValid());
 }
 
 void RIGHTSLE::focusInEvent(QFocusEvent* event) {

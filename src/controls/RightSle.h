@@ -76,6 +76,13 @@ public:
     void setORIGIN(const QPoint& origin);
     int NOWNERALIGNMENT = 0;
 
+    // What is wrong with the date typed (the message a date column refuses it
+    // with: no such date, a year it cannot hold); empty for a date edit
+    // holding a good date or none, and for every other edit.
+    QString typedDateProblem() const;
+    // The whole text selected, and the next digit typed replaces it.
+    void selectForReplacing();
+
     virtual int PROCESSENTER();
     int PROCESSARROW(int key);
     bool RSLEPASTE();
@@ -146,4 +153,5 @@ protected:
     QString m_picture;
     QPointer<SLEBUTTON> OPB;
     bool m_placingButton = false;
+    bool m_plainF4Pressed = false; // F4 pressed without modifiers, not let go yet
 };

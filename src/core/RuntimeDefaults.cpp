@@ -39,6 +39,12 @@ QDate parseAppDate(const QString& text)
     return QDate(year, month, day);
 }
 
+QString formatAppDecimal(double value, int decimals)
+{
+    QString text = QLocale::c().toString(value, 'f', qMax(0, decimals));
+    return text.replace(QLatin1Char('.'), AppRuntime.decimalSeparator);
+}
+
 QString formatAppNumber(double value, int decimals)
 {
     QString text = QLocale::c().toString(value, 'f', decimals);

@@ -53,6 +53,9 @@ QString formatAppDate(const QDate& date);
 QDate parseAppDate(const QString& text);
 // A number with the program's separators.
 QString formatAppNumber(double value, int decimals);
+// A number as an edit shows it and reads it back: the program's decimal
+// separator, no thousands separator.
+QString formatAppDecimal(double value, int decimals);
 
 // The whole start-up defaults sequence; false: the process must end at once.
 bool VELTO_DEFAULTS();

@@ -14,14 +14,31 @@
 #include <QRegularExpressionValidator>
 
 #include "controls/DateEntryCheck.h"
+#include "controls/RefusedEntry.h"
 #include "controls/RightSle.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
 #include "fields/Picture.h"
 #include "sql/SqlLiterals.h"
 
 namespace {
+
+// Either decimal key types the program's decimal separator, so a number
+// typed reads as the page and the lists show it ("80,5" with the Greek comma).
+class NumberEntryValidator : public QRegularExpressionValidator {
+public:
+    using QRegularExpressionValidator::QRegularExpressionValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        const QChar separator = AppRuntime.decimalSeparator;
+        const QChar other = separator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+        input.replace(other, separator);
+        return QRegularExpressionValidator::validate(input, pos);
+    }
+};
 
 double parseTypedNumber(const QString& text, bool* ok)
 {
@@ -178,7 +195,7 @@ QString ControlTable::displayText(const ControlSpec& spec, const QVariant& value
             return transformValue(value, QLatin1Char('N'), spec.spec->length(), spec.spec->decimals(),
                                   spec.spec->picture())
                 .trimmed();
-        return QString::number(value.toDouble(), 'f', spec.spec ? spec.spec->decimals() : 0);
+        return formatAppDecimal(value.toDouble(), spec.spec ? spec.spec->decimals() : 0);
     }
     return value.toString();
 }
@@ -321,8 +338,7 @@ bool ControlTable::validate() const
             message = GLT(spec.caption);
         if (!message.isEmpty()) {
             VELTOWARNINGBOX(message);
-            if (w)
-                w->setFocus();
+            takeBackRefusedEntry(w);
             return false;
         }
     }
@@ -480,6 +496,6 @@ void limitNumberEntry(QWidget* widget, int length, int decimals)
     auto known = numberEntryPatterns.constFind(pattern);
     if (known == numberEntryPatterns.cend())
         known = numberEntryPatterns.insert(pattern, QRegularExpression(pattern));
-    edit->setValidator(new QRegularExpressionValidator(*known, edit));
+    edit->setValidator(new NumberEntryValidator(*known, edit));
 }
 

@@ -25,6 +25,8 @@
 #include "framework/SqlBrowseRows.h"
 #include "framework/SqlFindWindowTexts.h"
 #include "framework/SqlRowsModel.h"
+#include "framework/StandardMenu.h"
+#include "grid/ListTabKeys.h"
 #include "grid/VeltoBBrowser.h"
 #include "menus/translator/VeltoTranslator.h"
 #include "sql/SqlLiterals.h"
@@ -134,6 +136,7 @@ void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
         connect(m_view, &QTableView::doubleClicked, this, [this] { EDITBUTTON(); });
         openRowOnEnter(m_view);
     }
+    tabLeavesReadOnlyList(m_view);
     if (m_bodyLayout->indexOf(m_list) < 0)
         m_bodyLayout->insertWidget(1, m_list, 1);
 
@@ -625,7 +628,51 @@ bool VELTOSQLFINDWINDOW::ENABLEDISABLECONTROLS()
     LDATAFOUND = AREANYDATAINLIST();
     for (QWidget* w : m_dynamic)
         w->setEnabled(LDATAFOUND);
+    followRowsWithMoveItems(MENU, LDATAFOUND);
     return LDATAFOUND;
+}
+
+void VELTOSQLFINDWINDOW::moveInList(ListMove move)
+{
+    int row = -1;
+    int rows = 0;
+    if (m_browse) {
+        row = m_browse->currentRow();
+        rows = m_browse->rowCount(move == ListMove::Last);
+    } else if (m_grid) {
+        row = m_grid->currentRecord();
+        rows = m_grid->knownRows(move == ListMove::Last);
+    } else {
+        row = m_view->currentIndex().row();
+        rows = m_model->rowCount();
+    }
+    if (rows <= 0)
+        return;
+    switch (move) {
+    case ListMove::First:
+        row = 0;
+        break;
+    case ListMove::Previous:
+        row = qMax(0, row - 1);
+        break;
+    case ListMove::Next:
+        row = row + 1; // the grid reads the next page when the row is past those read
+        break;
+    case ListMove::Last:
+        row = rows - 1;
+        break;
+    }
+    if (m_browse) {
+        m_browse->setCurrentRow(qMin(row, rows - 1));
+    } else if (m_grid) {
+        if (!m_grid->setCurrentRecord(row))
+            m_grid->setCurrentRecord(rows - 1);
+    } else {
+        int column = 0;
+        while (column + 1 < m_model->columnCount() && m_view->isColumnHidden(column))
+            ++column;
+        m_view->setCurrentIndex(m_model->index(qMin(row, rows - 1), column));
+    }
 }
 
 QVariant VELTOSQLFINDWINDOW::selectedKey() const

@@ -147,6 +147,12 @@ public:
     // POSTRECORDMOVE for each.
     virtual QVariant NOTIFY(int code, const QVariant& description = {});
     Q_INVOKABLE void CHANGEINDEX();
+    // The Edit menu's record movement: the list's first, previous, next and
+    // last row (the last read to the end of the list).
+    Q_INVOKABLE void GOTOP() { moveInList(ListMove::First); }
+    Q_INVOKABLE void SKIPPREVIOUS() { moveInList(ListMove::Previous); }
+    Q_INVOKABLE void SKIPNEXT() { moveInList(ListMove::Next); }
+    Q_INVOKABLE void GOBOTTOM() { moveInList(ListMove::Last); }
     // Asks before a search of the whole table when it holds more rows than
     // NEMPTYSEARCHTHRESHOLD; true to go ahead.
     bool ___VERIFYEMPTYSEARCH();
@@ -194,6 +200,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    enum class ListMove { First, Previous, Next, Last };
+    void moveInList(ListMove move);
     VELTOSQLMAINWINDOW* SHOWMAINWINDOW(RecordOpening opening);
     bool AREDATATOMODIFY(int mode);
     QString tableClass() const { return STABLECLASS.isEmpty() ? CTABLE.toUpper() : STABLECLASS; }

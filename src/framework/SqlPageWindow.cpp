@@ -27,6 +27,7 @@
 #include "framework/SqlRecordWindow.h"
 #include "framework/SqlBrowseRows.h"
 #include "framework/SqlRowsModel.h"
+#include "grid/ListTabKeys.h"
 #include "grid/VeltoBBrowser.h"
 #include "gui/IconClasses.h"
 #include "gui/WindowGeometry.h"
@@ -110,6 +111,7 @@ VELTOSQLPAGEWINDOW::VELTOSQLPAGEWINDOW(QWidget* parent) : QWidget(parent)
             [this](const QModelIndex& now) { rowChanged(now.row()); });
     connect(m_view, &QTableView::doubleClicked, this, [this] { CELLDOUBLECLICK(); });
     openRowOnEnter(m_view);
+    tabLeavesReadOnlyList(m_view);
 }
 
 QPushButton* VELTOSQLPAGEWINDOW::addButton(const QString& name, const QStringList& caption,
@@ -216,6 +218,7 @@ void VELTOSQLPAGEWINDOW::setDataBrowse(VELTODATABROWSE* list)
     m_view = list->BROWSER();
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabLeavesReadOnlyList(m_view);
     m_layout->insertWidget(0, list, 1);
     // A double click edits through the data browser itself.
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -12,6 +12,8 @@ const char* const kStandardMenuClass = "CUSTOMSTANDARDMENU";
 constexpr const char* kEditEvents[] = {"CHANGEINDEX", "SEARCHBUTTON", "NEWBUTTON", "EDITBUTTON",
                                        "DELETEBUTTON"};
 constexpr const char* kMoveEvents[] = {"GOTOP", "SKIPPREVIOUS", "SKIPNEXT", "GOBOTTOM"};
+// Set on a menu whose window greyed out the record movement for good.
+constexpr const char* kMovesOffProperty = "tolvarinMoveItemsOff";
 
 template <std::size_t N> void disableAll(VELTOMENU* menu, const char* const (&events)[N]) {
     if (!menu)
@@ -46,4 +48,17 @@ void DISABLEEDITITEMS(VELTOMENU* menu) {
 
 void DISABLEMOVEITEMS(VELTOMENU* menu) {
     disableAll(menu, kMoveEvents);
+    if (menu)
+        menu->setProperty(kMovesOffProperty, true);
+}
+
+void followRowsWithMoveItems(VELTOMENU* menu, bool rowsListed) {
+    if (!menu || menu->property(kMovesOffProperty).toBool())
+        return;
+    for (const char* event : kMoveEvents) {
+        if (rowsListed)
+            menu->ENABLEITEM(QString::fromLatin1(event));
+        else
+            menu->DISABLEITEM(QString::fromLatin1(event));
+    }
 }

@@ -19,3 +19,8 @@ bool isStandardMenu(const QObject* menu);
 void DISABLEEDITITEMONLY(VELTOMENU* menu);
 void DISABLEEDITITEMS(VELTOMENU* menu);
 void DISABLEMOVEITEMS(VELTOMENU* menu);
+
+// The record movement of a list window follows the rows it lists (enabled
+// while there are rows); a window that greyed it out with DISABLEMOVEITEMS
+// keeps it greyed.
+void followRowsWithMoveItems(VELTOMENU* menu, bool rowsListed);

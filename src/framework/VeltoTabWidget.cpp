@@ -129,11 +129,17 @@ void VeltoTabWidget::build(int index)
     QList<QWidget*> controls;
     for (QWidget* w = page->nextInFocusChain(); w && w != page && page->isAncestorOf(w); w = w->nextInFocusChain())
         controls << w;
+    // A control that hands its focus to one of its own (a tab control to its
+    // tab bar) moves with all it holds, and what follows goes after the last
+    // of them: Qt leaves a control put after one of those where it was.
+    QWidget* compound = nullptr;
     for (QWidget* control : std::as_const(controls)) {
-        if (control->focusPolicy() == Qt::NoFocus)
+        if (control->focusPolicy() == Qt::NoFocus || (compound && compound->isAncestorOf(control)))
             continue;
         QWidget::setTabOrder(previous, control);
         previous = control;
+        QWidget* proxy = control->focusProxy();
+        compound = proxy && control->isAncestorOf(proxy) ? control : nullptr;
     }
 
     if (m_rows[index].made)

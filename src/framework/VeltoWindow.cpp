@@ -19,6 +19,7 @@
 #include "framework/ModalMessageFilter.h"
 #include "framework/ModalSiblings.h"
 #include "framework/VeltoTabWidget.h"
+#include "framework/WorkAreaKeys.h"
 #include "gui/EnterOnButton.h"
 #include "menus/menu/VeltoMenu.h"
 #include "platform/settings/RegistryManager.h"
@@ -26,6 +27,7 @@
 VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
 {
     enterPressesFocusedButton();
+    closeWorkAreaWindowOnCtrlF4();
     setAttribute(Qt::WA_DeleteOnClose);
     // A window made with an owner shows the owner's icon; one made on its own
     // and put in the work area later (a record window) would show the style's.

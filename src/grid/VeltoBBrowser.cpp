@@ -21,6 +21,7 @@
 #include "grid/ArrayServer.h"
 #include "grid/GridEvents.h"
 #include "grid/GridFooter.h"
+#include "grid/ListTabKeys.h"
 #include "grid/GridModel.h"
 #include "gui/WindowGeometry.h"
 #include "platform/settings/RegistryManager.h"
@@ -186,6 +187,7 @@ VELTOBBROWSER::VELTOBBROWSER(QWidget* owner, const QString& controlName)
     SETDEFAULTVALUES();
     SETGLOBALVALUES();
     SETLAYOUT();
+    tabLeavesReadOnlyList(this);
 
     // The events go to the owner window, which may handle them otherwise.
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,

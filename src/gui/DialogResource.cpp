@@ -66,11 +66,24 @@ QPixmap imageFor(const QString& image, const QSize& size)
     return themeIcon(image).pixmap(size);
 }
 
+// Marks the first link of a link label that has the focus and no marked
+// link, so Enter opens it.
+void markFirstLinkNow(QLabel* label)
+{
+    if (!label->hasFocus() || label->hasSelectedText())
+        return;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(label, &key);
+}
+
 // A link label reached by Tab (or Shift+Tab) marks its first (or last) link
 // at once, so Enter opens it: a label left to itself takes the focus without
-// a marked link and only a second Tab marks one. Shift+Tab on a marked link
-// goes on to the control before the label: the label itself would mark the
-// same link again, its one link being both its first and its last.
+// a marked link and only a second Tab marks one. A label given the focus
+// otherwise (the window opening or coming back after a dialog or a long
+// task) marks its first link unless one is marked already; a click opens
+// the link it hits and marks nothing. Shift+Tab on a marked link goes on to
+// the control before the label: the label itself would mark the same link
+// again, its one link being both its first and its last.
 class LinkLabelTabStop : public QObject {
 public:
     using QObject::QObject;
@@ -86,15 +99,19 @@ protected:
                 return focusControlBefore(label);
             return false;
         }
-        if (event->type() != QEvent::FocusIn)
+        if (event->type() != QEvent::FocusIn || !label)
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+        if (reason == Qt::MouseFocusReason)
             return false;
         // After the label has taken the focus: the Tab moves within its links.
         QTimer::singleShot(0, label, [this, label, reason] {
             if (!label->hasFocus())
                 return;
+            if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {
+                markFirstLinkNow(label);
+                return;
+            }
             QKeyEvent key(QEvent::KeyPress, reason == Qt::TabFocusReason ? Qt::Key_Tab : Qt::Key_Backtab,
                           reason == Qt::TabFocusReason ? Qt::NoModifier : Qt::ShiftModifier);
             m_marking = true;
@@ -332,6 +349,20 @@ QRect toPixels(const QRect& units, const QFont& font)
 QSize toPixels(const QSize& units, const QFont& font)
 {
     return toPixels(QRect(QPoint(0, 0), units), font).size();
+}
+
+void focusLink(QLabel* label)
+{
+    if (!label || !label->isEnabled())
+        return;
+    if (QWidget* window = label->window(); window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+    }
+    if (label->hasFocus())
+        markFirstLinkNow(label); // no focus change to mark it on
+    else
+        label->setFocus(Qt::OtherFocusReason);
 }
 
 void growToText(QWidget* dialog, QLabel* label)

@@ -66,6 +66,11 @@ QSize toPixels(const QSize& units, const QFont& font);
 bool build(QWidget* dialog, const QString& name);
 bool build(QWidget* dialog, const DialogResourceSpec& spec);
 
+// Gives a link of a built dialog the keyboard with its link marked, so Enter
+// opens it: after a task run from the link, whose windows took the keyboard
+// (or left it to another window), or after the link's text was set again.
+void focusLink(QLabel* label);
+
 // A fixed text of a built dialog that must show its text whole: it wraps at
 // its width and, when the text needs more lines than it has room for, grows
 // downwards; the controls below it move down, the frames around it and the

@@ -147,6 +147,8 @@ void VELTOSQLREINDEX::setVisited(const QString& name)
     label->setProperty("visited", true);
     const QString text = label->text().remove(QRegularExpression(QStringLiteral("<[^>]*>")));
     label->setText(QStringLiteral("<a href=\"#\" style=\"color:#800080\">%1</a>").arg(text));
+    if (label->hasFocus())
+        DialogResource::focusLink(label); // its text set again lost the mark
 }
 
 void VELTOSQLREINDEX::VELTOTRANSLATE()
@@ -297,6 +299,8 @@ void VELTOSQLREINDEX::BACKUPCLICK()
     setVisited(QStringLiteral("BACKUP"));
     DLGSQLBACKUP run(owner, {file, QString(), false});
     runModal(run);
+    // The run belongs to the main window, which the keyboard goes back to.
+    DialogResource::focusLink(link(QStringLiteral("BACKUP")));
 }
 
 void VELTOSQLREINDEX::BACKUPLISTCLICK()

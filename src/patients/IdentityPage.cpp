@@ -145,6 +145,7 @@ QWidget* IdentityPage::makeSharedMemo(const Control& control, QWidget* parent) {
     const QString name = QString::fromLatin1(control.name);
     auto* bound = qobject_cast<QPlainTextEdit*>(table().widget(name));
     auto* copy = new QPlainTextEdit(parent);
+    copy->setTabChangesFocus(true); // Tab leaves the copy as it leaves the bound memo
     table().add({name + QStringLiteral("_") + QString::fromLatin1(metaObject()->className()),
                  ControlKind::Memo, identityCaption(control.caption)},
                 parent, copy);

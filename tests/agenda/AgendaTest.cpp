@@ -460,6 +460,96 @@ TEST_P(Agenda, ByKeyboardTheDayTypedAndTheDoctorChosenAreReadOncePerChoice) {
     view->close();
 }
 
+// A day that does not exist, confirmed with Return or Enter, is refused as
+// leaving the date refuses it, and its text is selected for the next one;
+// whatever reads the day meanwhile (Refresh, New) keeps to the day listed,
+// which the edit shows again: the rows and the weekday are always those of
+// the date shown.
+TEST_P(Agenda, AnImpossibleDayConfirmedIsRefusedAndTheRowsStayThoseOfTheDateShown) {
+    VAVIZUZEZEZITOLVARIN* view = openDayView();
+    QApplication::setActiveWindow(area.get());
+    auto* date = child<RIGHTSLE>(view, "SF_DATE");
+    auto* dayName = child<QLabel>(view, "CNAMEOFDATE");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == date; }));
+    int reads = 0;
+    QObject::connect(view->rows(), &QAbstractItemModel::modelReset, view, [&reads] { ++reads; });
+    const auto typeAndConfirm = [&](const QString& digits, Qt::Key confirm) {
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(date, Qt::Key_Delete);
+        QTest::keyClick(date, Qt::Key_Home);
+        QTest::keyClicks(date, digits);
+        QTest::keyClick(date, confirm);
+        QCoreApplication::processEvents();
+    };
+    const QStringList monday = {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")};
+    typeAndConfirm(QStringLiteral("15012024"), Qt::Key_Return);
+    ASSERT_EQ(listed(view), monday);
+
+    const struct {
+        const char* typed;
+        Qt::Key confirm;
+        const char* told;
+    } refused[] = {{"31022001", Qt::Key_Return, "Μη αποδεκτή ημερομηνία : 31-02-2001"},
+                   {"31022001", Qt::Key_Enter, "Μη αποδεκτή ημερομηνία : 31-02-2001"},
+                   {"3102", Qt::Key_Return, "Μη αποδεκτή ημερομηνία : 31-02"},
+                   {"01011200", Qt::Key_Return, "Η ημερομηνία πρέπει να είναι από 01-01-1753 έως 31-12-7900"}};
+    for (const auto& c : refused) {
+        const int before = reads;
+        QString told;
+        testenv::expectModal([&told](QDialog& box) {
+            told = static_cast<QMessageBox&>(box).text();
+            return int(QMessageBox::Ok);
+        });
+        typeAndConfirm(QString::fromLatin1(c.typed), c.confirm);
+        EXPECT_EQ(testenv::pendingModals(), 0) << c.typed << " refused";
+        EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.told))) << told.toStdString();
+        EXPECT_EQ(reads, before) << c.typed;
+        EXPECT_EQ(listed(view), monday) << c.typed;
+        EXPECT_EQ(dayName->text().trimmed(), QStringLiteral("ΔΕΥΤΕΡΑ")) << c.typed;
+        // The message box, a window of its own, gives the keyboard back (the
+        // window manager's part, which offscreen has none of).
+        QApplication::setActiveWindow(area.get());
+        EXPECT_EQ(QApplication::focusWidget(), date) << c.typed;
+        EXPECT_TRUE(date->selectionStart() == 0 && date->selectionLength() == date->displayText().size())
+            << c.typed << ": the refused text is selected";
+    }
+    // The next date typed replaces the refused one.
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    typeAndConfirm(QStringLiteral("31022001"), Qt::Key_Return);
+    QApplication::setActiveWindow(area.get());
+    QTest::keyClicks(date, QStringLiteral("14012024"));
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(date->text(), QStringLiteral("14-01-2024"));
+    EXPECT_EQ(dayName->text().trimmed(), QStringLiteral("ΚΥΡΙΑΚΗ"));
+    EXPECT_EQ(listed(view), QStringList{QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")});
+
+    // A reading while the edit holds a refused day lists the day listed and shows it.
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    typeAndConfirm(QStringLiteral("31022001"), Qt::Key_Return);
+    view->windowMenu()->ITEMACTION(QStringLiteral("SEARCHBUTTON"))->trigger();
+    EXPECT_EQ(date->text(), QStringLiteral("14-01-2024"));
+    EXPECT_EQ(dayName->text().trimmed(), QStringLiteral("ΚΥΡΙΑΚΗ"));
+    EXPECT_EQ(listed(view), QStringList{QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")});
+    // New proposes that day too, and after the booking the rows are its rows.
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    typeAndConfirm(QStringLiteral("31022001"), Qt::Key_Return);
+    testenv::expectModal([&](QDialog& dialog) {
+        EXPECT_EQ(static_cast<DLGAJENDA&>(dialog).XADATE(), kMonday.addDays(-1));
+        auto* name = child<QLineEdit>(&dialog, "ASTHENNAME");
+        name->setFocus();
+        typeText(name, QStringLiteral("ΠΑΠΑΣ"));
+        testenv::expectModal(pickPatient(QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")));
+        click(&dialog, "OKBUTTON");
+        return dialog.result();
+    });
+    view->windowMenu()->ITEMACTION(QStringLiteral("NEWBUTTON"))->trigger();
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_EQ(date->text(), QStringLiteral("14-01-2024"));
+    EXPECT_EQ(dayName->text().trimmed(), QStringLiteral("ΚΥΡΙΑΚΗ"));
+    EXPECT_EQ(listed(view), (QStringList{QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ"), QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")}));
+    view->close();
+}
+
 TEST_P(Agenda, NewEditAndDeleteThroughTheDialog) {
     VAVIZUZEZEZITOLVARIN* view = openDayView();
     typeDate(child<RIGHTSLE>(view, "SF_DATE"), QStringLiteral("16012024"));
@@ -887,6 +977,9 @@ TEST_P(Agenda, ThePatientWindowsAppointmentsPageBooksThroughTheDialog) {
     window->CANCELBUTTON();
 }
 
+// The day view's Edit menu greys the order and the record movement, with
+// rows or without (a day of one doctor in the order booked); change and
+// delete follow the rows. Tab and Shift+Tab leave the list of the day.
 TEST_P(Agenda, TheDayViewsMenuGreysOrderAndMovementAndFollowsTheRows) {
     VAVIZUZEZEZITOLVARIN* view = openDayView();
     VELTOMENU* menu = view->windowMenu();
@@ -910,6 +1003,27 @@ TEST_P(Agenda, TheDayViewsMenuGreysOrderAndMovementAndFollowsTheRows) {
     ASSERT_TRUE(view->AREANYDATAINLIST());
     EXPECT_TRUE(enabled("EDITBUTTON"));
     EXPECT_TRUE(enabled("DELETEBUTTON"));
+    for (const char* event : {"GOTOP", "SKIPPREVIOUS", "SKIPNEXT", "GOBOTTOM"})
+        EXPECT_FALSE(enabled(event)) << event << " stays greyed with rows";
+
+    // The list of the day is reached by Tab after the filter row above it and
+    // left by Tab for the buttons below, by Shift+Tab for the filters (the
+    // arrows move within it).
+    QApplication::setActiveWindow(area.get());
+    QTableView* list = view->browser();
+    QWidget* next = child<QPushButton>(view, "GONEXTBUTTON");
+    next->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(next, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list) << "after \">>\" comes the list";
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(view, "NewButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_EQ(list->currentIndex().row(), 1);
 
     // The menu's change item opens the selected appointment in the dialog.
     bool asked = false;

@@ -1,8 +1,10 @@
 // Every settings dialog keeps what its fields show: a value changed and the
 // dialog left as a user leaves it, the program started again (its settings
 // read afresh), the dialog shows the new value.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "app/GeneralSettingsDialog.h"
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/ModalRunner.h"
@@ -202,6 +205,41 @@ TEST(SettingsDialogsDays, TheReminderDaysAreShownAndNeverChanged)
         restart();
         EXPECT_EQ(AppSettings.backupDays, 7) << how;
     }
+}
+
+// A window of links opens with its first link marked, so Enter opens it:
+// General Settings' one link asks for the administrator, the maintenance
+// window's first runs the database check (its confirmation answered No).
+TEST(SettingsDialogsLinks, AWindowOfLinksOpensWithItsFirstLinkMarked)
+{
+    QString opened;
+    const auto enterOnTheFirstLink = [&opened](QDialog& window, const char* link, std::function<int(QDialog&)> answer) {
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* label = window.findChild<QLabel*>(QLatin1String(link));
+        EXPECT_TRUE(QTest::qWaitFor([label] { return label->hasFocus() && label->hasSelectedText(); }))
+            << link << " marked at opening";
+        testenv::expectModal([&opened, answer](QDialog& asked) {
+            opened = asked.windowTitle();
+            return answer(asked);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(testenv::pendingModals(), 0) << "Enter opened " << link;
+    };
+
+    testenv::expectModal([&](QDialog& settings) {
+        enterOnTheFirstLink(settings, "REINDEX", [](QDialog&) { return int(QDialog::Rejected); });
+        return int(QDialog::Rejected);
+    });
+    DLGGENERALSETTINGS settings(nullptr);
+    settings.Show();
+    EXPECT_FALSE(opened.isEmpty()) << "the administrator's gate";
+
+    opened.clear();
+    VELTOSQLREINDEX maintenance;
+    enterOnTheFirstLink(maintenance, "CHECK", testenv::clickButton(QMessageBox::No));
+    EXPECT_EQ(opened, QString::fromUtf8("Επιβεβαίωση"));
 }
 
 } // namespace

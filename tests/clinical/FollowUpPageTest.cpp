@@ -5,6 +5,8 @@
 #include <QComboBox>
 
 #include "ClinicalPageFixture.h"
+#include "core/RuntimeDefaults.h"
+#include "core/SystemFunctions.h"
 #include "grid/VeltoBBrowser.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"
@@ -126,6 +128,69 @@ TEST_P(FollowUpPageTest, ColoursFollowTheStoredValueOfEachVisitShown)
     ASSERT_TRUE(exams);
     EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("55"));
     EXPECT_EQ(colour(exams, "EXSN"), RED) << "the visit shown again";
+}
+
+// A refused value takes the focus back selected: the correction typed over it
+// replaces it ("7.2" over "16" is 7.2, not 16.2), and OK stores it.
+TEST_P(FollowUpPageTest, ARefusedValueIsSelectedSoTheCorrectionReplacesIt)
+{
+    setRange("EXHBARC", 3, 15, 4, 6);
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    click(exams, "NEWBUTTON");
+    QLineEdit* hba1c = edit(exams, "EXHBARC");
+    hba1c->setFocus();
+    QTest::keyClicks(hba1c, QStringLiteral("16"));
+    testenv::expectModal(refusal(QStringLiteral("HbA1C"), QStringLiteral("3"), QStringLiteral("15")));
+    click(exams, "OKBUTTON");
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_TRUE(hba1c->hasFocus());
+    EXPECT_EQ(hba1c->selectedText(), QStringLiteral("16"));
+    QTest::keyClicks(hba1c, QStringLiteral("7.2"));
+    EXPECT_EQ(hba1c->text(), QStringLiteral("7") + AppRuntime.decimalSeparator + "2");
+    click(exams, "OKBUTTON");
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ExHbarc FROM Exetas WHERE ACode = ?"), {patient}), 7.2);
+}
+
+// Numbers in the practice's form, the decimal comma, wherever the pages show
+// them or take them: a stored weight and height, the BMI worked out, a value
+// typed with either decimal key and the limits of a refusal; what is stored
+// is the number itself.
+TEST_P(FollowUpPageTest, NumbersShowAndAreTypedWithThePracticesDecimalComma)
+{
+    struct KeptFormat {
+        RuntimeSettings kept = AppRuntime;
+        ~KeptFormat() { AppRuntime = kept; }
+    } format;
+    SETGREEKFORMAT();
+    run(QStringLiteral("INSERT INTO KlPict (ACode, KDate, KDoctor, KVaros, KHeight) "
+                       "VALUES (?, '2024-03-01 00:00:00.000', 7, 80, 1.75)"),
+        {patient});
+    FollowUpPage* picture = openPage("TABCONTROLKLINEIK");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(edit(picture, "KVAROS")->text(), QStringLiteral("80,00"));
+    EXPECT_EQ(edit(picture, "KHEIGHT")->text(), QStringLiteral("1,75"));
+    for (const char* typed : {"1.80", "1,80"}) {
+        type(picture, "KHEIGHT", QString::fromLatin1(typed));
+        EXPECT_EQ(edit(picture, "KHEIGHT")->text(), QStringLiteral("1,80")) << typed;
+    }
+    edit(picture, "KSFIXI")->setFocus();
+    EXPECT_EQ(edit(picture, "KBMI")->text(), QStringLiteral("24,7"));
+    click(picture, "OKBUTTON");
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT KHeight FROM KlPict WHERE ACode = ?"), {patient}), 1.8);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT KBmi FROM KlPict WHERE ACode = ?"), {patient}), 24.7);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT KVaros FROM KlPict WHERE ACode = ?"), {patient}), 80);
+
+    setRange("EXHBARC", 3.5, 15, 4, 6);
+    clickTab("TABCONTROLEXETAS");
+    FollowUpPage* exams = page("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    click(exams, "NEWBUTTON");
+    type(exams, "EXHBARC", QStringLiteral("2.5"));
+    testenv::expectModal(refusal(QStringLiteral("HbA1C"), QStringLiteral("3,5"), QStringLiteral("15")));
+    click(exams, "OKBUTTON");
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    click(exams, "DELETEBUTTON"); // the new visit, never stored, just goes
 }
 
 TEST_P(FollowUpPageTest, TwoRefusedValuesTwoBoxesInControlOrderAndTheTabStays)

@@ -1,10 +1,14 @@
 // The grid as a window uses it: binding a profile, looking columns up by
 // caption, the saved layout, caption-click sorting and type-in search, over
 // rows held in memory.
+#include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
@@ -274,6 +278,55 @@ TEST(Grid, TypedCharactersMoveDownToTheNextRowThatBeginsWithThem)
     EXPECT_EQ(typed("B"), QStringLiteral("BRAVO")) << "the search never wraps";
     EXPECT_EQ(typed("c"), QStringLiteral("BRAVO")) << "case as typed";
     EXPECT_EQ(typed("C"), QStringLiteral("CHARLIE"));
+}
+
+// A grid the user only reads is one stop of the Tab chain: Tab goes on to
+// the control after it and Shift+Tab to the one before, while Ctrl+Tab and
+// Ctrl+Shift+Tab (like the arrows) move from cell to cell. A grid whose cells
+// are edited keeps Tab for its cells.
+TEST(Grid, TabLeavesAReadOnlyGridAndCtrlTabMovesWithinIt)
+{
+    QDialog window;
+    auto* before = new QLineEdit(&window);
+    auto* grid = new VELTOBBROWSER(&window, QStringLiteral("LIST"));
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(grid), static_cast<QWidget*>(after)})
+        layout->addWidget(w);
+    grid->SETDATAPROFILE(documents(), profile());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, grid->modelColumnAt(1)));
+    const auto column = [grid] { return grid->horizontalHeader()->visualIndex(grid->currentIndex().column()) + 1; };
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* focus;
+        int position; // grid position of the current cell
+        int row;
+    } steps[] = {{Qt::Key_Tab, Qt::ControlModifier, grid, 2, 0},
+                 {Qt::Key_Right, Qt::NoModifier, grid, 3, 0},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, grid, 2, 0},
+                 {Qt::Key_Down, Qt::NoModifier, grid, 2, 1},
+                 {Qt::Key_Tab, Qt::NoModifier, after, 2, 1},
+                 {Qt::Key_Backtab, Qt::ShiftModifier, grid, 2, 1},
+                 {Qt::Key_Backtab, Qt::ShiftModifier, before, 2, 1}};
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), step.focus) << step.key << " " << step.modifiers;
+        EXPECT_EQ(column(), step.position) << step.key << " " << step.modifiers;
+        EXPECT_EQ(grid->currentRecord(), step.row) << step.key << " " << step.modifiers;
+    }
+
+    // Cells that are edited: Tab goes from cell to cell.
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(column(), 3);
 }
 
 TEST(Grid, EscapeInTheEscapeGridEndsItsDialog)

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
@@ -222,6 +223,47 @@ TEST_P(MaintenanceTest, BackupWithWhatIsProposedThenRestoreFromTheWindow)
         return int(QDialog::Rejected);
     });
     clickLink(&window, "BACKUPLIST");
+}
+
+// By keys: Tab reaches the backup's link marked and Enter starts the backup;
+// when the backup has ended the keyboard is back on that link, still marked,
+// so Enter starts the next one.
+TEST_P(MaintenanceTest, ByKeysTheBackupsLinkIsMarkedAgainWhenTheBackupEnds)
+{
+    ASSERT_TRUE(setArchivePassword(QStringLiteral("zip-κωδικός-1")));
+    VELTOSQLREINDEX window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* backup = window.findChild<QLabel*>(QStringLiteral("BACKUP"));
+    ASSERT_NE(backup, nullptr);
+    for (int step = 0; step < 20 && QApplication::focusWidget() != backup; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), backup);
+    ASSERT_TRUE(QTest::qWaitFor([backup] { return backup->hasSelectedText(); }));
+
+    int sqlState = -1, zipState = -1;
+    expectModal(chooseFolder(testenv::root() + QStringLiteral("/data/backups")));
+    expectModal(watchBackupRun(&sqlState, &zipState));
+    expectModal(answerBox(nullptr));
+    QTest::keyClick(backup, Qt::Key_Return);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_EQ(sqlState, DLGSQLBACKUP::Done);
+    // The run's windows, windows of their own, give the keyboard back (the
+    // window manager's part, which offscreen has none of).
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(QTest::qWaitFor([backup] { return backup->hasFocus() && backup->hasSelectedText(); }))
+        << "the backup's link marked again";
+
+    bool asked = false;
+    expectModal([&asked](QDialog& dialog) {
+        asked = dialog.findChild<QLineEdit*>(QStringLiteral("FOLDER")) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(asked) << "Enter starts the next backup";
 }
 
 TEST_P(MaintenanceTest, WithoutAnArchivePasswordTheBackupHasNoZipAndSaysHowToSetOne)

@@ -17,6 +17,7 @@
 
 #include "controls/RightSle.h"
 #include "core/ClassRegistry.h"
+#include "core/RuntimeDefaults.h"
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
 #include "framework/SqlRecordWindow.h"
@@ -290,10 +291,11 @@ TEST_P(IdentityPages, HabitsAndTheCommentsSharedByTwoPages) {
 
     showPage(w, 2);
     type(w, "ASMOKE", QStringLiteral("20"));
-    type(w, "AINOPNEMA", QStringLiteral("1,255")); // two decimals at most
-    EXPECT_EQ(control<QLineEdit>(w, "AINOPNEMA")->text(), QStringLiteral("1,25"));
+    // Two decimals at most; either decimal key types the program's separator.
+    type(w, "AINOPNEMA", QStringLiteral("1,255"));
+    EXPECT_EQ(control<QLineEdit>(w, "AINOPNEMA")->text(), QStringLiteral("1") + AppRuntime.decimalSeparator + "25");
     type(w, "AHBAR", QStringLiteral("7.35"));
-    EXPECT_EQ(control<QLineEdit>(w, "AHBAR")->text(), QStringLiteral("7.3"));
+    EXPECT_EQ(control<QLineEdit>(w, "AHBAR")->text(), QStringLiteral("7") + AppRuntime.decimalSeparator + "3");
     type(w, "ACALORIES", QStringLiteral("1800"));
     type(w, "AINSULIN", QStringLiteral("6")); // months, with the insulin box unticked
     tick(w, "ADISKSTAR");

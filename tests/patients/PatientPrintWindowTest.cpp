@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QScreen>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -265,6 +268,40 @@ TEST_P(PatientPrintDbTest, NoSectionOrALeftDialogPrintsNothing) {
     click(&window, "PRINTBUTTON");
     EXPECT_TRUE(opened.files.isEmpty());
     EXPECT_EQ(testenv::pendingModals(), 0);
+}
+
+// To the screen: the preview opens readable, over most of the screen with the
+// page as wide as the window (not as small as its tool bar, the whole page
+// shrunk into it), under the title of the print and its destination.
+TEST_P(PatientPrintDbTest, ThePreviewOnTheScreenOpensReadable) {
+    DWPRINTASTHEN window;
+    window.show();
+    expectModal([](QDialog& destination) {
+        QTest::mouseClick(destination.findChild<QPushButton*>(QStringLiteral("PRINTBUTTON")), Qt::LeftButton);
+        return destination.result();
+    });
+    QString title;
+    QSize size;
+    QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
+    double factor = 0;
+    expectModal([&](QDialog& preview) {
+        preview.show();
+        title = preview.windowTitle();
+        size = preview.size();
+        if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
+            zoom = pages->zoomMode();
+            factor = pages->zoomFactor();
+        }
+        return int(QDialog::Rejected);
+    });
+    click(&window, "PRINTBUTTON");
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_EQ(title, QString::fromUtf8("Εκτυπώσεις Ασθενών στην Οθόνη"));
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_GE(size.width(), screen.width() * 2 / 3) << size.width();
+    EXPECT_GE(size.height(), screen.height() * 2 / 3) << size.height();
+    EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
+    EXPECT_GT(factor, 0.5);
 }
 
 // "Εκτύπωση" is the window's default button: Enter in a field that leaves the

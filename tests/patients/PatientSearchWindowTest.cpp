@@ -2,6 +2,7 @@
 // lists, second codes and names typed and searched, the no-match message,
 // the clear link, opening and deleting patients.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 #include "framework/RecordDelete.h"
 #include "menus/controls/HostedControls.h"
 #include "grid/GridSource.h"
+#include "grid/VeltoBBrowser.h"
+#include "menus/menu/VeltoMenu.h"
 #include "patients/PatientSearchWindow.h"
 #include "patients/PatientsDbFixture.h"
 #include "platform/odbc/OdbcConnection.h"
@@ -571,6 +574,60 @@ TEST_P(PatientSearch, DownFromASearchFieldGoesOnToTheListedRows)
         EXPECT_EQ(QApplication::focusWidget(), find->grid()) << field;
         EXPECT_EQ(find->grid()->currentIndex().row(), 0) << field;
     }
+}
+
+// The list of patients by keys: Tab leaves it for the buttons after it and
+// Shift+Tab for the filters before it (the arrows move within it); the Edit
+// menu's first, previous, next and last record move through the rows listed
+// and are greyed while nothing is listed.
+TEST_P(PatientSearch, TabLeavesTheListAndTheEditMenuMovesThroughItsRows)
+{
+    area->setActiveSubWindow(find);
+    VELTOMENU* menu = find->windowMenu();
+    ASSERT_TRUE(menu);
+    const char* const moves[] = {"GOTOP", "SKIPPREVIOUS", "SKIPNEXT", "GOBOTTOM"};
+    const auto enabled = [menu](const char* event) {
+        QAction* item = menu->ITEMACTION(QString::fromLatin1(event));
+        return item && item->isEnabled();
+    };
+    for (const char* event : moves)
+        EXPECT_FALSE(enabled(event)) << event << ": nothing listed";
+
+    search({}, {}, QStringLiteral("Π"));
+    VELTOBBROWSER* grid = find->grid();
+    ASSERT_EQ(listed().size(), 4);
+    for (const char* event : moves)
+        EXPECT_TRUE(enabled(event)) << event;
+
+    grid->setFocus();
+    grid->setCurrentRecord(0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentRecord(), 1) << "the arrows move within the list";
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QWidget* after = QApplication::focusWidget();
+    ASSERT_NE(after, grid) << "Tab leaves the list";
+    EXPECT_TRUE(qobject_cast<QPushButton*>(after)) << after->objectName().toStdString();
+    EXPECT_EQ(grid->currentRecord(), 1);
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "Shift+Tab comes back";
+    QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_NE(QApplication::focusWidget(), grid) << "and leaves it backwards";
+    EXPECT_FALSE(find->grid()->isAncestorOf(QApplication::focusWidget()));
+
+    const struct {
+        const char* event;
+        int row;
+    } steps[] = {{"GOBOTTOM", 3}, {"SKIPPREVIOUS", 2}, {"GOTOP", 0}, {"SKIPPREVIOUS", 0},
+                 {"SKIPNEXT", 1}, {"GOBOTTOM", 3}, {"SKIPNEXT", 3}};
+    for (const auto& step : steps) {
+        menu->ITEMACTION(QString::fromLatin1(step.event))->trigger();
+        EXPECT_EQ(grid->currentRecord(), step.row) << step.event;
+    }
+
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok)); // nothing found
+    search({}, {}, QStringLiteral("ΩΩ"));
+    for (const char* event : moves)
+        EXPECT_FALSE(enabled(event)) << event << ": nothing listed";
 }
 
 // OK on a patient opened from a long list: the list is searched again and

@@ -2,17 +2,21 @@
 // the active window's menu with its greyed and enabled items, its commands
 // reaching the window, and the shell's own menu once no window is active.
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/menus/ShellMenus.h"
 #include "common/TestEnv.h"
+#include "common/Typing.h"
 #include "core/ClassRegistry.h"
 #include "menus/menu/DataWindowMenu.h"
 #include "menus/menu/VeltoToolbarBase.h"
@@ -159,6 +163,60 @@ TEST_P(PatientWindowMenus, TheMenuFollowsTheActiveWindowAndItsCommandsReachIt)
     area->closeAllSubWindows();
     QTRY_COMPARE(area->subWindowList().size(), 0);
     QTRY_COMPARE(barCaptions(), kShellBar);
+}
+
+// Ctrl+F4 closes the active window of the work area through its own close
+// path: the patient window with a change asks first (No keeps it), from a
+// drop-down list too, which keeps every other key; a date edit does not take
+// its F4 for the calendar, even let go after Ctrl; then the list of patients,
+// active again, closes.
+TEST_P(PatientWindowMenus, CtrlF4ClosesTheActiveWindowWithItsQuestion)
+{
+    auto* list = qobject_cast<DWFINDASTHEN*>(ClassRegistry::create(QStringLiteral("DWFINDASTHEN"), area));
+    ASSERT_NE(list, nullptr);
+    QPointer<DWFINDASTHEN> listAlive = list;
+    area->addSubWindow(list);
+    list->show();
+    QPointer<DWASTHEN> window = openPatient(7);
+    ASSERT_TRUE(window);
+    shell->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+    ASSERT_EQ(area->activeSubWindow(), window.data());
+
+    auto* father = window->findChild<QLineEdit*>(QStringLiteral("AFATHER"));
+    ASSERT_NE(father, nullptr);
+    father->setFocus();
+    testenv::typeText(father, QStringLiteral("ΓΙΩΡΓΟΣ"));
+    const struct {
+        const char* control;
+        QMessageBox::StandardButton answer;
+    } closes[] = {{"AFILO", QMessageBox::No}, {"XAYEAR", QMessageBox::Yes}};
+    for (const auto& c : closes) {
+        ASSERT_TRUE(window) << c.control;
+        QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(c.control));
+        ASSERT_NE(control, nullptr) << c.control;
+        control->setFocus();
+        QString asked;
+        testenv::expectModal([&asked, answer = c.answer](QDialog& box) {
+            asked = static_cast<QMessageBox&>(box).text();
+            return testenv::clickButton(answer)(box);
+        });
+        // Ctrl let go before F4, as a keyboard often does: F4 arrives plain.
+        QTest::keyPress(control, Qt::Key_F4, Qt::ControlModifier);
+        QTest::keyRelease(control, Qt::Key_F4, Qt::NoModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return testenv::pendingModals() == 0; })) << c.control;
+        EXPECT_TRUE(asked.contains(QStringLiteral("δεν θα σωθούν"))) << asked.toStdString();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return !window; })) << "Yes closed it";
+    EXPECT_EQ(testenv::pendingModals(), 0) << "no calendar opened";
+    // The question, a window of its own, gives the keyboard back (the window
+    // manager's part, which offscreen has none of).
+    QApplication::setActiveWindow(shell.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listAlive && area->activeSubWindow() == listAlive.data(); }));
+    list->findChild<QLineEdit*>(QStringLiteral("SF_NAME"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&listAlive] { return !listAlive; }));
+    EXPECT_TRUE(area->subWindowList().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PatientWindowMenus, testing::ValuesIn(testenv::sqlDataSources()),

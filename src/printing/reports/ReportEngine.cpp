@@ -1,9 +1,13 @@
 #include "printing/reports/ReportEngine.h"
 
+#include <QAction>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 
@@ -33,6 +37,24 @@ QByteArray rtfText(const QString& text)
         out += "\\par\n";
     }
     return out + "}";
+}
+
+// A preview opens readable: most of the screen, the page as wide as the
+// window (Qt's own preview opens as small as its tool bar and fits the whole
+// page into that).
+void fitPreviewForReading(QPrintPreviewDialog& preview)
+{
+    const QWidget* parent = preview.parentWidget();
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        preview.resize(room.width() * 3 / 4, room.height() * 9 / 10);
+    }
+    // Through the tool bar's own choice, so the tool bar shows it chosen.
+    if (auto* fitWidth = preview.findChild<QAction*>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
+    else if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
+        pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
 }
 
 } // namespace
@@ -133,9 +155,12 @@ bool RP3REPORT::PreviewReport()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, ParentWindowHandle);
-    preview.setWindowTitle(PreviewCaption);
+    // The caption joins a title and a destination that begins with a blank:
+    // the window shows its words one blank apart.
+    preview.setWindowTitle(PreviewCaption.simplified());
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [this](QPrinter* target) { renderTo(*target); });
+    fitPreviewForReading(preview);
     runModal(preview);
     return m_pages > 0;
 }
