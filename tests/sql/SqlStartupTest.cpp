@@ -813,7 +813,7 @@ protected:
                                  {QStringLiteral("Database"), QStringLiteral("postgres")}}));
         onServer(QStringLiteral("CREATE ROLE ") + clerk + QStringLiteral(" LOGIN"));
         for (const QString& grant :
-             {QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %3"), QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %2 TO %3"),
+             {QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %3"), QStringLiteral("GRANT USAGE ON SCHEMA %2 TO %3"),
               QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %2 TO %3"),
               QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %2 TO %3")})
             run(QString(grant)
