@@ -28,10 +28,18 @@ QByteArray message(char type, const QByteArray& body)
     return type + int32(quint32(body.size() + 4)) + body;
 }
 
-const QByteArray kSasl = message('R', int32(10) + QByteArray("SCRAM-SHA-256\0\0", 15));
+// The bytes of a literal that carries its own NULs, without the one the
+// compiler adds, so that no length counted by hand runs past its end.
+template <qsizetype N>
+QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+const QByteArray kSasl = message('R', int32(10) + bytes("SCRAM-SHA-256\0\0"));
 const QByteArray kCleartext = message('R', int32(3));
 const QByteArray kLetIn = message('R', int32(0)) + message('Z', "I");
-const QByteArray kRefusal = message('E', QByteArray("SFATAL\0C28000\0Mno pg_hba.conf entry\0\0", 39));
+const QByteArray kRefusal = message('E', bytes("SFATAL\0C28000\0Mno pg_hba.conf entry\0\0"));
 const QByteArray kHuge = QByteArray("R") + int32(0x7ffffff0) + int32(0);
 
 // One connection at a time, for as long as the test lasts: answers an

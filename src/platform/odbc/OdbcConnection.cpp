@@ -194,10 +194,12 @@ bool Connection::open(const QString& dataSource, const Attributes& attributes)
     // The caller's own attributes win over those every connection takes.
     Attributes all = attributes;
     if (attributesHook())
-        for (const auto& [key, value] : attributesHook()(dataSource))
+        for (const auto& extra : attributesHook()(dataSource)) {
+            const QString& key = extra.first;
             if (std::none_of(attributes.cbegin(), attributes.cend(),
                              [&key](const auto& given) { return given.first.compare(key, Qt::CaseInsensitive) == 0; }))
-                all << qMakePair(key, value);
+                all << extra;
+        }
     return connect(connectionString(dataSource, all), dataSource);
 }
 
