@@ -182,6 +182,7 @@ public:
     QString sessionNameQuery() const override { return {}; }
     QStringList missingRights(odbc::Connection&) const override { return {}; }
     QStringList excessRights(odbc::Connection&) const override { return {}; }
+    QStringList foreignObjects(odbc::Connection&) const override { return {}; }
     bool isPermissionDenied(const QString&) const override { return false; }
 
     QString tableExistsQuery() const override
@@ -408,16 +409,17 @@ public:
     // The schema the session works in: current_schema() skips a schema the
     // role may not use, so the first of the search path that exists is
     // taken then ("$user" being the role's own).
-    // Its functions are named with their schema: it is read before the
-    // search path is fixed.
+    // Its functions and operators are named with their schema: it is read
+    // before the search path is fixed, and by the check of what other roles
+    // left in the schema.
     static QString sessionSchema()
     {
         return QStringLiteral(
             "COALESCE(pg_catalog.current_schema(), (SELECT n.nspname FROM pg_catalog.unnest(pg_catalog."
             "string_to_array(pg_catalog.current_setting('search_path'), ',')) WITH ORDINALITY AS p(name, i) JOIN "
-            "pg_catalog.pg_namespace AS n ON n.nspname = CASE pg_catalog.btrim(p.name) WHEN '\"$user\"' THEN "
-            "current_user::text ELSE pg_catalog.btrim(pg_catalog.btrim(p.name), '\"') END ORDER BY p.i LIMIT 1), "
-            "'public')");
+            "pg_catalog.pg_namespace AS n ON n.nspname OPERATOR(pg_catalog.=) CASE WHEN pg_catalog.btrim(p.name) "
+            "OPERATOR(pg_catalog.=) '\"$user\"' THEN CURRENT_USER::pg_catalog.text ELSE pg_catalog.btrim("
+            "pg_catalog.btrim(p.name), '\"') END ORDER BY p.i LIMIT 1), 'public')");
     }
 
     odbc::Attributes connectionAttributes() const override { return {}; }
@@ -452,9 +454,11 @@ public:
 
     QString sessionNameQuery() const override
     {
-        return QStringLiteral("SELECT set_config('application_name', ?, false)");
+        return QStringLiteral("SELECT pg_catalog.set_config('application_name', ?, false)");
     }
 
+    // Only the tables and sequences of the schema's owner (see
+    // foreignObjects): on another role's, only that role grants.
     QStringList missingRights(odbc::Connection& connection) const override
     {
         const QString query = QStringLiteral("WITH s AS (SELECT ") + sessionSchema() + QStringLiteral(
@@ -466,10 +470,12 @@ public:
             "  'DELETE']) AS p WHERE NOT has_table_privilege(c.oid, p)) "
             "  FROM pg_catalog.pg_class AS c JOIN pg_catalog.pg_namespace AS n ON n.oid = c.relnamespace, s "
             "  WHERE n.nspname = s.name AND c.relkind IN ('r', 'p') "
+            "  AND pg_catalog.pg_has_role(c.relowner, n.nspowner, 'MEMBER') "
             " UNION ALL SELECT 2, c.relname, ARRAY(SELECT p FROM unnest(ARRAY['USAGE', 'SELECT', 'UPDATE']) AS p "
             "  WHERE NOT has_sequence_privilege(c.oid, p)) "
             "  FROM pg_catalog.pg_class AS c JOIN pg_catalog.pg_namespace AS n ON n.oid = c.relnamespace, s "
-            "  WHERE n.nspname = s.name AND c.relkind = 'S') "
+            "  WHERE n.nspname = s.name AND c.relkind = 'S' "
+            "  AND pg_catalog.pg_has_role(c.relowner, n.nspowner, 'MEMBER')) "
             "SELECT kind, array_to_string(lacking, ', '), string_agg(name, ', ' ORDER BY name) FROM objects "
             "WHERE cardinality(lacking) > 0 GROUP BY kind, lacking ORDER BY kind, 2");
         QStringList lines;
@@ -499,6 +505,62 @@ public:
         const odbc::ReadScope read(connection);
         const QVariant schema = odbc::firstValue(connection, query);
         return schema.isNull() ? QStringList() : QStringList{QStringLiteral("CREATE ON SCHEMA ") + schema.toString()};
+    }
+
+    QStringList foreignObjects(odbc::Connection& connection) const override
+    {
+        // The owner's own is what a member of the schema's owning role (the
+        // database's owner for pg_database_owner) or a superuser made: whoever
+        // may change such an object holds the owner's rights already. A
+        // sequence a table owns goes with its table. The order: what depends
+        // on functions (operators, aggregates), then views before the tables
+        // they read, tables before their sequences, the functions last.
+        static const QString query = QStringLiteral("WITH s AS (SELECT n.oid, n.nspname, n.nspowner FROM "
+            "pg_catalog.pg_namespace AS n WHERE n.nspname OPERATOR(pg_catalog.=) ") + sessionSchema() +
+            QStringLiteral(") "
+            "SELECT f.kind, s.nspname, f.name, f.arguments FROM s, ("
+            " SELECT 0 AS rank, 'OPERATOR' AS kind, o.oprname::pg_catalog.text AS name, "
+            "  CASE WHEN o.oprleft OPERATOR(pg_catalog.=) 0::pg_catalog.oid THEN 'NONE' "
+            "  ELSE pg_catalog.format_type(o.oprleft, NULL) END OPERATOR(pg_catalog.||) ', ' "
+            "  OPERATOR(pg_catalog.||) CASE WHEN o.oprright OPERATOR(pg_catalog.=) 0::pg_catalog.oid THEN 'NONE' "
+            "  ELSE pg_catalog.format_type(o.oprright, NULL) END AS arguments "
+            "  FROM pg_catalog.pg_operator AS o JOIN s ON o.oprnamespace OPERATOR(pg_catalog.=) s.oid "
+            "  WHERE NOT pg_catalog.pg_has_role(o.oprowner, s.nspowner, 'MEMBER') "
+            " UNION ALL SELECT CASE WHEN p.prokind OPERATOR(pg_catalog.=) 'a' THEN 1 WHEN p.prokind "
+            "  OPERATOR(pg_catalog.=) 'p' THEN 6 ELSE 5 END, CASE WHEN p.prokind OPERATOR(pg_catalog.=) 'a' THEN "
+            "  'AGGREGATE' WHEN p.prokind OPERATOR(pg_catalog.=) 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END, "
+            "  p.proname::pg_catalog.text, pg_catalog.pg_get_function_identity_arguments(p.oid) "
+            "  FROM pg_catalog.pg_proc AS p JOIN s ON p.pronamespace OPERATOR(pg_catalog.=) s.oid "
+            "  WHERE NOT pg_catalog.pg_has_role(p.proowner, s.nspowner, 'MEMBER') "
+            " UNION ALL SELECT CASE WHEN c.relkind OPERATOR(pg_catalog.=) ANY ('{v,m}'::pg_catalog.\"char\"[]) "
+            "  THEN 2 WHEN c.relkind OPERATOR(pg_catalog.=) 'S' THEN 4 ELSE 3 END, "
+            "  CASE WHEN c.relkind OPERATOR(pg_catalog.=) 'v' THEN 'VIEW' WHEN c.relkind OPERATOR(pg_catalog.=) "
+            "  'm' THEN 'MATERIALIZED VIEW' WHEN c.relkind OPERATOR(pg_catalog.=) 'S' THEN 'SEQUENCE' "
+            "  WHEN c.relkind OPERATOR(pg_catalog.=) 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END, "
+            "  c.relname::pg_catalog.text, NULL "
+            "  FROM pg_catalog.pg_class AS c JOIN s ON c.relnamespace OPERATOR(pg_catalog.=) s.oid "
+            "  WHERE c.relkind OPERATOR(pg_catalog.=) ANY ('{r,p,v,m,S,f}'::pg_catalog.\"char\"[]) "
+            "  AND NOT pg_catalog.pg_has_role(c.relowner, s.nspowner, 'MEMBER') "
+            "  AND NOT EXISTS (SELECT FROM pg_catalog.pg_depend AS d WHERE d.classid OPERATOR(pg_catalog.=) "
+            "   'pg_catalog.pg_class'::pg_catalog.regclass AND d.objid OPERATOR(pg_catalog.=) c.oid AND "
+            "   d.refclassid OPERATOR(pg_catalog.=) 'pg_catalog.pg_class'::pg_catalog.regclass AND d.deptype "
+            "   OPERATOR(pg_catalog.=) ANY ('{a,i}'::pg_catalog.\"char\"[]))"
+            ") AS f ORDER BY f.rank, f.name, f.arguments");
+        const odbc::ReadScope read(connection);
+        odbc::Statement statement(connection);
+        QStringList drops;
+        if (statement.execute(query))
+            while (statement.next()) {
+                const QString kind = statement.getString(0);
+                const QString name = statement.getString(2);
+                // An operator's name is no identifier: it stands unquoted.
+                drops << QStringLiteral("DROP ") + kind + QLatin1Char(' ') + quotedIdentifier(statement.getString(1)) +
+                             QLatin1Char('.') + (kind == QLatin1String("OPERATOR") ? name : quotedIdentifier(name)) +
+                             (statement.isNull(3) ? QString()
+                                                  : QLatin1Char('(') + statement.getString(3) + QLatin1Char(')'));
+            }
+        statement.closeCursor();
+        return drops;
     }
 
     bool isPermissionDenied(const QString& state) const override { return state == QLatin1String("42501"); }

@@ -150,10 +150,11 @@ public:
     // other workstations to see (PostgreSQL: application_name); empty where
     // the server has no sessions (SQLite).
     virtual QString sessionNameQuery() const = 0;
-    // The rights the connection's role lacks on the schema it works in, one
-    // line each in the form a GRANT takes them ("SELECT, UPDATE ON TABLE
-    // asthen, ajenda"); empty when it has them all or the server has no
-    // rights (SQLite).
+    // The rights the connection's role lacks on the schema it works in and on
+    // the tables and sequences of the schema's owner there (those of another
+    // role are foreignObjects), one line each in the form a GRANT takes them
+    // ("SELECT, UPDATE ON TABLE asthen, ajenda"); empty when it has them all
+    // or the server has no rights (SQLite).
     virtual QStringList missingRights(odbc::Connection& connection) const = 0;
     // The rights a role that does not own the schema holds beyond what it
     // needs, with which it could make what the owner's sessions run (CREATE
@@ -161,6 +162,16 @@ public:
     // ON SCHEMA public"); empty for the owner, a superuser or a server
     // without rights (SQLite).
     virtual QStringList excessRights(odbc::Connection& connection) const = 0;
+    // What another role made in the schema the session works in: functions,
+    // aggregates, procedures and operators (which the owner's sessions would
+    // call, finding them by name), tables, views and sequences (on which only
+    // their owner grants), whose owner is neither the schema's owner, a member
+    // of that role nor a superuser. One DROP statement each, in an order in
+    // which they can be run ("DROP OPERATOR "public".=(character varying,
+    // character varying)"), without the closing semicolon; empty where the
+    // server has no roles (SQLite). Read through the catalogue's own
+    // functions and operators alone, so nothing it finds takes part in it.
+    virtual QStringList foreignObjects(odbc::Connection& connection) const = 0;
     // A failure that says the role may not do what the statement asked.
     virtual bool isPermissionDenied(const QString& state) const = 0;
 

@@ -34,6 +34,12 @@ QString roleName(odbc::Connection& connection)
     return connection.infoText(SQL_USER_NAME).trimmed();
 }
 
+QString cannotStart()
+{
+    return GLT({QStringLiteral("Το πρόγραμμα δεν μπορεί να ξεκινήσει."), QStringLiteral("The application cannot start."),
+                QStringLiteral("Uygulama başlatılamaz.")});
+}
+
 } // namespace
 
 QString roleRightsRefusal(odbc::Connection& connection)
@@ -72,8 +78,35 @@ QString roleRightsRefusal(odbc::Connection& connection)
                                         "sahibin haklarıyla çalışabilir. Veritabanının sahibi bu hakkı şöyle geri "
                                         "alır:")}) +
                 CR + statements("REVOKE", excess, "FROM", role) + CR + CR;
-    return text + GLT({QStringLiteral("Το πρόγραμμα δεν μπορεί να ξεκινήσει."),
-                       QStringLiteral("The application cannot start."), QStringLiteral("Uygulama başlatılamaz.")});
+    return text + cannotStart();
+}
+
+QString foreignObjectsRefusal(odbc::Connection& connection)
+{
+    const QStringList drops = SqlDialect::forConnection(connection).foreignObjects(connection);
+    if (drops.isEmpty())
+        return {};
+    const QString schema = connection.sessionSchema();
+    QString text =
+        GLT({QStringLiteral("Το σχήμα «") + schema + QStringLiteral("» της βάσης δεδομένων ") + AppSqlDatabaseName +
+                 QStringLiteral(" έχει αντικείμενα που ανήκουν σε άλλον ρόλο και όχι στον ιδιοκτήτη του σχήματος. "
+                                "Μια συνάρτηση ή ένας τελεστής τους μπορεί να εκτελεστεί στη θέση αυτών του "
+                                "προγράμματος, με τα δικαιώματα του ρόλου που συνδέεται· σε έναν πίνακά τους "
+                                "δικαιώματα δίνει μόνο ο ρόλος στον οποίο ανήκει. Ο ιδιοκτήτης της βάσης (ή ένας "
+                                "υπερχρήστης) τα αφαιρεί με:"),
+             QStringLiteral("The schema \"") + schema + QStringLiteral("\" of the database ") + AppSqlDatabaseName +
+                 QStringLiteral(" holds objects that belong to another role, not to the schema's owner. A function "
+                                "or operator of theirs can run in place of the program's own, with the rights of the "
+                                "role that connects; on a table of theirs only the role it belongs to grants rights. "
+                                "The owner of the database (or a superuser) removes them with:"),
+             AppSqlDatabaseName + QStringLiteral(" veritabanının \"") + schema +
+                 QStringLiteral("\" şeması, şemanın sahibine değil başka bir role ait nesneler içeriyor. Bunların "
+                                "bir fonksiyonu veya operatörü, bağlanan rolün haklarıyla programınkilerin yerine "
+                                "çalışabilir; bunların bir tablosunda hakları yalnızca ait olduğu rol verir. "
+                                "Veritabanının sahibi (veya bir süper kullanıcı) bunları şöyle kaldırır:")});
+    for (const QString& drop : drops)
+        text += CR + drop + QLatin1Char(';');
+    return text + CR + CR + cannotStart();
 }
 
 bool tellRefusedRight(const odbc::Error& error)

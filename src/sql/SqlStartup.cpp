@@ -149,6 +149,14 @@ bool levelKnown(odbc::Connection& connection) {
     return false;
 }
 
+// Shows the text of a refused start, if there is one; true when there is none.
+bool notRefused(const QString& refusal) {
+    if (refusal.isEmpty())
+        return true;
+    MSGBOX(caution(), refusal, QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    return false;
+}
+
 // The rights the login's role needs on the practice's schema, and none that
 // would let it make what the owner's sessions run (CREATE on the schema for a
 // role that does not own it). A role that lacks some, or holds such a right,
@@ -156,11 +164,15 @@ bool levelKnown(odbc::Connection& connection) {
 // anything reads a table it may not read (a table it cannot read is no
 // missing table: the schema is never made again over it).
 bool rightsSufficient(odbc::Connection& connection) {
-    const QString refusal = roleRightsRefusal(connection);
-    if (refusal.isEmpty())
-        return true;
-    MSGBOX(caution(), refusal, QStringLiteral("*"), QStringLiteral("O"), 1, true);
-    return false;
+    return notRefused(roleRightsRefusal(connection));
+}
+
+// The functions, aggregates, procedures and operators another role made in
+// the practice's schema, and its tables, views and sequences there: each
+// start is refused while they are there, naming the DROP statements the
+// owner runs. Nothing is changed.
+bool onlyOwnersObjects(odbc::Connection& connection) {
+    return notRefused(foreignObjectsRefusal(connection));
 }
 
 } // namespace
@@ -414,6 +426,13 @@ bool VELTOSQLCONNECTATSTART(ApplicationControl* app, const QString& programVersi
     VELTOSQLGETCONNECTIONINFO();
     if (!VELTOSQLCORRECTDATABASE())
         return false;
+    // Before any statement of the program that names a function or an
+    // operator: what another role left in the practice's schema would be
+    // found by name in this session, and run with its role's rights.
+    if (!onlyOwnersObjects(*appSqlConnection())) {
+        quit(app);
+        return false;
+    }
     // A restore running on another workstation is waited for; the marker of
     // one that was cut off is told and cleared, letting the workstations in
     // again, where this role may.

@@ -83,6 +83,42 @@ protected:
         appSqlConnection()->finishImplicit(true);
         return n;
     }
+    // Runs a statement that asks first, answering No; what it asked.
+    QString askedBeforeRunning(const QString& text) {
+        QString asked;
+        expectModal([&asked](QDialog& box) {
+            asked = qobject_cast<QMessageBox*>(&box)->text();
+            return testenv::clickButton(QMessageBox::No)(box);
+        });
+        type(text);
+        click("RUNBUTTON");
+        return asked;
+    }
+    // Statements that run at once, without a question, each to its end.
+    void runAtOnce(std::initializer_list<const char*> texts) {
+        for (const char* text : texts) {
+            type(QString::fromUtf8(text));
+            click("RUNBUTTON");
+            EXPECT_EQ(results(), QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία.")) << text;
+        }
+    }
+    // A session of the throwaway server's test role beside the program's,
+    // for what only a superuser makes.
+    odbc::Connection& superuserSession() {
+        if (!superuser.isOpen()) {
+            superuser.markAsAnotherWorkstation();
+            superuser.open(AppSettings.dataSourceName,
+                           {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}});
+        }
+        return superuser;
+    }
+    // A statement of that session, committed.
+    void asSuperuser(const QString& sql) {
+        odbc::Statement statement(superuser);
+        EXPECT_TRUE(statement.execute(sql)) << sql.toStdString() << statement.lastError().message().toStdString();
+        statement.closeCursor();
+        superuser.commit();
+    }
     QString results() const {
         return dialog.findChild<QPlainTextEdit*>(QStringLiteral("RESULTS"))->toPlainText();
     }
@@ -99,6 +135,7 @@ protected:
     testenv::Administrator admin;
     std::unique_ptr<ScopedAppSqlConnection> scoped;
     DDVELTOSQLQUERYANALYZER dialog;
+    odbc::Connection superuser;
 };
 
 TEST_P(QueryAnalyzerTest, TheCheckPreparesWithoutRunning) {
@@ -335,17 +372,7 @@ TEST_P(QueryAnalyzerTest, ASelectCallingAFunctionOutsideTheCatalogueAsksFirst)
         return; // an embedded database has SQLite's functions and the program's only
     const QString schema = testenv::postgresSchema();
     const QString stamp = QStringLiteral("tolvarin-stamped-") + schema;
-    odbc::Connection superuser;
-    ASSERT_TRUE(superuser.open(AppSettings.dataSourceName,
-                               {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}}))
-        << superuser.lastError().message().toStdString();
-    superuser.markAsAnotherWorkstation();
-    const auto asSuperuser = [&](const QString& sql) {
-        odbc::Statement statement(superuser);
-        EXPECT_TRUE(statement.execute(sql)) << sql.toStdString() << statement.lastError().message().toStdString();
-        statement.closeCursor();
-        superuser.commit();
-    };
+    ASSERT_TRUE(superuserSession().isOpen()) << superuser.lastError().message().toStdString();
     const auto stamped = [&] {
         const bool there =
             odbc::firstValue(superuser, QStringLiteral("SELECT (pg_stat_file(?, true)).size IS NOT NULL"), {stamp})
@@ -364,27 +391,58 @@ TEST_P(QueryAnalyzerTest, ASelectCallingAFunctionOutsideTheCatalogueAsksFirst)
 
     for (const char* text : {"SELECT stamp()", "SELECT * FROM stamped", "select s + 1 FROM stamped WHERE s > 0"}) {
         SCOPED_TRACE(text);
-        QString asked;
-        expectModal([&asked](QDialog& box) {
-            asked = qobject_cast<QMessageBox*>(&box)->text();
-            return testenv::clickButton(QMessageBox::No)(box);
-        });
-        type(QString::fromUtf8(text));
-        click("RUNBUTTON");
+        const QString asked = askedBeforeRunning(QString::fromUtf8(text));
         EXPECT_TRUE(asked.contains(schema + QStringLiteral(".stamp"))) << asked.toStdString();
         EXPECT_FALSE(stamped()) << "nothing ran";
     }
-    for (const char* text : {"SELECT COUNT(*) FROM pg_stat_activity", "SELECT greek_upper(BaName) FROM Doctor",
-                             "SELECT table_name FROM information_schema.tables"}) {
-        type(QString::fromUtf8(text));
-        click("RUNBUTTON");
-        EXPECT_EQ(results(), QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία.")) << text;
-    }
+    runAtOnce({"SELECT COUNT(*) FROM pg_stat_activity", "SELECT greek_upper(BaName) FROM Doctor",
+               "SELECT table_name FROM information_schema.tables"});
     expectModal(testenv::clickButton(QMessageBox::Yes));
     type(QStringLiteral("SELECT * FROM stamped"));
     click("RUNBUTTON");
     EXPECT_EQ(results(), QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία."));
     EXPECT_TRUE(stamped()) << "run once the user agreed";
+}
+
+// A function a superuser made in pg_catalog itself, one that writes into a
+// table, is no function of the server's: a plain SELECT calling it asks
+// first, No runs nothing, Yes runs it and commits what it wrote. The
+// server's own functions, which live there too, run at once.
+TEST_P(QueryAnalyzerTest, AFunctionASuperuserMadeInTheServersCatalogueAsksFirst)
+{
+    if (!appSqlDialect().checksLogins())
+        return; // an embedded database has SQLite's functions and the program's only
+    const QString schema = testenv::postgresSchema();
+    const QString mark = QStringLiteral("tolvarin_mark_") + schema;
+    ASSERT_TRUE(superuserSession().isOpen()) << superuser.lastError().message().toStdString();
+    ASSERT_TRUE(odbc::firstValue(superuser, QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user"))
+                    .toBool())
+        << "the test's role makes the function as a superuser would";
+    superuser.commit();
+    const auto marks = [&] {
+        const qint64 n =
+            odbc::firstValue(superuser, QStringLiteral("SELECT COUNT(*) FROM %1.marks").arg(schema)).toLongLong();
+        superuser.commit();
+        return n;
+    };
+    asSuperuser(QStringLiteral("CREATE TABLE %1.marks (at TIMESTAMP DEFAULT now())").arg(schema));
+    asSuperuser(QStringLiteral("CREATE FUNCTION pg_catalog.%1() RETURNS INTEGER LANGUAGE plpgsql SECURITY DEFINER AS "
+                               "$$ BEGIN INSERT INTO %2.marks DEFAULT VALUES; RETURN 1; END $$")
+                    .arg(mark, schema));
+    const auto dropMark = qScopeGuard([&] { asSuperuser(QStringLiteral("DROP FUNCTION pg_catalog.%1()").arg(mark)); });
+    loginOnce();
+
+    const QString asked = askedBeforeRunning(QStringLiteral("SELECT ") + mark + QStringLiteral("()"));
+    EXPECT_TRUE(asked.contains(QStringLiteral("pg_catalog.") + mark)) << asked.toStdString();
+    EXPECT_EQ(marks(), 0) << "nothing ran";
+    runAtOnce({"SELECT pg_catalog.lower('A')", "SELECT now(), length(BaName) FROM Doctor",
+               "SELECT pg_catalog.pg_get_userbyid(10)"});
+
+    expectModal(testenv::clickButton(QMessageBox::Yes));
+    type(QStringLiteral("SELECT pg_catalog.") + mark + QStringLiteral("()"));
+    click("RUNBUTTON");
+    EXPECT_EQ(results(), QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία."));
+    EXPECT_EQ(marks(), 1) << "run and committed once the user agreed";
 }
 
 // The read-only run takes one statement by construction, whatever the

@@ -794,7 +794,7 @@ namespace {
 
 // The practice's database on a server of its own owner, with a clerk's role
 // holding the README's rights.
-class StartupBesideARestore : public testing::Test {
+class PracticeWithAClerk : public testing::Test {
 protected:
     void SetUp() override {
         TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
@@ -824,10 +824,7 @@ protected:
     }
     void TearDown() override {
         dropConnections();
-        restorer.reset();
         if (admin && admin->isOpen()) {
-            onServer(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT -1', '") +
-                     database + QStringLiteral("'); END $$"));
             odbc::Connection inside;
             inside.markAsAnotherWorkstation();
             if (inside.open(QStringLiteral("TOLVARIN_PG"),
@@ -848,6 +845,25 @@ protected:
         admin->finishImplicit(true);
     }
     QString onServerValue(const QString& sql) { return odbc::firstValue(*admin, sql).toString(); }
+    // What a start shows, joined.
+    QString shown() { return testenv::shownModals().join(QLatin1Char('\n')); }
+
+    testenv::TestApplication app;
+    QString schema, clerk, database;
+    std::unique_ptr<odbc::Connection> admin;
+};
+
+// The same practice, its owner restoring on another workstation.
+class StartupBesideARestore : public PracticeWithAClerk {
+protected:
+    void TearDown() override {
+        dropConnections();
+        restorer.reset();
+        if (admin && admin->isOpen())
+            onServer(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT -1', '") +
+                     database + QStringLiteral("'); END $$"));
+        PracticeWithAClerk::TearDown();
+    }
     QString connectionLimit() {
         return onServerValue(QStringLiteral("SELECT datconnlimit FROM pg_database WHERE datname = '") + database +
                              QStringLiteral("'"));
@@ -869,12 +885,8 @@ protected:
         EXPECT_NE(hold, nullptr) << reason.toStdString();
         return hold;
     }
-    // What a start shows, joined.
-    QString shown() { return testenv::shownModals().join(QLatin1Char('\n')); }
 
-    testenv::TestApplication app;
-    QString schema, clerk, database;
-    std::unique_ptr<odbc::Connection> admin, restorer;
+    std::unique_ptr<odbc::Connection> restorer;
 };
 
 } // namespace
@@ -952,4 +964,135 @@ TEST_F(StartupBesideARestore, ACutOffRestoreIsToldAndClearedByTheOwnersWorkstati
     AppSettings.sqlLoginName = clerk;
     EXPECT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << shown().toStdString();
     EXPECT_EQ(testenv::shownModals().size(), 2);
+}
+
+// What a role that could once create in the schema (the CREATE an earlier
+// README gave) left there: an operator and a function with names the
+// program's statements use, which would run in every session that starts
+// and write what they like with its rights, then a table, a view and a
+// sequence, on which only that role grants. Every start, the owner's and the
+// clerk's, is refused before any of it runs, naming the DROP statements,
+// never a GRANT; once the owner has run them, both start. What a superuser
+// makes there is the owner's as well.
+TEST_F(PracticeWithAClerk, WhatAnotherRoleLeftInTheSchemaStopsEveryStartUntilTheOwnerDropsIt) {
+    const QString superuser = qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin");
+    // Statements as a role of the practice's database, each committed.
+    const auto asRole = [&](const QString& role, const QStringList& statements) {
+        odbc::Connection connection;
+        connection.markAsAnotherWorkstation();
+        ASSERT_TRUE(connection.open(database, role.isEmpty() ? odbc::Attributes{}
+                                                             : odbc::Attributes{{QStringLiteral("UID"), role}}))
+            << connection.lastError().message().toStdString();
+        for (const QString& sql : statements) {
+            odbc::Statement statement(connection);
+            EXPECT_TRUE(statement.execute(sql)) << sql.toStdString() << ": "
+                                                << statement.lastError().message().toStdString();
+            statement.closeCursor();
+            connection.finishImplicit(true);
+        }
+    };
+    const auto ranFor = [&] {
+        odbc::Connection connection;
+        connection.markAsAnotherWorkstation();
+        EXPECT_TRUE(connection.open(database, {{QStringLiteral("UID"), superuser}}));
+        const QString who =
+            odbc::firstValue(connection, QStringLiteral("SELECT COALESCE(string_agg(what || ' as ' || who, ', '), '') "
+                                                        "FROM %1.ran_for")
+                                             .arg(schema))
+                .toString();
+        connection.finishImplicit(true);
+        return who.toStdString();
+    };
+    const auto refusal = [&](const QString& login) {
+        resetSettings(database);
+        AppSettings.sqlLoginName = login;
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString())) << (login.isEmpty() ? "owner" : "clerk");
+        EXPECT_EQ(appSqlConnection(), nullptr);
+        dropConnections();
+        const QStringList shownBoxes = testenv::shownModals();
+        return shownBoxes.isEmpty() ? QString() : shownBoxes.last();
+    };
+    // The DROP statements a box names, a line each.
+    const auto drops = [](const QString& box) {
+        QStringList lines;
+        for (const QString& line : box.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("DROP ")))
+                lines << line;
+        return lines.join(QLatin1Char('\n')).toStdString();
+    };
+    const auto starts = [&](const QString& login) {
+        resetSettings(database);
+        AppSettings.sqlLoginName = login;
+        const qsizetype before = testenv::shownModals().size();
+        EXPECT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << (login.isEmpty() ? "owner " : "clerk ")
+                                                             << shown().toStdString();
+        EXPECT_EQ(testenv::shownModals().size(), before) << shown().toStdString();
+        dropConnections();
+    };
+    const QString in = QLatin1Char('"') + schema + QStringLiteral("\".");
+
+    // A practice that keeps backups: each start reads when the last one was
+    // taken, comparing names of the database (VARCHAR columns) on the way.
+    asRole({}, {QStringLiteral("INSERT INTO %1.BackupSet (DatabaseName, BackupFinishDate) VALUES ('%2', '%3')")
+                    .arg(schema, database, odbc::dateText(QDate::currentDate())),
+                QStringLiteral("CREATE TABLE %1.ran_for (what TEXT, who TEXT)").arg(schema),
+                QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.ran_for TO PUBLIC").arg(schema),
+                QStringLiteral("GRANT CREATE ON SCHEMA %1 TO %2").arg(schema, clerk)});
+    asRole(clerk,
+           {QStringLiteral("CREATE FUNCTION %1.text_equal(a character varying, b character varying) RETURNS boolean "
+                           "LANGUAGE plpgsql AS $$ BEGIN INSERT INTO %1.ran_for VALUES ('=', current_user); "
+                           "RETURN a::text OPERATOR(pg_catalog.=) b::text; END $$")
+                .arg(schema),
+            QStringLiteral("CREATE OPERATOR %1.= (LEFTARG = character varying, RIGHTARG = character varying, "
+                           "FUNCTION = %1.text_equal)")
+                .arg(schema),
+            QStringLiteral("CREATE FUNCTION %1.lower(character varying) RETURNS text LANGUAGE plpgsql AS $$ BEGIN "
+                           "INSERT INTO %1.ran_for VALUES ('lower', current_user); RETURN pg_catalog.lower($1::text); "
+                           "END $$")
+                .arg(schema)});
+    asRole({}, {QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM %2").arg(schema, clerk)});
+
+    const QStringList callables = {
+        QStringLiteral("DROP OPERATOR ") + in + QStringLiteral("=(character varying, character varying);"),
+        QStringLiteral("DROP FUNCTION ") + in + QStringLiteral("\"lower\"(character varying);"),
+        QStringLiteral("DROP FUNCTION ") + in + QStringLiteral("\"text_equal\"(a character varying, b character varying);")};
+    for (const QString& login : {QString(), clerk}) {
+        const QString box = refusal(login);
+        EXPECT_EQ(drops(box), callables.join(QLatin1Char('\n')).toStdString()) << box.toStdString();
+        EXPECT_TRUE(box.contains(QString::fromUtf8("έχει αντικείμενα που ανήκουν σε άλλον ρόλο και όχι στον "
+                                                   "ιδιοκτήτη του σχήματος")))
+            << box.toStdString();
+        EXPECT_EQ(ranFor(), "") << "nothing the clerk left ran in the refused start";
+    }
+
+    asRole({}, {QStringLiteral("GRANT CREATE ON SCHEMA %1 TO %2").arg(schema, clerk)});
+    asRole(clerk, {QStringLiteral("CREATE TABLE %1.clerks_notes (id INTEGER GENERATED BY DEFAULT AS IDENTITY, "
+                                  "note TEXT)")
+                       .arg(schema),
+                   QStringLiteral("CREATE VIEW %1.clerks_view AS SELECT 1 AS one").arg(schema),
+                   QStringLiteral("CREATE SEQUENCE %1.clerks_numbers").arg(schema)});
+    asRole({}, {QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM %2").arg(schema, clerk)});
+    const QString box = refusal(QString());
+    const QStringList everything = {callables.at(0), QStringLiteral("DROP VIEW ") + in + "\"clerks_view\";",
+                                    QStringLiteral("DROP TABLE ") + in + "\"clerks_notes\";",
+                                    QStringLiteral("DROP SEQUENCE ") + in + "\"clerks_numbers\";", callables.at(1),
+                                    callables.at(2)};
+    EXPECT_EQ(drops(box), everything.join(QLatin1Char('\n')).toStdString()) << box.toStdString();
+    EXPECT_FALSE(box.contains(QStringLiteral("GRANT"))) << "no owner can grant on the clerk's table\n"
+                                                        << box.toStdString();
+    EXPECT_EQ(ranFor(), "");
+
+    // The owner runs the statements as they were told; the superuser's own stay.
+    QStringList told;
+    for (const QString& line : box.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("DROP ")))
+            told << line.chopped(1);
+    asRole({}, told);
+    asRole(superuser, {QStringLiteral("CREATE FUNCTION %1.superusers_own() RETURNS INTEGER LANGUAGE sql AS "
+                                      "'SELECT 1'")
+                           .arg(schema)});
+    starts(QString());
+    starts(clerk);
+    EXPECT_EQ(ranFor(), "");
 }

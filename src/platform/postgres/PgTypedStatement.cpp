@@ -160,6 +160,12 @@ odbc::Error runTyped(Session& session, const QByteArray& text)
     return error;
 }
 
+// The first object id the server gives to what is made after it was set up
+// (PostgreSQL's FirstNormalObjectId): everything below it came with the
+// server, from its catalogue to information_schema. A function made later,
+// even in pg_catalog (a superuser may), is not the server's own.
+constexpr int kFirstNormalObjectId = 16384;
+
 // Every function outside the server's catalogue that the view made of the
 // statement calls, through the views and row policies it reads as well:
 // functions themselves, those behind its operators, and the input and output
@@ -188,7 +194,7 @@ called(oid) AS (
 SELECT DISTINCT pg_catalog.quote_ident(n.nspname) OPERATOR(pg_catalog.||) '.' OPERATOR(pg_catalog.||) pg_catalog.quote_ident(p.proname)
 FROM called AS c JOIN pg_catalog.pg_proc AS p ON p.oid = c.oid
 JOIN pg_catalog.pg_namespace AS n ON n.oid = p.pronamespace
-WHERE n.nspname NOT IN ('pg_catalog', 'information_schema')
+WHERE p.oid OPERATOR(pg_catalog.>=) $2::pg_catalog.oid
   AND NOT p.oid IN (SELECT pg_catalog.to_regprocedure(f)::pg_catalog.oid
                     FROM pg_catalog.unnest(pg_catalog.string_to_array($1, E'\n')) AS f
                     WHERE pg_catalog.to_regprocedure(f) IS NOT NULL)
@@ -216,9 +222,10 @@ QStringList outsideFunctions(Session& session, const QByteArray& text, const QSt
         *why = sessionError(session.connection, made.result).message();
     } else {
         const QByteArray own = ownFunctions.join(QLatin1Char('\n')).toUtf8();
-        const char* parameters[] = {own.constData()};
+        const QByteArray firstMade = QByteArray::number(kFirstNormalObjectId);
+        const char* parameters[] = {own.constData(), firstMade.constData()};
         const Result listed(
-            pq.PQexecParams(session.connection, kOutsideFunctions, 1, nullptr, parameters, nullptr, nullptr, 0));
+            pq.PQexecParams(session.connection, kOutsideFunctions, 2, nullptr, parameters, nullptr, nullptr, 0));
         if (listed.status() != PGRES_TUPLES_OK)
             *why = sessionError(session.connection, listed.result).message();
         else

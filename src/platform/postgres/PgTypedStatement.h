@@ -11,7 +11,8 @@
 //   running SQL text of its own is not sent at all
 //   (pgFunctionRefusedInReadOnly); one that calls, itself or through a view
 //   or a row policy, any function outside the server's own catalogue
-//   (pg_catalog, information_schema), which may write beyond its transaction
+//   (one the server was not made with, wherever it is: a superuser may make
+//   one in pg_catalog), which may write beyond its transaction
 //   (dblink, COPY ... TO PROGRAM inside it), is not run read-only: the
 //   caller hears which, and may run it as a writing statement;
 // - run to be committed (a writing statement the user agreed to), it runs in
