@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QCryptographicHash>
@@ -1007,36 +1008,26 @@ public:
         return true;
     }
 
+    // This workstation's own helpers (the backup's pg_dump, the
+    // administrator gate's trial connection) end a moment after their work:
+    // sessions of its name, role and address are looked for again, windows
+    // painted, for a while before they count as another workstation's.
+    static constexpr int kOwnHelpersEndWithinMs = 5000;
     QList<DatabaseSession> otherSessions(odbc::Connection& connection,
                                          const QList<odbc::Connection*>& own) const override
     {
-        QList<DatabaseSession> sessions;
-        QStringList ours;
-        for (const qint64 id : sessionIdsOf(own))
-            ours << QString::number(id);
-        odbc::Statement statement(connection);
-        QString query = QStringLiteral(
-                            "SELECT pid, COALESCE(application_name, ''), COALESCE(host(client_addr), ''), "
-                            "CAST(EXTRACT(EPOCH FROM backend_start) AS BIGINT), xact_start IS NOT NULL "
-                            "FROM pg_stat_activity WHERE ") +
-                        QLatin1String(kWorkstationSessions);
-        if (!ours.isEmpty())
-            query += QStringLiteral(" AND pid NOT IN (") + ours.join(QStringLiteral(", ")) + QLatin1Char(')');
-        query += QStringLiteral(" ORDER BY backend_start NULLS LAST, pid");
-        if (statement.execute(query))
-            while (statement.next()) {
-                DatabaseSession session;
-                session.id = statement.getInt64(0);
-                session.workstation = statement.getString(1);
-                session.address = statement.getString(2);
-                if (!statement.isNull(3))
-                    session.since = QDateTime::fromSecsSinceEpoch(statement.getInt64(3));
-                session.inTransaction = statement.getInt64(4) != 0;
-                sessions << session;
-            }
-        statement.closeCursor();
-        connection.finishImplicit(true);
-        return sessions;
+        const QList<qint64> ours = sessionIdsOf(own);
+        QElapsedTimer waited;
+        waited.start();
+        for (bool toldOfTheWait = false;; toldOfTheWait = true) {
+            bool helpers = false;
+            const QList<DatabaseSession> sessions = sessionsBut(connection, ours, &helpers);
+            if (!helpers || waited.elapsed() >= kOwnHelpersEndWithinMs)
+                return sessions;
+            if (!toldOfTheWait)
+                stepwatch::reached("restore-own-helpers-wait");
+            pauseFor(100);
+        }
     }
 
     std::unique_ptr<RestoreHold> holdOffNewSessions(odbc::Connection& connection, const RestoreTarget& target,
@@ -1144,6 +1135,38 @@ public:
     }
 
 private:
+    // The workstations' sessions on the database but `ours`; `helpers` tells
+    // whether one of them goes by this workstation's name, from its role and
+    // address.
+    static QList<DatabaseSession> sessionsBut(odbc::Connection& connection, const QList<qint64>& ours,
+                                              bool* helpers)
+    {
+        QList<DatabaseSession> sessions;
+        odbc::Statement statement(connection);
+        const QString query =
+            QStringLiteral("SELECT pid, COALESCE(application_name, ''), COALESCE(host(client_addr), ''), "
+                           "CAST(EXTRACT(EPOCH FROM backend_start) AS BIGINT), xact_start IS NOT NULL, "
+                           "COALESCE(application_name = ? AND usesysid = (SELECT usesysid FROM pg_stat_activity WHERE "
+                           "pid = pg_backend_pid()) AND client_addr IS NOT DISTINCT FROM inet_client_addr(), false) "
+                           "FROM pg_stat_activity WHERE %1 AND pid NOT IN (%2) ORDER BY backend_start NULLS LAST, pid")
+                .arg(QLatin1String(kWorkstationSessions), idList(ours));
+        if (statement.execute(query, {workstationSessionName()}))
+            while (statement.next()) {
+                DatabaseSession session;
+                session.id = statement.getInt64(0);
+                session.workstation = statement.getString(1);
+                session.address = statement.getString(2);
+                if (!statement.isNull(3))
+                    session.since = QDateTime::fromSecsSinceEpoch(statement.getInt64(3));
+                session.inTransaction = statement.getInt64(4) != 0;
+                *helpers = *helpers || statement.getInt64(5) != 0;
+                sessions << session;
+            }
+        statement.closeCursor();
+        connection.finishImplicit(true);
+        return sessions;
+    }
+
     QStringList perTable(odbc::Connection& connection, const QString& command) const
     {
         const QString schema = odbc::firstValue(connection, QStringLiteral("SELECT current_schema()")).toString();

@@ -1,10 +1,12 @@
 // The restore of a server's database beside what other sessions do: a
-// writer that comes in while the restore's copy is made.
+// writer that comes in while the restore's copy is made, and the short-lived
+// sessions this workstation's own helpers leave behind them.
 #include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include "core/StepWatch.h"
 #include "maintenance/BackupFiles.h"
@@ -125,6 +127,89 @@ TEST_P(SharedServerRestoreTest, AWriterThatComesInDuringTheCopyGivesUpAndTheRest
         EXPECT_EQ(first(QStringLiteral("SELECT datconnlimit FROM pg_database WHERE datname = current_database()"))
                       .toStdString(),
                   "-1");
+    }
+}
+
+// Right after a backup (its pg_dump) or the administrator gate (its trial
+// connection) a session of this workstation's own can still be on the server
+// for a moment: the restore looks again until it has ended instead of naming
+// this workstation among the others. A session of another workstation, one
+// of this workstation's name but another role, or one that stays, still
+// stops it, named.
+TEST_P(SharedServerRestoreTest, ARestoreWaitsForTheEndOfThisWorkstationsOwnHelpersOnly)
+{
+    const ClerkRole clerk(testenv::postgresSchema() + QStringLiteral("_clerk"));
+    const QString backup = testenv::root() + QStringLiteral("/data/helpers.Bak");
+
+    // The backup's pg_dump goes by this workstation's name: held at a table
+    // another session locks, it is seen there.
+    auto locker = workstation(QStringLiteral("locker"));
+    locker->beginTransaction();
+    {
+        odbc::Statement lock(*locker);
+        ASSERT_TRUE(lock.execute(QStringLiteral("LOCK TABLE Doctor IN ACCESS EXCLUSIVE MODE")));
+    }
+    auto watch = workstation(QStringLiteral("watch"));
+    QString dumpSession;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!dumpSession.isEmpty())
+            return;
+        dumpSession = odbc::firstValue(*watch, QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE "
+                                                              "datname = current_database() AND wait_event_type = "
+                                                              "'Lock'"))
+                          .toString();
+        if (!dumpSession.isEmpty())
+            locker->rollback();
+    });
+    look.start(20);
+    QString reason;
+    EXPECT_TRUE(takeDatabaseBackup(db(), backup, &reason)) << reason.toStdString();
+    look.stop();
+    EXPECT_EQ(dumpSession.toStdString(), workstationSessionName().toStdString());
+    locker.reset();
+    watch.reset();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return SqlMaintenance::forConnection(db()).otherSessions(db(), {&db()}).isEmpty(); }, 20000));
+
+    // A session of this workstation's own that ends while the restore looks again.
+    auto helper = workstation(workstationSessionName());
+    int waits = 0;
+    stepwatch::setWatcher([&](const char* step) {
+        if (qstrcmp(step, "restore-own-helpers-wait") != 0)
+            return;
+        ++waits;
+        helper.reset();
+    });
+    QString summary, done;
+    expectModal(answerBox(&summary, QMessageBox::Yes));
+    expectModal(answerBox(&done));
+    EXPECT_TRUE(VELTOSQLRESTORE(AppSettings.dataSourceName, backup, 0, QString(), true)) << done.toStdString();
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(summary.contains(QString::fromUtf8("Θα προχωρήσετε;"))) << summary.toStdString();
+
+    struct Other {
+        const char* what;
+        QString name;
+        odbc::Attributes login;
+        bool waited;
+    };
+    const Other others[] = {
+        {"another workstation", QStringLiteral("Tolvarin OTHER-PC (anna)"), {}, false},
+        {"this workstation's name, another role", workstationSessionName(), {{QStringLiteral("UID"), clerk.name()}},
+         false},
+        {"this workstation's name, a session that stays", workstationSessionName(), {}, true},
+    };
+    for (const Other& other : others) {
+        SCOPED_TRACE(other.what);
+        auto session = workstation(other.name, other.login);
+        waits = 0;
+        stepwatch::setWatcher([&](const char* step) { waits += qstrcmp(step, "restore-own-helpers-wait") == 0; });
+        QString refusal;
+        expectModal(answerBox(&refusal, QMessageBox::Cancel));
+        EXPECT_FALSE(VELTOSQLRESTORE(AppSettings.dataSourceName, backup, 0, QString(), true));
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8("• ") + other.name)) << refusal.toStdString();
+        EXPECT_EQ(waits, other.waited ? 1 : 0);
     }
 }
 
