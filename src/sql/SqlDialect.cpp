@@ -15,6 +15,7 @@
 #include "platform/sqlite/SqliteBackup.h"
 #include "platform/sqlite/SqliteTypedStatement.h"
 #include "platform/system/CancelHandle.h"
+#include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlMaintenance.h"
 
@@ -381,6 +382,9 @@ private:
             target.user = OdbcInstaller::attribute(dataSource, QStringLiteral("Username")).trimmed();
         target.schema = odbc::firstValue(connection, QStringLiteral("SELECT current_schema()")).toString();
         target.password = AppSettings.sqlLoginPassword;
+        // Seen from another workstation's restore as this workstation; this
+        // one's own restore waits a moment for it to end.
+        target.sessionName = workstationSessionName();
         return target;
     }
     // The SSL mode the data source names; the driver's own default, no

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QCryptographicHash>
@@ -396,6 +397,9 @@ PgDumpTarget pgTarget(const RestoreTarget& target)
     pg.schema = target.schema;
     pg.password = target.password;
     pg.sessionName = target.sessionName;
+    // The restore's tools wait for their locks as long as they need, whatever
+    // the database has other sessions wait (a second during the copy).
+    pg.settings = {QStringLiteral("lock_timeout=0")};
     return pg;
 }
 
@@ -561,18 +565,57 @@ void pauseFor(int ms)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-// Lets sessions in again as before the restore: the limit it kept, the
-// marker dropped.
+// How long a session that comes in while the restore's copy is made waits
+// for a lock: a writer held by the restore's share locks gives up its
+// statement (which wrote nothing) and leaves, so the restore goes on.
+constexpr const char* kLockWaitDuringTheCopy = "1s";
+
+// The database's own lock_timeout (in pg_db_role_setting, for every role),
+// noted in the marker unless it is already, then the wait of the copy for
+// the sessions that come in from now on.
+QString shortLockWaitsForNewSessions()
+{
+    return QStringLiteral(
+               "DO $$ BEGIN UPDATE %1.state SET lock_timeout_noted = true, lock_timeout_before = "
+               "(SELECT substr(s.setting, 14) FROM pg_db_role_setting AS r, unnest(r.setconfig) AS s(setting) "
+               "WHERE r.setrole = 0 AND r.setdatabase = (SELECT oid FROM pg_database WHERE datname = "
+               "current_database()) AND left(s.setting, 13) = 'lock_timeout=') WHERE NOT lock_timeout_noted; "
+               "EXECUTE format('ALTER DATABASE %I SET lock_timeout = %L', current_database(), '%2'); END $$")
+        .arg(QLatin1String(kRestoreMarker), QLatin1String(kLockWaitDuringTheCopy));
+}
+
+// In a DO block that declares `noted BOOLEAN` and `timeout TEXT`: the
+// database's lock_timeout as the marker noted it before the copy (none, or
+// its value), and the note cleared. A marker of a program that never
+// changed it has no such note.
+QString lockWaitsAsBefore()
+{
+    return QStringLiteral(
+               "IF EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass('%1.state') AND "
+               "attname = 'lock_timeout_noted' AND NOT attisdropped) THEN "
+               "EXECUTE 'SELECT COALESCE(bool_or(lock_timeout_noted), false), MAX(lock_timeout_before) FROM "
+               "%1.state' INTO noted, timeout; "
+               "IF noted AND timeout IS NULL THEN "
+               "EXECUTE format('ALTER DATABASE %I RESET lock_timeout', current_database()); "
+               "ELSIF noted THEN "
+               "EXECUTE format('ALTER DATABASE %I SET lock_timeout = %L', current_database(), timeout); END IF; "
+               "EXECUTE 'UPDATE %1.state SET lock_timeout_noted = false, lock_timeout_before = NULL'; END IF; ")
+        .arg(QLatin1String(kRestoreMarker));
+}
+
+// Lets sessions in again as before the restore: the limit it kept and the
+// lock waits of the database as they were, the marker dropped.
 bool putLimitBack(odbc::Connection& connection, QString* reason)
 {
     QString error;
     const bool ok = runEach(
         connection,
-        {QStringLiteral("DO $$ DECLARE before INTEGER := -1; BEGIN "
-                        "IF to_regclass('%1.state') IS NOT NULL THEN "
-                        "SELECT COALESCE(MAX(limit_before), -1) INTO before FROM %1.state; END IF; "
-                        "EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), before); "
-                        "DROP SCHEMA IF EXISTS %1 CASCADE; END $$")
+        {(QStringLiteral("DO $$ DECLARE before INTEGER := -1; noted BOOLEAN := false; timeout TEXT; BEGIN "
+                         "IF to_regclass('%1.state') IS NOT NULL THEN "
+                         "SELECT COALESCE(MAX(limit_before), -1) INTO before FROM %1.state; END IF; ") +
+          lockWaitsAsBefore() +
+          QStringLiteral("EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), before); "
+                         "DROP SCHEMA IF EXISTS %1 CASCADE; END $$"))
              .arg(QLatin1String(kRestoreMarker))},
         &error);
     if (!ok && reason)
@@ -667,19 +710,32 @@ private:
         made.close();
         copy->start = practiceNow();
         const QString snapshot = m_session.printed(QStringLiteral("snapshot"));
+        // A session that comes in through one of those places and starts to
+        // write waits for psql's locks a second at most: its statement
+        // fails (it wrote nothing), and it does not hold the restore up.
         QString error;
-        for (int attempt = 0;; ++attempt) {
-            if (!othersGone(&error) || !runEach(m_connection, {limitToOurSessions(kPlacesForTheCopy)}, &error))
-                break;
-            error = runPgDump(pg, made.fileName(), timeoutMs, snapshot);
-            if (!error.contains(QLatin1String("too many connections")) || attempt == 4)
-                break;
+        if (runEach(m_connection, {shortLockWaitsForNewSessions()}, &error)) {
+            for (int attempt = 0;; ++attempt) {
+                if (!othersGone(&error) || !runEach(m_connection, {limitToOurSessions(kPlacesForTheCopy)}, &error))
+                    break;
+                stepwatch::reached("restore-copy-open");
+                error = runPgDump(pg, made.fileName(), timeoutMs, snapshot);
+                if (!error.contains(QLatin1String("too many connections")) || attempt == 4)
+                    break;
+            }
         }
         // The place goes again once pg_dump's session has left.
         for (int round = 0; round < 100 && dumpStillThere(); ++round)
             pauseFor(50);
         QString shut;
         if (!runEach(m_connection, {limitToOurSessions(0)}, &shut) && error.isEmpty())
+            error = shut;
+        // The sessions that come in later wait for locks as the database had them wait.
+        if (!runEach(m_connection,
+                     {QStringLiteral("DO $$ DECLARE noted BOOLEAN := false; timeout TEXT; BEGIN ") +
+                      lockWaitsAsBefore() + QStringLiteral("END $$")},
+                     &shut) &&
+            error.isEmpty())
             error = shut;
         if (error.isEmpty())
             staging.publish(name, kept, &error);
@@ -952,36 +1008,26 @@ public:
         return true;
     }
 
+    // This workstation's own helpers (the backup's pg_dump, the
+    // administrator gate's trial connection) end a moment after their work:
+    // sessions of its name, role and address are looked for again, windows
+    // painted, for a while before they count as another workstation's.
+    static constexpr int kOwnHelpersEndWithinMs = 5000;
     QList<DatabaseSession> otherSessions(odbc::Connection& connection,
                                          const QList<odbc::Connection*>& own) const override
     {
-        QList<DatabaseSession> sessions;
-        QStringList ours;
-        for (const qint64 id : sessionIdsOf(own))
-            ours << QString::number(id);
-        odbc::Statement statement(connection);
-        QString query = QStringLiteral(
-                            "SELECT pid, COALESCE(application_name, ''), COALESCE(host(client_addr), ''), "
-                            "CAST(EXTRACT(EPOCH FROM backend_start) AS BIGINT), xact_start IS NOT NULL "
-                            "FROM pg_stat_activity WHERE ") +
-                        QLatin1String(kWorkstationSessions);
-        if (!ours.isEmpty())
-            query += QStringLiteral(" AND pid NOT IN (") + ours.join(QStringLiteral(", ")) + QLatin1Char(')');
-        query += QStringLiteral(" ORDER BY backend_start NULLS LAST, pid");
-        if (statement.execute(query))
-            while (statement.next()) {
-                DatabaseSession session;
-                session.id = statement.getInt64(0);
-                session.workstation = statement.getString(1);
-                session.address = statement.getString(2);
-                if (!statement.isNull(3))
-                    session.since = QDateTime::fromSecsSinceEpoch(statement.getInt64(3));
-                session.inTransaction = statement.getInt64(4) != 0;
-                sessions << session;
-            }
-        statement.closeCursor();
-        connection.finishImplicit(true);
-        return sessions;
+        const QList<qint64> ours = sessionIdsOf(own);
+        QElapsedTimer waited;
+        waited.start();
+        for (bool toldOfTheWait = false;; toldOfTheWait = true) {
+            bool helpers = false;
+            const QList<DatabaseSession> sessions = sessionsBut(connection, ours, &helpers);
+            if (!helpers || waited.elapsed() >= kOwnHelpersEndWithinMs)
+                return sessions;
+            if (!toldOfTheWait)
+                stepwatch::reached("restore-own-helpers-wait");
+            pauseFor(100);
+        }
     }
 
     std::unique_ptr<RestoreHold> holdOffNewSessions(odbc::Connection& connection, const RestoreTarget& target,
@@ -1002,7 +1048,9 @@ public:
              QStringLiteral("GRANT USAGE ON SCHEMA %1 TO PUBLIC").arg(marker),
              QStringLiteral("CREATE TABLE IF NOT EXISTS %1.state (limit_before INTEGER, workstation TEXT)").arg(marker),
              QStringLiteral("ALTER TABLE %1.state ADD COLUMN IF NOT EXISTS replaced BOOLEAN NOT NULL DEFAULT false, "
-                            "ADD COLUMN IF NOT EXISTS kept_copy TEXT")
+                            "ADD COLUMN IF NOT EXISTS kept_copy TEXT, "
+                            "ADD COLUMN IF NOT EXISTS lock_timeout_noted BOOLEAN NOT NULL DEFAULT false, "
+                            "ADD COLUMN IF NOT EXISTS lock_timeout_before TEXT")
                  .arg(marker),
              QStringLiteral("GRANT SELECT ON %1.state TO PUBLIC").arg(marker),
              QStringLiteral("INSERT INTO %1.state (limit_before, workstation) SELECT datconnlimit, %2 FROM pg_database "
@@ -1087,6 +1135,38 @@ public:
     }
 
 private:
+    // The workstations' sessions on the database but `ours`; `helpers` tells
+    // whether one of them goes by this workstation's name, from its role and
+    // address.
+    static QList<DatabaseSession> sessionsBut(odbc::Connection& connection, const QList<qint64>& ours,
+                                              bool* helpers)
+    {
+        QList<DatabaseSession> sessions;
+        odbc::Statement statement(connection);
+        const QString query =
+            QStringLiteral("SELECT pid, COALESCE(application_name, ''), COALESCE(host(client_addr), ''), "
+                           "CAST(EXTRACT(EPOCH FROM backend_start) AS BIGINT), xact_start IS NOT NULL, "
+                           "COALESCE(application_name = ? AND usesysid = (SELECT usesysid FROM pg_stat_activity WHERE "
+                           "pid = pg_backend_pid()) AND client_addr IS NOT DISTINCT FROM inet_client_addr(), false) "
+                           "FROM pg_stat_activity WHERE %1 AND pid NOT IN (%2) ORDER BY backend_start NULLS LAST, pid")
+                .arg(QLatin1String(kWorkstationSessions), idList(ours));
+        if (statement.execute(query, {workstationSessionName()}))
+            while (statement.next()) {
+                DatabaseSession session;
+                session.id = statement.getInt64(0);
+                session.workstation = statement.getString(1);
+                session.address = statement.getString(2);
+                if (!statement.isNull(3))
+                    session.since = QDateTime::fromSecsSinceEpoch(statement.getInt64(3));
+                session.inTransaction = statement.getInt64(4) != 0;
+                *helpers = *helpers || statement.getInt64(5) != 0;
+                sessions << session;
+            }
+        statement.closeCursor();
+        connection.finishImplicit(true);
+        return sessions;
+    }
+
     QStringList perTable(odbc::Connection& connection, const QString& command) const
     {
         const QString schema = odbc::firstValue(connection, QStringLiteral("SELECT current_schema()")).toString();

@@ -44,14 +44,26 @@ QString diagnosticLines(const odbc::Error& error) {
     return CR + CR + error.state() + QStringLiteral(": ") + error.message();
 }
 
+// A start that stops beside a restore leaves the database before it says
+// why: while the user reads the message no connection of this workstation
+// holds a place that the restore (or the owner's workstation that clears a
+// cut-off one) needs.
+void leaveTheDatabase() {
+    dropAppAdoConnection();
+    dropAppSqlConnection();
+    startupconnections::dropUntaken();
+}
+
 // Says what a restore left on the server, or that one runs: false when the
 // start stops here (a restore runs; a cut-off restore's marker that only a
-// workstation of the owner's role may clear).
+// workstation of the owner's role may clear), and then the application
+// connection is closed before the message.
 bool restoreMarkerAllowsStart(odbc::Connection& connection) {
     const RestoreMarker marker = SqlMaintenance::forConnection(connection).restoreMarker(connection);
     if (!marker.present)
         return true;
     if (!marker.runningOn.isEmpty()) {
+        leaveTheDatabase();
         MSGBOX(caution(), restoreRunningText(marker.runningOn), QStringLiteral("*"), QStringLiteral("O"), 1, true);
         return false;
     }
@@ -69,6 +81,8 @@ bool restoreMarkerAllowsStart(odbc::Connection& connection) {
                      QStringLiteral("Program veritabanının sahibi olan \"") + marker.owner +
                          QStringLiteral("\" rolüyle bağlanan bir iş istasyonunda başlayana kadar veritabanı "
                                         "öncekinden az iş istasyonu kabul eder. Programı önce orada başlatın.")});
+    if (!marker.letIn)
+        leaveTheDatabase();
     MSGBOX(caution(), text, marker.letIn ? QStringLiteral("!") : QStringLiteral("*"), QStringLiteral("O"), 1, true);
     return marker.letIn;
 }

@@ -512,21 +512,6 @@ TEST_P(MaintenanceTest, TheHistoryShowsAnotherWorkstationsBackupWithoutItsFolder
     EXPECT_EQ(shown, (QStringList{shared, QString::fromUtf8("…/PRACTICE_BUILD_0115_20260102_1000.Bak"), own}));
 }
 
-namespace {
-
-// A session of another workstation on the practice's database, named as its
-// program names it.
-std::unique_ptr<odbc::Connection> workstation(const QString& name, const odbc::Attributes& login = {})
-{
-    auto connection = std::make_unique<odbc::Connection>();
-    connection->markAsAnotherWorkstation();
-    EXPECT_TRUE(connection->open(AppSettings.dataSourceName, login)) << connection->lastError().message().toStdString();
-    odbc::firstValue(*connection, QStringLiteral("SELECT set_config('application_name', ?, false)"), {name});
-    return connection;
-}
-
-} // namespace
-
 // A restore on a shared database: refused, naming them, while other
 // workstations are connected (one of them inside a transaction); once they
 // have left it runs with no new session let in, says which rows it takes
@@ -717,24 +702,8 @@ TEST_P(MaintenanceTest, ARestoreOnASharedServerLetsNoWriteInAndKeepsEveryRight)
         GTEST_SKIP() << "a server's restore";
     const QString schema = testenv::postgresSchema();
     const QString database = first(QStringLiteral("SELECT current_database()"));
-    const QString clerk = schema + QStringLiteral("_clerk");
-    auto admin = workstation(QStringLiteral("admin"),
-                             {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}});
-    odbc::Statement role(*admin);
-    ASSERT_TRUE(role.execute(QStringLiteral("CREATE ROLE ") + clerk + QStringLiteral(" LOGIN")));
-    role.closeCursor();
-    admin->commit();
-    admin.reset();
-    for (const QString& grant :
-         {QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %3"), QStringLiteral("GRANT USAGE ON SCHEMA %2 TO %3"),
-          QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %2 TO %3"),
-          QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %2 TO %3"),
-          QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %3"),
-          QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %3")})
-        exec(QString(grant)
-                 .replace(QStringLiteral("%1"), database)
-                 .replace(QStringLiteral("%2"), schema)
-                 .replace(QStringLiteral("%3"), clerk));
+    const ClerkRole clerkRole(schema + QStringLiteral("_clerk"));
+    const QString clerk = clerkRole.name();
     const QString rightsBefore = rightsOfTheSchema(db());
     ASSERT_TRUE(rightsBefore.contains(QStringLiteral(" r {")) && rightsBefore.contains(QStringLiteral(" S {")))
         << rightsBefore.toStdString();
@@ -811,12 +780,6 @@ TEST_P(MaintenanceTest, ARestoreOnASharedServerLetsNoWriteInAndKeepsEveryRight)
               QStringLiteral("-1"));
     EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = 'tolvarin_restore'")),
               QStringLiteral("0"));
-    admin = workstation(QStringLiteral("admin"),
-                        {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}});
-    odbc::Statement drop(*admin);
-    EXPECT_TRUE(drop.execute(QStringLiteral("DROP OWNED BY ") + clerk));
-    EXPECT_TRUE(drop.execute(QStringLiteral("DROP ROLE ") + clerk));
-    admin->commit();
 }
 
 namespace {

@@ -122,8 +122,10 @@ void holdTheToolAtALock(const QByteArray& tool)
                    QStringLiteral("--port=") + qEnvironmentVariable("TOLVARIN_TEST_PG_PORT"),
                    QStringLiteral("--username=") + role,
                    QStringLiteral("--dbname=") + OdbcInstaller::attribute(QStringLiteral("TOLVARIN_PG"), QStringLiteral("Database")),
-                   // Its session ends with it, also while it sleeps.
-                   QStringLiteral("--command=SET client_connection_check_interval = '100ms'; BEGIN; "
+                   // Its session ends with it, also while it sleeps; it waits
+                   // for its lock whatever the database has sessions wait.
+                   QStringLiteral("--command=SET client_connection_check_interval = '100ms'; "
+                                  "SET lock_timeout = 0; BEGIN; "
                                   "LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(120)")
                        .arg(doctor)});
     ASSERT_TRUE(waiter->waitForStarted());
@@ -247,8 +249,18 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
         QFile copy(earlierCopy);
         ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
     }
-    const auto before = snapshot({QStringLiteral("BackupSet")});
     const bool server = appSqlDialect().checksLogins();
+    // The database has sessions wait for locks as it chose; a restore cut
+    // off while it had them wait less leaves that to the next start to put back.
+    const QString databaseSettingsQuery =
+        QStringLiteral("SELECT COALESCE((SELECT array_to_string(setconfig, ' ') FROM pg_db_role_setting WHERE "
+                       "setrole = 0 AND setdatabase = (SELECT oid FROM pg_database WHERE datname = "
+                       "current_database())), '')");
+    if (restore && server)
+        exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET lock_timeout = %L', "
+                            "current_database(), '2500ms'); END $$"));
+    const QString settingsBefore = server ? first(databaseSettingsQuery) : QString();
+    const auto before = snapshot({QStringLiteral("BackupSet")});
     const QString tool = QString::fromLatin1(c.step).startsWith(QLatin1String("tool:"))
                              ? QString::fromLatin1(c.step).mid(5)
                              : QString();
@@ -388,6 +400,7 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
     if (server) {
         EXPECT_EQ(first(QStringLiteral("SELECT datconnlimit FROM pg_database WHERE datname = current_database()")),
                   QStringLiteral("-1"));
+        EXPECT_EQ(first(databaseSettingsQuery).toStdString(), settingsBefore.toStdString());
     }
     EXPECT_TRUE(SqlMaintenance::forConnection(db()).checkIntegrity(db()).healthy);
     const QString patient = first(QStringLiteral("SELECT AOnepon FROM Asthen"));
@@ -433,6 +446,7 @@ const KillCase kKillCases[] = {
     {"TOLVARIN_PW", "backup", "tool:pg_dump"},
     {"TOLVARIN_PW", "backup", "zip-written"},
     {"TOLVARIN_PG", "restore", "restore-sessions-held"},
+    {"TOLVARIN_PG", "restore", "restore-copy-open"},
     {"TOLVARIN_PG", "restore", "tool:pg_dump"},
     {"TOLVARIN_PG", "restore", "tool:psql"},
     {"TOLVARIN_PG", "restore", "restore-swapped"},

@@ -180,6 +180,69 @@ inline QStringList filesHoldingInClear(const QString& folder, const QStringList&
     return found;
 }
 
+// A session of another workstation on the practice's database, named as its
+// program names it.
+inline std::unique_ptr<odbc::Connection> workstation(const QString& name, const odbc::Attributes& login = {})
+{
+    auto connection = std::make_unique<odbc::Connection>();
+    connection->markAsAnotherWorkstation();
+    EXPECT_TRUE(connection->open(AppSettings.dataSourceName, login)) << connection->lastError().message().toStdString();
+    odbc::firstValue(*connection, QStringLiteral("SELECT set_config('application_name', ?, false)"), {name});
+    return connection;
+}
+
+// A session of the server's test role, which may make and drop roles.
+inline std::unique_ptr<odbc::Connection> serverAdministrator()
+{
+    return workstation(QStringLiteral("admin"),
+                       {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}});
+}
+
+// A clerk's role beside the practice's (on the application connection's
+// database and schema) with the rights the README gives a clerk, and the
+// default rights on what the owner makes later; gone with all it was given
+// at the end.
+class ClerkRole {
+public:
+    explicit ClerkRole(const QString& name) : m_name(name)
+    {
+        odbc::Connection& practice = *appSqlConnection();
+        const QString database = odbc::firstValue(practice, QStringLiteral("SELECT current_database()")).toString();
+        const QString schema = odbc::firstValue(practice, QStringLiteral("SELECT current_schema()")).toString();
+        run(*serverAdministrator(), QStringLiteral("CREATE ROLE ") + name + QStringLiteral(" LOGIN"));
+        for (const QString& grant :
+             {QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %3"), QStringLiteral("GRANT USAGE ON SCHEMA %2 TO %3"),
+              QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %2 TO %3"),
+              QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %2 TO %3"),
+              QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %3"),
+              QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %2 GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %3")})
+            run(practice, QString(grant)
+                              .replace(QStringLiteral("%1"), database)
+                              .replace(QStringLiteral("%2"), schema)
+                              .replace(QStringLiteral("%3"), name));
+    }
+    ~ClerkRole()
+    {
+        auto admin = serverAdministrator();
+        run(*admin, QStringLiteral("DROP OWNED BY ") + m_name);
+        run(*admin, QStringLiteral("DROP ROLE ") + m_name);
+    }
+    ClerkRole(const ClerkRole&) = delete;
+    ClerkRole& operator=(const ClerkRole&) = delete;
+
+    const QString& name() const { return m_name; }
+
+private:
+    static void run(odbc::Connection& connection, const QString& sql)
+    {
+        odbc::Statement statement(connection);
+        EXPECT_TRUE(statement.execute(sql)) << sql.toStdString() << ": " << statement.lastError().message().toStdString();
+        statement.closeCursor();
+        connection.finishImplicit(true);
+    }
+    QString m_name;
+};
+
 // Clicks a link of a window the way a user does.
 inline void clickLink(QWidget* window, const char* name)
 {

@@ -885,6 +885,21 @@ protected:
         EXPECT_NE(hold, nullptr) << reason.toStdString();
         return hold;
     }
+    // The sessions of a role on the practice's database, seen from the server's own.
+    qint64 sessionsOf(const QString& role) {
+        return onServerValue(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = '%1' AND "
+                                            "usename = '%2'")
+                                 .arg(database, role))
+            .toLongLong();
+    }
+    // The message's answer: OK, once no session of `role` is left on the
+    // database (`left` says whether none was).
+    std::function<int(QDialog&)> okOnceGone(const QString& role, bool* left) {
+        return [this, role, left](QDialog& box) {
+            *left = QTest::qWaitFor([&] { return sessionsOf(role) == 0; }, 10000);
+            return testenv::clickButton(QMessageBox::Ok)(box);
+        };
+    }
 
     std::unique_ptr<odbc::Connection> restorer;
 };
@@ -919,6 +934,28 @@ TEST_F(StartupBesideARestore, AWorkstationStartingDuringARestoreIsToldARestoreRu
     EXPECT_TRUE(SqlMaintenance::forConnection(*restorer).letSessionsIn(*restorer, nullptr));
 }
 
+// A workstation let in by a place that stood open, told that a restore runs,
+// has left the database while the message waits for its OK: neither its
+// connection nor the second one opened ahead of the start-up holds a place
+// the restore needs.
+TEST_F(StartupBesideARestore, AWorkstationToldThatARestoreRunsHasLeftTheDatabaseDuringTheMessage) {
+    auto hold = holdForARestore();
+    ASSERT_NE(hold, nullptr);
+    onServer(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT -1', '") + database +
+             QStringLiteral("'); END $$"));
+    AppSettings.sqlLoginName = clerk;
+    startupconnections::openAhead(database, sqlLoginAttributes());
+    startupconnections::waitForOpenedAhead();
+    ASSERT_EQ(sessionsOf(clerk), 2) << "both connections opened ahead";
+    bool left = false;
+    testenv::expectModal(okOnceGone(clerk, &left));
+    EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+    EXPECT_TRUE(left) << "the workstation kept its session while the message waited";
+    EXPECT_TRUE(shown().contains(QString::fromUtf8("επαναφέρεται από backup στον σταθμό WS-R"))) << shown().toStdString();
+    hold.reset();
+    EXPECT_TRUE(SqlMaintenance::forConnection(*restorer).letSessionsIn(*restorer, nullptr));
+}
+
 // A restore cut off before its end (its psql killed): the clerk's
 // workstation, which may not put the limit back, says what became of the
 // database and that an owner's workstation must start first; the owner's
@@ -942,8 +979,12 @@ TEST_F(StartupBesideARestore, ACutOffRestoreIsToldAndClearedByTheOwnersWorkstati
     ASSERT_NE(lowered, QStringLiteral("-1"));
 
     AppSettings.sqlLoginName = clerk;
-    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    // It leaves the database before it says so: its place is one the
+    // owner's workstation may need.
+    bool left = false;
+    testenv::expectModal(okOnceGone(clerk, &left));
     EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
+    EXPECT_TRUE(left) << "the clerk's workstation kept its session while the message waited";
     const QString told = testenv::shownModals().value(0);
     EXPECT_TRUE(told.contains(QString::fromUtf8("διακόπηκε πριν αντικατασταθεί η βάση: η βάση δεδομένων έμεινε "
                                                 "όπως ήταν")))

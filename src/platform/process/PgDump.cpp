@@ -51,6 +51,17 @@ QStringList connectionArguments(const PgDumpTarget& target) {
     return arguments;
 }
 
+// The --dbname argument: the database and the settings the session starts with.
+QString databaseArgument(const PgDumpTarget& target) {
+    QString connection = QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
+    QStringList options;
+    for (const QString& setting : target.settings)
+        options << QStringLiteral("-c ") + QString(setting).replace(QLatin1Char(' '), QStringLiteral("\\ "));
+    if (!options.isEmpty())
+        connection += QStringLiteral(" options=") + pgConnectionValue(options.join(QLatin1Char(' ')));
+    return connection;
+}
+
 // The tool's environment (the password, when given, and nothing of a password
 // this program was started with) and the tie of its life to this program's.
 bool prepareTool(QProcess& process, const QString& tool, const QString& password, QString* error,
@@ -115,7 +126,7 @@ QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs
         arguments << QStringLiteral("--schema=") + exactPattern(target.schema);
     if (!snapshot.isEmpty())
         arguments << QStringLiteral("--snapshot=") + snapshot;
-    arguments << QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
+    arguments << databaseArgument(target);
     return runTool(QStringLiteral("pg_dump"), target.password, arguments, timeoutMs, target.sessionName);
 }
 
@@ -326,7 +337,7 @@ QString PgRestoreSession::open(const QString& folder, const QStringList& once, c
     QStringList arguments{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--tuples-only"),
                           QStringLiteral("--no-align"), QStringLiteral("--set=ON_ERROR_STOP=1")};
     arguments << connectionArguments(m->target);
-    arguments << QStringLiteral("--dbname=dbname=") + pgConnectionValue(m->target.database);
+    arguments << databaseArgument(m->target);
     const auto commands = [&](const QStringList& statements) {
         for (const QString& statement : statements)
             arguments << QStringLiteral("--command=") + statement;

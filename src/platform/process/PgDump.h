@@ -21,6 +21,9 @@ struct PgDumpTarget {
     QString schema;   // empty: the whole database; else only that schema
     QString password; // empty: ~/.pgpass (or peer authentication)
     QString sessionName; // the tool's session name on the server (application_name)
+    // Server settings the tool's session starts with ("name=value"), whatever
+    // the database or the role sets for sessions that come in.
+    QStringList settings;
 };
 
 // A libpq connection option's value in single quotes ("\" and "'" escaped), so
