@@ -78,6 +78,10 @@ TEST(SymbolMerger, ReplacesInOnePassLongestFirst) {
         {"the longest symbol wins", {{"##00", "short"}, {"##001", "long"}}, "##001 ##00", "long short"},
         {"case as written", {{"P#001", "x"}}, "p#001 P#001", "p#001 x"},
         {"any case when asked", {{"P#001", "x"}}, "p#001 P#001", "x x", Qt::CaseInsensitive},
+        {"any case of a Greek first letter, final sigma too", {{"Σ#1", "x"}, {"σ#12", "y"}}, "σ#1 ς#12 Σ#1",
+         "x y x", Qt::CaseInsensitive},
+        {"symbols of several first letters side by side", {{"@@1", "A"}, {"##001", "B"}, {"#", "C"}},
+         "@@1##001#@@1", "ABCA"},
         {"an empty symbol is no symbol", {{"", "x"}}, "abc", "abc"},
     };
     for (const Case& c : cases) {
