@@ -12,6 +12,7 @@
 #include "common/TestEnv.h"
 #include "core/TemporaryOutputs.h"
 #include "fixtures/OfficeFiles.h"
+#include "fixtures/OfficeTextBounds.h"
 #include "office/OfficeAutomation.h"
 #include "office/OutlookMail.h"
 #include "patients/PrintWindowSupport.h"
@@ -250,7 +251,9 @@ TEST(OfficeMerge, AnEmailTemplateIsReadWithinItsBounds) {
 // A document under a password is named as such, not as damaged, wherever it
 // is opened: as the template, as its header or footer, and as a workbook;
 // the form Office gives an encrypted .docx (a compound file) and a zip of
-// encrypted entries. A zip bomb is named as what it is, with the file.
+// encrypted entries. A zip bomb is named as what it is, with the file, and so
+// is a template with more text than a template can hold, by itself or with
+// the header joined into it.
 TEST(OfficeMerge, ADocumentThatCannotBeReadIsNamedForWhatItIs) {
     const QByteArray compoundFile = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(4096, '\0');
     const QString compound = writeFile(QStringLiteral("locked.docx"), compoundFile);
@@ -270,6 +273,14 @@ TEST(OfficeMerge, ADocumentThatCannotBeReadIsNamedForWhatItIs) {
     ASSERT_TRUE(writeZip(bomb, docx(QStringLiteral("<w:p/>"), {},
                                     {{QStringLiteral("word/bomb.xml"), QByteArray(8 << 20, 'a')}})));
     const QString encrypted = QStringLiteral("κρυπτογραφημένο (προστατεύεται με κωδικό)");
+    const QString wordy = fileIn(QStringLiteral("wordy.docx"));
+    const QString half = fileIn(QStringLiteral("half.docx"));
+    const QString wordyHeader = fileIn(QStringLiteral("wordy-header.docx"));
+    ASSERT_TRUE(writePackage(wordy, docxOfBytes(office::MaxXmlText + 1)));
+    ASSERT_TRUE(writePackage(half, docxOfBytes(office::MaxXmlText / 2)));
+    ASSERT_TRUE(writePackage(wordyHeader, docxOfBytes(office::MaxXmlText / 2 + 1)));
+    const QString tooMuchText =
+        QStringLiteral("Το έγγραφο έχει περισσότερο κείμενο απ' όσο μπορεί να έχει ένα υπόδειγμα (το πολύ 5 MB");
 
     struct Case {
         const char* what;
@@ -286,6 +297,10 @@ TEST(OfficeMerge, ADocumentThatCannotBeReadIsNamedForWhatItIs) {
         {"an encrypted footer", [&] { return word.OPEN(letter) && word.INSERTFILETOEND(zipped); }, zipped,
          QStringLiteral("Το υποσέλιδο δεν μπήκε στο έγγραφο.\nΤο έγγραφο είναι ") + encrypted},
         {"a zip bomb", [&] { return word.OPEN(bomb); }, bomb, QStringLiteral("πάνω από 100 φορές το μέγεθός του")},
+        {"a template of too much text", [&] { return word.OPEN(wordy); }, wordy, tooMuchText},
+        {"a header that takes the template past the text it can hold",
+         [&] { return word.OPEN(half) && word.INSERTFILETOSTART(wordyHeader); }, wordyHeader,
+         QStringLiteral("Η κεφαλίδα δεν μπήκε στο έγγραφο.\n") + tooMuchText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

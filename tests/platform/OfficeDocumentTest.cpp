@@ -9,6 +9,7 @@
 
 #include "common/TestEnv.h"
 #include "fixtures/OfficeFiles.h"
+#include "fixtures/OfficeTextBounds.h"
 #include "platform/office/MergeText.h"
 #include "platform/office/OfficeDocument.h"
 
@@ -78,6 +79,10 @@ TEST(SymbolMerger, ReplacesInOnePassLongestFirst) {
         {"the longest symbol wins", {{"##00", "short"}, {"##001", "long"}}, "##001 ##00", "long short"},
         {"case as written", {{"P#001", "x"}}, "p#001 P#001", "p#001 x"},
         {"any case when asked", {{"P#001", "x"}}, "p#001 P#001", "x x", Qt::CaseInsensitive},
+        {"any case of a Greek first letter, final sigma too", {{"Σ#1", "x"}, {"σ#12", "y"}}, "σ#1 ς#12 Σ#1",
+         "x y x", Qt::CaseInsensitive},
+        {"symbols of several first letters side by side", {{"@@1", "A"}, {"##001", "B"}, {"#", "C"}},
+         "@@1##001#@@1", "ABCA"},
         {"an empty symbol is no symbol", {{"", "x"}}, "abc", "abc"},
     };
     for (const Case& c : cases) {
@@ -440,6 +445,15 @@ TEST(OfficeDocument, RefusesMacrosUnsafeNamesAndOtherFiles) {
                   "<manifest:encryption-data/></manifest:file-entry></manifest:manifest>"},
                  {QStringLiteral("content.xml"), "\x8f\x01 encrypted"}},
          "encrypted", office::Refusal::Encrypted},
+        // A reader holds every open element: a few MB of bare start tags would take hundreds of MB.
+        {"elements nested past the bound", QStringLiteral("deep.docx"),
+         docx(QStringLiteral("<w:p>").repeated(255) + QStringLiteral("</w:p>").repeated(255)), "deeper than 256",
+         office::Refusal::Damaged},
+        {"a document type, whose entities would expand inside the part", QStringLiteral("dtd.docx"),
+         docx(QStringLiteral("<w:p/>"), relation("rId7", "header", "header1.xml"),
+              {{QStringLiteral("word/header1.xml"),
+                "<!DOCTYPE w:hdr [<!ENTITY a \"<w:p><w:p><w:p>\">]><w:hdr>&a;</w:hdr>"}}),
+         "document type", office::Refusal::Damaged},
     };
     for (const Case& c : cases) {
         const QString path = writeDocument(c.file, c.entries);
@@ -449,6 +463,14 @@ TEST(OfficeDocument, RefusesMacrosUnsafeNamesAndOtherFiles) {
         EXPECT_TRUE(error.contains(QLatin1String(c.why))) << c.name << ": " << error.toStdString();
         EXPECT_EQ(document.refusal(), c.refusal) << c.name;
     }
+    // Nested as deep as the bound (the document and its body are two levels).
+    OfficeDocument deepest;
+    QString deepError;
+    EXPECT_TRUE(deepest.open(writeDocument(QStringLiteral("deepest.docx"),
+                                           docx(QStringLiteral("<w:p>").repeated(254) +
+                                                QStringLiteral("</w:p>").repeated(254))),
+                             &deepError))
+        << deepError.toStdString();
     QFile text(pathFor(QStringLiteral("text.docx")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a zip");
@@ -511,6 +533,110 @@ TEST(OfficeDocument, RefusesPackagesPastTheirBoundsWithTheReason) {
     ASSERT_EQ(texts.size(), 3);
     EXPECT_TRUE(texts[0].contains(QStringLiteral("αποσυμπιέζεται σε πάνω από 100 φορές"))) << texts[0].toStdString();
     EXPECT_TRUE(texts[0].endsWith(QStringLiteral("\r/t/bomb.docx")));
+}
+
+// The XML text a merge parses is bounded, counted over the parts it parses
+// (main part, headers and the other parts the main part names, relations)
+// before any is parsed, and together with the documents joined in: a
+// document at the bound is merged, one byte past it is refused with its own
+// reason; a part no merge reads does not count.
+TEST(OfficeDocument, TheXmlTextItParsesIsBoundedWithTheDocumentsJoinedIn) {
+    const qint64 bound = office::MaxXmlText;
+    const QString symbol = QStringLiteral("<w:p><w:r><w:t>@@1</w:t></w:r></w:p>");
+    const QString headerType = QStringLiteral(
+        "<Override PartName=\"/word/header1.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.wordprocessingml.header+xml\"/>");
+    const auto withHeader = [&](qint64 headerBytes) {
+        const Entries small = docx(symbol, relation("rId7", "header", "header1.xml"), {}, headerType);
+        const QByteArray header = "<w:hdr " + QByteArray(WordNamespaces) + ">" +
+                                  paragraphsOfBytes(headerBytes - 4096).toUtf8() + "</w:hdr>";
+        return small + Entries{{QStringLiteral("word/header1.xml"),
+                                header + QByteArray(headerBytes - header.size() - sizeOf(small), ' ')}};
+    };
+    // A workbook of one shared text.
+    const auto workbook = [](qint64 bytes) {
+        const QByteArray book = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>";
+        Entries entries{
+            {QStringLiteral("[Content_Types].xml"), QByteArray(ContentTypesStart) + "</Types>"},
+            {QStringLiteral("_rels/.rels"),
+             relationships(relation("rId1", "officeDocument", "xl/workbook.xml"))},
+            {QStringLiteral("xl/workbook.xml"), book},
+            {QStringLiteral("xl/_rels/workbook.xml.rels"),
+             relationships(relation("rId1", "sharedStrings", "sharedStrings.xml"))}};
+        const QByteArray start = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>";
+        const QByteArray end = "</t></si></sst>";
+        QByteArray words;
+        for (int i = 0; words.size() < bytes; ++i)
+            words += "Line " + QByteArray::number(i) + " / " + QByteArray::number(i * 7919 % 100003) + " ";
+        words.truncate(bytes - sizeOf(entries) - start.size() - end.size());
+        return entries + Entries{{QStringLiteral("xl/sharedStrings.xml"), start + words + end}};
+    };
+    QByteArray unread;
+    for (int i = 0; unread.size() < bound + (1 << 20); ++i)
+        unread += "<x>" + QByteArray::number(i * 7919 % 100003) + " glossary " + QByteArray::number(i) + "</x>";
+    struct Case {
+        const char* name;
+        QString file;
+        Entries entries;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a letter at the bound", QStringLiteral("at.docx"), docxOfBytes(bound, symbol), true},
+        {"a letter a byte past it", QStringLiteral("past.docx"), docxOfBytes(bound + 1, symbol), false},
+        {"a header at the bound", QStringLiteral("header-at.docx"), withHeader(bound), true},
+        {"a header a byte past it", QStringLiteral("header-past.docx"), withHeader(bound + 1), false},
+        {"a workbook's texts at the bound", QStringLiteral("at.xlsx"), workbook(bound), true},
+        {"a workbook's texts past it", QStringLiteral("past.xlsx"), workbook(bound + 1), false},
+        {"more than the bound in a part no merge reads", QStringLiteral("unread.docx"),
+         docx(symbol) + Entries{{QStringLiteral("word/glossary/extra.xml"), unread}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = pathFor(c.file);
+        ASSERT_TRUE(writePackage(path, c.entries));
+        OfficeDocument document;
+        QString error;
+        ASSERT_EQ(document.open(path, &error), c.accepted) << error.toStdString();
+        if (!c.accepted) {
+            EXPECT_EQ(document.refusal(), office::Refusal::TooMuchText);
+            EXPECT_TRUE(error.contains(path)) << error.toStdString();
+            continue;
+        }
+        EXPECT_LE(document.xmlText(), bound);
+        if (document.format() == office::Format::Docx)
+            EXPECT_EQ(document.replaceTexts({{QStringLiteral("@@1"), QStringLiteral("Κύριε")}}, Qt::CaseSensitive,
+                                            &error),
+                      1)
+                << error.toStdString();
+    }
+
+    // Joined documents count with the template: within the bound together
+    // they are joined, past it the one that would pass it is refused.
+    const QString letter = pathFor(QStringLiteral("letter.docx"));
+    const QString header = pathFor(QStringLiteral("header.docx"));
+    const QString footer = pathFor(QStringLiteral("footer.docx"));
+    ASSERT_TRUE(writePackage(letter, docxOfBytes(bound / 2, symbol)));
+    ASSERT_TRUE(writePackage(header, docxOfBytes(bound / 4)));
+    ASSERT_TRUE(writePackage(footer, docxOfBytes(bound / 4 + 1)));
+    OfficeDocument document;
+    QString error;
+    ASSERT_TRUE(document.open(letter, &error)) << error.toStdString();
+    ASSERT_TRUE(document.insertDocument(header, OfficeDocument::Place::Start, &error)) << error.toStdString();
+    EXPECT_EQ(document.xmlText(), bound / 2 + bound / 4);
+    EXPECT_FALSE(document.insertDocument(footer, OfficeDocument::Place::End, &error));
+    EXPECT_EQ(document.refusal(), office::Refusal::TooMuchText);
+    EXPECT_TRUE(error.contains(footer)) << error.toStdString();
+    EXPECT_EQ(document.xmlText(), bound / 2 + bound / 4) << "the footer is not joined";
+    // The header and the letter stay as they were and take the merge.
+    EXPECT_EQ(document.replaceTexts({{QStringLiteral("@@1"), QStringLiteral("Κύριε")}}, Qt::CaseSensitive, &error),
+              1);
+
+    const QStringList texts = office::refusalTexts(office::Refusal::TooMuchText, QStringLiteral("/t/big.docx"));
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Το έγγραφο έχει περισσότερο κείμενο απ' όσο μπορεί να έχει ένα "
+                                                   "υπόδειγμα (το πολύ 5 MB")))
+        << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral("\r/t/big.docx")));
 }
 
 TEST(OfficeDocument, MakesBlankDocumentsThatTakeAMerge) {

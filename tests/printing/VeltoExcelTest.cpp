@@ -15,6 +15,7 @@
 #include "common/TestEnv.h"
 #include "core/FileFunctions.h"
 #include "fixtures/OfficeFiles.h"
+#include "fixtures/OfficeTextBounds.h"
 #include "platform/office/XlsxPackage.h"
 #include "platform/process/DesktopOpen.h"
 #include "platform/settings/AppPaths.h"
@@ -256,7 +257,9 @@ TEST(VeltoExcel, FailuresSayWhatFailed) {
 
 // A workbook that cannot be read is named for what it is, with the file:
 // one under a password (the compound file Office writes), one whose sheet
-// unpacks a thousandfold; never as Excel failing to start.
+// unpacks a thousandfold, a zip that holds no workbook or a workbook without
+// a readable sheet (damaged); never as Excel failing to start. A workbook
+// that became such a file by the time it is saved is named so as well.
 TEST(VeltoExcel, AWorkbookThatCannotBeReadIsNamedForWhatItIs) {
     const QString locked = writeText(QStringLiteral("locked.xlsx"), QString());
     QFile file(locked);
@@ -279,9 +282,31 @@ TEST(VeltoExcel, AWorkbookThatCannotBeReadIsNamedForWhatItIs) {
                       : officefiles::zipEntry(bomb, name)};
     ASSERT_TRUE(officefiles::zipNames(bomb).contains(QStringLiteral("xl/worksheets/sheet1.xml")));
     ASSERT_TRUE(officefiles::writeZip(bomb, entries));
+    // A text file zipped and named as a workbook; a workbook without its sheet; one whose sheet is cut short.
+    const QString notes = AppPaths::tempDir() + QStringLiteral("/notes.xlsx");
+    ASSERT_TRUE(officefiles::writePackage(notes, {{QStringLiteral("notes.txt"), "Σημειώσεις του ιατρείου\n"}}));
+    const QString good = AppPaths::tempDir() + QStringLiteral("/good.xlsx");
+    ASSERT_TRUE(book.save(good, AppPaths::tempDir(), &error)) << error.toStdString();
+    officefiles::Entries withoutSheet;
+    officefiles::Entries cutShort;
+    for (const QString& name : officefiles::zipNames(good)) {
+        const QByteArray data = officefiles::zipEntry(good, name);
+        const bool sheet = name == QLatin1String("xl/worksheets/sheet1.xml");
+        if (!sheet)
+            withoutSheet << officefiles::Entries::value_type{name, data};
+        cutShort << officefiles::Entries::value_type{name, sheet ? data.left(data.size() / 2) : data};
+    }
+    const QString sheetless = AppPaths::tempDir() + QStringLiteral("/sheetless.xlsx");
+    const QString truncated = AppPaths::tempDir() + QStringLiteral("/truncated.xlsx");
+    ASSERT_TRUE(officefiles::writePackage(sheetless, withoutSheet));
+    ASSERT_TRUE(officefiles::writePackage(truncated, cutShort));
+    const QString damaged = QStringLiteral("κατεστραμμένο (λείπει ή δεν διαβάζεται ένα μέρος του)");
     const QList<QPair<QString, QString>> cases = {
         {locked, QStringLiteral("κρυπτογραφημένο (προστατεύεται με κωδικό)")},
         {bomb, QStringLiteral("πάνω από 100 φορές το μέγεθός του")},
+        {notes, damaged},
+        {sheetless, damaged},
+        {truncated, damaged},
     };
     for (const auto& [workbook, why] : cases) {
         SCOPED_TRACE(workbook.toStdString());
@@ -294,6 +319,20 @@ TEST(VeltoExcel, AWorkbookThatCannotBeReadIsNamedForWhatItIs) {
         EXPECT_TRUE(shown.endsWith(QLatin1Char('\n') + workbook)) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("Excel"))) << shown.toStdString();
     }
+
+    const QString changed = AppPaths::tempDir() + QStringLiteral("/changed.xlsx");
+    ASSERT_TRUE(QFile::copy(good, changed));
+    VELTOEXCEL excel;
+    excel.INIT(QVariantList{changed});
+    ASSERT_TRUE(excel.LEXCELOPENED);
+    excel.SEARCHANDREPLACETEXT(QStringLiteral("@@1"), QStringLiteral("Παπαδόπουλος"));
+    ASSERT_TRUE(QFile::remove(changed) && QFile::copy(notes, changed));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(excel.SAVE());
+    const QString shown = testenv::shownModals().last();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Το βιβλίο εργασίας δεν αποθηκεύτηκε.\nΤο έγγραφο είναι ") + damaged))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QLatin1Char('\n') + changed)) << shown.toStdString();
 }
 
 TEST(VeltoExcel, ColumnLettersAndVersions) {

@@ -14,6 +14,17 @@ SymbolMerger::SymbolMerger(const QList<Replacement>& replacements,
     std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
         return m_replacements[a].symbol.size() > m_replacements[b].symbol.size();
     });
+    for (int index : std::as_const(m_order)) {
+        const char16_t key = startKey(m_replacements[index].symbol.front());
+        m_starts.set(key);
+        m_byStart[key] << index;
+    }
+}
+
+char16_t SymbolMerger::startKey(QChar c) const {
+    // A character beyond the basic plane keeps its case variants under one
+    // leading surrogate, so the surrogate itself is the key.
+    return m_case == Qt::CaseSensitive || c.isSurrogate() ? c.unicode() : c.toCaseFolded().unicode();
 }
 
 bool SymbolMerger::matchesAt(const QString& text, qsizetype at, const QString& symbol) const {
@@ -29,8 +40,13 @@ QList<SymbolMerger::Match> SymbolMerger::matches(const QString& text) const {
     if (m_order.isEmpty())
         return found;
     for (qsizetype at = 0; at < text.size();) {
+        const char16_t key = startKey(text[at]);
+        if (!m_starts.test(key)) {
+            ++at;
+            continue;
+        }
         bool matched = false;
-        for (int index : m_order) {
+        for (int index : *m_byStart.constFind(key)) {
             const QString& symbol = m_replacements[index].symbol;
             if (matchesAt(text, at, symbol)) {
                 found << Match{at, symbol.size(), index};

@@ -5,8 +5,10 @@
 // match where a further digit follows, so "@@1" leaves "@@10" alone.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <bitset>
 #include <functional>
 
 namespace office {
@@ -39,10 +41,16 @@ public:
 
 private:
     bool matchesAt(const QString& text, qsizetype at, const QString& symbol) const;
+    // The character a symbol starting here is looked up by (folded when case is ignored).
+    char16_t startKey(QChar c) const;
 
     QList<Replacement> m_replacements;
     QList<int> m_order; // indexes of non-empty symbols, longest first
     Qt::CaseSensitivity m_case;
+    // The symbols by their first character, longest first: a text is walked
+    // once, each place trying only the symbols that can start there.
+    std::bitset<65536> m_starts;
+    QHash<char16_t, QList<int>> m_byStart;
 };
 
 } // namespace office

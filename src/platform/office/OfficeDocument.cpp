@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include "platform/office/OfficeParts.h"
@@ -107,6 +108,7 @@ bool OfficeDocument::refuse(Refusal refusal, const QString& text, QString* error
 bool OfficeDocument::open(const QString& path, QString* error) {
     m_path = path;
     m_refusal = Refusal::None;
+    m_xmlText = 0;
     if (isMacroEnabledName(path))
         return refuse(Refusal::Macros,
                       QStringLiteral("%1 is a macro-enabled document; such documents are refused").arg(path), error);
@@ -119,6 +121,36 @@ bool OfficeDocument::open(const QString& path, QString* error) {
         m_refusal = m_package.refusal();
         return false;
     }
+    // The XML the merge parses is counted, and its structure looked at,
+    // before any of it is read as XML: the package's plumbing first, then the
+    // main part, then what the main part's relations name (each step parses
+    // only parts looked at already).
+    QSet<QString> counted;
+    Refusal unreadable = Refusal::None;
+    QString why;
+    const auto readable = [&](const QStringList& parts) {
+        for (const QString& part : parts) {
+            if (counted.contains(part) || !m_package.contains(part))
+                continue;
+            counted.insert(part);
+            const QByteArray data = m_package.read(part);
+            m_xmlText += data.size();
+            if (m_xmlText > MaxXmlText) {
+                unreadable = Refusal::TooMuchText;
+                why = QStringLiteral("%1 holds more than %2 bytes of XML text to merge").arg(path).arg(MaxXmlText);
+                return false;
+            }
+            QString shape;
+            if (!xml::plainStructure(data, &shape)) {
+                unreadable = Refusal::Damaged;
+                why = QStringLiteral("%1 is damaged: its part %2 %3").arg(path, part, shape);
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!readable(plumbingParts()))
+        return refuse(unreadable, why, error);
     const rels::ContentTypes types(m_package);
     for (const QString& name : m_package.names())
         if (name.endsWith(QLatin1String("vbaProject.bin"), Qt::CaseInsensitive) ||
@@ -133,7 +165,24 @@ bool OfficeDocument::open(const QString& path, QString* error) {
     if (!m_package.contains(main))
         return refuse(Refusal::Damaged, QStringLiteral("%1 is damaged: its part %2 is missing").arg(path, main),
                       error);
+    // A header or footer document joined in brings its styles and lists.
+    const auto stylesAndLists = [&] {
+        return m_format == Format::Docx ? rels::targets(m_package, main, QStringLiteral("styles")) +
+                                              rels::targets(m_package, main, QStringLiteral("numbering"))
+                                        : QStringList();
+    };
+    if (!readable({main}) || !readable(textParts()) || !readable(drawingParts(-1)) || !readable(stylesAndLists()))
+        return refuse(unreadable, why, error);
     return true;
+}
+
+// The parts every step reads: relations, content types, the manifest.
+QStringList OfficeDocument::plumbingParts() const {
+    QStringList parts{QStringLiteral("[Content_Types].xml"), QStringLiteral("META-INF/manifest.xml")};
+    for (const QString& name : m_package.names())
+        if (name.endsWith(QLatin1String(".rels")))
+            parts << name;
+    return parts;
 }
 
 QStringList OfficeDocument::textParts() const {

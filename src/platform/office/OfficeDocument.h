@@ -10,6 +10,9 @@
 // shared and inline cell texts; an .odt's text and its page styles' headers
 // and footers. Values go in as literal text, escaped for XML.
 //
+// The XML text the merge parses is bounded (MaxXmlText): a document, or one
+// joined into it, that would pass the bound is refused before it is parsed.
+//
 // Failures come back as false (or -1) with a technical text in `error`; a
 // document refused on opening (its own or one to be joined) also says why in
 // refusal(), whose texts (refusalTexts) the caller shows.
@@ -39,6 +42,9 @@ public:
     bool open(const QString& path, QString* error);
     // Why the last open or insertDocument refused its file.
     Refusal refusal() const { return m_refusal; }
+    // The XML text the merge parses, in bytes: this document's and that of
+    // the documents joined into it; never more than MaxXmlText.
+    qint64 xmlText() const { return m_xmlText; }
 
     QString path() const { return m_path; }
     Format format() const { return m_format; }
@@ -75,6 +81,7 @@ public:
 private:
     QStringList textParts() const;
     QStringList drawingParts(int sheet) const;
+    QStringList plumbingParts() const;
 
     bool refuse(Refusal refusal, const QString& text, QString* error);
 
@@ -82,6 +89,7 @@ private:
     QString m_path;
     Format m_format = Format::Docx;
     Refusal m_refusal = Refusal::None;
+    qint64 m_xmlText = 0;
 };
 
 // A new empty document (.docx or .odt, by the name's extension); false when

@@ -306,6 +306,14 @@ bool OfficeDocument::insertDocument(const QString& file, Place place, QString* e
         *error = QStringLiteral("%1 is not a .docx document").arg(file);
         return false;
     }
+    // The text joined counts with this document's own, before either is parsed here.
+    if (m_xmlText + other.xmlText() > MaxXmlText) {
+        m_refusal = Refusal::TooMuchText;
+        *error = QStringLiteral("%1 joined to %2 makes more than %3 bytes of XML text to merge")
+                     .arg(file, m_path)
+                     .arg(MaxXmlText);
+        return false;
+    }
     const Package& from = other.package();
     const QString sourceMain = rels::mainPart(from);
     const QString targetMain = rels::mainPart(m_package);
@@ -508,6 +516,7 @@ bool OfficeDocument::insertDocument(const QString& file, Place place, QString* e
     targetEdits << xml::Edit{here.rootTag.start, here.rootTag.end, root};
     target = xml::applyEdits(target, targetEdits);
     m_package.write(targetMain, xml::encode(target));
+    m_xmlText += other.xmlText();
     return true;
 }
 

@@ -108,6 +108,11 @@ QStringList refusalTexts(Refusal refusal, const QString& file) {
         {Refusal::Damaged,
          "Το έγγραφο είναι κατεστραμμένο (λείπει ή δεν διαβάζεται ένα μέρος του) και δεν ανοίγει.",
          "The document is damaged (a part of it is missing or cannot be read) and is not opened."},
+        {Refusal::TooMuchText,
+         "Το έγγραφο έχει περισσότερο κείμενο απ' όσο μπορεί να έχει ένα υπόδειγμα (το πολύ {text} MB κειμένου "
+         "XML, μαζί με την κεφαλίδα και το υποσέλιδο που μπαίνουν σ' αυτό) και δεν συμπληρώνεται.",
+         "The document holds more text than a template can (at most {text} MB of XML text, together with the "
+         "header and footer joined into it) and is not merged."},
     };
     const Text* text = &texts[0];
     for (const Text& t : texts)
@@ -118,7 +123,8 @@ QStringList refusalTexts(Refusal refusal, const QString& file) {
                    .replace(QLatin1String("{entry}"), QString::number(Package::MaxEntrySize >> 20))
                    .replace(QLatin1String("{total}"), QString::number(Package::MaxTotalSize >> 20))
                    .replace(QLatin1String("{ratio}"), QString::number(Package::MaxRatio))
-                   .replace(QLatin1String("{entries}"), QString::number(Package::MaxEntries)) +
+                   .replace(QLatin1String("{entries}"), QString::number(Package::MaxEntries))
+                   .replace(QLatin1String("{text}"), QString::number(MaxXmlText >> 20)) +
                QLatin1Char('\r') + file;
     };
     const QString english = filled(text->english);

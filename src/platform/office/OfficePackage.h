@@ -32,7 +32,16 @@ enum class Refusal {
     Macros,         // a macro-enabled document
     OtherKind,      // no .docx, .xlsx, .pptx or .odt
     Damaged,        // a zip that is no document of its kind
+    TooMuchText,    // more XML text to merge than MaxXmlText (OfficeDocument)
 };
+
+// The XML text a merge parses at most, in bytes: the parts of a document it
+// reads as XML (main part, headers, footers, notes, slides, sheets, styles,
+// lists, relations) together with the documents joined into it. A practice's
+// templates hold a few hundred KB of it; parsing and merging is what costs
+// time and memory, several times the text, so the bound is counted before
+// any of it is parsed.
+inline constexpr qint64 MaxXmlText = qint64(5) << 20;
 
 // The user's message for a refusal, naming the file: {Greek, English, Turkish}.
 QStringList refusalTexts(Refusal refusal, const QString& file);

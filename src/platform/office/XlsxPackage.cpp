@@ -1,6 +1,7 @@
 #include "platform/office/XlsxPackage.h"
 
 #include "platform/office/OfficeDocument.h"
+#include "platform/office/OfficeRelations.h"
 
 #include <QFile>
 #include <QMap>
@@ -10,6 +11,10 @@
 namespace xlsx {
 
 namespace {
+
+// Where a workbook's main part stands; the merge counts the texts it reads
+// from the main part's relations.
+const QString WorkbookPart = QStringLiteral("xl/workbook.xml");
 
 // The entry's bytes; none when the entry is missing.
 std::optional<QByteArray> entry(const office::Package& package, const QString& name) {
@@ -33,7 +38,8 @@ QString textsUntilEnd(QXmlStreamReader& xml, const QString& element) {
 
 QStringList sharedStrings(const office::Package& package) {
     QStringList strings;
-    const std::optional<QByteArray> data = entry(package, QStringLiteral("xl/sharedStrings.xml"));
+    const std::optional<QByteArray> data = entry(
+        package, office::rels::targets(package, WorkbookPart, QStringLiteral("sharedStrings")).value(0));
     if (!data)
         return strings;
     QXmlStreamReader xml(*data);
@@ -62,7 +68,7 @@ QList<QPair<QString, QString>> sheetEntries(const office::Package& package) {
         }
     }
     QList<QPair<QString, QString>> sheets;
-    if (const std::optional<QByteArray> book = entry(package, QStringLiteral("xl/workbook.xml"))) {
+    if (const std::optional<QByteArray> book = entry(package, WorkbookPart)) {
         QXmlStreamReader xml(*book);
         while (!xml.atEnd()) {
             xml.readNext();
@@ -82,26 +88,39 @@ QList<QPair<QString, QString>> sheetEntries(const office::Package& package) {
 } // namespace
 
 bool readWorkbook(const QString& path, Workbook* book, QString* error, office::Refusal* refusal) {
-    office::Package package;
-    const bool opened = package.open(path, error);
+    // Opened as the merge opens it: bounded, macros refused, the workbook part there.
+    office::OfficeDocument document;
+    const bool opened = document.open(path, error);
     if (refusal)
-        *refusal = package.refusal();
+        *refusal = document.refusal();
     if (!opened)
         return false;
-    const QStringList strings = sharedStrings(package);
-    const QList<QPair<QString, QString>> sheets = sheetEntries(package);
-    if (sheets.isEmpty()) {
-        *error = QStringLiteral("the file %1 holds no worksheet").arg(path);
+    if (document.format() != office::Format::Xlsx) {
+        if (refusal)
+            *refusal = office::Refusal::OtherKind;
+        *error = QStringLiteral("%1 is not a workbook").arg(path);
         return false;
     }
+    // A zip that holds no readable workbook is damaged.
+    const auto damaged = [&](const QString& text) {
+        if (refusal)
+            *refusal = office::Refusal::Damaged;
+        *error = text;
+        return false;
+    };
+    const office::Package& package = document.package();
+    if (office::rels::mainPart(package) != WorkbookPart)
+        return damaged(QStringLiteral("the workbook part of %1 is not %2").arg(path, WorkbookPart));
+    const QStringList strings = sharedStrings(package);
+    const QList<QPair<QString, QString>> sheets = sheetEntries(package);
+    if (sheets.isEmpty())
+        return damaged(QStringLiteral("the file %1 holds no worksheet").arg(path));
     *book = Workbook();
     for (const auto& [name, target] : sheets) {
         Sheet& sheet = book->addSheet(name);
         const std::optional<QByteArray> data = entry(package, target);
-        if (!data) {
-            *error = QStringLiteral("the worksheet \"%1\" of %2 cannot be read").arg(name, path);
-            return false;
-        }
+        if (!data)
+            return damaged(QStringLiteral("the worksheet \"%1\" of %2 cannot be read").arg(name, path));
         QXmlStreamReader xml(*data);
         while (!xml.atEnd()) {
             xml.readNext();
@@ -137,19 +156,20 @@ bool readWorkbook(const QString& path, Workbook* book, QString* error, office::R
             if (value.isValid())
                 sheet.cell(ref->row, ref->column).value = value;
         }
-        if (xml.hasError()) {
-            *error = QStringLiteral("the worksheet \"%1\" of %2 is damaged: %3")
-                         .arg(name, path, xml.errorString());
-            return false;
-        }
+        if (xml.hasError())
+            return damaged(
+                QStringLiteral("the worksheet \"%1\" of %2 is damaged: %3").arg(name, path, xml.errorString()));
     }
     return true;
 }
 
 bool replaceTexts(const QString& path, const QList<QPair<QString, QString>>& replacements,
-                  QString* error) {
+                  QString* error, office::Refusal* refusal) {
     office::OfficeDocument document;
-    if (!document.open(path, error))
+    const bool opened = document.open(path, error);
+    if (refusal)
+        *refusal = document.refusal();
+    if (!opened)
         return false;
     QList<office::Replacement> list;
     for (const auto& [what, replacement] : replacements)
@@ -161,9 +181,12 @@ bool replaceTexts(const QString& path, const QList<QPair<QString, QString>>& rep
 }
 
 int replacePictures(const QString& path, int sheet, const QString& key, const QString& pictureFile,
-                    bool apply, QString* error) {
+                    bool apply, QString* error, office::Refusal* refusal) {
     office::OfficeDocument document;
-    if (!document.open(path, error))
+    const bool opened = document.open(path, error);
+    if (refusal)
+        *refusal = document.refusal();
+    if (!opened)
         return -1;
     if (sheet < 0)
         return 0;

@@ -85,6 +85,53 @@ QString decode(const QByteArray& part) {
     return QString::fromUtf8(part);
 }
 
+bool plainStructure(const QByteArray& part, QString* why) {
+    if (part.startsWith("\xFF\xFE") || part.startsWith("\xFE\xFF"))
+        return plainStructure(decode(part).toUtf8(), why);
+    const QByteArrayView text(part);
+    // Where `what` ends after `from`, or the end of the text.
+    const auto after = [&](qsizetype from, const char* what) {
+        const qsizetype at = text.indexOf(what, from);
+        return at < 0 ? text.size() : at + qsizetype(qstrlen(what));
+    };
+    int depth = 0;
+    for (qsizetype i = text.indexOf('<'); i >= 0 && i < text.size(); i = text.indexOf('<', i)) {
+        const QByteArrayView rest = text.sliced(i);
+        if (rest.startsWith("<!--")) {
+            i = after(i + 4, "-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            i = after(i + 9, "]]>");
+        } else if (rest.startsWith("<?")) {
+            i = after(i + 2, "?>");
+        } else if (rest.startsWith("<!")) {
+            *why = QStringLiteral("declares a document type");
+            return false;
+        } else {
+            // A tag up to its ">", which may stand inside a quoted value.
+            const bool end = rest.startsWith("</");
+            char quote = 0;
+            qsizetype j = i + 1;
+            for (; j < text.size(); ++j) {
+                const char c = text[j];
+                if (quote)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+            }
+            if (end)
+                --depth;
+            else if (text[j - 1] != '/' && ++depth > MaxDepth) {
+                *why = QStringLiteral("nests its elements deeper than %1").arg(MaxDepth);
+                return false;
+            }
+            i = j + 1;
+        }
+    }
+    return true;
+}
+
 QByteArray encode(const QString& part) {
     static const QRegularExpression declaration(
         QStringLiteral("^(<\\?xml[^>]*encoding\\s*=\\s*[\"'])([^\"']*)([\"'])"));

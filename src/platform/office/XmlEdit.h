@@ -72,6 +72,18 @@ QString escapeAttribute(const QString& text);
 
 // A part's bytes as text (UTF-8, or UTF-16 with its byte-order mark).
 QString decode(const QByteArray& part);
+
+// Elements nested deeper than this are refused before a reader sees the part:
+// a reader holds every open element, some hundred bytes each, so a few MB of
+// bare start tags would take hundreds of MB. The bound is libxml2's default,
+// so no document a word processor reads nests deeper.
+inline constexpr int MaxDepth = 256;
+
+// Looks at a part's structure without parsing it: false, with the reason in
+// `why`, when its elements nest deeper than MaxDepth or it declares a document
+// type (whose entities a reader would expand inside it); Office and
+// OpenDocument parts do neither.
+bool plainStructure(const QByteArray& part, QString* why);
 // The part's text as UTF-8, its declaration saying so.
 QByteArray encode(const QString& part);
 

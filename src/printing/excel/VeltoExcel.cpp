@@ -117,6 +117,15 @@ bool englishMessages() {
     return AppEnglish;
 }
 
+// What the user is told about the workbook's file: why the Office layer
+// refused it (naming the file), else the technical text.
+QString fileDetail(office::Refusal refusal, const QString& file, const QString& error) {
+    if (refusal == office::Refusal::None)
+        return error;
+    const QStringList texts = office::refusalTexts(refusal, file);
+    return englishMessages() ? texts.value(1) : texts.value(0);
+}
+
 } // namespace
 
 void VELTOEXCEL::INIT(const QVariant& params) {
@@ -301,14 +310,15 @@ bool VELTOEXCEL::SAVE() {
     if (!m_opened)
         return saveAs(m_file);
     QString error;
-    if (!xlsx::replaceTexts(m_file, m_replacements, &error))
+    office::Refusal refusal = office::Refusal::None;
+    if (!xlsx::replaceTexts(m_file, m_replacements, &error, &refusal))
         return failure(QStringLiteral("The workbook was not saved."),
-                       QStringLiteral("Το βιβλίο εργασίας δεν αποθηκεύτηκε."), error);
+                       QStringLiteral("Το βιβλίο εργασίας δεν αποθηκεύτηκε."), fileDetail(refusal, m_file, error));
     m_replacements.clear();
     for (const PictureChange& change : std::as_const(m_pictureChanges))
-        if (xlsx::replacePictures(m_file, change.sheet, change.key, change.file, true, &error) < 0)
+        if (xlsx::replacePictures(m_file, change.sheet, change.key, change.file, true, &error, &refusal) < 0)
             return failure(QStringLiteral("The workbook was not saved."),
-                           QStringLiteral("Το βιβλίο εργασίας δεν αποθηκεύτηκε."), error);
+                           QStringLiteral("Το βιβλίο εργασίας δεν αποθηκεύτηκε."), fileDetail(refusal, m_file, error));
     m_pictureChanges.clear();
     return true;
 }
@@ -765,11 +775,12 @@ bool VELTOEXCEL::SEARCHANDREPLACEIMAGE(const QString& alternativeText, const QSt
         return matched > 0;
     }
     QString error;
-    const int matched = xlsx::replacePictures(m_file, m_sheet, key, pictureFile, false, &error);
+    office::Refusal refusal = office::Refusal::None;
+    const int matched = xlsx::replacePictures(m_file, m_sheet, key, pictureFile, false, &error, &refusal);
     if (matched < 0)
-        return failure(
-            QStringLiteral("The pictures of the workbook could not be read."),
-            QStringLiteral("Δεν ήταν δυνατή η ανάγνωση των εικόνων του βιβλίου εργασίας."), error);
+        return failure(QStringLiteral("The pictures of the workbook could not be read."),
+                       QStringLiteral("Δεν ήταν δυνατή η ανάγνωση των εικόνων του βιβλίου εργασίας."),
+                       fileDetail(refusal, m_file, error));
     if (matched > 0)
         m_pictureChanges.append({m_sheet, key, pictureFile});
     return matched > 0;
