@@ -1,5 +1,6 @@
 // The start-up sequence, its environment checks, the class-tree check and the
 // event hook, run in-process on the stubbed later subsystems.
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include "core/Globals.h"
 #include "core/RegistrySettings.h"
 #include "core/RuntimeDefaults.h"
+#include "dialogs/DataSourceDialog.h"
 #include "platform/settings/AppPaths.h"
 
 namespace {
@@ -140,7 +142,17 @@ TEST_F(StartupTest, AStartLeftAtTheConnectionDialogLeavesTheTemporaryFolderEmpty
         GTEST_SKIP() << "a server that asks for a password";
     qputenv("TOLVARIN_DSN", "TOLVARIN_PW");
     expectModal(clickButton(QMessageBox::Ok)); // the screen's resolution
-    expectModal(testenv::closeBox());           // the connection dialog
+    expectModal([](QDialog& connection) {        // the connection dialog, left with Escape
+        EXPECT_NE(qobject_cast<DDODBCCONNECT*>(&connection), nullptr);
+        connection.show();
+        connection.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&connection] { return QApplication::activeWindow() == &connection; }));
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused && focused->window() == &connection);
+        QTest::keyClick(focused ? focused : &connection, Qt::Key_Escape);
+        EXPECT_FALSE(connection.isVisible());
+        return connection.result();
+    });
     expectModal(clickButton(QMessageBox::Ok)); // no connection
     APP app;
     EXPECT_EQ(app.START(), 1);

@@ -275,9 +275,14 @@ TEST_P(PatientPrintDbTest, NoSectionOrALeftDialogPrintsNothing) {
 // shrunk into it), under the title of the print and its destination.
 TEST_P(PatientPrintDbTest, ThePreviewOnTheScreenOpensReadable) {
     DWPRINTASTHEN window;
-    window.show();
+    printtest::bringUp(window);
+    // The destination comes with the screen ticked and focused: Return prints there.
     expectModal([](QDialog& destination) {
-        QTest::mouseClick(destination.findChild<QPushButton*>(QStringLiteral("PRINTBUTTON")), Qt::LeftButton);
+        printtest::bringUp(destination);
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, destination.findChild<QWidget*>(QStringLiteral("SCREENBUTTON")))
+;
+        QTest::keyClick(focused ? focused : &destination, Qt::Key_Return);
         return destination.result();
     });
     QString title;
@@ -285,16 +290,23 @@ TEST_P(PatientPrintDbTest, ThePreviewOnTheScreenOpensReadable) {
     QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
     double factor = 0;
     expectModal([&](QDialog& preview) {
-        preview.show();
+        printtest::bringUp(preview);
         title = preview.windowTitle();
         size = preview.size();
         if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
             zoom = pages->zoomMode();
             factor = pages->zoomFactor();
         }
-        return int(QDialog::Rejected);
+        // Left with Escape.
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : &preview, Qt::Key_Escape);
+        EXPECT_FALSE(preview.isVisible());
+        return preview.result();
     });
-    click(&window, "PRINTBUTTON");
+    // Return in the window's first field presses its default button, "Εκτύπωση".
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(testenv::pendingModals(), 0);
     EXPECT_EQ(title, QString::fromUtf8("Εκτυπώσεις Ασθενών στην Οθόνη"));
     const QRect screen = window.screen()->availableGeometry();

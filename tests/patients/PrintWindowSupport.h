@@ -33,6 +33,15 @@ inline void type(QWidget* edit, const QString& text)
     testenv::typeText(edit, text);
 }
 
+// Shows a window or dialog and waits until it is the active window, as a
+// window manager makes it: the keys a test presses go to its focused control.
+inline void bringUp(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }))
+        << window.metaObject()->className();
+}
+
 // Clicks a button, check box or radio button where a user clicks it.
 inline void click(QWidget* root, const QString& name) {
     auto* button = root->findChild<QAbstractButton*>(name);

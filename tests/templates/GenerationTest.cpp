@@ -4,6 +4,7 @@
 // folder, prefix, patient and next number, its symbols merged with the header
 // and footer joined, opened through the desktop, and linked to the patient;
 // the naming cases, the refusals that write nothing; on SQLite and PostgreSQL.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -145,6 +146,47 @@ TEST_P(Generation, AChoiceOrValuesLeftWithoutOkMakeAndLinkNothing)
     EXPECT_TRUE(file->text().isEmpty());
     EXPECT_TRUE(QDir(generated).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_P(Generation, TheTemplateIsChosenInTheTreeByKeys)
+{
+    const qint64 id = addLetter();
+    DLGSELECTDOCTMPL dialog(nullptr, {1, QVariantList{}, 0});
+    expectModal([](QDialog& d) {
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; }));
+        auto* tree = d.findChild<QTreeWidget*>();
+        EXPECT_TRUE(tree);
+        if (!tree)
+            return d.result();
+        for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != tree; ++tabs)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), tree) << "Tab reaches the tree";
+        QTreeWidgetItem* group = treeItem(tree, QStringLiteral("01"));
+        QTest::keyClick(tree, Qt::Key_Down);
+        EXPECT_EQ(tree->currentItem(), group);
+        // Return on a group opens it, a second Return closes it.
+        QTest::keyClick(tree, Qt::Key_Return);
+        EXPECT_TRUE(group->isExpanded());
+        EXPECT_TRUE(d.isVisible()) << "Return on a group leaves the choice open";
+        QTest::keyClick(tree, Qt::Key_Return);
+        EXPECT_FALSE(group->isExpanded());
+        QTest::keyClick(tree, Qt::Key_Return);
+        QTest::keyClick(tree, Qt::Key_Down);
+        QTest::keyClick(tree, Qt::Key_Right);
+        QTest::keyClick(tree, Qt::Key_Down);
+        EXPECT_EQ(tree->currentItem(), treeItem(tree, QStringLiteral("01.01.001")));
+        // Return on the template chooses it as a double click does.
+        QTest::keyClick(tree, Qt::Key_Return);
+        return d.result();
+    });
+    dialog.SHOW();
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_TRUE(dialog.LOKPRESSED);
+    ASSERT_EQ(dialog.selectedRecords().size(), 1);
+    EXPECT_EQ(dialog.selectedRecords().first().id, id);
+    EXPECT_EQ(dialog.selectedRecords().first().code.trimmed(), QStringLiteral("01.01.001"));
 }
 
 // One naming case: the files already in the folder, the prefix and the name made.

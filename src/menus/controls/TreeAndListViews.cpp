@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMetaMethod>
 
 #include "gui/ProgramIcons.h"
 
@@ -28,6 +29,28 @@ VELTOTREEVIEW::VELTOTREEVIEW(QWidget* owner) : QTreeWidget(owner) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::StrongFocus);
     setIconSize(QSize(16, 16));
+}
+
+void VELTOTREEVIEW::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QTreeWidgetItem* item = currentItem();
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) || !item) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    if (item->childCount() > 0) {
+        item->setExpanded(!item->isExpanded());
+        event->accept();
+        return;
+    }
+    // QTreeWidget itself listens to doubleClicked and turns it into
+    // itemDoubleClicked, which is what an owner listens to.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&QTreeWidget::itemDoubleClicked))) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    Q_EMIT doubleClicked(currentIndex()); // may end the window: nothing may follow
 }
 
 int VELTOTREEVIEW::pictureOf(const QTreeWidgetItem* item) {

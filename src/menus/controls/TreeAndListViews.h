@@ -36,4 +36,11 @@ public:
     static int pictureOf(const QTreeWidgetItem* item);
     // Gives the item picture 1 (closed book) or 2 (open book).
     static void setPicture(QTreeWidgetItem* item, int picture);
+
+protected:
+    // Return on a branch opens it, or closes it when open; on a leaf it is a
+    // double click where the owner listens to double clicks, so the key
+    // chooses what the mouse would choose and never reaches a dialog's
+    // default button instead.
+    void keyPressEvent(QKeyEvent* event) override;
 };
