@@ -183,7 +183,7 @@ public:
     QString sessionNameQuery() const override { return {}; }
     QStringList missingRights(odbc::Connection&) const override { return {}; }
     QStringList excessRights(odbc::Connection&) const override { return {}; }
-    QStringList foreignObjects(odbc::Connection&) const override { return {}; }
+    bool foreignObjects(odbc::Connection&, QStringList*, QString*) const override { return true; }
     bool isPermissionDenied(const QString&) const override { return false; }
 
     QString tableExistsQuery() const override
@@ -511,7 +511,7 @@ public:
         return schema.isNull() ? QStringList() : QStringList{QStringLiteral("CREATE ON SCHEMA ") + schema.toString()};
     }
 
-    QStringList foreignObjects(odbc::Connection& connection) const override
+    bool foreignObjects(odbc::Connection& connection, QStringList* drops, QString* why) const override
     {
         // The owner's own is what a member of the schema's owning role (the
         // database's owner for pg_database_owner) or a superuser made: whoever
@@ -552,19 +552,23 @@ public:
             ") AS f ORDER BY f.rank, f.name, f.arguments");
         const odbc::ReadScope read(connection);
         odbc::Statement statement(connection);
-        QStringList drops;
-        if (statement.execute(query))
-            while (statement.next()) {
-                const QString kind = statement.getString(0);
-                const QString name = statement.getString(2);
-                // An operator's name is no identifier: it stands unquoted.
-                drops << QStringLiteral("DROP ") + kind + QLatin1Char(' ') + quotedIdentifier(statement.getString(1)) +
-                             QLatin1Char('.') + (kind == QLatin1String("OPERATOR") ? name : quotedIdentifier(name)) +
-                             (statement.isNull(3) ? QString()
-                                                  : QLatin1Char('(') + statement.getString(3) + QLatin1Char(')'));
-            }
+        drops->clear();
+        if (!statement.execute(query)) {
+            *why = statement.lastError().message().trimmed();
+            statement.closeCursor();
+            return false;
+        }
+        while (statement.next()) {
+            const QString kind = statement.getString(0);
+            const QString name = statement.getString(2);
+            // An operator's name is no identifier: it stands unquoted.
+            *drops << QStringLiteral("DROP ") + kind + QLatin1Char(' ') + quotedIdentifier(statement.getString(1)) +
+                          QLatin1Char('.') + (kind == QLatin1String("OPERATOR") ? name : quotedIdentifier(name)) +
+                          (statement.isNull(3) ? QString()
+                                               : QLatin1Char('(') + statement.getString(3) + QLatin1Char(')'));
+        }
         statement.closeCursor();
-        return drops;
+        return true;
     }
 
     bool isPermissionDenied(const QString& state) const override { return state == QLatin1String("42501"); }

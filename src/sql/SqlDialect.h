@@ -171,7 +171,9 @@ public:
     // character varying)"), without the closing semicolon; empty where the
     // server has no roles (SQLite). Read through the catalogue's own
     // functions and operators alone, so nothing it finds takes part in it.
-    virtual QStringList foreignObjects(odbc::Connection& connection) const = 0;
+    // False, with the server's words in `why`, when the catalogue could not
+    // be read: then nobody knows what is there.
+    virtual bool foreignObjects(odbc::Connection& connection, QStringList* drops, QString* why) const = 0;
     // A failure that says the role may not do what the statement asked.
     virtual bool isPermissionDenied(const QString& state) const = 0;
 

@@ -83,10 +83,24 @@ QString roleRightsRefusal(odbc::Connection& connection)
 
 QString foreignObjectsRefusal(odbc::Connection& connection)
 {
-    const QStringList drops = SqlDialect::forConnection(connection).foreignObjects(connection);
+    QStringList drops;
+    QString why;
+    const QString schema = connection.sessionSchema();
+    if (!SqlDialect::forConnection(connection).foreignObjects(connection, &drops, &why))
+        return GLT({QStringLiteral("Δεν ήταν δυνατό να ελεγχθεί αν το σχήμα «") + schema +
+                        QStringLiteral("» της βάσης δεδομένων ") + AppSqlDatabaseName +
+                        QStringLiteral(" έχει αντικείμενα άλλου ρόλου, που θα μπορούσαν να εκτελεστούν στη θέση "
+                                       "αυτών του προγράμματος. Ο server απάντησε:"),
+                    QStringLiteral("Whether the schema \"") + schema + QStringLiteral("\" of the database ") +
+                        AppSqlDatabaseName +
+                        QStringLiteral(" holds objects of another role, which could run in place of the program's "
+                                       "own, could not be checked. The server answered:"),
+                    AppSqlDatabaseName + QStringLiteral(" veritabanının \"") + schema +
+                        QStringLiteral("\" şemasının, programınkilerin yerine çalışabilecek başka bir role ait "
+                                       "nesneler içerip içermediği denetlenemedi. Sunucunun yanıtı:")}) +
+               CR + why + CR + CR + cannotStart();
     if (drops.isEmpty())
         return {};
-    const QString schema = connection.sessionSchema();
     QString text =
         GLT({QStringLiteral("Το σχήμα «") + schema + QStringLiteral("» της βάσης δεδομένων ") + AppSqlDatabaseName +
                  QStringLiteral(" έχει αντικείμενα που ανήκουν σε άλλον ρόλο και όχι στον ιδιοκτήτη του σχήματος. "

@@ -21,7 +21,8 @@ QString roleRightsRefusal(odbc::Connection& connection);
 // The text of the start-up's refusal while the practice's schema holds what
 // another role made there (SqlDialect::foreignObjects), naming the DROP
 // statements that remove it; empty when everything there is the owner's.
-// Nothing is changed in the database.
+// A catalogue that cannot be read refuses the start too: what is there is
+// then unknown. Nothing is changed in the database.
 QString foreignObjectsRefusal(odbc::Connection& connection);
 
 // For a statement the server refused for want of a right (the dialect's

@@ -1137,3 +1137,38 @@ TEST_F(PracticeWithAClerk, WhatAnotherRoleLeftInTheSchemaStopsEveryStartUntilThe
     starts(clerk);
     EXPECT_EQ(ranFor(), "");
 }
+
+// A catalogue the role may not read leaves unknown what another role made in
+// the schema: the start is refused, naming the server's answer, as it is
+// for what is found there.
+TEST_F(PracticeWithAClerk, AStartThatCannotSeeWhatOtherRolesMadeInTheSchemaIsRefused) {
+    const QString superuser = qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin");
+    const auto asSuperuser = [&](const QString& sql) {
+        odbc::Connection connection;
+        connection.markAsAnotherWorkstation();
+        ASSERT_TRUE(connection.open(database, {{QStringLiteral("UID"), superuser}}));
+        odbc::Statement statement(connection);
+        EXPECT_TRUE(statement.execute(sql)) << sql.toStdString() << statement.lastError().message().toStdString();
+        statement.closeCursor();
+        connection.finishImplicit(true);
+    };
+    asSuperuser(QStringLiteral("REVOKE SELECT ON pg_catalog.pg_operator FROM PUBLIC"));
+    resetSettings(database);
+    AppSettings.sqlLoginName = clerk;
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    const bool started = VELTOSQLCONNECTATSTART(&app, QString());
+    dropConnections();
+    asSuperuser(QStringLiteral("GRANT SELECT ON pg_catalog.pg_operator TO PUBLIC"));
+    EXPECT_FALSE(started);
+    EXPECT_EQ(appSqlConnection(), nullptr);
+    EXPECT_TRUE(shown().contains(QString::fromUtf8("Δεν ήταν δυνατό να ελεγχθεί αν το σχήμα")) &&
+                shown().contains(QStringLiteral("pg_operator")))
+        << shown().toStdString();
+
+    resetSettings(database);
+    AppSettings.sqlLoginName = clerk;
+    const qsizetype before = testenv::shownModals().size();
+    EXPECT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << shown().toStdString();
+    EXPECT_EQ(testenv::shownModals().size(), before) << shown().toStdString();
+    dropConnections();
+}
