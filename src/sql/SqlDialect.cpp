@@ -175,7 +175,16 @@ public:
     {
         return {{QStringLiteral("Timeout"), QString::number(kSqliteBusyTimeoutMs)}};
     }
-    void prepareSession(odbc::Connection&) const override {}
+    void prepareSession(odbc::Connection& connection) const override
+    {
+        // No function with effects outside the database runs from a trigger,
+        // view, constraint, default or index of the file: only those marked
+        // innocuous (greek_upper and SQLite's own) may.
+        odbc::Statement statement(connection);
+        statement.execute(QStringLiteral("PRAGMA trusted_schema = OFF"));
+        statement.closeCursor();
+        connection.finishImplicit(true);
+    }
     QString greekUpper(const odbc::Connection&, const QString& expression) const override
     {
         return QStringLiteral("greek_upper(%1)").arg(expression);
