@@ -26,6 +26,7 @@
 #include "platform/process/PgDump.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/SchemaBackup.h"
+#include "sql/SchemaReference.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
 
@@ -106,8 +107,20 @@ bool VELTOSQLINSTALL::RUNSQLDATABASEINSTALL()
         target.database = CDATABASENAME;
         target.user = CSAUSER.isEmpty() ? server.user : CSAUSER;
         target.password = CSAPASSWORD;
-        lastError = runPgRestore(target, CSQLDATABASERESTOREFILENAME, {}, kSchemaBackupTimeoutMs);
-        ok = lastError.isEmpty();
+        // The backup's rows go into the program's own schema at its level,
+        // made by the program's scripts: nothing the file defines runs.
+        BackupFacts facts;
+        ok = inspectPostgresBackup(RestoreTarget(), CSQLDATABASERESTOREFILENAME, kSchemaBackupTimeoutMs, &facts,
+                                   &lastError);
+        if (ok) {
+            const QString schema = facts.schema.isEmpty() ? QStringLiteral("public") : facts.schema;
+            PgRestoreSteps steps;
+            steps.before << QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + quotedIdentifier(schema)
+                         << pgProgramSchemaStatements(schema, {}, facts.level);
+            lastError = runPgRestore(target, CSQLDATABASERESTOREFILENAME, pgProgramData(schema, facts.level), steps,
+                                     kSchemaBackupTimeoutMs);
+            ok = lastError.isEmpty();
+        }
     }
     ODIALOG->SETSTEP(3, ok ? 1 : 2);
     return ok;

@@ -183,6 +183,21 @@ QString lostRowsText(const QMap<QString, qint64>& lost)
            tables.join(QStringLiteral(", ")) + QStringLiteral(". ") + edits;
 }
 
+// What the backup defines beside the program's tables: named, and left behind.
+QString leftBehindText(const QStringList& names)
+{
+    if (names.isEmpty())
+        return {};
+    QStringList shown = names.mid(0, 8);
+    if (names.size() > 8)
+        shown << QString::fromUtf8("και άλλα %1").arg(names.size() - 8);
+    return QString::fromUtf8("Το backup έχει και ορισμούς που δεν φτιάχνει το πρόγραμμα: ") +
+           shown.join(QStringLiteral(", ")) +
+           QString::fromUtf8(". Δεν επαναφέρονται και τίποτα δικό τους δεν εκτελείται: επανέρχονται μόνο τα "
+                             "δεδομένα των πινάκων του προγράμματος.") +
+           CR + CR;
+}
+
 // The other workstations on the database, one line each (a program keeps
 // two sessions: they show as one workstation).
 QString sessionLines(const QList<DatabaseSession>& sessions)
@@ -265,7 +280,7 @@ bool confirmRestore(const QString& file, const QDateTime& taken, const BackupFac
                                .arg(programLevel) +
                       CR + QString::fromUtf8("Ασθενείς τώρα: ") + patientsText(patientsNow) + CR +
                       QString::fromUtf8("Ασθενείς στο backup: ") + patientsText(facts.patients) + CR + CR +
-                      lostRowsText(lost) + CR + CR +
+                      leftBehindText(facts.leftBehind) + lostRowsText(lost) + CR + CR +
                       QString::fromUtf8("Η σημερινή βάση θα φυλαχτεί ως αντίγραφο με την ημερομηνία της. "
                                         "Θα προχωρήσετε;"),
                   QStringLiteral("?"), QStringLiteral("YN"), 2, true)

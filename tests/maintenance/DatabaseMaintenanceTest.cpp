@@ -439,7 +439,8 @@ TEST_P(MaintenanceTest, ADumpThatBreaksOffHalfWayRestoresNothing)
     exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΜΕΤΑ ΤΟ BACKUP')"));
     const auto before = snapshot({QStringLiteral("zz_notes")});
 
-    EXPECT_NE(runPgRestore(target, cut, {}, 60000), QString());
+    PgDumpData data{target.schema, {{QStringLiteral("zz_notes"), {QStringLiteral("note")}}}};
+    EXPECT_NE(runPgRestore(target, cut, data, {}, 60000), QString());
     EXPECT_EQ(snapshot({QStringLiteral("zz_notes")}), before);
     EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM zz_notes")), QStringLiteral("5000"));
     EXPECT_EQ(QDir(testenv::root()).entryList({QStringLiteral(".restore-*")},
