@@ -39,16 +39,35 @@
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlExecute.h"
 #include "sql/SqlMaintenance.h"
+#include "sql/SqlReconnect.h"
 #include "sql/SqlStartup.h"
 
 namespace {
 
 const QString kToolAttention = QString::fromUtf8("Προσοχή!");
 
-void restoreFailed(const QString& reason)
+// A refusal of the restore names the backup it was about. After a lost
+// connection the user is first given what every other work gives then
+// (Reconnect, or End), and told what became of the restore once connected.
+// `tried`: the restore itself ran, and `reason` tells what became of the database.
+void restoreFailed(const QString& file, const QString& reason, bool tried = false)
 {
-    MSGBOX(kToolAttention, QString::fromUtf8("Εμφανίστηκε κάποιο πρόβλημα κατά τη διάρκεια του Restore") + CR + CR + reason,
+    QString why = reason;
+    if (odbc::Connection* connection = appSqlConnection(); connection && connection->isLost()) {
+        if (offerReconnect() == ReconnectAnswer::EndProgram) {
+            sqlQuitProgram();
+            return;
+        }
+        why = tried ? QString::fromUtf8("Διακόπηκε η επικοινωνία με τη βάση δεδομένων.") + CR + CR + reason
+                    : QString::fromUtf8("Διακόπηκε η επικοινωνία με τη βάση δεδομένων: η επαναφορά δεν έγινε και "
+                                        "η βάση έμεινε όπως ήταν. Τώρα που συνδέθηκε ξανά, μπορείτε να τη "
+                                        "δοκιμάσετε ξανά.");
+    }
+    MSGBOX(kToolAttention,
+           QString::fromUtf8("Εμφανίστηκε κάποιο πρόβλημα κατά τη διάρκεια του Restore") + CR +
+               QString::fromUtf8("Αρχείο backup: ") + file + CR + CR + why,
            QStringLiteral("!"));
 }
 
@@ -121,6 +140,30 @@ bool VELTOSQLBACKUP(QWidget* owner, const QString& databaseName, const QString& 
 
 namespace {
 
+// Why a backup zip did not open, as the user reads it.
+QString zipRefusal(int result, const QStringList& names)
+{
+    switch (result) {
+    case ZipArchive::WrongPassword:
+        return QString::fromUtf8("Ο κωδικός του zip δεν είναι σωστός.");
+    case ZipArchive::OpenFailed:
+    case ZipArchive::NotOpen:
+        return QString::fromUtf8("Το αρχείο δεν ανοίγει ως zip: δεν είναι zip ή είναι κατεστραμμένο.");
+    case ZipArchive::UnsafeEntry:
+        return QString::fromUtf8("Το zip έχει αρχείο με όνομα που βγαίνει έξω από τον φάκελο όπου ανοίγει (") +
+               names.join(QStringLiteral(", ")).left(200) + QString::fromUtf8("): δεν ανοίγει.");
+    case ZipArchive::TooLarge:
+        return QString::fromUtf8("Το zip θα έβγαζε πολύ περισσότερα δεδομένα από όσα χωράει ένα backup τέτοιου "
+                                 "μεγέθους: δεν ανοίγει.");
+    case ZipArchive::NoLibrary:
+        return QString::fromUtf8("Η βιβλιοθήκη των zip (libzip) δεν φορτώνεται σε αυτόν τον υπολογιστή.");
+    default:
+        return names.size() == 1 ? QString::fromUtf8("Το περιεχόμενο του zip δεν βγήκε ολόκληρο (κατεστραμμένο zip "
+                                                     "ή γεμάτος δίσκος).")
+                                 : QString::fromUtf8("Το zip δεν περιέχει ένα αρχείο backup.");
+    }
+}
+
 // The backup opened in the staging folder: a zip extracted with its password
 // (one entry, its size limited while it is written), any other file copied.
 // The staged file's path, or empty with the reason.
@@ -142,18 +185,15 @@ QString stageBackup(const StagingFolder& staging, const QString& file, const QSt
     // The workstation's own archive password opens its own zips.
     zip.password = password.isEmpty() ? archivePassword() : password;
     int result = zip.open(file);
+    const QStringList names = zip.entryNames();
     if (result == 0 && zip.fileCount() != 1)
         result = ZipArchive::ExtractFailed;
     if (result == 0)
         result = zip.extract();
-    const QStringList names = zip.entryNames();
     *taken = zip.fileCount() > 0 ? zip.entryTime(0) : QDateTime();
     zip.close();
     if (result != 0) {
-        *reason = result == ZipArchive::WrongPassword
-                      ? QString::fromUtf8("Ο κωδικός του zip δεν είναι σωστός.")
-                      : (zip.lastErrorText().isEmpty() ? QString::fromUtf8("Το zip δεν περιέχει ένα αρχείο backup.")
-                                                       : zip.lastErrorText());
+        *reason = zipRefusal(result, names);
         return {};
     }
     return staging.filePath(QFileInfo(names.value(0)).fileName());
@@ -297,41 +337,46 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
     const QString dataSource = AppSettings.dataSourceName.isEmpty() && connection ? connection->dataSourceName()
                                                                                    : AppSettings.dataSourceName;
     if (!connection) {
-        restoreFailed(QStringLiteral("no database connection"));
+        restoreFailed(file, QString::fromUtf8("Το πρόγραμμα δεν έχει σύνδεση με τη βάση δεδομένων."));
         return false;
     }
     // Only the program's own database is restored here: its data source or its database name.
     if (databaseName.compare(dataSource, Qt::CaseInsensitive) != 0 &&
         databaseName.compare(AppSqlDatabaseName, Qt::CaseInsensitive) != 0 &&
         databaseName.compare(connection->dataSourceName(), Qt::CaseInsensitive) != 0) {
-        restoreFailed(QString::fromUtf8("Η βάση ") + databaseName +
+        restoreFailed(file, QString::fromUtf8("Η βάση ") + databaseName +
                       QString::fromUtf8(" δεν είναι η βάση του προγράμματος."));
         return false;
     }
     if (!replace) {
-        restoreFailed(QString::fromUtf8("Η βάση ") + databaseName +
+        restoreFailed(file, QString::fromUtf8("Η βάση ") + databaseName +
                       QString::fromUtf8(" υπάρχει ήδη: επιλέξτε \"Overwrite Database\" για να αντικατασταθεί."));
         return false;
     }
     if (!QFileInfo(file).isFile()) {
-        restoreFailed(QString::fromUtf8("Το αρχείο δεν υπάρχει: ") + file);
+        restoreFailed(file, QString::fromUtf8("Το αρχείο δεν υπάρχει."));
         return false;
     }
     // The windows of the program read the database: none may stay open over a restore.
     if (AppShellWindow && !AppShellWindow->findChildren<QMdiSubWindow*>().isEmpty()) {
-        restoreFailed(QString::fromUtf8("Κλείστε πρώτα όλα τα ανοιχτά παράθυρα του προγράμματος."));
+        restoreFailed(file, QString::fromUtf8("Κλείστε πρώτα όλα τα ανοιχτά παράθυρα του προγράμματος."));
         return false;
     }
     const SqlMaintenance& maintenance = SqlMaintenance::forConnection(*connection);
     RestoreTarget target = restoreTargetOf(*connection, AppSettings.sqlLoginPassword);
     const int programLevel = VELTOSQLAUTOUPDATE(*connection).programLevel();
     connection->finishImplicit(true);
+    // The server went away since the last statement: nothing else is tried on it.
+    if (connection->isLost()) {
+        restoreFailed(file, QString());
+        return false;
+    }
 
     // Opened and checked where it will replace nothing yet. A server's
     // backup is opened in the temporary folder, used only as the user's own.
     const QString stagingParent = maintenance.restoreStagingFolder(target);
     if (stagingParent == AppPaths::tempDir() && !AppPaths::ensurePrivateDir(stagingParent)) {
-        restoreFailed(QString::fromUtf8("Ο φάκελος προσωρινών αρχείων ") + stagingParent +
+        restoreFailed(file, QString::fromUtf8("Ο φάκελος προσωρινών αρχείων ") + stagingParent +
                       QString::fromUtf8(" δεν ανήκει μόνο σε εσάς: ανήκει σε άλλον χρήστη, είναι σύνδεσμος (link) ή "
                                         "μπορούν να γράψουν σε αυτόν και άλλοι. Το backup δεν ανοίγει εκεί και η "
                                         "βάση έμεινε όπως ήταν."));
@@ -339,7 +384,8 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
     }
     StagingFolder staging(stagingParent, StagingFolder::kRestorePrefix);
     if (!staging.isValid()) {
-        restoreFailed(staging.errorString());
+        restoreFailed(file, QString::fromUtf8("Ο φάκελος όπου ανοίγει το backup δεν φτιάχτηκε: ") +
+                               staging.errorString());
         return false;
     }
     stepwatch::reached("restore-staging");
@@ -360,7 +406,7 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
     }
     stepwatch::reached("restore-inspected");
     if (!ok) {
-        restoreFailed(reason.isEmpty() ? QString::fromUtf8("Το backup δεν διαβάζεται: ") + staged : reason);
+        restoreFailed(file, reason.isEmpty() ? QString::fromUtf8("Το backup δεν διαβάζεται.") : reason);
         return false;
     }
     const QList<odbc::Connection*> own{connection, appAdoConnection()};
@@ -386,7 +432,7 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
                                               &others, &reason);
         if (!hold) {
             if (others.isEmpty()) {
-                restoreFailed(reason);
+                restoreFailed(file, reason);
                 return false;
             }
             if (!othersMayLeave(others))
@@ -417,7 +463,8 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
                 setAppSqlConnection(std::move(reopened));
             else if (ok) {
                 ok = false;
-                reason = QStringLiteral("the restored database could not be opened: ") + reopened->lastError().message();
+                reason = QString::fromUtf8("Η βάση επανήλθε από το backup αλλά δεν ανοίγει: ") +
+                         reopened->lastError().message();
             }
             if (hadSecond && appSqlConnection())
                 VELTOSQLADOCONNECT(applicationControl());
@@ -441,8 +488,13 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         }
     }
     if (!ok) {
-        restoreFailed(reason + (kept.isEmpty() ? QString() : CR + CR + QString::fromUtf8("Αντίγραφο της βάσης πριν την επαναφορά: ") + kept) +
-                      stillShut);
+        restoreFailed(file,
+                      reason +
+                          (kept.isEmpty() ? QString()
+                                          : CR + CR + QString::fromUtf8("Αντίγραφο της βάσης πριν την επαναφορά: ") +
+                                                kept) +
+                          stillShut,
+                      true);
         return false;
     }
     MSGBOX(QString::fromUtf8("Πληροφορία"),

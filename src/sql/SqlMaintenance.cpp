@@ -150,7 +150,8 @@ public:
     {
         const QString database = databaseFile();
         if (database.isEmpty())
-            return refuse(reason, QStringLiteral("the data source names no database file"));
+            return refuse(reason, restoretext::text("Η σύνδεση ODBC δεν ονομάζει αρχείο βάσης δεδομένων.",
+                                                    "The ODBC data source names no database file."));
         const QByteArray path = QFile::encodeName(database);
         // Every connection is closed: the log is written back and gone. One
         // left over would be applied to the backup, so it stops the restore.
@@ -164,13 +165,19 @@ public:
         // What the staged backup is given before it takes the database's
         // place goes with it: the numbers handed out, the history with this
         // restore's copy in it.
-        if (!keepNumbersHandedOut(file, reason) || !keepHistory(file, kept, QFileInfo(database).size(), reason))
-            return false;
+        QString why;
+        if (!keepNumbersHandedOut(file, &why) || !keepHistory(file, kept, QFileInfo(database).size(), &why))
+            return refuse(reason, restoretext::text("Το backup δεν ετοιμάστηκε για να πάρει τη θέση της βάσης, "
+                                                    "που έμεινε όπως ήταν: ",
+                                                    "The backup could not be made ready to take the database's "
+                                                    "place; the database is as it was: ") +
+                                      why);
         // Noted first, so a start after an interruption tells whether the
         // swap happened and which copy is this restore's.
-        QString why;
         if (!noteRestoreSwap(file, kept, &why))
-            return refuse(reason, why);
+            return refuse(reason, restoretext::text("Η επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν: ",
+                                                    "The restore stopped and the database is as it was: ") +
+                                      why);
         // The database being replaced stays whole under its dated name; the
         // backup then takes its place by one rename: the file never goes missing.
         if (::link(path.constData(), QFile::encodeName(kept).constData()) != 0 && !QFile::copy(database, kept))
@@ -422,7 +429,9 @@ QString restoreFailureText(const QString& error)
                            "επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν. Δοκιμάστε ξανά.",
                            "Another workstation took the restore's place on the database as it began: the restore "
                            "stopped and the database is as it was. Try again.");
-    return error;
+    return restoretext::text("Η επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν: ",
+                             "The restore stopped and the database is as it was: ") +
+           error;
 }
 
 // Waits, windows painted, for `ms`.
@@ -922,7 +931,11 @@ public:
             &error);
         if (!marked) {
             letSessionsIn(connection, nullptr);
-            refuse(reason, error);
+            refuse(reason, restoretext::text("Η επαναφορά δεν ξεκίνησε και η βάση έμεινε όπως ήταν: οι άλλοι "
+                                             "σταθμοί δεν κρατήθηκαν έξω από τη βάση (",
+                                             "The restore did not start and the database is as it was: the other "
+                                             "workstations could not be held off (") +
+                               error + QLatin1Char(')'));
             return nullptr;
         }
         auto hold = std::make_unique<PostgresRestore>(connection, target);

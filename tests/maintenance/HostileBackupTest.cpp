@@ -133,6 +133,7 @@ TEST_P(HostileBackupTest, NothingOfTheBackupsOwnMakingRunsAndThePracticeStillSav
                         (told.contains(QStringLiteral("Asthen")) &&
                          told.contains(QString::fromUtf8("αλλιώς"))))
                 << told.toStdString();
+            EXPECT_TRUE(told.contains(backup)) << told.toStdString();
             EXPECT_EQ(snapshot({QStringLiteral("BackupSet")}), before);
         }
         EXPECT_EQ(foreignObjects(), QString());
