@@ -614,6 +614,9 @@ void DDVELTORESTORE::OKBUTTON()
                                m_password->text().trimmed(), m_overwrite->isChecked());
     m_password->clear();
     setEnabled(true);
+    // Disabled, the dialog lost its focus; the keyboard goes back to the
+    // backup file, the field a refused restore is retried from.
+    m_file->setFocus();
 }
 
 QString newestBackupIn(const QString& folder)

@@ -2,7 +2,9 @@
 // backup, never the zip layer's or the driver's own words; and after the
 // server went away, the choice every other work offers (Reconnect or End)
 // before anything else.
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <zip.h>
@@ -61,6 +63,31 @@ TEST_P(MaintenanceTest, AZipThatDoesNotOpenIsRefusedInGreekNamingIt) {
     }
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/escape.db")));
+}
+
+// By keys, as under a window manager: the file typed and Return; once the
+// refusal is answered the keyboard is back on the backup file, so the next
+// file typed goes there and not into the database's name.
+TEST_P(MaintenanceTest, ARefusedRestoreGivesTheKeyboardBackToTheBackupFile)
+{
+    const QString broken = testenv::root() + QStringLiteral("/broken.Zip");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a zip at all");
+    file.close();
+    DDVELTORESTORE dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* backup = dialog.findChild<QLineEdit*>(QStringLiteral("BACKUPFILE"));
+    ASSERT_EQ(QApplication::focusWidget(), backup);
+    backup->clear();
+    QTest::keyClicks(backup, broken);
+    expectModal(answerBox(nullptr));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(testenv::pendingModals(), 0) << "Return did not start the restore";
+    EXPECT_EQ(QApplication::focusWidget(), backup);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("SQLDATABASE"))->text(), AppSettings.dataSourceName);
 }
 
 // The server restarted since the last statement: the restore first offers
