@@ -21,6 +21,7 @@
 #include "gui/IconClasses.h"
 #include "maintenance/BackupFiles.h"
 #include "maintenance/VeltoZip.h"
+#include "platform/odbc/OdbcStatement.h"
 #include "sql/BackupFolder.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
@@ -170,7 +171,14 @@ bool DLGSQLBACKUP::GETSQLBACKUP()
                    QStringLiteral("!"), QStringLiteral("O"), 1, true);
     }
     STEPSQLBACKUP(ok ? Done : Failed);
-    if (!ok)
+    // A server that went away is no fault of the folder: the reason says so alone.
+    const bool serverGone = !ok && connection &&
+                            odbc::firstValue(*connection, QStringLiteral("SELECT 1")).isNull() && connection->isLost();
+    if (serverGone)
+        MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή! Πρόβλημα κατά τη λήψη του Backup."),
+                              QStringLiteral("Caution! Problem during Backup.")),
+               reason, QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    else if (!ok)
         MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή! Πρόβλημα κατά τη λήψη του Backup."),
                               QStringLiteral("Caution! Problem during Backup.")),
                greekOrEnglish(QString::fromUtf8("Είτε ο φάκελος ") + backupFolder() +

@@ -48,6 +48,42 @@ namespace {
 
 const QString kToolAttention = QString::fromUtf8("Προσοχή!");
 
+// Connected again after a restore the server cut off: what became of the
+// database, as its marker on the server tells, and the other workstations
+// let in again as before (the marker's limit put back, the marker dropped).
+QString afterTheLoss()
+{
+    odbc::Connection* connection = appSqlConnection();
+    const RestoreMarker marker =
+        connection ? SqlMaintenance::forConnection(*connection).restoreMarker(*connection) : RestoreMarker();
+    if (!marker.present || !marker.runningOn.isEmpty())
+        return QString::fromUtf8("Η βάση έμεινε όπως ήταν.");
+    QString text = marker.replaced
+                       ? QString::fromUtf8("Η επαναφορά είχε ολοκληρωθεί: η βάση επανήλθε από το backup, και η βάση "
+                                           "όπως ήταν φυλάχτηκε ως ") +
+                             marker.keptCopy + QLatin1Char('.')
+                       : QString::fromUtf8("Η επαναφορά δεν ολοκληρώθηκε: η βάση έμεινε όπως ήταν.");
+    text += CR + CR +
+            (marker.letIn ? QString::fromUtf8("Οι άλλοι σταθμοί μπορούν πάλι να συνδεθούν.")
+                          : QString::fromUtf8("Οι άλλοι σταθμοί δεν μπορούν ακόμη να συνδεθούν: πρέπει πρώτα να "
+                                              "ξεκινήσει ένας σταθμός του ρόλου ") +
+                                marker.owner + QLatin1Char('.'));
+    return text;
+}
+
+// After a lost connection: the user reconnects first (or ends the
+// program), as every other work does; false when there is no connection to
+// go on with.
+bool reconnectedIfLost(odbc::Connection& connection)
+{
+    if (!connection.isLost())
+        return true;
+    const ReconnectAnswer answer = offerReconnect();
+    if (answer == ReconnectAnswer::EndProgram)
+        sqlQuitProgram();
+    return answer == ReconnectAnswer::Reconnected;
+}
+
 // A refusal of the restore names the backup it was about. After a lost
 // connection the user is first given what every other work gives then
 // (Reconnect, or End), and told what became of the restore once connected.
@@ -60,7 +96,8 @@ void restoreFailed(const QString& file, const QString& reason, bool tried = fals
             sqlQuitProgram();
             return;
         }
-        why = tried ? QString::fromUtf8("Διακόπηκε η επικοινωνία με τη βάση δεδομένων.") + CR + CR + reason
+        why = tried ? QString::fromUtf8("Διακόπηκε η επικοινωνία με τη βάση δεδομένων.") + CR + CR + reason + CR +
+                          CR + afterTheLoss()
                     : QString::fromUtf8("Διακόπηκε η επικοινωνία με τη βάση δεδομένων: η επαναφορά δεν έγινε και "
                                         "η βάση έμεινε όπως ήταν. Τώρα που συνδέθηκε ξανά, μπορείτε να τη "
                                         "δοκιμάσετε ξανά.");
@@ -300,6 +337,12 @@ bool aloneOnTheDatabase(const SqlMaintenance& maintenance, odbc::Connection& con
 {
     for (;;) {
         const QList<DatabaseSession> others = maintenance.otherSessions(connection, own);
+        // Retry after a lost connection connects again first, then looks again.
+        if (connection.isLost()) {
+            if (!reconnectedIfLost(connection))
+                return false;
+            continue;
+        }
         if (others.isEmpty())
             return true;
         if (!othersMayLeave(others))
@@ -410,7 +453,6 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         return false;
     }
     const QList<odbc::Connection*> own{connection, appAdoConnection()};
-    target.ownSessions = sessionIdsOf(own);
     // The history describes the backups, not the data: it outlives the
     // restore, with the copy the restore keeps.
     target.history = backupHistory(*connection);
@@ -427,9 +469,16 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         connection->finishImplicit(true);
         if (odbc::Connection* second = appAdoConnection())
             second->finishImplicit(true);
+        // Connected again, the workstation's sessions are new ones.
+        target.ownSessions = sessionIdsOf(own);
         QList<DatabaseSession> others;
         hold = maintenance.holdOffNewSessions(*connection, target, own, staging.path(), kSchemaBackupTimeoutMs,
                                               &others, &reason);
+        if (!hold && connection->isLost()) {
+            if (!reconnectedIfLost(*connection))
+                return false;
+            continue;
+        }
         if (!hold) {
             if (others.isEmpty()) {
                 restoreFailed(file, reason);
@@ -445,7 +494,10 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         lost.remove(QStringLiteral("backupset"));
         if (!confirmRestore(file, taken, facts, patientCount(*connection), programLevel, lost)) {
             hold.reset();
-            maintenance.letSessionsIn(*connection, nullptr);
+            // The server may have gone while the summary waited: the others
+            // are let in once connected again.
+            if (!maintenance.letSessionsIn(*connection, nullptr) && reconnectedIfLost(*connection))
+                maintenance.restoreMarker(*connection);
             return false;
         }
     }
@@ -476,8 +528,10 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         hold.reset();
     }
     // Whatever the restore's end, the workstations may come in again.
+    // (After a lost connection that is done once connected again, restoreFailed.)
     QString stillShut;
-    if (QString why; appSqlConnection() && !maintenance.letSessionsIn(*appSqlConnection(), &why))
+    if (QString why; appSqlConnection() && !maintenance.letSessionsIn(*appSqlConnection(), &why) &&
+                     !appSqlConnection()->isLost())
         stillShut = CR + CR + QString::fromUtf8("Οι άλλοι σταθμοί δεν μπορούν ακόμη να συνδεθούν: ") + why;
     // A backup of an older level is brought up to the program's at once.
     if (ok && appSqlConnection() && facts.level < programLevel) {
@@ -497,6 +551,10 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
                       true);
         return false;
     }
+    writeProgramLog(QStringLiteral("restore"),
+                    file + QStringLiteral(" (") + QString::number(facts.bytes) + QStringLiteral(" bytes, SHA-256 ") +
+                        QString::fromLatin1(facts.digest.toHex()) + QStringLiteral(") took the database's place; ") +
+                        QStringLiteral("the database as it was is kept as ") + kept);
     MSGBOX(QString::fromUtf8("Πληροφορία"),
            QString::fromUtf8("Η βάση δεδομένων επανήλθε από το backup ") + file + CR + CR +
                QString::fromUtf8("Η βάση όπως ήταν πριν φυλάχτηκε ως ") + kept + stillShut,

@@ -4,6 +4,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "core/LogFile.h"
+#include "core/PracticeTime.h"
 #include "platform/odbc/OdbcStatement.h"
 
 namespace {
@@ -37,6 +39,14 @@ QString workstationSessionName()
     while (name.toUtf8().size() > 63)
         name.chop(1);
     return name;
+}
+
+QString writeProgramLog(const QString& what, const QString& words)
+{
+    LOGFILE log(QStringLiteral("tolvarin"));
+    log.DEBUGMSG(practiceNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + what + QStringLiteral(": ") +
+                 LOGFILE::redacted(words).replace(QLatin1Char('\n'), QStringLiteral(" | ")));
+    return log.FNAME();
 }
 
 odbc::Connection* appSqlConnection()

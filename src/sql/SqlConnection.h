@@ -22,6 +22,11 @@ QString appGreekUpper(const QString& expression);
 // other workstations to see (a restore lists them): the program, the
 // computer and the account. Every connection the program opens is named so.
 QString workstationSessionName();
+// Appends a line (`what`: `words`) to the program's log, tolvarin.log in the
+// data folder (the user's alone): what the server or one of its tools said,
+// where the message on the screen says in the user's language what
+// happened, and what a restore put in the database's place. The log's path.
+QString writeProgramLog(const QString& what, const QString& words);
 // Gives back the memory SQLite keeps for the pages the application connection
 // has read (its page cache); later statements read them again from the file,
 // which the system's cache still holds. Nothing on other servers.

@@ -5,6 +5,7 @@
 #include <sqlext.h>
 
 #include "core/AppSettings.h"
+#include "core/Glt.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -364,7 +365,12 @@ public:
     {
         const QString error = runPgDump(sessionTarget(connection), file, timeoutMs);
         if (!error.isEmpty() && reason)
-            *reason = error;
+            *reason = pgServerWentAway(error)
+                          ? serverWentAwayText(GLT({QString::fromUtf8("του backup, που δεν έγινε"),
+                                                    QStringLiteral("the backup, which was not taken"),
+                                                    QStringLiteral("the backup, which was not taken")}),
+                                               error)
+                          : error;
         return error.isEmpty();
     }
     QString serializeStatement() const override

@@ -414,9 +414,13 @@ QString limitToSessionsNow(int extra)
 }
 
 // psql's message as the user reads it: another workstation that came in
-// while the restore began is said so; anything else as the tools gave it.
+// while the restore began, or the server that went away, is said so (the
+// server's own words kept in the log); anything else as the tools gave it.
 QString restoreFailureText(const QString& error)
 {
+    if (pgServerWentAway(error))
+        return serverWentAwayText(restoretext::text("της επαναφοράς, που δεν ολοκληρώθηκε", "the restore, which did not end"),
+                                  error);
     const qsizetype others = error.indexOf(QLatin1String("tolvarin-others:"));
     if (others >= 0)
         return restoretext::text("Τη στιγμή που ξεκινούσε η επαναφορά συνδέθηκε με τη βάση άλλος σταθμός (",
@@ -1213,6 +1217,15 @@ QList<BackupRecord> lastBackups(odbc::Connection& connection, const QString& dat
     return readBackups(connection,
                        QStringLiteral("WHERE DatabaseName = ? ORDER BY BackupFinishDate DESC, BackupId DESC"),
                        {databaseName}, limit, ok);
+}
+
+QString serverWentAwayText(const QString& during, const QString& words)
+{
+    const QString log = writeProgramLog(QStringLiteral("server gone"), words);
+    return restoretext::text("Ο server της βάσης δεδομένων σταμάτησε ή έκλεισε τη σύνδεση στη μέση ",
+                             "The database server stopped or closed the connection in the middle of ") +
+           during + restoretext::text(". Ό,τι απάντησε ο server γράφτηκε στο ", ". What the server answered is in ") +
+           log + QLatin1Char('.');
 }
 
 QString restoreRunningText(const QString& workstation)

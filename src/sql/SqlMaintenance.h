@@ -193,6 +193,11 @@ QList<BackupRecord> backupHistory(odbc::Connection& connection, bool* ok = nullp
 QList<BackupRecord> lastBackups(odbc::Connection& connection, const QString& databaseName, int limit,
                                 bool* ok = nullptr);
 
+// What the user reads when the server went away in the middle of a backup
+// or restore (`during`: "of the backup", ...); `words`, the server's or the
+// tool's, go to the log.
+QString serverWentAwayText(const QString& during, const QString& words);
+
 // The start-up's message for a workstation that a restore holds off.
 QString restoreRunningText(const QString& workstation);
 // What a workstation whose log-in the server refused is told when the

@@ -99,10 +99,15 @@ ReconnectAnswer offerReconnect()
             answer = ReconnectAnswer::Reconnected;
             break;
         }
+        // The driver's words ("08001: connection to server ... refused") go to the log.
+        writeProgramLog(QStringLiteral("reconnect"), why);
         failedTry = CR + CR +
-                    GLT({QStringLiteral("Ο server δεν απαντά ακόμη: "), QStringLiteral("The server does not answer yet: "),
-                         QStringLiteral("Sunucu henüz yanıt vermiyor: ")}) +
-                    why;
+                    GLT({QStringLiteral("Ο server δεν απαντά ακόμη: δεν δέχεται ακόμη συνδέσεις. Όταν λειτουργήσει "
+                                        "ξανά, πατήστε πάλι «Επανασύνδεση»."),
+                         QStringLiteral("The server does not answer yet: it takes no connections yet. When it works "
+                                        "again, press \"Reconnect\" again."),
+                         QStringLiteral("Sunucu henüz yanıt vermiyor: henüz bağlantı kabul etmiyor. Yeniden "
+                                        "çalıştığında \"Yeniden bağlan\"a yeniden basın.")});
     }
     asking = false;
     return answer;

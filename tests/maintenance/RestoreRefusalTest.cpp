@@ -68,8 +68,7 @@ TEST_P(MaintenanceTest, AZipThatDoesNotOpenIsRefusedInGreekNamingIt) {
 // By keys, as under a window manager: the file typed and Return; once the
 // refusal is answered the keyboard is back on the backup file, so the next
 // file typed goes there and not into the database's name.
-TEST_P(MaintenanceTest, ARefusedRestoreGivesTheKeyboardBackToTheBackupFile)
-{
+TEST_P(MaintenanceTest, ARefusedRestoreGivesTheKeyboardBackToTheBackupFile) {
     const QString broken = testenv::root() + QStringLiteral("/broken.Zip");
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -87,7 +86,8 @@ TEST_P(MaintenanceTest, ARefusedRestoreGivesTheKeyboardBackToTheBackupFile)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(testenv::pendingModals(), 0) << "Return did not start the restore";
     EXPECT_EQ(QApplication::focusWidget(), backup);
-    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("SQLDATABASE"))->text(), AppSettings.dataSourceName);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("SQLDATABASE"))->text(),
+              AppSettings.dataSourceName);
 }
 
 // The server restarted since the last statement: the restore first offers

@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -24,6 +25,22 @@
 
 #include "platform/process/PgDataFilter.h"
 #include "platform/process/ResponsiveProcess.h"
+
+bool pgServerWentAway(const QString& message) {
+    // libpq's and the server's own words (they come untranslated: the
+    // tools run with the program's environment, whose messages are English
+    // unless the user's locale says otherwise; the server states are not).
+    static const char* const signs[] = {
+        "terminating connection",       "server closed the connection unexpectedly",
+        "connection to server was lost", "no connection to the server",
+        "could not connect to server",   "Connection refused",
+        "the database system is shutting down", "the database system is starting up",
+        "the database system is in recovery mode", "57P01", "57P02", "57P03", "08006"};
+    for (const char* sign : signs)
+        if (message.contains(QLatin1String(sign)))
+            return true;
+    return false;
+}
 
 QString pgConnectionValue(const QString& value) {
     QString quoted = value;
@@ -41,9 +58,19 @@ QString exactPattern(const QString& name) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString lastLines(const QByteArray& output) {
-    const QString text = QString::fromLocal8Bit(output).trimmed();
-    return text.size() > 600 ? text.right(600) : text;
+// What a tool said when it failed: its messages without the statements it
+// echoes ("Command was: COPY ... (every column) TO stdout;", "Query was:"),
+// which would push the cause out of a message of bounded length.
+QString toolMessages(const QByteArray& output) {
+    QStringList kept;
+    for (const QString& line : QString::fromLocal8Bit(output).split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.contains(QLatin1String("Command was:")) ||
+            trimmed.contains(QLatin1String("Query was:")))
+            continue;
+        kept << (trimmed.size() > 300 ? trimmed.left(300) + QStringLiteral("…") : trimmed);
+    }
+    return kept.mid(std::max<qsizetype>(0, kept.size() - 8)).join(QLatin1Char('\n'));
 }
 
 QStringList connectionArguments(const PgDumpTarget& target) {
@@ -110,7 +137,7 @@ QString finished(QProcess& process, const QString& tool, int timeoutMs) {
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return tool + QStringLiteral(" ended with code %1: %2")
                           .arg(process.exitCode())
-                          .arg(lastLines(process.readAllStandardError()));
+                          .arg(toolMessages(process.readAllStandardError()));
     return {};
 }
 

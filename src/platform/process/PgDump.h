@@ -28,6 +28,11 @@ struct PgDumpTarget {
     QStringList settings;
 };
 
+// Whether a tool's message says that the server went away (stopped, ended
+// the session, or does not take connections): the work was cut off, not
+// refused.
+bool pgServerWentAway(const QString& message);
+
 // A libpq connection option's value in single quotes ("\" and "'" escaped), so
 // a value holding blanks, "=", ";" or quotes stays one value.
 QString pgConnectionValue(const QString& value);
