@@ -1,5 +1,5 @@
-// BackupBench: the maintenance backup of a practice side by side with a
-// plain copy of its database file.
+// BackupBench: the maintenance backup and the restore of a practice side by
+// side with a plain copy of its database file.
 //
 //   TOLVARIN_BENCH_DSN=PRACTICE BackupBench --benchmark_repetitions=3
 //
@@ -14,15 +14,20 @@
 // the disk). The backup syncs its file to the disk before it is done; cp does not.
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <memory>
 
 #include "maintenance/BackupFiles.h"
 #include "platform/odbc/OdbcInstaller.h"
+#include "sql/SchemaBackup.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlMaintenance.h"
+#include "sql/StagingFolder.h"
 
 namespace {
 
@@ -102,9 +107,106 @@ void zip(benchmark::State& state)
     QFile::remove(source);
 }
 
+// "restore": the embedded database's restore of a backup as the user waits
+// for it, the questions aside: the backup copied into the staging folder
+// beside the database (stage_ms), fingerprinted and inspected, SQLite's
+// integrity check among it (inspect_ms), then put in the database's place
+// with every connection closed, and the connection opened again (swap_ms). It works on a copy of the practice's
+// file, never on the practice itself. "copy_and_sync" is its bare
+// counterpart: `cp` of the backup and `sync` of the copy.
+QString g_restoreDatabase; // the copy the restore replaces
+QString g_restoreBackup;   // the backup it restores
+
+bool prepareRestore(benchmark::State& state)
+{
+    if (g_databaseFile.isEmpty()) {
+        state.SkipWithError("not a database file");
+        return false;
+    }
+    if (!g_restoreBackup.isEmpty())
+        return true;
+    g_restoreDatabase = g_folder + QStringLiteral("/restore-practice.db");
+    g_restoreBackup = g_folder + QStringLiteral("/restore.Bak");
+    QFile::remove(g_restoreDatabase);
+    QFile::remove(g_restoreBackup);
+    QString reason;
+    if (!QFile::copy(g_databaseFile, g_restoreDatabase) ||
+        !takeDatabaseBackup(*appSqlConnection(), g_restoreBackup, &reason)) {
+        state.SkipWithError(qPrintable(QStringLiteral("no copy to restore: ") + reason));
+        return false;
+    }
+    readWholeFile(g_restoreBackup);
+    return true;
+}
+
+void restore(benchmark::State& state)
+{
+    if (!prepareRestore(state))
+        return;
+    const QString dataSource = appSqlConnection()->dataSourceName();
+    const odbc::Attributes copy{{QStringLiteral("Database"), g_restoreDatabase}};
+    for (auto _ : state) {
+        auto connection = std::make_unique<odbc::Connection>();
+        if (!connection->open(dataSource, copy)) {
+            state.SkipWithError("the copy does not open");
+            break;
+        }
+        const SqlMaintenance& maintenance = SqlMaintenance::forConnection(*connection);
+        const RestoreTarget target = restoreTargetOf(*connection);
+        QString reason, kept;
+        StagingFolder staging(maintenance.restoreStagingFolder(target), StagingFolder::kRestorePrefix);
+        const QString staged = staging.filePath(QStringLiteral("restore.Bak"));
+        BackupFacts facts;
+        // Where the time goes, step by step (ms).
+        QElapsedTimer step;
+        step.start();
+        bool ok = QFile::copy(g_restoreBackup, staged);
+        state.counters["stage_ms"] = double(step.restart());
+        ok = ok && fingerprintAndInspect(maintenance, target, staged, kSchemaBackupTimeoutMs, &facts, &reason);
+        state.counters["inspect_ms"] = double(step.restart());
+        QList<DatabaseSession> others;
+        std::unique_ptr<RestoreHold> hold;
+        if (ok)
+            hold = maintenance.holdOffNewSessions(*connection, target, {connection.get()}, staging.path(),
+                                                  kSchemaBackupTimeoutMs, &others, &reason);
+        connection.reset();
+        ok = ok && hold && hold->restore(staged, facts, kSchemaBackupTimeoutMs, &kept, &reason);
+        ok = ok && odbc::Connection().open(dataSource, copy);
+        state.counters["swap_ms"] = double(step.restart());
+        state.PauseTiming();
+        if (!ok) {
+            state.SkipWithError(qPrintable(QStringLiteral("the restore failed: ") + reason));
+            break;
+        }
+        QFile::remove(kept);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(g_restoreBackup).size());
+}
+
+void copy_and_sync(benchmark::State& state)
+{
+    if (!prepareRestore(state))
+        return;
+    const QString file = g_folder + QStringLiteral("/copied.Bak");
+    for (auto _ : state) {
+        if (QProcess::execute(QStringLiteral("cp"), {g_restoreBackup, file}) != 0 ||
+            QProcess::execute(QStringLiteral("sync"), {file}) != 0) {
+            state.SkipWithError("cp or sync failed");
+            break;
+        }
+        state.PauseTiming();
+        QFile::remove(file);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(g_restoreBackup).size());
+}
+
 BENCHMARK(backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(copy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(zip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(restore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(copy_and_sync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
@@ -128,5 +230,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const QString& file : {g_restoreDatabase, g_restoreBackup})
+        if (!file.isEmpty())
+            QFile::remove(file);
     return 0;
 }

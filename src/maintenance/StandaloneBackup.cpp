@@ -443,8 +443,8 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
             staged = stageBackup(staging, file, password, &taken, &reason);
             // What is inspected is what is restored: its size and digest are
             // looked at again just before.
-            ok = !staged.isEmpty() && fingerprintBackup(staged, &facts) &&
-                 maintenance.inspectBackup(target, staged, kSchemaBackupTimeoutMs, &facts, &reason);
+            ok = !staged.isEmpty() &&
+                 fingerprintAndInspect(maintenance, target, staged, kSchemaBackupTimeoutMs, &facts, &reason);
         });
     }
     stepwatch::reached("restore-inspected");

@@ -1,13 +1,18 @@
 #include "sql/BackupInspection.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <sys/stat.h>
+#include <thread>
 
+#include "platform/crypto/FileDigest.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
+#include "platform/sqlite/SqliteIntegrity.h"
 #include "sql/RestoreText.h"
 #include "sql/SchemaReference.h"
 #include "sql/SchemaScripts.h"
@@ -185,6 +190,17 @@ private:
     int m_keyColumn = -1;
 };
 
+// What tells one state of a file from another without reading it.
+QByteArray fileIdentity(const QString& file) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+        return {};
+    return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino)) + ':' +
+           QByteArray::number(qint64(info.st_size)) + ':' + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(info.st_mtim.tv_nsec)) + ':' + QByteArray::number(qint64(info.st_ctim.tv_sec)) +
+           '.' + QByteArray::number(qint64(info.st_ctim.tv_nsec));
+}
+
 // An embedded database's level as its Version table holds it (0 when it has none).
 int sqliteLevel(odbc::Connection& probe, const SchemaShape& shape) {
     const QStringList versionColumns = shape.value(QStringLiteral("version")).values();
@@ -237,13 +253,31 @@ bool onlyTheProgramsObjects(const QString& dataSource, int level,
 } // namespace
 
 bool fingerprintBackup(const QString& file, BackupFacts* facts) {
-    QFile staged(file);
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    if (!staged.open(QIODevice::ReadOnly) || !digest.addData(&staged))
-        return false;
-    facts->bytes = staged.size();
-    facts->digest = digest.result();
-    return true;
+    // The identity first: a write while the digest is read changes it.
+    facts->identity = fileIdentity(file);
+    qint64 bytes = -1;
+    facts->digest = sha256OfFile(file, &bytes);
+    facts->bytes = bytes;
+    return !facts->identity.isEmpty() && !facts->digest.isEmpty() && stillAsFingerprinted(file, *facts);
+}
+
+bool stillAsFingerprinted(const QString& file, const BackupFacts& facts) {
+    return facts.bytes >= 0 && !facts.identity.isEmpty() && fileIdentity(file) == facts.identity;
+}
+
+bool fingerprintAndInspect(const SqlMaintenance& maintenance, const RestoreTarget& target, const QString& file,
+                           int timeoutMs, BackupFacts* facts, QString* reason) {
+    BackupFacts printed;
+    bool fingerprinted = false;
+    std::thread digest([&] { fingerprinted = fingerprintBackup(file, &printed); });
+    const bool inspected = maintenance.inspectBackup(target, file, timeoutMs, facts, reason);
+    digest.join();
+    facts->bytes = printed.bytes;
+    facts->digest = printed.digest;
+    facts->identity = printed.identity;
+    if (inspected && !fingerprinted)
+        return refuse(reason, text("Το backup δεν διαβάστηκε ολόκληρο.", "The backup could not be read whole."));
+    return inspected;
 }
 
 bool judgeBackup(const QString& dialectFolder, int level, const QMap<QString, QSet<QString>>& shape,
@@ -319,9 +353,18 @@ bool inspectSqliteBackup(const RestoreTarget& target, const QString& file, Backu
     if (!missing.isEmpty())
         return refuse(reason, notThisProgramsBackup() + QLatin1Char(' ') +
                                   text("Λείπουν: ", "Missing: ") + listed(missing));
-    const IntegrityReport report = SqlMaintenance::forConnection(probe).checkIntegrity(probe);
-    if (!report.healthy)
-        return damaged(report.findings.mid(0, 5).join(QLatin1Char(' ')));
+    // The whole integrity check, its parts on as many threads as help (one
+    // connection of SQLite's own each); on the probe alone where they cannot run.
+    bool ran = false;
+    QStringList findings =
+        sqliteIntegrityCheck(file, OdbcInstaller::attribute(target.dataSource, QStringLiteral("LoadExt")).trimmed(),
+                             int(std::clamp(std::thread::hardware_concurrency(), 2u, 6u)), &ran);
+    if (!ran) {
+        const IntegrityReport report = SqlMaintenance::forConnection(probe).checkIntegrity(probe);
+        findings = report.healthy ? QStringList() : report.findings;
+    }
+    if (!findings.isEmpty())
+        return damaged(findings.mid(0, 5).join(QLatin1Char(' ')));
     facts->tables = shape.keys();
     for (auto key = target.keys.cbegin(); key != target.keys.cend(); ++key)
         if (shape.value(key.key()).contains(key.value()))

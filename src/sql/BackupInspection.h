@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class SqlMaintenance;
 struct RestoreTarget;
 
 // What a backup holds, read before it may replace anything.
@@ -23,13 +24,24 @@ struct BackupFacts {
     // taken), as the summary names it; SQLite refuses such a backup.
     QStringList leftBehind;
     QString schema; // PostgreSQL: the schema the dump names (empty: none)
-    // The staged file as it was inspected: a file changed since is not restored.
+    // The staged file as it was inspected: a file changed since is not
+    // restored. Its digest is read once; what shows a change later is the
+    // file's identity, which no write leaves as it was (the kernel sets the
+    // change time of every write and every change of its times).
     qint64 bytes = -1;
-    QByteArray digest; // SHA-256
+    QByteArray digest;    // SHA-256
+    QByteArray identity;  // device, inode, size, modification and change times
 };
-// The size and digest of the staged backup, into `facts`; false when it
-// cannot be read.
+// The size, digest and identity of the staged backup, into `facts`; false
+// when it cannot be read.
 bool fingerprintBackup(const QString& file, BackupFacts* facts);
+// Whether the staged backup is still the file `facts` describes.
+bool stillAsFingerprinted(const QString& file, const BackupFacts& facts);
+// Fingerprints the staged backup and inspects it for its server
+// (SqlMaintenance::inspectBackup), its digest read on a thread of its own
+// meanwhile (both only read it). False with the reason.
+bool fingerprintAndInspect(const SqlMaintenance& maintenance, const RestoreTarget& target, const QString& file,
+                           int timeoutMs, BackupFacts* facts, QString* reason);
 
 // Judges what a backup holds against the program's scripts of the dialect:
 // its level set, not above the program's, every table and column of that

@@ -121,12 +121,11 @@ bool putHistoryInto(odbc::Connection& staged, const QList<BackupRecord>& records
     return true;
 }
 
-// The staged backup is the file that was inspected: its size and digest
-// are as they were then.
+// The staged backup is the file that was inspected: nothing has written to
+// it, renamed another over it or changed its times since.
 bool stagedAsInspected(const QString& file, const BackupFacts& facts, QString* reason)
 {
-    BackupFacts now;
-    if (facts.bytes >= 0 && fingerprintBackup(file, &now) && now.bytes == facts.bytes && now.digest == facts.digest)
+    if (stillAsFingerprinted(file, facts))
         return true;
     return refuse(reason, restoretext::text("Το αρχείο του backup άλλαξε μετά τον έλεγχό του· η επαναφορά "
                                           "σταμάτησε και η βάση έμεινε όπως ήταν.",

@@ -17,7 +17,8 @@
     F(EVP_CIPHER_CTX_new) F(EVP_DecryptFinal_ex) F(EVP_DecryptInit_ex) F(EVP_DecryptUpdate)          \
     F(EVP_DigestVerify) F(EVP_DigestVerifyInit) F(EVP_EncryptFinal_ex) F(EVP_EncryptInit_ex)         \
     F(EVP_EncryptUpdate) F(EVP_MD_CTX_free) F(EVP_MD_CTX_new) F(EVP_PKEY_free)                       \
-    F(EVP_PKEY_get_base_id) F(EVP_aes_256_gcm) F(EVP_sha256) F(PEM_read_bio_PUBKEY) F(RAND_bytes)
+    F(EVP_PKEY_get_base_id) F(EVP_aes_256_gcm) F(EVP_sha256) F(PEM_read_bio_PUBKEY) F(RAND_bytes)          \
+    F(EVP_DigestInit_ex) F(EVP_DigestUpdate) F(EVP_DigestFinal_ex)
 
 namespace cryptoapi {
 
