@@ -1,4 +1,5 @@
 #include "platform/odbc/OdbcStatement.h"
+#include "platform/system/PracticeTime.h"
 
 #include <QDateTime>
 #include <atomic>
@@ -275,7 +276,7 @@ bool Statement::execute()
     if (refusedAfterCutOff() || !bindParameters())
         return false;
     if (g_observer.load())
-        m_started = QDateTime::currentDateTime();
+        m_started = practiceNow();
     m_connection.noteWork(m_sql);
     return afterExecute(SQLExecute(m_stmt));
 }
@@ -290,7 +291,7 @@ bool Statement::execute(const QString& sql, const QVariantList& params)
     if (!bindParameters())
         return false;
     if (g_observer.load())
-        m_started = QDateTime::currentDateTime();
+        m_started = practiceNow();
     m_connection.noteWork(sql);
     if (m_connection.sendsUtf8Statements()) {
         QByteArray text = sql.toUtf8();
