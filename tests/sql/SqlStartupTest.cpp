@@ -381,7 +381,11 @@ TEST(SqlStartupRights, ARoleWithoutTheOwnersRightsIsToldWhatItLacksAndStartsWith
     EXPECT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
 }
 
+// The user's data folder may lie below any folder of theirs: Greek letters,
+// a blank, a '%' and a quote in its path change nothing.
 TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
+    qputenv("TOLVARIN_DATA_HOME",
+            (testenv::root() + QStringLiteral("/Έγγραφα/my 100% 'practice'/tolvarin")).toUtf8());
     resetSettings(QStringLiteral("TOLVARIN_FRESH"));
     testenv::expectModal([](QDialog& dialog) {
         dialog.accept(); // the embedded database, preselected
