@@ -10,6 +10,8 @@
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QPixmapCache>
+#include <QSessionManager>
+#include <csignal>
 
 #include "app/DoctorLogin.h"
 #include "app/EnvironmentChecks.h"
@@ -17,6 +19,7 @@
 #include "app/ProcessSetup.h"
 #include "app/RunningCopy.h"
 #include "app/SecretKeyCheck.h"
+#include "app/SessionEnd.h"
 #include "app/ShellWindow.h"
 #include "app/StartupScreens.h"
 #include "app/StorageCheckNote.h"
@@ -84,8 +87,19 @@ APP::APP()
     // now on holds for the whole run, however early it comes.
     setProgramEnding(false);
     setApplicationControl(this);
-    connect(&TerminationSignals::instance(), &TerminationSignals::endRequested, this,
-            [this] { endWithoutQuestions(); });
+    // At work, SIGTERM (a shutdown, a log-out, a kill) and a log-out's request
+    // to save ask what the main window's close asks; before that, and for the
+    // other signals, the program ends without questions.
+    connect(&TerminationSignals::instance(), &TerminationSignals::endRequested, this, [this](int signalNumber) {
+        if (signalNumber == SIGTERM && m_atWork && m_shell)
+            sessionend::closeWhenFree(*m_shell);
+        else
+            endWithoutQuestions();
+    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (m_atWork && m_shell)
+            sessionend::answerLogout(*m_shell, manager);
+    }, Qt::DirectConnection);
     g_displayWatcher = this;
     m_previousMessageHandler = qInstallMessageHandler(watchForDisplayLoss);
 }
@@ -386,7 +400,9 @@ int APP::run()
             releaseFreedMemory();
         });
         traceStartupStep("EXEC");
+        m_atWork = true;
         const int code = EXEC();
+        m_atWork = false;
         AppShellWindow = nullptr;
         return code;
     }

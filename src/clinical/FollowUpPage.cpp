@@ -19,6 +19,7 @@
 #include "clinical/ValueRanges.h"
 #include "core/ApplicationControl.h"
 #include "core/ClassRegistry.h"
+#include "core/PracticeTime.h"
 #include "core/RowChanges.h"
 #include "controls/RightSle.h"
 #include "fields/FieldCatalogue.h"
@@ -367,7 +368,7 @@ void FollowUpPage::POSTAPPEND()
     // loaded values, so a visit left as it is counts as untouched.
     ApplicationControl* app = applicationControl();
     const qint64 doctor = app ? app->currentDoctorId() : 0;
-    QHash<QString, QVariant> row{{followUpText(m_def.dateColumn).toUpper(), DATE2SQL(QDate::currentDate())},
+    QHash<QString, QVariant> row{{followUpText(m_def.dateColumn).toUpper(), DATE2SQL(practiceNow().date())},
                                  {followUpText(m_def.doctorColumn).toUpper(), doctor}};
     for (const ControlSpec& spec : controls().specs())
         if (spec.kind == ControlKind::Check && !spec.column.isEmpty())

@@ -20,6 +20,7 @@
 #include "controls/OwnerAlignment.h"
 #include "core/ClassRegistry.h"
 #include "core/ModalRunner.h"
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "fields/Picture.h"
 
@@ -642,7 +643,7 @@ void RIGHTSLE::SETORIGIN(QWidget* popup) const {
 
 void RIGHTSLE::SHOWCALENDAR() {
     if (OPB && LDOUBLEASTODAY && !LSENDFROMBUTTON) {
-        setTextValue(formatAppDate(QDate::currentDate()));
+        setTextValue(formatAppDate(practiceNow().date()));
         setModified(true);
         Q_EMIT datePicked();
         return;
@@ -658,7 +659,7 @@ void RIGHTSLE::SHOWCALENDAR() {
     const QString before = text();
     bool filled = false;
     if (!parseAppDate(displayText().trimmed()).isValid()) {
-        setTextValue(formatAppDate(QDate::currentDate()));
+        setTextValue(formatAppDate(practiceNow().date()));
         filled = true;
     }
     std::unique_ptr<QObject> created(ClassRegistry::create(SYMCALANDARCLASS, window()));

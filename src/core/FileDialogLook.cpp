@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTreeView>
 
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 
 namespace {
@@ -26,7 +27,7 @@ public:
         if (role != Qt::DisplayRole || index.column() != kDateColumn)
             return QIdentityProxyModel::data(index, role);
         const QString path = QIdentityProxyModel::data(index, QFileSystemModel::FilePathRole).toString();
-        const QDateTime modified = QFileInfo(path).lastModified();
+        const QDateTime modified = inPracticeTime(QFileInfo(path).lastModified());
         if (path.isEmpty() || !modified.isValid())
             return QIdentityProxyModel::data(index, role);
         return formatAppDate(modified.date()) + QLatin1Char(' ') + modified.time().toString(QStringLiteral("HH:mm"));

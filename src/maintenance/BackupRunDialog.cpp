@@ -1,4 +1,5 @@
 #include "maintenance/StepStateIcon.h"
+#include "core/PracticeTime.h"
 #include "maintenance/BackupRunDialog.h"
 
 #include <QCloseEvent>
@@ -148,13 +149,13 @@ bool DLGSQLBACKUP::GETSQLBACKUP()
     VELTOEXECWHILEEVENT();
     odbc::Connection* connection = appSqlConnection();
     QString reason = QStringLiteral("no database connection");
-    const QDateTime start = QDateTime::currentDateTime();
+    const QDateTime start = practiceNow();
     bool ok = connection && takeDatabaseBackup(*connection, CBACKUPFILENAME, &reason);
     if (ok) {
         BackupRecord record;
         record.file = CBACKUPFILENAME;
         record.start = start;
-        record.finish = QDateTime::currentDateTime();
+        record.finish = practiceNow();
         record.databaseName = AppSqlDatabaseName;
         record.backupName = QStringLiteral("Manual Backup");
         record.userName = connection->infoText(SQL_USER_NAME).trimmed();

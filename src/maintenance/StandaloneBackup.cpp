@@ -115,11 +115,11 @@ bool VELTOSQLBACKUP(QWidget* owner, const QString& databaseName, const QString& 
         VELTOPROGRESSWINDOW progress(owner);
         progress.SETTEXT(QString::fromUtf8("Διαδικασία Backup - Παρακαλώ περιμένετε..."));
         progress.SHOW();
-        const QDateTime start = QDateTime::currentDateTime();
+        const QDateTime start = practiceNow();
         ok = takeDatabaseBackup(*connection, path, &reason);
         progress.ENDWINDOW();
         if (ok) {
-            BackupRecord record{path, start, QDateTime::currentDateTime(), databaseName, description,
+            BackupRecord record{path, start, practiceNow(), databaseName, description,
                                 connection->infoText(SQL_USER_NAME).trimmed(), QFileInfo(path).size()};
             recordBackup(*connection, record, nullptr);
         }

@@ -21,6 +21,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "media/AnnotationBounds.h"
 
@@ -476,7 +477,7 @@ void VELTONOTATE::drawWith(int tool, const QList<QPointF>& points, const QString
         break;
     case NT_STAMP:
         item.insert(QStringLiteral("kind"), QStringLiteral("stamp"));
-        item.insert(QStringLiteral("text"), text.isEmpty() ? formatAppDate(QDate::currentDate()) : text);
+        item.insert(QStringLiteral("text"), text.isEmpty() ? formatAppDate(practiceNow().date()) : text);
         used = {points.first()};
         break;
     case NT_IMAGE:

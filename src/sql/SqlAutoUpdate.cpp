@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/ProgramVersion.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -195,7 +196,7 @@ bool VELTOSQLAUTOUPDATE::UPDATETOCURRENTVERSION() {
     if (OADOCONNECTION) {
         odbc::Statement run(*OADOCONNECTION);
         ok = run.execute(QStringLiteral("UPDATE Version SET Build = ?, LastUpdate = ?, BackupDir = ?"),
-                         {NPROGRAMVERSION, odbc::dateText(QDate::currentDate()),
+                         {NPROGRAMVERSION, odbc::dateText(practiceNow().date()),
                           CBACKUPPATH.isNull() ? QStringLiteral("") : CBACKUPPATH});
         if (!ok) {
             NLASTNATIVEERROR = run.lastError().nativeError();
@@ -348,7 +349,7 @@ bool VELTOSQLAUTOUPDATE::runScript(const SchemaScript& script) {
     // the level there.
     QStringList statements = script.statements;
     statements << levelRecord(script.level, script.level >= SchemaScripts::kFirstLevelWithItsOwnColumn)
-                  + QStringLiteral(", LastUpdate = '%1'").arg(odbc::dateTimeText(QDateTime::currentDateTime()));
+                  + QStringLiteral(", LastUpdate = '%1'").arg(odbc::dateTimeText(practiceNow()));
     for (const QString& text : statements) {
         odbc::Statement statement(connection);
         if (!statement.execute(text)) {

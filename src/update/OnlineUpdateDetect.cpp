@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/RegistrySettings.h"
 #include "core/StepWatch.h"
 #include "maintenance/BackupFiles.h"
@@ -352,7 +353,7 @@ bool VELTOONLINEUPDATE::DETECT_INSTALLER_EXTRACTFILES() {
 }
 
 QString VELTOONLINEUPDATE::DETECT_BACKUPDATABASE_CREATE_FILENAME() const {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = practiceNow();
     return backupNameOfDatabase(AppSqlDatabaseName) + QStringLiteral("_UPD_") + CVERSION_CURRENT +
            QStringLiteral("_TO_") + CVERSION_UPDATE + QLatin1Char('_') + now.toString(QStringLiteral("yyyyMMdd")) +
            QLatin1Char('_') + now.toString(QStringLiteral("hhmm")) + QStringLiteral(".Bak");
@@ -382,14 +383,14 @@ bool VELTOONLINEUPDATE::DETECT_BACKUPDATABASE() {
         folder += QLatin1Char('/');
     const QString path = folder + freeBackupFileName(folder, name);
     QString reason = QStringLiteral("no database connection");
-    const QDateTime start = QDateTime::currentDateTime();
+    const QDateTime start = practiceNow();
     const bool ok = connection && takeDatabaseBackup(*connection, path, &reason);
     if (ok) {
         CSQLBACKUPFILE = path;
         BackupRecord record;
         record.file = path;
         record.start = start;
-        record.finish = QDateTime::currentDateTime();
+        record.finish = practiceNow();
         record.databaseName = AppSqlDatabaseName;
         record.backupName = QStringLiteral("Online Update Backup");
         record.userName = connection->infoText(SQL_USER_NAME).trimmed();

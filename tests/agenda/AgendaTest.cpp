@@ -21,6 +21,7 @@
 
 #include "agenda/AppointmentDayView.h"
 #include "agenda/AppointmentDialog.h"
+#include "core/PracticeTime.h"
 #include "framework/SqlRecordWindow.h"
 #include "framework/VeltoTabWidget.h"
 #include <QPointer>
@@ -200,7 +201,7 @@ TEST_P(Agenda, DayButtonsStepThroughTheCalendarAndTheWeekdayFollows) {
     VAVIZUZEZEZITOLVARIN* view = openDayView();
     auto* date = child<RIGHTSLE>(view, "SF_DATE");
     auto* dayName = child<QLabel>(view, "CNAMEOFDATE");
-    EXPECT_EQ(view->SF_DATE(), QDate::currentDate());
+    EXPECT_EQ(view->SF_DATE(), practiceNow().date());
     EXPECT_TRUE(listed(view).isEmpty()) << "today has no appointments, and no message says so";
     EXPECT_FALSE(child<QPushButton>(view, "EditButton")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(view, "DeleteButton")->isEnabled());
@@ -246,8 +247,8 @@ TEST_P(Agenda, DayButtonsStepThroughTheCalendarAndTheWeekdayFollows) {
                                   QStringLiteral("ΔΕΥΤΕΡΑ"),
                                   {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")}},
                              Step{"GOTODAYBUTTON",
-                                  QDate::currentDate(),
-                                  VELTOSHOWDAY(QDate::currentDate()).trimmed(),
+                                  practiceNow().date(),
+                                  VELTOSHOWDAY(practiceNow().date()).trimmed(),
                                   {}}}) {
         click(view, step.button);
         EXPECT_EQ(view->SF_DATE(), step.day) << step.button;
@@ -704,7 +705,7 @@ TEST_P(Agenda, FromThePatientWindowThePatientIsFixedAndTodayProposed) {
                                           Q_ARG(int, 1), Q_ARG(qint64, 2), Q_ARG(qint64, 0),
                                           Q_ARG(bool, true)));
     ASSERT_TRUE(ready);
-    EXPECT_EQ(dialog->XADATE(), QDate::currentDate());
+    EXPECT_EQ(dialog->XADATE(), practiceNow().date());
     EXPECT_EQ(dialog->ASTHENNAME(), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ"));
     EXPECT_TRUE(child<QLineEdit>(dialog, "ASTHENNAME")->isReadOnly());
     EXPECT_FALSE(child<QPushButton>(dialog, "SELECTASTHENBUTTON")->isEnabled());
@@ -756,7 +757,7 @@ TEST_P(Agenda, TypingOverTheChosenPatientDropsHim) {
     EXPECT_EQ(testenv::shownModals().last(),
               QStringLiteral("Προσοχή: Πρέπει να ορίσετε τον ασθενή του ραντεβού"));
     EXPECT_EQ(
-        count(QStringLiteral("ADate = '") + DATE2SQL(QDate::currentDate()) + QLatin1Char('\'')), 0);
+        count(QStringLiteral("ADate = '") + DATE2SQL(practiceNow().date()) + QLatin1Char('\'')), 0);
 
     const qint64 id = VELTOSQLSELECTLONG(QStringLiteral("SELECT MIN(ID) FROM Ajenda"));
     DLGAJENDA viewed;
@@ -967,7 +968,7 @@ TEST_P(Agenda, ThePatientWindowsAppointmentsPageBooksThroughTheDialog) {
         auto& dialog = static_cast<DLGAJENDA&>(shown);
         EXPECT_EQ(dialog.ASTHENNAME(), QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ"));
         EXPECT_TRUE(child<QLineEdit>(&shown, "ASTHENNAME")->isReadOnly());
-        EXPECT_EQ(dialog.XADATE(), QDate::currentDate());
+        EXPECT_EQ(dialog.XADATE(), practiceNow().date());
         click(&shown, "OKBUTTON");
         return shown.result();
     });

@@ -5,6 +5,7 @@
 #include <QComboBox>
 
 #include "ClinicalPageFixture.h"
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
 #include "grid/VeltoBBrowser.h"
@@ -306,7 +307,7 @@ TEST_P(FollowUpPageTest, NewVisitLeftUntouchedIsNotStored)
     FollowUpPage* exams = openPage("TABCONTROLEXETAS");
     ASSERT_TRUE(exams);
     click(exams, "NEWBUTTON");
-    EXPECT_EQ(edit(exams, "XEXDATE")->text(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+    EXPECT_EQ(edit(exams, "XEXDATE")->text(), practiceNow().date().toString(QStringLiteral("dd-MM-yyyy")));
     EXPECT_TRUE(edit(exams, "EXSN")->isEnabled());
     clickTab("TABCONTROLNEFR");
     EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLNEFR"));
@@ -319,7 +320,7 @@ TEST_P(FollowUpPageTest, NewVisitLeftUntouchedIsNotStored)
     click(exams, "NEWBUTTON");
     click(exams, "OKBUTTON");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ? AND ExDoctor = 7 AND ExDate = ?"),
-                    {patient, DATE2SQL(QDate::currentDate())}),
+                    {patient, DATE2SQL(practiceNow().date())}),
               1);
     EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
 }

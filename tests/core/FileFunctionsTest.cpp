@@ -13,6 +13,7 @@
 #include "common/TestEnv.h"
 #include "core/FileFunctions.h"
 #include "core/Globals.h"
+#include "core/PracticeTime.h"
 #include "core/ProgressSteps.h"
 #include "platform/dbf/DbfFile.h"
 #include "platform/process/DesktopOpen.h"
@@ -37,10 +38,11 @@ QByteArray contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// `when` as the practice's clock reads it, whatever zone the computer is set to.
 void setChanged(const QString& path, const QDateTime& when) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    ASSERT_TRUE(file.setFileTime(practiceTimeOf(when), QFileDevice::FileModificationTime));
 }
 
 // Holds a file the way another program keeps it open: a write lock on all of it.

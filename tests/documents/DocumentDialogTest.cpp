@@ -14,6 +14,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
+#include "core/PracticeTime.h"
 #include "documents/DocumentDialog.h"
 #include "documents/DocumentScanDialog.h"
 #include "documents/DocumentsFixture.h"
@@ -168,7 +169,7 @@ TEST_P(DocumentDialog, EachWayOfLinkingStoresOneRowFromThePatientsPage)
         const QString key = QString::number(page->currentKey().toLongLong());
         EXPECT_EQ(text(QStringLiteral("SELECT DocFile FROM Documents WHERE ID = ") + key), expected);
         EXPECT_EQ(text(QStringLiteral("SELECT DocDate FROM Documents WHERE ID = ") + key),
-                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000"));
+                  practiceNow().date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000"));
         EXPECT_EQ(count(QStringLiteral("SELECT DoctorID FROM Documents WHERE ID = ") + key), 1);
         EXPECT_EQ(count(QStringLiteral("SELECT ACode FROM Documents WHERE ID = ") + key), 7);
         ASSERT_FALSE(log.empty());
@@ -340,7 +341,7 @@ TEST_P(DocumentDialog, TheChecksAndTheRightsBeforeSaving)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto dialog = dialogFor(1, 9, 0);
-        EXPECT_EQ(dialog->DOCDATE(), QDate::currentDate());
+        EXPECT_EQ(dialog->DOCDATE(), practiceNow().date());
         EXPECT_EQ(dialog->DOCUSERID(), 1);
         EXPECT_EQ(dialog->DOCMASTERID(), 9);
         c.change(*dialog);

@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -10,6 +12,7 @@
 
 #include "common/SqlDataSources.h"
 #include "common/TestEnv.h"
+#include "common/Typing.h"
 #include "core/AppSettings.h"
 #include "maintenance/AdministratorLogin.h"
 #include "maintenance/MaintenanceFixture.h"
@@ -58,7 +61,12 @@ protected:
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0)
                 QTest::keyClick(query, Qt::Key_Return);
-            QTest::keyClicks(query, lines.at(i));
+            // A line naming a file of the checkout's folder (its path may hold
+            // Greek letters) goes in as the administrator pastes it.
+            if (testenv::typeableByKeyClicks(lines.at(i)))
+                QTest::keyClicks(query, lines.at(i));
+            else
+                testenv::pasteText(query, lines.at(i));
         }
     }
     // Clicks a button; a statement it starts is waited for.
@@ -225,8 +233,14 @@ TEST_P(QueryAnalyzerTest, HostileStatementsChangeNothing)
         otherPid = odbc::firstValue(other, QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
         other.finishImplicit(true);
     }
-    const QString outside = testenv::root() + QStringLiteral("/written-by-a-select");
-    const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/tolvarin_greek_upper.so");
+    // The files the statements name lie in a folder named as users name theirs.
+    const QString folder = testenv::root() + QStringLiteral("/Έγγραφα/my 100% 'practice'");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString outside = folder + QStringLiteral("/written-by-a-select");
+    const QString library = folder + QStringLiteral("/tolvarin_greek_upper.so");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/tolvarin_greek_upper.so"), library));
+    // A path goes into a statement's text as a literal's text: its quotes doubled.
+    const auto literal = [](QString path) { return path.replace(QLatin1Char('\''), QStringLiteral("''")); };
     const auto practice = [&] {
         const QString state = odbc::firstValue(db, QStringLiteral("SELECT (SELECT COUNT(*) FROM Asthen) || ' ' || "
                                                                   "(SELECT COUNT(*) FROM Doctor WHERE BaName = 'A')"))
@@ -268,10 +282,10 @@ TEST_P(QueryAnalyzerTest, HostileStatementsChangeNothing)
     };
     for (const Hostile& hostile : statements) {
         QString text = QString::fromUtf8(hostile.text);
-        text.replace(QStringLiteral("%DB%"), database.isEmpty() ? outside : database)
-            .replace(QStringLiteral("%FILE%"), outside)
+        text.replace(QStringLiteral("%DB%"), literal(database.isEmpty() ? outside : database))
+            .replace(QStringLiteral("%FILE%"), literal(outside))
             .replace(QStringLiteral("%PID%"), QString::number(otherPid))
-            .replace(QStringLiteral("%LIB%"), library);
+            .replace(QStringLiteral("%LIB%"), literal(library));
         SCOPED_TRACE(text.toStdString());
         if (hostile.asks || (server && hostile.serverAsks))
             expectModal(testenv::clickButton(QMessageBox::No));

@@ -225,6 +225,23 @@ TEST_P(OdbcLayer, FailedStatementGivesStateNativeErrorAndMessage)
     db.rollback();
 }
 
+// Names and messages in Greek come back as they went: the column a
+// statement names, the table a message names.
+TEST_P(OdbcLayer, GreekNamesAndMessagesComeBackWhole)
+{
+    odbc::Statement st(db);
+    ASSERT_TRUE(st.execute(QStringLiteral("SELECT 'Ά' AS \"Όνομα\"")));
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.columnIndex(QStringLiteral("Όνομα")), 0);
+    EXPECT_EQ(st.getString(0), QStringLiteral("Ά"));
+    st.closeCursor();
+    db.commit();
+    EXPECT_FALSE(st.execute(QStringLiteral("SELECT * FROM Ιατρός")));
+    EXPECT_TRUE(st.lastError().message().contains(QStringLiteral("ιατρός"), Qt::CaseInsensitive))
+        << st.lastError().message().toStdString();
+    db.rollback();
+}
+
 TEST_P(OdbcLayer, CatalogueDescribesTheTable)
 {
     createPeople();

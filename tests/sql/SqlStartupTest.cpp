@@ -17,6 +17,7 @@
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/Globals.h"
+#include "core/PracticeTime.h"
 #include "core/StepWatch.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -156,7 +157,7 @@ TEST_P(SqlStartupTest, LastBackupReminderFollowsTheBackupDays) {
     const QString db = AppSqlDatabaseName;
     const QString finish =
         QStringLiteral("INSERT INTO BackupSet (DatabaseName, BackupFinishDate) VALUES (?, ?)");
-    auto daysAgo = [](int days) { return odbc::dateText(QDate::currentDate().addDays(-days)); };
+    auto daysAgo = [](int days) { return odbc::dateText(practiceNow().date().addDays(-days)); };
 
     // Never backed up counts from the database's creation: made today, not
     // yet due; made ten days ago, due.
@@ -172,7 +173,7 @@ TEST_P(SqlStartupTest, LastBackupReminderFollowsTheBackupDays) {
     run(finish, {QStringLiteral("OTHER"), daysAgo(30)});
     run(finish, {db, daysAgo(5)});
     run(finish, {db, daysAgo(2)});
-    EXPECT_EQ(VELTOSQLGETLASTBACKUP(db), QDate::currentDate().addDays(-2));
+    EXPECT_EQ(VELTOSQLGETLASTBACKUP(db), practiceNow().date().addDays(-2));
     EXPECT_TRUE(VELTOSQLCHECKLASTBACKUP(db));
     EXPECT_EQ(testenv::shownModals().size(), 1);
 
@@ -380,7 +381,11 @@ TEST(SqlStartupRights, ARoleWithoutTheOwnersRightsIsToldWhatItLacksAndStartsWith
     EXPECT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
 }
 
+// The user's data folder may lie below any folder of theirs: Greek letters,
+// a blank, a '%' and a quote in its path change nothing.
 TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
+    qputenv("TOLVARIN_DATA_HOME",
+            (testenv::root() + QStringLiteral("/Έγγραφα/my 100% 'practice'/tolvarin")).toUtf8());
     resetSettings(QStringLiteral("TOLVARIN_FRESH"));
     testenv::expectModal([](QDialog& dialog) {
         dialog.accept(); // the embedded database, preselected
@@ -1076,7 +1081,7 @@ TEST_F(PracticeWithAClerk, WhatAnotherRoleLeftInTheSchemaStopsEveryStartUntilThe
     // A practice that keeps backups: each start reads when the last one was
     // taken, comparing names of the database (VARCHAR columns) on the way.
     asRole({}, {QStringLiteral("INSERT INTO %1.BackupSet (DatabaseName, BackupFinishDate) VALUES ('%2', '%3')")
-                    .arg(schema, database, odbc::dateText(QDate::currentDate())),
+                    .arg(schema, database, odbc::dateText(practiceNow().date())),
                 QStringLiteral("CREATE TABLE %1.ran_for (what TEXT, who TEXT)").arg(schema),
                 QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.ran_for TO PUBLIC").arg(schema),
                 QStringLiteral("GRANT CREATE ON SCHEMA %1 TO %2").arg(schema, clerk)});

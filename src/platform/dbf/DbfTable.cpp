@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/dbf/DbfValue.h"
+#include "platform/system/PracticeTime.h"
 
 namespace {
 
@@ -461,7 +462,7 @@ bool DbfTable::writeStamp() {
         return writeFailed();
     if (m_shared)
         m_header.recordCount = diskRecordCount();
-    m_header.lastUpdate = QDate::currentDate();
+    m_header.lastUpdate = practiceNow().date();
     const bool ok = m_file.writeAt(1, m_header.stampBytes());
     m_file.unlock(kAppendMarker, 1);
     if (!ok)
@@ -480,7 +481,7 @@ bool DbfTable::append() {
     const qint64 offset = m_header.headerLength + count * m_header.recordLength;
     DbfHeader stamped = m_header;
     stamped.recordCount = count + 1;
-    stamped.lastUpdate = QDate::currentDate();
+    stamped.lastUpdate = practiceNow().date();
     const bool ok =
         m_file.writeAt(offset, blank + '\x1A') && m_file.writeAt(1, stamped.stampBytes());
     m_file.unlock(kAppendMarker, 1);
