@@ -421,7 +421,9 @@ TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
                         "so the tool cannot load it";
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"),
-                 {QStringLiteral("-cmd"), QStringLiteral(".load ") + DataSourceSetup::greekUpperExtensionPath(),
+                 {QStringLiteral("-cmd"),
+                  // In double quotes: the tool splits a dot-command's arguments at blanks.
+                  QStringLiteral(".load \"") + DataSourceSetup::greekUpperExtensionPath() + QLatin1Char('"'),
                   DataSourceSetup::embeddedDatabasePath(QStringLiteral("TOLVARIN_FRESH")),
                   QStringLiteral("PRAGMA integrity_check")});
     ASSERT_TRUE(sqlite.waitForFinished(60000));
