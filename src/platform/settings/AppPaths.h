@@ -35,6 +35,21 @@ bool ensurePrivateDir(const QString& path);
 // Removes the folder when it is empty and the user's own (never a link, never
 // another user's folder that took the program's name).
 void removeOwnDirIfEmpty(const QString& path);
+// Who besides the user (and the system's administrator) may write into a
+// folder or into a folder above it, and so make, replace or take away names
+// in it: another user who owns one of them, every user, or the members of a
+// group where the sticky bit does not keep each name to its owner.
+struct FolderExposure {
+    enum class Kind { Sound, Missing, OtherOwner, WritableByAll, GroupWithoutSticky };
+    Kind kind = Kind::Missing;
+    QString folder; // the folder found so (the one asked about, or one above it)
+    QString who;    // OtherOwner: the owner's name; GroupWithoutSticky: the group's
+};
+// Of the folder as it resolves (links followed: it is where the files go).
+FolderExposure exposureOf(const QString& folder);
+// The name of a user (or the number, when the system knows none).
+QString userName(uint uid);
+
 // Makes a settings file ready to hold secrets: its folder owner-only (0700),
 // the file itself made owner-only (0600) before anything is written into it.
 bool preparePrivateFile(const QString& file);
