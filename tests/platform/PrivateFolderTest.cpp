@@ -4,6 +4,7 @@
 // write into.
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -82,6 +83,54 @@ TEST(PrivateFolder, OnlyTheUsersOwnFolderIsTakenAndMadeOwnerOnly)
             EXPECT_EQ(after.st_uid, before.st_uid);
         }
     }
+}
+
+// Without a folder named for it, the temporary folder goes where no other user
+// can take its name first: the session's runtime folder, when that is the
+// user's own and closed to others; else, as before, the shared one's.
+TEST(PrivateFolder, TheTemporaryFolderLivesInTheUsersOwnRuntimeFolderWhenThereIsOne)
+{
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray chosenBefore = qgetenv("TOLVARIN_TMPDIR");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+        qputenv("TOLVARIN_TMPDIR", chosenBefore);
+    });
+    qunsetenv("TOLVARIN_TMPDIR");
+    const QString shared = QDir::tempPath() + QStringLiteral("/tolvarin-") + QString::number(::getuid());
+    const QString own = testenv::root() + QStringLiteral("/run-own");
+    folderOf(own, 0700);
+    struct Case {
+        const char* name;
+        std::function<QString()> make; // the session's runtime folder
+        bool taken;
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"the user's own, owner-only", [&] { return own; }, true},
+        {"none", [] { return QString(); }, false},
+        {"readable by others", [] { const QString p = testenv::root() + "/run-open"; folderOf(p, 0755); return p; },
+         false},
+        {"a link to the user's own", [&] {
+             const QString p = testenv::root() + "/run-link";
+             EXPECT_EQ(::symlink(encoded(own).constData(), encoded(p).constData()), 0);
+             return p;
+         }, false},
+        {"another user's", [] { const QString p = testenv::root() + "/run-theirs"; folderOf(p, 0700, 65534); return p; },
+         false, true},
+        {"not there", [] { return testenv::root() + QStringLiteral("/run-missing"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.make()));
+        EXPECT_EQ(AppPaths::tempDir(), c.taken ? own + QStringLiteral("/tolvarin") : shared);
+    }
+    // A folder named for it still wins.
+    qputenv("TOLVARIN_TMPDIR", "/somewhere/chosen");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(own));
+    EXPECT_EQ(AppPaths::tempDir(), QStringLiteral("/somewhere/chosen"));
 }
 
 // Who may put names into a folder where backups go: only the user, the

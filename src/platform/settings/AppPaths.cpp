@@ -35,10 +35,32 @@ QString dataDir()
                          QStringLiteral("/tolvarin"));
 }
 
+namespace {
+// The session's runtime folder (XDG_RUNTIME_DIR) when it is the user's own:
+// a folder, not a link, owned by the user and closed to everybody else. No
+// other user can make a name there; empty when there is none such.
+QString privateRuntimeDir()
+{
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return {};
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return {};
+    return QDir::cleanPath(folder);
+}
+} // namespace
+
 QString tempDir()
 {
-    return fromEnvOr("TOLVARIN_TMPDIR",
-                     QDir::tempPath() + QStringLiteral("/tolvarin-") + QString::number(getuid()));
+    if (const QString chosen = qEnvironmentVariable("TOLVARIN_TMPDIR"); !chosen.isEmpty())
+        return chosen;
+    if (const QString runtime = privateRuntimeDir(); !runtime.isEmpty())
+        return runtime + QStringLiteral("/tolvarin");
+    // In the shared temporary folder anybody may take the name first: it is
+    // used only when it proves the user's own (preparePrivateDir).
+    return QDir::tempPath() + QStringLiteral("/tolvarin-") + QString::number(getuid());
 }
 
 QString settingsFile(const QString& applicationKey)

@@ -3,7 +3,9 @@
 // tests and second workstations run side by side:
 //   TOLVARIN_CONFIG_HOME  settings folder (the program's key lives below it)
 //   TOLVARIN_DATA_HOME    data folder (embedded database, backups)
-//   TOLVARIN_TMPDIR       per-user temporary folder (created 0700)
+//   TOLVARIN_TMPDIR       per-user temporary folder (created 0700); without
+//                         it "tolvarin" in the session's private runtime
+//                         folder (XDG_RUNTIME_DIR), else $TMPDIR/tolvarin-<uid>
 //   ODBCINI               the user's ODBC data sources (read by unixODBC itself)
 #pragma once
 
