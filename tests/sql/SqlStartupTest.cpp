@@ -694,6 +694,29 @@ TEST(StartupDamage, TheWholeFileCheckRunsBesideTheStartUp) {
     EXPECT_FALSE(lastRunEndedUnclean(dataSource));
 }
 
+// Two runs on one data source: the marker is the run's that wrote it last.
+// An earlier run's clean end leaves it, so the later run's crash is still
+// found by the next start's whole-file check.
+TEST(StartupDamage, AnotherRunsMarkerStaysAtThisRunsCleanEnd) {
+    const QString dataSource = testenv::sqliteDataSource();
+    resetSettings(dataSource);
+    testenv::TestApplication app;
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    QFile marker(runningMarkerFile(dataSource));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    marker.write("4194301\n"); // the later run's
+    marker.close();
+    dropConnections();
+    markRunEndedCleanly();
+    EXPECT_TRUE(lastRunEndedUnclean(dataSource)) << "the later run's marker went with this run's end";
+
+    // This run's own marker goes with its clean end.
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    dropConnections();
+    markRunEndedCleanly();
+    EXPECT_FALSE(lastRunEndedUnclean(dataSource));
+}
+
 // The embedded database holds the practice whatever folder the data source
 // puts it in: in a folder all may read, the file SQLite makes and its
 // journals are the user's alone, and a file an older program left readable
