@@ -261,7 +261,7 @@ QString anotherUsersFileText(const QString& file)
     if (owner.isEmpty())
         return {};
     return CR + QString::fromUtf8("ΠΡΟΣΟΧΗ: το αρχείο δεν είναι δικό σας· ανήκει στον χρήστη «") + owner +
-           QString::fromUtf8("» του υπολογιστή. Επαναφέρετε το μόνο αν ξέρετε ότι είναι backup του ιατρείου.");
+           QString::fromUtf8("» του υπολογιστή. Επαναφέρετε το μόνο αν ξέρετε ότι είναι backup του ιατρείου.") + CR;
 }
 
 // The summary the user confirms before anything is replaced (default No).

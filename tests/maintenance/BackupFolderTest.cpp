@@ -389,7 +389,7 @@ TEST_P(BackupFolderDialogTest, AnotherUsersBackupIsNotProposedAndIsNamedWithItsO
     QStringList files;
     for (int row = 0; row < list.list()->topLevelItemCount(); ++row)
         files << list.list()->topLevelItem(row)->text(4);
-    EXPECT_TRUE(files.contains(folder + QStringLiteral("/listed.Bak (του χρήστη «nobody»)")))
+    EXPECT_TRUE(files.contains(QString::fromUtf8("(του χρήστη «nobody») ") + folder + QStringLiteral("/listed.Bak")))
         << files.join(", ").toStdString();
 }
 
