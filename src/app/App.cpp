@@ -28,6 +28,7 @@
 #include "core/AppSettings.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
+#include "core/Glt.h"
 #include "core/GreekQtTexts.h"
 #include "core/MessageBox.h"
 #include "core/ProgramVersion.h"
@@ -46,6 +47,7 @@
 #include "platform/system/FontConfigWarmUp.h"
 #include "platform/system/TerminationSignals.h"
 #include "printing/udp/SelectUdpDialog.h"
+#include "sql/EmbeddedDatabaseFile.h"
 #include "sql/RestoreFiles.h"
 #include "sql/SqlFirstRow.h"
 #include "sql/SqlActivityLog.h"
@@ -260,7 +262,19 @@ bool APP::GETPREVIOUSINSTANCE()
         m_runningCopy = std::make_unique<RunningCopy>(AppSettings.applicationName);
     // The copy the online update starts waits for the program it replaces to end.
     const bool update = updateArgumentsGiven(QCoreApplication::arguments().mid(1));
-    return m_runningCopy->anotherCopyRuns(update ? 30000 : 0);
+    const int waitMs = update ? 30000 : 0;
+    if (m_runningCopy->anotherCopyRuns(waitMs))
+        return true;
+    // A copy with another temporary folder on the same database file is
+    // found by the lock beside the file.
+    const QString database = embeddedDatabaseFile(AppSettings.dataSourceName);
+    QString refusal;
+    if (database.isEmpty() || !m_runningCopy->anotherCopyUsesDatabase(database, waitMs, &refusal))
+        return false;
+    if (!refusal.isEmpty())
+        MSGBOX(GLT({QString::fromUtf8("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Dikkat")}), refusal,
+               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    return true;
 }
 
 int APP::START()

@@ -4,6 +4,12 @@
 // program's texts make Greek, and for what they hold.
 #pragma once
 
+#include <QString>
+#include <functional>
+
 class QFileDialog;
 
 void fitFileDialog(QFileDialog& dialog);
+// The dialog's list shows only the files `shown` accepts (and every folder),
+// with the program's look as well.
+void showOnlyFiles(QFileDialog& dialog, std::function<bool(const QString& path)> shown);

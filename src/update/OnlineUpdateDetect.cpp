@@ -19,6 +19,7 @@
 #include "maintenance/BackupFolderDialog.h"
 #include "core/ModalRunner.h"
 #include "platform/files/FolderSwap.h"
+#include "platform/files/RemoveTree.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "sql/BackupFolder.h"
 #include "sql/SchemaScripts.h"
@@ -168,9 +169,8 @@ bool VELTOONLINEUPDATE::DETECT_UPDATE() {
 }
 
 void VELTOONLINEUPDATE::dropStaging() {
-    if (!CWORKINGFOLDER_UPDATING.isEmpty() && QFileInfo(withoutSlash(CWORKINGFOLDER_UPDATING)).isDir() &&
-        !QFileInfo(withoutSlash(CWORKINGFOLDER_UPDATING)).isSymLink())
-        QDir(CWORKINGFOLDER_UPDATING).removeRecursively();
+    if (!CWORKINGFOLDER_UPDATING.isEmpty())
+        filetree::removeTree(withoutSlash(CWORKINGFOLDER_UPDATING));
 }
 
 void VELTOONLINEUPDATE::refuseSigned(const QString& path, bool installer, const QString& reason) {
@@ -472,7 +472,7 @@ bool VELTOONLINEUPDATE::DETECT_SWAP() {
     }
     stepwatch::reached("update-swapped");
     // The previous build stays beside the new one.
-    QDir(old).removeRecursively();
+    filetree::removeTree(old);
     if (!QDir().rename(staged, old))
         log(QStringLiteral("The previous version stays in : ") + CWORKINGFOLDER_UPDATING);
     else

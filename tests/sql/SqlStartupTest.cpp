@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QDir>
 #include <QWidget>
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <thread>
 #include <sqlext.h>
+#include <sys/stat.h>
 
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
@@ -697,6 +699,80 @@ TEST(StartupDamage, TheWholeFileCheckRunsBesideTheStartUp) {
     dropConnections();
     markRunEndedCleanly();
     EXPECT_FALSE(lastRunEndedUnclean(dataSource));
+}
+
+// Two runs on one data source: the marker is the run's that wrote it last.
+// An earlier run's clean end leaves it, so the later run's crash is still
+// found by the next start's whole-file check.
+TEST(StartupDamage, AnotherRunsMarkerStaysAtThisRunsCleanEnd) {
+    const QString dataSource = testenv::sqliteDataSource();
+    resetSettings(dataSource);
+    testenv::TestApplication app;
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    QFile marker(runningMarkerFile(dataSource));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    marker.write("4194301\n"); // the later run's
+    marker.close();
+    dropConnections();
+    markRunEndedCleanly();
+    EXPECT_TRUE(lastRunEndedUnclean(dataSource)) << "the later run's marker went with this run's end";
+
+    // This run's own marker goes with its clean end.
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    dropConnections();
+    markRunEndedCleanly();
+    EXPECT_FALSE(lastRunEndedUnclean(dataSource));
+}
+
+// The embedded database holds the practice whatever folder the data source
+// puts it in: in a folder all may read, the file SQLite makes and its
+// journals are the user's alone, and a file an older program left readable
+// is made so at the next start.
+TEST(EmbeddedDatabaseFile, TheDatabaseAndItsJournalsAreOwnerOnlyInAFolderAllMayRead) {
+    const QString dataSource = testenv::sqliteDataSource();
+    const QString folder = testenv::root() + QStringLiteral("/open folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther));
+    const QString file = folder + QStringLiteral("/tolvarin.db");
+    OdbcInstaller::Attributes attributes{{QStringLiteral("Database"), file},
+                                         {QStringLiteral("JournalMode"), QStringLiteral("WAL")}};
+    for (const char* key : {"LoadExt", "Timeout"})
+        attributes << qMakePair(QString::fromLatin1(key), OdbcInstaller::attribute(dataSource, QString::fromLatin1(key)));
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(dataSource, OdbcInstaller::attribute(dataSource, QStringLiteral("Driver")),
+                                                   attributes));
+    resetSettings(dataSource);
+    const mode_t umaskBefore = ::umask(022);
+    const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const QStringList files{file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")};
+
+    testenv::TestApplication app;
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
+    run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΙΑΤΡΟΣ-1')"));
+    for (const QString& path : files)
+        EXPECT_EQ(modeOf(path), 0600) << path.toStdString();
+    dropConnections();
+    markRunEndedCleanly();
+
+    // As an older program left it, journals and all.
+    for (const QString& path : files) {
+        QFile(path).open(QIODevice::Append);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    }
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor WHERE BaName = 'ΙΑΤΡΟΣ-1'")), 1);
+    for (const QString& path : files)
+        EXPECT_EQ(modeOf(path), 0600) << path.toStdString();
+    dropConnections();
+    markRunEndedCleanly();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".tolvarin-*")}, QDir::AllEntries | QDir::Hidden), QStringList())
+        << "the file's making left its folder behind";
 }
 
 namespace {
