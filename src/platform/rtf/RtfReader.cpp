@@ -125,7 +125,9 @@ public:
         : m_doc(document), m_in(std::move(input)), m_highIsByte(highUnitsAreBytes),
           m_cursor(&document) {}
 
-    void run();
+    // Reads the whole text, or stops where it passes a bound (the document is
+    // then emptied) and says which.
+    rtf::Fit run();
 
 private:
     GroupState& state() { return m_stack.last(); }
@@ -173,14 +175,18 @@ private:
     QByteArray m_pictureHex;
     int m_pictureCount = 0;
     qint64 m_picturePixels = 0; // decoded from this text
+    // What the text has put into the document so far.
+    int m_paragraphs = 1;
+    qsizetype m_characters = 0;
+    rtf::Fit m_fit = rtf::Fit::Fits;
 };
 
-void Reader::run() {
+rtf::Fit Reader::run() {
     m_doc.clear();
     rtf::forgetPictures(m_doc);
     m_cursor = QTextCursor(&m_doc);
     const qsizetype n = m_in.size();
-    while (m_pos < n) {
+    while (m_pos < n && m_fit == rtf::Fit::Fits) {
         const QChar c = m_in.at(m_pos);
         if (c == QLatin1Char('{')) {
             ++m_pos;
@@ -225,16 +231,27 @@ void Reader::run() {
             ++m_pos;
         } else if (state().destination == Destination::Picture && m_skipAfterUnicode == 0) {
             pictureData();
+        } else if (state().destination == Destination::Skip && m_skipAfterUnicode == 0) {
+            // An object's data or another skipped destination: passed over as
+            // one run up to its next brace or control word.
+            while (m_pos < n && m_in.at(m_pos) != u'{' && m_in.at(m_pos) != u'}' && m_in.at(m_pos) != u'\\')
+                ++m_pos;
         } else {
             ++m_pos;
             character(c);
         }
+    }
+    if (m_fit != rtf::Fit::Fits) {
+        m_doc.clear();
+        rtf::forgetPictures(m_doc);
+        return m_fit;
     }
     flush();
     endParagraph(false);
     // A closing \par makes an empty last paragraph that no editor shows.
     if (m_sawParagraphEnd && !m_blockHasText && m_doc.blockCount() > 1)
         m_cursor.deletePreviousChar();
+    return m_fit;
 }
 
 void Reader::openGroup() {
@@ -304,6 +321,12 @@ QTextCharFormat Reader::charFormat() const {
 void Reader::flush() {
     if (m_pending.isEmpty())
         return;
+    m_characters += m_pending.size();
+    if (m_characters > rtf::kMaxCharacters) {
+        m_fit = rtf::Fit::TooMuchText;
+        m_pending.clear();
+        return;
+    }
     m_cursor.insertText(m_pending, charFormat());
     m_pending.clear();
 }
@@ -314,6 +337,8 @@ void Reader::text(const QString& s) {
         m_pending += s;
         m_blockHasText = true;
         m_lastWasCell = false;
+        if (m_pending.size() >= 4096)
+            flush(); // so the count of characters holds between paragraphs too
         break;
     case Destination::FontTable:
         for (const QChar c : s) {
@@ -403,6 +428,10 @@ void Reader::endParagraph(bool more) {
     }
     if (!more)
         return;
+    if (++m_paragraphs > rtf::kMaxParagraphs) {
+        m_fit = rtf::Fit::TooManyParagraphs;
+        return;
+    }
     m_cursor.insertBlock(QTextBlockFormat(), charFormat());
     m_blockHasText = false;
     m_sawParagraphEnd = true;
@@ -714,24 +743,97 @@ bool isRtf(const QString& text) {
     return text.trimmed().startsWith(QLatin1String("{\\rtf"));
 }
 
-void read(QTextDocument& document, const QByteArray& data) {
+namespace {
+
+// Paragraph and row ends of RTF, counted without reading it: more than the
+// paragraphs it makes (some may stand in skipped destinations), never fewer.
+int rtfParagraphEnds(QStringView text) {
+    static const QLatin1StringView ends[] = {QLatin1StringView("par"), QLatin1StringView("sect"),
+                                             QLatin1StringView("page"), QLatin1StringView("row"),
+                                             QLatin1StringView("nestrow")};
+    int count = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = text.indexOf(u'\\'); i >= 0 && i + 1 < n; i = text.indexOf(u'\\', i)) {
+        ++i;
+        const QChar first = text.at(i);
+        if (first == u'\r' || first == u'\n') {
+            ++count;
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && end - i <= kMaxWordLength && text.at(end).unicode() < 128 && text.at(end).isLetter())
+            ++end;
+        if (end == i) {
+            ++i; // a control symbol: "\\" or "\{" among them
+            continue;
+        }
+        const QStringView word = text.sliced(i, end - i);
+        for (const QLatin1StringView e : ends)
+            if (word == e) {
+                ++count;
+                break;
+            }
+        i = end;
+    }
+    return count;
+}
+
+Fit emptied(QTextDocument& document, Fit fit) {
+    document.clear();
+    forgetPictures(document);
+    return fit;
+}
+
+// RTF whose paragraph ends are counted before it is read.
+Fit readRtf(QTextDocument& document, const QString& text, bool highUnitsAreBytes) {
+    if (rtfParagraphEnds(text) >= kMaxParagraphs)
+        return emptied(document, Fit::TooManyParagraphs);
+    return Reader(document, text, highUnitsAreBytes).run();
+}
+
+} // namespace
+
+Fit measure(const QString& text) {
+    if (text.size() > kMaxReadSize)
+        return Fit::TooLarge;
+    const int paragraphs = isRtf(text) ? rtfParagraphEnds(text) : int(text.count(u'\n'));
+    if (paragraphs >= kMaxParagraphs)
+        return Fit::TooManyParagraphs;
+    if (!isRtf(text) && text.size() > kMaxCharacters)
+        return Fit::TooMuchText;
+    return Fit::Fits;
+}
+
+Fit readPlain(QTextDocument& document, const QString& text) {
+    if (text.size() > kMaxCharacters)
+        return emptied(document, Fit::TooMuchText);
+    if (text.count(u'\n') >= kMaxParagraphs)
+        return emptied(document, Fit::TooManyParagraphs);
+    forgetPictures(document);
+    document.setPlainText(text);
+    return Fit::Fits;
+}
+
+Fit read(QTextDocument& document, const QByteArray& data) {
+    if (data.size() > kMaxReadSize)
+        return emptied(document, Fit::TooLarge);
     if (!isRtf(data)) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         QString plain = utf8.decode(data);
         if (utf8.hasError())
             plain = dbfcodepage::decode(data, DbfCodePage::Cp1253);
-        document.setPlainText(plain);
-        return;
+        return readPlain(document, plain);
     }
-    Reader(document, QString::fromLatin1(data), true).run();
+    return readRtf(document, QString::fromLatin1(data), true);
 }
 
-void read(QTextDocument& document, const QString& text) {
-    if (!isRtf(text)) {
-        document.setPlainText(text);
-        return;
-    }
-    Reader(document, text, false).run();
+Fit read(QTextDocument& document, const QString& text) {
+    if (text.size() > kMaxReadSize)
+        return emptied(document, Fit::TooLarge);
+    if (!isRtf(text))
+        return readPlain(document, text);
+    return readRtf(document, text, false);
 }
 
 QString toPlainText(const QString& text) {
