@@ -130,6 +130,7 @@ public:
     rtf::Fit run();
 
 private:
+    void readAll();
     GroupState& state() { return m_stack.last(); }
     void openGroup();
     void closeGroup();
@@ -145,6 +146,10 @@ private:
     void pictureWord(const QString& word, int param);
     void finishPicture();
     void pictureData();
+    // Where a run of plain characters from `from` ends: the next brace or backslash.
+    qsizetype runEnd(qsizetype from) const;
+    // The same for text: line ends too, and bytes of the code page one by one.
+    qsizetype textRunEnd(qsizetype from) const;
 
     QTextDocument& m_doc;
     const QString m_in;
@@ -182,9 +187,26 @@ private:
 };
 
 rtf::Fit Reader::run() {
+    // Read as one edit and with no undo: the document is laid out once, at
+    // the end, where a long paragraph was laid out again at every piece of
+    // text put into it (10 MB took seconds).
+    const bool undo = m_doc.isUndoRedoEnabled();
+    m_doc.setUndoRedoEnabled(false);
     m_doc.clear();
     rtf::forgetPictures(m_doc);
     m_cursor = QTextCursor(&m_doc);
+    m_cursor.beginEditBlock();
+    readAll();
+    m_cursor.endEditBlock();
+    if (m_fit != rtf::Fit::Fits) {
+        m_doc.clear();
+        rtf::forgetPictures(m_doc);
+    }
+    m_doc.setUndoRedoEnabled(undo);
+    return m_fit;
+}
+
+void Reader::readAll() {
     const qsizetype n = m_in.size();
     while (m_pos < n && m_fit == rtf::Fit::Fits) {
         const QChar c = m_in.at(m_pos);
@@ -231,27 +253,28 @@ rtf::Fit Reader::run() {
             ++m_pos;
         } else if (state().destination == Destination::Picture && m_skipAfterUnicode == 0) {
             pictureData();
+        } else if (state().destination == Destination::Text && m_skipAfterUnicode == 0 &&
+                   textRunEnd(m_pos) > m_pos) {
+            // Plain characters as one run, not one by one.
+            const qsizetype end = textRunEnd(m_pos);
+            text(m_in.mid(m_pos, end - m_pos));
+            m_pos = end;
         } else if (state().destination == Destination::Skip && m_skipAfterUnicode == 0) {
             // An object's data or another skipped destination: passed over as
             // one run up to its next brace or control word.
-            while (m_pos < n && m_in.at(m_pos) != u'{' && m_in.at(m_pos) != u'}' && m_in.at(m_pos) != u'\\')
-                ++m_pos;
+            m_pos = runEnd(m_pos);
         } else {
             ++m_pos;
             character(c);
         }
     }
-    if (m_fit != rtf::Fit::Fits) {
-        m_doc.clear();
-        rtf::forgetPictures(m_doc);
-        return m_fit;
-    }
+    if (m_fit != rtf::Fit::Fits)
+        return;
     flush();
     endParagraph(false);
     // A closing \par makes an empty last paragraph that no editor shows.
     if (m_sawParagraphEnd && !m_blockHasText && m_doc.blockCount() > 1)
         m_cursor.deletePreviousChar();
-    return m_fit;
 }
 
 void Reader::openGroup() {
@@ -337,8 +360,8 @@ void Reader::text(const QString& s) {
         m_pending += s;
         m_blockHasText = true;
         m_lastWasCell = false;
-        if (m_pending.size() >= 4096)
-            flush(); // so the count of characters holds between paragraphs too
+        if (m_characters + m_pending.size() > rtf::kMaxCharacters)
+            m_fit = rtf::Fit::TooMuchText;
         break;
     case Destination::FontTable:
         for (const QChar c : s) {
@@ -376,16 +399,36 @@ void Reader::text(const QString& s) {
 
 // A picture's hexadecimal digits up to the next brace or backslash, read as
 // one run rather than character by character (a text may hold megabytes).
-void Reader::pictureData() {
+qsizetype Reader::textRunEnd(qsizetype from) const {
+    const char16_t* text = reinterpret_cast<const char16_t*>(m_in.constData());
     const qsizetype n = m_in.size();
-    qsizetype end = m_pos;
-    while (end < n && m_in.at(end) != u'{' && m_in.at(end) != u'}' && m_in.at(end) != u'\\')
-        ++end;
-    for (qsizetype i = m_pos; i < end && m_pictureHex.size() < 2 * kMaxPictureBytes; ++i) {
-        const char16_t u = m_in.at(i).unicode();
+    while (from < n && text[from] != u'{' && text[from] != u'}' && text[from] != u'\\' && text[from] != u'\r' &&
+           text[from] != u'\n' && !(m_highIsByte && text[from] >= 0x80))
+        ++from;
+    return from;
+}
+
+qsizetype Reader::runEnd(qsizetype from) const {
+    const char16_t* text = reinterpret_cast<const char16_t*>(m_in.constData());
+    const qsizetype n = m_in.size();
+    while (from < n && text[from] != u'{' && text[from] != u'}' && text[from] != u'\\')
+        ++from;
+    return from;
+}
+
+void Reader::pictureData() {
+    const qsizetype end = runEnd(m_pos);
+    const char16_t* text = reinterpret_cast<const char16_t*>(m_in.constData());
+    const qsizetype held = m_pictureHex.size();
+    m_pictureHex.resize(held + qMin(2 * kMaxPictureBytes - held, end - m_pos));
+    char* out = m_pictureHex.data() + held;
+    const char* const full = m_pictureHex.constData() + m_pictureHex.size();
+    for (qsizetype i = m_pos; i < end && out < full; ++i) {
+        const char16_t u = text[i];
         if (u < 128 && isxdigit(int(u)))
-            m_pictureHex += char(u);
+            *out++ = char(u);
     }
+    m_pictureHex.resize(out - m_pictureHex.constData());
     m_pos = end;
 }
 
