@@ -273,6 +273,13 @@ TEST(TextEditorCustomControl, ValueButtonsResizeAndContextMenu) {
         if (a->text() == QStringLiteral("Κοπή "))
             a->trigger();
     EXPECT_EQ(control.RICHEDITOCX()->toPlainText(), QString());
+
+    // A value too large to show is told by the name of the field the control is.
+    control.setObjectName(QStringLiteral("HISTORY"));
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    control.SETVALUE(QString(rtf::kMaxCharacters + 1, u'x'));
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("«HISTORY»")))
+        << testenv::shownModals().last().toStdString();
 }
 
 TEST(OpenDocumentsPicker, ListsRecentOfficeDocumentsNewestFirstAndReturnsTheChoice) {
