@@ -20,8 +20,8 @@ constexpr int kA4Width = 4960; // 210 mm at 600 dpi
 constexpr int kA4Height = 7016;
 constexpr int kGrey = 0xA0;
 
-// A TIFF page of one grey in RGB, 8 bits a sample, 600 dpi, its rows packed
-// with PackBits (each row on its own): a few MB on disk for any size.
+// A TIFF page of one grey in RGB, 8 bits a sample, 600 dpi, a strip a row
+// packed with PackBits, as a scanner writes it: a few MB on disk for any size.
 QByteArray greyTiff(int width, int height) {
     QByteArray row;
     for (int left = width * 3; left > 0; left -= 128) {
@@ -29,20 +29,22 @@ QByteArray greyTiff(int width, int height) {
         row += char(1 - run); // a byte repeated `run` times
         row += char(kGrey);
     }
-    QByteArray data = row.repeated(height);
     struct Tag {
         quint16 id, type;
         quint32 count, value;
     };
     const quint32 entries = 13;
     const quint32 ifd = 8;
-    const quint32 extra = ifd + 2 + entries * 12 + 4; // bits per sample, then the two resolutions
-    const quint32 strip = extra + 6 + 16;
+    const quint32 bits = ifd + 2 + entries * 12 + 4;
+    const quint32 resolution = bits + 6;
+    const quint32 offsets = resolution + 16;
+    const quint32 counts = offsets + 4 * quint32(height);
+    const quint32 data = counts + 4 * quint32(height);
     const Tag tags[entries] = {
-        {256, 4, 1, quint32(width)}, {257, 4, 1, quint32(height)}, {258, 3, 3, extra},
-        {259, 3, 1, 32773},          {262, 3, 1, 2},               {273, 4, 1, strip},
-        {277, 3, 1, 3},              {278, 4, 1, quint32(height)}, {279, 4, 1, quint32(data.size())},
-        {282, 5, 1, extra + 6},      {283, 5, 1, extra + 14},      {284, 3, 1, 1},
+        {256, 4, 1, quint32(width)}, {257, 4, 1, quint32(height)}, {258, 3, 3, bits},
+        {259, 3, 1, 32773},          {262, 3, 1, 2},               {273, 4, quint32(height), offsets},
+        {277, 3, 1, 3},              {278, 4, 1, 1},               {279, 4, quint32(height), counts},
+        {282, 5, 1, resolution},     {283, 5, 1, resolution + 8},  {284, 3, 1, 1},
         {296, 3, 1, 2},
     };
     QByteArray file("II*\0", 4);
@@ -71,7 +73,11 @@ QByteArray greyTiff(int width, int height) {
         add(quint32(600));
         add(quint32(1));
     }
-    return file + data;
+    for (int y = 0; y < height; ++y)
+        add(quint32(data + quint32(y) * quint32(row.size())));
+    for (int y = 0; y < height; ++y)
+        add(quint32(row.size()));
+    return file + row.repeated(height);
 }
 
 // A BMP header that states a picture of `width` x `height` at 24 bits and
