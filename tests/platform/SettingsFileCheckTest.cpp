@@ -12,7 +12,7 @@
 
 namespace {
 
-QString writeFile(const QString& name, const QByteArray& text)
+QString writeSettingsText(const QString& name, const QByteArray& text)
 {
     const QString path = testenv::root() + QLatin1Char('/') + name;
     QFile file(path);
@@ -57,7 +57,7 @@ class SettingsFileLines : public testing::TestWithParam<LineCase> {};
 
 TEST_P(SettingsFileLines, AreFoundWhereQSettingsStops)
 {
-    const QString path = writeFile(QStringLiteral("case.conf"), GetParam().text);
+    const QString path = writeSettingsText(QStringLiteral("case.conf"), GetParam().text);
     QByteArray shown;
     EXPECT_EQ(settingsfile::firstBadLine(GetParam().text, &shown), GetParam().line);
     EXPECT_EQ(shown, QByteArray(GetParam().shown));
@@ -88,7 +88,7 @@ TEST(SettingsFileCheck, FindsALineExactlyWhenQSettingsRefusesTheFile)
             else
                 text.insert(at, specials[random.bounded(int(sizeof specials))]);
         }
-        const QString path = writeFile(QStringLiteral("round%1.conf").arg(round), text);
+        const QString path = writeSettingsText(QStringLiteral("round%1.conf").arg(round), text);
         EXPECT_EQ(settingsfile::firstBadLine(text) != 0, qtRefuses(path)) << text.toStdString();
     }
 }
@@ -98,7 +98,7 @@ TEST(SettingsFileCheck, ALargeFileIsRefusedUnreadAndAMissingOneIsUsable)
     QByteArray text = "[General]\n";
     while (text.size() <= settingsfile::kMaxSize)
         text += "Value" + QByteArray::number(text.size()) + "=" + QByteArray(1000, 'x') + "\n";
-    const settingsfile::Check large = settingsfile::inspect(writeFile(QStringLiteral("large.conf"), text));
+    const settingsfile::Check large = settingsfile::inspect(writeSettingsText(QStringLiteral("large.conf"), text));
     EXPECT_EQ(large.result, settingsfile::Check::Result::TooLarge);
     EXPECT_EQ(large.size, text.size());
     EXPECT_FALSE(large.usable());
@@ -108,7 +108,7 @@ TEST(SettingsFileCheck, ALargeFileIsRefusedUnreadAndAMissingOneIsUsable)
 TEST(SettingsFileCheck, SetAsideKeepsTheFileWholeBesideItUnderItsTime)
 {
     const QByteArray text = "A=1\nbroken\n";
-    const QString path = writeFile(QStringLiteral("app.conf"), text);
+    const QString path = writeSettingsText(QStringLiteral("app.conf"), text);
     const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
     const QString kept = settingsfile::setAside(path, when);
     EXPECT_EQ(kept, path + QStringLiteral(".damaged-20260304-050607"));
@@ -117,7 +117,7 @@ TEST(SettingsFileCheck, SetAsideKeepsTheFileWholeBesideItUnderItsTime)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), text);
 
-    writeFile(QStringLiteral("app.conf"), text);
+    writeSettingsText(QStringLiteral("app.conf"), text);
     EXPECT_EQ(settingsfile::setAside(path, when), kept + QStringLiteral("-2")) << "an earlier one stays";
 }
 
