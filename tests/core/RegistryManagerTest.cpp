@@ -241,6 +241,15 @@ TEST_F(RegistryManagerTest, ADamagedFileIsNotWrittenAndItsMessageNamesIt)
     EXPECT_EQ(registry.DELETEVALUE(kAppKey, QStringLiteral("Kept")), REGISTRY_CORRUPT);
     EXPECT_EQ(registry.GETINT(kAppKey, QStringLiteral("Kept")), 7) << "what reads is still read";
     EXPECT_EQ(fileText(), damaged);
+
+    // Told to nobody while silent, the damaged file is not told for a later fault of rights.
+    RegistryErrorsSilent = false;
+    makeSettingsUnwritable();
+    testenv::expectModal(registryMessage());
+    EXPECT_EQ(registry.WRITESTRING(kAppKey, QStringLiteral("Value"), QStringLiteral("x")), REGISTRY_ACCESS_DENIED);
+    EXPECT_TRUE(testenv::shownModals().last().startsWith(
+        QStringLiteral("Προσοχή: Δεν ήταν εφικτό να γίνει εγγραφή στη Registry!")))
+        << testenv::shownModals().last().toStdString();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/office/XmlEdit.h"
 #include "platform/zip/ZipLibrary.h"
@@ -288,8 +290,18 @@ bool Package::save(const QString& path, QString* error) const {
     // the new ones added: libzip copies every other entry still packed.
     zip_error_t failure;
     zipapi::fn().zip_error_init(&failure);
-    zip_source_t* memory =
-        zipapi::fn().zip_source_buffer_create(m_file.constData(), zip_uint64_t(m_file.size()), 0, &failure);
+    // libzip writes the new package into the buffer, sharing the old one's
+    // first bytes where they stay the same, and frees what it shares as its
+    // own: it gets a copy it owns, never the package's bytes.
+    void* copy = m_file.isEmpty() ? nullptr : std::malloc(size_t(m_file.size()));
+    if (copy)
+        std::memcpy(copy, m_file.constData(), size_t(m_file.size()));
+    zip_source_t* memory = (copy || m_file.isEmpty())
+                               ? zipapi::fn().zip_source_buffer_create(copy, zip_uint64_t(copy ? m_file.size() : 0),
+                                                                       1, &failure)
+                               : nullptr;
+    if (!memory)
+        std::free(copy);
     zip_t* zip = memory ? zipapi::fn().zip_open_from_source(memory, m_file.isEmpty() ? ZIP_TRUNCATE : 0, &failure)
                         : nullptr;
     if (!zip) {

@@ -62,10 +62,9 @@ QString& damagedFile()
 // nothing: its next save would drop the lines it could not read.
 bool refusedAsDamaged(const QString& file)
 {
-    if (settingsfile::soundForWriting(file))
-        return false;
-    damagedFile() = file;
-    return true;
+    const bool sound = settingsfile::soundForWriting(file);
+    damagedFile() = sound ? QString() : file;
+    return !sound;
 }
 
 std::function<void()>& reporter()
@@ -447,8 +446,10 @@ qint32 REGISTRYMANAGER::FLUSH()
 
 void REGISTRYMANAGER::UPDATEERRORMESSAGE(bool)
 {
-    if (RegistryErrorsSilent)
+    if (RegistryErrorsSilent) {
+        takeDamagedSettingsFile(); // told to nobody, so never to a later failure
         return;
+    }
     if (reporter())
         reporter()();
     else
