@@ -6,6 +6,7 @@
 
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/RegistrySettings.h"
 #include "platform/settings/RegistryManager.h"
 #include "platform/settings/SettingsFileCheck.h"
@@ -48,7 +49,7 @@ bool acceptFile(const QString& path)
     const settingsfile::Check check = settingsfile::inspect(path);
     if (check.usable())
         return true;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = practiceNow();
     const QString keptAs = QFileInfo(path).fileName() + QStringLiteral(".damaged-") +
                            now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString text =

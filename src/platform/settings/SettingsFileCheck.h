@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/system/PracticeTime.h"
+
 namespace settingsfile {
 
 // Larger than any file the program writes by far (values are at most 2 KB);
@@ -37,6 +39,6 @@ int firstBadLine(const QByteArray& text, QByteArray* line = nullptr);
 
 // Renames the file to "<path>.damaged-<yyyyMMdd-HHmmss>" beside it; the new
 // name, empty when it could not be renamed.
-QString setAside(const QString& path, const QDateTime& when = QDateTime::currentDateTime());
+QString setAside(const QString& path, const QDateTime& when = practiceNow());
 
 } // namespace settingsfile
