@@ -7,3 +7,11 @@
 class QFileDialog;
 
 void fitFileDialog(QFileDialog& dialog);
+
+// A file dialog opens in the folder it was given when that is there; given
+// none (or one that is gone) it opens in the folder of the last file or
+// folder chosen in this run, else in the user's home: never in the
+// program's working folder, where Qt would open it.
+void openInKnownFolder(QFileDialog& dialog);
+// Keeps the folder of what an accepted dialog chose for the next one.
+void rememberChosenFolder(const QFileDialog& dialog);
