@@ -135,6 +135,10 @@ void VELTOMULTILINEEDIT::mousePressEvent(QMouseEvent* event) {
 }
 
 void VELTOMULTILINEEDIT::contextMenuEvent(QContextMenuEvent* event) {
+    // From the keyboard (the menu key, Shift+F10) the place is the caret's
+    // now, as a right-click records its own.
+    if (event->reason() != QContextMenuEvent::Mouse)
+        GETCURRENTPOSITION();
     m_popup->popup(event->globalPos());
 }
 

@@ -4,7 +4,10 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "core/Glt.h"
+#include "core/ModalRunner.h"
 #include "dialogs/ReadyComments.h"
+#include "dialogs/TwoListSelectDialog.h"
 
 namespace {
 
@@ -50,10 +53,29 @@ template <class Edit> void insertAt(Edit* edit, int position, const QStringList&
     edit->ensureCursorVisible();
 }
 
+// The two-list picker over the info's table, as the memo edits open it: fast
+// mode, every user's texts, nothing chosen at the start.
+std::optional<QStringList> pickInTwoLists(QWidget* owner, const ReadyCommentsInfo& info) {
+    TwoListSelectParams params;
+    params.caption = info.caption;
+    params.tableClass = info.table;
+    params.displayField = info.displayColumn;
+    params.returnField = info.returnColumn;
+    params.sqlMode = true;
+    VELTOTWOLISTSELECTDIALOG dialog(owner, params);
+    dialog.SETFASTMODE(true);
+    runModal(dialog);
+    QStringList texts;
+    for (const QVariantList& row : std::as_const(dialog.ARETURNARRAY))
+        texts << row.value(0).toString();
+    return texts;
+}
+
 template <class Edit> void pickAndInsert(Edit* edit, int position, const ReadyCommentsInfo& info) {
-    if (!edit || !picker())
+    if (!edit || !info.isActive())
         return;
-    const std::optional<QStringList> chosen = picker()(edit->window(), info);
+    const std::optional<QStringList> chosen =
+        picker() ? picker()(edit->window(), info) : pickInTwoLists(edit->window(), info);
     if (chosen && !chosen->isEmpty())
         insertAt(edit, position, *chosen);
 }
@@ -74,6 +96,11 @@ void VELTOGETREADYCOMMENTSEX(QPlainTextEdit* edit, int position, const ReadyComm
 
 void VELTOGETREADYCOMMENTSRTFEX(QTextEdit* edit, int position, const ReadyCommentsInfo& info) {
     pickAndInsert(edit, position, info);
+}
+
+ReadyCommentsInfo agendaReadyComments() {
+    return {QStringLiteral("BA_AJOBS"), QStringLiteral("BaName"), QStringLiteral("BaID"),
+            greekOrEnglish(QStringLiteral("Ετοιμων σχολίων ατζέντας"), QStringLiteral("Ready ajenda comments"))};
 }
 
 void insertStandardRtfComments(QTextEdit* edit) {
