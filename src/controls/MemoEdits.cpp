@@ -144,7 +144,9 @@ void VELTOMULTILINEEDIT::contextMenuEvent(QContextMenuEvent* event) {
 
 void VELTOMULTILINEEDIT::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
-    if (event->reason() != Qt::PopupFocusReason) {
+    // The window getting the keyboard back (after a dialog, a picker that
+    // put its text in and its caret after it) leaves the caret where it is.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
         GETCURRENTPOSITION();
         SELECTIONMANAGER(true);
     }

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "core/Glt.h"
 #include "core/ModalRunner.h"
@@ -51,6 +52,15 @@ template <class Edit> void insertAt(Edit* edit, int position, const QStringList&
     edit->setFocus();
     edit->setTextCursor(cursor);
     edit->ensureCursorVisible();
+    // Once more after the memo's own handling of the focus, which puts its
+    // caret at the start: the caret stays after the comments.
+    const int after = cursor.position();
+    QTimer::singleShot(0, edit, [edit, after] {
+        QTextCursor end(edit->document());
+        end.setPosition(qMin(after, edit->document()->characterCount() - 1));
+        edit->setTextCursor(end);
+        edit->ensureCursorVisible();
+    });
 }
 
 // The two-list picker over the info's table, as the memo edits open it: fast

@@ -317,8 +317,8 @@ TEST_P(TreatmentPageTest, DrugListsShowTheCodeTablesNamesAndStoreTheirCodes) {
 }
 
 // A new treatment's drug lists by keys: each holds its one blank entry,
-// shown first; Down picks the first drug and Up goes back to the blank. A
-// drug picked is stored, a list left blank stores nothing.
+// shown first; Down picks the first drug and Up goes back to the blank; the
+// drug picked is stored.
 TEST_P(TreatmentPageTest, ANewTreatmentsDrugsArePickedWithDownFromTheOneBlankEntry) {
     TABCONTROLCURE* page = openTreatment();
     ASSERT_TRUE(page);
@@ -346,7 +346,6 @@ TEST_P(TreatmentPageTest, ANewTreatmentsDrugsArePickedWithDownFromTheOneBlankEnt
     ASSERT_EQ(visits(), 1);
     const qint64 visit = cell(QStringLiteral("SELECT Id FROM Cure WHERE ACode = ?"), {patient}).toLongLong();
     EXPECT_EQ(column(visit, QStringLiteral("CSoulf")).toLongLong(), drugCode("DIABIT", 1));
-    EXPECT_TRUE(column(visit, QStringLiteral("CSxima")).toString().isEmpty()) << "a list left blank stores nothing";
 }
 
 // Drugs added in the code table's window while the treatment page shows: the

@@ -974,6 +974,10 @@ TEST_P(PatientWindowTest, AMemosReadyCommentsComeFromItsPopupByKeys)
     const QString shown = memo->toPlainText();
     EXPECT_TRUE(shown.startsWith(QString::fromUtf8("Σταθερός"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QString::fromUtf8("Περπάτημα"))) << shown.toStdString();
+    // The keyboard is back in the memo after the comments, where typing goes on.
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_EQ(memo->textCursor().position(), int(shown.size()));
     click(window, "OKButton");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !isOpen(window); }));
     EXPECT_EQ(text(QStringLiteral("SELECT AMemo FROM Asthen WHERE ACode = ?"), {code}), shown);
