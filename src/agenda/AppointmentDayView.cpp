@@ -390,6 +390,9 @@ bool VAVIZUZEZEZITOLVARIN::eventFilter(QObject* watched, QEvent* event) {
                 // Return judges the date as leaving it does.
                 if (const QString problem = m_date->typedDateProblem(); !problem.isEmpty()) {
                     VELTOWARNINGBOX(problem);
+                    // The day listed shows again beside its weekday and
+                    // rows, selected, so what is typed next replaces it.
+                    setSF_DATE(m_listedDay);
                     takeBackRefusedEntry(m_date);
                     return true;
                 }

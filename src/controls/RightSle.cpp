@@ -259,6 +259,15 @@ void RIGHTSLE::applyEntry(NumericEntry::Message message, int key, bool shift) {
     } else {
         state.selStart = state.selEnd = cursorPosition();
     }
+    if (state.text.isEmpty() && kind() == Kind::Numeric) {
+        // A number shown as no text (a value never measured) is typed as
+        // its zero, the caret where a zero's first digit goes: the entry
+        // works on a normalised number, as it always holds one.
+        state.text = SETFIELD(QStringLiteral("0"), 1);
+        const qsizetype point = state.text.lastIndexOf(AppRuntime.decimalSeparator);
+        state.selStart = state.selEnd = int(point >= 0 ? point : state.text.size());
+        LREPLACEALL = false;
+    }
     state.replaceAll = LREPLACEALL;
     state.minusPending = LMINUSPENDING;
     const QString before = state.text;

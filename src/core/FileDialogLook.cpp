@@ -1,6 +1,7 @@
 #include "core/FileDialogLook.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -125,4 +126,32 @@ void fitFileDialog(QFileDialog& dialog)
 void showOnlyFiles(QFileDialog& dialog, std::function<bool(const QString& path)> shown)
 {
     dialog.setProxyModel(new ShownFiles(std::move(shown), &dialog));
+}
+
+namespace {
+
+QString& lastChosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+void openInKnownFolder(QFileDialog& dialog)
+{
+    const QString shown = dialog.directory().absolutePath();
+    if (shown != QDir::currentPath() && QFileInfo(shown).isDir())
+        return;
+    const QString last = lastChosenFolder();
+    dialog.setDirectory(!last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath());
+}
+
+void rememberChosenFolder(const QFileDialog& dialog)
+{
+    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    lastChosenFolder() = dialog.fileMode() == QFileDialog::Directory && chosen.isDir() ? chosen.absoluteFilePath()
+                                                                                        : chosen.absolutePath();
 }

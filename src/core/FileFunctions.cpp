@@ -539,8 +539,9 @@ QString VELTOSELECTDIR(QWidget* owner, const QString& title, const QString& star
             ? GLT({QStringLiteral("Επιλογή Directory"), QStringLiteral("Select Directory"),
                    QStringLiteral("Select Directory")})
             : title;
-    const QString start = startFolder.isEmpty() ? programFolder() : startFolder;
-    QFileDialog dialog(owner, caption, start);
+    // No start folder: where the user last chose one (the program's folder
+    // is no folder of the user's).
+    QFileDialog dialog(owner, caption, startFolder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);

@@ -172,9 +172,14 @@ QString VELTOSQLAUTOUPDATE::LOADBACKUPPATH() {
 
 bool VELTOSQLAUTOUPDATE::CREATEVERSIONTABLE(bool create) {
     bool ok = true;
+    // The level typed for a table made anew: from the level that brought the
+    // level's own column on, the table is made with that column, so the
+    // scripts above it record their levels there as on any such database.
+    const bool typedWithColumn = create && NSERVERVERSION >= SchemaScripts::kFirstLevelWithItsOwnColumn;
     if (create) {
         ok = RUNADOSTATEMENTLOGIC(QStringLiteral("CREATE TABLE Version (Build NUMERIC(11, 0), LastUpdate VARCHAR(23), "
-                                                 "BackupDir VARCHAR(250), BackupFile VARCHAR(250), Options TEXT)"));
+                                                 "BackupDir VARCHAR(250), BackupFile VARCHAR(250), Options TEXT%1)")
+                                      .arg(typedWithColumn ? QStringLiteral(", SchemaLevel INTEGER") : QString()));
         if (ok)
             log(QString::fromUtf8("Δημιουργήθηκε το αρχείο ελέγχου έκδοσης"));
     }
@@ -183,8 +188,10 @@ bool VELTOSQLAUTOUPDATE::CREATEVERSIONTABLE(bool create) {
     if (ok) {
         // A row made for a table that was there records the program's level
         // with the build; one made with the table, the build typed.
-        ok = RUNADOSTATEMENTLOGIC(create ? QStringLiteral("UPDATE Version SET Build = %1").arg(NSERVERVERSION)
-                                         : levelRecord(programLevel(), hasLevelColumn()));
+        ok = RUNADOSTATEMENTLOGIC(!create         ? levelRecord(programLevel(), hasLevelColumn())
+                                  : typedWithColumn ? QStringLiteral("UPDATE Version SET SchemaLevel = %1, Build = %1")
+                                                          .arg(NSERVERVERSION)
+                                                    : QStringLiteral("UPDATE Version SET Build = %1").arg(NSERVERVERSION));
         log(ok ? QString::fromUtf8("Ενημερώθηκε η αρχική έκδοση του προγράμματος στο αντίστοιχο αρχείο.")
                : QString::fromUtf8("Δεν ενημερώθηκε η αρχική έκδοση του προγράμματος στο αντίστοιχο αρχείο."));
     }

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -507,6 +508,7 @@ TEST_P(Agenda, AnImpossibleDayConfirmedIsRefusedAndTheRowsStayThoseOfTheDateShow
         EXPECT_EQ(reads, before) << c.typed;
         EXPECT_EQ(listed(view), monday) << c.typed;
         EXPECT_EQ(dayName->text().trimmed(), QStringLiteral("ΔΕΥΤΕΡΑ")) << c.typed;
+        EXPECT_EQ(date->text(), QStringLiteral("15-01-2024")) << c.typed << ": the day listed shows again";
         // The message box, a window of its own, gives the keyboard back (the
         // window manager's part, which offscreen has none of).
         QApplication::setActiveWindow(area.get());
@@ -654,6 +656,40 @@ TEST_P(Agenda, NewEditAndDeleteThroughTheDialog) {
     EXPECT_EQ(log[0].key, id);
     EXPECT_TRUE(listed(view).isEmpty());
     EXPECT_FALSE(child<QPushButton>(view, "DeleteButton")->isEnabled());
+    view->close();
+}
+
+// By keys alone the last appointment of a day is deleted: the list, tabbed
+// into, shows its current row, and after the delete it keeps the keyboard
+// (not "Εξοδος", which a second Return would press).
+TEST_P(Agenda, ADeleteByKeysLeavesTheKeyboardWithTheList) {
+    VAVIZUZEZEZITOLVARIN* view = openDayView();
+    QApplication::setActiveWindow(area.get());
+    auto* date = child<RIGHTSLE>(view, "SF_DATE");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == date; }));
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(date, Qt::Key_Delete);
+    QTest::keyClick(date, Qt::Key_Home);
+    QTest::keyClicks(date, QStringLiteral("14012024"));
+    QTest::keyClick(date, Qt::Key_Return);
+    ASSERT_EQ(listed(view), QStringList{QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")});
+    const auto tabTo = [](QWidget* target) {
+        for (int step = 0; step < 30 && QApplication::focusWidget() != target; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    QTableView* list = view->browser();
+    ASSERT_TRUE(tabTo(list));
+    ASSERT_TRUE(list->currentIndex().isValid());
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(list->currentIndex().row(), {})) << "the row shows";
+    ASSERT_TRUE(tabTo(child<QPushButton>(view, "DeleteButton")));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_TRUE(listed(view).isEmpty());
+    QApplication::setActiveWindow(area.get()); // the message box's part, under a window manager
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_TRUE(view->isVisible());
     view->close();
 }
 
