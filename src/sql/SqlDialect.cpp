@@ -269,9 +269,9 @@ public:
             } else {
                 const PgTypedRun ran = pgRunReadOnly(where, statement, own, cancel);
                 outcome.error = ran.error;
-                if (!ran.outsideFunctions.isEmpty()) {
-                    outcome.refusal = TypedStatementOutcome::Refusal::CallsOutsideFunctions;
-                    outcome.detail = ran.outsideFunctions.join(QStringLiteral(", "));
+                if (!ran.functionsThatMayAct.isEmpty()) {
+                    outcome.refusal = TypedStatementOutcome::Refusal::CallsFunctionsThatMayAct;
+                    outcome.detail = ran.functionsThatMayAct.join(QStringLiteral(", "));
                 } else if (!ran.functionsNotKnown.isEmpty()) {
                     outcome.refusal = TypedStatementOutcome::Refusal::FunctionsNotKnown;
                     outcome.detail = ran.functionsNotKnown;

@@ -37,7 +37,9 @@ struct TypedStatementOutcome {
         SeveralStatements,      // more than one statement: nothing ran
         MayWrite,               // not a statement that only reads: it did not run
         ReachesPastTheStatement, // calls `detail`, a function that acts past the statement: not sent
-        CallsOutsideFunctions,   // read-only: calls `detail`, functions outside the server's catalogue: not run
+        // read-only: calls `detail`, functions outside the server's catalogue
+        // or not marked read-only (volatile) by the server: not run
+        CallsFunctionsThatMayAct,
         FunctionsNotKnown,       // read-only: what it calls could not be found out (`detail` says why): not run
     };
     Refusal refusal = Refusal::None;
