@@ -26,6 +26,7 @@
 #include "platform/process/PgDump.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/SchemaBackup.h"
+#include "sql/ServerWire.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
 
@@ -33,13 +34,18 @@ namespace {
 
 const QString kWizardAttention = QString::fromUtf8("Προσοχή!");
 
+ServerWire::Settings wireOf(const DataSourceSetup::ServerSettings& server)
+{
+    return {server.host, server.sslMode, server.pqopt};
+}
+
 odbc::Attributes serverLogin(const DataSourceSetup::ServerSettings& server, const QString& database,
                              const QString& user, const QString& password)
 {
     odbc::Attributes attributes{{QStringLiteral("Servername"), server.host},
                                 {QStringLiteral("Port"), QString::number(server.port)},
-                                {QStringLiteral("Database"), database},
-                                {QStringLiteral("CommLog"), QStringLiteral("0")}};
+                                {QStringLiteral("Database"), database}};
+    attributes << ServerWire::driverAttributes(wireOf(server));
     attributes << sqlLoginAttributes(user.isEmpty() ? server.user : user, password);
     return attributes;
 }
@@ -106,6 +112,7 @@ bool VELTOSQLINSTALL::RUNSQLDATABASEINSTALL()
         target.database = CDATABASENAME;
         target.user = CSAUSER.isEmpty() ? server.user : CSAUSER;
         target.password = CSAPASSWORD;
+        target.wire = ServerWire::libpqOptions(wireOf(server));
         lastError = runPgRestore(target, CSQLDATABASERESTOREFILENAME, {}, kSchemaBackupTimeoutMs);
         ok = lastError.isEmpty();
     }

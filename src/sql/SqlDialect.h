@@ -129,11 +129,14 @@ public:
 
     // The dialect of a data source before it is connected, by its driver.
     static const SqlDialect& forDataSource(const QString& dataSource);
-    // What every connection to such a data source asks of its driver. SQLite:
-    // the wait for another program's write lock is kept short
+    // What every connection to such a data source asks of its driver, after
+    // the caller's own attributes (`given`), which stand but never weaken it.
+    // SQLite: the wait for another program's write lock is kept short
     // (kSqliteBusyTimeoutMs, the driver's Timeout, whatever the data source
-    // says), so a window never stands frozen behind it.
-    virtual odbc::Attributes connectionAttributes() const = 0;
+    // says), so a window never stands frozen behind it. PostgreSQL: the wire
+    // the program demands (ServerWire), the caller's libpq options (pqopt)
+    // kept in it, and the driver's logs off.
+    virtual odbc::Attributes connectionAttributes(const QString& dataSource, const odbc::Attributes& given) const = 0;
     // Makes a new session ready before any statement of the program runs on
     // it. PostgreSQL: the search path becomes the program's schema alone (the
     // server's catalogue, pg_catalog, is still searched first), so nothing in

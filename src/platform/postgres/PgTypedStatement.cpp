@@ -103,10 +103,10 @@ odbc::Error openSession(const PgTypedSession& where, bool readOnly, CancelHandle
                         {"dbname", target.database},
                         {"user", target.user},
                         {"password", target.password},
-                        {"sslmode", where.sslMode.isEmpty() ? QStringLiteral("disable") : where.sslMode},
                         {"connect_timeout", QStringLiteral("15")},
                         {"application_name", QStringLiteral("tolvarin query tool")},
-                        {"options", readOnly ? QStringLiteral("-c default_transaction_read_only=on") : QString()}});
+                        {"options", readOnly ? QStringLiteral("-c default_transaction_read_only=on") : QString()}},
+                       target.wire);
     if (!session->connection || pq.PQstatus(session->connection) != CONNECTION_OK)
         return sessionError(session->connection);
     session->cancelRequest = pq.PQgetCancel(session->connection);

@@ -21,8 +21,8 @@
 // - run to be committed (a writing statement the user agreed to), it runs in
 //   a session that may write, committed when it succeeds.
 // The session logs in as the program's connection does (its server, database,
-// role and SSL mode, the password typed at the administrator gate or
-// ~/.pgpass) and takes its search path. A CancelHandle stops it on the server (PQcancel).
+// role and wire, the password typed at the administrator gate or ~/.pgpass)
+// and takes its search path. A CancelHandle stops it on the server (PQcancel).
 #pragma once
 
 #include <QString>
@@ -38,13 +38,11 @@ class CancelHandle;
 // name written with Unicode escapes (U&"...") counts as one.
 QString pgFunctionRefusedInReadOnly(const QString& statement);
 
-// Where the session goes: the program's server, database and login, its
-// search path and the data source's SSL mode (libpq's sslmode; empty: the
-// driver's own default, no encryption asked).
+// Where the session goes: the program's server, database, login and wire,
+// and its search path.
 struct PgTypedSession {
     PgDumpTarget target;
     QString searchPath;
-    QString sslMode;
 };
 
 struct PgTypedRun {

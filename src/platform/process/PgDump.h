@@ -8,6 +8,8 @@
 // are bounded and keep the windows painted.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +26,9 @@ struct PgDumpTarget {
     // Server settings the tool's session starts with ("name=value"), whatever
     // the database or the role sets for sessions that come in.
     QStringList settings;
+    // Further libpq options (keyword, value): how the session guards its
+    // wire (sslmode, channel_binding, sslrootcert). None: libpq's defaults.
+    QList<QPair<QString, QString>> wire;
 };
 
 // A libpq connection option's value in single quotes ("\" and "'" escaped), so
