@@ -549,7 +549,7 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
         admin = workstation(QStringLiteral("admin"),
                             {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}});
         odbc::Statement role(*admin);
-        ASSERT_TRUE(role.execute(QStringLiteral("CREATE ROLE ") + reader + QStringLiteral(" LOGIN")));
+        ASSERT_TRUE(role.execute(QStringLiteral("CREATE ROLE ") + reader + testenv::passwordLogin(reader)));
         admin->commit();
         admin->close();
         exec(QStringLiteral("GRANT USAGE ON SCHEMA ") + schema + QStringLiteral(" TO ") + reader);

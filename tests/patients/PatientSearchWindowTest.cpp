@@ -415,7 +415,7 @@ TEST_P(PatientSearch, AFunctionAnotherRoleMadeIsNeverCalledByTheOwnersSearch)
         return; // an embedded database has no other roles
     const QString schema = testenv::postgresSchema();
     const QString clerk = schema + QStringLiteral("_clerk");
-    run(QStringLiteral("CREATE ROLE %1 LOGIN").arg(clerk));
+    run(QStringLiteral("CREATE ROLE ") + clerk + testenv::passwordLogin(clerk));
     const auto dropClerk = qScopeGuard([&] {
         run(QStringLiteral("DROP OWNED BY %1").arg(clerk));
         run(QStringLiteral("DROP ROLE %1").arg(clerk));

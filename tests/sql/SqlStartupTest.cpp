@@ -303,7 +303,7 @@ TEST(SqlStartupRights, ARoleWithoutTheOwnersRightsIsToldWhatItLacksAndStartsWith
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
     const QString schema = testenv::postgresSchema();
     const QString clerk = schema + QStringLiteral("_clerk");
-    run(QStringLiteral("CREATE ROLE ") + clerk + QStringLiteral(" LOGIN"));
+    run(QStringLiteral("CREATE ROLE ") + clerk + testenv::passwordLogin(clerk));
     const int level = VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel();
     dropConnections();
     const auto dropClerk = qScopeGuard([&] {
@@ -894,7 +894,7 @@ protected:
         ASSERT_TRUE(admin->open(QStringLiteral("TOLVARIN_PG"),
                                 {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")},
                                  {QStringLiteral("Database"), QStringLiteral("postgres")}}));
-        onServer(QStringLiteral("CREATE ROLE ") + clerk + QStringLiteral(" LOGIN"));
+        onServer(QStringLiteral("CREATE ROLE ") + clerk + testenv::passwordLogin(clerk));
         for (const QString& grant :
              {QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %3"), QStringLiteral("GRANT USAGE ON SCHEMA %2 TO %3"),
               QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %2 TO %3"),

@@ -65,9 +65,9 @@ std::function<void(Connection&)>& openedHook()
     return *hook;
 }
 
-std::function<Attributes(const QString&)>& attributesHook()
+std::function<Attributes(const QString&, const Attributes&)>& attributesHook()
 {
-    static auto* hook = new std::function<Attributes(const QString&)>;
+    static auto* hook = new std::function<Attributes(const QString&, const Attributes&)>;
     return *hook;
 }
 
@@ -103,7 +103,7 @@ void setConnectionOpenedHook(std::function<void(Connection&)> hook)
     openedHook() = std::move(hook);
 }
 
-void setConnectionAttributesHook(std::function<Attributes(const QString& dataSource)> hook)
+void setConnectionAttributesHook(std::function<Attributes(const QString& dataSource, const Attributes& given)> hook)
 {
     attributesHook() = std::move(hook);
 }
@@ -192,15 +192,10 @@ bool Connection::open(const QString& dataSource, const Attributes& attributes)
         m_lastError = Error::local(QStringLiteral("IM002"), QStringLiteral("Invalid data source name"));
         return false;
     }
-    // The caller's own attributes win over those every connection takes.
+    // What every connection takes goes after the caller's own.
     Attributes all = attributes;
     if (attributesHook())
-        for (const auto& extra : attributesHook()(dataSource)) {
-            const QString& key = extra.first;
-            if (std::none_of(attributes.cbegin(), attributes.cend(),
-                             [&key](const auto& given) { return given.first.compare(key, Qt::CaseInsensitive) == 0; }))
-                all << extra;
-        }
+        all << attributesHook()(dataSource, attributes);
     const auto written = OdbcInstaller::writtenThisRun(dataSource);
     const QString driver = written ? written->driver : OdbcInstaller::attribute(dataSource, QStringLiteral("Driver"));
     return connect(connectionString(dataSource, all), dataSource, driver);

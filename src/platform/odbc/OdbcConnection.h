@@ -176,9 +176,11 @@ QStringList connectionsHoldingWork();
 void setConnectionOpenedHook(std::function<void(Connection&)> hook);
 
 // Gives the attributes every connection to a data source takes besides its
-// caller's (a caller's attribute of the same name wins): where the program
-// sets what a driver must do for it, whatever the data source says.
-void setConnectionAttributesHook(std::function<Attributes(const QString& dataSource)> hook);
+// caller's (`given`): where the program sets what a driver must do for it,
+// whatever the data source says. They go after the caller's, and a driver
+// keeps the last value of a name: the hook leaves out what the caller chose.
+void setConnectionAttributesHook(
+    std::function<Attributes(const QString& dataSource, const Attributes& given)> hook);
 
 // Runs `tell` (a message for the user) at once when no connection holds work,
 // else as soon as the last one has committed or rolled back: a failure found
