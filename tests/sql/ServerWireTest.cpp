@@ -282,7 +282,7 @@ TEST(ServerWire, ARelayThatWantsAPasswordGetsNoneFromAnySessionOfTheProgram) {
             restore.password = password;
             restore.wire = ServerWire::libpqOptions(dataSource);
             EXPECT_FALSE(
-                runPgRestore(restore, folder.filePath(QStringLiteral("none.dump")), {}, 60000)
+                runPgRestore(restore, folder.filePath(QStringLiteral("none.dump")), {}, {}, 60000)
                     .isEmpty());
 
             EXPECT_GT(server.startups() + server.encryptionRequests(), 0) << "the relay was asked";
