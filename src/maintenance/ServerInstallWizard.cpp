@@ -27,6 +27,7 @@
 #include "sql/DataSourceSetup.h"
 #include "sql/SchemaBackup.h"
 #include "sql/SchemaReference.h"
+#include "sql/ServerWire.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
 
@@ -34,13 +35,18 @@ namespace {
 
 const QString kWizardAttention = QString::fromUtf8("Προσοχή!");
 
+ServerWire::Settings wireOf(const DataSourceSetup::ServerSettings& server)
+{
+    return {server.host, server.sslMode, server.pqopt};
+}
+
 odbc::Attributes serverLogin(const DataSourceSetup::ServerSettings& server, const QString& database,
                              const QString& user, const QString& password)
 {
     odbc::Attributes attributes{{QStringLiteral("Servername"), server.host},
                                 {QStringLiteral("Port"), QString::number(server.port)},
-                                {QStringLiteral("Database"), database},
-                                {QStringLiteral("CommLog"), QStringLiteral("0")}};
+                                {QStringLiteral("Database"), database}};
+    attributes << ServerWire::driverAttributes(wireOf(server));
     attributes << sqlLoginAttributes(user.isEmpty() ? server.user : user, password);
     return attributes;
 }
@@ -107,6 +113,7 @@ bool VELTOSQLINSTALL::RUNSQLDATABASEINSTALL()
         target.database = CDATABASENAME;
         target.user = CSAUSER.isEmpty() ? server.user : CSAUSER;
         target.password = CSAPASSWORD;
+        target.wire = ServerWire::libpqOptions(wireOf(server));
         // The backup's rows go into the program's own schema at its level,
         // made by the program's scripts: nothing the file defines runs.
         BackupFacts facts;

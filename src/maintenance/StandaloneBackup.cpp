@@ -19,6 +19,7 @@
 #include "core/AppSettings.h"
 #include "core/ApplicationControl.h"
 #include "core/ClassRegistry.h"
+#include "core/FileDialogLook.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
@@ -152,11 +153,11 @@ bool VELTOSQLBACKUP(QWidget* owner, const QString& databaseName, const QString& 
         VELTOPROGRESSWINDOW progress(owner);
         progress.SETTEXT(QString::fromUtf8("Διαδικασία Backup - Παρακαλώ περιμένετε..."));
         progress.SHOW();
-        const QDateTime start = QDateTime::currentDateTime();
+        const QDateTime start = practiceNow();
         ok = takeDatabaseBackup(*connection, path, &reason);
         progress.ENDWINDOW();
         if (ok) {
-            BackupRecord record{path, start, QDateTime::currentDateTime(), databaseName, description,
+            BackupRecord record{path, start, practiceNow(), databaseName, description,
                                 connection->infoText(SQL_USER_NAME).trimmed(), QFileInfo(path).size()};
             recordBackup(*connection, record, nullptr);
         }
@@ -350,12 +351,24 @@ bool aloneOnTheDatabase(const SqlMaintenance& maintenance, odbc::Connection& con
     }
 }
 
+// A backup that another user of the computer made (or put in the user's
+// path through a link) holds what that user chose: the summary names them.
+QString anotherUsersFileText(const QString& file)
+{
+    const QString owner = backupfolder::otherOwner(file);
+    if (owner.isEmpty())
+        return {};
+    return CR + QString::fromUtf8("ΠΡΟΣΟΧΗ: το αρχείο δεν είναι δικό σας· ανήκει στον χρήστη «") + owner +
+           QString::fromUtf8("» του υπολογιστή. Επαναφέρετε το μόνο αν ξέρετε ότι είναι backup του ιατρείου.") + CR;
+}
+
 // The summary the user confirms before anything is replaced (default No).
 bool confirmRestore(const QString& file, const QDateTime& taken, const BackupFacts& facts, qint64 patientsNow,
                     int programLevel, const QMap<QString, qint64>& lost)
 {
     return MSGBOX(kToolAttention,
-                  QString::fromUtf8("Η βάση δεδομένων θα αντικατασταθεί από το backup:") + CR + file + CR + CR +
+                  QString::fromUtf8("Η βάση δεδομένων θα αντικατασταθεί από το backup:") + CR + file + CR +
+                      anotherUsersFileText(file) + CR +
                       QString::fromUtf8("Ημερομηνία backup: ") +
                       (taken.isValid() ? inPracticeTime(taken).toString(QStringLiteral("dd-MM-yyyy HH:mm")) : QString::fromUtf8("—")) +
                       CR + QString::fromUtf8("Επίπεδο βάσης του backup: %1 (του προγράμματος: %2)")
@@ -661,6 +674,9 @@ void DDVELTORESTORE::BROWSEBUTTON()
                         QString::fromUtf8("Backup (*.Zip *.zip *.Bak *.bak);;Όλα τα αρχεία (*)"));
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setFileMode(QFileDialog::ExistingFile);
+    // The user's own backups are listed; another user's file (or a link to one) is
+    // restored only when its path is typed, and the summary then names its owner.
+    showOnlyFiles(chooser, [](const QString& path) { return backupfolder::otherOwner(path).isEmpty(); });
     if (runModal(chooser) == QDialog::Accepted && !chooser.selectedFiles().isEmpty())
         m_file->setText(chooser.selectedFiles().constFirst());
 }
@@ -679,10 +695,9 @@ void DDVELTORESTORE::OKBUTTON()
 
 QString newestBackupIn(const QString& folder)
 {
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.Zip"), QStringLiteral("*.zip"), QStringLiteral("*.Bak"),
-                                    QStringLiteral("*.bak")},
-                                   QDir::Files, QDir::Time);
+    // Only the user's own: a file another user put there (or a link) is
+    // nothing the user backed up.
+    const QFileInfoList files = backupfolder::ownBackups(folder);
     // A backup and its zip share a time: the zip, encrypted, is the one to carry.
     for (const QFileInfo& file : files)
         if (file.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0 &&

@@ -30,6 +30,7 @@
 #include "sql/SchemaReference.h"
 #include "sql/SchemaScripts.h"
 #include "sql/SchemaShape.h"
+#include "sql/ServerWire.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
 #include "sql/StagingFolder.h"
@@ -347,6 +348,7 @@ PgDumpTarget pgTarget(const RestoreTarget& target)
     pg.schema = target.schema;
     pg.password = target.password;
     pg.sessionName = target.sessionName;
+    pg.wire = ServerWire::libpqOptions(target.dataSource);
     // The restore's tools wait for their locks as long as they need, whatever
     // the database has other sessions wait (a second during the copy).
     pg.settings = {QStringLiteral("lock_timeout=0")};

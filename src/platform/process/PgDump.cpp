@@ -84,9 +84,12 @@ QStringList connectionArguments(const PgDumpTarget& target) {
     return arguments;
 }
 
-// The --dbname argument: the database and the settings the session starts with.
+// The --dbname argument: the database, the wire's options and the settings
+// the session starts with.
 QString databaseArgument(const PgDumpTarget& target) {
     QString connection = QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
+    for (const auto& [keyword, value] : target.wire)
+        connection += QLatin1Char(' ') + keyword + QLatin1Char('=') + pgConnectionValue(value);
     QStringList options;
     for (const QString& setting : target.settings)
         options << QStringLiteral("-c ") + QString(setting).replace(QLatin1Char(' '), QStringLiteral("\\ "));

@@ -8,7 +8,9 @@
 // are bounded and keep the windows painted.
 #pragma once
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,9 @@ struct PgDumpTarget {
     // Server settings the tool's session starts with ("name=value"), whatever
     // the database or the role sets for sessions that come in.
     QStringList settings;
+    // Further libpq options (keyword, value): how the session guards its
+    // wire (sslmode, channel_binding, sslrootcert). None: libpq's defaults.
+    QList<QPair<QString, QString>> wire;
 };
 
 // Whether a tool's message says that the server went away (stopped, ended

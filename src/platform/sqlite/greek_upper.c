@@ -28,7 +28,8 @@ static unsigned int upper_code(unsigned int c) {
     case 0x038A:
     case 0x03CA:
     case 0x03AA:
-        return 0x0399; /* ί Ί ϊ Ϊ -> Ι */
+    case 0x0390:
+        return 0x0399; /* ί Ί ϊ Ϊ ΐ -> Ι */
     case 0x03CC:
     case 0x038C:
         return 0x039F; /* ό Ό -> Ο */
@@ -36,7 +37,8 @@ static unsigned int upper_code(unsigned int c) {
     case 0x038E:
     case 0x03CB:
     case 0x03AB:
-        return 0x03A5; /* ύ Ύ ϋ Ϋ -> Υ */
+    case 0x03B0:
+        return 0x03A5; /* ύ Ύ ϋ Ϋ ΰ -> Υ */
     case 0x03CE:
     case 0x038F:
         return 0x03A9; /* ώ Ώ -> Ω */
