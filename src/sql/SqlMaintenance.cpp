@@ -1223,9 +1223,16 @@ QList<BackupRecord> lastBackups(odbc::Connection& connection, const QString& dat
 QString serverWentAwayText(const QString& during, const QString& words)
 {
     const QString log = writeProgramLog(QStringLiteral("server gone"), words);
-    return restoretext::text("Ο server της βάσης δεδομένων σταμάτησε ή έκλεισε τη σύνδεση στη μέση ",
-                             "The database server stopped or closed the connection in the middle of ") +
-           during + restoretext::text(". Ό,τι απάντησε ο server γράφτηκε στο ", ". What the server answered is in ") +
+    // A server never reached is not one that stopped in the middle.
+    const QString what =
+        pgServerUnreachable(words)
+            ? restoretext::text("Ο server της βάσης δεδομένων δεν απάντησε (δεν λειτουργεί ή δεν δέχεται ακόμη "
+                                "συνδέσεις) στην αρχή ",
+                                "The database server did not answer (it is not running or takes no connections "
+                                "yet) at the start of ")
+            : restoretext::text("Ο server της βάσης δεδομένων σταμάτησε ή έκλεισε τη σύνδεση στη μέση ",
+                                "The database server stopped or closed the connection in the middle of ");
+    return what + during + restoretext::text(". Ό,τι απάντησε ο server γράφτηκε στο ", ". What the server answered is in ") +
            log + QLatin1Char('.');
 }
 

@@ -155,7 +155,8 @@ TEST_F(ServerGoneTest, DuringABackupTheFolderIsNotBlamed) {
     EXPECT_FALSE(run.GETSQLBACKUP());
     stepwatch::setWatcher({});
     server.resume();
-    EXPECT_TRUE(told.contains(QString::fromUtf8("Ο server της βάσης δεδομένων σταμάτησε")))
+    // Halted before pg_dump connects: the server is told as not answering.
+    EXPECT_TRUE(told.contains(QString::fromUtf8("Ο server της βάσης δεδομένων δεν απάντησε")))
         << told.toStdString();
     EXPECT_FALSE(told.contains(QString::fromUtf8("φάκελος"))) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("pg_dump"))) << told.toStdString();

@@ -39,6 +39,7 @@ TEST(PgToolMessage, KeepsTheCauseOfAFailedDumpAndTellsAServerThatWentAway) {
         << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("column_7"))) << message.toStdString();
     EXPECT_TRUE(pgServerWentAway(message));
+    EXPECT_FALSE(pgServerUnreachable(message)) << "the server went away in the middle";
 
     // Refusals of another kind are no server that went away.
     for (const char* refusal :
@@ -47,7 +48,8 @@ TEST(PgToolMessage, KeepsTheCauseOfAFailedDumpAndTellsAServerThatWentAway) {
           "pg_dump: error: query failed: ERROR:  permission denied for table asthen",
           "FATAL:  too many connections for database \"practice\""})
         EXPECT_FALSE(pgServerWentAway(QLatin1String(refusal))) << refusal;
-    EXPECT_TRUE(pgServerWentAway(
-        QStringLiteral("pg_dump: error: connection to server at \"127.0.0.1\", port 5432 "
-                       "failed: Connection refused")));
+    const QString refused = QStringLiteral(
+        "pg_dump: error: connection to server at \"127.0.0.1\", port 5432 failed: Connection refused");
+    EXPECT_TRUE(pgServerWentAway(refused));
+    EXPECT_TRUE(pgServerUnreachable(refused)) << "never reached: not stopped in the middle";
 }

@@ -181,7 +181,8 @@ TEST_P(SchemaBackupTest, AFailedDumpLeavesNoFileAndNoUpgrade) {
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(VELTOSQLCHECKAUTOUPDATE(&app, QString()));
     const QString box = testenv::shownModals().value(0);
-    EXPECT_TRUE(box.contains(QStringLiteral("The backup failed: pg_dump ended with code")))
+    EXPECT_TRUE(box.contains(QStringLiteral("The backup failed: The database server did not answer (it is not running or takes "
+                                             "no connections yet) at the start of the backup, which was not taken.")))
         << box.toStdString();
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
     ASSERT_TRUE(SQLWritePrivateProfileString(

@@ -42,6 +42,16 @@ bool pgServerWentAway(const QString& message) {
     return false;
 }
 
+bool pgServerUnreachable(const QString& message) {
+    static const char* const signs[] = {"could not connect to server", "Connection refused",
+                                        "the database system is starting up",
+                                        "the database system is in recovery mode", "57P03"};
+    for (const char* sign : signs)
+        if (message.contains(QLatin1String(sign)))
+            return true;
+    return false;
+}
+
 QString pgConnectionValue(const QString& value) {
     QString quoted = value;
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));

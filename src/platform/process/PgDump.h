@@ -37,6 +37,9 @@ struct PgDumpTarget {
 // the session, or does not take connections): the work was cut off, not
 // refused.
 bool pgServerWentAway(const QString& message);
+// Of those, whether the server was never reached (no server listens, or it
+// does not take connections yet): the work did not begin.
+bool pgServerUnreachable(const QString& message);
 
 // A libpq connection option's value in single quotes ("\" and "'" escaped), so
 // a value holding blanks, "=", ";" or quotes stays one value.
