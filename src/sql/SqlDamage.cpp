@@ -312,8 +312,10 @@ void startStorageCheck(odbc::Connection& connection, const odbc::Attributes& att
     check.worker = std::thread([dataSource = connection.dataSourceName(), attributes, run = g_run] {
         stepwatch::reached("storage check");
         odbc::Connection own;
-        const bool opened = own.open(dataSource, attributes);
+        // Marked before it opens: the session's set-up at the open runs a
+        // statement too, while a dialog of the start may already be shown.
         own.markAsWorkingOnItsOwn();
+        const bool opened = own.open(dataSource, attributes);
         if (opened) {
             const qint64 bytes =
                 odbc::firstValue(own, SqlDialect::forConnection(own).storageCheckSizeQuery()).toLongLong();
