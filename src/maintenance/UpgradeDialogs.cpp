@@ -1,8 +1,9 @@
 // The windows of the schema upgrade (sql/SqlAutoUpdate.h), installed when the
-// program starts: the build asked for, the log-in confirmed, the progress over
-// the scripts, the report opened.
+// program starts: the build asked for, the log-in confirmed, the backup's
+// folder chosen, the progress over the scripts, the report opened.
 #include "controls/ProgressWindow.h"
 #include "core/ModalRunner.h"
+#include "maintenance/BackupFolderDialog.h"
 #include "maintenance/UpdateVersionDialog.h"
 #include "maintenance/UpgradeResultsDialog.h"
 #include "maintenance/UpgradeSecurityDialog.h"
@@ -41,6 +42,14 @@ const bool g_upgradeDialogsInstalled = [] {
     dialogs.advanceProgress = [](QObject* progress) {
         if (auto* window = qobject_cast<VELTOPROGRESSWINDOW*>(progress))
             window->ADVANCE();
+    };
+    dialogs.chooseBackupFolder = [](QWidget* owner, const QString& folder,
+                                    const QString& fileName) -> std::optional<QString> {
+        DDGETBACKUPPATH dialog(owner, {folder, fileName, true});
+        runModal(dialog);
+        if (!dialog.LOKPRESSED)
+            return std::nullopt;
+        return dialog.CPATH;
     };
     setUpgradeDialogs(std::move(dialogs));
     return true;

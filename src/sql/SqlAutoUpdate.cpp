@@ -12,6 +12,7 @@
 #include "core/ProgramVersion.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "sql/BackupFolder.h"
 #include "sql/SchemaBackup.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
@@ -548,9 +549,20 @@ bool VELTOSQLAUTOUPDATE::CHECKSECURITY() {
 }
 
 bool VELTOSQLAUTOUPDATE::BACKUPDATABASE() {
-    // Into this workstation's own backup folder: Version.BackupDir is shared
-    // by every workstation and written back as it was.
-    const SchemaBackup backup = backupBeforeUpgrade(*OADOCONNECTION);
+    // Into a folder of this workstation, its own backup folder proposed:
+    // Version.BackupDir is shared by every workstation and written back as it was.
+    QString folder;
+    if (const auto& choose = installedDialogs().chooseBackupFolder) {
+        const std::optional<QString> chosen =
+            choose(OSHELLWINDOW, backupfolder::current(), backupFileStem(installedLevel()));
+        if (!chosen) {
+            log(QStringLiteral("Η διαδικασία backup ακυρώθηκε από το χρήστη."),
+                QStringLiteral("The backup procedure was cancelled by the user."));
+            return false;
+        }
+        folder = *chosen;
+    }
+    const SchemaBackup backup = backupBeforeUpgrade(*OADOCONNECTION, kSchemaBackupTimeoutMs, folder);
     if (backup.ok && backup.taken) {
         CBACKUPFILE = backup.file;
         log(QStringLiteral("Εγινε backup της βάσης δεδομένων στο ") + backup.file);

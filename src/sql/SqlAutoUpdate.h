@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "platform/odbc/OdbcError.h"
@@ -58,6 +59,11 @@ struct UpgradeDialogs {
     // with the object returned.
     std::function<std::shared_ptr<QObject>(QWidget* owner, const QString& text, int total)> showProgress;
     std::function<void(QObject* progress)> advanceProgress;
+    // DDGETBACKUPPATH: the folder of the backup taken before the scripts,
+    // proposed with the name the file gets; the folder chosen, nothing when
+    // the user cancelled.
+    std::function<std::optional<QString>(QWidget* owner, const QString& folder, const QString& fileName)>
+        chooseBackupFolder;
 };
 void setUpgradeDialogs(UpgradeDialogs dialogs);
 bool upgradeDialogsInstalled();

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -161,9 +162,32 @@ protected:
     QMap<QString, qint64> before;
 };
 
+// The backup folder dialog of the upgrade: the folder typed, then OK or Cancel.
+std::function<int(QDialog&)> backupFolder(const QString& folder, bool confirm) {
+    return [folder, confirm](QDialog& dialog) {
+        dialog.show();
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("FOLDER"));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("FILE"));
+        EXPECT_TRUE(field && name);
+        if (!field || !name)
+            return int(QDialog::Rejected);
+        EXPECT_FALSE(name->isEnabled()) << "the upgrade names the file itself";
+        EXPECT_FALSE(field->text().isEmpty()) << "the workstation's folder is proposed";
+        field->selectAll();
+        QTest::keyClicks(field, folder);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(confirm ? QStringLiteral("OKBUTTON")
+                                                                 : QStringLiteral("CANCELBUTTON")),
+                          Qt::LeftButton);
+        return dialog.result();
+    };
+}
+
 TEST_P(UpgradeRunTest, UpgradeFromThePreviousLevelKeepsEveryRowAndAdvancesTheLevel) {
+    const QString chosen = testenv::root() + QStringLiteral("/chosen-backups");
+    ASSERT_TRUE(QDir().mkpath(chosen));
     expectModal(typeLogin(QStringLiteral("  ") + admin.user + QStringLiteral(" "), admin.password));
     expectModal(answer(QMessageBox::Yes)); // take a backup first
+    expectModal(backupFolder(chosen, true));
     expectModal(answer(QMessageBox::Ok));  // where the backup went
     expectModal(answer(QMessageBox::No));  // no report
     VELTOSQLAUTOUPDATE run(nullptr);
@@ -176,6 +200,7 @@ TEST_P(UpgradeRunTest, UpgradeFromThePreviousLevelKeepsEveryRowAndAdvancesTheLev
         EXPECT_EQ(count(table), before[table] + (backups ? 1 : 0)) << table.toStdString();
     }
     EXPECT_TRUE(QFile::exists(run.CBACKUPFILE)) << run.CBACKUPFILE.toStdString();
+    EXPECT_EQ(QFileInfo(run.CBACKUPFILE).canonicalPath(), QFileInfo(chosen).canonicalFilePath());
     EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Εγινε backup της βάσης δεδομένων στο ")));
     EXPECT_TRUE(run.CERRORTEXT.contains(
         QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(programLevel)));
@@ -279,6 +304,22 @@ TEST_P(UpgradeRunTest, EachScriptsEntryTellsItsWarningsAndAUnicodeScriptIsReadAs
     EXPECT_TRUE(again.CERRORTEXT.contains(
         QStringLiteral("Το script %1 ΑΠΕΤΥΧΕ. ( ΕΙΝΑΙ UNICODE )").arg(programLevel + 3)))
         << again.CERRORTEXT.toStdString();
+}
+
+TEST_P(UpgradeRunTest, ABackupFolderDialogLeftWithCancelRunsNothing) {
+    expectModal(typeLogin(admin.user, admin.password));
+    expectModal(answer(QMessageBox::Yes)); // take a backup first
+    expectModal(backupFolder(testenv::root() + QStringLiteral("/never"), false));
+    expectModal(answer(QMessageBox::No)); // no report
+    VELTOSQLAUTOUPDATE run(nullptr);
+    EXPECT_FALSE(run.UPDATE());
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel - 1);
+    EXPECT_TRUE(run.CBACKUPFILE.isEmpty());
+    EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Η διαδικασία backup ακυρώθηκε από το χρήστη.")))
+        << run.CERRORTEXT.toStdString();
+    EXPECT_FALSE(run.CERRORTEXT.contains(QStringLiteral("εκτελέσθηκε"))) << "no script ran";
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Προβλήματα καταγράφηκαν")))
+        << testenv::shownModals().last().toStdString();
 }
 
 TEST_P(UpgradeRunTest, ARefusedLoginRunsNothing) {
