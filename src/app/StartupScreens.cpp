@@ -246,6 +246,14 @@ QString VELTOAPPLICATIONCAPTION()
            QStringLiteral("Copyright (c) Tolvarin") + QStringLiteral(" ");
 }
 
+QDate newsDocumentDate(const QString& documentName)
+{
+    // The date the document was last changed before it went into the program
+    // (the program's date when the build kept none).
+    const QDateTime changed = QFileInfo(DLGVERSIONNEWS::documentResource(documentName)).lastModified();
+    return changed.isValid() ? changed.date() : AppSettings.versionDate;
+}
+
 bool SHOWVERSIONCONTROL(bool showFile, const QString& fileName, bool)
 {
     if (showFile) {
@@ -260,8 +268,8 @@ bool SHOWVERSIONCONTROL(bool showFile, const QString& fileName, bool)
     const int shown = VELTOGETINTREGISTRYVALUE(QStringLiteral("ShowNewVersion"), 0);
     if (DLGVERSIONNEWS::documentResource(DLGVERSIONNEWS::versionDocument()).isEmpty())
         return true;
-    // The document ships with the program: a new version brings a newer one.
-    const QString date = AppSettings.versionDate.toString(QStringLiteral("yyyyMMdd"));
+    // The news document's own date: a new version brings a newer document.
+    const QString date = newsDocumentDate(DLGVERSIONNEWS::versionDocument()).toString(QStringLiteral("yyyyMMdd"));
     if (shown == 0) {
         VELTOSETINTREGISTRYVALUE(QStringLiteral("ShowNewVersion"), 2);
         VELTOSETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate"), date);

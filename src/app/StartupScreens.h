@@ -2,6 +2,8 @@
 // dialog, the main window's caption and the one-time notice of a new version.
 #pragma once
 
+#include <QDate>
+
 #include <QDialog>
 #include <QString>
 #include <QWidget>
@@ -62,5 +64,8 @@ void VELTOSHOWOPENINGDIALOG();
 QString VELTOAPPLICATIONCAPTION();
 // The news document of this version (showFile), or the one-time notice of it.
 bool SHOWVERSIONCONTROL(bool showFile, const QString& fileName, bool unused = false);
+// The date of a news document of the program ("VelNew.Rtf"), which
+// "PreviousVersionDate" follows.
+QDate newsDocumentDate(const QString& documentName);
 // The product name of an edition.
 QString VELTOGETAPPLICATIONNAME(int applicationId);

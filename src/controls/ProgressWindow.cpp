@@ -27,8 +27,8 @@ void processWaitingEvents()
 
 QString progressWindowCaption()
 {
-    // As the window's own text: English only when English is forced.
-    return AppEnglish ? QStringLiteral("Procedure in progress...") : QStringLiteral("Διαδικασία σε εξέλιξη...");
+    // The caption is the same in every language; the text below it speaks the user's.
+    return QStringLiteral("Procedure in progress...");
 }
 
 int openProgressJobs()

@@ -68,7 +68,7 @@ private:
     bool m_inJobs = false;
 };
 
-// The caption of the progress windows in the interface's language.
+// The caption of the progress windows: "Procedure in progress..." in every language.
 QString progressWindowCaption();
 // How many jobs hold a claim on the continue flag now.
 int openProgressJobs();

@@ -397,12 +397,11 @@ QString openFailureText(int code, const QString& file) {
     case 31:
         return text(
             QStringLiteral("Δεν υπάρχει εφαρμογή σχετιζόμενη με τον τύπο ") + extension +
-                QStringLiteral(" του συγκεκριμένου αρχείου\rΤο αρχείο δεν άνοιξε: ορίστε στις "
-                               "προεπιλεγμένες εφαρμογές της επιφάνειας εργασίας ποιο πρόγραμμα "
-                               "ανοίγει αυτά τα αρχεία."),
+                QStringLiteral(" του συγκεκριμένου αρχείου\rΠαρακαλούμε, επιλέξτε εφαρμογή με την "
+                               "επιλογή \"Open With\""),
             QStringLiteral("There is no application associated with the ") + extension +
-                QStringLiteral(" filename extension\rThe file was not opened: set in the desktop's "
-                               "default applications which program opens such files."));
+                QStringLiteral(" filename extension\rPlease, select application with the option "
+                               "\"Open With\""));
     case 32:
         return text(QStringLiteral("Η συγκεκριμένη DLL δεν βρέθηκε"),
                     QStringLiteral("DLL not found"));

@@ -121,7 +121,9 @@ QString messageTextForScreen(const QString& text)
 
 void MSGBOX(const QVariant& message)
 {
-    showBox(QStringLiteral("Information"), message.toString(), QMessageBox::Information,
+    // Captioned in the interface's language, as every other box.
+    showBox(GLT({QStringLiteral("Πληροφορία"), QStringLiteral("Information"), QStringLiteral("Information")}),
+            message.toString(), QMessageBox::Information,
             buttonsForCode(QStringLiteral("O")), 0);
 }
 

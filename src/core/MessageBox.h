@@ -18,7 +18,8 @@ class QWidget;
 
 enum MsgBoxButtonId { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
-// The one-argument form: an information box captioned "Information"; returns nothing.
+// The one-argument form: an information box captioned "Πληροφορία" ("Information"
+// in English); returns nothing.
 void MSGBOX(const QVariant& message);
 
 // The full form. The attention sound plays only when `sound` holds a bool true.

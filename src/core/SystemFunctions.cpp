@@ -2,6 +2,7 @@
 
 #include <grp.h>
 #include <malloc.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -44,6 +45,14 @@ void VELTOEXECWHILEEVENT() {
 void SETGREEKFORMAT() {
     AppRuntime.thousandsSeparator = QLatin1Char('.');
     AppRuntime.decimalSeparator = QLatin1Char(',');
+}
+
+QString workstationUserName()
+{
+    if (const passwd* account = ::getpwuid(::geteuid()); account && account->pw_name && *account->pw_name)
+        return QString::fromLocal8Bit(account->pw_name);
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? qEnvironmentVariable("LOGNAME") : user;
 }
 
 QString VELTOGETCOMPUTERNAME() {

@@ -30,6 +30,9 @@ void limitThreadMemory();
 void SETGREEKFORMAT();
 // The host name, at most 15 characters.
 QString VELTOGETCOMPUTERNAME();
+// The name of the system account the program runs as: from the account
+// database, else $USER or $LOGNAME (a session may set neither).
+QString workstationUserName();
 
 // Starts the program with the arguments (split like a command line: blanks
 // separate, double quotes group, no shell) and waits for its end, at most

@@ -220,9 +220,11 @@ int VELTOGETCODELEVEL(const QString& code, const CodeLevelLayout& layout)
 {
     if (isEmptyText(code))
         return 0;
+    // A code kept without its blank padding (a text column of SQLite or
+    // PostgreSQL) has its missing characters taken for blanks.
     int filled = 0;
     for (const auto& [start, length] : layout) {
-        const QString segment = code.mid(start - 1, length);
+        const QString segment = code.mid(start - 1, length).leftJustified(length, QLatin1Char(' '));
         if (segment != QString(length, QLatin1Char(' ')))
             ++filled;
     }

@@ -228,15 +228,16 @@ bool DDODBCCONNECT::createDataSource(QString* error) {
     if (m_embedded->isChecked())
         return DataSourceSetup::createEmbedded(dataSourceName(), error);
 
-    const DataSourceSetup::ServerSettings server = serverValues();
-    if (!DataSourceSetup::createServer(dataSourceName(), server, error))
-        return false;
+    return DataSourceSetup::createServer(dataSourceName(), serverValues(), error);
+}
+
+bool DDODBCCONNECT::writeSettings() {
     // Kept so this workstation can set the data source up again by itself.
-    DataSourceSetup::writeSettingsFile(
+    const DataSourceSetup::ServerSettings server = serverValues();
+    return DataSourceSetup::writeSettingsFile(
         DataSourceSetup::settingsFilePath(),
-        {dataSourceName(), server.database,
-         server.host + QLatin1Char(':') + QString::number(server.port), server.description});
-    return true;
+        {dataSourceName(), server.database, server.host + QLatin1Char(':') + QString::number(server.port),
+         server.description});
 }
 
 bool DDODBCCONNECT::serverConnectsOrUserInsists() {
@@ -298,10 +299,18 @@ void DDODBCCONNECT::accept() {
     QString error;
     if (!createDataSource(&error)) {
         MSGBOX(tr3("Προσοχή", "Caution", "Dikkat"),
-               tr3("Η δημιουργία της σύνδεσης ODBC απέτυχε.",
-                   "The ODBC data source could not be created.",
-                   "ODBC veri kaynağı oluşturulamadı.") +
+               tr3("Η δημιουργία της σύνδεσης απέτυχε", "The creation of the connection failed",
+                   "Bağlantı oluşturulamadı") +
                    QStringLiteral("\r") + error,
+               QStringLiteral("*"), QStringLiteral("O"));
+        return;
+    }
+    // The data source stays; the dialog stays open for another try.
+    if (m_server->isChecked() && !writeSettings()) {
+        MSGBOX(tr3("Προσοχή", "Caution", "Dikkat"),
+               tr3("Οι ρυθμίσεις δεν αποθηκεύτηκαν", "The settings are not stored", "Ayarlar kaydedilmedi") +
+                   QStringLiteral("\r") +
+                   tr3("Προσπαθείστε πάλι...", "Try Again...", "Tekrar deneyin..."),
                QStringLiteral("*"), QStringLiteral("O"));
         return;
     }

@@ -59,6 +59,8 @@ public:
 private:
     void updateEnabled();
     bool createDataSource(QString* error);
+    // The settings file of a server's data source (VelOdbc.Ini); false when not written.
+    bool writeSettings();
     bool serverConnectsOrUserInsists();
     bool localReplacesServerConfirmed();
     bool valuesAccepted();

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "platform/dbf/DbfTable.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "dialogs/TwoListSelectDialog.h"
 #include "sql/SqlConnection.h"
@@ -82,20 +83,30 @@ ReadyCommentsBase::ReadyCommentsBase(QWidget* control, bool smsMode) : LSMSMODE(
 void ReadyCommentsBase::SETUP()
 {
     OOWNER = m_control ? m_control->window() : nullptr;
+    SDISPLAYFIELD = QStringLiteral("BaName");
+    SRETURNFIELD = QStringLiteral("BaID");
+    SUSERFIELD = QStringLiteral("BaUserID");
     if (LSMSMODE) {
         CCAPTION = AppEnglish ? QStringLiteral("Ready made SMS comments") : QStringLiteral("Ετοιμων σχολίων SMS");
         STABLE = QStringLiteral("SMSCOMSQL");
+        if (!AppSqlStorage) {
+            STABLE = QStringLiteral("SMSCOMDBF");
+            SDISPLAYFIELD = QStringLiteral("F_NAME");
+            SRETURNFIELD = QStringLiteral("F_CODE");
+            SUSERFIELD = QStringLiteral("F_USERID");
+        }
     } else {
         CCAPTION = AppEnglish ? QStringLiteral("Ready ajenda comments") : QStringLiteral("Ετοιμων σχολίων ατζέντας");
         STABLE = QStringLiteral("BA_AJOBS");
     }
-    SDISPLAYFIELD = QStringLiteral("BaName");
-    SRETURNFIELD = QStringLiteral("BaID");
-    SUSERFIELD = QStringLiteral("BaUserID");
     CFILTER = SqlCondition();
     const int scope = LSMSMODE ? smsCommentsScope() : AppGeneralCommentsScope;
-    if (scope == 1)
-        SETFILTER_SQL();
+    if (scope == 1) {
+        if (AppSqlStorage)
+            SETFILTER_SQL();
+        else
+            SETFILTER_DBF();
+    }
     if (!CFILTER.isEmpty())
         CCAPTION += AppEnglish ? QStringLiteral(" ( the current user's only )")
                                : QStringLiteral(" ( μόνο του τρέχοντος χρήστη )");
@@ -108,6 +119,15 @@ void ReadyCommentsBase::SETFILTER_SQL()
                                                                 : SqlCondition();
 }
 
+void ReadyCommentsBase::SETFILTER_DBF()
+{
+    // The table class opens its own file; without it, or without the user
+    // field, every row is listed.
+    const SelectionDbfTable opened = openSelectionDbfTable(STABLE);
+    CFILTER = opened.table && opened.table->fieldPos(SUSERFIELD) > 0 ? SqlCondition::equals(SUSERFIELD, AppCurrentUserId)
+                                                                     : SqlCondition();
+}
+
 QString ReadyCommentsBase::chooseText()
 {
     TwoListSelectParams params;
@@ -115,8 +135,11 @@ QString ReadyCommentsBase::chooseText()
     params.tableClass = STABLE;
     params.displayField = SDISPLAYFIELD;
     params.returnField = SRETURNFIELD;
-    params.filter = CFILTER;
-    params.sqlMode = true;
+    params.sqlMode = AppSqlStorage;
+    if (AppSqlStorage)
+        params.filter = CFILTER;
+    else if (!CFILTER.isEmpty())
+        params.dbfEquals = {{SUSERFIELD, AppCurrentUserId}};
     VELTOTWOLISTSELECTDIALOG dialog(OOWNER, params);
     dialog.SETFASTMODE(true);
     runModal(dialog);

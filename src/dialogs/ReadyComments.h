@@ -1,7 +1,8 @@
 // Ready-comments pickers: the user picks preset texts in the two-list select
 // dialog (fast mode) and they go, joined by " - ", into a text control at the
-// caret. SMS mode reads the preset SMS texts (SMSComSQL), general mode the
-// agenda texts (BA_AJobs). A scope of 1 lists only the current user's texts.
+// caret. SMS mode reads the preset SMS texts (SMSComSQL, or the table class
+// SMSCOMDBF in DBF storage), general mode the agenda texts (BA_AJobs). A
+// scope of 1 lists only the current user's texts.
 //
 //   VELTOGETREADYCOMMENTSFORSMS(messageEdit);          // SMS text of the send dialog
 //   VELTOGETREADYCOMMENTSRTF(richEdit);                 // general mode, pasted
@@ -35,7 +36,10 @@ public:
     virtual ~ReadyCommentsBase() = default;
 
     void SETUP();
+    // The current user's condition, when the table has the user column
+    // (SQL storage, DBF storage).
     void SETFILTER_SQL();
+    void SETFILTER_DBF();
     // Shows the selection dialog; the chosen texts joined, "" when none were chosen.
     QString chooseText();
 

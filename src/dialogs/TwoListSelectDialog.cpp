@@ -1,6 +1,7 @@
 #include "dialogs/TwoListSelectDialog.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QDrag>
 #include <QDropEvent>
@@ -17,6 +18,7 @@
 #include "grid/VeltoBBrowser.h"
 #include "gui/DialogResource.h"
 #include "model/TableDefs.h"
+#include "platform/dbf/DbfTable.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
@@ -36,6 +38,44 @@ QHash<QString, QString>& extraTables()
 void registerSelectionTable(const QString& tableClass, const QString& sqlTable)
 {
     extraTables().insert(tableClass.toUpper(), sqlTable);
+}
+
+namespace {
+
+QHash<QString, std::function<SelectionDbfTable()>>& dbfTables()
+{
+    static QHash<QString, std::function<SelectionDbfTable()>> tables;
+    return tables;
+}
+
+// Field values as the DBF layer gives them: numbers compare as numbers.
+bool sameSelectionValue(const QVariant& stored, const QVariant& wanted)
+{
+    bool storedIsNumber = false;
+    bool wantedIsNumber = false;
+    const double a = stored.toDouble(&storedIsNumber);
+    const double b = wanted.toDouble(&wantedIsNumber);
+    if (storedIsNumber && wantedIsNumber)
+        return a == b;
+    return stored.toString().trimmed() == wanted.toString().trimmed();
+}
+
+} // namespace
+
+void registerSelectionDbfTable(const QString& tableClass, std::function<SelectionDbfTable()> open)
+{
+    dbfTables().insert(tableClass.toUpper(), std::move(open));
+}
+
+SelectionDbfTable openSelectionDbfTable(const QString& tableClass)
+{
+    const auto open = dbfTables().value(tableClass.toUpper());
+    if (!open)
+        return {};
+    SelectionDbfTable opened = open();
+    if (!opened.table || !opened.table->isOpen())
+        return {};
+    return opened;
 }
 
 QString selectionTableName(const QString& tableClass)
@@ -121,6 +161,49 @@ void VELTOTWOLISTSELECTDIALOG::PREPAREDATABROWSERS()
 
 void VELTOTWOLISTSELECTDIALOG::LOADDATAVALUES()
 {
+    if (m_p.sqlMode)
+        loadSqlRows();
+    else
+        loadDbfRows();
+    for (const QVariantList& entry : AEXISTINGVALUES)
+        m_selected->Append({QVariant(qint32(entry.value(1).toInt())), entry.value(0).toString()});
+    m_options->GoTop();
+    m_selected->GoTop();
+    m_list1->REFRESH();
+    m_list2->REFRESH();
+    m_list1->setCurrentRecord(0);
+    m_list2->setCurrentRecord(0);
+}
+
+void VELTOTWOLISTSELECTDIALOG::loadDbfRows()
+{
+    SelectionDbfTable opened = openSelectionDbfTable(m_p.tableClass);
+    DbfTable* table = opened.table;
+    if (!table)
+        return;
+    const int code = table->fieldPos(m_p.returnField);
+    const int text = table->fieldPos(m_p.displayField);
+    if (code == 0 || text == 0)
+        return;
+    QList<QPair<int, QVariant>> conditions;
+    for (const auto& [field, value] : m_p.dbfEquals) {
+        const int pos = table->fieldPos(field);
+        if (pos == 0)
+            return; // a condition on a field the table lacks lists nothing
+        conditions.append({pos, value});
+    }
+    for (bool more = table->goTop(); more && !table->eof(); more = table->skip()) {
+        const bool wanted = std::all_of(conditions.cbegin(), conditions.cend(), [table](const auto& c) {
+            return sameSelectionValue(table->fieldGet(c.first), c.second);
+        });
+        if (wanted)
+            m_options->Append({QVariant(qint32(table->fieldGet(code).toDouble())),
+                               table->fieldGet(text).toString().trimmed()});
+    }
+}
+
+void VELTOTWOLISTSELECTDIALOG::loadSqlRows()
+{
     const QString table = selectionTableName(m_p.tableClass);
     odbc::Connection* connection = appSqlConnection();
     const bool namesOk = isSqlIdentifier(m_p.displayField) && isSqlIdentifier(m_p.returnField);
@@ -137,14 +220,6 @@ void VELTOTWOLISTSELECTDIALOG::LOADDATAVALUES()
         if (!connection->isLost())
             connection->finishImplicit(ok);
     }
-    for (const QVariantList& entry : AEXISTINGVALUES)
-        m_selected->Append({QVariant(qint32(entry.value(1).toInt())), entry.value(0).toString()});
-    m_options->GoTop();
-    m_selected->GoTop();
-    m_list1->REFRESH();
-    m_list2->REFRESH();
-    m_list1->setCurrentRecord(0);
-    m_list2->setCurrentRecord(0);
 }
 
 void VELTOTWOLISTSELECTDIALOG::SETFASTMODE(bool on)

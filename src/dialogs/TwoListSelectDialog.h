@@ -6,15 +6,19 @@
 // rows, anything else hands back the starting selection unchanged. In fast
 // mode a double click on the left adds and closes as OK does.
 //
-// The source table is named by its table class and read on the application
-// connection; its condition comes as an SqlCondition with bound values.
+// The source table is named by its table class: in SQL storage read on the
+// application connection, its condition an SqlCondition with bound values;
+// in DBF storage read from the table class's file, its condition field values.
 #pragma once
 
 #include <QDialog>
+#include <QPair>
+#include <functional>
 #include <memory>
 
 #include "sql/SqlCondition.h"
 
+class DbfTable;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -28,13 +32,26 @@ struct TwoListSelectParams {
     QString returnField;   // column whose number identifies a row (SRETURNFIELD)
     SqlCondition filter;   // condition on the rows; empty for none
     QList<QVariantList> existing; // {text, id, ...} rows of the starting selection
-    bool sqlMode = true;   // the condition is an SQL condition
+    bool sqlMode = true;   // the rows come from SQL; else from the DBF table class
+    // DBF rows: only those whose fields hold these values (field names of the
+    // program's own, compared as numbers when both are numbers).
+    QList<QPair<QString, QVariant>> dbfEquals;
 };
 
 // The SQL table of a table class that selection dialogs may list (the model's
 // tables and those registered here); empty when none.
 QString selectionTableName(const QString& tableClass);
 void registerSelectionTable(const QString& tableClass, const QString& sqlTable);
+
+// A DBF table class the selection dialogs may list, opened by the class
+// that defines it: the object owns the open table while it is read; no
+// table when it does not open.
+struct SelectionDbfTable {
+    std::unique_ptr<QObject> owner;
+    DbfTable* table = nullptr;
+};
+void registerSelectionDbfTable(const QString& tableClass, std::function<SelectionDbfTable()> open);
+SelectionDbfTable openSelectionDbfTable(const QString& tableClass);
 
 class VELTOTWOLISTSELECTDIALOG : public QDialog {
     Q_OBJECT
@@ -85,6 +102,8 @@ private:
     void PREPAREARRAYSERVERS();
     void PREPAREDATABROWSERS();
     void LOADDATAVALUES();
+    void loadSqlRows();
+    void loadDbfRows();
 
     TwoListSelectParams m_p;
     std::shared_ptr<VELTOARRAYSERVER> m_options;

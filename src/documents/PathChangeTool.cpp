@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "controls/ProgressWindow.h"
 #include "core/ClassRegistry.h"
@@ -28,7 +29,31 @@ TOLVARIN_REGISTER_CLASS(DLGDOCPATHCHANGETOOL, VELTODIALOG, QWidget)
 
 namespace {
 
-const QChar kSeparator = QLatin1Char('/');
+// Stored paths come both ways: this system's ("/data/docs/a.pdf") and those
+// a practice brought from its older Windows program ("C:\\DOCS\\a.doc").
+bool isPathSeparator(QChar c) {
+    return c == u'/' || c == u'\\';
+}
+
+bool hasDriveLetter(const QString& path) {
+    return path.size() >= 2 && path.at(0).isLetter() && path.at(0).unicode() < 128 && path.at(1) == u':';
+}
+
+// The separator a path is written with: its first one, else a backslash
+// after a drive letter, else "/".
+QChar separatorOf(const QString& path) {
+    for (const QChar c : path)
+        if (isPathSeparator(c))
+            return c;
+    return hasDriveLetter(path) ? QLatin1Char('\\') : QLatin1Char('/');
+}
+
+// A full path of either kind: "/...", a drive letter ("D:", "D:\\..."), a share ("\\\\server\\...").
+bool isFullPath(const QString& path) {
+    if (path.startsWith(u'/') || path.startsWith(QLatin1String("\\\\")))
+        return true;
+    return hasDriveLetter(path) && (path.size() == 2 || isPathSeparator(path.at(2)));
+}
 
 QString toolText(const char* greek, const char* english) {
     return greekOrEnglish(QString::fromUtf8(greek), QString::fromUtf8(english));
@@ -145,9 +170,12 @@ bool DLGDOCPATHCHANGETOOL::DATAVALIDATION() {
         return refuse(m_desirable,
                       toolText("Πρέπει να ορίσετε το επιθυμητό path", "You must define the desirable path"));
     // Stored paths are absolute: a new folder that is not would make them relative.
-    if (!QDir::isAbsolutePath(m_desirable->text().trimmed()))
-        return refuse(m_desirable, toolText("Το επιθυμητό path πρέπει να είναι πλήρες (να αρχίζει με /)",
-                                            "The desirable path must be a full path (starting with /)"));
+    if (!isFullPath(m_desirable->text().trimmed()))
+        return refuse(m_desirable,
+                      toolText("Το επιθυμητό path πρέπει να είναι πλήρες (να αρχίζει με / ή με γράμμα δίσκου, "
+                               "π.χ. D:\\)",
+                               "The desirable path must be a full path (starting with / or a drive letter, "
+                               "e.g. D:\\)"));
     if (!VELTOVALIDATEPATH(m_desirable->text().trimmed(), true)) {
         m_desirable->setFocus();
         return false;
@@ -183,17 +211,24 @@ void DLGDOCPATHCHANGETOOL::CANCELBUTTON() {
 
 QString DLGDOCPATHCHANGETOOL::ADJUSTPATH(const QString& path) {
     QString adjusted = path.trimmed();
-    if (!adjusted.endsWith(kSeparator))
-        adjusted += kSeparator;
+    if (adjusted.isEmpty() || !isPathSeparator(adjusted.back()))
+        adjusted += separatorOf(adjusted);
     return adjusted;
 }
 
 bool DLGDOCPATHCHANGETOOL::CANEDITFILENAME(const QString& path) const {
-    return LINCLUDESUBDIRECTORIES || !path.mid(NEXISTINGPATHLENGTH).contains(kSeparator);
+    return LINCLUDESUBDIRECTORIES || !std::any_of(path.cbegin() + qMin(path.size(), qsizetype(NEXISTINGPATHLENGTH)),
+                                                  path.cend(), isPathSeparator);
 }
 
 QString DLGDOCPATHCHANGETOOL::CREATENEWFILENAME(const QString& path) const {
-    return CDESIRABLEPATH + path.mid(NEXISTINGPATHLENGTH);
+    // The rest of the path takes the new folder's separators.
+    QString rest = path.mid(NEXISTINGPATHLENGTH);
+    const QChar separator = separatorOf(CDESIRABLEPATH);
+    for (QChar& c : rest)
+        if (isPathSeparator(c))
+            c = separator;
+    return CDESIRABLEPATH + rest;
 }
 
 bool DLGDOCPATHCHANGETOOL::EXECUTE() {

@@ -68,9 +68,13 @@ public:
     bool EXECUTE_DBF();
     void SHOWFINALUSERMESSAGE();
 
-    // The folder trimmed and ending in "/".
+    // The folder trimmed and ending in its own separator: "/" for a path of
+    // this system, a backslash for one written the Windows way ("C:" gives "C:\\").
     static QString ADJUSTPATH(const QString& path);
+    // Whether the path may change: any below the stored folder, or only a
+    // file right in it (no separator of either kind after the folder).
     bool CANEDITFILENAME(const QString& path) const;
+    // The new folder and the rest of the path, with the new folder's separators.
     QString CREATENEWFILENAME(const QString& path) const;
 
 public Q_SLOTS:

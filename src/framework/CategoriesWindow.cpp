@@ -15,6 +15,7 @@
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "framework/CategoriesDialog.h"
+#include "menus/menu/VeltoMenu.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlSelect.h"
 
@@ -88,8 +89,8 @@ void VELTOCATEGORIESWINDOW::buildControls() {
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QWidget::customContextMenuRequested, this,
                 [this, i, list](const QPoint& at) {
-                    if (VELTOCATEGWINPOPUP* menu = popupMenu(i + 1))
-                        menu->popup(list->viewport()->mapToGlobal(at));
+                    if (VELTOMENU* menu = popupMenu(i + 1))
+                        menu->SHOWASPOPUPOLD(list, list->viewport()->mapToGlobal(at));
                 });
         *browsers[i] = list;
         *newButtons[i] = levelButton(this, QStringLiteral("NEWBUTTON") + n, QStringLiteral("Νέα"),

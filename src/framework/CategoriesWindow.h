@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QList>
-#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -26,17 +25,7 @@ class QPushButton;
 class QTreeWidget;
 class SQLSelect;
 class VELTOCATEGORIESDIALOG;
-class VELTOCATEGORIESWINDOW;
-
-// The context menu of a level: New, Edit, Delete, Delete all (levels 1 and 2),
-// Select (select mode) and, over rows, Print. Each action is named after the
-// window operation it calls.
-class VELTOCATEGWINPOPUP : public QMenu {
-    Q_OBJECT
-public:
-    VELTOCATEGWINPOPUP(int level, VELTOCATEGORIESWINDOW* window, bool selectMode, bool empty);
-    QAction* command(const QString& name) const;
-};
+class VELTOMENU;
 
 class VELTOCATEGORIESWINDOW : public VELTODIALOG {
     Q_OBJECT
@@ -74,7 +63,8 @@ public:
     Pairs AEXISTINGVALUES;
     Pairs ARETURNARRAY;
 
-    // --- operations
+    // --- operations; the commands of the lists' popups come to the slots by
+    // their names.
     void CLEARSEARCHVALUES();
     void LOADDATAVALUES();
     void SEARCH(const QString& text, int level);
@@ -85,6 +75,7 @@ public:
     void TRIGGERBROWSER3(const QString& parent);
     void REBUILDRELATIONLEVEL2();
     void REBUILDRELATIONLEVEL3();
+public Q_SLOTS:
     void NEWDATA1();
     void NEWDATA2();
     void EDITDATA1();
@@ -100,30 +91,34 @@ public:
     void SELECTLEVEL3() { SELECTITEM(3); }
     void DESELECTITEM();
     void DESELECTALLITEMS();
+public:
     void OKBUTTON();
     void CANCELBUTTON();
     Pairs CREATERETURNARRAY() const;
     virtual void RUNREPORTLEVEL1(int /*order*/) {}
     virtual void RUNREPORTLEVEL2() {}
     virtual void RUNREPORTLEVEL3() {}
+public Q_SLOTS:
     void TRIGGERREPORTBYCODE1() { RUNREPORTLEVEL1(1); }
     void TRIGGERREPORTBYDSCR1() { RUNREPORTLEVEL1(2); }
     void TRIGGERREPORT2() { RUNREPORTLEVEL2(); }
     void TRIGGERREPORT3() { RUNREPORTLEVEL3(); }
 
-    // --- level actions and the deletion of a branch
-    void CONTROLACTIONITEMS(int level);
     bool DELALLDATA1() { return MASSIVEDELETE(1); }
     bool DELALLDATA2() { return MASSIVEDELETE(2); }
+
+public:
+    // --- level actions and the deletion of a branch
+    void CONTROLACTIONITEMS(int level);
     // Deletes the level's current row (level 1), every lower row and every
     // product under its code in one transaction; true when deleted.
     bool MASSIVEDELETE(int level);
     bool PRODUCTSWITHINSERTDATA(const QString& code);
     static QString CREATEIDSLIST(SQLSelect& result);
 
-    // Calls an operation by its name (the context menus' commands).
-    bool callOperation(const QString& name);
-    VELTOCATEGWINPOPUP* popupMenu(int level) const;
+    // The popup of a level's list (VELTOCATEGWINPOPUP1 ...); none while the
+    // level offers no actions.
+    VELTOMENU* popupMenu(int level) const;
     CategoryBrowser* browser(int level) const;
 
     void done(int result) override;
@@ -137,5 +132,5 @@ private:
     bool deleteData(int level);
     int childCount(int level, const QString& code);
 
-    QPointer<VELTOCATEGWINPOPUP> m_popups[3];
+    QPointer<VELTOMENU> m_popups[3];
 };

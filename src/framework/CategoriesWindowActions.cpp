@@ -1,13 +1,11 @@
-// The category window's deletions, the enabling of its level buttons and
-// context menus, and those menus.
-#include <functional>
-
-#include <QHash>
+// The category window's deletions and the enabling of its level buttons and
+// context menus.
 #include <QPushButton>
 
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "framework/CategoriesWindow.h"
+#include "framework/CategoryPopups.h"
 #include "framework/RecordDelete.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
@@ -31,87 +29,22 @@ void connectedInformationWarning() {
 
 } // namespace
 
-VELTOCATEGWINPOPUP::VELTOCATEGWINPOPUP(int level, VELTOCATEGORIESWINDOW* window, bool selectMode,
-                                       bool empty)
-    : QMenu(window) {
-    const QString n = QString::number(level);
-    auto add = [&](const QString& name, const QString& greek, const QString& english,
-                   bool needsRow) {
-        QAction* action = addAction(greekOrEnglish(greek, english));
-        action->setObjectName(name);
-        action->setEnabled(!(needsRow && empty));
-        connect(action, &QAction::triggered, window,
-                [window, name] { window->callOperation(name); });
-    };
-    add(level == 3 ? QStringLiteral("NEWLEVEL3") : QStringLiteral("NEWDATA") + n,
-        QStringLiteral("Νέα"), QStringLiteral("New"), false);
-    add(level == 3 ? QStringLiteral("EDITLEVEL3") : QStringLiteral("EDITDATA") + n,
-        QStringLiteral("Μεταβολή"), QStringLiteral("Edit"), true);
-    add(level == 3 ? QStringLiteral("DELETELEVEL3") : QStringLiteral("DELDATA") + n,
-        QStringLiteral("Διαγραφή"), QStringLiteral("Delete"), true);
-    if (level < 3)
-        add(QStringLiteral("DELALLDATA") + n, QStringLiteral("Διαγραφή όλων"),
-            QStringLiteral("Delete all"), true);
-    if (selectMode)
-        add(QStringLiteral("SELECTLEVEL") + n, QStringLiteral("Επιλογή"), QStringLiteral("Select"),
-            true);
-    if (!empty) {
-        QMenu* print = addMenu(greekOrEnglish(QStringLiteral("Εκτύπωση"), QStringLiteral("Print")));
-        if (level == 1) {
-            print->addAction(
-                greekOrEnglish(QStringLiteral("Κατά κωδικό"), QStringLiteral("By code")), window,
-                [window] { window->TRIGGERREPORTBYCODE1(); });
-            print->addAction(
-                greekOrEnglish(QStringLiteral("Κατά περιγραφή"), QStringLiteral("By name")), window,
-                [window] { window->TRIGGERREPORTBYDSCR1(); });
-        } else {
-            print->addAction(greekOrEnglish(QStringLiteral("Εκτύπωση"), QStringLiteral("Print")),
-                             window, [window, level] {
-                                 level == 2 ? window->TRIGGERREPORT2() : window->TRIGGERREPORT3();
-                             });
-        }
-    }
-}
-
-QAction* VELTOCATEGWINPOPUP::command(const QString& name) const {
-    return findChild<QAction*>(name);
-}
-
-bool VELTOCATEGORIESWINDOW::callOperation(const QString& name) {
-    // The fixed table of operations a menu may name.
-    static const QHash<QString, std::function<void(VELTOCATEGORIESWINDOW*)>> operations{
-        {QStringLiteral("NEWDATA1"), [](auto* w) { w->NEWDATA1(); }},
-        {QStringLiteral("NEWDATA2"), [](auto* w) { w->NEWDATA2(); }},
-        {QStringLiteral("EDITDATA1"), [](auto* w) { w->EDITDATA1(); }},
-        {QStringLiteral("EDITDATA2"), [](auto* w) { w->EDITDATA2(); }},
-        {QStringLiteral("DELDATA1"), [](auto* w) { w->DELDATA1(); }},
-        {QStringLiteral("DELDATA2"), [](auto* w) { w->DELDATA2(); }},
-        {QStringLiteral("DELALLDATA1"), [](auto* w) { w->DELALLDATA1(); }},
-        {QStringLiteral("DELALLDATA2"), [](auto* w) { w->DELALLDATA2(); }},
-        {QStringLiteral("NEWLEVEL3"), [](auto* w) { w->NEWLEVEL3(); }},
-        {QStringLiteral("EDITLEVEL3"), [](auto* w) { w->EDITLEVEL3(); }},
-        {QStringLiteral("DELETELEVEL3"), [](auto* w) { w->DELETELEVEL3(); }},
-        {QStringLiteral("SELECTLEVEL1"), [](auto* w) { w->SELECTLEVEL1(); }},
-        {QStringLiteral("SELECTLEVEL2"), [](auto* w) { w->SELECTLEVEL2(); }},
-        {QStringLiteral("SELECTLEVEL3"), [](auto* w) { w->SELECTLEVEL3(); }},
-    };
-    const auto it = operations.find(name.toUpper());
-    if (it == operations.end())
-        return false;
-    it.value()(this);
-    return true;
-}
-
-VELTOCATEGWINPOPUP* VELTOCATEGORIESWINDOW::popupMenu(int level) const {
+VELTOMENU* VELTOCATEGORIESWINDOW::popupMenu(int level) const {
     return level >= 1 && level <= 3 ? m_popups[level - 1].data() : nullptr;
 }
 
 void VELTOCATEGORIESWINDOW::setLevelActions(int level, bool menu, bool empty, bool newOn,
                                             bool rowsOn) {
-    QPointer<VELTOCATEGWINPOPUP>& popup = m_popups[level - 1];
+    QPointer<VELTOMENU>& popup = m_popups[level - 1];
     delete popup.data();
-    if (menu)
-        popup = new VELTOCATEGWINPOPUP(level, this, LSELECTMODE, empty);
+    if (menu) {
+        // Owned by the list, whose window carries its commands out.
+        CategoryBrowser* list = browser(level);
+        popup = level == 1   ? static_cast<VELTOMENU*>(new VELTOCATEGWINPOPUP1(list, LSELECTMODE, empty))
+                : level == 2 ? static_cast<VELTOMENU*>(new VELTOCATEGWINPOPUP2(list, LSELECTMODE, empty))
+                             : static_cast<VELTOMENU*>(new VELTOCATEGWINPOPUP3(list, LSELECTMODE, empty));
+        popup->setParent(list);
+    }
     QPushButton* buttons[3][3] = {{ONEWBUTTON1, OPRINTBUTTON1, ODELETEBUTTON1},
                                   {ONEWBUTTON2, OPRINTBUTTON2, ODELETEBUTTON2},
                                   {ONEWBUTTON3, OPRINTBUTTON3, ODELETEBUTTON3}};

@@ -81,7 +81,6 @@ bool VELTOMAINWINDOW::OPEN(VELTODBSERVER* table, const DbfRecordOpening& opening
         POSTRECORDMOVE();
     else if (NUSERACTION == 3)
         DISABLEALLCONTROLS();
-    PREPARELASTUPDATEINFOARRAY();
     return true;
 }
 

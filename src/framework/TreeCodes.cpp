@@ -61,13 +61,19 @@ std::optional<qint64> chooseNumber(const QStringList& parts, qint64 highest) {
     return last + 1 <= highest ? std::optional<qint64>(last + 1) : std::nullopt;
 }
 
+// The proposal; after the no-free-code message, the level's zeros ("00").
 QString proposal(const QStringList& parts, const TreeLevel& level, bool english) {
     const std::optional<qint64> number = chooseNumber(parts, level.highest);
     if (!number) {
         treeCodeNoFreeCodeMessage(english);
-        return {};
+        return QString(level.digits, QLatin1Char('0'));
     }
     return LEADZERO(*number, level.digits);
+}
+
+// A proposal that names no code to store: zeros (none free) or blanks (not read).
+bool noCodeProposed(const QString& digits) {
+    return digits.trimmed().isEmpty() || digits.count(QLatin1Char('0')) == digits.size();
 }
 
 } // namespace
@@ -119,7 +125,7 @@ QString VELTONEXTSQLTREECODE(const CodeLevelLayout& levels, const QVector<int>& 
     SQLSelect select(sql, nullptr, {tree->prefix});
     if (!select.VELTOSQLEXECUTE()) {
         select.Close();
-        return {};
+        return QString(tree->digits, QLatin1Char(' '));
     }
     QStringList parts;
     for (; !select.Eof(); select.Skip())
@@ -148,7 +154,7 @@ QString VELTOINSERTSQLTREENODE(const CodeLevelLayout& levels, const QVector<int>
     for (int attempt = 0; attempt <= VELTO_SQL_NEW_AA_ATTEMPTS; ++attempt) {
         const QString digits = VELTONEXTSQLTREECODE(levels, lengths, level, separator, table,
                                                     orderBy, codeColumn, parentCode);
-        if (digits.isEmpty())
+        if (noCodeProposed(digits))
             return {};
         const QString code = tree->prefix + digits;
         SQLStatement statement(insert, nullptr, QVariantList{code} + furtherValues);
@@ -183,7 +189,7 @@ QString VELTOAPPENDDBFTREENODE(const CodeLevelLayout& levels, const QVector<int>
     }
     const QString digits = VELTONEXTDBFTREECODE(levels, lengths, level, separator, tableClass,
                                                 order, codeField, parentCode);
-    QString code = digits.isEmpty() ? QString() : tree->prefix + digits;
+    QString code = noCodeProposed(digits) ? QString() : tree->prefix + digits;
     if (!code.isEmpty() &&
         !(table->append() && table->fieldPut(codeField, code) && table->commit())) {
         VELTOWARNINGBOX(GLT(table->error().texts()));

@@ -5,8 +5,10 @@
 // Level definitions hold {start, width} per level (start 1-based, counting the
 // separator in front; width including it); level lengths the full length of a
 // code of each level. Gaps are filled from below. When no number is left at
-// the level the user is told and the answer is "" (never a code of zeros);
-// a failed query (already reported) answers "" as well.
+// the level the user is told and the answer is the level's zeros ("00"),
+// which the record window shows and its validation refuses; a failed query
+// (already reported) answers the level's blanks. Stored codes may be kept
+// without their blank padding.
 #pragma once
 
 #include <QString>

@@ -8,6 +8,11 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -151,20 +156,74 @@ QRect dataWindowPlacement(const QSize& area, const QSize& size, int index)
 
 void VELTOWINDOW::SETPERCENTDIMENSIONS(int widthPercent, int heightPercent)
 {
-    QMdiArea* area = workArea();
-    if (!area)
+    NWINDOWPERCENTWIDTH = 0;
+    NWINDOWPERCENTHEIGHT = 0;
+    LWINDOWPERCENTACTIVE = false;
+    if (widthPercent <= 0 || heightPercent <= 0)
         return;
+    NWINDOWPERCENTWIDTH = widthPercent;
+    NWINDOWPERCENTHEIGHT = heightPercent;
+    LWINDOWPERCENTACTIVE = true;
+}
+
+namespace {
+
+// The window at its designed size (what it was made at, else what its
+// controls ask for), within the area, centred or cascaded from the others.
+// "sized" tells whether the window was given a size before the area took it
+// (a shown area gives every window it takes the size of its hint).
+void placeInWorkArea(VELTOWINDOW* window, QMdiArea* area, bool sized)
+{
+    if (!sized)
+        window->resize(window->designedSize());
     const QSize room = area->viewport()->size();
-    // The share of the area, but never less than the window's controls need
-    // (while the area has that room): a full page is not squashed.
-    const QSize size = QSize(room.width() * widthPercent / 100, room.height() * heightPercent / 100)
-                           .expandedTo(minimumSizeHint())
-                           .boundedTo(room);
     int index = 0;
     for (QMdiSubWindow* other : area->subWindowList())
-        if (other != this && other->isVisible())
+        if (other != window && other->isVisible())
             ++index;
-    setGeometry(dataWindowPlacement(room, size, index));
+    window->setGeometry(dataWindowPlacement(room, window->size(), index));
+}
+
+} // namespace
+
+QSize VELTOWINDOW::designedSize() const
+{
+    ensurePolished(); // the hints of the look the window is shown in
+    QSize size = sizeHint().expandedTo(minimumSizeHint());
+    // What the window's own frame and margins take beside its body.
+    const int around = size.width() - (m_body ? m_body->sizeHint().width() : 0) +
+                       (m_bodyLayout ? m_bodyLayout->contentsMargins().left() + m_bodyLayout->contentsMargins().right()
+                                     : 0);
+    // Hints that hold less than their control shows whole: a tab control's
+    // (a few tabs, the rest behind scroll buttons), a toolbar's (its buttons
+    // past the chevron), a grid's (a fixed size, whatever its columns). The
+    // window is designed to show every tab, button and column, and room for
+    // the mark a page's tab takes when the page holds rows.
+    int widest = 0;
+    if (m_tabs) {
+        const QTabBar* bar = m_tabs->tabBar();
+        int marks = 0;
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabIcon(i).isNull())
+                marks += bar->iconSize().width() + 4;
+        widest = qMax(widest, bar->sizeHint().width() + marks + 8);
+    }
+    for (const QToolBar* bar : findChildren<QToolBar*>())
+        if (bar->orientation() == Qt::Horizontal)
+            widest = qMax(widest, bar->layout() ? bar->layout()->sizeHint().width() : bar->sizeHint().width());
+    for (const QTableView* grid : findChildren<QTableView*>()) {
+        if (!grid->isVisibleTo(this) || grid->horizontalHeader()->count() == 0)
+            continue;
+        // The row numbers take their width once there are rows: four digits' room.
+        const QHeaderView* rows = grid->verticalHeader();
+        const int numbers = rows->isVisibleTo(grid)
+                                ? qMax(rows->width(), rows->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 8)
+                                : 0;
+        widest = qMax(widest, grid->horizontalHeader()->length() + numbers + 2 * grid->frameWidth() +
+                                  grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    }
+    size.setWidth(qMax(size.width(), widest + around));
+    return size;
 }
 
 void VELTOWINDOW::closeEvent(QCloseEvent* event)
@@ -238,6 +297,7 @@ void showDataWindow(VELTOWINDOW* window, QWidget* owner)
         keepWorkAreaOrder(area);
         // Closing it returns to the window it was opened from.
         window->setOpener(opener ? opener : area->activeSubWindow());
+        const bool sized = window->testAttribute(Qt::WA_Resized);
         area->addSubWindow(window);
         // A control that took the focus while the window was being made made
         // the window active before the work area held it: the area, which
@@ -252,8 +312,8 @@ void showDataWindow(VELTOWINDOW* window, QWidget* owner)
                 area->setActiveSubWindow(before);
             }
         }
+        placeInWorkArea(window, area, sized);
         window->GETORIGINALWINDOWMETRICS();
-        window->SETPERCENTDIMENSIONS(93, 75);
     }
     window->SHOW();
 }

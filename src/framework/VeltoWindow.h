@@ -1,8 +1,10 @@
 // The base of the program's data windows: an MDI child whose body holds the
 // controls the concrete window declares (ControlTable), an optional row of tab
-// pages and a row of buttons. It places itself inside the work area at a share
-// of its size, and turns the frame's close box and Escape into one close
-// protocol: QUERYCLOSE may refuse, CLOSE does the work.
+// pages and a row of buttons. It opens at its designed size inside the work
+// area (a window that keeps its geometry may ask for a share of the area at
+// the first opening of its class), has no maximize box ("Max" of the Edit
+// menu fills the area instead), and turns the frame's close box and Escape
+// into one close protocol: QUERYCLOSE may refuse, CLOSE does the work.
 #pragma once
 
 #include <QMdiSubWindow>
@@ -63,8 +65,19 @@ public:
     // The tab control of the pages, made on first use.
     VeltoTabWidget* tabs();
 
-    // Size as a share of the work area and a place inside it (first open).
+    // The size the window is designed at when nothing gave it one: what its
+    // controls ask for, wide enough to show every tab of its pages, every
+    // button of its toolbars and every column of its grids.
+    QSize designedSize() const;
+    // Asks for a first size as shares of the work area (both above 0;
+    // anything else clears the request), centred there: applied when the
+    // class opens for the first time and keeps its geometry.
     void SETPERCENTDIMENSIONS(int widthPercent, int heightPercent);
+    // The program's usual shares, 93 % by 75 %.
+    void SETPERCENTDIMENSIONSDEFAULT() { SETPERCENTDIMENSIONS(93, 75); }
+    int NWINDOWPERCENTWIDTH = 0;
+    int NWINDOWPERCENTHEIGHT = 0;
+    bool LWINDOWPERCENTACTIVE = false;
 
     bool LOPENASMODAL = false;
 
@@ -123,8 +136,10 @@ public:
     void GETORIGINALWINDOWMETRICS();
     void REGISTRYCONTROLOPEN();
     void REGISTRYCONTROLCLOSE();
-    // Shows the window; with LOPENASMODAL it returns only when the window is
-    // gone, the windows beside it disabled meanwhile.
+    // Shows the window: the geometry kept for its class, no maximize box,
+    // the last-update item greyed while there is nothing to show; with
+    // LOPENASMODAL it returns only when the window is gone, the windows
+    // beside it disabled meanwhile.
     void SHOW();
     // The window this one was opened from: it is active again when this one closes.
     void setOpener(QMdiSubWindow* opener);
@@ -155,6 +170,7 @@ public:
     QString SPOSTCANCELMETHOD;
     void POSTSAVEEXTERNAL();
     void POSTCANCELEXTERNAL();
+    // Fills ALASTUPDATEINFORMATION; SHOW calls it first.
     virtual void PREPARELASTUPDATEINFOARRAY() {}
     // The record's last change, from ALASTUPDATEINFORMATION (nothing when empty).
     virtual void SHOWLASTUPDATEINFO();

@@ -15,6 +15,7 @@
 #include "framework/VeltoWindow.h"
 #include "framework/WindowPlacement.h"
 #include "gui/WindowGeometry.h"
+#include "menus/menu/VeltoMenu.h"
 #include "platform/settings/RegistryManager.h"
 
 QString VELTOWINDOW::windowClassName() const {
@@ -36,7 +37,8 @@ void VELTOWINDOW::REGISTRYCONTROLOPEN() {
     // The "Default" set is the designed size (the window may open larger):
     // the window can always be made as small as designed again.
     const WindowMargins now = marginsOf(this);
-    if (ISWINDOWINREGISTRY(key)) {
+    const bool registered = ISWINDOWINREGISTRY(key);
+    if (registered) {
         WindowMargins def;
         LOADWINDOWPOSITIONANDDIMENSION(key, def.height, def.width, def.leftMargin, def.bottomMargin,
                                        false);
@@ -57,6 +59,10 @@ void VELTOWINDOW::REGISTRYCONTROLOPEN() {
                                    false);
     SAVEWINDOWPOSITIONANDDIMENSION(key, now.height, now.width, now.leftMargin, now.bottomMargin,
                                    true);
+    // The first opening of the class may ask for a share of the work area;
+    // the size is kept when the window closes.
+    if (!registered && LWINDOWPERCENTACTIVE)
+        VELTOSETPERCENTWINDOWSIZE(this, NWINDOWPERCENTWIDTH, NWINDOWPERCENTHEIGHT);
 }
 
 void VELTOWINDOW::REGISTRYCONTROLCLOSE() {
@@ -71,7 +77,13 @@ void VELTOWINDOW::REGISTRYCONTROLCLOSE() {
 }
 
 void VELTOWINDOW::SHOW() {
+    PREPARELASTUPDATEINFOARRAY();
     REGISTRYCONTROLOPEN();
+    // Nothing to tell of the record's last change: its item (and button) greyed.
+    if (ALASTUPDATEINFORMATION.isEmpty() && MENU)
+        MENU->DISABLEITEM(QStringLiteral("SHOWLASTUPDATEINFO"));
+    // "Max" of the Edit menu fills the work area instead.
+    DISABLEMAXIMIZE(this);
     buttonsLastInTabOrder();
     if (LOPENASMODAL) {
         setWindowFlag(Qt::WindowMinimizeButtonHint, false);

@@ -38,6 +38,7 @@ struct GoogleEventRow {
     QString puDateTime; // created, as Google gives it
     QString upDateTime; // updated, as Google gives it
     bool edited = false; // rewritten from the agenda in this run
+    QString eventXml;    // the older feed's entry, as it came
 };
 
 namespace agendasync {

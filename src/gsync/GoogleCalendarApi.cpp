@@ -10,6 +10,7 @@
 #include "gsync/GoogleAuthorization.h"
 #include "gsync/GoogleComponents.h"
 #include "gsync/GoogleEventTexts.h"
+#include "gsync/GoogleLegacyFeed.h"
 #include "gsync/GoogleSyncClock.h"
 #include "gsync/GoogleSyncConfig.h"
 #include "gsync/GoogleSyncLog.h"
@@ -17,6 +18,7 @@
 #include "gsync/GoogleSyncStamps.h"
 #include "gsync/GoogleSyncUsers.h"
 #include "platform/google/GoogleOAuth.h"
+#include "platform/http/HttpSession.h"
 #include "sql/SqlConnection.h"
 
 namespace {
@@ -25,13 +27,19 @@ const QString kApiCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-VELTOGOOGLECALENDARAPI::VELTOGOOGLECALENDARAPI(GoogleSyncOwner* owner, const QString& account, const QString&,
-                                               qint64 userId, bool syncAppointments, bool syncAllDay,
-                                               const QString& accessToken, const QString& refreshToken)
-    : OOWNER(owner), OGOOGLECALENDAR(owner ? owner->ODCGCALENDAR() : nullptr), CUSERACCOUNT(account),
-      CUSERACCESSTOKEN(accessToken), CUSERREFRESHTOKEN(refreshToken), NLOCALUSERID(userId),
-      LSYNCRANTEVOU(syncAppointments), LSYNCALLDAY(syncAllDay) {
+VELTOGOOGLECALENDARAPI::VELTOGOOGLECALENDARAPI(GoogleSyncOwner* owner, const QString& account,
+                                               const QString& password, qint64 userId, bool syncAppointments,
+                                               bool syncAllDay, const QString& accessToken,
+                                               const QString& refreshToken)
+    : CUSERPASSWORD(password), OOWNER(owner), OGOOGLECALENDAR(owner ? owner->ODCGCALENDAR() : nullptr),
+      CUSERACCOUNT(account), CUSERACCESSTOKEN(accessToken), CUSERREFRESHTOKEN(refreshToken),
+      NLOCALUSERID(userId), LSYNCRANTEVOU(syncAppointments), LSYNCALLDAY(syncAllDay) {
     DTODAY = GETTODAY();
+    // The older feed's path: its tag names and its client (it sends nothing).
+    XMLPREPAREGOOGLETAGNAMES();
+    CGOOGLESERVER = googlesync::kLegacyFeedHost;
+    CGOOGLEFOLDER = QStringLiteral("/calendar/feeds/") + account + QStringLiteral("/private/full");
+    OHTTP = std::make_unique<CHTTP>(QStringLiteral("Velto Google Calendar Sync"));
 }
 
 VELTOGOOGLECALENDARAPI::~VELTOGOOGLECALENDARAPI() = default;
@@ -188,6 +196,7 @@ QString VELTOGOOGLECALENDARAPI::CREATEPROGRESSRECORDINFOTEXT(qint64 id, const QD
 }
 
 void VELTOGOOGLECALENDARAPI::CLOSE() {
+    OHTTP.reset();
     OGOOGLEDATA.clear();
     OGOOGLEDATADELETED.clear();
     m_byGoogleId.clear();

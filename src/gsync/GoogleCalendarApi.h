@@ -19,9 +19,12 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 #include "gsync/GoogleAgendaRows.h"
 
+class CHTTP;
 class QLabel;
 class QWidget;
 class VELTOGOOGLEINTEGRATORCALENDAR;
@@ -111,6 +114,82 @@ public:
     // The run's failure in the component's or the database's words (empty when none).
     QString lastError() const { return m_error; }
 
+    // --- the older path to the calendar (GoogleCalendarFeed.cpp): the
+    // account-and-password log-in and the Atom feed, both services Google
+    // has ended. Their requests are built but never sent: after the internet
+    // check each one tells the user the service is gone. The texts of the
+    // feed (values between tags, the headers, the entry of a new event) and
+    // the judgement of its answers stand as the feed had them.
+    bool LOGIN_OLD();
+    QString GETAUTORIZATIONKEY(const QString& response) const;
+    QString HEADERAUTHORIZATIONPREPARE() const;
+    QString HEADERINSERTPREPARE() const;
+    QString HEADEREDITPREPARE() const;
+    QString HEADERDELETEPREPARE() const;
+    // "https://" + host + "/calendar/feeds/" + account + "/private/full/" + id (both trimmed).
+    QString CREATEGOOGLEIDURI(const QString& googleId) const;
+    void XMLPREPAREGOOGLETAGNAMES();
+    bool _SAFE_RETRIEVEGOOGLEEVENTS();
+    // The entries read (OGOOGLETOTALENTRIES) into the Google event tables: a
+    // cancelled one as deleted; any other is fetched again, which stops the
+    // analysis with false.
+    bool _SAFE_XMLRESULTS_ANALYZE();
+    bool XMLGETGOOGLEEVENT(const QString& googleId, QString& entry);
+    bool _SAFE_EVENTINSERT(const QString& title, const QString& description, const QString& location,
+                           const QDate& date, const QString& start, const QString& end, const QString& recordId,
+                           bool allDay, QString& googleId);
+    bool _SAFE_EVENTEDIT(const QString& googleId, const QString& entry);
+    bool _SAFE_EVENTDELETE(const QString& googleId);
+    // The entry (fetched when none is given) with the record id set or added;
+    // true when an entry was at hand. The changed entry is kept in entry.
+    bool _UPDATEVELTOID(const QString& googleId, const QString& recordId, QString& entry);
+    bool _UPDATEUSERLASTUPDATE(const QString& googleId);
+    // Whether an answer of the feed lets the operation count as done, asking
+    // the user where it is unclear and telling what failed.
+    bool XMLERRORCHECK(const QString& action, const QString& sent, const QString& received,
+                       const QString& converted);
+    // The text between start and end (found without regard to case); empty
+    // when either is missing or the end comes first.
+    static QString XMLRESULTS_GETVALUE(const QString& text, const QString& start, const QString& end);
+    // The text with what lies between start and end replaced by value;
+    // unchanged when they are not found.
+    static QString XMLENTRY_SETVALUE(const QString& text, const QString& start, const QString& end,
+                                     const QString& value);
+    // Appends every "<tag>...</tag>" (element form) or "<tag="..." />" of the
+    // text to OGOOGLETOTALENTRIES.
+    void XMLRESULTS_GETVALUESTOARRAYSERVER(const QString& text, const QString& tag, bool element);
+    bool XMLISENTRYDELETED(const QString& entry) const;
+    int GETNUMBEROFENTRIES(const QString& feed) const;
+    // The Atom entry of a new event as the feed took it: title and
+    // description as CDATA, the place cleaned, the start and end stamps of the
+    // day (both the day alone for an all-day event), the record id trimmed;
+    // its parts joined by CR LF.
+    QString legacyEventEntry(const QString& title, const QString& description, const QString& location,
+                             const QDate& date, const QString& start, const QString& end,
+                             const QString& recordId, bool allDay) const;
+
+    std::unique_ptr<CHTTP> OHTTP; // "Velto Google Calendar Sync"
+    QString CUSERPASSWORD;
+    QString CGOOGLESERVER;
+    QString CGOOGLEFOLDER;
+    QString CXMLRESPONSE;
+    QString CTXTRESPONSE;
+    QStringList OGOOGLETOTALENTRIES; // one entry ("EventXML") per row
+    int NMAXENTRIESINPAGE = 100;
+    // The feed's tag names (XMLPREPAREGOOGLETAGNAMES).
+    QString CENTRYTAGNAMESTART, CENTRYTAGNAMEEND;
+    QString CIDTAGNAMESTART, CIDTAGNAMEEND;
+    QString CVELTOIDTAGNAMESTART, CVELTOIDTAGNAMEEND;
+    QString CSTARTDATETIMENAMESTART, CSTARTDATETIMENAMEEND;
+    QString CENDDATETIMENAMESTART, CENDDATETIMENAMEEND;
+    QString CTITLETAGNAMESTART, CTITLETAGNAMEEND;
+    QString CDESCRIPTIONTAGNAMESTART, CDESCRIPTIONTAGNAMEEND;
+    QString CLOCATIONTAGNAMESTART, CLOCATIONTAGNAMEEND;
+    QString CPUBLISHEDTAGNAMESTART, CPUBLISHEDTAGNAMEEND;
+    QString CUPDATEDTAGNAMESTART, CUPDATEDTAGNAMEEND;
+    QString CSTATUSTAGNAMESTART, CSTATUSTAGNAMEEND;
+    QString CSEARCHRESULTSTAGNAMESTART, CSEARCHRESULTSTAGNAMEEND;
+
 private:
     bool readEvent(int index);
     // Removes an event of this program from Google (its "VeltoID" first).
@@ -140,3 +219,6 @@ private:
     QList<AgendaSyncRow> OLOCALDATA;
     QString m_error;
 };
+
+// The message of a Google account or password the service refused.
+void VELTOSHOWMESSAGEWRONGGOOGLESYNCACCOUNTORPASSWORD();

@@ -9,6 +9,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "gsync/GoogleAuthorization.h"
+#include "gsync/GoogleLegacyFeed.h"
 #include "gsync/GoogleSyncConfig.h"
 #include "platform/google/GoogleDriveClient.h"
 
@@ -22,16 +23,6 @@ void tellDrive(const QString& text) {
     MSGBOX(driveText("Προσοχή", "Caution"), text, QStringLiteral("*"));
 }
 
-// The old services this class once reached: Google has ended both, so
-// nothing is sent to them.
-bool serviceGone(const QString& service) {
-    tellDrive(driveText("Η παλιά υπηρεσία της Google που χρειάζεται αυτή η λειτουργία (",
-                        "The old Google service this operation needs (") +
-              service +
-              driveText(") δεν υπάρχει πια. Δεν στάλθηκε τίποτα.", ") no longer exists. Nothing was sent."));
-    return false;
-}
-
 } // namespace
 
 VELTOGOOGLEDRIVEAPI::VELTOGOOGLEDRIVEAPI(QWidget* owner, const QString& account, const QString& password) {
@@ -39,23 +30,25 @@ VELTOGOOGLEDRIVEAPI::VELTOGOOGLEDRIVEAPI(QWidget* owner, const QString& account,
 }
 
 void VELTOGOOGLEDRIVEAPI::INIT(QWidget* owner, const QString& account, const QString& password) {
-    Q_UNUSED(password);
     OOWNER = owner;
     CUSERACCOUNT = account;
+    CUSERPASSWORD = password;
     CAUTHORIZATIONKEY.clear();
     CGOOGLESERVER = googlesync::endpoints().driveApi.host();
     CGOOGLEFOLDER = QStringLiteral("/calendar/feeds/") + account + QStringLiteral("/private/full");
+    OHTTP = std::make_unique<CHTTP>(QStringLiteral("Velto Google Drive"));
 }
 
 bool VELTOGOOGLEDRIVEAPI::LOGIN_OLD() {
-    return serviceGone(driveText("σύνδεση με τον λογαριασμό και τον κωδικό του", "log-in with the account and its password"));
+    if (!googlesync::legacyInternetFound())
+        return false;
+    return googlesync::legacyServiceGone(QStringLiteral("σύνδεση με τον λογαριασμό και τον κωδικό του"),
+                                         QStringLiteral("log-in with the account and its password"));
 }
 
 bool VELTOGOOGLEDRIVEAPI::LOGIN() {
-    if (!googlesync::internetReachable()) {
-        VELTONOINTERNETACCESSMESSAGE();
+    if (!googlesync::legacyInternetFound())
         return false;
-    }
     QString access;
     QString refresh;
     const QString key = OPENGOOGLEAUTHORIZATIONDIALOG(AppShellWindow, 2, true, QString(), QString(), access, refresh);
@@ -68,8 +61,7 @@ bool VELTOGOOGLEDRIVEAPI::LOGIN() {
 }
 
 QString VELTOGOOGLEDRIVEAPI::GETAUTORIZATIONKEY(const QString& reply) const {
-    const qsizetype at = reply.indexOf(QLatin1String("AUTH="), 0, Qt::CaseInsensitive);
-    return at < 0 ? QString() : reply.mid(at + 5);
+    return googlesync::authorizationKeyOf(reply);
 }
 
 QString VELTOGOOGLEDRIVEAPI::HEADERUPLOADPREPARE() const {
@@ -140,5 +132,8 @@ bool VELTOGOOGLEDRIVEAPI::UPLOAD(const QString& title, const QString& content, c
     Q_UNUSED(recordId);
     Q_UNUSED(allDay);
     eventId.clear();
-    return serviceGone(driveText("καταχώριση συμβάντος στο παλιό ημερολόγιο", "event entry of the old calendar feed"));
+    if (!googlesync::legacyInternetFound())
+        return false;
+    return googlesync::legacyServiceGone(QStringLiteral("καταχώριση συμβάντος στο παλιό ημερολόγιο"),
+                                         QStringLiteral("event entry of the old calendar feed"));
 }

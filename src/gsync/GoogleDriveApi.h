@@ -7,7 +7,8 @@
 // over https alone, in a multipart body whose parts and end are delimited
 // whole, and reads a bounded answer. The account-and-password log-in and the
 // calendar feed its event entry was posted to are services Google no longer
-// runs: LOGIN_OLD and UPLOAD send nothing and say so.
+// runs: LOGIN_OLD and UPLOAD, once they found the internet, send nothing and
+// say so.
 #pragma once
 
 #include <QList>
@@ -15,15 +16,20 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
+
+#include "platform/http/HttpSession.h"
 
 class VELTOGOOGLEDRIVEAPI {
 public:
     VELTOGOOGLEDRIVEAPI(QWidget* owner, const QString& account, const QString& password);
 
-    // Stores the owner and the account, empties the authorization, sets the
-    // host and the feed's path. The password is not kept: nothing sends it.
+    // Stores the owner, the account and its password, empties the
+    // authorization, sets the host and the feed's path and makes the HTTP
+    // client. The password stays in memory: nothing sends it.
     void INIT(QWidget* owner, const QString& account, const QString& password);
-    // The account-and-password log-in: a service that no longer exists.
+    // The account-and-password log-in: a service that no longer exists
+    // (without internet access the common message says that instead).
     bool LOGIN_OLD();
     // The sign-in through the authorization dialog, automatic, Drive scope.
     bool LOGIN();
@@ -35,13 +41,17 @@ public:
     QString CONVERTFROMCDATA(const QString& text) const;
     // Uploads one file to Drive under its own name; true when Drive created it.
     bool UPLOADFILE(const QString& path);
-    // The event entry of the old calendar feed: a service that no longer exists.
+    // The event entry of the old calendar feed: a service that no longer
+    // exists (without internet access the common message says that instead).
     bool UPLOAD(const QString& title, const QString& content, const QString& place, const QString& date,
                 const QString& startTime, const QString& endTime, const QString& recordId, bool allDay,
                 QString& eventId);
 
     QPointer<QWidget> OOWNER;
+    // The client of the class's requests, named "Velto Google Drive".
+    std::unique_ptr<CHTTP> OHTTP;
     QString CUSERACCOUNT;
+    QString CUSERPASSWORD;
     QString CAUTHORIZATIONKEY;
     QString CGOOGLESERVER;
     QString CGOOGLEFOLDER;

@@ -1,5 +1,7 @@
 #include "gsync/GoogleSyncRun.h"
 
+#include <QLabel>
+
 #include "dialogs/ProgressBars.h"
 #include "gsync/GoogleCalendarApi.h"
 #include "gsync/GoogleSyncClock.h"

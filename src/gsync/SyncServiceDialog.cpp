@@ -277,6 +277,31 @@ void DDGOOGLESYNCSERVICE::INITBUTTON() {
     runAll(2, false);
 }
 
+void DDGOOGLESYNCSERVICE::___CLONEBUTTON_IDLE() {
+    if (!MSGBOX(QString::fromUtf8("Προσοχή!"),
+                QString::fromUtf8("Θα γίνει Clone της τοπικής βάσης με αυτήν του Google γιά όλους τους Χρήστες.") +
+                    CR + QString::fromUtf8("Θέλετε να συνεχίσετε;"),
+                QStringLiteral("!"), QStringLiteral("YN"), 1, true)
+             .toBool())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QList<SyncUser> users = parts.GETUSERSGOOGLEDATA();
+    const int n = int(users.size());
+    for (int i = 0; i < n; ++i) {
+        const SyncUser& user = users[i];
+        m_activityBox->setTitle(CGB_ACTIVITY_CAPTION + QStringLiteral(" : ") + QString::fromUtf8("Clone για Χρήστη ") +
+                                user.name + QStringLiteral(" (%1/%2)").arg(i + 1).arg(n));
+        SYNCEXECUTE(3, user, false);
+    }
+    m_activityBox->setTitle(CGB_ACTIVITY_CAPTION);
+    m_info[0]->clear();
+    m_info[1]->clear();
+    if (n == 0)
+        MSGBOX(QString::fromUtf8("Προσοχή!!!"), QString::fromUtf8("Δεν βρέθηκαν χρήστες για Clone"),
+               QStringLiteral("!"), QStringLiteral("O"), 1, false);
+    QApplication::restoreOverrideCursor();
+}
+
 bool DDGOOGLESYNCSERVICE::QUERYCLOSE() {
     if (LONEUSERMODE)
         return true;

@@ -37,6 +37,9 @@ public:
 
     void SYNCBUTTON(bool automatic = false);
     void INITBUTTON();
+    // The clone run of every user (no control offers it): asks, then runs
+    // mode 3 for each user of the run list on the one connection.
+    void ___CLONEBUTTON_IDLE();
     void SYNCEXECUTE(int mode, const SyncUser& user, bool automatic);
     void ACTIONSENABLEDISABLE(bool enable);
     void ONEUSERSETREADONLY();

@@ -1,5 +1,6 @@
 #include "gui/ThemeIcon.h"
 
+#include <QFile>
 #include <QIconEngine>
 #include <QPainter>
 #include <QStandardPaths>
@@ -27,12 +28,27 @@ void prepareThemes()
     Q_UNUSED(prepared);
 }
 
+// The program's own pictures of names an installed theme may lack
+// (":/icons/own/<name>-<size>.png").
+QIcon ownIcon(const QString& name)
+{
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        const QString file = QStringLiteral(":/icons/own/%1-%2.png").arg(name).arg(size);
+        if (QFile::exists(file))
+            icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}
+
 QIcon lookUp(const QString& name)
 {
     prepareThemes();
     QIcon icon = QIcon::fromTheme(name);
     if (icon.isNull())
         icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
+    if (icon.isNull())
+        icon = ownIcon(name);
     return icon;
 }
 

@@ -224,7 +224,8 @@ bool VELTORENAMEHELPFILES::refuseTooLong(const QList<Change>& changes, int limit
     MSGBOX(cautionHeading(),
            helpFilesText("Η μετονομασία δεν έγινε: ", "Nothing was renamed: ") +
                helpFilesCount(tooLong) +
-               helpFilesText(" λεκτικά θα ξεπερνούσαν τους ", " verbals would exceed the ") +
+               (tooLong == 1 ? helpFilesText(" λεκτικό θα ξεπερνούσε τους ", " verbal would exceed the ")
+                             : helpFilesText(" λεκτικά θα ξεπερνούσαν τους ", " verbals would exceed the ")) +
                QString::number(limit) +
                helpFilesText(" χαρακτήρες της στήλης:", " characters of the column:") + CR +
                named.join(CR),

@@ -164,7 +164,7 @@ bool DLGSQLBACKUP::GETSQLBACKUP()
         record.backupName = QStringLiteral("Manual Backup");
         record.userName = connection->infoText(SQL_USER_NAME).trimmed();
         if (record.userName.isEmpty())
-            record.userName = qEnvironmentVariable("USER");
+            record.userName = workstationUserName();
         record.sizeBytes = QFileInfo(CBACKUPFILENAME).size();
         QString error;
         if (!recordBackup(*connection, record, &error))

@@ -1,5 +1,7 @@
 #include "media/MediaViewerWindow.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -10,6 +12,8 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QUrl>
 
 #include "controls/ProgressWindow.h"
@@ -993,6 +997,39 @@ void VELTOMEDIAVIEWERWINDOW::resizeEvent(QResizeEvent* event) {
     place(LIST, QRect(5, 24, 453, 212), 0, 0, dx, dy);
     place(INFOTEXT, QRect(5, 243, 357, 13), 0, dy, 0, 0);
     place(CANCELBUTTON, QRect(405, 241, 53, 14), dx, dy, 0, 0);
+}
+
+void VELTOMEDIAVIEWERWINDOW::showEvent(QShowEvent* event) {
+    if (!m_placed) {
+        m_placed = true;
+        placeOnScreen();
+    }
+    QWidget::showEvent(event);
+}
+
+// Over the middle of its owner (or of the screen), frame and all on the
+// screen: the window is made smaller where the screen has less room than it
+// was designed for. Before the window manager frames it, a title bar and a
+// border are allowed for.
+void VELTOMEDIAVIEWERWINDOW::placeOnScreen() {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    const QRect room = shown->availableGeometry();
+    QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    if (frame.isNull()) {
+        const int border = 4;
+        frame = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border,
+                         border);
+    }
+    resize(size().boundedTo(room.size().shrunkBy(frame)).expandedTo(minimumSize()));
+    QRect outer = QRect(QPoint(), size()).marginsAdded(frame);
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    outer.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center() : room.center());
+    outer.moveLeft(std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())));
+    outer.moveTop(std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
+    move(outer.topLeft()); // a window's position is its frame's
 }
 
 void VELTOMEDIAVIEWERWINDOW::closeEvent(QCloseEvent* event) {

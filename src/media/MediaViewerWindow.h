@@ -131,9 +131,11 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void placeOnScreen();
     void buildPopup();
     void addPhotoMenu(QMenu* menu);
     QAction* addItem(QMenu* menu, const QString& english, const QString& greek, const QString& event, bool ruleL);
@@ -148,4 +150,5 @@ private:
     QRect m_listUnits;
     QSize m_designSize;
     bool m_closed = false;
+    bool m_placed = false;
 };

@@ -28,7 +28,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentWriter>
 #include <QTextImageFormat>
 #include <QTextList>
 #include <QUrl>
@@ -38,6 +37,7 @@
 #include "gui/RichEdit.h"
 #include "gui/ThemeIcon.h"
 #include "office/TextEditorPopup.h"
+#include "platform/office/DocxWriter.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 
@@ -313,17 +313,8 @@ bool VELTOTXTEXTEDIT::Save(const QString& fileName, int format, QString* error) 
         return writeWhole(fileName, rtf::write(*document()), error);
     case TXF_HTML:
         return writeWhole(fileName, htmlWithPictures(*document()).toUtf8(), error);
-    case TXF_ODT: {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        QTextDocumentWriter writer(&buffer, "odf");
-        if (!writer.write(document())) {
-            if (error)
-                *error = QStringLiteral("OpenDocument");
-            return false;
-        }
-        return writeWhole(fileName, bytes, error);
-    }
+    case TXF_DOCX:
+        return office::writeDocx(*document(), fileName, error);
     case TXF_PDF: {
         QByteArray bytes;
         {
@@ -341,10 +332,10 @@ bool VELTOTXTEXTEDIT::Save(const QString& fileName, int format, QString* error) 
     case TXF_DOC:
         if (error)
             *error = greekOrEnglish(
-                QStringLiteral("Αρχεία Word 97-2003 (.doc) δεν μπορούν να γραφτούν. Επιλέξτε RTF, "
-                               "που το Word ανοίγει, ή OpenDocument."),
-                QStringLiteral("Word 97-2003 files (.doc) cannot be written. Choose RTF, which "
-                               "Word opens, or OpenDocument."));
+                QStringLiteral("Αρχεία Word 97-2003 (.doc) δεν μπορούν να γραφτούν. Επιλέξτε "
+                               "Microsoft Word (.docx) ή RTF."),
+                QStringLiteral("Word 97-2003 files (.doc) cannot be written. Choose Microsoft Word "
+                               "(.docx) or RTF."));
         return false;
     default:
         if (error)

@@ -30,7 +30,7 @@ class QPrinter;
 
 // File formats of Save: 1 text (UTF-8), 4 HTML, 5 RTF, 6 Unicode text
 // (UTF-16 with a byte-order mark), 9 Word 97-2003 (refused: cannot be
-// written here), 12 PDF, 13 OpenDocument text.
+// written here), 12 PDF, 13 Word (.docx).
 enum TextFileFormat {
     TXF_TEXT = 1,
     TXF_HTML = 4,
@@ -38,7 +38,7 @@ enum TextFileFormat {
     TXF_UNICODE = 6,
     TXF_DOC = 9,
     TXF_PDF = 12,
-    TXF_ODT = 13,
+    TXF_DOCX = 13,
 };
 
 // Lists of any rich-text edit's current paragraph: 1 none, 2 bullets, 3 numbers.

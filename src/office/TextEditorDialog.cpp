@@ -312,7 +312,7 @@ void DDTEXTEDITOR::VELTORULLERDEFAULTS() {
 
 QStringList DDTEXTEDITOR::saveAsPatterns() {
     return {QStringLiteral("*.txt"), QStringLiteral("*.txt"), QStringLiteral("*.rtf"),
-            QStringLiteral("*.doc"), QStringLiteral("*.odt"), QStringLiteral("*.pdf"),
+            QStringLiteral("*.doc"), QStringLiteral("*.docx"), QStringLiteral("*.pdf"),
             QStringLiteral("*.html")};
 }
 
@@ -321,13 +321,13 @@ QStringList DDTEXTEDITOR::saveAsDescriptions() {
             QStringLiteral("Unicode Text"),
             QStringLiteral("RTF format (Rich Text Format)"),
             QStringLiteral("Microsoft Word 97-2003 format (*.doc)"),
-            QStringLiteral("OpenDocument Text format (*.odt)"),
+            QStringLiteral("Microsoft Word format (*.docx)"),
             QStringLiteral("Adobe Portable Document Format"),
             QStringLiteral("HTML format (Hypertext Markup Language)")};
 }
 
 int DDTEXTEDITOR::saveAsFormat(int filterIndex) {
-    static const int formats[] = {TXF_TEXT, TXF_UNICODE, TXF_RTF, TXF_DOC, TXF_ODT, TXF_PDF, TXF_HTML};
+    static const int formats[] = {TXF_TEXT, TXF_UNICODE, TXF_RTF, TXF_DOC, TXF_DOCX, TXF_PDF, TXF_HTML};
     return filterIndex >= 1 && filterIndex <= 7 ? formats[filterIndex - 1] : 0;
 }
 

@@ -21,13 +21,10 @@ constexpr const char* onsetFrame = "GROUPBOX2";
 QString patientAgeText(const QDate& birth, const QDate& today) {
     if (!birth.isValid())
         return QStringLiteral("ΑΓΝΩΣΤΗ ΗΛΙΚΙΑ");
-    if (birth > today)
+    // The years alone count: the day and month of birth play no part.
+    if (birth.year() > today.year())
         return QStringLiteral("ΛΑΘΟΣ ΗΜΕΡΟΜΗΝΙΑ ΓΕΝΝΗΣΗΣ");
-    int years = today.year() - birth.year();
-    if (today.month() < birth.month() ||
-        (today.month() == birth.month() && today.day() < birth.day()))
-        --years;
-    return QStringLiteral("%1 Ετών").arg(years, 3);
+    return QStringLiteral("%1 Ετών").arg(today.year() - birth.year(), 3);
 }
 
 TABCONTROLASTHENID::TABCONTROLASTHENID(QObject* owner) : IdentityPage(owner) {

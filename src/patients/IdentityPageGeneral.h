@@ -10,9 +10,9 @@
 #include "patients/IdentityPage.h"
 
 // The age text of a birth date on a given day: "ΑΓΝΩΣΤΗ ΗΛΙΚΙΑ" for no date,
-// "ΛΑΘΟΣ ΗΜΕΡΟΜΗΝΙΑ ΓΕΝΝΗΣΗΣ" for a birth date after that day, else the
-// completed years (one less before the birthday), right-aligned in three
-// places, and " Ετών".
+// "ΛΑΘΟΣ ΗΜΕΡΟΜΗΝΙΑ ΓΕΝΝΗΣΗΣ" for a birth year after that day's year, else
+// the day's year less the birth year, right-aligned in three places, and
+// " Ετών".
 QString patientAgeText(const QDate& birth, const QDate& today);
 
 class TABCONTROLASTHENID : public IdentityPage {

@@ -5,8 +5,6 @@
 #include <QPushButton>
 
 #include "core/ClassRegistry.h"
-#include "core/Glt.h"
-#include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
@@ -75,13 +73,8 @@ std::optional<QList<bool>> askPrintSections(QWidget* owner) {
     runModal(dialog);
     if (!dialog.LOKPRESSED)
         return std::nullopt;
-    const QList<bool> switches = dialog.sectionSwitches();
-    if (!switches.contains(true)) {
-        VELTOWARNINGBOX(greekOrEnglish(QStringLiteral("Δεν επιλέξατε καμία ενότητα για εκτύπωση."),
-                                       QStringLiteral("No section was chosen for printing.")));
-        return std::nullopt;
-    }
-    return switches;
+    // Every box unticked prints the patient's page with no section.
+    return dialog.sectionSwitches();
 }
 
 TOLVARIN_REGISTER_CLASS(DLGPRINTOPTIONS, QDialog, QWidget)

@@ -42,6 +42,6 @@ public:
 QStringList printSectionVariableNames();
 
 // Runs the dialog modally over `owner`. Nothing when it was left without
-// "ΟΚ", or (after saying so) when every box was unticked: there is nothing
-// to print. Otherwise the eight switches in the order of the boxes.
+// "ΟΚ"; otherwise the eight switches in the order of the boxes (all of them
+// off when every box was unticked).
 std::optional<QList<bool>> askPrintSections(QWidget* owner);

@@ -4,9 +4,26 @@
 #include <QFileInfo>
 
 #include "core/ClassRegistry.h"
+#include "dialogs/TwoListSelectDialog.h"
 #include "framework/DbfTableUtilities.h"
 
 TOLVARIN_REGISTER_CLASS(SMSCOMDBF, VELTODBSERVER, QObject)
+
+namespace {
+
+// The preset texts are one of the tables the ready-comments pickers list.
+const bool smsComDbfSelectable = [] {
+    registerSelectionDbfTable(QStringLiteral("SMSCOMDBF"), [] {
+        auto texts = std::make_unique<SMSCOMDBF>();
+        if (!texts->isOpen())
+            return SelectionDbfTable{};
+        DbfTable* table = &texts->table();
+        return SelectionDbfTable{std::move(texts), table};
+    });
+    return true;
+}();
+
+} // namespace
 
 DbfStructure smsComDbfStructure()
 {

@@ -93,12 +93,12 @@ void VELTOSHOWMESSAGEUSERCANNOTSENDSMS()
     MSGBOX(greekOrEnglish(QStringLiteral("Δεν σας έχουν ενεργοποιήσει το δικαίωμα αποστολής SMS"),
                           QStringLiteral("Your right to send SMS is inactive")),
            greekOrEnglish(QStringLiteral("Ο διαχειριστής δεν έχει ενεργοποιήσει το δικαίωμά σας να στέλνετε SMS από "
-                                         "το λογισμικό. Από το μενού Αρχεία > Βοηθητικά Αρχεία > Ιατροί (Χρήστες), ο διαχειριστής "
-                                         "σας πρέπει να τσεκάρει την επιλογή \"Μπορεί να στείλει SMS\" ώστε να έχετε "
-                                         "δικαίωμα αποστολής SMS."),
+                                         "το λογισμικό. Από το μενού ΒΟΗΘΗΤΙΚΑ ΑΡΧΕΙΑ>ΧΡΗΣΤΕΣ ΠΡΟΓΡΑΜΜΑΤΟΣ, ο "
+                                         "διαχειριστής σας πρέπει να τσεκάρει την επιλογή \"Μπορεί να στείλει SMS\" "
+                                         "ώστε να έχετε δικαίωμα αποστολής SMS."),
                           QStringLiteral("The administrator has not avtivate your right to send SMS using the "
-                                         "software. From the menu Files > Βοηθητικά Αρχεία > Ιατροί (Χρήστες), your "
-                                         "administrator must check the option \"Can send SMS\" to give you the right "
+                                         "software. From the menu HELP FILES>PROGRAM USERS, your administrator "
+                                         "must check the option \"Can send SMS\" to give you the right "
                                          "to send SMS.")),
            QStringLiteral("i"), QStringLiteral("O"), 1, true);
 }

@@ -33,10 +33,7 @@ QString claimBackupFile(const QString& folder, int level, const QString& suffix,
                  folder;
         return {};
     }
-    const QString stem =
-        QStringLiteral("tolvarin-%1-level%2")
-            .arg(practiceNow().toString(QStringLiteral("yyyyMMdd-HHmmss")))
-            .arg(level);
+    const QString stem = backupFileStem(level);
     for (int n = 1; n < 1000; ++n) {
         const QString name =
             stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QLatin1Char('.') + suffix;
@@ -59,7 +56,13 @@ QString claimBackupFile(const QString& folder, int level, const QString& suffix,
     return {};
 }
 
-SchemaBackup backupBeforeUpgrade(odbc::Connection& connection, int timeoutMs) {
+QString backupFileStem(int level) {
+    return QStringLiteral("tolvarin-%1-level%2")
+        .arg(practiceNow().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+        .arg(level);
+}
+
+SchemaBackup backupBeforeUpgrade(odbc::Connection& connection, int timeoutMs, const QString& folder) {
     SchemaBackup result;
     VELTOSQLAUTOUPDATE update(connection);
     const int level = update.installedLevel();
@@ -69,7 +72,8 @@ SchemaBackup backupBeforeUpgrade(odbc::Connection& connection, int timeoutMs) {
     }
     const SqlDialect& dialect = SqlDialect::forConnection(connection);
     result.file =
-        claimBackupFile(backupFolder(connection), level, dialect.backupSuffix(), &result.reason);
+        claimBackupFile(folder.isEmpty() ? backupFolder(connection) : folder, level, dialect.backupSuffix(),
+                        &result.reason);
     if (result.file.isEmpty())
         return result;
 

@@ -1,7 +1,7 @@
 // The backup taken before a schema upgrade: a database that holds the
 // program's tables at a level below the program's is copied into a new file
-// of this workstation's backup folder (sql/BackupFolder.h)
-// and the copy is recorded in BackupSet, before any upgrade script runs. A
+// of this workstation's backup folder (sql/BackupFolder.h) or of a folder the
+// user chose, and the copy is recorded in BackupSet, before any upgrade script runs. A
 // brand-new database (no `Version` table yet) needs none.
 #pragma once
 
@@ -26,6 +26,9 @@ struct SchemaBackup {
 // next number ("-2", "-3", ...) is tried, so two workstations never write into
 // one file. Empty with `error` set on failure.
 QString claimBackupFile(const QString& folder, int level, const QString& suffix, QString* error);
+// "tolvarin-<yyyyMMdd-HHmmss>-level<N>", the name of a backup of that level now.
+QString backupFileStem(int level);
 
+// Into `folder`, or this workstation's backup folder when none is given.
 SchemaBackup backupBeforeUpgrade(odbc::Connection& connection,
-                                 int timeoutMs = kSchemaBackupTimeoutMs);
+                                 int timeoutMs = kSchemaBackupTimeoutMs, const QString& folder = QString());

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace {
@@ -62,7 +63,12 @@ QList<SchemaScript> load(const QString& dialectFolder) {
         QFile in(folderOf(dialectFolder) + QLatin1Char('/') + file);
         if (!in.open(QIODevice::ReadOnly))
             continue;
-        scripts << SchemaScript{level, split(QString::fromUtf8(in.readAll()))};
+        // A script saved as UTF-16 (its mark, or the zero bytes of its
+        // letters) is read as such; anything else as UTF-8.
+        const QByteArray bytes = in.readAll();
+        const bool unicode = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.contains('\0');
+        const QString text = unicode ? QStringDecoder(QStringDecoder::Utf16)(bytes) : QString::fromUtf8(bytes);
+        scripts << SchemaScript{level, split(text), unicode};
     }
     return scripts;
 }

@@ -12,6 +12,7 @@
 struct SchemaScript {
     int level = 0;
     QStringList statements;
+    bool unicode = false; // the file was UTF-16 text
 };
 
 namespace SchemaScripts {

@@ -12,6 +12,7 @@
 #include "core/ProgramVersion.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "sql/BackupFolder.h"
 #include "sql/SchemaBackup.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
@@ -328,10 +329,24 @@ QStringList VELTOSQLAUTOUPDATE::GETVERSIONSCRIPTS() {
     return ASCRIPTS;
 }
 
+namespace {
+
+QString nativeErrorDetail(const odbc::Error& error) {
+    return QStringLiteral(" ( Native Error : %1, %2  )").arg(error.nativeError()).arg(error.message());
+}
+
+bool isSyntaxError(const odbc::Error& error) {
+    return error.state() == QLatin1String("42601") || error.state() == QLatin1String("42000") ||
+           error.message().contains(QLatin1String("syntax error"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 bool VELTOSQLAUTOUPDATE::runScript(const SchemaScript& script) {
     odbc::Connection& connection = *OADOCONNECTION;
     CFAILEDSTATEMENT.clear();
     OLASTERROR = {};
+    m_problems.clear();
     connection.beginTransaction();
     // Workstations starting together take turns; the one that waited finds
     // the level already there.
@@ -362,45 +377,71 @@ bool VELTOSQLAUTOUPDATE::runScript(const SchemaScript& script) {
         if (!statement.execute(text)) {
             CFAILEDSTATEMENT = text;
             OLASTERROR = statement.lastError();
+            // A syntax error in a script saved as UTF-16 points to its text.
+            m_problems.append({true, script.unicode && isSyntaxError(OLASTERROR)
+                                         ? greekOrEnglish(QStringLiteral(" ( ΕΙΝΑΙ UNICODE )"),
+                                                          QStringLiteral(" ( IS UNICODE )"))
+                                         : nativeErrorDetail(OLASTERROR)});
             break;
         }
+        if (!statement.warnings().isEmpty())
+            m_problems.append({false, nativeErrorDetail(statement.warnings())});
     }
     if (CFAILEDSTATEMENT.isEmpty() && connection.commit()) {
         m_serverLevel = script.level;
         return true;
     }
-    if (CFAILEDSTATEMENT.isEmpty())
+    if (CFAILEDSTATEMENT.isEmpty()) {
         OLASTERROR = connection.lastError();
+        m_problems.append({true, nativeErrorDetail(OLASTERROR)});
+    }
     connection.rollback();
     // Another workstation may have brought the database up meanwhile.
     if (const int now = installedLevel(); now >= script.level) {
         CFAILEDSTATEMENT.clear();
         OLASTERROR = {};
+        m_problems.clear();
         m_serverLevel = now;
         return true;
     }
     return false;
 }
 
+QString VELTOSQLAUTOUPDATE::scriptEntry(const SchemaScript& script) const {
+    const QString name = greekOrEnglish(QStringLiteral("Το script "), QStringLiteral("The script ")) +
+                         QString::number(script.level);
+    if (m_problems.isEmpty())
+        return name + greekOrEnglish(QStringLiteral(" εκτελέσθηκε σωστά."), QStringLiteral(" executed successfully."));
+    const QString header = name + (m_problems.first().failure
+                                       ? greekOrEnglish(QStringLiteral(" ΑΠΕΤΥΧΕ."), QStringLiteral(" FAILED."))
+                                       : greekOrEnglish(QStringLiteral(" εκτελέσθηκε με warnings."),
+                                                        QStringLiteral(" executed with warnings.")));
+    // Every later detail on a line of its own, under the first.
+    QString entry = header + m_problems.first().detail;
+    for (qsizetype i = 1; i < m_problems.size(); ++i)
+        entry += kUpgradeCrLf + QString(header.size(), QLatin1Char(' ')) + m_problems.at(i).detail;
+    return entry;
+}
+
 bool VELTOSQLAUTOUPDATE::RUNVERSIONSCRIPTS() {
     if (!OADOCONNECTION)
         return false;
-    const QString scriptText = greekOrEnglish(QStringLiteral("Το script "), QStringLiteral("The script "));
+    std::shared_ptr<QObject> progress;
+    const UpgradeDialogs& dialogs = installedDialogs();
+    if (m_interactive && NTOTALSCRIPTS > 0 && dialogs.showProgress)
+        progress = dialogs.showProgress(OSHELLWINDOW, QStringLiteral("Διαδικασία αναβάθμισης - Παρακαλώ περιμένετε..."),
+                                        int(NTOTALSCRIPTS));
     for (const SchemaScript& script : std::as_const(m_scripts)) {
         if (!ASCRIPTS.contains(QString::number(script.level)))
             continue;
-        if (runScript(script)) {
-            CERRORTEXT += scriptText + QString::number(script.level) +
-                          greekOrEnglish(QStringLiteral(" εκτελέσθηκε σωστά."), QStringLiteral(" executed successfully.")) +
-                          kUpgradeCrLf;
+        if (progress && dialogs.advanceProgress)
+            dialogs.advanceProgress(progress.get());
+        const bool ran = runScript(script);
+        CERRORTEXT += scriptEntry(script) + kUpgradeCrLf;
+        if (ran)
             continue;
-        }
         NLASTNATIVEERROR = OLASTERROR.nativeError();
         CLASTNATIVEERROR = OLASTERROR.message();
-        CERRORTEXT += scriptText + QString::number(script.level) +
-                      greekOrEnglish(QStringLiteral(" ΑΠΕΤΥΧΕ."), QStringLiteral(" FAILED.")) +
-                      QStringLiteral(" ( Native Error : %1, %2  )").arg(NLASTNATIVEERROR).arg(CLASTNATIVEERROR) +
-                      kUpgradeCrLf;
         CERRORTEXT += greekOrEnglish(QStringLiteral("Η βάση δεδομένων παραμένει στην έκδοση "),
                                      QStringLiteral("The database stays at level ")) +
                       QString::number(m_serverLevel) + QLatin1Char('.') + kUpgradeCrLf;
@@ -433,6 +474,7 @@ SchemaUpgrade VELTOSQLAUTOUPDATE::upgradeSchema() {
 }
 
 bool VELTOSQLAUTOUPDATE::UPDATE() {
+    m_interactive = true;
     bool result = GETSQLSERVERINFO() && CONNECT();
     bool results = false;
     if (result) {
@@ -507,9 +549,20 @@ bool VELTOSQLAUTOUPDATE::CHECKSECURITY() {
 }
 
 bool VELTOSQLAUTOUPDATE::BACKUPDATABASE() {
-    // Into this workstation's own backup folder: Version.BackupDir is shared
-    // by every workstation and written back as it was.
-    const SchemaBackup backup = backupBeforeUpgrade(*OADOCONNECTION);
+    // Into a folder of this workstation, its own backup folder proposed:
+    // Version.BackupDir is shared by every workstation and written back as it was.
+    QString folder;
+    if (const auto& choose = installedDialogs().chooseBackupFolder) {
+        const std::optional<QString> chosen =
+            choose(OSHELLWINDOW, backupfolder::current(), backupFileStem(installedLevel()));
+        if (!chosen) {
+            log(QStringLiteral("Η διαδικασία backup ακυρώθηκε από το χρήστη."),
+                QStringLiteral("The backup procedure was cancelled by the user."));
+            return false;
+        }
+        folder = *chosen;
+    }
+    const SchemaBackup backup = backupBeforeUpgrade(*OADOCONNECTION, kSchemaBackupTimeoutMs, folder);
     if (backup.ok && backup.taken) {
         CBACKUPFILE = backup.file;
         log(QStringLiteral("Εγινε backup της βάσης δεδομένων στο ") + backup.file);

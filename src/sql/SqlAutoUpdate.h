@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "platform/odbc/OdbcError.h"
@@ -53,6 +54,16 @@ struct UpgradeDialogs {
     std::function<bool(QWidget* owner, int programBuild, int databaseBuild)> confirmLogin;
     // Writes the report file and opens it.
     std::function<void(const QString& report)> showReport;
+    // The progress window over the scripts of an interactive run: shown with
+    // its text and the number of scripts, advanced once per script, gone
+    // with the object returned.
+    std::function<std::shared_ptr<QObject>(QWidget* owner, const QString& text, int total)> showProgress;
+    std::function<void(QObject* progress)> advanceProgress;
+    // DDGETBACKUPPATH: the folder of the backup taken before the scripts,
+    // proposed with the name the file gets; the folder chosen, nothing when
+    // the user cancelled.
+    std::function<std::optional<QString>(QWidget* owner, const QString& folder, const QString& fileName)>
+        chooseBackupFolder;
 };
 void setUpgradeDialogs(UpgradeDialogs dialogs);
 bool upgradeDialogsInstalled();
@@ -99,7 +110,9 @@ public:
 
     // The levels of the scripts above the installed one, in run order.
     QStringList GETVERSIONSCRIPTS();
-    // Runs the scripts of ASCRIPTS; stops at the first that fails.
+    // Runs the scripts of ASCRIPTS; stops at the first that fails. Each
+    // script's entry of the log tells whether it ran, ran with warnings (what
+    // the server said of a statement that still ran) or failed.
     bool RUNVERSIONSCRIPTS();
 
     // The start-up's run: every script above the database's level, asking
@@ -137,6 +150,14 @@ private:
     QString dialectFolder();
     // One script in one transaction ending with its level; workstations take turns.
     bool runScript(const SchemaScript& script);
+    // The script's log entry: the first problem decides its header.
+    QString scriptEntry(const SchemaScript& script) const;
+    struct ScriptProblem {
+        bool failure = false;
+        QString detail;
+    };
+    QList<ScriptProblem> m_problems; // of the script that ran last
+    bool m_interactive = false;      // UPDATE's run: its progress is shown
     struct VersionRow {
         bool read = true;        // false: the table is there and cannot be read
         int level = 0;

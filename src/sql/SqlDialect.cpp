@@ -131,7 +131,9 @@ public:
     }
     QString textAfterFirstBlank(const QString& expression) const override
     {
-        return QStringLiteral("ltrim(substr(%1, instr(%1, ' ')))").arg(expression);
+        // A text without a blank has nothing after it (substr from 0 would be the whole).
+        return QStringLiteral("CASE WHEN instr(%1, ' ') > 0 THEN ltrim(substr(%1, instr(%1, ' '))) ELSE '' END")
+            .arg(expression);
     }
 
     QString backupSuffix() const override { return QStringLiteral("db"); }
@@ -338,7 +340,8 @@ public:
     }
     QString textAfterFirstBlank(const QString& expression) const override
     {
-        return QStringLiteral("ltrim(substr(%1, strpos(%1, ' ')))").arg(expression);
+        return QStringLiteral("CASE WHEN strpos(%1, ' ') > 0 THEN ltrim(substr(%1, strpos(%1, ' '))) ELSE '' END")
+            .arg(expression);
     }
 
     QString backupSuffix() const override { return QStringLiteral("dump"); }

@@ -98,7 +98,7 @@ public:
     // expression).
     virtual SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const = 0;
     // The text of `expression` after its first blank, without leading blanks;
-    // the whole text when it has no blank.
+    // empty when it has no blank.
     virtual QString textAfterFirstBlank(const QString& expression) const = 0;
     // Drops the owner prefix "dbo." and the [..] brackets around names, outside
     // string literals, so statements written for the old server run here.

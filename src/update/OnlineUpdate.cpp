@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <unistd.h>
-#include <pwd.h>
 
 #include "controls/ProgressWindow.h"
 #include "core/AppSettings.h"
@@ -51,9 +50,7 @@ int buildOfVersion(const QString& versionText) {
 }
 
 QString GETREGISTRYUSERNAME() {
-    if (const passwd* entry = ::getpwuid(::geteuid()))
-        return QString::fromLocal8Bit(entry->pw_name);
-    return qEnvironmentVariable("USER");
+    return workstationUserName();
 }
 
 VELTOONLINEUPDATE::VELTOONLINEUPDATE(UpdateProgram program)

@@ -10,6 +10,7 @@
 #include "core/ApplicationControl.h"
 #include "core/AppSettings.h"
 #include "core/Globals.h"
+#include "core/SystemFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/PracticeTime.h"
@@ -395,7 +396,7 @@ bool VELTOONLINEUPDATE::DETECT_BACKUPDATABASE() {
         record.backupName = QStringLiteral("Online Update Backup");
         record.userName = connection->infoText(SQL_USER_NAME).trimmed();
         if (record.userName.isEmpty())
-            record.userName = qEnvironmentVariable("USER");
+            record.userName = workstationUserName();
         record.sizeBytes = QFileInfo(path).size();
         QString error;
         recordBackup(*connection, record, &error);

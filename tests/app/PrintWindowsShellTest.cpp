@@ -54,11 +54,12 @@ TEST_F(PrintShellFixture, PrintCommandsOpenTheirWindowOnce) {
         ASSERT_TRUE(window);
         EXPECT_TRUE(window->inherits(c.className));
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption));
-        // Opened taller than its controls: no empty band above them.
+        // Opened at its designed size: its controls whole, no empty band above them.
         QWidget* controls = window->findChild<QWidget*>(QLatin1String(c.controls));
         ASSERT_TRUE(controls);
         window->widget()->layout()->activate();
-        ASSERT_GT(window->widget()->height(), controls->height() + 100);
+        ASSERT_GE(window->widget()->height(), controls->height());
+        EXPECT_GE(controls->width(), controls->sizeHint().width());
         EXPECT_LE(controls->y(), window->widget()->layout()->contentsMargins().top());
         window->showMinimized();
         (shell.get()->*c.open)();

@@ -237,22 +237,26 @@ TEST_F(ShellFixture, CaptionAndNewVersionNoticeOncePerDocumentDate)
     EXPECT_EQ(VELTOGETAPPLICATIONNAME(14), QStringLiteral("Τολβαρινικό Vantis"));
     EXPECT_EQ(VELTOGETAPPLICATIONNAME(99), QStringLiteral("ΕΦΑΡΜΟΓΗ VELTO"));
 
+    // The document's own date counts, not the program's.
     AppSettings.versionDate = QDate(2016, 1, 20);
+    const QString documentDate =
+        newsDocumentDate(QStringLiteral("VelNew.Rtf")).toString(QStringLiteral("yyyyMMdd"));
+    ASSERT_NE(documentDate, QStringLiteral("20160120"));
     expectModal(clickButton(QMessageBox::Ok));
     SHOWVERSIONCONTROL(false, QString());
     EXPECT_TRUE(testenv::shownModals().last().startsWith(
         QStringLiteral("Ενημέρωση για νέες δυνατότητες: Στα πλαίσια")));
     EXPECT_EQ(GETREGISTRYINT(QStringLiteral("ShowNewVersion")), 1);
-    EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate")),
-              QStringLiteral("20160120"));
-    SHOWVERSIONCONTROL(false, QString()); // same version: nothing
+    EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate")), documentDate);
+    AppSettings.versionDate = QDate(2030, 3, 1);
+    SHOWVERSIONCONTROL(false, QString()); // the same document: nothing
 
-    AppSettings.versionDate = QDate(2016, 3, 1);
+    // A document newer than the one last told of: told again.
+    VELTOSETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate"), QStringLiteral("20000101"));
     expectModal(clickButton(QMessageBox::Ok));
     SHOWVERSIONCONTROL(false, QString());
-    EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate")),
-              QStringLiteral("20160301"));
-    AppSettings.versionDate = QDate(2015, 3, 1);
+    EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate")), documentDate);
+    VELTOSETSTRREGISTRYVALUE(QStringLiteral("PreviousVersionDate"), QStringLiteral("99991231"));
     SHOWVERSIONCONTROL(false, QString()); // an older one: nothing
 
     // A start that stopped between the two writes never gives it again.

@@ -287,7 +287,7 @@ TEST_F(StartupTest, FileAccessCheckModes)
     // Mode 3 shows the system's reason in an information box.
     expectModal(clickButton(QMessageBox::Ok));
     EXPECT_FALSE(VELTOFILEACCESSCHECK(folder + QStringLiteral("/missing.txt"), 3));
-    EXPECT_TRUE(testenv::shownModals().last().startsWith(QStringLiteral("Information: ")));
+    EXPECT_TRUE(testenv::shownModals().last().startsWith(QStringLiteral("Πληροφορία: ")));
 }
 
 TEST_F(StartupTest, InstallerMismatchShowsTheInstallerMessage)

@@ -353,12 +353,11 @@ TEST_F(OpenFile, FailuresCarryTheNearestMeaning) {
     hasProgram = false;
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(VELTOOPENFILE(odd));
-    // Said as this desktop works: no "Open With" of another system.
+    // The file manager's "Open With" picks a program for such a file.
     EXPECT_TRUE(testenv::shownModals().last().contains(
         "There is no application associated with the *.xyz filename extension\n"
-        "The file was not opened: set in the desktop's default applications which program opens such files."))
+        "Please, select application with the option \"Open With\""))
         << testenv::shownModals().last().toStdString();
-    EXPECT_FALSE(testenv::shownModals().last().contains("Open With"));
     // A web address without a browser names its scheme, not the end of its query.
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(VELTOOPENFILE("https://maps.example/maps?q=38.04836100,23.80668600"));

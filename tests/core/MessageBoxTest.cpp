@@ -104,18 +104,20 @@ TEST(MsgBox, IconLettersDefaultButtonAndSound)
     EXPECT_EQ(sounds, 2);
 }
 
-TEST(MsgBox, OneArgumentIsAnInformationBox)
+TEST(MsgBox, OneArgumentIsAnInformationBoxCaptionedInTheInterfacesLanguage)
 {
     Observed seen;
     expectModal(observe(seen, QMessageBox::Ok));
     MSGBOX(QVariant(42));
-    EXPECT_EQ(seen.title, "Information");
+    EXPECT_EQ(seen.title, "Πληροφορία");
     EXPECT_EQ(seen.text, "42");
     EXPECT_EQ(seen.icon, QMessageBox::Information);
 
     // A lone text takes the same one-argument form, not the titled one.
+    AppLanguage = LANGUAGE_ENGLISH;
     expectModal(observe(seen, QMessageBox::Ok));
     MSGBOX(QStringLiteral("κείμενο"));
+    AppLanguage = LANGUAGE_GREEK;
     EXPECT_EQ(seen.title, "Information");
     EXPECT_EQ(seen.text, "κείμενο");
 }

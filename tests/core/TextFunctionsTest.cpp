@@ -133,7 +133,10 @@ TEST(TextFunctions, NamesAndCodeLevels)
     EXPECT_EQ(VELTOGETCODELEVEL("0102  ", layout), 2);
     EXPECT_EQ(VELTOGETCODELEVEL("010203", layout), 3);
     EXPECT_EQ(VELTOGETCODELEVEL("01  03", layout), 2);
-    EXPECT_EQ(VELTOGETCODELEVEL("0102", layout), 3);
+    // Kept without its padding: the missing characters are blanks.
+    EXPECT_EQ(VELTOGETCODELEVEL("0102", layout), 2);
+    EXPECT_EQ(VELTOGETCODELEVEL("01", {{1, 2}, {3, 3}, {6, 4}}), 1);
+    EXPECT_EQ(VELTOGETCODELEVEL("01.02", {{1, 2}, {3, 3}, {6, 4}}), 2);
     EXPECT_EQ(VELTOGETCODELEVEL("010203", {}), 0);
 }
 

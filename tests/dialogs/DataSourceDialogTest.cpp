@@ -98,6 +98,32 @@ TEST(DataSourceDialog, AServerNeedsHostAndDatabaseAndIsWrittenWithoutPassword) {
     EXPECT_EQ(file->server, QStringLiteral("127.0.0.1:1"));
 }
 
+TEST(DataSourceDialog, ASettingsFileThatCannotBeWrittenIsToldAndTheDialogStaysOpen) {
+    // Something that is not a file stands where the settings file goes.
+    ASSERT_TRUE(QDir().mkpath(DataSourceSetup::settingsFilePath()));
+    bool stayedOpen = false;
+    testenv::expectModal([&](QDialog& d) {
+        auto& dialog = static_cast<DDODBCCONNECT&>(d);
+        QTest::mouseClick(dialog.serverChoice(), Qt::LeftButton);
+        QTest::keyClicks(dialog.hostEdit(), QStringLiteral("127.0.0.1"));
+        dialog.portEdit()->setValue(1);
+        testenv::expectModal(testenv::clickButton(QMessageBox::Yes)); // store all the same
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        clickOk(dialog);
+        stayedOpen = dialog.result() != QDialog::Accepted;
+        dialog.reject();
+        return dialog.result();
+    });
+    DDODBCCONNECT dialog(kName);
+    dialog.Show();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(dialog.LCONFIRMED);
+    EXPECT_EQ(testenv::shownModals().last(), QStringLiteral("Προσοχή: Οι ρυθμίσεις δεν αποθηκεύτηκαν\nΠροσπαθείστε πάλι..."))
+        << testenv::shownModals().join("\n").toStdString();
+    EXPECT_EQ(attr("Servername"), QStringLiteral("127.0.0.1")) << "the data source made stays";
+    QDir(DataSourceSetup::settingsFilePath()).removeRecursively();
+}
+
 TEST(DataSourceDialog, AServerDataSourceIsShownAsItIsAndOnlyWhatConnectsIsSaved) {
     TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
     const QString pg = testenv::postgresDataSource();

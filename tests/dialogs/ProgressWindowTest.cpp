@@ -118,18 +118,19 @@ TEST(ProgressWindow, EnglishInterfaceGivesTheCancelCaption)
     window.ENDWINDOW();
 }
 
-TEST(ProgressWindow, CaptionsSpeakTheLanguageOfTheirText)
+TEST(ProgressWindow, TheCaptionIsOneInEveryLanguageTheTextIsTheUsers)
 {
     const struct {
         bool english;
-        const char* caption;
+        const char* text;
     } cases[] = {{false, "Διαδικασία σε εξέλιξη..."}, {true, "Procedure in progress..."}};
     for (const auto& c : cases) {
         AppEnglish = c.english;
         VELTOPROGRESSWINDOW window;
         VELTOMARQUEEPROGRESSWINDOW marquee;
-        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(marquee.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Procedure in progress..."));
+        EXPECT_EQ(marquee.windowTitle(), QStringLiteral("Procedure in progress..."));
+        EXPECT_EQ(window.ODCINFOTEXT->text(), QString::fromUtf8(c.text));
         window.ENDWINDOW();
     }
     AppEnglish = false;

@@ -120,6 +120,39 @@ TEST_P(PathChangeTool, RewritesOnlyThePathsBelowTheStoredFolder)
     }
 }
 
+TEST_P(PathChangeTool, PathsOfAnOlderWindowsProgramMoveToWindowsOrToThisSystemsPaths)
+{
+    DLGDOCPATHCHANGETOOL tool;
+    const QStringList windows = {QStringLiteral("C:\\DOCS\\2020\\a.doc"), QStringLiteral("C:\\DOCS\\b.doc"),
+                                 QStringLiteral("C:\\DOCSOLD\\c.doc")};
+    struct Case {
+        const char* name;
+        QString to;
+        bool subfolders;
+        QStringList documents;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"to another drive", QStringLiteral("D:\\ARCHIVE\\DOCS"), true,
+         {"D:\\ARCHIVE\\DOCS\\2020\\a.doc", "D:\\ARCHIVE\\DOCS\\b.doc", "C:\\DOCSOLD\\c.doc"},
+         QStringLiteral("Πληροφορία: 2 αρχεία εγγράφων ενημερώθηκαν")},
+        {"without the subfolders", QStringLiteral("D:\\ARCHIVE\\DOCS"), false,
+         {"C:\\DOCS\\2020\\a.doc", "D:\\ARCHIVE\\DOCS\\b.doc", "C:\\DOCSOLD\\c.doc"},
+         QStringLiteral("Πληροφορία: 1 αρχείο εγγράφων ενημερώθηκε")},
+        {"to this system's folder", QStringLiteral("/win/docs"), true,
+         {"/win/docs/2020/a.doc", "/win/docs/b.doc", "C:\\DOCSOLD\\c.doc"},
+         QStringLiteral("Πληροφορία: 2 αρχεία εγγράφων ενημερώθηκαν")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store(windows, {});
+        EXPECT_EQ(change(tool, QStringLiteral("C:\\DOCS"), c.to, c.subfolders), c.message);
+        EXPECT_EQ(stored("Documents", "ID", "DocFile"), c.documents);
+    }
+    EXPECT_EQ(DLGDOCPATHCHANGETOOL::ADJUSTPATH(QStringLiteral(" C: ")), QStringLiteral("C:\\"));
+    EXPECT_EQ(DLGDOCPATHCHANGETOOL::ADJUSTPATH(QStringLiteral("/data")), QStringLiteral("/data/"));
+}
+
 TEST_P(PathChangeTool, WildcardsInTheFolderMatchOnlyThemselves)
 {
     DLGDOCPATHCHANGETOOL tool;
@@ -148,7 +181,8 @@ TEST_P(PathChangeTool, RefusesMissingFoldersAndANoChangesNothing)
         {QStringLiteral("  "), QStringLiteral("/archive"), QStringLiteral("Προσοχή: Πρέπει να ορίσετε το υπάρχον path")},
         {QStringLiteral("/data/docs"), QString(), QStringLiteral("Προσοχή: Πρέπει να ορίσετε το επιθυμητό path")},
         {QStringLiteral("/data/docs"), QStringLiteral("archive"),
-         QStringLiteral("Προσοχή: Το επιθυμητό path πρέπει να είναι πλήρες (να αρχίζει με /)")},
+         QStringLiteral("Προσοχή: Το επιθυμητό path πρέπει να είναι πλήρες (να αρχίζει με / ή με γράμμα δίσκου, "
+                        "π.χ. D:\\)")},
     };
     for (const Case& c : cases) {
         tool.setEXISTINGPATH(c.from);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "framework/ReadOnlyEdits.h"
 #include "menus/menu/VeltoMenu.h"
@@ -275,28 +276,95 @@ struct WorkAreaShell {
 
 } // namespace
 
-TEST(WindowPlacementTest, AWindowOpensCentredAndCanBeMadeAsSmallAsDesignedAtEveryOpening)
+// A window that keeps its geometry and asks for the usual share at its first opening.
+class DWPERCENTFIXTURE : public VELTOWINDOW {
+    Q_OBJECT
+public:
+    explicit DWPERCENTFIXTURE(bool keeps = true) {
+        LSAVEPOSITIONANDDIMENSION = keeps;
+        SETPERCENTDIMENSIONSDEFAULT();
+        resize(400, 300); // the designed size
+    }
+};
+
+TEST(WindowPlacementTest, OnlyAWindowThatAsksOpensAtAShareOfTheAreaAndOnlyTheFirstTime)
 {
     WorkAreaShell shell;
+    shell.window.showMaximized();
+    QApplication::processEvents();
     const QSize room = shell.area->viewport()->size();
-    QSize firstSize;
-    for (int opening = 1; opening <= 2; ++opening) {
-        auto* window = new DWGEOMETRYFIXTURE;
-        window->resize(400, 300); // the designed size
-        showDataWindow(window, shell.area);
-        EXPECT_GT(window->width(), 400) << opening;
-        if (opening == 1) {
-            firstSize = window->size();
-            EXPECT_LE(qAbs(window->geometry().center().x() - room.width() / 2), 1);
-            EXPECT_LE(qAbs(window->geometry().center().y() - room.height() / 2), 1);
-        }
-        EXPECT_EQ(window->minimumSize(), QSize(400, 300)) << opening;
+    const QRect share = percentWindowGeometry(room, QSize(400, 300), 93, 75);
+
+    auto* first = new DWPERCENTFIXTURE;
+    showDataWindow(first, shell.area);
+    EXPECT_EQ(first->geometry(), share) << "the first opening of the class";
+    EXPECT_EQ(first->minimumSize(), QSize(400, 300)) << "as small as designed";
+    const QRect moved(10, 12, 500, 350);
+    first->setGeometry(moved);
+    first->close();
+    QApplication::processEvents();
+    auto* second = new DWPERCENTFIXTURE;
+    showDataWindow(second, shell.area);
+    EXPECT_EQ(second->geometry(), moved) << "later openings: where it was left";
+    second->close();
+
+    // Asking without keeping the geometry, or not asking: the designed size, centred.
+    for (VELTOWINDOW* window : {static_cast<VELTOWINDOW*>(new DWPERCENTFIXTURE(false)), new VELTOWINDOW}) {
         window->resize(400, 300);
-        EXPECT_EQ(window->size(), QSize(400, 300)) << "made smaller again, opening " << opening;
-        window->resize(firstSize);
+        showDataWindow(window, shell.area);
+        EXPECT_EQ(window->size(), QSize(400, 300)) << window->metaObject()->className();
+        EXPECT_LE(qAbs(window->geometry().center().x() - room.width() / 2), 1);
         window->close();
         QApplication::processEvents();
     }
+
+    VELTOWINDOW request;
+    request.SETPERCENTDIMENSIONS(80, 60);
+    EXPECT_TRUE(request.LWINDOWPERCENTACTIVE);
+    request.SETPERCENTDIMENSIONS(0, 75);
+    EXPECT_FALSE(request.LWINDOWPERCENTACTIVE);
+    EXPECT_EQ(request.NWINDOWPERCENTWIDTH, 0);
+    EXPECT_EQ(request.NWINDOWPERCENTHEIGHT, 0);
+}
+
+// A record-like window that tells who changed its record last.
+class DWLASTUPDATEFIXTURE : public VELTOWINDOW {
+    Q_OBJECT
+public:
+    void PREPARELASTUPDATEINFOARRAY() override {
+        ALASTUPDATEINFORMATION.userField = QStringLiteral("AUserId");
+        ALASTUPDATEINFORMATION.dateField = QStringLiteral("ALastDate");
+    }
+};
+
+TEST(WindowPlacementTest, AWindowHasNoMaximizeBoxAndItsLastUpdateItemOnlyWithSomethingToShow)
+{
+    WorkAreaShell shell;
+    const auto open = [&](VELTOWINDOW* window) {
+        auto* menu = new VELTOMENU(window);
+        auto* edit = new VELTOMENU(window);
+        edit->ADDITEM(QStringLiteral("Τελευταία Ενημέρωση"), QStringLiteral("SHOWLASTUPDATEINFO"));
+        edit->ADDITEM(QStringLiteral("Max"), QStringLiteral("MAXIMIZEBUTTON"));
+        menu->ADDMENU(QStringLiteral("Επεξεργασία"), edit);
+        window->setMENU(menu);
+        showDataWindow(window, shell.area);
+        return menu;
+    };
+    auto* plain = new VELTOWINDOW;
+    VELTOMENU* plainMenu = open(plain);
+    EXPECT_FALSE(plainMenu->ITEMACTION(QStringLiteral("SHOWLASTUPDATEINFO"))->isEnabled());
+    EXPECT_TRUE(plainMenu->ITEMACTION(QStringLiteral("MAXIMIZEBUTTON"))->isEnabled());
+    EXPECT_FALSE(plain->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(plain->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    const QList<QAction*> frameMenu = plain->systemMenu()->actions();
+    EXPECT_TRUE(std::none_of(frameMenu.cbegin(), frameMenu.cend(), [](QAction* a) {
+        return a->isVisible() && a->text().remove(QLatin1Char('&')).contains(QLatin1String("aximize"));
+    })) << "the frame offers no maximize";
+
+    auto* telling = new DWLASTUPDATEFIXTURE;
+    VELTOMENU* tellingMenu = open(telling);
+    EXPECT_FALSE(telling->ALASTUPDATEINFORMATION.isEmpty());
+    EXPECT_TRUE(tellingMenu->ITEMACTION(QStringLiteral("SHOWLASTUPDATEINFO"))->isEnabled());
 }
 
 TEST(WindowPlacementTest, AMaximisedWindowClosedAndOpenedAgainHasItsFrame)
@@ -316,7 +384,7 @@ TEST(WindowPlacementTest, AMaximisedWindowClosedAndOpenedAgainHasItsFrame)
     QApplication::processEvents();
     EXPECT_FALSE(again->isMaximized());
     const QSize room = shell.area->viewport()->size();
-    EXPECT_EQ(again->size(), QSize(room.width() * 93 / 100, room.height() * 75 / 100));
+    EXPECT_LT(again->width(), room.width() * 93 / 100) << "its designed size, no share of the area";
     EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(again->geometry()));
 }
 

@@ -1,13 +1,19 @@
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/AppSettings.h"
 #include "core/ClassRegistry.h"
+#include "core/Globals.h"
 #include "core/ModalRunner.h"
 #include "framework/CategoriesDialog.h"
 #include "framework/CategoriesWindow.h"
+#include "framework/CategoryPopups.h"
 #include "sql/SqlFixture.h"
 
 namespace {
@@ -202,15 +208,92 @@ TEST_P(CategoriesTest, SelectModeHandsBackTheList) {
     window.DESELECTITEM();
     // Level 2 shows the children of the current level-1 row; picking one twice is refused.
     ASSERT_EQ(window.OBROWSER2->rowCountShown(), 1);
-    QAction* select = window.popupMenu(2)->command("SELECTLEVEL2");
+    QAction* select = window.popupMenu(2)->ITEMACTION(QStringLiteral("SELECTLEVEL2"));
     ASSERT_TRUE(select && select->isEnabled());
     testenv::expectModal(okBox);
     select->trigger();
     EXPECT_TRUE(testenv::shownModals().last().contains("έχει ήδη επιλεχθεί"));
-    window.popupMenu(1)->command("SELECTLEVEL1")->trigger();
+    // A right click on level 1 and its Select: the window picks the row.
+    CategoryBrowser* level1 = window.OBROWSER1;
+    const QPoint at = level1->visualRect(level1->model()->index(0, 0)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, level1->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(level1->viewport(), &click);
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(shown, nullptr);
+    QAction* pick = window.popupMenu(1)->ITEMACTION(QStringLiteral("SELECTLEVEL1"));
+    ASSERT_TRUE(shown->actions().contains(pick));
+    QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(pick).center());
     clickIn(&window, "OKBUTTON");
     EXPECT_EQ(window.ARETURNARRAY,
               (VELTOCATEGORIESWINDOW::Pairs{{"0101", "Vans"}, {"01", "Cars"}}));
+
+    // The chosen list's popup: its commands come to the window.
+    FxCategoriesWindow again(opening);
+    VELTOCATEGWINLVPOPUP chosen(again.OLISTVIEW);
+    again.OLISTVIEW->setCurrentItem(again.OLISTVIEW->topLevelItem(1));
+    chosen.ITEMACTION(QStringLiteral("DESELECTITEM"))->trigger();
+    EXPECT_EQ(again.OLISTVIEW->topLevelItemCount(), 1);
+    chosen.ITEMACTION(QStringLiteral("DESELECTALLITEMS"))->trigger();
+    EXPECT_EQ(again.OLISTVIEW->topLevelItemCount(), 0);
+}
+
+// Each entry of a level popup's commands: "-" a separator, "EVENT=caption"
+// with "(off)" when disabled, "[caption: items]" a sub-menu.
+QString shapeOf(VELTOMENU* menu) {
+    QStringList out;
+    for (QAction* a : menu->QMENU()->actions()) {
+        if (a->isSeparator()) {
+            out << QStringLiteral("-");
+        } else if (a->menu()) {
+            VELTOMENU* sub = nullptr;
+            for (VELTOMENU* m : menu->submenus())
+                if (m && m->QMENU() == a->menu())
+                    sub = m;
+            out << QLatin1Char('[') + a->text() + QStringLiteral(": ") + (sub ? shapeOf(sub) : QString()) +
+                       QLatin1Char(']');
+        } else {
+            out << menu->GETMETHODBYID(VELTOMENU::itemIdOf(a)) + QLatin1Char('=') + a->text() +
+                       (a->isEnabled() ? QString() : QStringLiteral("(off)"));
+        }
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+QString commandsOf(VELTOMENU* popup) {
+    return shapeOf(popup->submenus().value(0));
+}
+
+TEST(CategoryPopups, EachLevelsCommandsInOrderCaptionedByTheEdition) {
+    QWidget list;
+    AppSettings.applicationId = 14;
+    EXPECT_EQ(commandsOf(std::make_unique<VELTOCATEGWINPOPUP1>(&list, false, false).get()),
+              QStringLiteral("NEWDATA1= EDITDATA1= DELDATA1= - DELALLDATA1= - "
+                             "[: TRIGGERREPORTBYCODE1=Κατά Κωδικό TRIGGERREPORTBYDSCR1=Κατά Περιγραφή]"));
+    EXPECT_EQ(commandsOf(std::make_unique<VELTOCATEGWINPOPUP1>(&list, true, true).get()),
+              QStringLiteral("NEWDATA1= EDITDATA1=(off) DELDATA1=(off) - DELALLDATA1=(off) - SELECTLEVEL1= -"));
+    EXPECT_EQ(commandsOf(std::make_unique<VELTOCATEGWINPOPUP2>(&list, false, true).get()),
+              QStringLiteral("NEWDATA2= EDITDATA2=(off) DELDATA2=(off) - DELALLDATA2=(off) - TRIGGERREPORT2=(off)"));
+    EXPECT_EQ(commandsOf(std::make_unique<VELTOCATEGWINPOPUP3>(&list, true, false).get()),
+              QStringLiteral("NEWLEVEL3= EDITLEVEL3= DELETELEVEL3= - SELECTLEVEL3= - TRIGGERREPORT3="));
+    EXPECT_EQ(commandsOf(std::make_unique<VELTOCATEGWINLVPOPUP>(&list).get()),
+              QStringLiteral("DESELECTITEM=Αποεπιλογή DESELECTALLITEMS=Αποεπιλογή Ολων"));
+
+    // Other editions name their levels.
+    const auto firstOfLevel3 = [&] {
+        return commandsOf(std::make_unique<VELTOCATEGWINPOPUP3>(&list, false, false).get()).section(' ', 0, 0);
+    };
+    AppSettings.applicationId = 3;
+    EXPECT_EQ(firstOfLevel3(), QStringLiteral("NEWLEVEL3=Νέο"));
+    AppSettings.applicationId = 4;
+    EXPECT_EQ(firstOfLevel3(), QStringLiteral("NEWLEVEL3=New"));
+    AppEnglish = true;
+    AppSettings.applicationId = 14;
+    EXPECT_EQ(commandsOf(std::make_unique<VELTOCATEGWINLVPOPUP>(&list).get()),
+              QStringLiteral("DESELECTITEM=Deselect DESELECTALLITEMS=Deselect All"));
+    EXPECT_TRUE(commandsOf(std::make_unique<VELTOCATEGWINPOPUP1>(&list, false, false).get())
+                    .endsWith(QStringLiteral("TRIGGERREPORTBYCODE1=Order by Code "
+                                             "TRIGGERREPORTBYDSCR1=Order by Description]")));
+    AppEnglish = false;
 }
 
 TEST_P(CategoriesTest, SearchAndTheLevelButtons) {
@@ -231,7 +314,7 @@ TEST_P(CategoriesTest, SearchAndTheLevelButtons) {
     EXPECT_TRUE(window.ONEWBUTTON2->isEnabled());
     EXPECT_FALSE(window.ODELETEBUTTON2->isEnabled());
     EXPECT_TRUE(window.ODELETEBUTTON1->isEnabled() && window.OPRINTBUTTON1->isEnabled());
-    EXPECT_FALSE(window.popupMenu(2)->command("EDITDATA2")->isEnabled());
+    EXPECT_FALSE(window.popupMenu(2)->ITEMACTION(QStringLiteral("EDITDATA2"))->isEnabled());
     EXPECT_TRUE(window.OSEARCHCONTROL1->text().isEmpty());
 
     testenv::expectModal(okBox);
@@ -245,7 +328,7 @@ TEST_P(CategoriesTest, SearchAndTheLevelButtons) {
     EXPECT_FALSE(window.ONEWBUTTON2->isEnabled());
     EXPECT_TRUE(window.ONEWBUTTON1->isEnabled());
     EXPECT_FALSE(window.ODELETEBUTTON1->isEnabled());
-    EXPECT_FALSE(window.popupMenu(1)->command("DELDATA1")->isEnabled());
+    EXPECT_FALSE(window.popupMenu(1)->ITEMACTION(QStringLiteral("DELDATA1"))->isEnabled());
 }
 
 TEST_P(CategoriesTest, NewAndDeleteThroughTheWindow) {
@@ -295,7 +378,7 @@ TEST_P(CategoriesTest, MassDeleteRemovesTheBranchInOneGo) {
 
     exec("INSERT INTO \"insert\" (InsId, InsProductId) VALUES (1, '010201')");
     testenv::expectModal(okBox);
-    window.popupMenu(1)->command("DELALLDATA1")->trigger();
+    window.popupMenu(1)->ITEMACTION(QStringLiteral("DELALLDATA1"))->trigger();
     EXPECT_TRUE(testenv::shownModals().last().contains("Η διαγραφή δεν επιτρέπεται"));
     EXPECT_EQ(codes(3).size(), 3);
 

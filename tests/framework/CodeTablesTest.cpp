@@ -155,13 +155,13 @@ TEST(TreeCodes, DbfProposalsFillGapsFromBelow) {
     EXPECT_TRUE(testenv::shownModals().isEmpty());
 }
 
-TEST(TreeCodes, DbfLevelWithoutFreeNumberTellsTheUserAndProposesNothing) {
+TEST(TreeCodes, DbfLevelWithoutFreeNumberTellsTheUserAndProposesZeros) {
     DbfFixture tree("full", {{"CODE", 'C', 9, 0}});
     tree.add({"01"});
     for (int n = 1; n <= 99; ++n)
         tree.add({"01." + QString::number(n).rightJustified(2, '0')});
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_EQ(nextDbf(tree, 2, "01"), QString());
+    EXPECT_EQ(nextDbf(tree, 2, "01"), QStringLiteral("00"));
     EXPECT_TRUE(testenv::shownModals().last().contains(
         QStringLiteral("Δεν υπάρχουν άλλοι διαθέσιμοι κωδικοί")));
 }

@@ -68,6 +68,7 @@ TEST(WindowPlacementTest, FiveDataWindowsOpenInsideTheWorkArea)
     const QSize expected(room.width() * 93 / 100, room.height() * 75 / 100);
     for (int i = 0; i < 5; ++i) {
         auto* window = new VELTOWINDOW;
+        window->resize(expected); // its designed size
         showDataWindow(window, area);
         const QRect placed = window->geometry();
         EXPECT_EQ(placed.size(), expected) << i;

@@ -39,19 +39,23 @@ TEST_P(TreeCodesSqlTest, ProposalsFillGapsFromBelow) {
     EXPECT_TRUE(testenv::shownModals().isEmpty());
 }
 
-TEST_P(TreeCodesSqlTest, NoFreeNumberOrAFailedQueryProposesNothing) {
+TEST_P(TreeCodesSqlTest, NoFreeNumberProposesZerosAndAFailedQueryBlanks) {
     add("01");
     for (int n = 1; n <= 99; ++n)
         add("01." + QString::number(n).rightJustified(2, '0'));
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-    EXPECT_EQ(next(2, "01"), QString()); // not "00", and not a wrapped 100
+    EXPECT_EQ(next(2, "01"), QStringLiteral("00")); // not a wrapped 100
     EXPECT_TRUE(testenv::shownModals().last().contains(
         QStringLiteral("Δεν υπάρχουν άλλοι διαθέσιμοι κωδικοί")));
+    // Nothing is stored under a code of zeros.
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_EQ(VELTOINSERTSQLTREENODE(kLevels, kLengths, 2, ".", "FxTree", "Code", "Code", "01"), QString());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FxTree WHERE Code = '01.00'"), 0);
 
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok)); // the statement layer's report
     EXPECT_EQ(
         VELTONEXTSQLTREECODE(kLevels, kLengths, 2, ".", "FxNoSuchTable", "Code", "Code", "01"),
-        QString());
+        QStringLiteral("  "));
 }
 
 TEST_P(TreeCodesSqlTest, StoringANodeNeverDuplicatesACode) {

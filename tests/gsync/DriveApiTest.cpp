@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
+#include "core/InternetAccess.h"
 #include "core/RegistrySettings.h"
 #include "fixtures/FakeHttpServer.h"
 #include "gsync/GoogleDriveApi.h"
@@ -103,6 +104,9 @@ TEST_F(DriveApi, AFileTooLargeOrADriveAddressNotHttpsSendsNothing) {
 
 TEST_F(DriveApi, TheOldLogInAndTheEventFeedAreGoneAndSendNothing) {
     VELTOGOOGLEDRIVEAPI drive(nullptr, kAlphaAccount, QStringLiteral("password"));
+    EXPECT_EQ(drive.CUSERPASSWORD, QStringLiteral("password"));
+    ASSERT_TRUE(drive.OHTTP);
+    EXPECT_EQ(drive.OHTTP->agent(), QStringLiteral("Velto Google Drive"));
     testenv::expectModal(box(QStringLiteral("Προσοχή"), QStringLiteral("δεν υπάρχει πια. Δεν στάλθηκε τίποτα.")));
     EXPECT_FALSE(drive.LOGIN_OLD());
     QString eventId = QStringLiteral("old");
@@ -115,6 +119,23 @@ TEST_F(DriveApi, TheOldLogInAndTheEventFeedAreGoneAndSendNothing) {
     EXPECT_TRUE(calendar.calls().isEmpty());
     EXPECT_TRUE(auth.tokenRequests().isEmpty());
     EXPECT_TRUE(auth.browsed().isEmpty());
+}
+
+TEST_F(DriveApi, WithoutInternetAccessTheOldServicesSayThatFirst) {
+    FakeHttpServer noAnswer = FakeHttpServer::answering({}, "");
+    VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(INTERNET_CHECK_ADDRESS_VALUE), noAnswer.url().toString());
+    VELTOGOOGLEDRIVEAPI drive(nullptr, kAlphaAccount, QStringLiteral("password"));
+    QString eventId = QStringLiteral("old");
+    for (const std::function<bool()>& call :
+         {std::function<bool()>([&] { return drive.LOGIN_OLD(); }), std::function<bool()>([&] {
+              return drive.UPLOAD(QStringLiteral("τίτλος"), {}, {}, QStringLiteral("2026-10-26"), {}, {},
+                                  QStringLiteral("12"), true, eventId);
+          })}) {
+        testenv::expectModal(box(QStringLiteral("Προσοχή"), QStringLiteral("Δεν υπάρχει πρόσβαση στο Internet")));
+        EXPECT_FALSE(call());
+    }
+    EXPECT_TRUE(eventId.isEmpty());
+    EXPECT_TRUE(calendar.calls().isEmpty());
 }
 
 TEST_F(DriveApi, TheTextHelpersOfTheRequests) {

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -310,6 +311,31 @@ TEST_P(SyncWindows, TheTimedServiceRunsEachTimeOfDayOnceAndKeepsItsSchedule) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GoogleSyncLog WHERE LKindId = 1 AND LResultId = 2")), 4);
     EXPECT_EQ(calendar.liveEvents(kAlphaAccount).size(), 1);
     EXPECT_EQ(calendar.liveEvents(kBetaAccount).size(), 1);
+}
+
+TEST_P(SyncWindows, TheCloneRunAsksThenClonesEveryDoctorInTurn) {
+    book(1, kDay, alpha, QStringLiteral("alpha"));
+    book(2, kDay, beta, QStringLiteral("beta"));
+    DDGOOGLESYNCSERVICE service(nullptr);
+    const QString question =
+        QString::fromUtf8("Θα γίνει Clone της τοπικής βάσης με αυτήν του Google γιά όλους τους Χρήστες.");
+    const auto clones = [] { return count(QStringLiteral("SELECT COUNT(*) FROM GoogleSyncLog WHERE LTypeId = 3")); };
+    expectBox(question, QMessageBox::No);
+    service.___CLONEBUTTON_IDLE();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GoogleSyncLog")), 0);
+
+    signIns = {kAlphaAccount, kBetaAccount};
+    expectBox(question, QMessageBox::Yes);
+    service.___CLONEBUTTON_IDLE();
+    EXPECT_EQ(clones(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GoogleSyncLog WHERE LTypeId = 3 AND LResultId = 2")), 2);
+    EXPECT_EQ(service.findChild<QGroupBox*>(QStringLiteral("GB_ACTIVITY"))->title(), service.CGB_ACTIVITY_CAPTION);
+
+    run(QStringLiteral("UPDATE Doctor SET CanGoogleSync = 0"));
+    expectBox(question, QMessageBox::Yes);
+    expectBox(QString::fromUtf8("Δεν βρέθηκαν χρήστες για Clone"), QMessageBox::Ok);
+    service.___CLONEBUTTON_IDLE();
+    EXPECT_EQ(clones(), 2);
 }
 
 TEST_P(SyncWindows, ARunLeftMarkedByAKilledProgramIsClosedWhenTheServiceOpens) {

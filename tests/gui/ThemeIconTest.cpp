@@ -47,4 +47,17 @@ TEST(ThemeIcon, APictureIsTheThemesOwnAndAMissingOneIsNull)
     }
 }
 
+TEST(ThemeIcon, AnIconTheInstalledThemesLackIsTheProgramsOwn)
+{
+    const QIcon pdf = themeIcon(QStringLiteral("application-pdf"));
+    ASSERT_FALSE(pdf.isNull());
+    const QImage image = pdf.pixmap(QSize(48, 48)).toImage();
+    ASSERT_FALSE(image.isNull());
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            drawn += qAlpha(image.pixel(x, y)) > 0;
+    EXPECT_GT(drawn, 48 * 48 / 4) << "a picture, not an empty square";
+}
+
 } // namespace

@@ -113,7 +113,8 @@ TEST_P(RenameHelpFiles, RunsThatMustChangeNothing) {
         {"a result too long for the column",
          {QStringLiteral("A"), QStringLiteral("0123456789")},
          true,
-         QString::fromUtf8("1 : 0123456789BCDEFGHIJ (19)")},
+         QString::fromUtf8("Η μετονομασία δεν έγινε: 1 λεκτικό θα ξεπερνούσε τους 15 χαρακτήρες της στήλης:\n"
+                           "1 : 0123456789BCDEFGHIJ (19)")},
         {"case matters",
          {QStringLiteral("abc"), QStringLiteral("Q")},
          true,

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +127,15 @@ TEST_P(MaintenanceTest, ReindexAndStatisticsReportTheirCompletion)
 TEST_P(MaintenanceTest, BackupWithWhatIsProposedThenRestoreFromTheWindow)
 {
     ASSERT_TRUE(setArchivePassword(QStringLiteral("zip-κωδικός-1")));
+    // A session that names no user in its environment (a service, a cron job).
+    const QByteArray user = qgetenv("USER");
+    const QByteArray logName = qgetenv("LOGNAME");
+    qunsetenv("USER");
+    qunsetenv("LOGNAME");
+    const auto restoreUser = qScopeGuard([&] {
+        qputenv("USER", user);
+        qputenv("LOGNAME", logName);
+    });
     // The backup's own record is written after it is taken.
     const QStringList history{QStringLiteral("BackupSet")};
     const auto before = snapshot(history);
@@ -204,6 +214,7 @@ TEST_P(MaintenanceTest, BackupWithWhatIsProposedThenRestoreFromTheWindow)
             ADD_FAILURE() << "the backup is not listed";
             return int(QDialog::Rejected);
         }
+        EXPECT_FALSE(row->text(2).trimmed().isEmpty()) << "the user who took it";
         const QDateTime named = QDateTime::fromString(proposed.section(QLatin1Char('_'), 3, 4).left(13),
                                                       QStringLiteral("yyyyMMdd_HHmm"));
         const QDateTime shown(parseAppDate(row->text(0)), QTime::fromString(row->text(1), QStringLiteral("HH:mm")));

@@ -1,5 +1,8 @@
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +14,7 @@
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
+#include "controls/ProgressWindow.h"
 #include "core/AppSettings.h"
 #include "core/MessageBox.h"
 #include "core/ProgramVersion.h"
@@ -158,9 +162,32 @@ protected:
     QMap<QString, qint64> before;
 };
 
+// The backup folder dialog of the upgrade: the folder typed, then OK or Cancel.
+std::function<int(QDialog&)> backupFolder(const QString& folder, bool confirm) {
+    return [folder, confirm](QDialog& dialog) {
+        dialog.show();
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("FOLDER"));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("FILE"));
+        EXPECT_TRUE(field && name);
+        if (!field || !name)
+            return int(QDialog::Rejected);
+        EXPECT_FALSE(name->isEnabled()) << "the upgrade names the file itself";
+        EXPECT_FALSE(field->text().isEmpty()) << "the workstation's folder is proposed";
+        field->selectAll();
+        QTest::keyClicks(field, folder);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(confirm ? QStringLiteral("OKBUTTON")
+                                                                 : QStringLiteral("CANCELBUTTON")),
+                          Qt::LeftButton);
+        return dialog.result();
+    };
+}
+
 TEST_P(UpgradeRunTest, UpgradeFromThePreviousLevelKeepsEveryRowAndAdvancesTheLevel) {
+    const QString chosen = testenv::root() + QStringLiteral("/chosen-backups");
+    ASSERT_TRUE(QDir().mkpath(chosen));
     expectModal(typeLogin(QStringLiteral("  ") + admin.user + QStringLiteral(" "), admin.password));
     expectModal(answer(QMessageBox::Yes)); // take a backup first
+    expectModal(backupFolder(chosen, true));
     expectModal(answer(QMessageBox::Ok));  // where the backup went
     expectModal(answer(QMessageBox::No));  // no report
     VELTOSQLAUTOUPDATE run(nullptr);
@@ -173,6 +200,7 @@ TEST_P(UpgradeRunTest, UpgradeFromThePreviousLevelKeepsEveryRowAndAdvancesTheLev
         EXPECT_EQ(count(table), before[table] + (backups ? 1 : 0)) << table.toStdString();
     }
     EXPECT_TRUE(QFile::exists(run.CBACKUPFILE)) << run.CBACKUPFILE.toStdString();
+    EXPECT_EQ(QFileInfo(run.CBACKUPFILE).canonicalPath(), QFileInfo(chosen).canonicalFilePath());
     EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Εγινε backup της βάσης δεδομένων στο ")));
     EXPECT_TRUE(run.CERRORTEXT.contains(
         QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(programLevel)));
@@ -214,6 +242,84 @@ TEST_P(UpgradeRunTest,
     EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel + 2);
     EXPECT_FALSE(rerun.CERRORTEXT.contains(QStringLiteral("Το script %1 ").arg(programLevel)));
     EXPECT_TRUE(tableExists(QStringLiteral("UpgradeProbe2")));
+}
+
+// What the progress window showed while a probe statement ran.
+QString g_progressSeen;
+void watchProgress(const QString& sql, const QDateTime&, bool) {
+    if (!sql.contains(QLatin1String("UpgradeProbe")))
+        return;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<VELTOPROGRESSWINDOW*>(top); progress && progress->isVisible())
+            g_progressSeen = progress->windowTitle() + QLatin1Char('|') + progress->ODCINFOTEXT->text();
+}
+
+TEST_P(UpgradeRunTest, EachScriptsEntryTellsItsWarningsAndAUnicodeScriptIsReadAsSuch) {
+    // The server's notices of statements that still ran are the script's warnings.
+    addScript(programLevel + 1, "CREATE TABLE UpgradeProbe (Id INTEGER);\n"
+                                "DROP TABLE IF EXISTS UpgradeProbeMissing1;\n"
+                                "DROP TABLE IF EXISTS UpgradeProbeMissing2;\n");
+    // A script saved as UTF-16: read as text, it runs.
+    const QString unicode = QStringLiteral("CREATE TABLE UpgradeProbeUnicode (Name VARCHAR(20));\n");
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char*>(unicode.utf16()), unicode.size() * 2);
+    addScript(programLevel + 2, utf16);
+    expectModal(answer(QMessageBox::No)); // no report
+    g_progressSeen.clear();
+    odbc::setStatementObserver(&watchProgress);
+    VELTOSQLAUTOUPDATE run(nullptr);
+    run.LONLINEUPDATE = true;
+    const bool ran = run.UPDATE();
+    odbc::setStatementObserver(nullptr);
+    ASSERT_TRUE(ran) << run.CERRORTEXT.toStdString();
+    EXPECT_TRUE(tableExists(QStringLiteral("UpgradeProbeUnicode")));
+    EXPECT_EQ(g_progressSeen,
+              QStringLiteral("Διαδικασία Αναβάθμισης|Διαδικασία αναβάθμισης - Παρακαλώ περιμένετε..."));
+    const QString warned = QStringLiteral("Το script %1 εκτελέσθηκε με warnings.").arg(programLevel + 1);
+    if (dialect == QLatin1String("postgresql")) {
+        // Two notices: the first after the header, the second on its own line under it.
+        const qsizetype at = run.CERRORTEXT.indexOf(warned);
+        ASSERT_GE(at, 0) << run.CERRORTEXT.toStdString();
+        const QStringList lines = run.CERRORTEXT.mid(at).split(QStringLiteral("\r\n"));
+        EXPECT_TRUE(lines.value(0).startsWith(warned + QStringLiteral(" ( Native Error : ")));
+        EXPECT_TRUE(lines.value(0).contains(QLatin1String("upgradeprobemissing1"))) << lines.value(0).toStdString();
+        EXPECT_TRUE(lines.value(1).startsWith(QString(warned.size(), QLatin1Char(' ')) +
+                                              QStringLiteral(" ( Native Error : ")));
+        EXPECT_TRUE(lines.value(1).contains(QLatin1String("upgradeprobemissing2"))) << lines.value(1).toStdString();
+    } else {
+        EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(programLevel + 1)))
+            << "the embedded server says nothing of these";
+    }
+    EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(programLevel + 2)));
+
+    // A UTF-16 script that does not parse is named for what it is.
+    const QString broken = QStringLiteral("CREATE TABLEX UpgradeProbeBroken (Id INTEGER);\n");
+    QByteArray brokenUtf16("\xFF\xFE", 2);
+    brokenUtf16.append(reinterpret_cast<const char*>(broken.utf16()), broken.size() * 2);
+    addScript(programLevel + 3, brokenUtf16);
+    expectModal(answer(QMessageBox::No));
+    VELTOSQLAUTOUPDATE again(nullptr);
+    again.LONLINEUPDATE = true;
+    EXPECT_FALSE(again.UPDATE());
+    EXPECT_TRUE(again.CERRORTEXT.contains(
+        QStringLiteral("Το script %1 ΑΠΕΤΥΧΕ. ( ΕΙΝΑΙ UNICODE )").arg(programLevel + 3)))
+        << again.CERRORTEXT.toStdString();
+}
+
+TEST_P(UpgradeRunTest, ABackupFolderDialogLeftWithCancelRunsNothing) {
+    expectModal(typeLogin(admin.user, admin.password));
+    expectModal(answer(QMessageBox::Yes)); // take a backup first
+    expectModal(backupFolder(testenv::root() + QStringLiteral("/never"), false));
+    expectModal(answer(QMessageBox::No)); // no report
+    VELTOSQLAUTOUPDATE run(nullptr);
+    EXPECT_FALSE(run.UPDATE());
+    EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel - 1);
+    EXPECT_TRUE(run.CBACKUPFILE.isEmpty());
+    EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Η διαδικασία backup ακυρώθηκε από το χρήστη.")))
+        << run.CERRORTEXT.toStdString();
+    EXPECT_FALSE(run.CERRORTEXT.contains(QStringLiteral("εκτελέσθηκε"))) << "no script ran";
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Προβλήματα καταγράφηκαν")))
+        << testenv::shownModals().last().toStdString();
 }
 
 TEST_P(UpgradeRunTest, ARefusedLoginRunsNothing) {

@@ -91,6 +91,19 @@ protected:
     QByteArray pictureBytes;
 };
 
+TEST_F(AnnotationEditor, APictureThatCannotBeReadIsToldAndTheEditorStillOpens)
+{
+    QFile broken(picture);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a picture");
+    broken.close();
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    auto editor = open();
+    EXPECT_EQ(testenv::shownModals().last(), QStringLiteral("Προσοχή: Πρόβλημα με τη δημιουργία της φωτογραφίας"));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->IMAGE->annotationCount(), 0);
+}
+
 TEST_F(AnnotationEditor, DrawnAnnotationsAreStoredByOkAndShownAgain)
 {
     auto editor = open();

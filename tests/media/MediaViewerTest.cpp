@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,17 @@ TEST_P(MediaViewer, APatientWithoutDocumentsShowsAnEmptyListAndNoPopup)
     EXPECT_FALSE(shown);
     EXPECT_FALSE(window->popupItem(QStringLiteral("EDITBUTTON"))->isEnabled());
     EXPECT_TRUE(window->popupItem(QStringLiteral("NEWBUTTON"))->isEnabled());
+}
+
+TEST_P(MediaViewer, TheWindowOpensWhollyOnItsScreen)
+{
+    openPatient(9);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()))
+        << "frame " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " on "
+        << screen.width() << "x" << screen.height();
 }
 
 TEST_P(MediaViewer, DroppedFilesOfAllowedTypesBecomeDocumentsOfThePatient)

@@ -365,41 +365,22 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuAndToolbarLayout, testing::ValuesIn(allCases
                              return std::string(info.param.name);
                          });
 
-// A message that sends the user to a menu names it as the menu reads: the
-// path it gives leads, entry by entry, to the doctors' table.
-TEST(MenuPaths, TheSmsRightMessageLeadsToTheDoctorsTable) {
-    AppLanguage = LANGUAGE_GREEK;
-    QString said;
-    testenv::expectModal([&said](QDialog& dialog) {
-        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
-            said = box->text();
-        return int(QDialog::Accepted);
-    });
-    VELTOSHOWMESSAGEUSERCANNOTSENDSMS();
-    const QString start = QStringLiteral("Από το μενού ");
-    ASSERT_TRUE(said.contains(start)) << said.toStdString();
-    const QString from = said.mid(said.indexOf(start) + start.size());
-    const QStringList path = from.left(from.indexOf(QLatin1Char(','))).split(QStringLiteral(" > "));
-    ASSERT_EQ(path.size(), 3) << said.toStdString();
-    // The doctors' table has no button of its own for SMS: none is named.
-    EXPECT_FALSE(said.contains(QStringLiteral("κουμπί"))) << said.toStdString();
-
-    CommandWindow window;
-    auto* menu = new CUSTOMEMPTYSHELLMENU();
-    menu->setParent(&window);
-    menu->SETMENUOF(&window);
-    QList<QAction*> entries = window.menuBar()->actions();
-    QAction* reached = nullptr;
-    for (const QString& step : path) {
-        reached = nullptr;
-        for (QAction* entry : std::as_const(entries))
-            if (QString(entry->text()).remove(QLatin1Char('&')) == step)
-                reached = entry;
-        ASSERT_NE(reached, nullptr) << step.toStdString();
-        if (reached->menu())
-            entries = reached->menu()->actions();
+// The message of a doctor without the SMS right names the menu the way the
+// practice's program names it, in every language the message has.
+TEST(MenuPaths, TheSmsRightMessageNamesTheProgramUsersMenu) {
+    for (const auto& [english, path] : {std::pair{false, "Από το μενού ΒΟΗΘΗΤΙΚΑ ΑΡΧΕΙΑ>ΧΡΗΣΤΕΣ ΠΡΟΓΡΑΜΜΑΤΟΣ, "},
+                                        std::pair{true, "From the menu HELP FILES>PROGRAM USERS, "}}) {
+        AppEnglish = english;
+        QString said;
+        testenv::expectModal([&said](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+                said = box->text();
+            return int(QDialog::Accepted);
+        });
+        VELTOSHOWMESSAGEUSERCANNOTSENDSMS();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(path))) << said.toStdString();
     }
-    EXPECT_EQ(menu->GETMETHODBYID(VELTOMENU::itemIdOf(reached)), QStringLiteral("OPEN_HF_DOCTOR"));
+    AppEnglish = false;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "app/menus/ProgramToolbars.h"
 #include "app/menus/ShellMenus.h"
 #include "common/TestEnv.h"
+#include "core/AppSettings.h"
 #include "core/RegistrySettings.h"
 #include "menus/MenuTestKit.h"
 #include "menus/menu/RebarWindows.h"
@@ -238,6 +239,20 @@ TEST(AgendaToolbar, ButtonsGroupsAndCommands) {
     EXPECT_EQ(shown.at(13), QStringLiteral("Ξεχασμένα | Ξεχασμένα |  | beside"));
     EXPECT_EQ(shown.at(18), QStringLiteral("Min | Minimize Window | MINIMIZEBUTTON | beside"));
     EXPECT_EQ(shown.count(QStringLiteral("-")), 6);
+    // The record card of the edition names the customer button.
+    const int edition = AppSettings.applicationId;
+    for (const auto& [id, text] : {std::pair{1, "Επαφή (F10) | Εμφάνιση Καρτέλας Επαφής"},
+                                   std::pair{13, "Πελάτης (F10) | Εμφάνιση Καρτέλας Πελάτη"},
+                                   std::pair{7, "Ασθενής (F10) | Εμφάνιση Καρτέλας Ασθενούς"},
+                                   std::pair{14, "Εταιρία (F10) | Εμφάνιση Καρτέλας Εταιρίας"}}) {
+        AppSettings.applicationId = id;
+        VELTOFINDWINDOW other;
+        auto* otherMenu = new CUSTOMSTANDARDMENU(&other, false);
+        otherMenu->setParent(&other);
+        VELTOTOOLBARAJENDA edition(&other, otherMenu);
+        EXPECT_TRUE(dumpToolbar(edition).at(4).startsWith(QString::fromUtf8(text))) << id;
+    }
+    AppSettings.applicationId = edition;
     // Buttons whose command the menu holds run it on the window.
     toolbar.buttonAction(menu->GETITEMID(QStringLiteral("EDITBUTTON")))->trigger();
     EXPECT_EQ(window.ran, QStringList{"EDITBUTTON"});

@@ -1,5 +1,9 @@
 // The version-news dialog as the user sees and uses it.
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -53,6 +57,66 @@ TEST(VersionNews, ShowsANamedDocumentReadOnlyAndOkCloses) {
     EXPECT_FALSE(seen.registryButtonShown);
     EXPECT_EQ(seen.printCaption, QStringLiteral("Εκτύπωση"));
     EXPECT_EQ(GETREGISTRYINT(QStringLiteral("ShowNewVersion")), 0);
+}
+
+TEST(VersionNews, ARightClickOnTheTextShowsTheEditPopupWhoseCopyCopies) {
+    QStringList captions;
+    QString copied;
+    QString afterUndo;
+    QPoint clicked;
+    QPoint shownAt;
+    expectModal([&](QDialog& dialog) {
+        auto& news = dynamic_cast<DLGVERSIONNEWS&>(dialog);
+        QTextBrowser* text = news.ODCRTFVERSION;
+        QTextCursor cursor = text->textCursor();
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+        text->setTextCursor(cursor);
+        const QString before = text->toPlainText();
+        // The click's screen position, not the one the dialog's position
+        // gives: a window manager may have placed the frameless dialog
+        // elsewhere than the program last heard.
+        clicked = text->viewport()->mapToGlobal(text->viewport()->rect().center()) + QPoint(-60, -40);
+        const auto popup = [&] {
+            const QPoint at = text->viewport()->rect().center();
+            QContextMenuEvent click(QContextMenuEvent::Mouse, at, clicked);
+            QApplication::sendEvent(text->viewport(), &click);
+            return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        };
+        QMenu* menu = popup();
+        EXPECT_NE(menu, nullptr);
+        if (!menu)
+            return dialog.result();
+        shownAt = menu->pos();
+        QAction* copy = nullptr;
+        QAction* undo = nullptr;
+        for (QAction* action : menu->actions()) {
+            captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (action->text() == QStringLiteral("Αντιγραφή"))
+                copy = action;
+            if (action->text() == QStringLiteral("Αναίρεση"))
+                undo = action;
+        }
+        QApplication::clipboard()->clear();
+        if (copy)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+        copied = QApplication::clipboard()->text();
+        if (QMenu* again = popup(); again && undo) // the dialog has no such operation: nothing happens
+            QTest::mouseClick(again, Qt::LeftButton, {}, again->actionGeometry(undo).center());
+        afterUndo = text->toPlainText() == before ? QStringLiteral("same") : QStringLiteral("changed");
+        QTest::mouseClick(news.OCCOKBUTTON, Qt::LeftButton);
+        return dialog.result();
+    });
+    AppLanguage = LANGUAGE_ENGLISH; // the popup is Greek in every language
+    DLGVERSIONNEWS dialog(nullptr, QStringLiteral("SMS.Rtf"));
+    runModal(dialog);
+    AppLanguage = LANGUAGE_GREEK;
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Αναίρεση"), QStringLiteral("-"), QStringLiteral("Αποκοπή"),
+                                     QStringLiteral("Αντιγραφή"), QStringLiteral("Επικόλληση")}));
+    EXPECT_FALSE(copied.isEmpty()) << "the selected word";
+    EXPECT_TRUE(dialog.ODCRTFVERSION->toPlainText().startsWith(copied));
+    EXPECT_EQ(afterUndo, QStringLiteral("same"));
+    EXPECT_EQ(shownAt, clicked) << "where the click was";
 }
 
 TEST(VersionNews, PrintButtonPrintsTheDocument) {

@@ -28,6 +28,7 @@
 #include "common/Typing.h"
 #include "core/Globals.h"
 #include "fixtures/OfficeFiles.h"
+#include "platform/office/OfficeDocument.h"
 #include "framework/VeltoWindow.h"
 #include "office/TextControls.h"
 #include "office/TextEditorDialog.h"
@@ -95,6 +96,8 @@ std::function<int(QDialog&)> saveAs(int filterIndex, const QString& file) {
     return [filterIndex, file](QDialog& dialog) {
         auto& picker = dynamic_cast<QFileDialog&>(dialog);
         EXPECT_EQ(picker.selectedNameFilter(), picker.nameFilters().value(2)) << "RTF comes first";
+        EXPECT_TRUE(picker.nameFilters().value(4).startsWith(QStringLiteral("Microsoft Word format (*.docx)")))
+            << picker.nameFilters().value(4).toStdString();
         picker.selectNameFilter(picker.nameFilters().value(filterIndex - 1));
         picker.selectFile(file);
         dialog.accept();
@@ -287,11 +290,17 @@ TEST(TextEditor, EachSaveFormatReadsBack) {
              EXPECT_EQ(back.toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed(), greek);
              EXPECT_EQ(picturesIn(back).size(), 1);
          }},
-        {5, "text.odt",
+        {5, "text.docx",
          [&](const QString& f) {
-             const QString content = QString::fromUtf8(officefiles::zipEntry(f, QStringLiteral("content.xml")));
-             EXPECT_TRUE(content.contains(QStringLiteral("Ινσουλίνη &lt;10&gt; &amp;"))) << content.toStdString();
-             EXPECT_TRUE(content.contains(QStringLiteral("draw:image"))) << "the picture goes along";
+             const QString body = QString::fromUtf8(officefiles::zipEntry(f, QStringLiteral("word/document.xml")));
+             EXPECT_TRUE(body.contains(QStringLiteral("Ινσουλίνη &lt;10&gt; &amp;"))) << body.toStdString();
+             EXPECT_TRUE(body.contains(QStringLiteral("<w:drawing>"))) << "the picture goes along";
+             EXPECT_FALSE(officefiles::zipEntry(f, QStringLiteral("word/media/image1.png")).isEmpty());
+             // The merge reads it as the Word document it is.
+             office::OfficeDocument docx;
+             QString error;
+             ASSERT_TRUE(docx.open(f, &error)) << error.toStdString();
+             EXPECT_TRUE(docx.text().contains(greek));
          }},
         {6, "text.pdf",
          [&](const QString& f) {

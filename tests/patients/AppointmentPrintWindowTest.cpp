@@ -32,6 +32,9 @@ std::function<int(QDialog&)> chooseDoctorsOr(const QStringList& names) {
     return [names](QDialog& d) {
         expectModal([names](QDialog& p) {
             QListWidget* list = static_cast<VELTOVALUESDIALOG&>(p).ITEMLIST();
+            // The lookup list's "no doctor" row is no choice to list.
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_FALSE(list->item(i)->text().trimmed().isEmpty()) << "row " << i;
             list->clearSelection();
             for (const QString& name : names)
                 for (QListWidgetItem* item : list->findItems(name, Qt::MatchExactly))
@@ -48,7 +51,9 @@ std::function<int(QDialog&)> chooseDoctorsOr(const QStringList& names) {
 class AppointmentPrintTest : public testing::Test {
 protected:
     void SetUp() override {
-        SETLOOKUPARRAY(QStringLiteral("DOCTOR"), QVariantList{QVariantList{QString::fromUtf8("ΑΝΤΩΝΙΟΥ"), 3},
+        // As the start-up fills it: a blank first row, then the doctors.
+        SETLOOKUPARRAY(QStringLiteral("DOCTOR"), QVariantList{QVariantList{QStringLiteral(" "), 0},
+                                                              QVariantList{QString::fromUtf8("ΑΝΤΩΝΙΟΥ"), 3},
                            QVariantList{QString::fromUtf8("ΒΕΡΓΟΣ"), 5},
                            QVariantList{QString::fromUtf8("ΓΚΙΚΑΣ"), 7}});
     }

@@ -142,7 +142,7 @@ protected:
     std::unique_ptr<QMdiArea> area;
 };
 
-TEST(PatientAge, CompletedYearsOnTheDayCounted) {
+TEST(PatientAge, OnlyTheYearsCount) {
     struct Case {
         QDate birth;
         QDate today;
@@ -150,19 +150,14 @@ TEST(PatientAge, CompletedYearsOnTheDayCounted) {
     };
     const Case cases[] = {
         {{}, {2024, 6, 15}, "ΑΓΝΩΣΤΗ ΗΛΙΚΙΑ"},
-        {{1950, 6, 15}, {2024, 6, 14}, " 73 Ετών"}, // the day before the birthday
-        {{1950, 6, 15}, {2024, 6, 15}, " 74 Ετών"}, // the birthday
-        {{1950, 6, 15}, {2024, 6, 16}, " 74 Ετών"},
-        {{1980, 12, 31}, {2025, 1, 1}, " 44 Ετών"}, // a new year is no birthday
-        {{1980, 1, 1}, {2025, 12, 31}, " 45 Ετών"},
-        {{2000, 2, 29}, {2023, 2, 28}, " 22 Ετών"}, // born on 29 February
-        {{2000, 2, 29}, {2023, 3, 1}, " 23 Ετών"},
-        {{2000, 2, 29}, {2024, 2, 29}, " 24 Ετών"},
-        {{2024, 6, 15}, {2024, 6, 15}, "  0 Ετών"}, // born today
-        {{2023, 6, 16}, {2024, 6, 15}, "  0 Ετών"},
+        {{1950, 6, 15}, {2024, 6, 14}, " 74 Ετών"}, // the birthday plays no part
+        {{1950, 6, 15}, {2024, 6, 15}, " 74 Ετών"},
+        {{1980, 12, 31}, {2025, 1, 1}, " 45 Ετών"},
+        {{2024, 12, 31}, {2025, 1, 1}, "  1 Ετών"}, // born on the last day of last year
+        {{2024, 6, 16}, {2024, 6, 15}, "  0 Ετών"}, // later this year: still this year
+        {{2024, 1, 1}, {2024, 6, 15}, "  0 Ετών"},
         {{1900, 1, 1}, {2025, 6, 1}, "125 Ετών"},
-        {{2024, 6, 16}, {2024, 6, 15}, "ΛΑΘΟΣ ΗΜΕΡΟΜΗΝΙΑ ΓΕΝΝΗΣΗΣ"}, // tomorrow
-        {{2025, 1, 1}, {2024, 6, 15}, "ΛΑΘΟΣ ΗΜΕΡΟΜΗΝΙΑ ΓΕΝΝΗΣΗΣ"},  // next year
+        {{2025, 1, 1}, {2024, 12, 31}, "ΛΑΘΟΣ ΗΜΕΡΟΜΗΝΙΑ ΓΕΝΝΗΣΗΣ"}, // next year
     };
     for (const Case& c : cases)
         EXPECT_EQ(patientAgeText(c.birth, c.today), QString::fromUtf8(c.text))
@@ -232,7 +227,7 @@ TEST_P(IdentityPages, TheAgeFollowsTheBirthDateAsItIsTyped) {
     QTest::keyClick(birth, Qt::Key_Home);
     QTest::keyClicks(birth, QStringLiteral("16061950"));
     EXPECT_EQ(birth->property("value").toDate(), QDate(1950, 6, 16));
-    EXPECT_EQ(age->text(), QStringLiteral(" 73 Ετών")) << "the day before the 74th birthday";
+    EXPECT_EQ(age->text(), QStringLiteral(" 74 Ετών")) << "the years alone, the birthday not yet come";
     QTest::keyClick(birth, Qt::Key_Home);
     QTest::keyClicks(birth, QStringLiteral("15062025"));
     EXPECT_EQ(age->text(), QStringLiteral("ΛΑΘΟΣ ΗΜΕΡΟΜΗΝΙΑ ΓΕΝΝΗΣΗΣ"));

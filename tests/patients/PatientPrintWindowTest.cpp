@@ -244,7 +244,7 @@ TEST_P(PatientPrintDbTest, ThePictureShowsTheChosenSections) {
     EXPECT_EQ(text.indexOf(QString::fromUtf8("Ατομικό:")), -1);
 }
 
-TEST_P(PatientPrintDbTest, NoSectionOrALeftDialogPrintsNothing) {
+TEST_P(PatientPrintDbTest, ALeftDialogPrintsNothingAndNoSectionPrintsThePatientsAlone) {
     DWPRINTASTHEN window;
     window.show();
     click(&window, "RADIOPICT");
@@ -256,17 +256,20 @@ TEST_P(PatientPrintDbTest, NoSectionOrALeftDialogPrintsNothing) {
         return options.result();
     });
     click(&window, "PRINTBUTTON");
-    // Every box unticked: the user is told, nothing runs.
+    EXPECT_TRUE(opened.files.isEmpty());
+    // Every box unticked: the picture prints with every section off.
     expectModal([](QDialog& options) {
         options.show();
         for (QCheckBox* box : options.findChildren<QCheckBox*>())
-            box->setChecked(false);
+            click(&options, box->objectName());
         click(&options, "OKBUTTON");
         return options.result();
     });
-    expectModal(testenv::clickButton(QMessageBox::Ok));
-    click(&window, "PRINTBUTTON");
-    EXPECT_TRUE(opened.files.isEmpty());
+    const QString text = printPdf(window);
+    EXPECT_NE(text.indexOf(QString::fromUtf8("ΕΙΚΟΝΑ ΑΣΘΕΝΩΝ")), -1) << text.toStdString();
+    EXPECT_NE(text.indexOf(QString::fromUtf8("ΒΑΣΙΛΕΙΟΥ ΕΛΕΝΗ")), -1);
+    EXPECT_EQ(text.indexOf(QString::fromUtf8("Κλινική Εικόνα:")), -1) << "no section";
+    EXPECT_EQ(text.indexOf(QString::fromUtf8("Εξετάσεις:")), -1);
     EXPECT_EQ(testenv::pendingModals(), 0);
 }
 

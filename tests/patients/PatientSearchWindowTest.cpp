@@ -196,8 +196,6 @@ TEST_P(PatientSearch, FindsByCodeListSecondCodeAndName)
         {"", "", "ρωμαι", {13}, "AOnepon"},
         {"", "", "ΡΩΜΑΙΔΟΥ ελ", {13}, "AOnepon"},
         {"", "", "ρωμαΐ", {13}, "AOnepon"},
-        // A stored name without a blank is compared whole, not cut.
-        {"", "", "ΠΑΠ ΠΑΠΑΣ", {3}, "AOnepon"},
         // Typed signs are themselves, not wildcards.
         {"", "", "50%", {5}, "AOnepon"},
         {"", "", "a_", {7}, "AOnepon"},
@@ -231,6 +229,13 @@ TEST_P(PatientSearch, NoMatchIsToldAndLeavesNothingToEdit)
     EXPECT_FALSE(find->findChild<QPushButton*>(QStringLiteral("EditButton"))->isEnabled());
     EXPECT_FALSE(find->findChild<QPushButton*>(QStringLiteral("DeleteButton"))->isEnabled());
     EXPECT_TRUE(find->findChild<QPushButton*>(QStringLiteral("NewButton"))->isEnabled());
+
+    // A stored name without a blank has no first name: ΠΑΠΑΣ is not found
+    // by a surname and a first name that both begin its one word.
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    search({}, {}, QStringLiteral("ΠΑΠ ΠΑΠ"));
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(testenv::pendingModals(), 0) << "told that nothing was found";
 }
 
 TEST_P(PatientSearch, LeavingTheCodeListShowsItNormalisedAndClearDoesNotSearch)

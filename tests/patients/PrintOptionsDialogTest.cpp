@@ -108,7 +108,7 @@ TEST(PrintOptionsDialog, CaptionsStayGreekInEnglish) {
     EXPECT_EQ(dialog.findChild<QPushButton*>("CANCEL")->text(), QString::fromUtf8("Εξοδος"));
 }
 
-TEST(PrintOptionsDialog, AskingGivesTheSwitchesAndRefusesAnEmptyChoice) {
+TEST(PrintOptionsDialog, AskingGivesTheSwitchesEveryOneUntickedIncluded) {
     QWidget owner;
     expectModal([](QDialog& d) {
         click(d, "OKBUTTON");
@@ -116,21 +116,16 @@ TEST(PrintOptionsDialog, AskingGivesTheSwitchesAndRefusesAnEmptyChoice) {
     });
     EXPECT_EQ(askPrintSections(&owner), QList<bool>(8, true));
 
+    // Every box unticked by a click: printed with every section off, nothing asked.
     expectModal([](QDialog& d) {
         d.show();
         for (const QString& name : kBoxes)
-            box(d, name)->setChecked(false);
+            QTest::mouseClick(box(d, name), Qt::LeftButton, {}, QPoint(4, box(d, name)->height() / 2));
         click(d, "OKBUTTON");
         return d.result();
     });
-    QString said;
-    expectModal([&said](QDialog& d) {
-        if (auto* message = qobject_cast<QMessageBox*>(&d))
-            said = message->text();
-        return int(QMessageBox::Ok);
-    });
-    EXPECT_FALSE(askPrintSections(&owner).has_value());
-    EXPECT_EQ(said, QString::fromUtf8("Δεν επιλέξατε καμία ενότητα για εκτύπωση."));
+    EXPECT_EQ(askPrintSections(&owner), QList<bool>(8, false));
+    EXPECT_EQ(testenv::pendingModals(), 0);
 
     expectModal(testenv::closeBox());
     EXPECT_FALSE(askPrintSections(&owner).has_value()); // left: no message

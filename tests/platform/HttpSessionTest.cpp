@@ -84,6 +84,17 @@ TEST(HttpSession, KeepsTheConnectionToOneServerAndReplacesItForAnother) {
     EXPECT_EQ(http.connectionsOpened(), 2);
 }
 
+TEST(HttpSession, AClientNamedForItsWorkNamesItselfToTheServer) {
+    auto server = FakeHttpServer::answering({}, "ok");
+    CHTTP http(QStringLiteral("Velto Google Drive"));
+    EXPECT_EQ(http.agent(), QStringLiteral("Velto Google Drive"));
+    http.GETDOCUMENTBYGETORPOST(QStringLiteral("127.0.0.1"), QStringLiteral("/x"), {}, {}, QStringLiteral("GET"),
+                                portOf(server));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(server.requests().first().contains("\r\nUser-Agent: Velto Google Drive\r\n"))
+        << server.requests().first().toStdString();
+}
+
 TEST(HttpSession, ErrorStatusesAreFailuresWithTheirCode) {
     for (const QByteArray& status : {QByteArray("404 Not Found"), QByteArray("500 Server Error")}) {
         auto server = FakeHttpServer::answering({}, "<html>error page</html>", status);

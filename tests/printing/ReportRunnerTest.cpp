@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -390,10 +391,22 @@ TEST(PrintDestination, TheChosenButtonGivesCodeAndCaptionSuffix)
         expectModal([&c](QDialog& dialog) {
             auto* labels = dialog.findChild<QRadioButton*>(QStringLiteral("LABELSBUTTON"));
             EXPECT_FALSE(labels->isEnabled());
+            // A title and a close box only, and every choice's picture drawn.
+            EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::CustomizeWindowHint));
+            EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+            EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+            EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
             if (c.button) {
                 // On the button's circle: a short caption leaves the middle of the control empty.
                 auto* radio = dialog.findChild<QRadioButton*>(QLatin1String(c.button));
                 QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+                auto* image = dialog.findChild<QLabel*>(QStringLiteral("IMAGE"));
+                const QImage picture = image->pixmap().toImage();
+                EXPECT_FALSE(picture.isNull()) << c.button;
+                if (!picture.isNull()) {
+                    EXPECT_GT(qAlpha(picture.pixel(picture.width() / 2, picture.height() / 2)), 0)
+                        << "an empty picture for " << c.button;
+                }
             }
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("PRINTBUTTON")), Qt::LeftButton);
             return dialog.result();

@@ -140,7 +140,7 @@ TEST(UdpPrintBrowserTest, ADigitTypedInTheGridSaysNumber)
     expectModal(testenv::clickButton(QMessageBox::Ok));
     QTest::keyClick(&grid, Qt::Key_5);
     QTest::keyClick(&grid, Qt::Key_A);
-    EXPECT_EQ(testenv::shownModals(), QStringList{QStringLiteral("Information: number")});
+    EXPECT_EQ(testenv::shownModals(), QStringList{QStringLiteral("Πληροφορία: number")});
 }
 
 } // namespace udptest

@@ -119,6 +119,23 @@ print([str(r) for r in ws.merged_cells.ranges], b.number_format, b.font.name, b.
         << python.readAllStandardError().toStdString();
 }
 
+TEST_P(UdpTranslatorTest, ADateColumnShowsTheDateNotItsStoredText)
+{
+    ASSERT_TRUE(VELTOSQLSTATEMENT(QStringLiteral("ALTER TABLE SmsRows ADD SSendDate VARCHAR(23)")));
+    ASSERT_TRUE(VELTOSQLSTATEMENT(
+        QStringLiteral("UPDATE SmsRows SET SSendDate = '2026-12-25 00:00:00.000' WHERE SID = 2")));
+    const int id = printout(false, {{1, QStringLiteral("Ημερομηνία")}, {3, QStringLiteral("Προς")}});
+    SQLSelect rows(QStringLiteral("SELECT * FROM SmsRows WHERE SID IN (2, 3) ORDER BY SID"));
+    ASSERT_TRUE(rows.VELTOSQLEXECUTE());
+    UDPTRANSLATOR generator(UDP_TABLE_SMSLOG);
+    expectModal(testenv::acceptSaveAs());
+    ASSERT_TRUE(generator.GENERATE(id, &rows));
+    const QStringList lines = textLines(generator);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.at(2), QStringLiteral("25-12-2026|Person 2|"));
+    EXPECT_EQ(lines.at(3), QStringLiteral("|Person 3|")) << "no date: an empty cell";
+}
+
 TEST_P(UdpTranslatorTest, FilterRepetitionsAndAddedColumns)
 {
     const int id = printout(false, {{3, QString()}});

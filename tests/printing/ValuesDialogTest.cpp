@@ -66,8 +66,9 @@ void ok(QDialog& d) {
 
 TEST(ValuesDialog, LevelsShowAsGroupItemsAndANestedChoiceClosesTheChain) {
     VELTOVALUESDIALOG picker(nullptr, params(0));
+    // The blank entry (a lookup list's "none" row) is no value to pick.
     EXPECT_EQ(itemTexts(picker.ITEMLIST()),
-              (QStringList{QString(), QStringLiteral("/root"), QStringLiteral("A"),
+              (QStringList{QStringLiteral("/root"), QStringLiteral("A"),
                            QStringLiteral("B [...]"), QStringLiteral("C [...]"),
                            QStringLiteral("D  [...]")}));
     expectModal([](QDialog& d) {

@@ -186,8 +186,13 @@ TEST(VeltoExcel, ANewWorkbookAndAnOpenedOneWithItsTextsReplaced) {
               QStringLiteral("Αγαπητέ ##NAME##, καλημέρα"));
     EXPECT_TRUE(opened.SEARCH(QStringLiteral("##name##")));
     EXPECT_FALSE(opened.SEARCH(QStringLiteral("##NOTHERE##")));
-    const QString longName = QString(300, QChar(0x03A9)) + QStringLiteral(" & <Κ>");
+    // A value past 255 characters is cut to them, and the user is told.
+    const QString longName = QString(250, QChar(0x03A9)) + QStringLiteral(" & <Κ> and more");
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     opened.SEARCHANDREPLACETEXT(QStringLiteral("##NAME##"), longName);
+    EXPECT_TRUE(testenv::shownModals().last().contains(
+        QStringLiteral("Το περιεχόμενο της πληροφορίας προς αντικατάσταση, έχει περισσότερους από 255 χαρακτήρες. "
+                       "Θα χρησιμοποιηθούν οι πρώτοι 255 χαρακτήρες.")));
     // Cells of an opened workbook are not written; the user is told so.
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(opened.SETCELLVALUE(QStringLiteral("C3"), 1));
@@ -201,7 +206,7 @@ TEST(VeltoExcel, ANewWorkbookAndAnOpenedOneWithItsTextsReplaced) {
     const QJsonObject b2 =
         sheets[0].toObject()[QStringLiteral("cells")].toObject()[QStringLiteral("B2")].toObject();
     EXPECT_EQ(b2[QStringLiteral("value")].toString(),
-              QStringLiteral("Αγαπητέ ") + longName + QStringLiteral(", καλημέρα"));
+              QStringLiteral("Αγαπητέ ") + longName.left(255) + QStringLiteral(", καλημέρα"));
     EXPECT_TRUE(b2[QStringLiteral("bold")].toBool()); // the look of the workbook stays
     EXPECT_NEAR(
         sheets[0].toObject()[QStringLiteral("widths")].toObject()[QStringLiteral("B")].toDouble(),

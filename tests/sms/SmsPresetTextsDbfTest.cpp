@@ -3,9 +3,16 @@
 // table and every write keeps it current; emptying needs the file alone.
 #include <QDir>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
+#include "core/Globals.h"
+#include "dialogs/ReadyComments.h"
+#include "dialogs/TwoListSelectDialog.h"
+#include "grid/ArrayServer.h"
+#include "grid/VeltoBBrowser.h"
 #include "platform/dbf/DbfTable.h"
 #include "sms/SmsPresetTextsDbf.h"
 
@@ -63,6 +70,47 @@ TEST_P(SmsPresetTextsDbf, TheTextIsTheFilesFNameAndTheOrdersFollowEveryWrite) {
         EXPECT_TRUE(raw.seek(2.0));
         EXPECT_EQ(raw.fieldGet(QStringLiteral("F_NAME")).toString().trimmed(), QStringLiteral("Αλλαγή ώρας"));
     }
+}
+
+TEST_P(SmsPresetTextsDbf, TheSmsCommentsPickerListsTheFilesTextsAndTheCurrentUsersOnly) {
+    const QString folder = QDir::currentPath();
+    QDir::setCurrent(testenv::root()); // where the class finds its file
+    AppSqlStorage = false;
+    AppCurrentUserId = 7;
+    const auto pick = [](QPlainTextEdit& edit, int row, QString* caption, QStringList* offered) {
+        testenv::expectModal([=](QDialog& d) {
+            auto& two = static_cast<VELTOTWOLISTSELECTDIALOG&>(d);
+            d.show();
+            *caption = d.windowTitle();
+            VELTOBBROWSER* grid = two.availableGrid();
+            for (int r = 0; r < two.OOPTIONS().LastRec(); ++r)
+                *offered << two.OOPTIONS().FieldGet(r, QStringLiteral("ItemValue")).toString();
+            const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            return d.result();
+        });
+        VELTOGETREADYCOMMENTSFORSMS(&edit);
+    };
+    QPlainTextEdit edit;
+    QString caption;
+    QStringList offered;
+    setSmsCommentsScope(1);
+    pick(edit, 0, &caption, &offered);
+    EXPECT_EQ(caption, QStringLiteral("Επιλογή Ετοιμων σχολίων SMS ( μόνο του τρέχοντος χρήστη )"));
+    EXPECT_EQ(offered.size(), 2) << offered.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("Υπενθύμιση ραντεβού"))) << "another user's";
+    EXPECT_EQ(edit.toPlainText(), offered.value(0) + QLatin1Char(' '));
+
+    setSmsCommentsScope(0);
+    offered.clear();
+    edit.clear();
+    pick(edit, 0, &caption, &offered);
+    EXPECT_EQ(caption, QStringLiteral("Επιλογή Ετοιμων σχολίων SMS"));
+    EXPECT_EQ(offered.size(), 3);
+    resetSmsCommentsScope();
+    AppSqlStorage = true;
+    QDir::setCurrent(folder);
 }
 
 TEST_P(SmsPresetTextsDbf, EmptyingWaitsForTheOtherUsersOfTheFile) {

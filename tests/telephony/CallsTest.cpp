@@ -165,7 +165,7 @@ TEST_F(Calls, ARefusedHangUpKeepsTheWindow)
     settle();
     ASSERT_TRUE(watched);
     EXPECT_TRUE(call->isVisible());
-    EXPECT_EQ(testenv::shownModals().last(), QStringLiteral("Information: Error has occurred during hang up Operation."));
+    EXPECT_EQ(testenv::shownModals().last(), QStringLiteral("Πληροφορία: Error has occurred during hang up Operation."));
     // Once the line ends the call the window goes, and its hang-up no longer acts.
     line->endCall(101);
     settle();
@@ -357,7 +357,7 @@ TEST_F(Calls, TheTrayPopupsCommandsReachTheHandler)
     EXPECT_EQ(tray->balloon(handler->NTRAYICONID).text, QStringLiteral("Toolip Text"));
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     tests.at(1)->trigger();
-    EXPECT_EQ(testenv::shownModals().last(), QStringLiteral("Information: Dialog Handling"));
+    EXPECT_EQ(testenv::shownModals().last(), QStringLiteral("Πληροφορία: Dialog Handling"));
 }
 
 } // namespace

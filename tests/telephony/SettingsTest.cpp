@@ -190,7 +190,7 @@ TEST_F(Settings, WithoutATelephonyLineTheDialogSaysSoAndStartsNothing)
     setTelephonyBackend({}, {});
     expectModal(clickButton(QMessageBox::Ok));
     VELTOTAPISETTINGS dialog;
-    EXPECT_EQ(testenv::shownModals().last(), QStringLiteral("Information: Προβλημα με τη δημιουργία του Control KDPhone"));
+    EXPECT_EQ(testenv::shownModals().last(), QStringLiteral("Πληροφορία: Προβλημα με τη δημιουργία του Control KDPhone"));
     EXPECT_FALSE(GTAPIHANDLER);
     EXPECT_TRUE(dialog.DEVICENAME().isEmpty());
 }

@@ -99,7 +99,7 @@ TEST_P(Catalogue, NewRowsTakeTheNextFreeCodeOfTheirLevel)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DocTmpl")), 2 + c.children.size());
         catalogue->close();
     }
-    // Every first-level number in use: the message, and no part proposed.
+    // Every first-level number in use: the message, and zeros proposed.
     clearCatalogue();
     for (int n = 1; n <= 99; ++n)
         addRow(QString::number(n).rightJustified(2, u'0'), QStringLiteral("Ομάδα"));
@@ -109,7 +109,7 @@ TEST_P(Catalogue, NewRowsTakeTheNextFreeCodeOfTheirLevel)
     ASSERT_TRUE(window);
     EXPECT_TRUE(lastMessage().contains(QStringLiteral("Δεν υπάρχουν άλλοι διαθέσιμοι κωδικοί")));
     EXPECT_EQ(window->form().NLEVEL, 1);
-    EXPECT_TRUE(window->form().part(1)->text().trimmed().isEmpty());
+    EXPECT_EQ(window->form().part(1)->text(), QStringLiteral("00"));
     EXPECT_FALSE(window->form().part(2)->isEnabled());
     EXPECT_FALSE(window->form().control(QStringLiteral("GENERATEBUTTON"))->isEnabled());
     click(window, "CancelButton");

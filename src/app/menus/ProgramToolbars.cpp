@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include "core/AppSettings.h"
 #include "core/Globals.h"
 #include "menus/menu/MenuTexts.h"
 #include "menus/menu/VeltoMenu.h"
@@ -128,9 +129,27 @@ void VELTOTOOLBARAJENDA::POSTCREATE(std::optional<int> width) {
                  two("Εργασίες Ημέρας", "Daily Tasks"));
     c->ADDBUTTON(38, QStringLiteral("NEXTSET"), two("Επόμενη (F8)", "Next (F8)"),
                  two("Επόμενη Ημερομηνία", "Next Day"));
-    // This edition's record card is the company's.
-    c->ADDBUTTON(64, QStringLiteral("CUSTOMERBUTTON"), two("Εταιρία (F10)", "Company (F10)"),
-                 two("Εμφάνιση Καρτέλας Εταιρίας", "Show Company"));
+    // The record card the button shows is the edition's: this one's is the company's.
+    switch (AppSettings.applicationId) {
+    case 1:
+    case 2:
+        c->ADDBUTTON(64, QStringLiteral("CUSTOMERBUTTON"), two("Επαφή (F10)", "Contact (F10)"),
+                     two("Εμφάνιση Καρτέλας Επαφής", "Show Contact"));
+        break;
+    case 11:
+    case 13:
+        c->ADDBUTTON(64, QStringLiteral("CUSTOMERBUTTON"), two("Πελάτης (F10)", "Customer (F10)"),
+                     two("Εμφάνιση Καρτέλας Πελάτη", "Show Customer"));
+        break;
+    case 5:
+    case 7:
+        c->ADDBUTTON(64, QStringLiteral("CUSTOMERBUTTON"), two("Ασθενής (F10)", "Patient (F10)"),
+                     two("Εμφάνιση Καρτέλας Ασθενούς", "Show Patient"));
+        break;
+    default:
+        c->ADDBUTTON(64, QStringLiteral("CUSTOMERBUTTON"), two("Εταιρία (F10)", "Company (F10)"),
+                     two("Εμφάνιση Καρτέλας Εταιρίας", "Show Company"));
+    }
     c->ADDBUTTON(52, QStringLiteral("PRINTBUTTON"), two("Εκτύπωση", "Print"),
                  two("Εκτύπωση", "Print"), BTNS_SHOWTEXT);
     c->ADDBUTTON(53, QStringLiteral("REFRESHBUTTON"), one("Refresh"),

@@ -274,7 +274,7 @@ DWDOCUMENTSLISTANDPRINT::DWDOCUMENTSLISTANDPRINT(QWidget* owner) : VELTOWINDOW(o
     addButton(QStringLiteral("CANCEL"), {QStringLiteral("Εξοδος"), QStringLiteral("Exit")}, [this] { close(); });
 
     LSAVEPOSITIONANDDIMENSION = true;
-    SETPERCENTDIMENSIONS(85, 80);
+    SETPERCENTDIMENSIONSDEFAULT();
     auto* menu = newStandardMenu(this);
     setMENU(menu);
     for (const char* item : {"CHANGEINDEX", "NEWBUTTON", "DELETEBUTTON"})

@@ -14,6 +14,7 @@
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "core/RegistrySettings.h"
+#include "menus/menu/CommonPopup.h"
 
 namespace {
 // The largest text the document view takes.
@@ -64,6 +65,7 @@ DLGVERSIONNEWS::DLGVERSIONNEWS(QWidget* owner, const QString& documentName, bool
     ODCRTFVERSION->setFont(font);
     ODCRTFVERSION->setStyleSheet(
         QStringLiteral("QTextBrowser { background: rgb(255, 255, 226); }"));
+    (new VELTOCOMMONPOPUP(this))->attachTo(ODCRTFVERSION);
 
     OCCPRINTBUTTON = new QPushButton(QStringLiteral("Εκτύπωση"), this);
     OCCPRINTBUTTON->setObjectName(QStringLiteral("OCCPRINTBUTTON"));
@@ -120,6 +122,10 @@ void DLGVERSIONNEWS::REGISTRYBUTTON() {
 }
 
 void DLGVERSIONNEWS::PRINTBUTTON() {
+    PRINT();
+}
+
+void DLGVERSIONNEWS::PRINT() {
     QPrinter printer;
     printer.setDocName(windowTitle());
     QPrintDialog dialog(&printer, this);
@@ -129,4 +135,12 @@ void DLGVERSIONNEWS::PRINTBUTTON() {
 
 void DLGVERSIONNEWS::COPY() {
     ODCRTFVERSION->copy();
+}
+
+void DLGVERSIONNEWS::CUT() {
+    ODCRTFVERSION->cut();
+}
+
+void DLGVERSIONNEWS::PASTE() {
+    ODCRTFVERSION->paste();
 }

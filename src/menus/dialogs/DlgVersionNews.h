@@ -2,7 +2,8 @@
 // read-only, with a print button, OK and an optional "do not show again"
 // button that records "ShowNewVersion" = 1. Documents are shipped as HTML in
 // the program's resources (":/news/<base name>.html"); a caller names them by
-// their document name (e.g. "VelNew.Rtf", "SMS.Rtf").
+// their document name (e.g. "VelNew.Rtf", "SMS.Rtf"). A right click on the text
+// shows the common edit popup, whose choices come to the dialog's operations.
 #pragma once
 
 #include <QDialog>
@@ -36,7 +37,11 @@ public Q_SLOTS:
     void OKBUTTON();
     void REGISTRYBUTTON();
     void PRINTBUTTON();
+    void PRINT();
     void COPY();
+    // The text is read-only: cutting copies nothing away, pasting adds nothing.
+    void CUT();
+    void PASTE();
 
 private:
     void VELTOTRANSLATE();

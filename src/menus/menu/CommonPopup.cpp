@@ -1,6 +1,8 @@
 #include "menus/menu/CommonPopup.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QContextMenuEvent>
 
 #include "menus/menu/CommandDispatch.h"
 
@@ -51,6 +53,21 @@ void VELTOCOMMONPOPUP::attachTo(QWidget* control) {
         return;
     m_control = control;
     control->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(control, &QWidget::customContextMenuRequested, this,
-            [this, control](const QPoint& pos) { popup(control->mapToGlobal(pos)); });
+    // The click's own screen position places the popup: a window without a
+    // frame may stand elsewhere than the window system last told, and its
+    // controls' positions mapped to the screen go with it.
+    control->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(control))
+        area->viewport()->installEventFilter(this);
+    connect(control, &QWidget::customContextMenuRequested, this, [this, control](const QPoint& pos) {
+        const QPoint at = m_requestedAt.value_or(control->mapToGlobal(pos));
+        m_requestedAt.reset();
+        popup(at);
+    });
+}
+
+bool VELTOCOMMONPOPUP::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu)
+        m_requestedAt = static_cast<QContextMenuEvent*>(event)->globalPos();
+    return QMenu::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <optional>
 
 class VELTOCOMMONPOPUP : public QMenu {
     Q_OBJECT
@@ -23,6 +24,11 @@ public:
     // Makes the popup the control's context menu (right click shows it).
     void attachTo(QWidget* control);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QPointer<QWidget> m_control;
+    // Where on the screen the request was made, as the click gave it.
+    std::optional<QPoint> m_requestedAt;
 };

@@ -8,6 +8,7 @@
 #include "platform/http/ResponsiveWait.h"
 
 CHTTP::CHTTP() = default;
+CHTTP::CHTTP(const QString& agent) : m_agent(agent) {}
 CHTTP::~CHTTP() = default;
 
 std::optional<QList<QPair<QByteArray, QByteArray>>> CHTTP::parseHeaderBlock(
@@ -91,6 +92,7 @@ QString CHTTP::GETDOCUMENTBYGETORPOST(const QString& server, const QString& docu
     if (!typed)
         request.headers.append({"Content-Type", QByteArray()});
     request.url = url;
+    request.userAgent = m_agent.toUtf8();
     request.method = verb.toLatin1();
     request.body = data;
     request.timeoutMs = timeoutMs;

@@ -24,6 +24,8 @@ inline constexpr int INTERNET_FLAG_SECURE = 0x00800000;
 class CHTTP {
 public:
     CHTTP();
+    // A client that names itself to servers with `agent` (the User-Agent).
+    explicit CHTTP(const QString& agent);
     ~CHTTP();
     CHTTP(const CHTTP&) = delete;
     CHTTP& operator=(const CHTTP&) = delete;
@@ -36,6 +38,7 @@ public:
     quint16 port() const { return m_port; }
     void setPort(quint16 port) { m_port = port; }
     QString remoteHost() const { return m_remoteHost; }
+    QString agent() const { return m_agent; }
 
     int timeoutMs = 30000;
     int connectTimeoutMs = 10000;
@@ -66,6 +69,7 @@ public:
 private:
     std::unique_ptr<CurlHandle> m_handle;
     QString m_remoteHost;
+    QString m_agent;
     quint16 m_port = 80;
     HttpResponse m_last;
     int m_connections = 0;

@@ -303,6 +303,7 @@ bool Statement::execute(const QString& sql, const QVariantList& params)
 bool Statement::afterExecute(SQLRETURN rc)
 {
     m_row.clear();
+    m_warnings = rc == SQL_SUCCESS_WITH_INFO ? Error::fromHandle(SQL_HANDLE_STMT, m_stmt, rc) : Error();
     // SQL_NO_DATA: a searched UPDATE or DELETE that touched no row.
     const bool ran = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
     if (const StatementObserver observer = g_observer.load())

@@ -81,6 +81,9 @@ public:
     qint64 rowsAffected() const;
 
     const Error& lastError() const { return m_lastError; }
+    // What the server said of the last statement that ran with a warning
+    // (SQL_SUCCESS_WITH_INFO: a notice, a truncation); empty when it said nothing.
+    const Error& warnings() const { return m_warnings; }
     QString lastStatement() const { return m_sql; }
     Connection& connection() const { return m_connection; }
 
@@ -123,6 +126,7 @@ private:
     bool m_atEnd = true;
     bool m_cursorOpen = false;
     Error m_lastError;
+    Error m_warnings;
 };
 
 // Runs a query and gives column 1 of its first row (null when there is no

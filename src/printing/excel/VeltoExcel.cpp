@@ -737,9 +737,24 @@ bool VELTOEXCEL::SEARCH(const QVariant& what) {
 }
 
 void VELTOEXCEL::SEARCHANDREPLACETEXT(const QString& what, const QString& replacement) {
-    // The whole replacement is used: the workbook file holds texts of any length.
-    if (SEARCH(what))
-        SEARCHANDREPLACETEXT_TESTING(what, replacement);
+    if (!SEARCH(what))
+        return;
+    // A merged value is at most 255 characters, as Excel's replace takes it; the user is told.
+    if (replacement.size() > 255) {
+        SHOW255CHARSREPLACEMESSAGE();
+        SEARCHANDREPLACETEXT_TESTING(what, replacement.left(255));
+        return;
+    }
+    SEARCHANDREPLACETEXT_TESTING(what, replacement);
+}
+
+void VELTOEXCEL::SHOW255CHARSREPLACEMESSAGE() {
+    MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+           AppEnglish ? QStringLiteral("The information content for the replacement, has more than 255 characters. "
+                                       "The first 255 characters will be used.")
+                      : QStringLiteral("Το περιεχόμενο της πληροφορίας προς αντικατάσταση, έχει περισσότερους από 255 "
+                                       "χαρακτήρες. Θα χρησιμοποιηθούν οι πρώτοι 255 χαρακτήρες."),
+           QStringLiteral("!"), QStringLiteral("O"), 1, true);
 }
 
 void VELTOEXCEL::SEARCHANDREPLACETEXT_TESTING(const QString& what, const QString& replacement) {

@@ -90,6 +90,8 @@ public:
     virtual bool SEARCHANDREPLACEIMAGE(const QString& alternativeText, const QString& pictureFile);
 
     void SHOWINITERRORMESSAGE(const QString& detail);
+    // A merged value longer than 255 characters is cut to them.
+    void SHOW255CHARSREPLACEMESSAGE();
 
     QString CPRINTTITLE;
     QString CFILENAME;

@@ -8,6 +8,9 @@ EntryList selectionLevelList(const EntryList& entries, bool charIds) {
         charIds ? QVariant(QStringLiteral("-1")) : QVariant(SELECTION_GROUP_ID);
     for (const QVariantList& entry : entries) {
         const QString text = entry.value(0).toString().trimmed();
+        // A lookup list's blank "none" row is no value to choose.
+        if (text.isEmpty())
+            continue;
         const QVariant id =
             charIds ? QVariant(entry.value(1).toString()) : QVariant(entry.value(1).toInt());
         const qsizetype slash = text.indexOf(SELECTION_LEVEL_SEPARATOR);

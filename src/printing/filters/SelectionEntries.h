@@ -20,7 +20,8 @@ inline constexpr int SELECTION_CALLER_ANDORNOT = 1;
 
 // The entries of one level: entries without a further level unchanged (text
 // trimmed), one group entry "Group [...]" per first level. Ids stay as given
-// (text ids when `charIds`), groups get -1 (or "-1").
+// (text ids when `charIds`), groups get -1 (or "-1"). A blank entry (a lookup
+// list's "none" row) is left out.
 EntryList selectionLevelList(const EntryList& entries, bool charIds);
 
 // The text of the first entry whose id equals `id` (text ids compared trimmed);

@@ -35,7 +35,10 @@ DDWTOPRINTER::DDWTOPRINTER(QWidget* owner, const QVariantList& options) : QDialo
                 SHOWCORRECTICON(button);
         });
     connect(m_print, &QPushButton::clicked, this, &DDWTOPRINTER::PRINTBUTTON);
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    // A title and the close box only: without the customising hint the
+    // window manager would add the minimise and maximise boxes of its own.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     if (!AppEnvironment.applicationIcon.isNull())
         setWindowIcon(AppEnvironment.applicationIcon);
     VELTOTRANSLATE();

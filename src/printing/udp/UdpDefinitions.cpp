@@ -109,8 +109,16 @@ namespace {
 UdpExpression column(int id, const char* greek, const char* english, const char* type, const char* name)
 {
     const QString columnName = QString::fromLatin1(name);
+    // A date column holds the date as its stored text: the printout shows the date.
+    const bool date = qstrcmp(type, "D") == 0;
     return {id, QString::fromUtf8(greek), QString::fromUtf8(english), QString::fromLatin1(type),
-            [columnName](const UdpRecord& record, const QVariant&) { return record ? record(columnName) : QVariant(); }};
+            [columnName, date](const UdpRecord& record, const QVariant&) {
+                const QVariant value = record ? record(columnName) : QVariant();
+                if (!date || value.isNull())
+                    return value;
+                const QDate day = SQL2DATE(value);
+                return day.isValid() ? QVariant(day) : QVariant();
+            }};
 }
 
 QList<UdpExpression> smsLogCatalogue()
