@@ -171,9 +171,12 @@ QString VELTOSQLAUTOUPDATE::LOADBACKUPPATH() {
 
 bool VELTOSQLAUTOUPDATE::CREATEVERSIONTABLE(bool create) {
     bool ok = true;
+    // A database at a level the level's own column came with has it again.
+    const bool ownColumn = create && NSERVERVERSION >= SchemaScripts::kFirstLevelWithItsOwnColumn;
     if (create) {
         ok = RUNADOSTATEMENTLOGIC(QStringLiteral("CREATE TABLE Version (Build NUMERIC(11, 0), LastUpdate VARCHAR(23), "
-                                                 "BackupDir VARCHAR(250), BackupFile VARCHAR(250), Options TEXT)"));
+                                                 "BackupDir VARCHAR(250), BackupFile VARCHAR(250), Options TEXT%1)")
+                                      .arg(ownColumn ? QStringLiteral(", SchemaLevel INTEGER") : QString()));
         if (ok)
             log(QString::fromUtf8("Δημιουργήθηκε το αρχείο ελέγχου έκδοσης"));
     }
@@ -182,7 +185,10 @@ bool VELTOSQLAUTOUPDATE::CREATEVERSIONTABLE(bool create) {
     if (ok) {
         // A row made for a table that was there records the program's level
         // with the build; one made with the table, the build typed.
-        ok = RUNADOSTATEMENTLOGIC(create ? QStringLiteral("UPDATE Version SET Build = %1").arg(NSERVERVERSION)
+        ok = RUNADOSTATEMENTLOGIC(create ? QStringLiteral("UPDATE Version SET Build = %1%2")
+                                               .arg(NSERVERVERSION)
+                                               .arg(ownColumn ? QStringLiteral(", SchemaLevel = %1").arg(NSERVERVERSION)
+                                                              : QString())
                                          : levelRecord(programLevel(), hasLevelColumn()));
         log(ok ? QString::fromUtf8("Ενημερώθηκε η αρχική έκδοση του προγράμματος στο αντίστοιχο αρχείο.")
                : QString::fromUtf8("Δεν ενημερώθηκε η αρχική έκδοση του προγράμματος στο αντίστοιχο αρχείο."));

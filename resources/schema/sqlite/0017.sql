@@ -1,0 +1,3 @@
+-- Level 17: no change of the schema at this level.
+
+UPDATE Version SET LastUpdate = LastUpdate;
