@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QToolTip>
 
 #include "controls/ProgressWindow.h"
@@ -203,6 +204,27 @@ VELTOBBROWSER::VELTOBBROWSER(QWidget* owner, const QString& controlName)
     connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this] { GridEventOwner::of(this).SELECTORDOUBLECLICK(this); });
     horizontalHeader()->viewport()->installEventFilter(this);
+    // Idle steps of learning: each a statement that walks a few thousand
+    // index entries, far enough apart that typing never waits on one.
+    m_learning = new QTimer(this);
+    m_learning->setInterval(10);
+    connect(m_learning, &QTimer::timeout, this, [this] {
+        if (!m_server || !m_server->learnPlaces())
+            m_learning->stop();
+    });
+}
+
+void VELTOBBROWSER::paintEvent(QPaintEvent* event)
+{
+    // The rows about to be painted are read in one step, not one step for
+    // each row that lacks its page.
+    if (m_model->rowCount() > 0) {
+        const int first = rowAt(event->rect().top());
+        const int last = rowAt(event->rect().bottom());
+        if (first >= 0)
+            m_model->readRows(first, last >= 0 ? last : m_model->rowCount() - 1);
+    }
+    QTableView::paintEvent(event);
 }
 
 bool VELTOBBROWSER::eventFilter(QObject* watched, QEvent* event)
@@ -444,6 +466,7 @@ void VELTOBBROWSER::buildColumns(bool extended)
             }
             return shown;
         };
+        source.count = [server] { return server->rowCount(); };
     }
     m_model->setLooks(looks);
     m_model->setRowSource(std::move(source));
@@ -461,11 +484,18 @@ void VELTOBBROWSER::buildColumns(bool extended)
         CAPTIONCLICKREFRESHCAPTION();
     if (m_model->canFetchMore({}))
         m_model->fetchMore({});
+    // A long list learns where its rows stand while the program is idle.
+    if (m_server && m_model->rowsCounted())
+        m_learning->start();
+    else
+        m_learning->stop();
 }
 
 void VELTOBBROWSER::REFRESH()
 {
     const int row = currentRecord();
+    if (m_server)
+        m_server->refresh(); // the rows may have changed: counted again
     buildColumns(LEXTENDCOLUMS);
     if (row >= 0)
         setCurrentRecord(qMin(row, knownRows() - 1));

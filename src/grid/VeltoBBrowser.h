@@ -23,6 +23,7 @@
 class DbfTable;
 class GridFooter;
 class GridModel;
+class QTimer;
 class SQLSelect;
 class VELTOARRAYSERVER;
 
@@ -179,6 +180,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void bind(std::shared_ptr<GridSource> server, const GridProfile& profile, bool extended);
@@ -199,6 +201,7 @@ private:
     void makeRoomForCaption(int logical);
     bool m_building = false;
     bool m_captionsWhole = false;
+    QTimer* m_learning = nullptr;
 };
 
 // The grid whose Escape key ends its window (a dialog's reject: results stay cancelled).
