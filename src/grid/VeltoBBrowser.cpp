@@ -977,6 +977,13 @@ void VELTOBBROWSER::keyPressEvent(QKeyEvent* event)
         TYPEINSEARCH(event->text(), NTYPEINSEARCHCOLUMN);
 }
 
+QModelIndex VELTOBBROWSER::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if ((action == MoveHome || action == MoveEnd) && selectionBehavior() == SelectRows)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void VELTOBBROWSER::SETFOOTERTOTALS()
 {
     if (!m_footer) {

@@ -181,6 +181,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void updateGeometries() override;
     void paintEvent(QPaintEvent* event) override;
+    // Home and End go to the first and the last row of a list of rows, as
+    // Ctrl+Home and Ctrl+End do (not to the row's first and last cell).
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void bind(std::shared_ptr<GridSource> server, const GridProfile& profile, bool extended);

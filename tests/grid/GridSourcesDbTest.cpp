@@ -165,11 +165,12 @@ TEST_P(GridSources, EveryPlaceOfAListIsReadAsOnePageFromTheNearestRowKnown)
         if (grid.currentRecord() >= 0)
             EXPECT_EQ(grid.cellValue(grid.currentRecord(), 1).toLongLong(), order.at(grid.currentRecord()));
     }
+    QTest::keyClick(&grid, Qt::Key_Home);
+    EXPECT_EQ(grid.currentRecord(), 0) << "Home reaches the first row";
     QTest::keyClick(&grid, Qt::Key_End);
     EXPECT_EQ(grid.currentRecord(), last) << "End reaches the true last row";
     const int held = grid.currentRecord();
     QTest::keyClick(&grid, Qt::Key_Home);
-    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
     const int runs = source->statementsRun();
     for (int i = 0; i < 300; ++i) // an arrow held down
         QTest::keyClick(&grid, Qt::Key_Down);
@@ -178,6 +179,24 @@ TEST_P(GridSources, EveryPlaceOfAListIsReadAsOnePageFromTheNearestRowKnown)
     EXPECT_LE(source->statementsRun() - runs, 4) << "a step of rows for each twenty";
     EXPECT_NE(held, 0);
     EXPECT_TRUE(source->ok()) << source->lastError().toStdString();
+
+    // Rows another workstation added are counted when the list is read again.
+    odbc::Connection other;
+    ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+    {
+        odbc::Statement add(other);
+        ASSERT_TRUE(add.execute(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΩΜΕΓΑ 1'), ('ΩΜΕΓΑ 2')")) &&
+                    other.commit());
+    }
+    grid.REFRESH();
+    const QList<qint64> now = keysInOrder(QStringLiteral("BaName DESC"));
+    EXPECT_EQ(grid.knownRows(), int(now.size()));
+    EXPECT_EQ(bar->maximum() + bar->pageStep(), int(now.size()));
+    QTest::keyClick(&grid, Qt::Key_End);
+    (void)grid.grab();
+    EXPECT_EQ(grid.currentRecord(), int(now.size()) - 1);
+    EXPECT_EQ(keyAt(grid, 0), now.first()) << "the new names stand first";
+    other.close();
 }
 
 // A long list learns, while idle, the order values of every so many rows: a
