@@ -146,6 +146,9 @@ private:
     // each row into `values`.
     QList<QVariantList> read(const Plan& plan, int first, int count, QList<QVariantList>* values = nullptr);
     Plan nearestPlan(int first, int count) const;
+    // The order's values of the row `plan` reaches (its skip from its place);
+    // empty when there is none or one of them is NULL.
+    QVariantList orderValuesAt(const Plan& plan);
     void rememberPlace(int row, const QVariantList& values, bool anchor = false);
     void trimPlaces(int around);
     // A value of the order as a parameter: a whole number as an integer, so

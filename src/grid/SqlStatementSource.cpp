@@ -17,6 +17,7 @@ constexpr int kReadPlaces = 512;     // rows known near the pages read, besides 
 constexpr int kLearnFrom = 20000;    // rows from which a list learns its places while idle
 constexpr int kLearnedPlaces = 128;  // places learned over the whole list, at most
 constexpr int kComparedPlaces = 160; // places a saved row is compared with in one statement
+constexpr int kWalkedOverTheIndex = 64; // rows beyond which a page's first row is sought over the index alone
 
 // Rows between two places learned while idle: a jump walks at most half of them.
 int learningStep(int count)
@@ -361,7 +362,17 @@ QList<QVariantList> SqlStatementSource::rows(int first, int count)
         return rowsFromTop(first, count);
     if (rowCount() < 0)
         return {};
-    const Plan plan = nearestPlan(first, count);
+    Plan plan = nearestPlan(first, count);
+    if (plan.skip > kWalkedOverTheIndex) {
+        // Far from every row known: the page's first row (its last, read
+        // back) is found over the order's index alone, then the page from it.
+        const int target = plan.forward ? first : first + count - 1;
+        const QVariantList values = orderValuesAt(plan);
+        if (!values.isEmpty()) {
+            rememberPlace(target, values);
+            plan = Plan{plan.forward, target, true, 0};
+        }
+    }
     QList<QVariantList> result = read(plan, first, count);
     if (int(result.size()) < count && plan.place >= 0 && m_error.isEmpty()) {
         // Short from a known row: the page reaches the rows without a value
@@ -374,6 +385,33 @@ QList<QVariantList> SqlStatementSource::rows(int first, int count)
         result = read(fromEnd, first, count);
     }
     return result;
+}
+
+QVariantList SqlStatementSource::orderValuesAt(const Plan& plan)
+{
+    // The order's values alone, read from the index that serves the order
+    // (in SQLite without reading the rows themselves).
+    ListOrder::Condition condition;
+    if (plan.place >= 0)
+        condition = m_order.beyond(m_places.value(plan.place), plan.forward, plan.inclusive);
+    QStringList expressions;
+    for (const ListOrder::Term& term : m_order.terms())
+        expressions << term.expression;
+    QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3%4")
+                      .arg(expressions.join(QStringLiteral(", ")), fromClause(condition.text), m_order.orderBy(!plan.forward),
+                           SqlDialect::forConnection(*m_connection).limitClause(1));
+    if (plan.skip > 0) {
+        sql += QStringLiteral(" OFFSET %1").arg(plan.skip);
+        m_stepped += plan.skip;
+    }
+    QVariantList values;
+    if (execute(sql, m_selectParams + m_where.params() + condition.params) && m_statement->next())
+        for (int i = 0; i < expressions.size(); ++i)
+            values << m_statement->value(i);
+    m_statement.reset();
+    if (values.size() != expressions.size() || holdsNull(values))
+        return {};
+    return values;
 }
 
 bool SqlStatementSource::learnPlaces()
@@ -397,22 +435,8 @@ bool SqlStatementSource::learnPlaces()
         m_learned = true;
         return false;
     }
-    // The order's values alone, read from the index that serves the order.
-    const ListOrder::Condition after = m_order.beyond(m_places.value(m_lastAnchor), true);
-    QStringList expressions;
-    for (const ListOrder::Term& term : m_order.terms())
-        expressions << term.expression;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3%4 OFFSET %5")
-                            .arg(expressions.join(QStringLiteral(", ")), fromClause(after.text), m_order.orderBy(),
-                                 SqlDialect::forConnection(*m_connection).limitClause(1))
-                            .arg(step - 1);
-    m_stepped += step - 1;
-    QVariantList values;
-    if (execute(sql, m_selectParams + m_where.params() + after.params) && m_statement->next())
-        for (int i = 0; i < expressions.size(); ++i)
-            values << m_statement->value(i);
-    m_statement.reset();
-    if (values.size() != expressions.size() || holdsNull(values)) {
+    const QVariantList values = orderValuesAt(Plan{true, m_lastAnchor, false, step - 1});
+    if (values.isEmpty()) {
         m_learned = true; // the rest stand where a walk from here cannot go on
         return false;
     }
