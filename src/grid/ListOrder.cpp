@@ -26,15 +26,18 @@ QString ListOrder::orderBy(bool reversed) const
     return list.join(QStringLiteral(", "));
 }
 
-ListOrder::Condition ListOrder::beyond(const QVariantList& values, bool forward, bool inclusive) const
+ListOrder::Condition ListOrder::beyondFrom(qsizetype first, const QVariantList& values, bool forward,
+                                           bool inclusive) const
 {
+    if (first >= m_terms.size())
+        return {inclusive ? QStringLiteral("1 = 1") : QStringLiteral("1 = 0"), {}};
     // From the last term back: beyond it on this term, or equal here and
     // beyond it on the next. Equal is written as "not short of it" and the
     // comparison repeated, never as "=", which would let SQLite put the value
     // in place of the column inside an expression of an earlier term, which
     // the index then no longer serves.
     Condition result;
-    for (qsizetype i = m_terms.size() - 1; i >= 0; --i) {
+    for (qsizetype i = m_terms.size() - 1; i >= first; --i) {
         const Term& term = m_terms.at(i);
         const bool greater = forward != term.descending;
         const QString past = greater ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
@@ -54,6 +57,35 @@ ListOrder::Condition ListOrder::beyond(const QVariantList& values, bool forward,
         result = level;
     }
     return result;
+}
+
+ListOrder::Condition ListOrder::firstTermBeyond(const QVariant& value, bool forward, bool inclusive) const
+{
+    const Term& term = m_terms.first();
+    const bool greater = forward != term.descending;
+    return {term.expression + (greater ? (inclusive ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"))
+                                       : (inclusive ? QStringLiteral(" <= ?") : QStringLiteral(" < ?"))),
+            {value}};
+}
+
+ListOrder::Condition ListOrder::firstTermEqual(const QVariant& value) const
+{
+    return {QStringLiteral("%1 >= ? AND %1 <= ?").arg(m_terms.first().expression), {value, value}};
+}
+
+QList<ListOrder::Condition> ListOrder::between(const QVariantList& from, const QVariantList& to) const
+{
+    const auto both = [](const Condition& a, const Condition& b) {
+        return Condition{QStringLiteral("(%1) AND (%2)").arg(a.text, b.text), a.params + b.params};
+    };
+    if (from.value(0) == to.value(0)) // one value of the first term: among its rows alone
+        return {both(firstTermEqual(from.value(0)),
+                     both(beyondOnTheRest(from, true), beyondOnTheRest(to, false)))};
+    // Past the one on the first term and short of the other, and, among the
+    // rows of each one's first term, those past it or short of it.
+    return {both(firstTermBeyond(from.value(0), true), firstTermBeyond(to.value(0), false)),
+            both(firstTermEqual(from.value(0)), beyondOnTheRest(from, true)),
+            both(firstTermEqual(to.value(0)), beyondOnTheRest(to, false))};
 }
 
 QList<ListOrder::Condition> ListOrder::countsBefore(const QVariantList& values) const

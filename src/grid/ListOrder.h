@@ -39,13 +39,27 @@ public:
     // at (an "IS NULL OR" there would keep the index from serving the range):
     // a read that reaches them comes back short, and is read again from that
     // end of the list.
-    Condition beyond(const QVariantList& values, bool forward, bool inclusive = false) const;
+    Condition beyond(const QVariantList& values, bool forward, bool inclusive = false) const { return beyondFrom(0, values, forward, inclusive); }
+    // The same on the terms after the first alone (for the rows whose first
+    // term equals the row's): always true or false when the order has one term.
+    Condition beyondOnTheRest(const QVariantList& values, bool forward, bool inclusive = false) const { return beyondFrom(1, values, forward, inclusive); }
+    // The first term past `value` (or reaching it) in the direction read, and
+    // equal to it (as a closed range): conditions the index range holds alone,
+    // so that the server walks the index without computing the term again for
+    // each row it steps over (SQLite before 3.41 computes an indexed
+    // expression again wherever a condition repeats it).
+    Condition firstTermBeyond(const QVariant& value, bool forward, bool inclusive = false) const;
+    Condition firstTermEqual(const QVariant& value) const;
+    // The rows strictly between the rows of `from` and `to` (`from` first in the order).
+    QList<Condition> between(const QVariantList& from, const QVariantList& to) const;
     // The rows before the row, counted term by term so that the index serves
     // each count: the sum of these counts' conditions is the row's place. The
     // rows whose first term is NULL are among them where NULL stands first.
     QList<Condition> countsBefore(const QVariantList& values) const;
 
 private:
+    Condition beyondFrom(qsizetype first, const QVariantList& values, bool forward, bool inclusive) const;
+
     QList<Term> m_terms;
     bool m_nullsSmallest = true;
 };

@@ -390,19 +390,32 @@ QList<QVariantList> SqlStatementSource::rows(int first, int count)
 QVariantList SqlStatementSource::orderValuesAt(const Plan& plan)
 {
     // The order's values alone, read from the index that serves the order
-    // (in SQLite without reading the rows themselves).
+    // (in SQLite without reading the rows themselves). From a known row the
+    // walk is over the first term alone, so that the server steps over the
+    // index without computing the term again for each row: it starts at the
+    // rows that share the known row's first term and skips those up to it.
     ListOrder::Condition condition;
-    if (plan.place >= 0)
-        condition = m_order.beyond(m_places.value(plan.place), plan.forward, plan.inclusive);
+    qint64 skip = plan.skip;
+    if (plan.place >= 0) {
+        const QVariantList& values = m_places.value(plan.place);
+        condition = m_order.firstTermBeyond(values.value(0), plan.forward, true);
+        const ListOrder::Condition upTo = m_order.beyondOnTheRest(values, !plan.forward, true);
+        const qint64 sharing = countWhere({ListOrder::Condition{
+            QStringLiteral("(%1) AND (%2)").arg(m_order.firstTermEqual(values.value(0)).text, upTo.text),
+            m_order.firstTermEqual(values.value(0)).params + upTo.params}});
+        if (sharing < 1)
+            return {};
+        skip += sharing;
+    }
     QStringList expressions;
     for (const ListOrder::Term& term : m_order.terms())
         expressions << term.expression;
     QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3%4")
                       .arg(expressions.join(QStringLiteral(", ")), fromClause(condition.text), m_order.orderBy(!plan.forward),
                            SqlDialect::forConnection(*m_connection).limitClause(1));
-    if (plan.skip > 0) {
-        sql += QStringLiteral(" OFFSET %1").arg(plan.skip);
-        m_stepped += plan.skip;
+    if (skip > 0) {
+        sql += QStringLiteral(" OFFSET %1").arg(skip);
+        m_stepped += skip;
     }
     QVariantList values;
     if (execute(sql, m_selectParams + m_where.params() + condition.params) && m_statement->next())
@@ -464,9 +477,12 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
     const QMap<int, QVariantList>& places = taken ? m_earlierPlaces : m_places;
     const QSet<int>& anchors = taken ? m_earlierAnchors : m_anchors;
     QList<int> read;
+    QVariantList leftValues; // its order values there
     for (auto it = places.cbegin(); it != places.cend(); ++it) {
-        if (taken && it.value().value(keyTerm).toString().trimmed() == wanted)
+        if (taken && it.value().value(keyTerm).toString().trimmed() == wanted) {
             left = it.key();
+            leftValues = it.value();
+        }
         else if (!anchors.contains(it.key()))
             read << it.key();
     }
@@ -492,36 +508,49 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
             m_earlierLearned = false;
     }
 
-    // The row's values of the order, and how many of the known rows stand before it.
-    QStringList items;
-    QVariantList itemParams;
+    // The row's values of the order.
+    QStringList expressions;
     for (const ListOrder::Term& term : m_order.terms())
-        items << term.expression;
-    QStringList before;
-    for (const auto& place : std::as_const(known)) {
-        const ListOrder::Condition after = m_order.beyond(place.second, true);
-        before << QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(after.text);
-        itemParams << after.params;
-    }
-    if (!before.isEmpty())
-        items << before.join(QStringLiteral(" + "));
+        expressions << term.expression;
+    const QString own = column + QStringLiteral(" = ?");
     QVariantList values;
-    int passed = 0;
-    if (execute(QStringLiteral("SELECT %1 FROM %2")
-                    .arg(items.join(QStringLiteral(", ")), fromClause(column + QStringLiteral(" = ?"))),
-                itemParams + m_selectParams + m_where.params() + QVariantList{key}) &&
-        m_statement->next()) {
-        for (int i = 0; i < m_order.terms().size(); ++i)
+    if (execute(QStringLiteral("SELECT %1 FROM %2").arg(expressions.join(QStringLiteral(", ")), fromClause(own)),
+                m_selectParams + m_where.params() + QVariantList{key}) &&
+        m_statement->next())
+        for (int i = 0; i < expressions.size(); ++i)
             values << m_statement->value(i);
-        if (!before.isEmpty())
-            passed = int(m_statement->getInt64(int(m_order.terms().size())));
-    }
     m_statement.reset();
-    if (values.size() != m_order.terms().size() || holdsNull(values))
+    if (values.size() != expressions.size() || holdsNull(values))
         return -1;
     QVariantList params;
     for (const QVariant& value : std::as_const(values))
         params << asParameter(value);
+
+    // How many of the known rows stand before it: where it stood, when its
+    // values are those it had there; else by halving, each step asking the
+    // server whether the row stands after one of them.
+    qsizetype passed = 0;
+    const bool stayed = taken && left >= 0 && !known.isEmpty() && leftValues == params;
+    if (stayed) {
+        while (passed < known.size() && known.at(passed).first < left)
+            ++passed;
+    } else {
+        qsizetype below = 0;
+        qsizetype above = known.size();
+        while (below < above) {
+            const qsizetype middle = (below + above) / 2;
+            const ListOrder::Condition after = m_order.beyond(known.at(middle).second, true);
+            const qint64 found = countWhere(
+                {ListOrder::Condition{QStringLiteral("(%1) AND (%2)").arg(own, after.text), QVariantList{key} + after.params}});
+            if (found < 0)
+                return -1;
+            if (found > 0)
+                below = middle + 1;
+            else
+                above = middle;
+        }
+        passed = below;
+    }
 
     // Where the known rows stand now: one place back past where the row
     // left, one on past where it went.
@@ -529,13 +558,12 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
         for (int i = 0; i < known.size(); ++i)
             known[i].first += (left >= 0 && known.at(i).first > left ? -1 : 0) + (i >= passed ? 1 : 0);
     qint64 place = -1;
-    if (passed > 0) {
+    if (stayed) {
+        place = left; // nothing else came or went, and it kept its values
+    } else if (passed > 0) {
         // Counted from the nearest known row before it: the rows between.
         const auto& from = known.at(passed - 1);
-        const ListOrder::Condition after = m_order.beyond(from.second, true);
-        const ListOrder::Condition until = m_order.beyond(params, false);
-        const qint64 between = countWhere({ListOrder::Condition{QStringLiteral("(%1) AND (%2)").arg(after.text, until.text),
-                                                                after.params + until.params}});
+        const qint64 between = countWhere(m_order.between(from.second, params));
         if (between >= 0) {
             place = from.first + 1 + between;
             m_counted += between;

@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
-#include <QTimer>
+#include <QAbstractEventDispatcher>
 #include <QToolTip>
 
 #include "controls/ProgressWindow.h"
@@ -204,14 +204,13 @@ VELTOBBROWSER::VELTOBBROWSER(QWidget* owner, const QString& controlName)
     connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this] { GridEventOwner::of(this).SELECTORDOUBLECLICK(this); });
     horizontalHeader()->viewport()->installEventFilter(this);
-    // Idle steps of learning: each a statement that walks a few thousand
-    // index entries, far enough apart that typing never waits on one.
-    m_learning = new QTimer(this);
-    m_learning->setInterval(10);
-    connect(m_learning, &QTimer::timeout, this, [this] {
-        if (!m_server || !m_server->learnPlaces())
-            m_learning->stop();
-    });
+    // Steps of learning when the program is idle: each when the event loop
+    // is about to wait, so that none runs while events wait for it.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (m_learning && (!m_server || !m_server->learnPlaces()))
+                m_learning = false;
+        });
 }
 
 void VELTOBBROWSER::paintEvent(QPaintEvent* event)
@@ -485,10 +484,7 @@ void VELTOBBROWSER::buildColumns(bool extended)
     if (m_model->canFetchMore({}))
         m_model->fetchMore({});
     // A long list learns where its rows stand while the program is idle.
-    if (m_server && m_model->rowsCounted())
-        m_learning->start();
-    else
-        m_learning->stop();
+    m_learning = m_server && m_model->rowsCounted();
 }
 
 void VELTOBBROWSER::REFRESH()

@@ -23,7 +23,6 @@
 class DbfTable;
 class GridFooter;
 class GridModel;
-class QTimer;
 class SQLSelect;
 class VELTOARRAYSERVER;
 
@@ -204,7 +203,7 @@ private:
     void makeRoomForCaption(int logical);
     bool m_building = false;
     bool m_captionsWhole = false;
-    QTimer* m_learning = nullptr;
+    bool m_learning = false; // the source may learn more while idle
 };
 
 // The grid whose Escape key ends its window (a dialog's reject: results stay cancelled).

@@ -155,7 +155,7 @@ TEST_P(GridSources, EveryPlaceOfAListIsReadAsOnePageFromTheNearestRowKnown)
         (void)grid.grab();
         const int read = source->statementsRun() - runs;
         const qint64 walked = source->rowsStepped() - stepped;
-        EXPECT_LE(read, 2) << "a page, and a short read again from the end at most";
+        EXPECT_LE(read, 3) << "a page (far from every row known: its first row sought over the index first)";
         if (QByteArray(move.what) != "the scroll bar to the middle")
             EXPECT_LE(walked, 40) << "no row before the page is read";
         const int top = grid.rowAt(0);
@@ -357,9 +357,13 @@ TEST_P(GridSources, ARowIsFoundWhereItStandsWithoutReadingTheRowsBefore)
                 VELTOBBROWSER grid;
                 grid.SETDATAPROFILE(source, kDoctors);
                 const int before = source->statementsRun();
+                const qint64 walked = source->rowsStepped();
                 const int row = source->positionOf(QStringLiteral("BaId"), key);
                 ASSERT_GE(row, 0);
-                EXPECT_LE(source->statementsRun() - before, 2) << "the rows before it are not read";
+                EXPECT_LE(source->statementsRun() - before, 12)
+                    << "its values, a few looks among the rows known, one count";
+                EXPECT_EQ(source->rowsStepped(), walked) << "the rows before it are not read";
+                EXPECT_LE(source->rowsCounted(), std::max(row - 255, 30)) << "counted from the first page's rows on";
                 ASSERT_TRUE(grid.jumpToRecord(row));
                 EXPECT_EQ(grid.currentRecord(), row);
                 EXPECT_EQ(grid.knownRows(), listed) << "counted";
