@@ -28,6 +28,7 @@
 #include "maintenance/dbf/PhoneConversion.h"
 #include "platform/dbf/DbfTable.h"
 #include "support/SupportPassword.h"
+#include "ToolArguments.h"
 
 namespace {
 
@@ -87,6 +88,14 @@ int main(int argc, char** argv) {
         supportpassword::set(readPassword());
         return 0;
     }
+    static const char usage[] = "dbf-tools-window reindex|ntxtocdx|phones1|phones2|phones3|zeroedit|language [--ntx]\n"
+                                "       dbf-tools-window set-archive-password|set-support-password";
+    // Nothing is made before the window is known.
+    if (!QStringList{QStringLiteral("reindex"), QStringLiteral("ntxtocdx"), QStringLiteral("phones1"),
+                     QStringLiteral("phones2"), QStringLiteral("phones3"), QStringLiteral("zeroedit"),
+                     QStringLiteral("language")}
+             .contains(window))
+        return toolUsage(usage);
     const bool ntx = arguments.contains(QStringLiteral("--ntx"));
     dbfsettings::setDefaultDriver(ntx ? DBF_DRIVER_NTX : DBF_DRIVER_CDX);
     AppDbfDataDictionary = dbfpractice::practiceDictionary();
@@ -107,10 +116,8 @@ int main(int argc, char** argv) {
         dialog = std::make_unique<DDZEROEDIT>();
     else if (window == QLatin1String("language"))
         dialog = std::make_unique<DDLANGUAGESETTINGS>(nullptr, 3);
-    if (!dialog) {
-        std::fprintf(stderr, "usage: dbf-tools-window reindex|ntxtocdx|phones1|phones2|phones3|zeroedit|language [--ntx]\n");
-        return 2;
-    }
+    if (!dialog)
+        return toolUsage(usage);
     runModal(*dialog);
     // The language rule goes back to whoever opened the dialog: here, the terminal.
     if (const auto* language = dynamic_cast<const DDLANGUAGESETTINGS*>(dialog.get()))

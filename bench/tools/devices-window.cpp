@@ -26,6 +26,7 @@
 #include "devices/WebBrowser.h"
 #include "maps/MapViewer.h"
 #include "platform/audio/AudioDevices.h"
+#include "ToolArguments.h"
 
 namespace {
 
@@ -92,5 +93,6 @@ int main(int argc, char** argv) {
         viewer->SETUP_LON_LAT(args.value(1).toDouble(), args.value(2).toDouble());
         return app.exec();
     }
-    return 2;
+    return toolUsage("devices-window sound [FILE] [--stand-in] | dictation [--stand-in] | video [ADDRESS] [--online] |\n"
+                     "       presentation [ADDRESS] | browser ADDRESS [CAPTION] | map LONGITUDE LATITUDE");
 }

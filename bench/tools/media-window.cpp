@@ -28,6 +28,7 @@
 #include "platform/settings/AppPaths.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
+#include "ToolArguments.h"
 
 namespace {
 
@@ -117,6 +118,11 @@ int main(int argc, char** argv) {
     AppSettings.applicationId = 14;
     const QStringList arguments = app.arguments().mid(1);
     const QString window = arguments.value(0);
+    static const char usage[] = "media-window viewer [code]|property [code]|annotate|chart";
+    if (!QStringList{QStringLiteral("viewer"), QStringLiteral("property"), QStringLiteral("annotate"),
+                     QStringLiteral("chart")}
+             .contains(window))
+        return toolUsage(usage);
     ToolApplication tool;
     if (window == QLatin1String("chart")) {
         auto* chart = new VELTO_CHARTS_XY_WINDOW(nullptr, chartData());
@@ -145,8 +151,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", editor.LFROMOKBUTTON ? "OK" : "Cancel");
         return 0;
     }
-    std::fprintf(stderr, "usage: media-window viewer [code]|property [code]|annotate|chart\n");
-    return 2;
+    return toolUsage(usage);
 }
 
 #include "media-window.moc"

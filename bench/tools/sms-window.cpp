@@ -43,6 +43,7 @@
 #include "sms/SmsUserDialogs.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
+#include "ToolArguments.h"
 
 namespace {
 
@@ -113,6 +114,12 @@ public:
     Q_INVOKABLE void OPENSMSVELTOCHECK() { ::OPENSMSVELTOCHECK(this, VELTOGETAPPLICATIONNAME); }
     Q_INVOKABLE void OPENSMSVELTOCLIENTS() { ::OPENSMSVELTOCLIENTS(this, VELTOGETAPPLICATIONNAME); }
 
+    // The windows `open` knows by name.
+    static QStringList windowNames() {
+        return {QStringLiteral("send"),     QStringLiteral("log"),  QStringLiteral("presets"), QStringLiteral("settings"),
+                QStringLiteral("rights"),   QStringLiteral("bulk"), QStringLiteral("reports")};
+    }
+
     void open(const QString& what) {
         const QMap<QString, std::function<void()>> windows{
             {QStringLiteral("send"), [this] { OPENSMSSEND(); }},
@@ -143,15 +150,16 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     installGreekQtTexts();
     SETGREEKFORMAT();
-    const QStringList arguments = app.arguments().mid(1);
-    const int sourceAt = arguments.indexOf(QStringLiteral("--data-source"));
-    const QString source = sourceAt >= 0 ? arguments.value(sourceAt + 1) : QStringLiteral("TOLVARIN");
-    QString window;
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (i == sourceAt || i == sourceAt + 1)
-            continue;
-        window = arguments.at(i);
-    }
+    static const char usage[] = "sms-window [--data-source NAME] [send|log|presets|settings|rights|bulk|reports]";
+    const ToolArguments arguments = toolArguments(app.arguments().mid(1));
+    const QString window = arguments.words.value(0);
+    if (!arguments.complete || arguments.words.size() > 1 ||
+        (!window.isEmpty() && !SmsToolShell::windowNames().contains(window)))
+        return toolUsage(usage);
+    // Bare, it opens the main window, and tells what else it opens.
+    if (window.isEmpty())
+        std::printf("usage: %s\n", usage);
+    const QString source = arguments.dataSource;
 
     ScopedAppSqlConnection connection(source);
     if (!connection.isOpen() || !VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok) {

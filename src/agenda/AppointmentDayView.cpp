@@ -25,6 +25,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/RowChanges.h"
 #include "fields/FieldCatalogue.h"
 #include "framework/SqlRowsModel.h"
@@ -145,7 +146,7 @@ VAVIZUZEZEZITOLVARIN::VAVIZUZEZEZITOLVARIN(QWidget* owner) : VELTOSQLFINDWINDOW(
     m_filterDoctor = loggedInDoctor();
     setDoctorListValue(m_doctor, m_filterDoctor);
     m_filterDoctor = doctorListValue(m_doctor);
-    setSF_DATE(QDate::currentDate());
+    setSF_DATE(practiceNow().date());
     m_date->setModified(false);
     // A day the edit's own keys or calendar put in is read at once, as a
     // typed one is on Enter; the weekday follows the day read.
@@ -279,7 +280,7 @@ void VAVIZUZEZEZITOLVARIN::commitDoctorChoice() {
 void VAVIZUZEZEZITOLVARIN::GOTODATE(int step) {
     QDate day = SF_DATE();
     if (step == 0 || !day.isValid())
-        day = QDate::currentDate();
+        day = practiceNow().date();
     else
         day = day.addDays(step);
     setSF_DATE(day);
@@ -391,6 +392,9 @@ bool VAVIZUZEZEZITOLVARIN::eventFilter(QObject* watched, QEvent* event) {
                 // Return judges the date as leaving it does.
                 if (const QString problem = m_date->typedDateProblem(); !problem.isEmpty()) {
                     VELTOWARNINGBOX(problem);
+                    // The day listed shows again beside its weekday and
+                    // rows, selected, so what is typed next replaces it.
+                    setSF_DATE(m_listedDay);
                     takeBackRefusedEntry(m_date);
                     return true;
                 }

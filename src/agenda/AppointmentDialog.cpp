@@ -15,6 +15,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "core/PracticeTime.h"
 #include "core/RowChanges.h"
 #include "fields/FieldCatalogue.h"
 #include "gui/DialogResource.h"
@@ -64,7 +65,7 @@ bool DLGAJENDA::OPENAPPOINTMENT(int mode, qint64 patientCode, qint64 appointment
         return false;
     if (NUSERACTION == 1) {
         const QVariant shown = owner ? owner->property("SF_DATE") : QVariant();
-        setXADATE(LCALLEDFROMTABPAGE || !shown.toDate().isValid() ? QDate::currentDate()
+        setXADATE(LCALLEDFROMTABPAGE || !shown.toDate().isValid() ? practiceNow().date()
                                                                   : shown.toDate());
         // From the day view the doctor it lists, so the appointment is among
         // the rows the user looks at; else the doctor working.

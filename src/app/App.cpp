@@ -10,6 +10,8 @@
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QPixmapCache>
+#include <QSessionManager>
+#include <csignal>
 
 #include "app/DoctorLogin.h"
 #include "app/EnvironmentChecks.h"
@@ -17,6 +19,7 @@
 #include "app/ProcessSetup.h"
 #include "app/RunningCopy.h"
 #include "app/SecretKeyCheck.h"
+#include "app/SessionEnd.h"
 #include "app/ShellWindow.h"
 #include "app/StartupScreens.h"
 #include "app/StorageCheckNote.h"
@@ -25,6 +28,7 @@
 #include "core/AppSettings.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
+#include "core/Glt.h"
 #include "core/GreekQtTexts.h"
 #include "core/MessageBox.h"
 #include "core/ProgramVersion.h"
@@ -43,6 +47,7 @@
 #include "platform/system/FontConfigWarmUp.h"
 #include "platform/system/TerminationSignals.h"
 #include "printing/udp/SelectUdpDialog.h"
+#include "sql/EmbeddedDatabaseFile.h"
 #include "sql/RestoreFiles.h"
 #include "sql/SqlFirstRow.h"
 #include "sql/SqlActivityLog.h"
@@ -84,8 +89,19 @@ APP::APP()
     // now on holds for the whole run, however early it comes.
     setProgramEnding(false);
     setApplicationControl(this);
-    connect(&TerminationSignals::instance(), &TerminationSignals::endRequested, this,
-            [this] { endWithoutQuestions(); });
+    // At work, SIGTERM (a shutdown, a log-out, a kill) and a log-out's request
+    // to save ask what the main window's close asks; before that, and for the
+    // other signals, the program ends without questions.
+    connect(&TerminationSignals::instance(), &TerminationSignals::endRequested, this, [this](int signalNumber) {
+        if (signalNumber == SIGTERM && m_atWork && m_shell)
+            sessionend::closeWhenFree(*m_shell);
+        else
+            endWithoutQuestions();
+    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (m_atWork && m_shell)
+            sessionend::answerLogout(*m_shell, manager);
+    }, Qt::DirectConnection);
     g_displayWatcher = this;
     m_previousMessageHandler = qInstallMessageHandler(watchForDisplayLoss);
 }
@@ -246,7 +262,19 @@ bool APP::GETPREVIOUSINSTANCE()
         m_runningCopy = std::make_unique<RunningCopy>(AppSettings.applicationName);
     // The copy the online update starts waits for the program it replaces to end.
     const bool update = updateArgumentsGiven(QCoreApplication::arguments().mid(1));
-    return m_runningCopy->anotherCopyRuns(update ? 30000 : 0);
+    const int waitMs = update ? 30000 : 0;
+    if (m_runningCopy->anotherCopyRuns(waitMs))
+        return true;
+    // A copy with another temporary folder on the same database file is
+    // found by the lock beside the file.
+    const QString database = embeddedDatabaseFile(AppSettings.dataSourceName);
+    QString refusal;
+    if (database.isEmpty() || !m_runningCopy->anotherCopyUsesDatabase(database, waitMs, &refusal))
+        return false;
+    if (!refusal.isEmpty())
+        MSGBOX(GLT({QString::fromUtf8("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Dikkat")}), refusal,
+               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    return true;
 }
 
 int APP::START()
@@ -386,7 +414,9 @@ int APP::run()
             releaseFreedMemory();
         });
         traceStartupStep("EXEC");
+        m_atWork = true;
         const int code = EXEC();
+        m_atWork = false;
         AppShellWindow = nullptr;
         return code;
     }

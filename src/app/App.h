@@ -58,7 +58,8 @@ public:
     // Ends the message loop (or keeps it from starting).
     void QUIT() override;
     bool quitRequested() const override { return m_quitRequested; }
-    // Asked to end by the system (a signal), the display gone or a damaged
+    // Asked to end by the system (SIGHUP, SIGINT; SIGTERM before the main
+    // window is at work, SessionEnd.h), the display gone or a damaged
     // database: open menus and dialogs close, the main window closes as when
     // the user closes it (what the windows keep is written, their entries go
     // without a question), then the quit path.
@@ -91,6 +92,8 @@ private:
     std::unique_ptr<TOLVARINIKOSHELLTOOLBAR> m_toolbar;
     bool m_quitRequested = false;
     bool m_ending = false;
+    // In the message loop of the run proper, the main window at work.
+    bool m_atWork = false;
     QtMessageHandler m_previousMessageHandler = nullptr;
 };
 

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "app/DamagedSettingsFile.h"
 #include "core/AppSettings.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
@@ -347,6 +348,8 @@ bool VELTOUSERACCESSCHECK()
     AppEnvironment.tempFolder = temp;
     AppEnvironment.scriptsFolder = temp + QStringLiteral("00001");
     AppEnvironment.localComponentsFolder = VELTOGETLOCALCOMPONENTSDIR();
+    if (!acceptSettingsFiles())
+        return false;
 
     AccessProblems problems;
     AppPaths::PrivateDir tempState = AppPaths::PrivateDir::NotMade;

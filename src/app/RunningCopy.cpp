@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "core/Globals.h"
+#include "core/Glt.h"
 #include "platform/settings/AppPaths.h"
 
 namespace {
@@ -69,20 +70,49 @@ RunningCopy::~RunningCopy()
         ::unlink(QFile::encodeName(m_lockPath).constData());
         ::close(m_lock);
     }
+    if (m_databaseLock >= 0) {
+        ::unlink(QFile::encodeName(m_databaseLockPath).constData());
+        ::close(m_databaseLock);
+    }
 }
 
 namespace {
 
-// The open lock file, locked; -1 when another copy holds it after `deadline`,
-// -2 when the folder cannot hold a lock.
-int takeLock(const QByteArray& path, const QDeadlineTimer& deadline)
+struct Lock {
+    enum class State {
+        Taken,    // `fd` is the open lock file, locked
+        Held,     // another copy still held it when the wait ran out
+        Unusable, // the folder cannot hold a lock
+        Foreign,  // a link or another user's file has the lock file's name
+    };
+    State state = State::Unusable;
+    int fd = -1;
+    bool link = false; // Foreign: a link stands there
+    uid_t owner = 0;   // Foreign: who owns what stands there
+};
+
+// Takes the lock of the file at `path` (made owner-only when missing, and
+// its folder with it when `makeFolder`), waiting for it until `deadline`.
+Lock takeLock(const QByteArray& path, const QDeadlineTimer& deadline, bool makeFolder)
 {
     for (;;) {
-        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == ENOENT && AppPaths::ensurePrivateDir(QFileInfo(QFile::decodeName(path)).absolutePath()))
-            fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); // the empty folder went with a copy that ended
-        if (fd < 0)
-            return -2;
+        const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+        int fd = ::open(path.constData(), flags, 0600);
+        if (fd < 0 && errno == ENOENT && makeFolder &&
+            AppPaths::ensurePrivateDir(QFileInfo(QFile::decodeName(path)).absolutePath()))
+            fd = ::open(path.constData(), flags, 0600); // the empty folder went with a copy that ended
+        struct stat opened {};
+        if (fd < 0) {
+            if (errno != ELOOP || ::lstat(path.constData(), &opened) != 0)
+                return {};
+            return {Lock::State::Foreign, -1, true, opened.st_uid};
+        }
+        // Nothing is written into a file of another user's, nor is its lock
+        // taken for this copy's.
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+            ::close(fd);
+            return {Lock::State::Foreign, -1, false, opened.st_uid};
+        }
         int taken = ::flock(fd, LOCK_EX | LOCK_NB);
         while (taken != 0 && (errno == EWOULDBLOCK || errno == EINTR) && !deadline.hasExpired()) {
             QThread::msleep(ulong(std::min<qint64>(kLockRetryMs, deadline.remainingTime())));
@@ -91,16 +121,62 @@ int takeLock(const QByteArray& path, const QDeadlineTimer& deadline)
         if (taken != 0) {
             const bool held = errno == EWOULDBLOCK || errno == EINTR;
             ::close(fd);
-            return held ? -1 : -2;
+            return {held ? Lock::State::Held : Lock::State::Unusable};
         }
         // A copy that ended may have removed the file it held meanwhile (an
         // older program did): the lock counts only on the file the name shows.
-        struct stat opened {}, named {};
-        if (::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
-            && opened.st_ino == named.st_ino)
-            return fd;
+        struct stat named {};
+        if (::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+            return {Lock::State::Taken, fd};
         ::close(fd);
     }
+}
+
+// The socket the copy holding the lock file listens on, as it wrote it there;
+// empty when the file is not the user's own or names no socket of the user's.
+QString holdersSocket(const QString& lockFile)
+{
+    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return {};
+    struct stat info {};
+    QByteArray text(1024, '\0');
+    const ssize_t got = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+                            ? ::read(fd, text.data(), size_t(text.size()))
+                            : -1;
+    ::close(fd);
+    if (got <= 0)
+        return {};
+    text.truncate(got);
+    const QByteArray socket = text.left(text.indexOf('\n'));
+    if (::lstat(socket.constData(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != ::geteuid())
+        return {};
+    return QFile::decodeName(socket);
+}
+
+// Asks the copy listening on `socketPath` to come to the front; true when it
+// took the request.
+bool askToComeForward(const QString& socketPath)
+{
+    sockaddr_un address{};
+    if (!socketAddress(socketPath, &address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const timeval limit{kSocketTimeoutMs / 1000, (kSocketTimeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    bool asked = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+                 && ::send(fd, kFrontRequest.constData(), size_t(kFrontRequest.size()), MSG_NOSIGNAL)
+                        == kFrontRequest.size();
+    if (asked) {
+        // Wait for the answer so the request is handled before this copy ends.
+        char answer[8];
+        asked = ::recv(fd, answer, sizeof answer, 0) > 0;
+    }
+    ::close(fd);
+    return asked;
 }
 
 } // namespace
@@ -111,26 +187,79 @@ bool RunningCopy::anotherCopyRuns(int waitMs)
         return false;
     // A copy that died let its lock go with it; a copy that is ending (the
     // online update's first stage) is given `waitMs` to do so.
-    const int lock = takeLock(QFile::encodeName(m_lockPath), QDeadlineTimer(waitMs));
-    if (lock == -2) {
-        // The folder cannot hold a lock: run as if alone rather than refuse to start.
-        return false;
-    }
-    if (lock >= 0) {
-        m_lock = lock;
+    const Lock lock = takeLock(QFile::encodeName(m_lockPath), QDeadlineTimer(waitMs), true);
+    if (lock.state == Lock::State::Taken) {
+        m_lock = lock.fd;
         listen();
         return false;
     }
-    askRunningCopy();
+    if (lock.state != Lock::State::Held) {
+        // The folder cannot hold a lock: run as if alone rather than refuse to start.
+        return false;
+    }
+    askToComeForward(m_socketPath);
+    return true;
+}
+
+bool RunningCopy::anotherCopyUsesDatabase(const QString& databaseFile, int waitMs, QString* refusal)
+{
+    if (m_databaseLock >= 0)
+        return false;
+    m_databaseLockPath = databaseFile + QStringLiteral(".program-lock");
+    const Lock lock = takeLock(QFile::encodeName(m_databaseLockPath), QDeadlineTimer(waitMs), false);
+    switch (lock.state) {
+    case Lock::State::Taken: {
+        m_databaseLock = lock.fd;
+        // Where a later copy on this file finds this one, whatever its temporary folder.
+        const QByteArray socket = m_listening >= 0 ? QFile::encodeName(m_socketPath) + '\n' : QByteArray();
+        if (::ftruncate(m_databaseLock, 0) != 0 ||
+            ::pwrite(m_databaseLock, socket.constData(), size_t(socket.size()), 0) != socket.size())
+            (void)::ftruncate(m_databaseLock, 0);
+        return false;
+    }
+    case Lock::State::Unusable:
+        // As with the temporary folder: a folder that cannot hold a lock does not stop the start.
+        return false;
+    case Lock::State::Held:
+        if (askToComeForward(holdersSocket(m_databaseLockPath))) {
+            refusal->clear();
+            return true;
+        }
+        *refusal = GLT({QString::fromUtf8("Το πρόγραμμα τρέχει ήδη σε αυτόν τον υπολογιστή με τη βάση δεδομένων ") +
+                            databaseFile +
+                            QString::fromUtf8(". Συνεχίστε στο παράθυρό του· δεύτερο πρόγραμμα στην ίδια βάση δεν "
+                                              "ξεκινά."),
+                        QStringLiteral("The program is running already on this computer with the database ") +
+                            databaseFile +
+                            QStringLiteral(". Go on in its window: a second program on the same database does not "
+                                           "start."),
+                        QStringLiteral("Program bu bilgisayarda ") + databaseFile +
+                            QStringLiteral(" veritabanıyla zaten çalışıyor.")});
+        return true;
+    case Lock::State::Foreign:
+        break;
+    }
+    const QString owner = AppPaths::userName(lock.owner);
+    *refusal = GLT({QString::fromUtf8("Το αρχείο ") + m_databaseLockPath + QString::fromUtf8(" δίπλα στη βάση δεδομένων ") +
+                        (lock.link ? QString::fromUtf8("είναι σύνδεσμος (link)")
+                                   : QString::fromUtf8("ανήκει στον χρήστη «") + owner + QString::fromUtf8("», όχι σε εσάς")) +
+                        QString::fromUtf8(": το πρόγραμμα δεν μπορεί να ξέρει αν τρέχει ήδη με αυτή τη βάση και δεν "
+                                          "ξεκινά. Ζητήστε από τον διαχειριστή να το διαγράψει."),
+                    QStringLiteral("The file ") + m_databaseLockPath + QStringLiteral(" beside the database ") +
+                        (lock.link ? QStringLiteral("is a link")
+                                   : QStringLiteral("belongs to the user \"") + owner + QStringLiteral("\", not to you")) +
+                        QStringLiteral(": the program cannot tell whether it runs on this database already, and "
+                                       "does not start. Ask the administrator to delete it."),
+                    QStringLiteral("Dosya ") + m_databaseLockPath + QStringLiteral(" size ait değil.")});
     return true;
 }
 
 bool RunningCopy::lockIfAlone()
 {
     if (m_lock < 0) {
-        const int lock = takeLock(QFile::encodeName(m_lockPath), QDeadlineTimer(0));
-        if (lock >= 0)
-            m_lock = lock;
+        const Lock lock = takeLock(QFile::encodeName(m_lockPath), QDeadlineTimer(0), true);
+        if (lock.state == Lock::State::Taken)
+            m_lock = lock.fd;
     }
     return m_lock >= 0;
 }
@@ -189,29 +318,6 @@ void RunningCopy::answer(QSocketNotifier* connection)
     connection->setEnabled(false);
     ::close(fd);
     connection->deleteLater();
-}
-
-bool RunningCopy::askRunningCopy()
-{
-    sockaddr_un address{};
-    if (!socketAddress(m_socketPath, &address))
-        return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const timeval limit{kSocketTimeoutMs / 1000, (kSocketTimeoutMs % 1000) * 1000};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    bool asked = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
-                 && ::send(fd, kFrontRequest.constData(), size_t(kFrontRequest.size()), MSG_NOSIGNAL)
-                        == kFrontRequest.size();
-    if (asked) {
-        // Wait for the answer so the request is handled before this copy ends.
-        char answer[8];
-        (void)::recv(fd, answer, sizeof answer, 0);
-    }
-    ::close(fd);
-    return asked;
 }
 
 void RunningCopy::bringToFront(QWidget* window)

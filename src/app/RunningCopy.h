@@ -6,6 +6,13 @@
 // process ended, and taking it writes nothing to the disk. The socket is a
 // plain Unix-domain one watched by the message loop: the program needs no
 // network library for it.
+//
+// A copy started with another temporary folder finds no lock there, so the
+// embedded database file has a lock of its own beside it
+// ("<database>.program-lock", never the database file itself: SQLite's own
+// locks go with any descriptor of the file closed). Its holder writes its
+// socket's path into it, so a later copy on the same file, whatever its
+// temporary folder, asks that copy to come to the front and ends.
 #pragma once
 
 #include <QObject>
@@ -24,6 +31,14 @@ public:
     // to the front. Otherwise this copy takes the lock and starts listening.
     // `waitMs`: how long a copy that is ending may take to let the lock go.
     bool anotherCopyRuns(int waitMs = 0);
+
+    // One copy per embedded database file: true when another copy of the
+    // program runs on `databaseFile`, whatever its temporary folder. That copy
+    // has been asked to come to the front; when it could not be asked (or
+    // the file's lock is not the user's own), `refusal` says why this copy
+    // does not start. Otherwise this copy holds the file's lock until it ends.
+    // `waitMs` as for anotherCopyRuns.
+    bool anotherCopyUsesDatabase(const QString& databaseFile, int waitMs, QString* refusal);
 
     // Takes the lock when no other copy holds it, asking nothing and
     // listening for nothing (a run that ended before it looked for another
@@ -44,9 +59,10 @@ private:
     void listen();
     void acceptRequests();
     void answer(QSocketNotifier* connection);
-    bool askRunningCopy();
     QString m_lockPath;
     QString m_socketPath;
-    int m_lock = -1;      // the open lock file, locked
-    int m_listening = -1; // the socket listening for requests
+    QString m_databaseLockPath;
+    int m_lock = -1;         // the open lock file, locked
+    int m_databaseLock = -1; // the open lock file beside the database, locked
+    int m_listening = -1;    // the socket listening for requests
 };

@@ -24,6 +24,7 @@
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "core/PracticeTime.h"
 #include "core/RowChanges.h"
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
@@ -93,8 +94,7 @@ void STANDARDSHELLWINDOW::CREATEMENUANDSTATUSBAR()
 
 void STANDARDSHELLWINDOW::refreshStatusFields()
 {
-    static const QTimeZone athens(QByteArrayLiteral("Europe/Athens"));
-    const QDateTime now = QDateTime::currentDateTime().toTimeZone(athens);
+    const QDateTime now = practiceNow();
     m_time->setText(now.toString(QStringLiteral("HH:mm")));
     m_keyboard->setText(keyboardLocksText(currentKeyboardLocks()));
 }

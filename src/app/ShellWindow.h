@@ -103,6 +103,10 @@ public Q_SLOTS:
     void OPENSMSVELTOCHECK();
     void OPENSMSVELTOCLIENTS();
 
+    // The children closed for the program's exit (or a log-out), each asking
+    // its close question; false when one stays open (its user answered No).
+    bool closeChildrenForExit();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -113,10 +117,6 @@ private:
     void openCodeTable(const QString& className);
     // Runs the dialog of that class modally; a class this build lacks says so.
     void runRegisteredDialog(const QString& className);
-    // The children closed for the program's exit; false when one stays open
-    // (its user answered its close question with No).
-    bool closeChildrenForExit();
-
     APP* m_app;
     QMdiArea* m_area;
     QLabel* m_doctor = nullptr;

@@ -13,6 +13,7 @@ enum class FollowUpPiece {
     Label,   // fixed text
     Text,    // single-line text edit
     Number,  // single-line number edit (tested against the value ranges on pages that do)
+    Field,   // a number in the program's field edit (RIGHTSLE): right-aligned in its picture
     Check,   // check box
     Combo,   // drop-down list: `lookup` array or `choices`
     Memo,    // multi-line edit

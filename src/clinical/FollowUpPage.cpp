@@ -19,6 +19,7 @@
 #include "clinical/ValueRanges.h"
 #include "core/ApplicationControl.h"
 #include "core/ClassRegistry.h"
+#include "core/PracticeTime.h"
 #include "core/RowChanges.h"
 #include "controls/RightSle.h"
 #include "fields/FieldCatalogue.h"
@@ -49,6 +50,7 @@ ControlKind followUpKind(FollowUpPiece piece)
 {
     switch (piece) {
     case FollowUpPiece::Number:
+    case FollowUpPiece::Field:
         return ControlKind::Number;
     case FollowUpPiece::Check:
         return ControlKind::Check;
@@ -104,9 +106,19 @@ public:
     explicit FollowUpFocusWatch(FollowUpPage* page) : QObject(page), m_page(page) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut)
-            if (auto* w = qobject_cast<QWidget*>(watched))
-                m_page->EDITFOCUSCHANGE(w);
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        // A field edit left at 0 (its entry cleared) holds no value, as a
+        // plain edit left empty: a visit's 0 is a value never measured.
+        if (auto* field = qobject_cast<RIGHTSLE*>(watched);
+            field && field->kind() == RIGHTSLE::Kind::Numeric && !field->text().isEmpty() &&
+            field->controlValue().toDouble() == 0) {
+            const bool typed = field->isModified();
+            field->setText(QString());
+            field->setModified(typed);
+        }
+        if (auto* w = qobject_cast<QWidget*>(watched))
+            m_page->EDITFOCUSCHANGE(w);
         return false;
     }
 
@@ -247,7 +259,11 @@ void FollowUpPage::build()
 
     auto* watch = new FollowUpFocusWatch(this);
     for (QWidget* w : std::as_const(m_order)) {
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (auto* field = qobject_cast<RIGHTSLE*>(w)) {
+            // The field edit types a number keystroke by keystroke, as its own text.
+            field->installEventFilter(watch);
+            connect(field, &RIGHTSLE::changed, this, [this] { PREVALIDATE(); });
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             edit->installEventFilter(watch);
             connect(edit, &QLineEdit::textEdited, this, [this] { PREVALIDATE(); });
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -304,6 +320,8 @@ QWidget* FollowUpPage::makeControl(const FollowUpControl& row, QWidget* parent)
     }
     ControlSpec controlSpec(name, followUpKind(row.piece), followUpCaption(row.caption), column, spec);
     controlSpec.blankWhenZero = true; // a visit's 0 is a value never measured
+    if (row.piece == FollowUpPiece::Field)
+        controlSpec.editClass = QStringLiteral("RIGHTSLE");
     if (row.lookup)
         followUpLookupRows(controlSpec, QString::fromLatin1(row.lookup), false);
     if (row.choices)
@@ -367,7 +385,7 @@ void FollowUpPage::POSTAPPEND()
     // loaded values, so a visit left as it is counts as untouched.
     ApplicationControl* app = applicationControl();
     const qint64 doctor = app ? app->currentDoctorId() : 0;
-    QHash<QString, QVariant> row{{followUpText(m_def.dateColumn).toUpper(), DATE2SQL(QDate::currentDate())},
+    QHash<QString, QVariant> row{{followUpText(m_def.dateColumn).toUpper(), DATE2SQL(practiceNow().date())},
                                  {followUpText(m_def.doctorColumn).toUpper(), doctor}};
     for (const ControlSpec& spec : controls().specs())
         if (spec.kind == ControlKind::Check && !spec.column.isEmpty())

@@ -6,6 +6,7 @@
 
 #include "clinical/FollowUpPage.h"
 #include "clinical/FollowUpPageTable.h"
+#include "controls/RightSle.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/RuntimeDefaults.h"
@@ -23,24 +24,24 @@ FollowUpPageDef makeKlinEikPageDef()
         {"SC_KHKG", P::Label, "ΗΚΓ διάγνωση", nullptr, box, 0, 0},
         {"KHKG", P::Text, "ΗΚΓ διάγνωση", "KHkg", box, 0, 1, 1, 9},
         {"SC_KVAROS", P::Label, "Βάρος", nullptr, box, 1, 0},
-        {"KVAROS", P::Number, "Βάρος", "KVaros", box, 1, 1},
+        {"KVAROS", P::Field, "Βάρος", "KVaros", box, 1, 1},
         {"FIXEDTEXT13", P::Label, "kgr", nullptr, box, 1, 2},
         {"SC_KHEIGHT", P::Label, "Υψος", nullptr, box, 2, 0},
-        {"KHEIGHT", P::Number, "Υψος", "KHeight", box, 2, 1},
+        {"KHEIGHT", P::Field, "Υψος", "KHeight", box, 2, 1},
         {"FIXEDTEXT14", P::Label, "m", nullptr, box, 2, 2},
         {"SC_KAP1", P::Label, "Aρτ.Πίεση", nullptr, box, 1, 3},
-        {"KAP1", P::Number, "Aρτ.Πίεση", "KAp1", box, 1, 4},
+        {"KAP1", P::Field, "Aρτ.Πίεση", "KAp1", box, 1, 4},
         {"FIXEDTEXT15", P::Label, "/", nullptr, box, 1, 5},
-        {"KAP2", P::Number, "Aρτ.Πίεση", "KAp2", box, 1, 6},
+        {"KAP2", P::Field, "Aρτ.Πίεση", "KAp2", box, 1, 6},
         {"FIXEDTEXT16", P::Label, "mmHg", nullptr, box, 1, 7},
         {"SC_KSFIXI", P::Label, "Σφίξεις /1'", nullptr, box, 2, 3},
-        {"KSFIXI", P::Number, "Σφίξεις /1'", "KSfixi", box, 2, 4},
+        {"KSFIXI", P::Field, "Σφίξεις /1'", "KSfixi", box, 2, 4},
         {"SC_KBMI", P::Label, "B.M.I.", nullptr, box, 1, 8},
-        {"KBMI", P::Number, "B.M.I.", "KBmi", box, 1, 9},
+        {"KBMI", P::Field, "B.M.I.", "KBmi", box, 1, 9},
         {"SC_KWH", P::Label, "W/H", nullptr, box, 2, 8},
-        {"KWH", P::Number, "W/H", "KWh", box, 2, 9},
+        {"KWH", P::Field, "W/H", "KWh", box, 2, 9},
         {"SC_KWH1", P::Label, "W", nullptr, box, 3, 8},
-        {"KW", P::Number, "W", "KW", box, 3, 9},
+        {"KW", P::Field, "W", "KW", box, 3, 9},
         {"SC_KPERSFIXΑ", P::Label, "Περ/κές Σφίξεις", nullptr, box, 5, 0, 1, 2},
         {"FIXEDTEXT10", P::Label, "Α", nullptr, box, 4, 2},
         {"KPERSFIXA", P::Check, "Α", "KPersFixa", box, 5, 2},
@@ -85,6 +86,9 @@ public:
                                                 "bırakıldı.\rKiloyu ve boyu kontrol edin.")}));
         else if (bmi.toDouble() != 0)
             shown = formatAppDecimal(bmi.toDouble(), 1);
+        // The field edit shows it in its picture, as typed.
+        if (auto* field = qobject_cast<RIGHTSLE*>(bmiEdit); field && !shown.isEmpty())
+            shown = field->SETFIELD(shown, 1);
         if (bmiEdit->text() == shown)
             return;
         bmiEdit->setText(shown);

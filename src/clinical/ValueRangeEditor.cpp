@@ -14,6 +14,7 @@
 #include "fields/FieldCatalogue.h"
 #include "framework/ReadOnlyEdits.h"
 #include "framework/StandardMenu.h"
+#include "gui/EnterOnButton.h"
 #include "model/TableDefs.h"
 #include "patients/IdentityPage.h"
 
@@ -112,12 +113,12 @@ void DWMAINVALUES::buildControls()
                                                      valueEditorText("Εως")},
                                                     values),
                                      r, 2);
-            QWidget* edit = controls().add({QString::fromLatin1(name), ControlKind::Number, {},
-                                            QString::fromLatin1(bound), valueEditorSpec(bound)},
-                                           values);
-            // Numeric 11 with 4 decimals: six whole digits at most.
-            limitNumberEntry(edit, 11, 4);
-            valueGrid->addWidget(edit, r, column);
+            // Numeric 11 with 4 decimals in the field edit: the picture's
+            // width holds six whole digits, and Escape closes the window.
+            ControlSpec limit(QString::fromLatin1(name), ControlKind::Number, {}, QString::fromLatin1(bound),
+                              valueEditorSpec(bound));
+            limit.editClass = QStringLiteral("ESCRIGHTSLE");
+            valueGrid->addWidget(controls().add(limit, values), r, column);
             column += 2;
         }
         ++r;
@@ -125,8 +126,11 @@ void DWMAINVALUES::buildControls()
     m_form->addRow(field);
     m_form->addRow(values);
 
-    if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKButton")))
+    // OK is the default button: Return in a limit presses it, as in a dialog.
+    if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKButton"))) {
         ok->setDefault(true);
+        enterPressesDefaultButton(this, ok);
+    }
     if (auto* exit = findChild<QPushButton*>(QStringLiteral("CancelButton")))
         exit->setText(GLT({QStringLiteral("Εξοδος"), QStringLiteral("Exit"), QStringLiteral("Çıkış")}));
 }

@@ -2,6 +2,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "gui/DialogResource.h"
 
@@ -22,7 +23,7 @@ void DLGPECALENDAR::openFor(QObject* dateEdit) {
     if (!edit)
         return;
     const QDate start = parseAppDate(edit->displayText().trimmed());
-    m_calendar->setCURRENTDATE(start.isValid() ? start : QDate::currentDate());
+    m_calendar->setCURRENTDATE(start.isValid() ? start : practiceNow().date());
     if (edit->FIRSTDAYOFTHEWEEK == 1 || edit->FIRSTDAYOFTHEWEEK == 2)
         m_calendar->setFIRSTDAYOFTHEWEEK(edit->FIRSTDAYOFTHEWEEK);
     if (edit->ODATERANGE && !edit->ODATERANGE->isEmpty())

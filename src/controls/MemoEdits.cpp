@@ -135,12 +135,18 @@ void VELTOMULTILINEEDIT::mousePressEvent(QMouseEvent* event) {
 }
 
 void VELTOMULTILINEEDIT::contextMenuEvent(QContextMenuEvent* event) {
+    // From the keyboard (the menu key, Shift+F10) the place is the caret's
+    // now, as a right-click records its own.
+    if (event->reason() != QContextMenuEvent::Mouse)
+        GETCURRENTPOSITION();
     m_popup->popup(event->globalPos());
 }
 
 void VELTOMULTILINEEDIT::focusInEvent(QFocusEvent* event) {
     QPlainTextEdit::focusInEvent(event);
-    if (event->reason() != Qt::PopupFocusReason) {
+    // The window getting the keyboard back (after a dialog, a picker that
+    // put its text in and its caret after it) leaves the caret where it is.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
         GETCURRENTPOSITION();
         SELECTIONMANAGER(true);
     }

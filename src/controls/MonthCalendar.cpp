@@ -10,6 +10,7 @@
 
 #include "controls/DateTimeFunctions.h"
 #include "core/Globals.h"
+#include "core/PracticeTime.h"
 #include "fields/FieldCatalogue.h"
 
 namespace {
@@ -48,7 +49,7 @@ PECALENDAR::PECALENDAR(QWidget* owner, const QSize& size) : QWidget(owner) {
     setupGrid(size);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    m_current = QDate::currentDate();
+    m_current = practiceNow().date();
     const Qt::DayOfWeek first = QLocale().firstDayOfWeek();
     m_firstDay = first == Qt::Sunday ? 1 : 2;
 }

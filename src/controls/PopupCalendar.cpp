@@ -9,6 +9,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "gui/DialogResource.h"
 
@@ -116,7 +117,7 @@ POPUPCALENDAR::POPUPCALENDAR(QWidget* parent, const QDate& date) : QDialog(paren
         ++i;
     }
     DRETDATE = date;
-    DCURRENT = date.isValid() ? date : QDate::currentDate();
+    DCURRENT = date.isValid() ? date : practiceNow().date();
     NMONTH = DCURRENT.month();
     NYEAR = DCURRENT.year();
     PAINTCAPTION();

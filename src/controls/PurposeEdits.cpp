@@ -12,11 +12,12 @@
 #include "controls/ControlOwner.h"
 #include "core/ClassRegistry.h"
 #include "core/ModalRunner.h"
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "fields/FieldCatalogue.h"
 
 std::function<double()> TIMERSLE::now = [] {
-    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    return practiceNow().time().msecsSinceStartOfDay() / 1000.0;
 };
 
 DATESLE::DATESLE(QWidget* owner) : RIGHTSLE(owner) {
@@ -36,7 +37,7 @@ DATESLE::DATESLE(QWidget* owner) : RIGHTSLE(owner) {
 }
 
 void DATESLE::today() {
-    setControlValue(QDate::currentDate());
+    setControlValue(practiceNow().date());
     setModified(true);
     Q_EMIT datePicked();
 }
@@ -173,7 +174,7 @@ void TIMERSLE::SLETIMER() {
     const int seconds = int(std::trunc(run)) + NELAPSEDSECONDS;
     switch (NSTYLE) {
     case 0:
-        setControlValue(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+        setControlValue(practiceNow().toString(QStringLiteral("HH:mm:ss")));
         break;
     case 1:
         setControlValue(seconds);

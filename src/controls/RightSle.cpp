@@ -20,6 +20,7 @@
 #include "controls/OwnerAlignment.h"
 #include "core/ClassRegistry.h"
 #include "core/ModalRunner.h"
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "fields/Picture.h"
 
@@ -257,6 +258,15 @@ void RIGHTSLE::applyEntry(NumericEntry::Message message, int key, bool shift) {
         state.selEnd = selectionStart() + int(selectedText().size());
     } else {
         state.selStart = state.selEnd = cursorPosition();
+    }
+    if (state.text.isEmpty() && kind() == Kind::Numeric) {
+        // A number shown as no text (a value never measured) is typed as
+        // its zero, the caret where a zero's first digit goes: the entry
+        // works on a normalised number, as it always holds one.
+        state.text = SETFIELD(QStringLiteral("0"), 1);
+        const qsizetype point = state.text.lastIndexOf(AppRuntime.decimalSeparator);
+        state.selStart = state.selEnd = int(point >= 0 ? point : state.text.size());
+        LREPLACEALL = false;
     }
     state.replaceAll = LREPLACEALL;
     state.minusPending = LMINUSPENDING;
@@ -642,7 +652,7 @@ void RIGHTSLE::SETORIGIN(QWidget* popup) const {
 
 void RIGHTSLE::SHOWCALENDAR() {
     if (OPB && LDOUBLEASTODAY && !LSENDFROMBUTTON) {
-        setTextValue(formatAppDate(QDate::currentDate()));
+        setTextValue(formatAppDate(practiceNow().date()));
         setModified(true);
         Q_EMIT datePicked();
         return;
@@ -658,7 +668,7 @@ void RIGHTSLE::SHOWCALENDAR() {
     const QString before = text();
     bool filled = false;
     if (!parseAppDate(displayText().trimmed()).isValid()) {
-        setTextValue(formatAppDate(QDate::currentDate()));
+        setTextValue(formatAppDate(practiceNow().date()));
         filled = true;
     }
     std::unique_ptr<QObject> created(ClassRegistry::create(SYMCALANDARCLASS, window()));

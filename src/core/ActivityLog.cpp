@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Glt.h"
+#include "core/PracticeTime.h"
 #include "core/SystemFunctions.h"
 
 namespace {
@@ -107,8 +108,8 @@ bool VELTOLOG::CREATENEWLOG(int action, const QString& table, const QString& des
     if (!target)
         return false;
     ActivityLogRow row;
-    row.date = QDate::currentDate();
-    row.time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    row.date = practiceNow().date();
+    row.time = practiceNow().toString(QStringLiteral("HH:mm:ss"));
     row.computer = VELTOGETCOMPUTERNAME();
     row.userId = AppActivityLogUserId;
     row.action = action;

@@ -1,6 +1,7 @@
 #include "core/FileDialogLook.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -8,8 +9,10 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QTreeView>
 
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 
 namespace {
@@ -18,19 +21,42 @@ constexpr int kDateColumn = 3;
 
 // The file list's rows as the file system model gives them, with the date
 // written in the program's form.
-class ProgramDates : public QIdentityProxyModel {
+template <class Rows>
+class ProgramDates : public Rows {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    using Rows::Rows;
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || index.column() != kDateColumn)
-            return QIdentityProxyModel::data(index, role);
-        const QString path = QIdentityProxyModel::data(index, QFileSystemModel::FilePathRole).toString();
-        const QDateTime modified = QFileInfo(path).lastModified();
+            return Rows::data(index, role);
+        const QString path = Rows::data(index, QFileSystemModel::FilePathRole).toString();
+        const QDateTime modified = inPracticeTime(QFileInfo(path).lastModified());
         if (path.isEmpty() || !modified.isValid())
-            return QIdentityProxyModel::data(index, role);
+            return Rows::data(index, role);
         return formatAppDate(modified.date()) + QLatin1Char(' ') + modified.time().toString(QStringLiteral("HH:mm"));
     }
+};
+
+// The same, with the files the caller does not show left out (folders stay,
+// to move through); the file system model keeps its own order.
+class ShownFiles : public ProgramDates<QSortFilterProxyModel> {
+public:
+    ShownFiles(std::function<bool(const QString&)> shown, QObject* parent)
+        : ProgramDates<QSortFilterProxyModel>(parent), m_shown(std::move(shown))
+    {
+    }
+    void sort(int column, Qt::SortOrder order) override { sourceModel()->sort(column, order); }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        // By its path: the model may not have read the file's details yet.
+        const QString path = sourceModel()->index(row, 0, parent).data(QFileSystemModel::FilePathRole).toString();
+        return QFileInfo(path).isDir() || m_shown(path);
+    }
+
+private:
+    std::function<bool(const QString&)> m_shown;
 };
 
 // Each column at least as wide as its caption and what it shows, and the
@@ -90,7 +116,42 @@ void fitFileDialog(QFileDialog& dialog)
     if (dialog.property("programLook").toBool())
         return;
     dialog.setProperty("programLook", true);
-    dialog.setProxyModel(new ProgramDates(&dialog));
+    // A dialog that shows only some files has the program's dates already.
+    if (!dynamic_cast<ShownFiles*>(dialog.proxyModel()))
+        dialog.setProxyModel(new ProgramDates<QIdentityProxyModel>(&dialog));
     if (!FitWhenShown::fit(&dialog))
         new FitWhenShown(&dialog);
+}
+
+void showOnlyFiles(QFileDialog& dialog, std::function<bool(const QString& path)> shown)
+{
+    dialog.setProxyModel(new ShownFiles(std::move(shown), &dialog));
+}
+
+namespace {
+
+QString& lastChosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+void openInKnownFolder(QFileDialog& dialog)
+{
+    const QString shown = dialog.directory().absolutePath();
+    if (shown != QDir::currentPath() && QFileInfo(shown).isDir())
+        return;
+    const QString last = lastChosenFolder();
+    dialog.setDirectory(!last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath());
+}
+
+void rememberChosenFolder(const QFileDialog& dialog)
+{
+    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    lastChosenFolder() = dialog.fileMode() == QFileDialog::Directory && chosen.isDir() ? chosen.absoluteFilePath()
+                                                                                        : chosen.absolutePath();
 }

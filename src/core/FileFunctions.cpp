@@ -21,6 +21,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "core/PracticeTime.h"
 #include "core/ProgressSteps.h"
 #include "core/TextFunctions.h"
 #include "platform/dbf/DbfFile.h"
@@ -121,7 +122,7 @@ DirectoryEntry entryOf(const QFileInfo& info) {
     DirectoryEntry entry;
     entry.name = info.fileName();
     entry.size = info.isDir() ? 0 : info.size();
-    const QDateTime changed = info.lastModified();
+    const QDateTime changed = inPracticeTime(info.lastModified());
     entry.date = changed.date();
     entry.time = changed.time().toString(QStringLiteral("hh:mm:ss"));
     if (!info.isWritable())
@@ -489,7 +490,7 @@ int VELTOCLEARTEMPFILES(const QDate& today) {
             continue;
         if (info.isSymLink() || !info.isFile() || info.ownerId() != ::getuid())
             continue;
-        if (info.lastModified().date() < today && QFile::remove(info.absoluteFilePath()))
+        if (inPracticeTime(info.lastModified()).date() < today && QFile::remove(info.absoluteFilePath()))
             ++removed;
     }
     return removed;
@@ -538,8 +539,9 @@ QString VELTOSELECTDIR(QWidget* owner, const QString& title, const QString& star
             ? GLT({QStringLiteral("Επιλογή Directory"), QStringLiteral("Select Directory"),
                    QStringLiteral("Select Directory")})
             : title;
-    const QString start = startFolder.isEmpty() ? programFolder() : startFolder;
-    QFileDialog dialog(owner, caption, start);
+    // No start folder: where the user last chose one (the program's folder
+    // is no folder of the user's).
+    QFileDialog dialog(owner, caption, startFolder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/PracticeTime.h"
+
 class ProgressSteps;
 class QWidget;
 
@@ -85,7 +87,7 @@ QString LOADRTFFILE(const QString& fileName);
 
 // Deletes the program's own ".tmp" files older than today from its per-user
 // temporary folder; returns how many went.
-int VELTOCLEARTEMPFILES(const QDate& today = QDate::currentDate());
+int VELTOCLEARTEMPFILES(const QDate& today = practiceNow().date());
 
 // The file picker; patterns and names are completed with the all-files filter in place.
 QString VELTOSELECTFILE(QWidget* owner, const QString& caption, const QString& initialFolder,

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include "core/PracticeTime.h"
 #include "platform/settings/AppPaths.h"
 
 namespace {
@@ -122,8 +123,8 @@ LOGFILE& LOGFILE::DUMPERROR(const RuntimeErrorInfo& e) {
     lines << QStringLiteral("%1 %2 (Qt %3)")
                  .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
                       QString::fromLatin1(qVersion()));
-    lines << QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
-                 QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    lines << practiceNow().toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
+                 practiceNow().toString(QStringLiteral("hh:mm:ss"));
     lines << QStringLiteral(" ");
     lines << QStringLiteral("Error Object created:");
     lines << QStringLiteral("--------------------");

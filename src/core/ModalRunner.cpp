@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSpacerItem>
 
@@ -54,6 +55,38 @@ void fitTitle(QDialog& dialog)
                 child->move(child->x() + added / 2, child->y());
 }
 
+// The window that opened a dialog takes the keyboard back when the dialog
+// closes, with the focus where it was: left to the window manager, a dialog
+// closed by one that closes at once with it (a chooser whose inner dialog
+// delivered the choice) leaves the keyboard with no window at all.
+class FocusReturn {
+public:
+    explicit FocusReturn(const QDialog& dialog)
+        : m_focus(QApplication::focusWidget()),
+          m_opener(dialog.parentWidget() ? dialog.parentWidget()->window()
+                                         : (m_focus ? m_focus->window() : QApplication::activeWindow()))
+    {
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+    ~FocusReturn()
+    {
+        if (!m_opener || !m_opener->isVisible() || programEnding())
+            return;
+        // Another dialog of the opener's still up keeps the keyboard.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_opener)
+            return;
+        m_opener->activateWindow();
+        if (m_focus && m_focus->window() == m_opener && m_focus->isVisible() && m_focus->isEnabled())
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+private:
+    QPointer<QWidget> m_focus;
+    QPointer<QWidget> m_opener;
+};
+
 ModalAnswerer& answererSlot()
 {
     static ModalAnswerer answerer;
@@ -101,18 +134,26 @@ int runModal(QDialog& dialog)
     if (const QStringList held = odbc::connectionsHoldingWork(); !held.isEmpty())
         violationSlot()(describeDialog(dialog), held);
     fitTitle(dialog);
-    if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    if (files) {
         fitFileDialog(*files);
+        openInKnownFolder(*files);
+    }
+    const FocusReturn focusReturn(dialog);
     ModalAnswerer& answerer = answererSlot();
-    if (!answerer)
-        return dialog.exec();
-
-    // Shown without a local event loop: the answerer plays the user.
-    dialog.setResult(QDialog::Rejected);
-    dialog.show();
-    const int result = answerer(dialog);
-    if (dialog.isVisible())
-        dialog.done(result);
+    int result = QDialog::Rejected;
+    if (!answerer) {
+        result = dialog.exec();
+    } else {
+        // Shown without a local event loop: the answerer plays the user.
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        result = answerer(dialog);
+        if (dialog.isVisible())
+            dialog.done(result);
+    }
+    if (files)
+        rememberChosenFolder(*files);
     return result;
 }
 

@@ -3,7 +3,9 @@
 #include <QSysInfo>
 
 #include "core/Globals.h"
+#include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "platform/settings/SettingsFileCheck.h"
 
 namespace {
 // Every program that links the settings functions reports registry failures in
@@ -76,6 +78,27 @@ QString GETREGISTRYCOMPUTERNAME()
 
 void showRegistryErrorMessage()
 {
+    const QString damaged = takeDamagedSettingsFile();
+    if (!damaged.isEmpty()) {
+        const settingsfile::Check check = settingsfile::inspect(damaged);
+        const QString file = QStringLiteral("\"") + damaged + QStringLiteral("\"");
+        const QString why =
+            check.result == settingsfile::Check::Result::TooLarge
+                ? greekOrEnglish(QStringLiteral(" είναι μεγαλύτερο από %1 MB").arg(settingsfile::kMaxSize >> 20),
+                                 QStringLiteral(" is larger than %1 MB").arg(settingsfile::kMaxSize >> 20))
+                : greekOrEnglish(QStringLiteral(" είναι κατεστραμμένο από τη γραμμή %1").arg(check.line),
+                                 QStringLiteral(" is damaged from line %1 on").arg(check.line));
+        MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή! Το αρχείο ρυθμίσεων δεν διαβάζεται"),
+                              QStringLiteral("Caution! The settings file cannot be read")),
+               greekOrEnglish(QStringLiteral("Το αρχείο ρυθμίσεων ") + file + why +
+                                  QStringLiteral(": η ρύθμιση δεν γράφτηκε, για να μη χαθεί ό,τι δεν διαβάζεται.\r"
+                                                 "Διορθώστε το σε έναν επεξεργαστή κειμένου."),
+                              QStringLiteral("The settings file ") + file + why +
+                                  QStringLiteral(": the setting was not written, so that nothing it cannot "
+                                                 "read is lost.\rMend it in a text editor.")),
+               QStringLiteral("*"));
+        return;
+    }
     if (AppEnglish) {
         MSGBOX(QStringLiteral("Caution! Registry value failed to be written!"),
                QStringLiteral("The registry was not succesfully updated.\r"

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/ActivityLog.h" // AppVeltoLog, created by the start-up defaults
+#include "core/PracticeTime.h"
 
 struct RuntimeSettings {
     // Dates: day-month-year with "-" and the century; a two-digit year is read
@@ -45,7 +46,7 @@ inline bool AppResourceCheck = false;
 inline const QString LOCAL_COMPONENTS_FOLDER_NAME = QStringLiteral("Velto Local Components");
 
 // Step 4 of the defaults: date format, century, epoch, table handling, digits.
-void applyRuntimeSettings(const QDate& today = QDate::currentDate());
+void applyRuntimeSettings(const QDate& today = practiceNow().date());
 
 // A date as the program shows it (empty date: empty text).
 QString formatAppDate(const QDate& date);

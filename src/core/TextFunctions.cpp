@@ -11,8 +11,10 @@ namespace {
 const QString kDigits = QStringLiteral("0123456789");
 const QString kGreekCapitals = QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ");
 const QString kLatinCapitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-const QString kAccented = QStringLiteral("ΆΈΊΉΌΎΏΫΪς");
-const QString kPlain = QStringLiteral("ΑΕΙΗΟΥΩΥΙΣ");
+// ΐ and ΰ (dialytika with tonos) have no single capital: they fold as ϊ and
+// ϋ do, to the plain capital.
+const QString kAccented = QStringLiteral("ΆΈΊΉΌΎΏΫΪςΐΰ");
+const QString kPlain = QStringLiteral("ΑΕΙΗΟΥΩΥΙΣΙΥ");
 const QString kNotInEmail = QStringLiteral(" =?*><[]~");
 
 bool isDigit(QChar c)

@@ -8,6 +8,7 @@
 #include <QTime>
 #include <QWidget>
 
+#include "core/PracticeTime.h"
 #include "core/SystemFunctions.h"
 
 namespace {
@@ -49,7 +50,7 @@ double elapsedSeconds(double start, double now) {
 } // namespace waitclock
 
 double VELTOSECONDS() {
-    return (QTime::currentTime().msecsSinceStartOfDay() / 10) / 100.0;
+    return (practiceNow().time().msecsSinceStartOfDay() / 10) / 100.0;
 }
 
 void VELTODELAY(double seconds) {

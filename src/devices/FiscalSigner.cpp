@@ -11,6 +11,7 @@
 
 #include "core/AppSettings.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/WaitFunctions.h"
 #include "support/SupportPassword.h"
 
@@ -137,7 +138,7 @@ QString VELTOFISCAL::GENERATEFILENAME(qint64 documentNumber)
 {
     // The reply to this document must be written from now on.
     const QDateTime now = currentTime();
-    const QDateTime clock = QDateTime::currentDateTime();
+    const QDateTime clock = practiceNow();
     requestTime_ = clock.addMSecs(-clock.time().msec());
     const QString hhmm = now.toString(QStringLiteral("HHmm"));
     const QString lastFour = QStringLiteral("%1").arg(documentNumber, 10, 10, QLatin1Char('0')).right(4);
@@ -386,7 +387,7 @@ bool VELTOFISCAL::GETSIGNATURE(const QString& documentFile)
         return false;
     const auto handOver = [&] {
         VELTODELAY(copyPauseSeconds);
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = practiceNow();
         requestTime_ = now.addMSecs(-now.time().msec());
         return QFile::copy(documentFile, CVELTOSIGNATUREFULLPATHOUTPUT);
     };

@@ -14,6 +14,8 @@
 #include <QPair>
 #include <QString>
 
+#include "core/PracticeTime.h"
+
 class QWidget;
 
 // Program-wide fiscal settings: the creator sets the texts, the class the rest.
@@ -98,7 +100,7 @@ public:
     void SHOWWITHOUTMODEWARNING();
 
     // The current time of GENERATEFILENAME (replaceable in tests).
-    QDateTime (*currentTime)() = &QDateTime::currentDateTime;
+    QDateTime (*currentTime)() = &practiceNow;
 
 private:
     bool prepareFolder(const QString& folder);

@@ -19,6 +19,7 @@
 #include "platform/odbc/OdbcError.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/OdbcChecks.h"
+#include "sql/ServerWire.h"
 
 namespace {
 QString tr3(const char* greek, const char* english, const char* turkish) {
@@ -122,6 +123,10 @@ DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, const QString& reason, Q
         m_database->setText(existing->settings.database);
         m_user->setText(existing->settings.user);
         m_description->setText(existing->settings.description);
+        // Not in the dialog's fields, kept as the data source has them: a
+        // certificate check it asks for stays.
+        m_sslMode = existing->settings.sslMode;
+        m_pqopt = existing->settings.pqopt;
     } else {
         m_embedded->setChecked(true);
         m_database->setText(dataSource.trimmed().toLower());
@@ -161,6 +166,8 @@ DataSourceSetup::ServerSettings DDODBCCONNECT::serverValues() const {
     server.description = m_description->text().trimmed();
     if (server.description.isEmpty())
         server.description = QStringLiteral("Tolvarin database");
+    server.sslMode = m_sslMode;
+    server.pqopt = m_pqopt;
     return server;
 }
 
@@ -198,7 +205,7 @@ void DDODBCCONNECT::TESTBUTTON() {
     } else {
         odbc::Error error;
         connected = DataSourceSetup::tryServer(serverValues(), &error);
-        why = error.state() + QStringLiteral(": ") + error.message();
+        why = ServerWire::failureText(error.state(), error.message());
     }
     QApplication::restoreOverrideCursor();
     if (connected) {
@@ -240,7 +247,7 @@ bool DDODBCCONNECT::serverConnectsOrUserInsists() {
     QApplication::restoreOverrideCursor();
     if (connected)
         return true;
-    m_reason->setText(error.state() + QStringLiteral(": ") + error.message());
+    m_reason->setText(ServerWire::failureText(error.state(), error.message()));
     m_reason->setVisible(true);
     const QString text = tr3("Η σύνδεση με τη βάση απέτυχε", "The connection with the database failed",
                              "Veritabanı bağlantısı başarısız oldu") +

@@ -81,4 +81,6 @@ private:
     QWidget* m_serverFields = nullptr;
     QLabel* m_reason = nullptr;
     bool m_existingServer = false;
+    QString m_sslMode; // the data source's own wire settings (DataSourceSetup::ServerSettings)
+    QString m_pqopt;
 };

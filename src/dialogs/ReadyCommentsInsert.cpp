@@ -3,8 +3,12 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
+#include "core/Glt.h"
+#include "core/ModalRunner.h"
 #include "dialogs/ReadyComments.h"
+#include "dialogs/TwoListSelectDialog.h"
 
 namespace {
 
@@ -48,12 +52,40 @@ template <class Edit> void insertAt(Edit* edit, int position, const QStringList&
     edit->setFocus();
     edit->setTextCursor(cursor);
     edit->ensureCursorVisible();
+    // Once more after the memo's own handling of the focus, which puts its
+    // caret at the start: the caret stays after the comments.
+    const int after = cursor.position();
+    QTimer::singleShot(0, edit, [edit, after] {
+        QTextCursor end(edit->document());
+        end.setPosition(qMin(after, edit->document()->characterCount() - 1));
+        edit->setTextCursor(end);
+        edit->ensureCursorVisible();
+    });
+}
+
+// The two-list picker over the info's table, as the memo edits open it: fast
+// mode, every user's texts, nothing chosen at the start.
+std::optional<QStringList> pickInTwoLists(QWidget* owner, const ReadyCommentsInfo& info) {
+    TwoListSelectParams params;
+    params.caption = info.caption;
+    params.tableClass = info.table;
+    params.displayField = info.displayColumn;
+    params.returnField = info.returnColumn;
+    params.sqlMode = true;
+    VELTOTWOLISTSELECTDIALOG dialog(owner, params);
+    dialog.SETFASTMODE(true);
+    runModal(dialog);
+    QStringList texts;
+    for (const QVariantList& row : std::as_const(dialog.ARETURNARRAY))
+        texts << row.value(0).toString();
+    return texts;
 }
 
 template <class Edit> void pickAndInsert(Edit* edit, int position, const ReadyCommentsInfo& info) {
-    if (!edit || !picker())
+    if (!edit || !info.isActive())
         return;
-    const std::optional<QStringList> chosen = picker()(edit->window(), info);
+    const std::optional<QStringList> chosen =
+        picker() ? picker()(edit->window(), info) : pickInTwoLists(edit->window(), info);
     if (chosen && !chosen->isEmpty())
         insertAt(edit, position, *chosen);
 }
@@ -74,6 +106,11 @@ void VELTOGETREADYCOMMENTSEX(QPlainTextEdit* edit, int position, const ReadyComm
 
 void VELTOGETREADYCOMMENTSRTFEX(QTextEdit* edit, int position, const ReadyCommentsInfo& info) {
     pickAndInsert(edit, position, info);
+}
+
+ReadyCommentsInfo agendaReadyComments() {
+    return {QStringLiteral("BA_AJOBS"), QStringLiteral("BaName"), QStringLiteral("BaID"),
+            greekOrEnglish(QStringLiteral("Ετοιμων σχολίων ατζέντας"), QStringLiteral("Ready ajenda comments"))};
 }
 
 void insertStandardRtfComments(QTextEdit* edit) {

@@ -1,8 +1,8 @@
 // Ready comments (preset texts of a table) put into a memo or rich-text edit
 // at the place of the user's right-click, and the hook through which the
 // pickers are reached: the two-list picker of a given table, and the
-// standard rich-text picker of the agenda comments. Until a picker is
-// installed the pickers answer "nothing chosen".
+// standard rich-text picker of the agenda comments. Without a picker of its
+// own (a test's) a memo's comments are chosen in the two-list dialog.
 #pragma once
 
 #include <QStringList>
@@ -22,6 +22,7 @@ struct ReadyCommentsInfo {
 };
 
 // The chosen texts in the order of the selected list; nothing when cancelled.
+// The two-list dialog over the info's table unless one is installed.
 using ReadyCommentsPicker =
     std::function<std::optional<QStringList>(QWidget* owner, const ReadyCommentsInfo& info)>;
 void setReadyCommentsPicker(ReadyCommentsPicker picker);
@@ -35,6 +36,9 @@ void setStandardRtfCommentsPicker(StandardRtfCommentsPicker picker);
 // one blank follows them. Cancel or no choice changes nothing.
 void VELTOGETREADYCOMMENTSEX(QPlainTextEdit* edit, int position, const ReadyCommentsInfo& info);
 void VELTOGETREADYCOMMENTSRTFEX(QTextEdit* edit, int position, const ReadyCommentsInfo& info);
+// The practice's ready comments (the agenda comments table) for the memos of
+// the data windows.
+ReadyCommentsInfo agendaReadyComments();
 // The standard rich-text comments at the caret: through the picker installed
 // with setStandardRtfCommentsPicker, else the ready-comments dialog.
 void insertStandardRtfComments(QTextEdit* edit);

@@ -30,8 +30,9 @@ VELTORTFZOOMDIALOG::VELTORTFZOOMDIALOG(QWidget* owner, const QString& rtfText,
         cancel->setAutoDefault(false);
         connect(cancel, &QPushButton::clicked, this, &VELTORTFZOOMDIALOG::CANCELBUTTON);
     }
-    m_edit->setTEXTVALUE(CRTFTEXT);
+    // The caption first: a text too large to show is named by it.
     setWindowTitle(CDIALOGCAPTION);
+    m_edit->setTEXTVALUE(CRTFTEXT);
     m_edit->viewport()->installEventFilter(this);
     if (!LREADYCOMMENTS_ACTIVE) {
         m_edit->setContextMenuPolicy(Qt::NoContextMenu);

@@ -17,6 +17,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/RowChanges.h"
 #include "core/SystemFunctions.h"
 #include "documents/DocumentOwnerKinds.h"
@@ -415,7 +416,7 @@ void VELTODOCDIALOGCORE::SETINITIALVALUES() {
 
 void VELTODOCDIALOGCORE::SETDEFAULTVALUES() {
     if (OCONTROL_DOCDATE)
-        OCONTROL_DOCDATE->setControlValue(QDate::currentDate());
+        OCONTROL_DOCDATE->setControlValue(practiceNow().date());
     selectComboId(OCONTROL_DOCUSERID, NCURRENTUSERID);
     if (LSUGGESTOPENEDDOCUMENT)
         setDocumentFile(VELTOGETOPENDOCUMENTS(false));

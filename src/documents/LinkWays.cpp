@@ -80,9 +80,9 @@ QString pickDocumentFile(QWidget* owner, const QString& startFolder) {
 }
 
 QString pickDocumentFolder(QWidget* owner, const QString& startFolder) {
-    const QString start = startFolder.trimmed();
+    // No documents folder: the dialog opens where the user last chose one.
     return VELTOSELECTDIR(owner, greekTitles() ? QStringLiteral("Επιλογή καταλόγου") : QStringLiteral("Select folder"),
-                          start.isEmpty() ? QStringLiteral("-") : start);
+                          startFolder.trimmed());
 }
 
 RecentFilesSearch recentFilesOfKind(int kind, const SearchFolders& folders, const QString& otherMask,

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/ModalRunner.h"
+#include "core/PracticeTime.h"
 #include "core/ProgressSteps.h"
 #include "documents/LastSavedDialog.h"
 #include "grid/ArrayServer.h"
@@ -47,7 +48,7 @@ std::unique_ptr<VELTOARRAYSERVER> searchRecentFiles(const RecentFilesSearch& sea
     progress->SHOW();
     RecentFilesProgress steps(*progress);
 
-    const QDateTime moment = search.now.isValid() ? search.now : QDateTime::currentDateTime();
+    const QDateTime moment = search.now.isValid() ? search.now : practiceNow();
     const QDate today = moment.date();
     const QTime clock = moment.time();
     const QString mask = search.extensions.isEmpty() ? search.mask : QStringLiteral("*.*");

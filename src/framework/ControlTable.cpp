@@ -14,8 +14,10 @@
 #include <QRegularExpressionValidator>
 
 #include "controls/DateEntryCheck.h"
+#include "controls/MemoEdits.h"
 #include "controls/RefusedEntry.h"
 #include "controls/RightSle.h"
+#include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/RuntimeDefaults.h"
@@ -68,8 +70,25 @@ bool sameChoiceValue(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
+// A stored NULL or '' holds no choice: the list's blank entry shows it.
+bool isBlankValue(const QVariant& value)
+{
+    return value.isNull() || value.toString().trimmed().isEmpty();
+}
+
+// The list's blank entry (its text blank, " " with the code 0 in the
+// program's lists); -1 when the list has none.
+int blankChoiceOf(const ControlSpec& spec)
+{
+    for (qsizetype i = 0; i < spec.choices.size() && i < spec.values.size(); ++i)
+        if (spec.choices.at(i).trimmed().isEmpty())
+            return int(i);
+    return -1;
+}
+
 // Shows a stored value in a {text, code} combo; a value no row has gets a row
-// of its own, so the combo gives back what it was given.
+// of its own, so the combo gives back what it was given. A value that holds
+// no choice shows as the list's blank entry: the list never has two.
 void showChoiceValue(QComboBox* combo, const ControlSpec& spec, const QVariant& value)
 {
     const int listed = int(spec.values.size());
@@ -80,8 +99,24 @@ void showChoiceValue(QComboBox* combo, const ControlSpec& spec, const QVariant& 
             combo->setCurrentIndex(i);
             return;
         }
+    if (const int blank = blankChoiceOf(spec); blank >= 0 && isBlankValue(value)) {
+        combo->setCurrentIndex(blank);
+        return;
+    }
     combo->addItem(value.isNull() ? QString() : value.toString(), value);
     combo->setCurrentIndex(listed);
+}
+
+// The program's field edit of a number or a text, with its own copy of the
+// control's field descriptor.
+QWidget* makeFieldEdit(const ControlSpec& spec, QWidget* parent)
+{
+    auto* edit = qobject_cast<RIGHTSLE*>(ClassRegistry::create(spec.editClass, parent));
+    if (!edit)
+        edit = new RIGHTSLE(parent);
+    if (spec.spec)
+        edit->setFieldSpec(std::make_shared<FIELDSPEC>(*spec.spec));
+    return edit;
 }
 
 } // namespace
@@ -144,12 +179,9 @@ QWidget* ControlTable::make(const ControlSpec& spec, QWidget* parent) const
         combo->addItems(spec.choices);
         return combo;
     }
-    case ControlKind::Memo: {
-        // Tab leaves a note, as it leaves every other control.
-        auto* memo = new QPlainTextEdit(parent);
-        memo->setTabChangesFocus(true);
-        return memo;
-    }
+    case ControlKind::Memo:
+        // Tab leaves it for the next control, as it leaves every other one.
+        return new VELTOMULTILINEEDIT(parent);
     case ControlKind::Button:
         return new QPushButton(caption, parent);
     case ControlKind::Label:
@@ -162,6 +194,8 @@ QWidget* ControlTable::make(const ControlSpec& spec, QWidget* parent) const
     }
     case ControlKind::Number:
     case ControlKind::Text: {
+        if (!spec.editClass.isEmpty())
+            return makeFieldEdit(spec, parent);
         auto* edit = new QLineEdit(parent);
         if (spec.spec && spec.kind == ControlKind::Text && spec.spec->length() > 0)
             edit->setMaxLength(spec.spec->length());
@@ -212,7 +246,14 @@ void ControlTable::load(const QHash<QString, QVariant>& row, const QWidget* with
             continue;
         const QVariant v = row.value(spec.column.toUpper());
         m_loaded.insert(spec.column.toUpper(), v);
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (auto* field = qobject_cast<RIGHTSLE*>(w); field && spec.kind == ControlKind::Number) {
+            // In the edit's picture; a number never measured shows empty.
+            if (spec.blankWhenZero && v.toDouble() == 0)
+                field->setText(QString());
+            else
+                field->setControlValue(v.toDouble());
+            field->setModified(false);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             edit->setText(displayText(spec, v));
             edit->setModified(false);
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
@@ -288,9 +329,15 @@ QStringList ControlTable::changedColumns() const
             // A box shows NULL unticked: left so, it changed nothing.
             same = loaded.isNull() ? !now.toBool() : loaded.toDouble() == now.toDouble();
             break;
-        case ControlKind::Combo:
-            same = spec.values.isEmpty() ? loaded.toString() == now.toString() : sameChoiceValue(loaded, now);
+        case ControlKind::Combo: {
+            // The blank entry left as it shows a row's NULL changes nothing.
+            const int blank = blankChoiceOf(spec);
+            same = spec.values.isEmpty() ? loaded.toString() == now.toString()
+                                         : sameChoiceValue(loaded, now) ||
+                                               (blank >= 0 && isBlankValue(loaded) &&
+                                                sameChoiceValue(spec.values.at(blank), now));
             break;
+        }
         default:
             same = loaded.toString() == now.toString(); // exact, never by prefix
         }

@@ -2,8 +2,9 @@
 // bound column, field descriptor) and one builder makes the widgets; the
 // window then reaches them by name and moves values between them and a row.
 //
-// The widgets are plain Qt widgets for now; the edit-control classes replace
-// them behind ControlTable::build without touching the windows.
+// Memos are the program's memo edit (its popup offers the window's ready
+// comments); numbers and texts are plain edits unless the window names the
+// program's field edit for them (ControlSpec::editClass).
 #pragma once
 
 #include <QDate>
@@ -42,6 +43,11 @@ struct ControlSpec {
     // A number edit shows a stored 0 as empty (no value); what is typed,
     // 0 included, shows as typed.
     bool blankWhenZero = false;
+    // The program's field edit the window names for a number or a text
+    // ("RIGHTSLE", "ESCRIGHTSLE"): the edit shows and takes the value through
+    // its field descriptor (a number in its picture, typed keystroke by
+    // keystroke; Up and Down move between the fields). Empty: a plain edit.
+    QString editClass;
 };
 
 class ControlTable {

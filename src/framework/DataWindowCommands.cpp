@@ -1,11 +1,13 @@
 // The commands every data window answers without code of its own: the memo's
-// formatting popup (on the rich edit that has the focus), the text editor's
+// ready comments and formatting popup (on the memo that has the focus), the text editor's
 // popup (on the editor the popup belongs to) and the view styles of the
 // window's toolbar. Each is a virtual slot, so a window may take any over.
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QTextEdit>
 
+#include "controls/MemoEdits.h"
+#include "dialogs/ReadyCommentsInsert.h"
 #include "framework/TextEditorActions.h"
 #include "framework/VeltoWindow.h"
 #include "menus/menu/CommandRouting.h"
@@ -59,6 +61,14 @@ void VELTOWINDOW::ALIGNCENTER() {
 void VELTOWINDOW::ALIGNRIGHT() {
     if (QTextEdit* edit = focusedEditor("ALIGNRIGHT"))
         edit->setAlignment(Qt::AlignRight);
+}
+
+void VELTOWINDOW::SXOLIOBUTTON() {
+    // The memo whose popup asked: its popup left it the focus.
+    auto* memo = qobject_cast<VELTOMULTILINEEDIT*>(QApplication::focusWidget());
+    if (!memo || !isAncestorOf(memo) || memo->isReadOnly())
+        return;
+    VELTOGETREADYCOMMENTSEX(memo, memo->NLASTSTARTPOS, agendaReadyComments());
 }
 
 void VELTOWINDOW::TEXTEDITOR_SUGGEST(QObject* control) {

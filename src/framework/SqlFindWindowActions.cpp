@@ -164,6 +164,11 @@ bool VELTOSQLFINDWINDOW::DELETEBUTTON()
         return false;
     }
     REFRESHBROWSER();
+    // The keyboard stays with the list, whichever button or key deleted:
+    // the delete button may have gone disabled with the last row, and the
+    // focus would pass to the next button (Exit), which a Return presses.
+    if (m_view && m_view->isVisible() && m_view->isEnabled())
+        m_view->setFocus(Qt::OtherFocusReason);
     if (result == DeleteResult::Missing) {
         VELTORECORDDOESNOTEXISTMESSAGE();
         return false;

@@ -29,6 +29,9 @@ VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
     enterPressesFocusedButton();
     closeWorkAreaWindowOnCtrlF4();
     setAttribute(Qt::WA_DeleteOnClose);
+    // The owner window of its controls (their owner methods, Escape), though
+    // a window of the work area is no top-level window.
+    setProperty("tolvarinWindow", true);
     // A window made with an owner shows the owner's icon; one made on its own
     // and put in the work area later (a record window) would show the style's.
     if (!owner && !AppEnvironment.applicationIcon.isNull())

@@ -80,6 +80,9 @@ public:
     // Commands of the editor popups and of the toolbar's settings popup; a
     // window overrides any of them (DataWindowCommands.cpp).
 public Q_SLOTS:
+    // The practice's ready comments into the memo that has the focus, at the
+    // place its popup recorded (the memo popup's "Ενθεση Σχολίων").
+    virtual void SXOLIOBUTTON();
     // On the rich edit that has the focus.
     virtual void FONTBUTTON();
     virtual void BULLETBUTTON();

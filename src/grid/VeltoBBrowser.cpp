@@ -953,6 +953,22 @@ bool VELTOBBROWSER::TYPEINSEARCH(const QString& text, int column)
     return found >= 0;
 }
 
+void VELTOBBROWSER::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // Qt makes the first row current without selecting it: the row the keys
+    // act on would not show. A click selects the row it hits itself.
+    if (event->reason() == Qt::MouseFocusReason || !selectionModel() || m_model->rowCount() == 0)
+        return;
+    QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        setCurrentRecord(0);
+        current = currentIndex();
+    }
+    if (current.isValid() && !selectionModel()->isRowSelected(current.row(), current.parent()))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void VELTOBBROWSER::keyPressEvent(QKeyEvent* event)
 {
     // Enter on a row is a double click on it where the grid's owner listens

@@ -175,6 +175,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A grid that takes the focus shows where it is: its current row,
+    // selected (the first row when it had none).
+    void focusInEvent(QFocusEvent* event) override;
     void keyboardSearch(const QString&) override {}
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -66,6 +66,26 @@ QPixmap imageFor(const QString& image, const QSize& size)
     return themeIcon(image).pixmap(size);
 }
 
+// A dialog has one default button, the one Return presses. A layout may mark
+// several where the dialog shows one of them (two OK buttons on one spot):
+// the marked button shown is the default, so a hidden one never takes Return
+// from the one the user sees.
+class DefaultWhenShown : public QObject {
+public:
+    explicit DefaultWhenShown(QPushButton* button) : QObject(button), m_button(button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_button && event->type() == QEvent::Show)
+            m_button->setDefault(true);
+        return false;
+    }
+
+private:
+    QPushButton* m_button;
+};
+
 // Marks the first link of a link label that has the focus and no marked
 // link, so Enter opens it.
 void markFirstLinkNow(QLabel* label)
@@ -177,7 +197,10 @@ QWidget* makeControl(const DialogControlSpec& spec, QWidget* dialog)
     if (kind == QLatin1String("button")) {
         auto* button = fromClass<QPushButton>(spec, dialog);
         button->setText(spec.text);
-        button->setDefault(x.value(QStringLiteral("default")).toBool());
+        if (x.value(QStringLiteral("default")).toBool()) {
+            button->setDefault(true);
+            button->installEventFilter(new DefaultWhenShown(button));
+        }
         button->setAutoDefault(false);
         return button;
     }

@@ -6,9 +6,85 @@
 #include <QSaveFile>
 
 #include "core/ClassRegistry.h"
+#include "core/Globals.h"
+#include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+
+namespace {
+
+const char* const kHeldValue = "tolvarinHeldValue";
+const char* const kHeldReadOnly = "tolvarinReadOnlyBeforeHeld";
+
+QString boundText(rtf::Fit fit, bool english)
+{
+    switch (fit) {
+    case rtf::Fit::TooLarge:
+        return english ? QStringLiteral("more than %1 MB").arg(rtf::kMaxReadSize >> 20)
+                       : QStringLiteral("πάνω από %1 MB").arg(rtf::kMaxReadSize >> 20);
+    case rtf::Fit::TooManyParagraphs:
+        return english ? QStringLiteral("more than %1 paragraphs").arg(rtf::kMaxParagraphs)
+                       : QStringLiteral("πάνω από %1 παραγράφους").arg(rtf::kMaxParagraphs);
+    default:
+        return english ? QStringLiteral("more than %1 characters").arg(rtf::kMaxCharacters)
+                       : QStringLiteral("πάνω από %1 χαρακτήρες").arg(rtf::kMaxCharacters);
+    }
+}
+
+// The field as the user knows it: the edit's name and its window's title.
+QString fieldOf(const QTextEdit& edit, bool english)
+{
+    const QString name = edit.accessibleName().isEmpty() ? edit.objectName() : edit.accessibleName();
+    const QString title = edit.window() ? edit.window()->windowTitle() : QString();
+    QString field = QStringLiteral("«") + name + QStringLiteral("»");
+    if (!title.isEmpty() && edit.window() != &edit)
+        field += (english ? QStringLiteral(" of the window «") : QStringLiteral(" του παραθύρου «")) + title +
+                 QStringLiteral("»");
+    return field;
+}
+
+} // namespace
+
+bool showRichValue(QTextEdit& edit, const QString& value, bool plainText)
+{
+    const QVariant held = edit.property(kHeldValue);
+    if (held.isValid() && held.toString() == value)
+        return false; // kept already, and the user told
+    if (held.isValid()) {
+        edit.setReadOnly(edit.property(kHeldReadOnly).toBool());
+        edit.setProperty(kHeldValue, QVariant());
+    }
+    const rtf::Fit fit = plainText ? rtf::readPlain(*edit.document(), value) : rtf::read(*edit.document(), value);
+    if (fit == rtf::Fit::Fits)
+        return true;
+    edit.setProperty(kHeldReadOnly, edit.isReadOnly());
+    edit.setProperty(kHeldValue, value);
+    edit.setReadOnly(true);
+    const bool english = AppEnglish;
+    const QString field = fieldOf(edit, english);
+    edit.setPlainText(english ? QStringLiteral("(The text of this field is not shown: it holds %1. It is kept as it is.)")
+                                    .arg(boundText(fit, true))
+                              : QStringLiteral("(Το κείμενο του πεδίου δεν εμφανίζεται: έχει %1. Μένει όπως είναι.)")
+                                    .arg(boundText(fit, false)));
+    MSGBOX(english ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+           english ? QStringLiteral("The text of the field %1 holds %2, more than the program shows. It is not shown, "
+                                    "and it is kept as it is.")
+                         .arg(field, boundText(fit, true))
+                   : QStringLiteral("Το κείμενο του πεδίου %1 έχει %2, περισσότερα απ' όσα δείχνει η εφαρμογή. Δεν "
+                                    "εμφανίζεται και μένει όπως είναι.")
+                         .arg(field, boundText(fit, false)),
+           QStringLiteral("!"), QStringLiteral("O"));
+    return false;
+}
+
+std::optional<QString> heldRichValue(const QTextEdit& edit)
+{
+    const QVariant held = edit.property(kHeldValue);
+    if (!held.isValid())
+        return std::nullopt;
+    return held.toString();
+}
 
 RICHEDIT::RICHEDIT(QWidget* owner) : QTextEdit(owner)
 {
@@ -17,12 +93,14 @@ RICHEDIT::RICHEDIT(QWidget* owner) : QTextEdit(owner)
 
 QString RICHEDIT::TEXTVALUE() const
 {
+    if (const std::optional<QString> held = heldRichValue(*this))
+        return *held;
     return rtf::writeString(*document());
 }
 
 void RICHEDIT::setTEXTVALUE(const QString& value)
 {
-    rtf::read(*document(), value);
+    showRichValue(*this, value);
 }
 
 QTextCursor RICHEDIT::selectionOrWord() const

@@ -6,8 +6,18 @@
 
 #include <QTextEdit>
 #include <QVariant>
+#include <optional>
 
 class QIODevice;
+
+// A memo value into a rich-text edit, within the RTF layer's bounds
+// (rtf::read): RTF, or plain text when `plainText`. A value past them is not
+// shown: the edit keeps it as it is (heldRichValue gives it back in place of
+// the document, so saving loses nothing), shows a note in its place,
+// read-only, and the user is told which field it is. True when shown.
+bool showRichValue(QTextEdit& edit, const QString& value, bool plainText = false);
+// The value an edit keeps unshown, if any.
+std::optional<QString> heldRichValue(const QTextEdit& edit);
 
 class RICHEDIT : public QTextEdit {
     Q_OBJECT

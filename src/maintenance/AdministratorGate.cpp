@@ -8,6 +8,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
+#include "sql/ServerWire.h"
 #include "sql/SqlDialect.h"
 #include "sql/SqlStartup.h"
 
@@ -88,7 +89,11 @@ Result checkServerLogin(const QString& typedUser, const QString& typedPassword)
     if (!trial.open(dataSource, sqlLoginAttributes(user, password))) {
         const odbc::Error error = trial.lastError();
         result.verdict = isAuthenticationFailure(error) ? Verdict::WrongPassword : Verdict::ServerRefused;
+        // A server that cannot prove itself is told as such: it got no password.
+        const QString why = ServerWire::refusalText(error.message());
         result.detail = error.message().trimmed();
+        if (!why.isEmpty())
+            result.detail = why + QStringLiteral("\r\r") + result.detail;
         return result;
     }
     trial.close();

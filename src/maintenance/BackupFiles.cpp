@@ -11,6 +11,7 @@
 #include "maintenance/BackupFolderDialog.h"
 #include "platform/zip/ZipArchive.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "sql/BackupFolder.h"
 #include "sql/SchemaBackup.h"
 #include "sql/StagingFolder.h"
 #include "sql/SqlDialect.h"
@@ -71,6 +72,11 @@ QString canonicalWritableFolder(const QString& typed, QString* error)
         return refuse({QString::fromUtf8("Ο φάκελος δεν υπάρχει"), QStringLiteral("The folder does not exist"),
                        QStringLiteral("Klasör yok")});
     const QString canonical = info.canonicalFilePath();
+    if (const QString refused = backupfolder::refusal(canonical); !refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        return {};
+    }
     // The test that counts: can a file be made there?
     QTemporaryFile probe(QDir(canonical).filePath(QStringLiteral(".tolvarin-write-XXXXXX")));
     if (!probe.open())

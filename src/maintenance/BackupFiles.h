@@ -9,13 +9,15 @@
 #include <QString>
 #include <functional>
 
+#include "core/PracticeTime.h"
+
 namespace odbc {
 class Connection;
 }
 
 // "<database>_BUILD_<version from its sixth character, trimmed>_<yyyyMMdd>_<hhmm>.Bak".
 QString CREATEBACKUPFILENAME(const QString& databaseName, const QString& versionText,
-                             const QDateTime& now = QDateTime::currentDateTime());
+                             const QDateTime& now = practiceNow());
 // The database's name as a backup file name takes it: without a folder or an
 // ending (an embedded database is named by its file), characters a backup
 // name may not hold replaced by "_".

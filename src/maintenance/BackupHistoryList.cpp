@@ -14,6 +14,7 @@
 #include "core/Glt.h"
 #include "core/RuntimeDefaults.h"
 #include "gui/DialogResource.h"
+#include "sql/BackupFolder.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlMaintenance.h"
@@ -90,7 +91,16 @@ void VELTOSQLBACKUPLIST::LOADDATA()
         row->setText(1, backup.finish.time().toString(QStringLiteral("HH:mm")));
         row->setText(2, backup.userName);
         row->setText(3, backup.backupName);
-        row->setText(4, shownFile(backup.file));
+        // A file of this computer that is not the user's holds what its owner
+        // put there: said first, where a long path is not cut off.
+        const QString owner = backupfolder::otherOwner(backup.file);
+        const QString file = (owner.isEmpty() ? QString()
+                                              : GLT({QString::fromUtf8("(του χρήστη «") + owner + QString::fromUtf8("») "),
+                                                     QStringLiteral("(the user \"") + owner + QStringLiteral("\"'s) "),
+                                                     QStringLiteral("(") + owner + QStringLiteral(") ")})) +
+                             shownFile(backup.file);
+        row->setText(4, file);
+        row->setToolTip(4, file);
         row->setText(5, QString::number(FORMATSIZE(backup.sizeBytes), 'f', 2));
         row->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
     }

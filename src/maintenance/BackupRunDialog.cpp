@@ -1,4 +1,5 @@
 #include "maintenance/StepStateIcon.h"
+#include "core/PracticeTime.h"
 #include "maintenance/BackupRunDialog.h"
 
 #include <QCloseEvent>
@@ -82,7 +83,10 @@ void DLGSQLBACKUP::setStep(int step, int state)
                             CBACKUPFILENAME);
     else
         m_texts[1]->setText(greekOrEnglish(QString::fromUtf8("Δημιουργία Συμπιεσμένου αρχείου"),
-                                           QStringLiteral("Creating Zip File")));
+                                           QStringLiteral("Creating Zip File")) +
+                            (state == Skipped ? greekOrEnglish(QString::fromUtf8(": δεν έγινε (χωρίς κωδικό zip)"),
+                                                               QStringLiteral(": left out (no zip password)"))
+                                              : QString()));
 }
 
 void DLGSQLBACKUP::STEPSQLBACKUP(int state)
@@ -148,13 +152,13 @@ bool DLGSQLBACKUP::GETSQLBACKUP()
     VELTOEXECWHILEEVENT();
     odbc::Connection* connection = appSqlConnection();
     QString reason = QStringLiteral("no database connection");
-    const QDateTime start = QDateTime::currentDateTime();
+    const QDateTime start = practiceNow();
     bool ok = connection && takeDatabaseBackup(*connection, CBACKUPFILENAME, &reason);
     if (ok) {
         BackupRecord record;
         record.file = CBACKUPFILENAME;
         record.start = start;
-        record.finish = QDateTime::currentDateTime();
+        record.finish = practiceNow();
         record.databaseName = AppSqlDatabaseName;
         record.backupName = QStringLiteral("Manual Backup");
         record.userName = connection->infoText(SQL_USER_NAME).trimmed();
@@ -213,8 +217,9 @@ bool DLGSQLBACKUP::ZIPCREATE()
             &reason);
         m_progress->hide();
     }
-    STEPZIPCREATE(zipped ? Done : Failed);
-    if (usable && password.isEmpty()) {
+    const bool leftOut = usable && password.isEmpty();
+    STEPZIPCREATE(zipped ? Done : leftOut ? Skipped : Failed);
+    if (leftOut) {
         // No zip was to be made: a note, not a failure.
         MSGBOX(greekOrEnglish(QString::fromUtf8("Το backup έγινε χωρίς zip"),
                               QStringLiteral("The backup was made without a zip")),

@@ -18,7 +18,8 @@ public:
     // extra: {full backup file name, Google authorization, copy to the cloud}
     explicit DLGSQLBACKUP(QWidget* owner = nullptr, const QVariantList& extra = {});
 
-    enum StepState { NotStarted = -1, Running = 0, Done = 1, Failed = 2 };
+    // Skipped: a step left out by the practice's choice (no zip without a zip password).
+    enum StepState { NotStarted = -1, Running = 0, Done = 1, Failed = 2, Skipped = 3 };
 
     QString CBACKUPFILENAME;
     QString CGOOGLESYNCAUTHKEY;

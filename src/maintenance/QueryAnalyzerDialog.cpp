@@ -150,7 +150,7 @@ void DDVELTOSQLQUERYANALYZER::showOutcome(const TypedStatementOutcome& outcome, 
                      QStringLiteral("Statement ") + outcome.detail +
                          QStringLiteral(" çağırıyor; bu statement dışında etki eder: buradan çalıştırılmaz.")}));
         return;
-    case TypedStatementOutcome::Refusal::CallsOutsideFunctions:
+    case TypedStatementOutcome::Refusal::CallsFunctionsThatMayAct:
     case TypedStatementOutcome::Refusal::FunctionsNotKnown:
     case TypedStatementOutcome::Refusal::None:
         break;
@@ -204,20 +204,28 @@ void DDVELTOSQLQUERYANALYZER::finished()
         return;
     }
     const TypedStatementOutcome& outcome = run->outcome;
-    if (outcome.refusal == TypedStatementOutcome::Refusal::CallsOutsideFunctions) {
+    if (outcome.refusal == TypedStatementOutcome::Refusal::CallsFunctionsThatMayAct) {
         RESULTS({});
         runAfterYes(run->text,
-                    GLT({QString::fromUtf8("Το statement καλεί τις συναρτήσεις ") + outcome.detail +
-                             QString::fromUtf8(", που δεν είναι του ίδιου του server: μπορεί να αλλάξουν δεδομένα "
-                                               "της βάσης ή να γράψουν έξω από αυτήν, και ό,τι αλλάξουν θα "
-                                               "αποθηκευτεί."),
-                         QStringLiteral("The statement calls the functions ") + outcome.detail +
-                             QStringLiteral(", which are not the server's own: they may change data of the database "
-                                            "or write outside it, and what they change will be kept."),
-                         QStringLiteral("Statement ") + outcome.detail +
-                             QStringLiteral(" fonksiyonlarını çağırıyor; bunlar sunucunun kendi fonksiyonları değil: "
-                                            "veritabanının verilerini değiştirebilir ya da dışına yazabilirler ve "
-                                            "değiştirdikleri saklanır.")}));
+                    GLT({QString::fromUtf8("Το statement καλεί, άμεσα ή μέσα από όψεις (views), τις "
+                                           "συναρτήσεις ") +
+                             outcome.detail +
+                             QString::fromUtf8(", που ο server δεν τις χαρακτηρίζει μόνο για ανάγνωση ή δεν είναι "
+                                               "δικές του: μπορεί να αλλάξουν δεδομένα της βάσης, να δράσουν σε "
+                                               "άλλες συνδέσεις ή στον server ή να γράψουν έξω από τη βάση, και ό,τι "
+                                               "αλλάξουν θα αποθηκευτεί."),
+                         QStringLiteral("The statement calls, itself or through views, the functions ") +
+                             outcome.detail +
+                             QStringLiteral(", which the server does not mark read-only or which are not the "
+                                            "server's own: they may change data of the database, act on other "
+                                            "sessions or the server, or write outside the database, and what they "
+                                            "change will be kept."),
+                         QStringLiteral("Statement doğrudan ya da görünümler (view) üzerinden ") + outcome.detail +
+                             QStringLiteral(" fonksiyonlarını çağırıyor; sunucu bunları salt okunur olarak "
+                                            "işaretlemiyor ya da bunlar sunucunun kendi fonksiyonları değil: "
+                                            "veritabanının verilerini değiştirebilir, başka oturumlara ya da sunucuya "
+                                            "etki edebilir veya veritabanının dışına yazabilirler ve değiştirdikleri "
+                                            "saklanır.")}));
         return;
     }
     if (outcome.refusal == TypedStatementOutcome::Refusal::FunctionsNotKnown) {

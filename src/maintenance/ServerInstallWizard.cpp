@@ -26,6 +26,8 @@
 #include "platform/process/PgDump.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/SchemaBackup.h"
+#include "sql/SchemaReference.h"
+#include "sql/ServerWire.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
 
@@ -33,13 +35,18 @@ namespace {
 
 const QString kWizardAttention = QString::fromUtf8("Προσοχή!");
 
+ServerWire::Settings wireOf(const DataSourceSetup::ServerSettings& server)
+{
+    return {server.host, server.sslMode, server.pqopt};
+}
+
 odbc::Attributes serverLogin(const DataSourceSetup::ServerSettings& server, const QString& database,
                              const QString& user, const QString& password)
 {
     odbc::Attributes attributes{{QStringLiteral("Servername"), server.host},
                                 {QStringLiteral("Port"), QString::number(server.port)},
-                                {QStringLiteral("Database"), database},
-                                {QStringLiteral("CommLog"), QStringLiteral("0")}};
+                                {QStringLiteral("Database"), database}};
+    attributes << ServerWire::driverAttributes(wireOf(server));
     attributes << sqlLoginAttributes(user.isEmpty() ? server.user : user, password);
     return attributes;
 }
@@ -106,8 +113,21 @@ bool VELTOSQLINSTALL::RUNSQLDATABASEINSTALL()
         target.database = CDATABASENAME;
         target.user = CSAUSER.isEmpty() ? server.user : CSAUSER;
         target.password = CSAPASSWORD;
-        lastError = runPgRestore(target, CSQLDATABASERESTOREFILENAME, {}, kSchemaBackupTimeoutMs);
-        ok = lastError.isEmpty();
+        target.wire = ServerWire::libpqOptions(wireOf(server));
+        // The backup's rows go into the program's own schema at its level,
+        // made by the program's scripts: nothing the file defines runs.
+        BackupFacts facts;
+        ok = inspectPostgresBackup(RestoreTarget(), CSQLDATABASERESTOREFILENAME, kSchemaBackupTimeoutMs, &facts,
+                                   &lastError);
+        if (ok) {
+            const QString schema = facts.schema.isEmpty() ? QStringLiteral("public") : facts.schema;
+            PgRestoreSteps steps;
+            steps.before << QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + quotedIdentifier(schema)
+                         << pgProgramSchemaStatements(schema, {}, facts.level);
+            lastError = runPgRestore(target, CSQLDATABASERESTOREFILENAME, pgProgramData(schema, facts.level), steps,
+                                     kSchemaBackupTimeoutMs);
+            ok = lastError.isEmpty();
+        }
     }
     ODIALOG->SETSTEP(3, ok ? 1 : 2);
     return ok;

@@ -19,6 +19,7 @@
 #include "core/AppSettings.h"
 #include "core/ApplicationControl.h"
 #include "core/ClassRegistry.h"
+#include "core/FileDialogLook.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
@@ -39,16 +40,35 @@
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlAdo.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlExecute.h"
 #include "sql/SqlMaintenance.h"
+#include "sql/SqlReconnect.h"
 #include "sql/SqlStartup.h"
 
 namespace {
 
 const QString kToolAttention = QString::fromUtf8("Προσοχή!");
 
-void restoreFailed(const QString& reason)
+// A refusal of the restore names the backup it was about. After a lost
+// connection the user is first given what every other work gives then
+// (Reconnect, or End), and told what became of the restore once connected.
+// `tried`: the restore itself ran, and `reason` tells what became of the database.
+void restoreFailed(const QString& file, const QString& reason, bool tried = false)
 {
-    MSGBOX(kToolAttention, QString::fromUtf8("Εμφανίστηκε κάποιο πρόβλημα κατά τη διάρκεια του Restore") + CR + CR + reason,
+    QString why = reason;
+    if (odbc::Connection* connection = appSqlConnection(); connection && connection->isLost()) {
+        if (offerReconnect() == ReconnectAnswer::EndProgram) {
+            sqlQuitProgram();
+            return;
+        }
+        why = tried ? QString::fromUtf8("Διακόπηκε η επικοινωνία με τη βάση δεδομένων.") + CR + CR + reason
+                    : QString::fromUtf8("Διακόπηκε η επικοινωνία με τη βάση δεδομένων: η επαναφορά δεν έγινε και "
+                                        "η βάση έμεινε όπως ήταν. Τώρα που συνδέθηκε ξανά, μπορείτε να τη "
+                                        "δοκιμάσετε ξανά.");
+    }
+    MSGBOX(kToolAttention,
+           QString::fromUtf8("Εμφανίστηκε κάποιο πρόβλημα κατά τη διάρκεια του Restore") + CR +
+               QString::fromUtf8("Αρχείο backup: ") + file + CR + CR + why,
            QStringLiteral("!"));
 }
 
@@ -96,11 +116,11 @@ bool VELTOSQLBACKUP(QWidget* owner, const QString& databaseName, const QString& 
         VELTOPROGRESSWINDOW progress(owner);
         progress.SETTEXT(QString::fromUtf8("Διαδικασία Backup - Παρακαλώ περιμένετε..."));
         progress.SHOW();
-        const QDateTime start = QDateTime::currentDateTime();
+        const QDateTime start = practiceNow();
         ok = takeDatabaseBackup(*connection, path, &reason);
         progress.ENDWINDOW();
         if (ok) {
-            BackupRecord record{path, start, QDateTime::currentDateTime(), databaseName, description,
+            BackupRecord record{path, start, practiceNow(), databaseName, description,
                                 connection->infoText(SQL_USER_NAME).trimmed(), QFileInfo(path).size()};
             recordBackup(*connection, record, nullptr);
         }
@@ -120,6 +140,30 @@ bool VELTOSQLBACKUP(QWidget* owner, const QString& databaseName, const QString& 
 }
 
 namespace {
+
+// Why a backup zip did not open, as the user reads it.
+QString zipRefusal(int result, const QStringList& names)
+{
+    switch (result) {
+    case ZipArchive::WrongPassword:
+        return QString::fromUtf8("Ο κωδικός του zip δεν είναι σωστός.");
+    case ZipArchive::OpenFailed:
+    case ZipArchive::NotOpen:
+        return QString::fromUtf8("Το αρχείο δεν ανοίγει ως zip: δεν είναι zip ή είναι κατεστραμμένο.");
+    case ZipArchive::UnsafeEntry:
+        return QString::fromUtf8("Το zip έχει αρχείο με όνομα που βγαίνει έξω από τον φάκελο όπου ανοίγει (") +
+               names.join(QStringLiteral(", ")).left(200) + QString::fromUtf8("): δεν ανοίγει.");
+    case ZipArchive::TooLarge:
+        return QString::fromUtf8("Το zip θα έβγαζε πολύ περισσότερα δεδομένα από όσα χωράει ένα backup τέτοιου "
+                                 "μεγέθους: δεν ανοίγει.");
+    case ZipArchive::NoLibrary:
+        return QString::fromUtf8("Η βιβλιοθήκη των zip (libzip) δεν φορτώνεται σε αυτόν τον υπολογιστή.");
+    default:
+        return names.size() == 1 ? QString::fromUtf8("Το περιεχόμενο του zip δεν βγήκε ολόκληρο (κατεστραμμένο zip "
+                                                     "ή γεμάτος δίσκος).")
+                                 : QString::fromUtf8("Το zip δεν περιέχει ένα αρχείο backup.");
+    }
+}
 
 // The backup opened in the staging folder: a zip extracted with its password
 // (one entry, its size limited while it is written), any other file copied.
@@ -142,18 +186,15 @@ QString stageBackup(const StagingFolder& staging, const QString& file, const QSt
     // The workstation's own archive password opens its own zips.
     zip.password = password.isEmpty() ? archivePassword() : password;
     int result = zip.open(file);
+    const QStringList names = zip.entryNames();
     if (result == 0 && zip.fileCount() != 1)
         result = ZipArchive::ExtractFailed;
     if (result == 0)
         result = zip.extract();
-    const QStringList names = zip.entryNames();
     *taken = zip.fileCount() > 0 ? zip.entryTime(0) : QDateTime();
     zip.close();
     if (result != 0) {
-        *reason = result == ZipArchive::WrongPassword
-                      ? QString::fromUtf8("Ο κωδικός του zip δεν είναι σωστός.")
-                      : (zip.lastErrorText().isEmpty() ? QString::fromUtf8("Το zip δεν περιέχει ένα αρχείο backup.")
-                                                       : zip.lastErrorText());
+        *reason = zipRefusal(result, names);
         return {};
     }
     return staging.filePath(QFileInfo(names.value(0)).fileName());
@@ -181,6 +222,21 @@ QString lostRowsText(const QMap<QString, qint64>& lost)
     }
     return QString::fromUtf8("Θα χαθούν οι εγγραφές που γράφτηκαν μετά το backup: ") +
            tables.join(QStringLiteral(", ")) + QStringLiteral(". ") + edits;
+}
+
+// What the backup defines beside the program's tables: named, and left behind.
+QString leftBehindText(const QStringList& names)
+{
+    if (names.isEmpty())
+        return {};
+    QStringList shown = names.mid(0, 8);
+    if (names.size() > 8)
+        shown << QString::fromUtf8("και άλλα %1").arg(names.size() - 8);
+    return QString::fromUtf8("Το backup έχει και ορισμούς που δεν φτιάχνει το πρόγραμμα: ") +
+           shown.join(QStringLiteral(", ")) +
+           QString::fromUtf8(". Δεν επαναφέρονται και τίποτα δικό τους δεν εκτελείται: επανέρχονται μόνο τα "
+                             "δεδομένα των πινάκων του προγράμματος.") +
+           CR + CR;
 }
 
 // The other workstations on the database, one line each (a program keeps
@@ -252,12 +308,24 @@ bool aloneOnTheDatabase(const SqlMaintenance& maintenance, odbc::Connection& con
     }
 }
 
+// A backup that another user of the computer made (or put in the user's
+// path through a link) holds what that user chose: the summary names them.
+QString anotherUsersFileText(const QString& file)
+{
+    const QString owner = backupfolder::otherOwner(file);
+    if (owner.isEmpty())
+        return {};
+    return CR + QString::fromUtf8("ΠΡΟΣΟΧΗ: το αρχείο δεν είναι δικό σας· ανήκει στον χρήστη «") + owner +
+           QString::fromUtf8("» του υπολογιστή. Επαναφέρετε το μόνο αν ξέρετε ότι είναι backup του ιατρείου.") + CR;
+}
+
 // The summary the user confirms before anything is replaced (default No).
 bool confirmRestore(const QString& file, const QDateTime& taken, const BackupFacts& facts, qint64 patientsNow,
                     int programLevel, const QMap<QString, qint64>& lost)
 {
     return MSGBOX(kToolAttention,
-                  QString::fromUtf8("Η βάση δεδομένων θα αντικατασταθεί από το backup:") + CR + file + CR + CR +
+                  QString::fromUtf8("Η βάση δεδομένων θα αντικατασταθεί από το backup:") + CR + file + CR +
+                      anotherUsersFileText(file) + CR +
                       QString::fromUtf8("Ημερομηνία backup: ") +
                       (taken.isValid() ? inPracticeTime(taken).toString(QStringLiteral("dd-MM-yyyy HH:mm")) : QString::fromUtf8("—")) +
                       CR + QString::fromUtf8("Επίπεδο βάσης του backup: %1 (του προγράμματος: %2)")
@@ -265,7 +333,7 @@ bool confirmRestore(const QString& file, const QDateTime& taken, const BackupFac
                                .arg(programLevel) +
                       CR + QString::fromUtf8("Ασθενείς τώρα: ") + patientsText(patientsNow) + CR +
                       QString::fromUtf8("Ασθενείς στο backup: ") + patientsText(facts.patients) + CR + CR +
-                      lostRowsText(lost) + CR + CR +
+                      leftBehindText(facts.leftBehind) + lostRowsText(lost) + CR + CR +
                       QString::fromUtf8("Η σημερινή βάση θα φυλαχτεί ως αντίγραφο με την ημερομηνία της. "
                                         "Θα προχωρήσετε;"),
                   QStringLiteral("?"), QStringLiteral("YN"), 2, true)
@@ -282,41 +350,46 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
     const QString dataSource = AppSettings.dataSourceName.isEmpty() && connection ? connection->dataSourceName()
                                                                                    : AppSettings.dataSourceName;
     if (!connection) {
-        restoreFailed(QStringLiteral("no database connection"));
+        restoreFailed(file, QString::fromUtf8("Το πρόγραμμα δεν έχει σύνδεση με τη βάση δεδομένων."));
         return false;
     }
     // Only the program's own database is restored here: its data source or its database name.
     if (databaseName.compare(dataSource, Qt::CaseInsensitive) != 0 &&
         databaseName.compare(AppSqlDatabaseName, Qt::CaseInsensitive) != 0 &&
         databaseName.compare(connection->dataSourceName(), Qt::CaseInsensitive) != 0) {
-        restoreFailed(QString::fromUtf8("Η βάση ") + databaseName +
+        restoreFailed(file, QString::fromUtf8("Η βάση ") + databaseName +
                       QString::fromUtf8(" δεν είναι η βάση του προγράμματος."));
         return false;
     }
     if (!replace) {
-        restoreFailed(QString::fromUtf8("Η βάση ") + databaseName +
+        restoreFailed(file, QString::fromUtf8("Η βάση ") + databaseName +
                       QString::fromUtf8(" υπάρχει ήδη: επιλέξτε \"Overwrite Database\" για να αντικατασταθεί."));
         return false;
     }
     if (!QFileInfo(file).isFile()) {
-        restoreFailed(QString::fromUtf8("Το αρχείο δεν υπάρχει: ") + file);
+        restoreFailed(file, QString::fromUtf8("Το αρχείο δεν υπάρχει."));
         return false;
     }
     // The windows of the program read the database: none may stay open over a restore.
     if (AppShellWindow && !AppShellWindow->findChildren<QMdiSubWindow*>().isEmpty()) {
-        restoreFailed(QString::fromUtf8("Κλείστε πρώτα όλα τα ανοιχτά παράθυρα του προγράμματος."));
+        restoreFailed(file, QString::fromUtf8("Κλείστε πρώτα όλα τα ανοιχτά παράθυρα του προγράμματος."));
         return false;
     }
     const SqlMaintenance& maintenance = SqlMaintenance::forConnection(*connection);
     RestoreTarget target = restoreTargetOf(*connection, AppSettings.sqlLoginPassword);
     const int programLevel = VELTOSQLAUTOUPDATE(*connection).programLevel();
     connection->finishImplicit(true);
+    // The server went away since the last statement: nothing else is tried on it.
+    if (connection->isLost()) {
+        restoreFailed(file, QString());
+        return false;
+    }
 
     // Opened and checked where it will replace nothing yet. A server's
     // backup is opened in the temporary folder, used only as the user's own.
     const QString stagingParent = maintenance.restoreStagingFolder(target);
     if (stagingParent == AppPaths::tempDir() && !AppPaths::ensurePrivateDir(stagingParent)) {
-        restoreFailed(QString::fromUtf8("Ο φάκελος προσωρινών αρχείων ") + stagingParent +
+        restoreFailed(file, QString::fromUtf8("Ο φάκελος προσωρινών αρχείων ") + stagingParent +
                       QString::fromUtf8(" δεν ανήκει μόνο σε εσάς: ανήκει σε άλλον χρήστη, είναι σύνδεσμος (link) ή "
                                         "μπορούν να γράψουν σε αυτόν και άλλοι. Το backup δεν ανοίγει εκεί και η "
                                         "βάση έμεινε όπως ήταν."));
@@ -324,7 +397,8 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
     }
     StagingFolder staging(stagingParent, StagingFolder::kRestorePrefix);
     if (!staging.isValid()) {
-        restoreFailed(staging.errorString());
+        restoreFailed(file, QString::fromUtf8("Ο φάκελος όπου ανοίγει το backup δεν φτιάχτηκε: ") +
+                               staging.errorString());
         return false;
     }
     stepwatch::reached("restore-staging");
@@ -345,7 +419,7 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
     }
     stepwatch::reached("restore-inspected");
     if (!ok) {
-        restoreFailed(reason.isEmpty() ? QString::fromUtf8("Το backup δεν διαβάζεται: ") + staged : reason);
+        restoreFailed(file, reason.isEmpty() ? QString::fromUtf8("Το backup δεν διαβάζεται.") : reason);
         return false;
     }
     const QList<odbc::Connection*> own{connection, appAdoConnection()};
@@ -371,7 +445,7 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
                                               &others, &reason);
         if (!hold) {
             if (others.isEmpty()) {
-                restoreFailed(reason);
+                restoreFailed(file, reason);
                 return false;
             }
             if (!othersMayLeave(others))
@@ -402,7 +476,8 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
                 setAppSqlConnection(std::move(reopened));
             else if (ok) {
                 ok = false;
-                reason = QStringLiteral("the restored database could not be opened: ") + reopened->lastError().message();
+                reason = QString::fromUtf8("Η βάση επανήλθε από το backup αλλά δεν ανοίγει: ") +
+                         reopened->lastError().message();
             }
             if (hadSecond && appSqlConnection())
                 VELTOSQLADOCONNECT(applicationControl());
@@ -426,8 +501,13 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         }
     }
     if (!ok) {
-        restoreFailed(reason + (kept.isEmpty() ? QString() : CR + CR + QString::fromUtf8("Αντίγραφο της βάσης πριν την επαναφορά: ") + kept) +
-                      stillShut);
+        restoreFailed(file,
+                      reason +
+                          (kept.isEmpty() ? QString()
+                                          : CR + CR + QString::fromUtf8("Αντίγραφο της βάσης πριν την επαναφορά: ") +
+                                                kept) +
+                          stillShut,
+                      true);
         return false;
     }
     MSGBOX(QString::fromUtf8("Πληροφορία"),
@@ -536,6 +616,9 @@ void DDVELTORESTORE::BROWSEBUTTON()
                         QString::fromUtf8("Backup (*.Zip *.zip *.Bak *.bak);;Όλα τα αρχεία (*)"));
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     chooser.setFileMode(QFileDialog::ExistingFile);
+    // The user's own backups are listed; another user's file (or a link to one) is
+    // restored only when its path is typed, and the summary then names its owner.
+    showOnlyFiles(chooser, [](const QString& path) { return backupfolder::otherOwner(path).isEmpty(); });
     if (runModal(chooser) == QDialog::Accepted && !chooser.selectedFiles().isEmpty())
         m_file->setText(chooser.selectedFiles().constFirst());
 }
@@ -551,10 +634,9 @@ void DDVELTORESTORE::OKBUTTON()
 
 QString newestBackupIn(const QString& folder)
 {
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.Zip"), QStringLiteral("*.zip"), QStringLiteral("*.Bak"),
-                                    QStringLiteral("*.bak")},
-                                   QDir::Files, QDir::Time);
+    // Only the user's own: a file another user put there (or a link) is
+    // nothing the user backed up.
+    const QFileInfoList files = backupfolder::ownBackups(folder);
     // A backup and its zip share a time: the zip, encrypted, is the one to carry.
     for (const QFileInfo& file : files)
         if (file.suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0 &&

@@ -1,5 +1,6 @@
 // The icon class of a step's state in the long maintenance runs: -1 not
-// started, 0 running, 1 done, 2 failed.
+// started, 0 running, 1 done, 2 failed, 3 left out by choice (an
+// information mark, not a failure's).
 #pragma once
 
 #include <QString>
@@ -13,6 +14,8 @@ inline QString stepStateIconClass(int state)
         return QStringLiteral("CHECKICON");
     case 2:
         return QStringLiteral("CANCELICON");
+    case 3:
+        return QStringLiteral("ICON_INFO_16_256");
     default:
         return QStringLiteral("EMPTYICON");
     }

@@ -21,6 +21,8 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
+#include "core/PictureLimits.h"
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "media/AnnotationBounds.h"
 
@@ -70,6 +72,7 @@ QString rulerText(const QPointF& a, const QPointF& b) {
 // (`keptLeft`) or read (`decodedLeft`).
 QPixmap boundedAnnotationPicture(const QString& file, const QRectF& rect, qint64* keptLeft,
                                  qint64* decodedLeft) {
+    allowScannedPictures();
     QImageReader reader(file);
     const QSize own = reader.size();
     if (!own.isValid() || own.isEmpty())
@@ -141,18 +144,24 @@ VELTONOTATE::VELTONOTATE(QWidget* parent) : QGraphicsView(parent), m_scene(new Q
 
 void VELTONOTATE::setFileName(const QString& path) {
     m_fileName = path;
+    allowScannedPictures();
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    m_picture = path.isEmpty() ? QImage() : reader.read();
-    m_pictureSize = !m_picture.isNull() ? m_picture.size()
-                    : path.isEmpty()    ? QSize()
-                                        : reader.size();
+    QImage picture = path.isEmpty() ? QImage() : reader.read();
+    const bool shown = !picture.isNull();
+    m_pictureSize = shown ? picture.size() : path.isEmpty() ? QSize() : reader.size();
     if (!m_background) {
         m_background = m_scene->addPixmap(QPixmap());
         m_background->setZValue(-1);
     }
-    m_background->setPixmap(QPixmap::fromImage(m_picture));
-    m_scene->setSceneRect(m_picture.isNull() ? kEmptyLayer : QRectF(m_picture.rect()));
+    // The picture is held once, as the pixmap shown (a scanned page is a
+    // hundred MB and more).
+    m_background->setPixmap(QPixmap::fromImage(std::move(picture)));
+    m_scene->setSceneRect(shown ? QRectF(QPointF(0, 0), QSizeF(m_pictureSize)) : kEmptyLayer);
+}
+
+QImage VELTONOTATE::picture() const {
+    return m_background ? m_background->pixmap().toImage() : QImage();
 }
 
 void VELTONOTATE::SetTool(int tool) {
@@ -476,7 +485,7 @@ void VELTONOTATE::drawWith(int tool, const QList<QPointF>& points, const QString
         break;
     case NT_STAMP:
         item.insert(QStringLiteral("kind"), QStringLiteral("stamp"));
-        item.insert(QStringLiteral("text"), text.isEmpty() ? formatAppDate(QDate::currentDate()) : text);
+        item.insert(QStringLiteral("text"), text.isEmpty() ? formatAppDate(practiceNow().date()) : text);
         used = {points.first()};
         break;
     case NT_IMAGE:

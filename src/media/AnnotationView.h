@@ -48,7 +48,7 @@ public:
     // The picture shown under the layer; an empty or unreadable name shows none.
     void setFileName(const QString& path);
     QString fileName() const { return m_fileName; }
-    QImage picture() const { return m_picture; }
+    QImage picture() const;
 
     void SetTool(int tool);
     int tool() const { return m_tool; }
@@ -109,7 +109,6 @@ private:
 
     QGraphicsScene* m_scene;
     QGraphicsPixmapItem* m_background = nullptr;
-    QImage m_picture;
     // The picture's own size, also when it is too large to read.
     QSize m_pictureSize;
     QString m_fileName;

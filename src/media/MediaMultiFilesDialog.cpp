@@ -5,6 +5,7 @@
 #include "controls/EscControls.h"
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
+#include "core/PracticeTime.h"
 #include "fields/FieldCatalogue.h"
 #include "gui/DialogResource.h"
 
@@ -33,7 +34,7 @@ DLGMEDIAMULTIFILES::DLGMEDIAMULTIFILES(QWidget* owner) : VELTODIALOG(owner) {
     m_category = control<ESCCOMBOBOX>(this, QStringLiteral("DCATEGORYID"));
     m_comment = control<QLineEdit>(this, QStringLiteral("DCOMMENT"));
     m_date->setFieldSpec(createVeltoFieldSpec(QStringLiteral("VELTO_FS_DATE")));
-    m_date->setControlValue(QDate::currentDate());
+    m_date->setControlValue(practiceNow().date());
     connect(m_date, &QLineEdit::textEdited, this, [this] { m_dateSet = true; });
     connect(m_user, &QComboBox::activated, this, [this] { m_userSet = true; });
     connect(m_category, &QComboBox::activated, this, [this] { m_categorySet = true; });

@@ -20,6 +20,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "core/PracticeTime.h"
 #include "documents/DocumentDialogCore.h"
 #include "documents/DocumentPaths.h"
 #include "gui/DialogResource.h"
@@ -728,7 +729,7 @@ bool VELTOMEDIAVIEWERWINDOW::INSERTNEWFILES(const QStringList& paths) {
         RowProgress progress(ruleL(QStringLiteral("Καταχώρηση αρχείων. Παρακαλώ, περιμένετε..."),
                                    QStringLiteral("Inserting files. Please, wait...")),
                              int(paths.size()));
-        ok = ODATA->insertDocuments(paths, QDate::currentDate(), 0, NUSERID, QString(),
+        ok = ODATA->insertDocuments(paths, practiceNow().date(), 0, NUSERID, QString(),
                                     [&progress](int done) { progress.step(done); });
     }
     if (ok) {

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "core/ClassRegistry.h"
+#include "core/PictureLimits.h"
 #include "gui/ThemeIcon.h"
 #include "media/MediaFileTypes.h"
 
@@ -23,6 +24,7 @@ constexpr int kPathRole = Qt::UserRole + 1;
 // A picture scaled into the box, or the icon of the file's type.
 QPixmap thumbnailOf(const QString& path, const QSize& box) {
     if (isPhotoFile(path)) {
+        allowScannedPictures();
         QImageReader reader(path);
         reader.setAutoTransform(true);
         const QSize size = reader.size();

@@ -10,23 +10,49 @@
 #include <algorithm>
 
 #include "core/Glt.h"
+#include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
 #include "gui/ThemeIcon.h"
 #include "grid/ArrayServer.h"
 #include "grid/VeltoBBrowser.h"
+#include "platform/office/XmlEdit.h"
 
 namespace {
 
-// The desktop's list of recently used files, newest use of each file.
-QList<RecentDocument> readRecentlyUsed() {
+// The desktop's list of recently used files, newest use of each file; its
+// structure is looked at before Qt's reader sees it.
+QList<RecentDocument> readRecentlyUsed(QString* refused) {
     QList<RecentDocument> out;
     QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                QStringLiteral("/recently-used.xbel"));
     if (!file.open(QIODevice::ReadOnly))
         return out;
-    QXmlStreamReader xml(&file);
+    const auto refuse = [&](const QString& greek, const QString& english) {
+        if (refused)
+            *refused = greekOrEnglish(QStringLiteral("Η λίστα των πρόσφατων αρχείων της επιφάνειας εργασίας δεν "
+                                                     "διαβάζεται: ") +
+                                          greek + QLatin1Char('\r') + file.fileName(),
+                                      QStringLiteral("The desktop's list of recently used files is not read: ") +
+                                          english + QLatin1Char('\r') + file.fileName());
+        return out;
+    };
+    if (file.size() > kMaxRecentList)
+        return refuse(QStringLiteral("είναι μεγαλύτερη από %1 MB.").arg(kMaxRecentList >> 20),
+                      QStringLiteral("it is larger than %1 MB.").arg(kMaxRecentList >> 20));
+    const QByteArray bytes = file.read(kMaxRecentList);
+    QString why;
+    bool pastBounds = false;
+    if (!office::xml::plainStructure(bytes, &why, &pastBounds))
+        return pastBounds
+                   ? refuse(QStringLiteral("έχει στοιχείο με περισσότερα από %1 χαρακτηριστικά ή περισσότερα από %2 "
+                                           "στοιχεία.")
+                                .arg(office::xml::MaxAttributes)
+                                .arg(office::xml::MaxElements),
+                            QStringLiteral("it %1.").arg(why))
+                   : refuse(QStringLiteral("είναι κατεστραμμένη."), QStringLiteral("it %1.").arg(why));
+    QXmlStreamReader xml(bytes);
     while (xml.readNextStartElement() || !xml.atEnd()) {
         if (xml.hasError())
             break;
@@ -64,6 +90,11 @@ QIcon programIcon(int programId) {
     }
 }
 
+void showRefusedList(const QString& text) {
+    MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή"), QStringLiteral("Caution")), text, QStringLiteral("!"),
+           QStringLiteral("O"));
+}
+
 // The active mark of a row: a blank and a check mark, as the grid shows it.
 const QString kActiveMark = QStringLiteral(" ") + QChar(0x2713);
 
@@ -79,9 +110,9 @@ int officeProgramOf(const QString& path) {
     return kinds.value(QFileInfo(path).suffix().toLower(), 0);
 }
 
-QList<RecentDocument> recentOfficeDocuments(const QList<int>& programIds) {
+QList<RecentDocument> recentOfficeDocuments(const QList<int>& programIds, QString* refused) {
     QList<RecentDocument> out;
-    for (RecentDocument doc : readRecentlyUsed()) {
+    for (RecentDocument doc : readRecentlyUsed(refused)) {
         doc.programId = officeProgramOf(doc.path);
         if (!programIds.contains(doc.programId) || !QFileInfo(doc.path).isFile())
             continue;
@@ -92,10 +123,13 @@ QList<RecentDocument> recentOfficeDocuments(const QList<int>& programIds) {
     return out;
 }
 
-QString VELTOGETOPENDOCUMENTS(bool /*showMessage*/) {
+QString VELTOGETOPENDOCUMENTS(bool showMessage) {
     // Nothing is started here, so there is no program that could fail to
-    // start; no document is no document.
-    const QList<RecentDocument> words = recentOfficeDocuments({1});
+    // start; no document is no document, unless the list could not be read.
+    QString refused;
+    const QList<RecentDocument> words = recentOfficeDocuments({1}, &refused);
+    if (showMessage && !refused.isEmpty())
+        showRefusedList(refused);
     return words.isEmpty() ? QString() : words.first().path;
 }
 
@@ -124,7 +158,10 @@ DDGETOPENEDDOCUMENTS::DDGETOPENEDDOCUMENTS(QWidget* owner) : QDialog(owner) {
 DDGETOPENEDDOCUMENTS::~DDGETOPENEDDOCUMENTS() = default;
 
 void DDGETOPENEDDOCUMENTS::APPENDDOCUMENTS() {
-    m_documents = recentOfficeDocuments();
+    QString refused;
+    m_documents = recentOfficeDocuments({1, 2, 3}, &refused);
+    if (!refused.isEmpty())
+        showRefusedList(refused);
     QSet<int> marked;
     for (int i = 0; i < m_documents.size(); ++i) {
         const RecentDocument& doc = m_documents.at(i);

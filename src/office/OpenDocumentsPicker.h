@@ -22,8 +22,13 @@ struct RecentDocument {
 
 // The program kind of a document by its extension; 0 for other files.
 int officeProgramOf(const QString& path);
-// The desktop's recently used files that exist, of the given kinds, newest first.
-QList<RecentDocument> recentOfficeDocuments(const QList<int>& programIds = {1, 2, 3});
+// The desktop's recently used files that exist, of the given kinds, newest
+// first. A list larger than kMaxRecentList, or past the XML bounds of the
+// office layer (attributes per element, elements, depth, no document type),
+// is not read: nothing is listed, and `refused` gets the user's message
+// naming the file.
+inline constexpr qint64 kMaxRecentList = qint64(16) << 20;
+QList<RecentDocument> recentOfficeDocuments(const QList<int>& programIds = {1, 2, 3}, QString* refused = nullptr);
 
 // The newest word-processing document, or the empty text.
 QString VELTOGETOPENDOCUMENTS(bool showMessage);

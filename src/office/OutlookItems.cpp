@@ -9,6 +9,7 @@
 #include "core/FileFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "platform/mail/MimeMessage.h"
 #include "platform/settings/AppPaths.h"
 
@@ -206,7 +207,7 @@ QByteArray OUTLOOKITEM::text() const {
     }
     if (m_kind == OUTLOOK_ITEM_MAIL) {
         out += "MIME-Version: 1.0\r\n";
-        out += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
+        out += "Date: " + practiceNow().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
         QByteArray recipients;
         QString refused;
         if (mailboxList(To, &recipients, &refused) && !recipients.isEmpty())

@@ -23,9 +23,11 @@ constexpr qint64 kMaxTemplateMegabytes = 16;
 constexpr qint64 kMaxTemplateSize = kMaxTemplateMegabytes << 20;
 constexpr int kMaxNesting = 16;
 constexpr int kMaxParts = 1000;
+// The headers of one part: a long list of recipients takes some KB.
+constexpr qsizetype kMaxHeaderKilobytes = 256;
 
 // Why a template was not read.
-enum class ParseFailure { None, TooDeep, TooManyParts };
+enum class ParseFailure { None, TooDeep, TooManyParts, HeadersTooLarge };
 
 // One MIME entity of the template: its header block and body as written, and
 // for a multipart its parts; a text part also as text.
@@ -202,6 +204,8 @@ ParseFailure parse(QByteArrayView raw, int depth, Entity* entity, int* parts) {
         e.newline = "\n";
     }
     const QByteArrayView body = end < 0 ? QByteArrayView() : raw.sliced(end + skip);
+    if ((end < 0 ? raw.size() : end) > kMaxHeaderKilobytes * 1024)
+        return ParseFailure::HeadersTooLarge;
     e.headers = (end < 0 ? raw : raw.first(end)).toByteArray();
     const QByteArray contentType = headerValue(e.headers, "Content-Type");
     const QByteArray type = contentType.isEmpty() ? QByteArray("text/plain") : mediaType(contentType);
@@ -318,6 +322,12 @@ template <typename Visit> void eachText(const Entity& e, Visit visit) {
         eachText(part, visit);
 }
 
+// A subject as the mail items keep it: one line of at most
+// OUTLOOKITEM::MaxSubjectLength characters.
+QString mailSubject(const QString& subject) {
+    return OUTLOOKITEM::normalisedSubject(subject).replace(u'\n', u' ');
+}
+
 bool showFailure(const QString& greek, const QString& english, const QString& detail) {
     MSGBOX(greekOrEnglish(QStringLiteral("Προσοχή!"), QStringLiteral("Warning!")),
            greekOrEnglish(greek, english) + QLatin1Char('\r') + detail, QStringLiteral("!"),
@@ -375,10 +385,18 @@ bool VELTOOUTLOOK::CREATEMERGEMAILITEMFROMFILE(const QString& templateFile) {
                            QStringLiteral("The e-mail template holds more than %1 parts and is not read.")
                                .arg(kMaxParts),
                            templateFile);
+    case ParseFailure::HeadersTooLarge:
+        return showFailure(QStringLiteral("Το υπόδειγμα e-mail έχει επικεφαλίδες μεγαλύτερες από %1 KB σε ένα "
+                                          "μέρος του και δεν διαβάζεται.")
+                               .arg(kMaxHeaderKilobytes),
+                           QStringLiteral("The e-mail template has more than %1 KB of headers in one part and is "
+                                          "not read.")
+                               .arg(kMaxHeaderKilobytes),
+                           templateFile);
     case ParseFailure::None:
         break;
     }
-    message->subject = decodedHeader(headerValue(message->top.headers, "Subject"));
+    message->subject = mailSubject(decodedHeader(headerValue(message->top.headers, "Subject")));
     m_message = std::move(message);
     return true;
 }
@@ -389,7 +407,7 @@ void VELTOOUTLOOK::SEARCHANDREPLACETEXT(const QString& symbol, const QString& va
 }
 
 QString VELTOOUTLOOK::SUBJECT() const {
-    return m_message ? office::SymbolMerger(m_replacements).apply(m_message->subject) : QString();
+    return m_message ? mailSubject(office::SymbolMerger(m_replacements).apply(m_message->subject)) : QString();
 }
 
 QString VELTOOUTLOOK::HTMLBODY() const {
@@ -421,7 +439,7 @@ QByteArray VELTOOUTLOOK::merged() const {
                                           [](const QString& v) { return v.toHtmlEscaped(); })
                            : merger.apply(e.content);
     });
-    const QString subject = merger.apply(m_message->subject);
+    const QString subject = mailSubject(merger.apply(m_message->subject));
     top.headers = withHeader(top.headers, "Subject", "Subject: " + encodedWords(subject), top.newline);
     // A message marked unsent opens in the mail program as one to send.
     if (headerValue(top.headers, "X-Unsent").isEmpty())

@@ -35,6 +35,7 @@
 
 #include "core/Glt.h"
 #include "core/ModalRunner.h"
+#include "gui/RichEdit.h"
 #include "gui/ThemeIcon.h"
 #include "office/TextEditorPopup.h"
 #include "platform/rtf/RtfReader.h"
@@ -256,17 +257,13 @@ void VELTOTXTEXTEDIT::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 QString VELTOTXTEXTEDIT::SaveToMemoryBuffer() const {
+    if (const std::optional<QString> held = heldRichValue(*this))
+        return *held;
     return rtf::writeString(*document());
 }
 
 void VELTOTXTEXTEDIT::LoadFromMemory(const QString& text, int format) {
-    if (format == TXF_RTF) {
-        rtf::read(*document(), text);
-    } else {
-        document()->clear();
-        rtf::forgetPictures(*document());
-        QTextCursor(document()).insertText(text);
-    }
+    showRichValue(*this, text, format != TXF_RTF);
     moveCursor(QTextCursor::Start);
 }
 

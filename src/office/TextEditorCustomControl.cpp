@@ -70,6 +70,8 @@ QString TEXTEDITORCUSTOMCONTROL::GETVALUE() const {
 }
 
 void TEXTEDITORCUSTOMCONTROL::SETVALUE(const QString& rtfText) {
+    // A value too large to show is named by the field this control is.
+    m_edit->setAccessibleName(objectName());
     SETRTFVALUE(m_edit, rtfText);
 }
 

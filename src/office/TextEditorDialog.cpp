@@ -22,6 +22,7 @@
 #include "core/TemporaryOutputs.h"
 #include "framework/ControlAdditions.h"
 #include "gui/DialogResource.h"
+#include "gui/RichEdit.h"
 #include "gui/ThemeIcon.h"
 #include "menus/controls/HostedControls.h"
 #include "office/TextControls.h"
@@ -60,7 +61,11 @@ void messageOf(const QString& text) {
 } // namespace
 
 QString GETRTFVALUE(QTextEdit* control) {
-    if (!control || !hasContent(*control->document()))
+    if (!control)
+        return {};
+    if (const std::optional<QString> held = heldRichValue(*control))
+        return *held;
+    if (!hasContent(*control->document()))
         return {};
     if (auto* tx = qobject_cast<VELTOTXTEXTEDIT*>(control))
         return tx->SaveToMemoryBuffer();
@@ -71,6 +76,7 @@ bool SETRTFVALUE(QTextEdit* control, const QString& text) {
     if (!control)
         return false;
     if (text.trimmed().isEmpty()) {
+        showRichValue(*control, QString(), true);
         control->clear();
         return true;
     }
@@ -79,10 +85,7 @@ bool SETRTFVALUE(QTextEdit* control, const QString& text) {
         tx->LoadFromMemory(text, isRtf ? TXF_RTF : TXF_TEXT);
         return true;
     }
-    if (isRtf)
-        rtf::read(*control->document(), text);
-    else
-        control->setPlainText(text);
+    showRichValue(*control, text, !isRtf);
     return true;
 }
 

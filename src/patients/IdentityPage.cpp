@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "controls/MemoEdits.h"
 #include "controls/RightSle.h"
 #include "fields/FieldCatalogue.h"
 #include "framework/ControlGrid.h"
@@ -144,8 +145,7 @@ QWidget* IdentityPage::makeBound(const Control& control, QWidget* parent) {
 QWidget* IdentityPage::makeSharedMemo(const Control& control, QWidget* parent) {
     const QString name = QString::fromLatin1(control.name);
     auto* bound = qobject_cast<QPlainTextEdit*>(table().widget(name));
-    auto* copy = new QPlainTextEdit(parent);
-    copy->setTabChangesFocus(true); // Tab leaves the copy as it leaves the bound memo
+    auto* copy = new VELTOMULTILINEEDIT(parent); // the bound memo's kind, popup and Tab included
     table().add({name + QStringLiteral("_") + QString::fromLatin1(metaObject()->className()),
                  ControlKind::Memo, identityCaption(control.caption)},
                 parent, copy);

@@ -6,6 +6,7 @@
 
 #include "controls/RightSle.h"
 #include "core/ClassRegistry.h"
+#include "core/PracticeTime.h"
 #include "framework/SqlRecordWindow.h"
 #include "model/FixedArrays.h"
 
@@ -115,7 +116,7 @@ void TABCONTROLASTHENID::SHOWAGE() {
     QWidget* birth = pageControl(QStringLiteral("XAYEAR"));
     if (!age || !birth)
         return;
-    const QDate today = m_ageDay.isValid() ? m_ageDay : QDate::currentDate();
+    const QDate today = m_ageDay.isValid() ? m_ageDay : practiceNow().date();
     age->setText(patientAgeText(birth->property("value").toDate(), today));
 }
 

@@ -3,6 +3,7 @@
 #include <QPixmap>
 
 #include "core/ClassRegistry.h"
+#include "core/PictureLimits.h"
 
 TOLVARIN_REGISTER_CLASS(VELTOIMAGING, QLabel, QWidget)
 
@@ -37,6 +38,7 @@ void VELTOIMAGING::setPicture(const QImage& picture) {
 
 void VELTOIMAGING::setFileName(const QString& name) {
     m_fileName = name;
+    allowScannedPictures();
     m_picture = name.isEmpty() ? QImage() : QImage(name);
     showScaled();
 }
@@ -55,6 +57,7 @@ void VELTOIMAGING::showScaled() {
         clear();
         return;
     }
-    setPixmap(QPixmap::fromImage(m_picture).scaled(contentsRect().size(), Qt::KeepAspectRatio,
-                                                   Qt::SmoothTransformation));
+    // Scaled before it becomes a pixmap: a scanned page is a hundred MB and more.
+    setPixmap(QPixmap::fromImage(
+        m_picture.scaled(contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }

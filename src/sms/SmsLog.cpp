@@ -6,6 +6,7 @@
 #include "controls/ProgressWindow.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "gui/IconClasses.h"
 #include "sms/SmsDatabase.h"
 #include "sms/SmsProvider.h"
@@ -192,8 +193,8 @@ bool VELTOSMSREFRESHSTATUSALLPENDING(QWidget* window)
         return false;
 
     // One date and time for the whole run.
-    const QDate today = QDate::currentDate();
-    const QString now = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    const QDate today = practiceNow().date();
+    const QString now = practiceNow().toString(QStringLiteral("hh:mm"));
     VELTOPROGRESSWINDOW progress(window);
     progress.NTOTAL = int(total);
     progress.SHOWBAR();

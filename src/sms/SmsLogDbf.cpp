@@ -14,6 +14,7 @@
 #include "core/ActivityLog.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
+#include "core/PracticeTime.h"
 #include "fields/FieldCatalogue.h"
 #include "framework/CodeTables.h"
 #include "framework/RecordDelete.h"
@@ -298,8 +299,8 @@ void DWMAINSMSLOGDBF::REFRESHSTATUSBUTTON()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto update = smsFetchReport(smsDbfWhole(table->fieldGet(QStringLiteral("SMESSAGEID"))),
                                        table->fieldGet(QStringLiteral("SSENDDATE")).toDate(),
-                                       table->fieldGet(QStringLiteral("SSENDTIME")).toString(), QDate::currentDate(),
-                                       QTime::currentTime().toString(QStringLiteral("hh:mm")), true);
+                                       table->fieldGet(QStringLiteral("SSENDTIME")).toString(), practiceNow().date(),
+                                       practiceNow().toString(QStringLiteral("hh:mm")), true);
     if (update) {
         // Only the status fields are written; nothing typed is ever saved here.
         table->refresh();

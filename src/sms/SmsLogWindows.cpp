@@ -19,6 +19,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "core/TextFunctions.h"
 #include "fields/FieldCatalogue.h"
@@ -696,8 +697,8 @@ void DWMAINSMSLOGSQL::REFRESHSTATUSBUTTON()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto update =
         smsFetchReport(FIELDGET(QStringLiteral("SMessageID")).toLongLong(), SQL2DATE(FIELDGET(QStringLiteral("SSendDate"))),
-                       FIELDGET(QStringLiteral("SSendTime")).toString(), QDate::currentDate(),
-                       QTime::currentTime().toString(QStringLiteral("hh:mm")), true);
+                       FIELDGET(QStringLiteral("SSendTime")).toString(), practiceNow().date(),
+                       practiceNow().toString(QStringLiteral("hh:mm")), true);
     // Only the status columns are written; nothing typed is ever saved here.
     if (update && smsLogStoreReport(XKEYFIELDVALUE.toLongLong(), *update)) {
         UPDATEBUFFERDATASET();

@@ -7,6 +7,7 @@
 #include "controls/DateTimeFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "platform/http/HttpClient.h"
 #include "sms/SmsSettings.h"
@@ -411,7 +412,7 @@ bool VELTOSMSISFAKEMOBILENUMBER(const QString& phone)
 
 int VELTOSMSGETFAKEPROVIDERREPORTOK(QDate& date, QString& time)
 {
-    date = QDate::currentDate();
-    time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    date = practiceNow().date();
+    time = practiceNow().toString(QStringLiteral("hh:mm"));
     return SMS_PROVIDER_DELIVERED_5;
 }

@@ -18,6 +18,7 @@
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "core/PracticeTime.h"
 #include "core/RegistrySettings.h"
 #include "core/SystemFunctions.h"
 #include "core/TextFunctions.h"
@@ -426,8 +427,8 @@ bool VELTOSMSDIALOG::SENDEXECUTE()
     row.userId = smsCurrentUser();
     row.linkId = NLINKID;
     row.linkRecordId = NLINKRECID;
-    row.sendDate = QDate::currentDate();
-    row.sendTime = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    row.sendDate = practiceNow().date();
+    row.sendTime = practiceNow().toString(QStringLiteral("hh:mm"));
     row.status = SMS_STATUS_PENDING;
 
     startBusy();
@@ -490,8 +491,8 @@ bool VELTOSMSDIALOG::SENDEXECUTE()
             row.deliveryDate = reportDate;
             row.deliveryTime = reportTime;
             if (row.flag > 0) {
-                row.updateDate = QDate::currentDate();
-                row.updateTime = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+                row.updateDate = practiceNow().date();
+                row.updateTime = practiceNow().toString(QStringLiteral("hh:mm"));
             }
             if (VELTOSMSTRANSLATEVELTOSTATUSID(row.flag) != SMS_STATUS_PENDING) {
                 finalReport = true;
@@ -558,7 +559,7 @@ bool VELTOSMSDIALOG::CREATEFOLLOWUPENTRY()
                             QStringLiteral(" (#") + QString::number(NSAVEDMESSAGEID) + QStringLiteral(")");
     const bool ok = smsdb::run(QStringLiteral("INSERT INTO FollowUp (LinkID, FCompanyID, FDate, FComment, "
                                               "FSalesmanID, FStatusID) VALUES (?, ?, ?, ?, ?, ?)"),
-                               {NLINKID, NLINKRECID, DATE2SQL(QDate::currentDate()), comment, smsCurrentUser(), 3});
+                               {NLINKID, NLINKRECID, DATE2SQL(practiceNow().date()), comment, smsCurrentUser(), 3});
     QApplication::restoreOverrideCursor();
     if (!ok)
         MSGBOX(smsWord("Προσοχή", "Caution"),

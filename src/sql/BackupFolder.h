@@ -4,6 +4,7 @@
 // created owner-only (0700) when it is first used.
 #pragma once
 
+#include <QFileInfoList>
 #include <QString>
 
 namespace backupfolder {
@@ -16,5 +17,20 @@ QString defaultFolder();
 QString stored();
 // Remembers the folder for this workstation; an empty text forgets it.
 void store(const QString& folder);
+
+// Why no backup goes into the folder, in the user's language: others may
+// write into it or into a folder above it (every user; the members of a
+// group, unless the sticky bit keeps each file to its owner; another user
+// who owns one of them), and could leave a backup or a link of theirs in it,
+// or take the user's away. Empty when the folder is sound (or missing: that
+// is said where it is made).
+QString refusal(const QString& folder);
+
+// The owner of a backup file that is not the user's own (the link's or,
+// where it leads, the file's); empty when it is the user's.
+QString otherOwner(const QString& file);
+// The backups of the folder that are the user's own (no link, no other
+// user's file), newest first.
+QFileInfoList ownBackups(const QString& folder);
 
 } // namespace backupfolder

@@ -10,6 +10,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/settings/AppPaths.h"
+#include "sql/ServerWire.h"
 #include "sql/SqlStartup.h"
 
 namespace DataSourceSetup {
@@ -21,14 +22,20 @@ odbc::Attributes hostAttributes(const ServerSettings& server) {
         {QStringLiteral("Servername"), server.host.trimmed()},
         {QStringLiteral("Port"), QString::number(server.port)},
         {QStringLiteral("Database"), server.database.trimmed()},
-        // The driver's communication log would leave a file in /tmp.
-        {QStringLiteral("CommLog"), QStringLiteral("0")},
     };
 }
 
-// The data source as written: the login's name, never its password.
+ServerWire::Settings wireOf(const ServerSettings& server) {
+    return {server.host.trimmed(), server.sslMode, server.pqopt};
+}
+
+// The data source as written: where it connects and how it guards the wire,
+// the login's name, never its password.
 odbc::Attributes serverAttributes(const ServerSettings& server) {
     odbc::Attributes attributes = hostAttributes(server);
+    attributes << ServerWire::dataSourceAttributes(wireOf(server));
+    // The driver's communication log would leave a file in /tmp.
+    attributes << qMakePair(QStringLiteral("CommLog"), QStringLiteral("0"));
     if (!server.user.trimmed().isEmpty())
         attributes << qMakePair(QStringLiteral("Username"), server.user.trimmed());
     return attributes;
@@ -81,6 +88,7 @@ bool tryServer(const ServerSettings& server, odbc::Error* error) {
     // The login goes as the connection's own user and password (an odd name
     // needs the driver's own form, see sqlLoginAttributes).
     odbc::Attributes attributes = hostAttributes(server);
+    attributes << ServerWire::driverAttributes(wireOf(server));
     attributes << sqlLoginAttributes(
         AppSettings.sqlLoginName.isEmpty() ? server.user.trimmed() : AppSettings.sqlLoginName,
         AppSettings.sqlLoginPassword);
@@ -113,6 +121,8 @@ std::optional<Existing> readDataSource(const QString& dataSource) {
         existing.settings.database = existing.database;
         existing.settings.user = value("Username");
         existing.settings.description = value("Description");
+        existing.settings.sslMode = value("SSLmode");
+        existing.settings.pqopt = value("pqopt");
     }
     return existing;
 }

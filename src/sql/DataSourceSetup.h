@@ -30,6 +30,10 @@ struct ServerSettings {
     QString database;
     QString user; // empty: the login of the account the program runs under
     QString description;
+    // How the data source guards its wire (ServerWire), kept as it has them
+    // when it is written again: SSLmode and the driver's further libpq options.
+    QString sslMode;
+    QString pqopt;
 };
 bool createServer(const QString& dataSource, const ServerSettings& server,
                   QString* error = nullptr);

@@ -9,6 +9,7 @@
 #include "core/MessageBox.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "sql/DataSourceSetup.h"
+#include "sql/ServerWire.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/SqlStartup.h"
@@ -59,7 +60,7 @@ QString trialConnectionFailure(const QString& dataSource, const QString& driver,
         if (!trial->open(dataSource, attributes)) {
             const odbc::Error error = trial->lastError();
             *heldOff = restoreRefusalText(dataSource, attributes, error.message());
-            return error.state() + QStringLiteral(": ") + error.message();
+            return ServerWire::failureText(error.state(), error.message());
         }
     }
     startupconnections::keepForApplication(std::move(trial), dataSource, attributes);

@@ -10,6 +10,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/PracticeTime.h"
+#include "platform/files/RemoveTree.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/BackupFolder.h"
@@ -109,11 +110,11 @@ RestoreLeftovers findRestoreLeftovers(const QString& dataSource)
     // data in the clear, of no use once the program that made it has ended.
     // Nothing of the database is in it; it goes without a word.
     for (const QString& folder : StagingFolder::abandoned(AppPaths::tempDir(), StagingFolder::kRestorePrefix))
-        QDir(folder).removeRecursively();
+        filetree::removeTree(folder);
     // A copy half written by a program that died is no copy.
     const QString backups = backupfolder::stored().isEmpty() ? backupfolder::defaultFolder() : backupfolder::stored();
     for (const QString& folder : StagingFolder::abandoned(backups, StagingFolder::kBackupPrefix))
-        QDir(folder).removeRecursively();
+        filetree::removeTree(folder);
     const QString database = OdbcInstaller::attribute(dataSource, QStringLiteral("Database")).trimmed();
     // A server's database is named, not a file of this computer.
     if (database.isEmpty() || !QDir::isAbsolutePath(database))
@@ -130,7 +131,7 @@ RestoreLeftovers findRestoreLeftovers(const QString& dataSource)
         if (note.present && !replaced && databaseInode && inodeOf(note.keptCopy) == databaseInode &&
             datedCopies(database).contains(note.keptCopy))
             QFile::remove(note.keptCopy);
-        QDir(folder).removeRecursively();
+        filetree::removeTree(folder);
         lines << interruptedRestoreText(replaced, note.keptCopy) +
                      (replaced ? QString()
                                : QLatin1Char(' ') + GLT({QString::fromUtf8("Το μισό αντίγραφο διαγράφηκε."),

@@ -35,7 +35,7 @@ QString claimBackupFile(const QString& folder, int level, const QString& suffix,
     }
     const QString stem =
         QStringLiteral("tolvarin-%1-level%2")
-            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+            .arg(practiceNow().toString(QStringLiteral("yyyyMMdd-HHmmss")))
             .arg(level);
     for (int n = 1; n < 1000; ++n) {
         const QString name =
@@ -73,7 +73,7 @@ SchemaBackup backupBeforeUpgrade(odbc::Connection& connection, int timeoutMs) {
     if (result.file.isEmpty())
         return result;
 
-    const QDateTime start = QDateTime::currentDateTime();
+    const QDateTime start = practiceNow();
     QString why;
     // Written aside, then renamed over the name claimed for it: the name never
     // holds a half-written copy.

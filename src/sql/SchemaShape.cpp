@@ -67,30 +67,75 @@ SchemaShape schemaShapeOf(const QStringList& statements)
     return shape;
 }
 
-SchemaShape schemaShapeAt(const QString& dialectFolder, int level)
+QStringList schemaStatementsAt(const QString& dialectFolder, int level)
 {
     QStringList statements;
     for (const SchemaScript& script : SchemaScripts::load(dialectFolder))
         if (script.level <= level)
             statements << script.statements;
-    return schemaShapeOf(statements);
+    return statements;
 }
 
-QStringList missingFromShape(const SchemaShape& expected, const SchemaShape& actual)
+SchemaShape schemaShapeAt(const QString& dialectFolder, int level)
 {
-    QStringList missing;
-    for (auto table = expected.begin(); table != expected.end(); ++table) {
-        const auto found = actual.find(table.key());
-        if (found == actual.end()) {
-            missing << table.key();
+    return schemaShapeOf(schemaStatementsAt(dialectFolder, level));
+}
+
+SchemaNames schemaNamesOf(const QStringList& statements)
+{
+    static const QRegularExpression createIndex(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dropIndex(QStringLiteral("^\\s*DROP\\s+INDEX\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createFunction(
+        QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?FUNCTION\\s+(\\w+)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    SchemaNames names;
+    for (const QString& statement : statements) {
+        if (const auto m = createIndex.match(statement); m.hasMatch())
+            names.indexes.insert(m.captured(1).toLower());
+        else if (const auto d = dropIndex.match(statement); d.hasMatch())
+            names.indexes.remove(d.captured(1).toLower());
+        else if (const auto f = createFunction.match(statement); f.hasMatch())
+            names.functions.insert(f.captured(1).toLower());
+    }
+    return names;
+}
+
+namespace {
+
+// The columns of `from`'s tables that are not in the same table of
+// `against`, "table.column", table by table; the tables `against` lacks
+// too, as "table", when `withTables`.
+QStringList columnsNotIn(const SchemaShape& from, const SchemaShape& against, bool withTables)
+{
+    QStringList names;
+    for (auto table = from.begin(); table != from.end(); ++table) {
+        const auto other = against.find(table.key());
+        if (other == against.end()) {
+            if (withTables)
+                names << table.key();
             continue;
         }
         QStringList columns;
         for (const QString& column : table.value())
-            if (!found->contains(column))
+            if (!other->contains(column))
                 columns << table.key() + QLatin1Char('.') + column;
         columns.sort();
-        missing << columns;
+        names << columns;
     }
-    return missing;
+    return names;
+}
+
+} // namespace
+
+QStringList beyondShape(const SchemaShape& expected, const SchemaShape& actual)
+{
+    return columnsNotIn(actual, expected, false);
+}
+
+QStringList missingFromShape(const SchemaShape& expected, const SchemaShape& actual)
+{
+    return columnsNotIn(expected, actual, true);
 }

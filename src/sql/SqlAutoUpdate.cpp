@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/ProgramVersion.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -171,12 +172,14 @@ QString VELTOSQLAUTOUPDATE::LOADBACKUPPATH() {
 
 bool VELTOSQLAUTOUPDATE::CREATEVERSIONTABLE(bool create) {
     bool ok = true;
-    // A database at a level the level's own column came with has it again.
-    const bool ownColumn = create && NSERVERVERSION >= SchemaScripts::kFirstLevelWithItsOwnColumn;
+    // The level typed for a table made anew: from the level that brought the
+    // level's own column on, the table is made with that column, so the
+    // scripts above it record their levels there as on any such database.
+    const bool typedWithColumn = create && NSERVERVERSION >= SchemaScripts::kFirstLevelWithItsOwnColumn;
     if (create) {
         ok = RUNADOSTATEMENTLOGIC(QStringLiteral("CREATE TABLE Version (Build NUMERIC(11, 0), LastUpdate VARCHAR(23), "
                                                  "BackupDir VARCHAR(250), BackupFile VARCHAR(250), Options TEXT%1)")
-                                      .arg(ownColumn ? QStringLiteral(", SchemaLevel INTEGER") : QString()));
+                                      .arg(typedWithColumn ? QStringLiteral(", SchemaLevel INTEGER") : QString()));
         if (ok)
             log(QString::fromUtf8("Δημιουργήθηκε το αρχείο ελέγχου έκδοσης"));
     }
@@ -185,11 +188,10 @@ bool VELTOSQLAUTOUPDATE::CREATEVERSIONTABLE(bool create) {
     if (ok) {
         // A row made for a table that was there records the program's level
         // with the build; one made with the table, the build typed.
-        ok = RUNADOSTATEMENTLOGIC(create ? QStringLiteral("UPDATE Version SET Build = %1%2")
-                                               .arg(NSERVERVERSION)
-                                               .arg(ownColumn ? QStringLiteral(", SchemaLevel = %1").arg(NSERVERVERSION)
-                                                              : QString())
-                                         : levelRecord(programLevel(), hasLevelColumn()));
+        ok = RUNADOSTATEMENTLOGIC(!create         ? levelRecord(programLevel(), hasLevelColumn())
+                                  : typedWithColumn ? QStringLiteral("UPDATE Version SET SchemaLevel = %1, Build = %1")
+                                                          .arg(NSERVERVERSION)
+                                                    : QStringLiteral("UPDATE Version SET Build = %1").arg(NSERVERVERSION));
         log(ok ? QString::fromUtf8("Ενημερώθηκε η αρχική έκδοση του προγράμματος στο αντίστοιχο αρχείο.")
                : QString::fromUtf8("Δεν ενημερώθηκε η αρχική έκδοση του προγράμματος στο αντίστοιχο αρχείο."));
     }
@@ -201,7 +203,7 @@ bool VELTOSQLAUTOUPDATE::UPDATETOCURRENTVERSION() {
     if (OADOCONNECTION) {
         odbc::Statement run(*OADOCONNECTION);
         ok = run.execute(QStringLiteral("UPDATE Version SET Build = ?, LastUpdate = ?, BackupDir = ?"),
-                         {NPROGRAMVERSION, odbc::dateText(QDate::currentDate()),
+                         {NPROGRAMVERSION, odbc::dateText(practiceNow().date()),
                           CBACKUPPATH.isNull() ? QStringLiteral("") : CBACKUPPATH});
         if (!ok) {
             NLASTNATIVEERROR = run.lastError().nativeError();
@@ -354,7 +356,7 @@ bool VELTOSQLAUTOUPDATE::runScript(const SchemaScript& script) {
     // the level there.
     QStringList statements = script.statements;
     statements << levelRecord(script.level, script.level >= SchemaScripts::kFirstLevelWithItsOwnColumn)
-                  + QStringLiteral(", LastUpdate = '%1'").arg(odbc::dateTimeText(QDateTime::currentDateTime()));
+                  + QStringLiteral(", LastUpdate = '%1'").arg(odbc::dateTimeText(practiceNow()));
     for (const QString& text : statements) {
         odbc::Statement statement(connection);
         if (!statement.execute(text)) {

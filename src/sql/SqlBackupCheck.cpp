@@ -5,6 +5,7 @@
 #include "core/AppSettings.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "sql/BackupFolder.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
@@ -64,7 +65,7 @@ bool VELTOSQLCHECKLASTBACKUP(const QString& databaseName) {
         last = databaseCreated();
     if (last.isNull() || AppSettings.backupDays <= 0)
         return true;
-    const qint64 days = last.daysTo(QDate::currentDate());
+    const qint64 days = last.daysTo(practiceNow().date());
     if (days < AppSettings.backupDays)
         return true;
     const QString n = QString::number(days);

@@ -20,8 +20,9 @@ void prepareSession(odbc::Connection& connection)
 }
 
 [[maybe_unused]] const bool g_sessionsNamed = [] {
-    odbc::setConnectionAttributesHook(
-        [](const QString& dataSource) { return SqlDialect::forDataSource(dataSource).connectionAttributes(); });
+    odbc::setConnectionAttributesHook([](const QString& dataSource, const odbc::Attributes& given) {
+        return SqlDialect::forDataSource(dataSource).connectionAttributes(dataSource, given);
+    });
     odbc::setConnectionOpenedHook(prepareSession);
     return true;
 }();

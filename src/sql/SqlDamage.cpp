@@ -422,7 +422,15 @@ void markRunStarted(const QString& dataSource)
 void markRunEndedCleanly()
 {
     const bool sound = awaitStorageCheck();
-    if (!g_markedRun.isEmpty() && !g_damageMet && sound)
-        QFile::remove(runningMarkerFile(g_markedRun));
+    // The marker is the run's that left it: one another run on the data
+    // source wrote over it since stays for that run.
+    if (!g_markedRun.isEmpty() && !g_damageMet && sound) {
+        QFile marker(runningMarkerFile(g_markedRun));
+        const bool ours = marker.open(QIODevice::ReadOnly) &&
+                          marker.readLine(64).trimmed() == QByteArray::number(QCoreApplication::applicationPid());
+        marker.close();
+        if (ours)
+            marker.remove();
+    }
     g_markedRun.clear();
 }

@@ -68,7 +68,8 @@ QString runningMarkerFile(const QString& dataSource);
 bool lastRunEndedUnclean(const QString& dataSource);
 // Leaves the marker of this run.
 void markRunStarted(const QString& dataSource);
-// Removes the marker this run left, unless it met damage: the next start then
+// Removes the marker this run left (never one that another run on the data
+// source wrote over it since), unless it met damage: the next start then
 // checks the whole file again. A whole-file check still running is waited for
 // first; the marker stays unless it found the file sound.
 void markRunEndedCleanly();

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <sqlext.h>
 
 #include "core/AppSettings.h"
@@ -21,6 +22,7 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlMaintenance.h"
+#include "sql/ServerWire.h"
 
 SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared)
 {
@@ -174,11 +176,24 @@ public:
     }
 
     QString serverVersionQuery() const override { return QStringLiteral("SELECT sqlite_version()"); }
-    odbc::Attributes connectionAttributes() const override
+    odbc::Attributes connectionAttributes(const QString&, const odbc::Attributes& given) const override
     {
+        if (std::any_of(given.cbegin(), given.cend(), [](const auto& attribute) {
+                return attribute.first.compare(QLatin1String("Timeout"), Qt::CaseInsensitive) == 0;
+            }))
+            return {};
         return {{QStringLiteral("Timeout"), QString::number(kSqliteBusyTimeoutMs)}};
     }
-    void prepareSession(odbc::Connection&) const override {}
+    void prepareSession(odbc::Connection& connection) const override
+    {
+        // No function with effects outside the database runs from a trigger,
+        // view, constraint, default or index of the file: only those marked
+        // innocuous (greek_upper and SQLite's own) may.
+        odbc::Statement statement(connection);
+        statement.execute(QStringLiteral("PRAGMA trusted_schema = OFF"));
+        statement.closeCursor();
+        connection.finishImplicit(true);
+    }
     QString greekUpper(const odbc::Connection&, const QString& expression) const override
     {
         return QStringLiteral("greek_upper(%1)").arg(expression);
@@ -256,7 +271,7 @@ public:
     TypedStatementJob typedStatement(odbc::Connection& connection, const QString& statement,
                                      TypedStatementRun run) const override
     {
-        const PgTypedSession where{sessionTarget(connection), searchPath(connection), sslMode(connection)};
+        const PgTypedSession where{sessionTarget(connection), searchPath(connection)};
         // The program's own function counts as the server's.
         const QString schema = connection.sessionSchema();
         const QStringList own{(schema.isEmpty() ? QString() : quotedIdentifier(schema) + QLatin1Char('.')) +
@@ -272,9 +287,9 @@ public:
             } else {
                 const PgTypedRun ran = pgRunReadOnly(where, statement, own, cancel);
                 outcome.error = ran.error;
-                if (!ran.outsideFunctions.isEmpty()) {
-                    outcome.refusal = TypedStatementOutcome::Refusal::CallsOutsideFunctions;
-                    outcome.detail = ran.outsideFunctions.join(QStringLiteral(", "));
+                if (!ran.functionsThatMayAct.isEmpty()) {
+                    outcome.refusal = TypedStatementOutcome::Refusal::CallsFunctionsThatMayAct;
+                    outcome.detail = ran.functionsThatMayAct.join(QStringLiteral(", "));
                 } else if (!ran.functionsNotKnown.isEmpty()) {
                     outcome.refusal = TypedStatementOutcome::Refusal::FunctionsNotKnown;
                     outcome.detail = ran.functionsNotKnown;
@@ -344,7 +359,7 @@ public:
             target.port = port;
         target.user = user;
         target.database = odbc::firstValue(connection, QStringLiteral("SELECT current_database()")).toString();
-        target.sslMode = sslMode(connection);
+        target.wire = ServerWire::libpqOptions(dataSource);
         const pgwire::ProbeResult probe = pgwire::probeLogin(target);
         if (probe.ask == pgwire::LoginAsk::Unknown) {
             if (why)
@@ -385,18 +400,11 @@ private:
             target.user = OdbcInstaller::attribute(dataSource, QStringLiteral("Username")).trimmed();
         target.schema = odbc::firstValue(connection, QStringLiteral("SELECT current_schema()")).toString();
         target.password = AppSettings.sqlLoginPassword;
+        target.wire = ServerWire::libpqOptions(dataSource);
         // Seen from another workstation's restore as this workstation; this
         // one's own restore waits a moment for it to end.
         target.sessionName = workstationSessionName();
         return target;
-    }
-    // The SSL mode the data source names; the driver's own default, no
-    // encryption asked, when it names none.
-    static QString sslMode(const odbc::Connection& connection)
-    {
-        const QString mode =
-            OdbcInstaller::attribute(connection.dataSourceName(), QStringLiteral("SSLmode")).trimmed().toLower();
-        return mode.isEmpty() ? QStringLiteral("disable") : mode;
     }
     static QString searchPath(odbc::Connection& connection)
     {
@@ -429,7 +437,20 @@ public:
             "pg_catalog.btrim(p.name), '\"') END ORDER BY p.i LIMIT 1), 'public')");
     }
 
-    odbc::Attributes connectionAttributes() const override { return {}; }
+    odbc::Attributes connectionAttributes(const QString& dataSource, const odbc::Attributes& given) const override
+    {
+        // The caller's server and libpq options (a login name the driver
+        // cannot take as UID goes as pqopt's user) are the wire's too.
+        ServerWire::Settings settings = ServerWire::settingsOf(dataSource);
+        for (const auto& [key, value] : given)
+            if (key.compare(QLatin1String("Servername"), Qt::CaseInsensitive) == 0)
+                settings.host = value.trimmed();
+            else if (key.compare(QLatin1String("SSLmode"), Qt::CaseInsensitive) == 0)
+                settings.sslMode = value.trimmed();
+            else if (key.compare(QLatin1String("pqopt"), Qt::CaseInsensitive) == 0)
+                settings.pqopt = (settings.pqopt + QLatin1Char(' ') + value).trimmed();
+        return ServerWire::driverAttributes(settings);
+    }
     void prepareSession(odbc::Connection& connection) const override
     {
         const QString query = QStringLiteral("SELECT pg_catalog.set_config('search_path', pg_catalog.quote_ident("

@@ -37,7 +37,9 @@ struct TypedStatementOutcome {
         SeveralStatements,      // more than one statement: nothing ran
         MayWrite,               // not a statement that only reads: it did not run
         ReachesPastTheStatement, // calls `detail`, a function that acts past the statement: not sent
-        CallsOutsideFunctions,   // read-only: calls `detail`, functions outside the server's catalogue: not run
+        // read-only: calls `detail`, functions outside the server's catalogue
+        // or not marked read-only (volatile) by the server: not run
+        CallsFunctionsThatMayAct,
         FunctionsNotKnown,       // read-only: what it calls could not be found out (`detail` says why): not run
     };
     Refusal refusal = Refusal::None;
@@ -127,11 +129,14 @@ public:
 
     // The dialect of a data source before it is connected, by its driver.
     static const SqlDialect& forDataSource(const QString& dataSource);
-    // What every connection to such a data source asks of its driver. SQLite:
-    // the wait for another program's write lock is kept short
+    // What every connection to such a data source asks of its driver, after
+    // the caller's own attributes (`given`), which stand but never weaken it.
+    // SQLite: the wait for another program's write lock is kept short
     // (kSqliteBusyTimeoutMs, the driver's Timeout, whatever the data source
-    // says), so a window never stands frozen behind it.
-    virtual odbc::Attributes connectionAttributes() const = 0;
+    // says), so a window never stands frozen behind it. PostgreSQL: the wire
+    // the program demands (ServerWire), the caller's libpq options (pqopt)
+    // kept in it, and the driver's logs off.
+    virtual odbc::Attributes connectionAttributes(const QString& dataSource, const odbc::Attributes& given) const = 0;
     // Makes a new session ready before any statement of the program runs on
     // it. PostgreSQL: the search path becomes the program's schema alone (the
     // server's catalogue, pg_catalog, is still searched first), so nothing in

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTimer>
@@ -27,8 +26,11 @@
 #include "platform/settings/AppPaths.h"
 #include "sql/BackupFolder.h"
 #include "sql/RestoreFiles.h"
+#include "sql/RestoreText.h"
+#include "sql/SchemaReference.h"
 #include "sql/SchemaScripts.h"
 #include "sql/SchemaShape.h"
+#include "sql/ServerWire.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
 #include "sql/StagingFolder.h"
@@ -80,24 +82,7 @@ QStringList columnOf(odbc::Connection& connection, const QString& sql, bool* ok 
     return values;
 }
 
-// A text in the user's language (Greek, else English).
-QString restoreText(const char* greek, const char* english)
-{
-    return GLT({QString::fromUtf8(greek), QString::fromUtf8(english), QString::fromUtf8(english)});
-}
-
-QString notThisProgramsBackup()
-{
-    return restoreText("Το αρχείο δεν είναι backup της βάσης δεδομένων του προγράμματος.",
-                      "The file is not a backup of the program's database.");
-}
-
-bool refuseWith(QString* reason, const QString& text)
-{
-    if (reason)
-        *reason = text;
-    return false;
-}
+using restoretext::refuse;
 
 // The history of backups put into a staged backup where it lacks them, with
 // the columns its table has (an older level's lacks name, user and size).
@@ -120,7 +105,7 @@ bool putHistoryInto(odbc::Connection& staged, const QList<BackupRecord>& records
             continue;
         QString error;
         if (full && !recordBackup(staged, record, &error))
-            return refuseWith(reason, error);
+            return refuse(reason, error);
         if (!full) {
             odbc::Statement insert(staged);
             const bool ok = insert.execute(
@@ -131,7 +116,7 @@ bool putHistoryInto(odbc::Connection& staged, const QList<BackupRecord>& records
             const odbc::Error failure = insert.lastError();
             insert.closeCursor();
             if (!staged.finishImplicit(ok) || !ok)
-                return refuseWith(reason, failureText(failure));
+                return refuse(reason, failureText(failure));
         }
     }
     return true;
@@ -144,7 +129,7 @@ bool stagedAsInspected(const QString& file, const BackupFacts& facts, QString* r
     BackupFacts now;
     if (facts.bytes >= 0 && fingerprintBackup(file, &now) && now.bytes == facts.bytes && now.digest == facts.digest)
         return true;
-    return refuseWith(reason, restoreText("Το αρχείο του backup άλλαξε μετά τον έλεγχό του· η επαναφορά "
+    return refuse(reason, restoretext::text("Το αρχείο του backup άλλαξε μετά τον έλεγχό του· η επαναφορά "
                                           "σταμάτησε και η βάση έμεινε όπως ήταν.",
                                           "The backup file changed after it was checked; the restore stopped and "
                                           "the database is as it was."));
@@ -166,13 +151,14 @@ public:
     {
         const QString database = databaseFile();
         if (database.isEmpty())
-            return refuseWith(reason, QStringLiteral("the data source names no database file"));
+            return refuse(reason, restoretext::text("Η σύνδεση ODBC δεν ονομάζει αρχείο βάσης δεδομένων.",
+                                                    "The ODBC data source names no database file."));
         const QByteArray path = QFile::encodeName(database);
         // Every connection is closed: the log is written back and gone. One
         // left over would be applied to the backup, so it stops the restore.
         if (QFileInfo(database + QStringLiteral("-wal")).size() > 0 ||
             QFileInfo::exists(database + QStringLiteral("-journal")))
-            return refuseWith(reason, restoreText("Η βάση δεδομένων είναι ακόμη ανοιχτή από άλλο πρόγραμμα.",
+            return refuse(reason, restoretext::text("Η βάση δεδομένων είναι ακόμη ανοιχτή από άλλο πρόγραμμα.",
                                            "The database is still open in another program."));
         if (!stagedAsInspected(file, facts, reason))
             return false;
@@ -180,24 +166,30 @@ public:
         // What the staged backup is given before it takes the database's
         // place goes with it: the numbers handed out, the history with this
         // restore's copy in it.
-        if (!keepNumbersHandedOut(file, reason) || !keepHistory(file, kept, QFileInfo(database).size(), reason))
-            return false;
+        QString why;
+        if (!keepNumbersHandedOut(file, &why) || !keepHistory(file, kept, QFileInfo(database).size(), &why))
+            return refuse(reason, restoretext::text("Το backup δεν ετοιμάστηκε για να πάρει τη θέση της βάσης, "
+                                                    "που έμεινε όπως ήταν: ",
+                                                    "The backup could not be made ready to take the database's "
+                                                    "place; the database is as it was: ") +
+                                      why);
         // Noted first, so a start after an interruption tells whether the
         // swap happened and which copy is this restore's.
-        QString why;
         if (!noteRestoreSwap(file, kept, &why))
-            return refuseWith(reason, why);
+            return refuse(reason, restoretext::text("Η επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν: ",
+                                                    "The restore stopped and the database is as it was: ") +
+                                      why);
         // The database being replaced stays whole under its dated name; the
         // backup then takes its place by one rename: the file never goes missing.
         if (::link(path.constData(), QFile::encodeName(kept).constData()) != 0 && !QFile::copy(database, kept))
-            return refuseWith(reason, restoreText("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
+            return refuse(reason, restoretext::text("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
                                     kept);
         syncToDisk(kept);
         stepwatch::reached("restore-copy-kept");
         QFile::remove(database + QStringLiteral("-shm"));
         syncToDisk(file);
         if (::rename(QFile::encodeName(file).constData(), path.constData()) != 0)
-            return refuseWith(reason, restoreText("Το backup δεν πήρε τη θέση της βάσης: ",
+            return refuse(reason, restoretext::text("Το backup δεν πήρε τη θέση της βάσης: ",
                                            "The backup could not take the database's place: ") +
                                     QString::fromLocal8Bit(strerror(errno)));
         syncToDisk(QFileInfo(database).absolutePath());
@@ -216,7 +208,7 @@ private:
             return true;
         odbc::Connection staged;
         if (!staged.open(m_target.dataSource, {{QStringLiteral("Database"), file}}))
-            return refuseWith(reason, failureText(staged.lastError()));
+            return refuse(reason, failureText(staged.lastError()));
         if (odbc::firstValue(staged, QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'"))
                 .isNull())
             return true;
@@ -233,7 +225,7 @@ private:
         QString error;
         const bool ok = runEach(staged, statements, &error);
         staged.close();
-        return ok || refuseWith(reason, error);
+        return ok || refuse(reason, error);
     }
 
     // The history as it stands and this restore's copy of the database.
@@ -247,7 +239,7 @@ private:
         records << copy;
         odbc::Connection staged;
         if (!staged.open(m_target.dataSource, {{QStringLiteral("Database"), file}}))
-            return refuseWith(reason, failureText(staged.lastError()));
+            return refuse(reason, failureText(staged.lastError()));
         const bool ok = putHistoryInto(staged, records, reason);
         staged.close();
         return ok;
@@ -328,47 +320,7 @@ public:
     bool inspectBackup(const RestoreTarget& target, const QString& file, int, BackupFacts* facts,
                        QString* reason) const override
     {
-        QFile header(file);
-        if (!header.open(QIODevice::ReadOnly))
-            return refuseWith(reason, restoreText("Το backup δεν ανοίγει: ", "The backup cannot be opened: ") +
-                                    header.errorString());
-        const QByteArray magic = header.read(16);
-        header.close();
-        if (magic.isEmpty())
-            return refuseWith(reason, restoreText("Το αρχείο είναι κενό.", "The file is empty."));
-        if (magic != QByteArray("SQLite format 3", 16))
-            return refuseWith(reason, notThisProgramsBackup());
-        odbc::Connection probe;
-        if (!probe.open(target.dataSource, {{QStringLiteral("Database"), file}}))
-            return refuseWith(reason, restoreText("Το backup δεν ανοίγει: ", "The backup cannot be opened: ") +
-                                    failureText(probe.lastError()));
-        const IntegrityReport report = checkIntegrity(probe);
-        if (!report.healthy)
-            return refuseWith(reason, restoreText("Το backup είναι κατεστραμμένο: ", "The backup is damaged: ") +
-                                    report.findings.mid(0, 5).join(QLatin1Char(' ')));
-        SchemaShape shape;
-        odbc::Statement columns(probe);
-        if (columns.execute(QStringLiteral("SELECT lower(m.name), lower(p.name) FROM sqlite_master AS m "
-                                           "JOIN pragma_table_info(m.name) AS p WHERE m.type = 'table'")))
-            while (columns.next())
-                shape[columns.getString(0)].insert(columns.getString(1));
-        columns.closeCursor();
-        facts->tables = shape.keys();
-        for (auto key = target.keys.cbegin(); key != target.keys.cend(); ++key)
-            if (shape.value(key.key()).contains(key.value()))
-                facts->highestKeys.insert(key.key(), odbc::firstValue(probe, QStringLiteral("SELECT MAX(%1) FROM %2")
-                                                                                 .arg(quotedIdentifier(key.value()),
-                                                                                      quotedIdentifier(key.key())))
-                                                         .toLongLong());
-        const QStringList versionColumns = shape.value(QStringLiteral("version")).values();
-        if (const int at = SchemaScripts::levelColumnOf(versionColumns); at >= 0)
-            facts->level = int(odbc::firstValue(probe, QStringLiteral("SELECT MAX(%1) FROM Version")
-                                                           .arg(versionColumns.at(at)))
-                                   .toLongLong());
-        if (shape.contains(QStringLiteral("asthen")))
-            facts->patients = patientCount(probe);
-        probe.close();
-        return judgeBackup(QStringLiteral("sqlite"), facts->level, shape, reason);
+        return inspectSqliteBackup(target, file, facts, reason);
     }
 
     QList<DatabaseSession> otherSessions(odbc::Connection&, const QList<odbc::Connection*>&) const override
@@ -397,87 +349,12 @@ PgDumpTarget pgTarget(const RestoreTarget& target)
     pg.schema = target.schema;
     pg.password = target.password;
     pg.sessionName = target.sessionName;
+    pg.wire = ServerWire::libpqOptions(target.dataSource);
     // The restore's tools wait for their locks as long as they need, whatever
     // the database has other sessions wait (a second during the copy).
     pg.settings = {QStringLiteral("lock_timeout=0")};
     return pg;
 }
-
-// Reads a dump's script: its tables and columns, its level and its patients.
-struct DumpReader {
-    SchemaShape shape;
-    QSet<QString> schemas;
-    int level = 0;
-    qint64 patients = 0;
-    QMap<QString, QString> keys;         // table -> its integer key column, to follow
-    QMap<QString, qint64> highestKeys;   // table -> the highest key it holds
-
-    void take(const QByteArray& bytes)
-    {
-        const QString line = QString::fromUtf8(bytes);
-        if (!m_table.isEmpty()) { // inside CREATE TABLE
-            if (line.startsWith(QLatin1Char(')'))) {
-                m_table.clear();
-                return;
-            }
-            const QString column = unquoted(line.trimmed().section(QLatin1Char(' '), 0, 0)).toLower();
-            if (!column.isEmpty() && column != QLatin1String("constraint"))
-                shape[m_table].insert(column);
-            return;
-        }
-        if (!m_copy.isEmpty()) { // inside COPY ... FROM stdin
-            if (line == QLatin1String("\\.")) {
-                m_copy.clear();
-                return;
-            }
-            if (m_copy == QLatin1String("asthen"))
-                ++patients;
-            else if (m_copy == QLatin1String("version") && m_levelColumn >= 0)
-                level = qMax(level, line.split(QLatin1Char('\t')).value(m_levelColumn).toInt());
-            if (m_keyColumn >= 0) {
-                bool number = false;
-                const qint64 key = line.section(QLatin1Char('\t'), m_keyColumn, m_keyColumn).toLongLong(&number);
-                if (number)
-                    highestKeys[m_copy] = qMax(highestKeys.value(m_copy), key);
-            }
-            return;
-        }
-        static const QRegularExpression create(QStringLiteral("^CREATE TABLE (\\S+)\\.(\\S+) \\($"));
-        static const QRegularExpression copy(QStringLiteral("^COPY (\\S+)\\.(\\S+) \\((.*)\\) FROM stdin;$"));
-        if (const auto m = create.match(line); m.hasMatch()) {
-            schemas.insert(unquoted(m.captured(1)));
-            m_table = unquoted(m.captured(2)).toLower();
-            shape[m_table];
-        } else if (const auto c = copy.match(line); c.hasMatch()) {
-            m_copy = unquoted(c.captured(2)).toLower();
-            m_keyColumn = -1;
-            QStringList names = c.captured(3).split(QStringLiteral(", "));
-            for (QString& name : names)
-                name = unquoted(name).toLower();
-            m_levelColumn = m_copy == QLatin1String("version") ? SchemaScripts::levelColumnOf(names) : -1;
-            for (int i = 0; i < names.size(); ++i) {
-                const QString& name = names.at(i);
-                if (keys.contains(m_copy) && name == keys.value(m_copy)) {
-                    m_keyColumn = i;
-                    highestKeys.insert(m_copy, 0);
-                }
-            }
-        }
-    }
-
-private:
-    static QString unquoted(QString name)
-    {
-        if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
-            name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-        return name;
-    }
-
-    QString m_table;
-    QString m_copy;
-    int m_levelColumn = -1;
-    int m_keyColumn = -1;
-};
 
 // The restore's marker: the database's connection limit before the restore,
 // the workstation that restores, and, written in the restore's own
@@ -544,17 +421,19 @@ QString restoreFailureText(const QString& error)
 {
     const qsizetype others = error.indexOf(QLatin1String("tolvarin-others:"));
     if (others >= 0)
-        return restoreText("Τη στιγμή που ξεκινούσε η επαναφορά συνδέθηκε με τη βάση άλλος σταθμός (",
+        return restoretext::text("Τη στιγμή που ξεκινούσε η επαναφορά συνδέθηκε με τη βάση άλλος σταθμός (",
                            "Another workstation connected to the database as the restore began (") +
                error.mid(others + 16).section(QLatin1Char('\n'), 0, 0).trimmed() +
-               restoreText("): η επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν.",
+               restoretext::text("): η επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν.",
                            "): the restore stopped and the database is as it was.");
     if (error.contains(QLatin1String("too many connections for database")))
-        return restoreText("Τη στιγμή που ξεκινούσε η επαναφορά ένας άλλος σταθμός πήρε τη θέση της στη βάση: η "
+        return restoretext::text("Τη στιγμή που ξεκινούσε η επαναφορά ένας άλλος σταθμός πήρε τη θέση της στη βάση: η "
                            "επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν. Δοκιμάστε ξανά.",
                            "Another workstation took the restore's place on the database as it began: the restore "
                            "stopped and the database is as it was. Try again.");
-    return error;
+    return restoretext::text("Η επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν: ",
+                             "The restore stopped and the database is as it was: ") +
+           error;
 }
 
 // Waits, windows painted, for `ms`.
@@ -666,7 +545,7 @@ public:
     {
         const QString locked = m_session.lock(timeoutMs);
         if (!locked.isEmpty())
-            return refuseWith(reason, restoreFailureText(locked));
+            return refuse(reason, restoreFailureText(locked));
         stepwatch::reached("restore-locked");
         BackupRecord copy = m_target.keptRecord;
         if (!keepCopy(timeoutMs, &copy, reason))
@@ -674,9 +553,10 @@ public:
         stepwatch::reached("restore-copy-kept");
         if (!othersGone(reason) || !stagedAsInspected(file, facts, reason))
             return false;
-        const QString error = m_session.restore(file, beforeScript(facts, copy), afterScript(copy), timeoutMs);
+        const QString error = m_session.restore(file, pgProgramData(m_target.schema, facts.level),
+                                                beforeScript(facts, copy), afterScript(facts, copy), timeoutMs);
         if (!error.isEmpty())
-            return refuseWith(reason, restoreFailureText(error));
+            return refuse(reason, restoreFailureText(error));
         stepwatch::reached("restore-swapped");
         if (keptCopy)
             *keptCopy = copy.file;
@@ -705,7 +585,7 @@ private:
         QFile made(staging.filePath(name));
         if (!staging.isValid() ||
             !made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return refuseWith(reason, restoreText("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
+            return refuse(reason, restoretext::text("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
                                     made.errorString() + QStringLiteral(": ") + kept);
         made.close();
         copy->start = practiceNow();
@@ -740,7 +620,7 @@ private:
         if (error.isEmpty())
             staging.publish(name, kept, &error);
         if (!error.isEmpty())
-            return refuseWith(reason, restoreText("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
+            return refuse(reason, restoretext::text("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
                                     restoreFailureText(error));
         copy->file = kept;
         copy->finish = practiceNow();
@@ -791,18 +671,20 @@ private:
                                                               "pg_has_role(usesysid, 'MEMBER')")
                                                    .arg(others));
             if (round == 59)
-                return refuseWith(reason, restoreFailureText(QStringLiteral("tolvarin-others: ") + names));
+                return refuse(reason, restoreFailureText(QStringLiteral("tolvarin-others: ") + names));
             pauseFor(100);
         }
         return true;
     }
 
-    // In the restore's transaction before the backup's script: no other
+    // In the restore's transaction before the backup's data: no other
     // session there; what the database holds now and the backup would take
     // away is noted (the numbers its sequences handed out; the owners,
     // rights and default rights of the schema and its objects; the history
-    // of backups, this restore's copy with it); the tables of a later level
-    // than the backup's go.
+    // of backups, this restore's copy with it); then the tables go and the
+    // program's own scripts make its schema at the backup's level, into
+    // which the backup's rows alone are read: nothing the backup defines is
+    // made, so nothing of it runs.
     QStringList beforeScript(const BackupFacts& facts, const BackupRecord& copy) const
     {
         const QString name = quotedLiteral(m_target.schema);
@@ -834,24 +716,39 @@ private:
                      quotedLiteral(odbc::dateTimeText(inPracticeTime(copy.finish))), quotedLiteral(copy.backupName),
                      quotedLiteral(copy.userName))
                 .arg(copy.sizeBytes)};
-        for (const QString& table : m_target.tables)
-            if (!facts.tables.contains(table))
-                statements << QStringLiteral("DROP TABLE IF EXISTS ") + quotedIdentifier(m_target.schema) +
-                                  QLatin1Char('.') + quotedIdentifier(table) + QStringLiteral(" CASCADE");
-        return statements;
+        return statements << pgProgramSchemaStatements(m_target.schema, m_target.tables, facts.level);
     }
 
-    // After the backup's script, in the same transaction: no sequence below
-    // the number it had handed out before; the schema, its tables and
-    // sequences with the owners and rights they had, the schema with its
-    // default rights (the script makes them again as the restoring role's,
-    // with no rights for anybody else); the history with every backup it
+    // After the backup's data, in the same transaction: the level its
+    // Version rows give is the one the schema was made at; no sequence
+    // below the number it had handed out before nor below its column's
+    // highest key; the schema, its tables and sequences with the owners and
+    // rights they had, the schema with its default rights (the scripts make
+    // the tables as the restoring role's); the history with every backup it
     // held and this restore's copy; the marker saying the database was
     // replaced, for a start after a crash.
-    QStringList afterScript(const BackupRecord& copy) const
+    QStringList afterScript(const BackupFacts& facts, const BackupRecord& copy) const
     {
         const QString target = quotedLiteral(m_target.schema);
+        const QString levelColumn = facts.level >= SchemaScripts::kFirstLevelWithItsOwnColumn
+                                        ? QStringLiteral("schemalevel")
+                                        : QStringLiteral("build");
         return {
+            QStringLiteral("DO $tolvarin$ BEGIN IF (SELECT MAX(%1) FROM %2.version) IS DISTINCT FROM %3 THEN "
+                           "RAISE EXCEPTION 'tolvarin-level: the backup''s rows are not of its level'; END IF; "
+                           "END $tolvarin$")
+                .arg(levelColumn, quotedIdentifier(m_target.schema))
+                .arg(facts.level),
+            QStringLiteral(
+                "DO $tolvarin$ DECLARE target text := %1; r record; top bigint; BEGIN "
+                "FOR r IN SELECT c.relname, a.attname, pg_get_serial_sequence(format('%I.%I', target, c.relname), "
+                "a.attname) AS seq FROM pg_attribute AS a JOIN pg_class AS c ON c.oid = a.attrelid JOIN "
+                "pg_namespace AS n ON n.oid = c.relnamespace WHERE n.nspname = target AND c.relkind = 'r' AND "
+                "a.attidentity IN ('a', 'd') AND NOT a.attisdropped LOOP "
+                "EXECUTE format('SELECT MAX(%I) FROM %I.%I', r.attname, target, r.relname) INTO top; "
+                "IF top IS NOT NULL AND COALESCE(pg_sequence_last_value(r.seq::regclass), 0) < top THEN "
+                "PERFORM setval(r.seq::regclass, top, true); END IF; END LOOP; END $tolvarin$")
+                .arg(target),
             QStringLiteral(
                 "DO $tolvarin$ DECLARE target text := %1; r record; g record; obj text; what text; "
                 "acl_kind \"char\"; now_owner oid; now_acl aclitem[]; BEGIN "
@@ -979,33 +876,7 @@ public:
     bool inspectBackup(const RestoreTarget& target, const QString& file, int timeoutMs, BackupFacts* facts,
                        QString* reason) const override
     {
-        if (QFileInfo(file).size() == 0)
-            return refuseWith(reason, restoreText("Το αρχείο είναι κενό.", "The file is empty."));
-        DumpReader reader;
-        reader.keys = target.keys;
-        const QString error = readPgDump(file, [&](const QByteArray& line) { reader.take(line); }, timeoutMs);
-        if (!error.isEmpty()) {
-            // A dump of the server's own format that does not read through is damaged.
-            QFile head(file);
-            const bool dump = head.open(QIODevice::ReadOnly) && head.read(5) == "PGDMP";
-            return refuseWith(reason, (dump ? restoreText("Το backup είναι κατεστραμμένο.", "The backup is damaged.")
-                                            : notThisProgramsBackup()) +
-                                          QStringLiteral(" (") + error + QLatin1Char(')'));
-        }
-        facts->level = reader.level;
-        facts->patients = reader.shape.contains(QStringLiteral("asthen")) ? reader.patients : -1;
-        facts->tables = reader.shape.keys();
-        facts->highestKeys = reader.highestKeys;
-        if (!judgeBackup(QStringLiteral("postgresql"), facts->level, reader.shape, reason))
-            return false;
-        // The dump names its schema; it goes back only into the same one.
-        if (reader.schemas.size() > 1 || (!reader.schemas.isEmpty() && !target.schema.isEmpty() &&
-                                          !reader.schemas.contains(target.schema)))
-            return refuseWith(reason, restoreText("Το backup είναι άλλης βάσης δεδομένων (σχήμα ",
-                                           "The backup is of another database (schema ") +
-                                    QStringList(reader.schemas.values()).join(QStringLiteral(", ")) +
-                                    QLatin1Char(')'));
-        return true;
+        return inspectPostgresBackup(target, file, timeoutMs, facts, reason);
     }
 
     // This workstation's own helpers (the backup's pg_dump, the
@@ -1062,7 +933,11 @@ public:
             &error);
         if (!marked) {
             letSessionsIn(connection, nullptr);
-            refuseWith(reason, error);
+            refuse(reason, restoretext::text("Η επαναφορά δεν ξεκίνησε και η βάση έμεινε όπως ήταν: οι άλλοι "
+                                             "σταθμοί δεν κρατήθηκαν έξω από τη βάση (",
+                                             "The restore did not start and the database is as it was: the other "
+                                             "workstations could not be held off (") +
+                               error + QLatin1Char(')'));
             return nullptr;
         }
         auto hold = std::make_unique<PostgresRestore>(connection, target);
@@ -1074,7 +949,7 @@ public:
         // A workstation that came in before the door shut stops the restore.
         *others = otherSessions(connection, own);
         if (others->isEmpty())
-            refuseWith(reason, restoreFailureText(error));
+            refuse(reason, restoreFailureText(error));
         return nullptr;
     }
 
@@ -1270,26 +1145,6 @@ QMap<QString, qint64> rowsNewerThanBackup(odbc::Connection& connection, const Re
     return lost;
 }
 
-bool judgeBackup(const QString& dialectFolder, int level, const QMap<QString, QSet<QString>>& shape, QString* reason)
-{
-    if (level <= 0 || !shape.contains(QStringLiteral("version")))
-        return refuseWith(reason, notThisProgramsBackup());
-    const int programLevel = SchemaScripts::latestLevel(dialectFolder);
-    if (level > programLevel)
-        return refuseWith(reason, restoreText("Το backup είναι από νεότερη έκδοση του προγράμματος: επίπεδο βάσης %1, "
-                                       "το πρόγραμμα φτάνει ως το %2.",
-                                       "The backup comes from a newer version of the program: database level %1, "
-                                       "the program reaches %2.")
-                                .arg(level)
-                                .arg(programLevel));
-    const QStringList missing = missingFromShape(schemaShapeAt(dialectFolder, level), shape);
-    if (!missing.isEmpty())
-        return refuseWith(reason, notThisProgramsBackup() + QLatin1Char(' ') +
-                                restoreText("Λείπουν: ", "Missing: ") + missing.mid(0, 6).join(QStringLiteral(", ")) +
-                                (missing.size() > 6 ? QStringLiteral(", ...") : QString()));
-    return true;
-}
-
 qint64 patientCount(odbc::Connection& connection)
 {
     const QVariant count = odbc::firstValue(connection, QStringLiteral("SELECT COUNT(*) FROM Asthen"));
@@ -1360,17 +1215,6 @@ QList<BackupRecord> lastBackups(odbc::Connection& connection, const QString& dat
     return readBackups(connection,
                        QStringLiteral("WHERE DatabaseName = ? ORDER BY BackupFinishDate DESC, BackupId DESC"),
                        {databaseName}, limit, ok);
-}
-
-bool fingerprintBackup(const QString& file, BackupFacts* facts)
-{
-    QFile staged(file);
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    if (!staged.open(QIODevice::ReadOnly) || !digest.addData(&staged))
-        return false;
-    facts->bytes = staged.size();
-    facts->digest = digest.result();
-    return true;
 }
 
 QString restoreRunningText(const QString& workstation)

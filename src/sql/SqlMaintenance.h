@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "sql/BackupInspection.h"
+
 namespace odbc {
 class Connection;
 }
@@ -81,20 +83,6 @@ struct DatabaseSession {
     bool inTransaction = false;
 };
 
-// What a backup holds, read before it may replace anything.
-struct BackupFacts {
-    int level = 0;          // the schema level in its Version table
-    qint64 patients = -1;   // the rows of Asthen
-    QStringList tables;     // its tables (lower case)
-    QMap<QString, qint64> highestKeys; // of the tables with a key (RestoreTarget::keys)
-    // The staged file as it was inspected: a file changed since is not restored.
-    qint64 bytes = -1;
-    QByteArray digest; // SHA-256
-};
-// The size and digest of the staged backup, into `facts`; false when it
-// cannot be read.
-bool fingerprintBackup(const QString& file, BackupFacts* facts);
-
 // What a start finds of a restore of the practice's database on the server
 // (an embedded database's restore leaves its traces beside the file).
 struct RestoreMarker {
@@ -148,7 +136,8 @@ public:
     virtual QString restoreStagingFolder(const RestoreTarget& target) const = 0;
     // Shows that `file` is a backup of this program's database: readable and
     // sound, with every table and column the program's scripts give its
-    // level, a level not above the program's. False with the reason.
+    // level, a level not above the program's (sql/BackupInspection.h). False
+    // with the reason.
     virtual bool inspectBackup(const RestoreTarget& target, const QString& file, int timeoutMs, BackupFacts* facts,
                                QString* reason) const = 0;
     // Whether every connection to the database must be closed for a restore.
@@ -190,11 +179,6 @@ QList<qint64> sessionIdsOf(const QList<odbc::Connection*>& connections);
 QMap<QString, qint64> rowsNewerThanBackup(odbc::Connection& connection, const RestoreTarget& target,
                                           const BackupFacts& facts);
 
-// Judges what a backup holds against the program's scripts of the dialect:
-// its level set, not above the program's, every table and column of that
-// level there. False with the reason in the user's language.
-bool judgeBackup(const QString& dialectFolder, int level, const QMap<QString, QSet<QString>>& shape,
-                 QString* reason);
 // The patients of the database now; -1 when they could not be counted.
 qint64 patientCount(odbc::Connection& connection);
 

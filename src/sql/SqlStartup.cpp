@@ -12,6 +12,7 @@
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
+#include "sql/EmbeddedDatabaseFile.h"
 #include "sql/OdbcChecks.h"
 #include "sql/RestoreFiles.h"
 #include "sql/SchemaBackup.h"
@@ -408,6 +409,11 @@ bool VELTOSQLCONNECTATSTART(ApplicationControl* app, const QString& programVersi
     setSqlApplicationObject(app);
     // A missing column found by a table class offers the structure check.
     setSqlCheckTablesFunction(VELTOSQLCHECKTABLES);
+    // The embedded database is the user's alone whatever folder it lies in:
+    // made owner-only before SQLite makes it (this start's connection makes a
+    // missing one, once what a restore left has been looked at).
+    if (const QString file = embeddedDatabaseFile(AppSettings.dataSourceName); !file.isEmpty())
+        makeDatabaseFilePrivate(file, true);
     // 2-4. The application connection: the data-source check's, when it kept
     // one, else opened here.
     std::unique_ptr<odbc::Connection> connection = startupconnections::take(

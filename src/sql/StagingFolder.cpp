@@ -9,7 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/files/RemoveTree.h"
+#include "sql/BackupFolder.h"
 
 const QString StagingFolder::kBackupPrefix = QStringLiteral(".tolvarin-backup-");
 const QString StagingFolder::kRestorePrefix = QStringLiteral(".tolvarin-restore-");
@@ -47,9 +51,15 @@ QStringList StagingFolder::abandoned(const QString& folder, const QString& prefi
 {
     QStringList gone;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         // Compared here, as a QDir name filter would (without case), without its regular expression.
         if (!name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        // Only a folder of this user's is a staging folder of the program's:
+        // a link of that name, or another user's folder, is left alone.
+        struct stat info {};
+        if (::lstat(QFile::encodeName(dir.filePath(name)).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::geteuid())
             continue;
         const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
         const bool running = pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
@@ -61,8 +71,15 @@ QStringList StagingFolder::abandoned(const QString& folder, const QString& prefi
 
 StagingFolder::StagingFolder(const QString& folder, const QString& prefix)
 {
+    // A backup is never written where others could take it away, replace it
+    // or leave theirs in its place.
+    if (prefix == kBackupPrefix) {
+        m_error = backupfolder::refusal(folder);
+        if (!m_error.isEmpty())
+            return;
+    }
     for (const QString& old : abandoned(folder, prefix))
-        QDir(old).removeRecursively();
+        filetree::removeTree(old);
     QByteArray name = QFile::encodeName(QDir(folder).filePath(
         prefix + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")));
     if (::mkdtemp(name.data()))
@@ -74,7 +91,7 @@ StagingFolder::StagingFolder(const QString& folder, const QString& prefix)
 StagingFolder::~StagingFolder()
 {
     if (!m_path.isEmpty())
-        QDir(m_path).removeRecursively();
+        filetree::removeTree(m_path);
 }
 
 QString StagingFolder::filePath(const QString& name) const

@@ -1,11 +1,10 @@
 #include "sql/StartupConnections.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <mutex>
 #include <thread>
 
-#include "sql/DataSourceSetup.h"
+#include "sql/EmbeddedDatabaseFile.h"
 
 namespace startupconnections {
 
@@ -60,11 +59,8 @@ std::unique_ptr<odbc::Connection> opened(const QString& dataSource, const odbc::
 
 bool databaseFileThere(const QString& dataSource)
 {
-    const auto existing = DataSourceSetup::readDataSource(dataSource);
-    if (!existing || existing->server)
-        return true;
-    const QString file = existing->database.trimmed();
-    return file.isEmpty() || !QDir::isAbsolutePath(file) || QFileInfo::exists(file);
+    const QString file = embeddedDatabaseFile(dataSource);
+    return file.isEmpty() || QFileInfo::exists(file);
 }
 
 void openAhead(const QString& dataSource, const odbc::Attributes& attributes)
@@ -75,6 +71,9 @@ void openAhead(const QString& dataSource, const odbc::Attributes& attributes)
     state.worker = std::thread([dataSource, attributes, key = keyOf(dataSource, attributes)] {
         if (!databaseFileThere(dataSource))
             return;
+        // Before SQLite gives its journals the database file's mode.
+        if (const QString file = embeddedDatabaseFile(dataSource); !file.isEmpty())
+            makeDatabaseFilePrivate(file, false);
         std::unique_ptr<odbc::Connection> application = opened(dataSource, attributes);
         std::unique_ptr<odbc::Connection> second = application ? opened(dataSource, attributes) : nullptr;
         Ahead& done = ahead();

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <memory>
 
+#include "core/PracticeTime.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/AppPaths.h"
 
@@ -68,7 +69,7 @@ void record(const QString& sql, const QDateTime& started, bool)
     if (!writes(sql))
         return;
     static const QString host = QSysInfo::machineHostName();
-    const Event event{started, QDateTime::currentDateTime(), host,
+    const Event event{started, practiceNow(), host,
                       QCoreApplication::applicationName(),
                       QString::number(QCoreApplication::applicationPid()), sql};
     const QByteArray line = eventLine(event).toUtf8() + '\n';

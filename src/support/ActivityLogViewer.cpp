@@ -14,6 +14,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "core/TempDbf.h"
 #include "gui/DialogResource.h"
@@ -86,8 +87,8 @@ DLGVELTOLOG::DLGVELTOLOG(QWidget* owner) : QDialog(owner)
     VELTOTRANSLATE();
 
     CLEARFILTERVALUES();
-    edit("FROMDATE")->setText(formatAppDate(QDate::currentDate()));
-    edit("UPTODATE")->setText(formatAppDate(QDate::currentDate()));
+    edit("FROMDATE")->setText(formatAppDate(practiceNow().date()));
+    edit("UPTODATE")->setText(formatAppDate(practiceNow().date()));
     SEARCHBUTTON();
 }
 

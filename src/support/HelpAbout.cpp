@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/RegistrySettings.h"
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
@@ -160,7 +161,7 @@ void HELPABOUT::POSTINIT()
     label(QStringLiteral("COPYRIGHT"))
         ->setText(QStringLiteral("Copyright © ") +
                   QString::number(AppSettings.versionDate.isValid() ? AppSettings.versionDate.year()
-                                                                     : QDate::currentDate().year()) +
+                                                                     : practiceNow().date().year()) +
                   QLatin1Char(' ') + AppSettings.applicationName);
     label(QStringLiteral("ADDRESS"))->setText(setting("MakerAddress"));
     label(QStringLiteral("PHONES"))->setText(setting("MakerPhones"));

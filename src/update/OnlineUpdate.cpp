@@ -17,6 +17,7 @@
 #include "core/Glt.h"
 #include "core/InternetAccess.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/RegistrySettings.h"
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
@@ -300,8 +301,8 @@ bool VELTOONLINEUPDATE::ATTEMPT_VERIFY() {
         log(line);
         log(QStringLiteral("Current Version : ") + AppSettings.programVersion + QStringLiteral(" ( ") + date +
             QStringLiteral(" )"));
-        log(QStringLiteral("Update Date/Time : ") + formatAppDate(QDate::currentDate()) + QStringLiteral(", ") +
-            QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+        log(QStringLiteral("Update Date/Time : ") + formatAppDate(practiceNow().date()) + QStringLiteral(", ") +
+            practiceNow().toString(QStringLiteral("hh:mm:ss")));
         log(QStringLiteral("Workstation : ") + GETREGISTRYCOMPUTERNAME());
         log(QStringLiteral("Windows User :") + GETREGISTRYUSERNAME());
     }
@@ -341,8 +342,8 @@ bool VELTOONLINEUPDATE::COPYTOUPDATEFOLDER_EXECUTE() {
 }
 
 void VELTOONLINEUPDATE::COPYTOUPDATEFOLDER_GETFOLDERNAMES() {
-    const QString date = formatAppDate(QDate::currentDate()).replace(QLatin1Char('/'), QLatin1Char('-'));
-    const QString time = QTime::currentTime().toString(QStringLiteral("hhmmss"));
+    const QString date = formatAppDate(practiceNow().date()).replace(QLatin1Char('/'), QLatin1Char('-'));
+    const QString time = practiceNow().toString(QStringLiteral("hhmmss"));
     CUPDATEFOLDER = QStringLiteral("VARUDOZE_") + CVERSION_CURRENT + QStringLiteral("_DATE_") + date +
                     QStringLiteral("_TIME_") + time;
     CUPDATEFOLDERPATH = CVELTOFOLDERPATH + CUPDATEFOLDER + QLatin1Char('/');

@@ -12,12 +12,14 @@
 #include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/RegistrySettings.h"
 #include "core/StepWatch.h"
 #include "maintenance/BackupFiles.h"
 #include "maintenance/BackupFolderDialog.h"
 #include "core/ModalRunner.h"
 #include "platform/files/FolderSwap.h"
+#include "platform/files/RemoveTree.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "sql/BackupFolder.h"
 #include "sql/SchemaScripts.h"
@@ -167,9 +169,8 @@ bool VELTOONLINEUPDATE::DETECT_UPDATE() {
 }
 
 void VELTOONLINEUPDATE::dropStaging() {
-    if (!CWORKINGFOLDER_UPDATING.isEmpty() && QFileInfo(withoutSlash(CWORKINGFOLDER_UPDATING)).isDir() &&
-        !QFileInfo(withoutSlash(CWORKINGFOLDER_UPDATING)).isSymLink())
-        QDir(CWORKINGFOLDER_UPDATING).removeRecursively();
+    if (!CWORKINGFOLDER_UPDATING.isEmpty())
+        filetree::removeTree(withoutSlash(CWORKINGFOLDER_UPDATING));
 }
 
 void VELTOONLINEUPDATE::refuseSigned(const QString& path, bool installer, const QString& reason) {
@@ -352,7 +353,7 @@ bool VELTOONLINEUPDATE::DETECT_INSTALLER_EXTRACTFILES() {
 }
 
 QString VELTOONLINEUPDATE::DETECT_BACKUPDATABASE_CREATE_FILENAME() const {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = practiceNow();
     return backupNameOfDatabase(AppSqlDatabaseName) + QStringLiteral("_UPD_") + CVERSION_CURRENT +
            QStringLiteral("_TO_") + CVERSION_UPDATE + QLatin1Char('_') + now.toString(QStringLiteral("yyyyMMdd")) +
            QLatin1Char('_') + now.toString(QStringLiteral("hhmm")) + QStringLiteral(".Bak");
@@ -382,14 +383,14 @@ bool VELTOONLINEUPDATE::DETECT_BACKUPDATABASE() {
         folder += QLatin1Char('/');
     const QString path = folder + freeBackupFileName(folder, name);
     QString reason = QStringLiteral("no database connection");
-    const QDateTime start = QDateTime::currentDateTime();
+    const QDateTime start = practiceNow();
     const bool ok = connection && takeDatabaseBackup(*connection, path, &reason);
     if (ok) {
         CSQLBACKUPFILE = path;
         BackupRecord record;
         record.file = path;
         record.start = start;
-        record.finish = QDateTime::currentDateTime();
+        record.finish = practiceNow();
         record.databaseName = AppSqlDatabaseName;
         record.backupName = QStringLiteral("Online Update Backup");
         record.userName = connection->infoText(SQL_USER_NAME).trimmed();
@@ -471,7 +472,7 @@ bool VELTOONLINEUPDATE::DETECT_SWAP() {
     }
     stepwatch::reached("update-swapped");
     // The previous build stays beside the new one.
-    QDir(old).removeRecursively();
+    filetree::removeTree(old);
     if (!QDir().rename(staged, old))
         log(QStringLiteral("The previous version stays in : ") + CWORKINGFOLDER_UPDATING);
     else

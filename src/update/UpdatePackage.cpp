@@ -139,6 +139,8 @@ bool unpack(const QString& archivePath, const QString& folder, QString* reason) 
     ZipArchive archive;
     if (archive.open(archivePath) != 0)
         return setReason(reason, archive.lastErrorText());
+    if (archive.fileCount() > kMaxEntries)
+        return setReason(reason, QStringLiteral("the archive holds more than %1 entries").arg(kMaxEntries));
     const QStringList names = archive.entryNames();
     for (int i = 0; i < names.size(); ++i) {
         if (!safeEntry(names.at(i)))

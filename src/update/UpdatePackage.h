@@ -73,9 +73,15 @@ bool verifyArchive(const QString& archivePath, const QByteArray& manifest, const
                    const QByteArray& publicKeyPem, const QString& expectedFile, int expectedBuild,
                    QString* reason);
 
+// A build's files, and far more: each entry is a file made, renamed and
+// given its permissions (30,000 take some 6 s), so an archive of more is
+// refused before anything is written. Only an archive whose signature
+// verified (verifyArchive) comes this far.
+inline constexpr int kMaxEntries = 5000;
+
 // Unpacks every entry into `folder` (created when missing), keeping the
 // entries' folders; program files keep their execute permission. Every entry
-// is checked before anything is written. False with the reason; a refused or
+// is checked, and their count, before anything is written. False with the reason; a refused or
 // failed unpacking leaves `folder` to be removed by the caller.
 bool unpack(const QString& archivePath, const QString& folder, QString* reason);
 

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -21,6 +22,7 @@
 
 #include "agenda/AppointmentDayView.h"
 #include "agenda/AppointmentDialog.h"
+#include "core/PracticeTime.h"
 #include "framework/SqlRecordWindow.h"
 #include "framework/VeltoTabWidget.h"
 #include <QPointer>
@@ -200,7 +202,7 @@ TEST_P(Agenda, DayButtonsStepThroughTheCalendarAndTheWeekdayFollows) {
     VAVIZUZEZEZITOLVARIN* view = openDayView();
     auto* date = child<RIGHTSLE>(view, "SF_DATE");
     auto* dayName = child<QLabel>(view, "CNAMEOFDATE");
-    EXPECT_EQ(view->SF_DATE(), QDate::currentDate());
+    EXPECT_EQ(view->SF_DATE(), practiceNow().date());
     EXPECT_TRUE(listed(view).isEmpty()) << "today has no appointments, and no message says so";
     EXPECT_FALSE(child<QPushButton>(view, "EditButton")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(view, "DeleteButton")->isEnabled());
@@ -246,8 +248,8 @@ TEST_P(Agenda, DayButtonsStepThroughTheCalendarAndTheWeekdayFollows) {
                                   QStringLiteral("ΔΕΥΤΕΡΑ"),
                                   {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")}},
                              Step{"GOTODAYBUTTON",
-                                  QDate::currentDate(),
-                                  VELTOSHOWDAY(QDate::currentDate()).trimmed(),
+                                  practiceNow().date(),
+                                  VELTOSHOWDAY(practiceNow().date()).trimmed(),
                                   {}}}) {
         click(view, step.button);
         EXPECT_EQ(view->SF_DATE(), step.day) << step.button;
@@ -506,6 +508,7 @@ TEST_P(Agenda, AnImpossibleDayConfirmedIsRefusedAndTheRowsStayThoseOfTheDateShow
         EXPECT_EQ(reads, before) << c.typed;
         EXPECT_EQ(listed(view), monday) << c.typed;
         EXPECT_EQ(dayName->text().trimmed(), QStringLiteral("ΔΕΥΤΕΡΑ")) << c.typed;
+        EXPECT_EQ(date->text(), QStringLiteral("15-01-2024")) << c.typed << ": the day listed shows again";
         // The message box, a window of its own, gives the keyboard back (the
         // window manager's part, which offscreen has none of).
         QApplication::setActiveWindow(area.get());
@@ -656,6 +659,40 @@ TEST_P(Agenda, NewEditAndDeleteThroughTheDialog) {
     view->close();
 }
 
+// By keys alone the last appointment of a day is deleted: the list, tabbed
+// into, shows its current row, and after the delete it keeps the keyboard
+// (not "Εξοδος", which a second Return would press).
+TEST_P(Agenda, ADeleteByKeysLeavesTheKeyboardWithTheList) {
+    VAVIZUZEZEZITOLVARIN* view = openDayView();
+    QApplication::setActiveWindow(area.get());
+    auto* date = child<RIGHTSLE>(view, "SF_DATE");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == date; }));
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(date, Qt::Key_Delete);
+    QTest::keyClick(date, Qt::Key_Home);
+    QTest::keyClicks(date, QStringLiteral("14012024"));
+    QTest::keyClick(date, Qt::Key_Return);
+    ASSERT_EQ(listed(view), QStringList{QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ")});
+    const auto tabTo = [](QWidget* target) {
+        for (int step = 0; step < 30 && QApplication::focusWidget() != target; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    QTableView* list = view->browser();
+    ASSERT_TRUE(tabTo(list));
+    ASSERT_TRUE(list->currentIndex().isValid());
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(list->currentIndex().row(), {})) << "the row shows";
+    ASSERT_TRUE(tabTo(child<QPushButton>(view, "DeleteButton")));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_TRUE(listed(view).isEmpty());
+    QApplication::setActiveWindow(area.get()); // the message box's part, under a window manager
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_TRUE(view->isVisible());
+    view->close();
+}
+
 // By keys alone: Tab leaves the note (never typed into it) for the buttons,
 // and Enter presses the button that has the focus, not the dialog's OK.
 TEST_P(Agenda, ByKeysTabLeavesTheNoteAndEnterPressesTheFocusedButton) {
@@ -704,7 +741,7 @@ TEST_P(Agenda, FromThePatientWindowThePatientIsFixedAndTodayProposed) {
                                           Q_ARG(int, 1), Q_ARG(qint64, 2), Q_ARG(qint64, 0),
                                           Q_ARG(bool, true)));
     ASSERT_TRUE(ready);
-    EXPECT_EQ(dialog->XADATE(), QDate::currentDate());
+    EXPECT_EQ(dialog->XADATE(), practiceNow().date());
     EXPECT_EQ(dialog->ASTHENNAME(), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ"));
     EXPECT_TRUE(child<QLineEdit>(dialog, "ASTHENNAME")->isReadOnly());
     EXPECT_FALSE(child<QPushButton>(dialog, "SELECTASTHENBUTTON")->isEnabled());
@@ -756,7 +793,7 @@ TEST_P(Agenda, TypingOverTheChosenPatientDropsHim) {
     EXPECT_EQ(testenv::shownModals().last(),
               QStringLiteral("Προσοχή: Πρέπει να ορίσετε τον ασθενή του ραντεβού"));
     EXPECT_EQ(
-        count(QStringLiteral("ADate = '") + DATE2SQL(QDate::currentDate()) + QLatin1Char('\'')), 0);
+        count(QStringLiteral("ADate = '") + DATE2SQL(practiceNow().date()) + QLatin1Char('\'')), 0);
 
     const qint64 id = VELTOSQLSELECTLONG(QStringLiteral("SELECT MIN(ID) FROM Ajenda"));
     DLGAJENDA viewed;
@@ -967,7 +1004,7 @@ TEST_P(Agenda, ThePatientWindowsAppointmentsPageBooksThroughTheDialog) {
         auto& dialog = static_cast<DLGAJENDA&>(shown);
         EXPECT_EQ(dialog.ASTHENNAME(), QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ"));
         EXPECT_TRUE(child<QLineEdit>(&shown, "ASTHENNAME")->isReadOnly());
-        EXPECT_EQ(dialog.XADATE(), QDate::currentDate());
+        EXPECT_EQ(dialog.XADATE(), practiceNow().date());
         click(&shown, "OKBUTTON");
         return shown.result();
     });

@@ -15,6 +15,7 @@
 
 #include "AppDatabaseFixture.h"
 #include "app/App.h"
+#include "app/SessionEnd.h"
 #include "app/ShellWindow.h"
 #include "common/TestEnv.h"
 #include "core/Globals.h"
@@ -38,6 +39,45 @@ std::function<int(QDialog&)> returnOnDefaultNo(QStringList* asked)
 
 class ExitWithOpenWindows : public AppDatabaseFixture {
 protected:
+    // The main window shown, with patient 7's window open on it and "KOSTAS"
+    // typed as its father's name, not stored.
+    void openPatientWithAnEdit()
+    {
+        {
+            odbc::Statement st(*appSqlConnection());
+            ASSERT_TRUE(st.execute(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (7, 'ΠΑΠΑΣ ΝΙΚΟΣ')")));
+            ASSERT_TRUE(appSqlConnection()->commit());
+        }
+        AppContinue = true;
+        app = std::make_unique<APP>();
+        shell = std::make_unique<VELTOSTANDARDSHELLWINDOW>(app.get());
+        AppShellWindow = shell.get();
+        shell->show();
+        shell->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+        RecordOpening opening;
+        opening.mode = 2;
+        opening.key = 7;
+        window = VELTOSQLOPENMAINWINDOW(QStringLiteral("DWASTHEN"), shell->mdiArea(), QStringLiteral("ASTHEN"), 7, opening);
+        ASSERT_TRUE(window);
+        fatherEdit = window->findChild<QLineEdit*>(QStringLiteral("AFATHER"));
+        ASSERT_TRUE(fatherEdit);
+        fatherEdit->setFocus();
+        QTest::keyClicks(fatherEdit, QStringLiteral("KOSTAS"));
+    }
+    void TearDown() override
+    {
+        AppShellWindow = nullptr;
+        shell.reset();
+        app.reset();
+        AppDatabaseFixture::TearDown();
+    }
+
+    std::unique_ptr<APP> app;
+    std::unique_ptr<VELTOSTANDARDSHELLWINDOW> shell;
+    QPointer<VELTOSQLMAINWINDOW> window;
+    QLineEdit* fatherEdit = nullptr;
+
     static QString father()
     {
         odbc::Statement st(*appSqlConnection());
@@ -52,28 +92,7 @@ protected:
 
 TEST_P(ExitWithOpenWindows, NoToTheCloseQuestionKeepsTheProgramAndTheEditWhichOkThenStores)
 {
-    {
-        odbc::Statement st(*appSqlConnection());
-        ASSERT_TRUE(st.execute(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (7, 'ΠΑΠΑΣ ΝΙΚΟΣ')")));
-        ASSERT_TRUE(appSqlConnection()->commit());
-    }
-    AppContinue = true;
-    APP app;
-    auto shell = std::make_unique<VELTOSTANDARDSHELLWINDOW>(&app);
-    AppShellWindow = shell.get();
-    shell->show();
-    shell->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
-    RecordOpening opening;
-    opening.mode = 2;
-    opening.key = 7;
-    QPointer<VELTOSQLMAINWINDOW> window =
-        VELTOSQLOPENMAINWINDOW(QStringLiteral("DWASTHEN"), shell->mdiArea(), QStringLiteral("ASTHEN"), 7, opening);
-    ASSERT_TRUE(window);
-    auto* fatherEdit = window->findChild<QLineEdit*>(QStringLiteral("AFATHER"));
-    ASSERT_TRUE(fatherEdit);
-    fatherEdit->setFocus();
-    QTest::keyClicks(fatherEdit, QStringLiteral("KOSTAS"));
+    ASSERT_NO_FATAL_FAILURE(openPatientWithAnEdit());
 
     QAction* filesEntry = nullptr;
     for (QAction* entry : shell->menuBar()->actions())
@@ -113,7 +132,7 @@ TEST_P(ExitWithOpenWindows, NoToTheCloseQuestionKeepsTheProgramAndTheEditWhichOk
         ASSERT_TRUE(QTest::qWaitFor([] { return testenv::pendingModals() == 0; }));
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν"))) << asked[0].toStdString();
-        EXPECT_FALSE(app.quitRequested()) << "the program goes on";
+        EXPECT_FALSE(app->quitRequested()) << "the program goes on";
         EXPECT_TRUE(shell->isVisible());
         ASSERT_TRUE(window && window->isVisible()) << "the window stays";
         EXPECT_EQ(fatherEdit->text(), QStringLiteral("KOSTAS"));
@@ -126,7 +145,54 @@ TEST_P(ExitWithOpenWindows, NoToTheCloseQuestionKeepsTheProgramAndTheEditWhichOk
     EXPECT_FALSE(window && window->isVisible());
     EXPECT_EQ(father(), QStringLiteral("KOSTAS"));
     QTest::keyClick(shell.get(), Qt::Key_F4, Qt::AltModifier);
-    EXPECT_TRUE(app.quitRequested());
+    EXPECT_TRUE(app->quitRequested());
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    AppShellWindow = nullptr;
+}
+
+// The desktop's log-out asks the program to save: with leave to ask, the
+// patient window asks its close question; the default Όχι cancels the
+// log-out and keeps the window and its entries, Ναι closes the window without
+// storing them and lets the log-out go on. Without leave to ask nothing is
+// closed, asked or cancelled.
+TEST_P(ExitWithOpenWindows, ALogoutAsksTheCloseQuestionsAndNoCancelsIt)
+{
+    struct Request : LogoutRequest {
+        bool mayAsk = true, cancelled = false, released = false;
+        bool allowsInteraction() override { return mayAsk; }
+        void cancel() override { cancelled = true; }
+        void release() override { released = true; }
+    };
+    ASSERT_NO_FATAL_FAILURE(openPatientWithAnEdit());
+
+    Request silent;
+    silent.mayAsk = false;
+    sessionend::answerLogout(*shell, silent);
+    EXPECT_FALSE(silent.cancelled);
+    EXPECT_EQ(testenv::shownModals().size(), 0) << "nothing is asked without leave";
+    ASSERT_TRUE(window && window->isVisible());
+
+    QStringList asked;
+    testenv::expectModal(returnOnDefaultNo(&asked));
+    Request no;
+    sessionend::answerLogout(*shell, no);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν"))) << asked[0].toStdString();
+    EXPECT_TRUE(no.cancelled) << "Όχι cancels the log-out";
+    EXPECT_FALSE(no.released);
+    ASSERT_TRUE(window && window->isVisible());
+    EXPECT_EQ(fatherEdit->text(), QStringLiteral("KOSTAS"));
+    EXPECT_FALSE(app->quitRequested());
+
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    Request yes;
+    sessionend::answerLogout(*shell, yes);
+    EXPECT_FALSE(yes.cancelled);
+    EXPECT_TRUE(yes.released) << "the log-out goes on";
+    EXPECT_FALSE(window && window->isVisible());
+    EXPECT_EQ(father(), QString()) << "the entries were not stored";
+    EXPECT_TRUE(shell->isVisible()) << "the session ends the main window";
+    EXPECT_FALSE(app->quitRequested());
     EXPECT_EQ(testenv::pendingModals(), 0);
     AppShellWindow = nullptr;
 }

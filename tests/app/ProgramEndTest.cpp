@@ -1,9 +1,10 @@
 // How the program ends when it is not the user who ends it: asked to by the
 // system (SIGTERM at a session's end or a shutdown, SIGHUP), or with its
-// display gone. It ends its own way: nothing is asked, what the windows keep
-// is written and the running marker goes, so the next start does not read
-// the whole database file through. Killed outright, it leaves the marker and
-// the next start checks the file beside its start-up.
+// display gone. It ends its own way: what the windows keep is written and the
+// running marker goes, so the next start does not read the whole database
+// file through; nothing is asked but, once the main window is at work, what
+// its close asks on SIGTERM. Killed outright, it leaves the marker and the
+// next start checks the file beside its start-up.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -243,9 +245,11 @@ TEST(ProgramEnd, ASignalBeforeTheRunBeganEndsItAtOnce)
 }
 
 // In the program's message loop, with a patient's entries typed but not saved:
-// SIGTERM closes the window without a question (the entries go), the patient
+// SIGTERM (a shutdown, the end of a session) asks what the main window's
+// close asks. Όχι keeps the program, the window and the entries; the next
+// SIGTERM answered Ναι closes the window without storing them, the patient
 // list's size is kept for the next run, and the run ends cleanly.
-TEST(ProgramEnd, SigtermInTheMainWindowAsksNothingAndKeepsTheWindowsSettings)
+TEST(ProgramEnd, SigtermInTheMainWindowAsksAsItsCloseDoesAndNoKeepsTheEntries)
 {
     qputenv("TOLVARIN_DSN", kEndingDataSource.toUtf8());
     {
@@ -274,6 +278,7 @@ TEST(ProgramEnd, SigtermInTheMainWindowAsksNothingAndKeepsTheWindowsSettings)
     });
     QString typedName;
     QSize resized;
+    QPointer<VELTOSQLMAINWINDOW> patient;
     QTimer::singleShot(0, [&] {
         // The patient list, made smaller, and a patient opened from it with a new name typed.
         auto* area = AppShellWindow->findChild<QMdiArea*>();
@@ -287,6 +292,7 @@ TEST(ProgramEnd, SigtermInTheMainWindowAsksNothingAndKeepsTheWindowsSettings)
         opening.key = 7;
         VELTOSQLMAINWINDOW* window =
             VELTOSQLOPENMAINWINDOW(QStringLiteral("DWASTHEN"), area, QStringLiteral("ASTHEN"), 7, opening);
+        patient = window;
         auto* name = window ? window->findChild<QLineEdit*>(QStringLiteral("AONEPON")) : nullptr;
         ASSERT_NE(name, nullptr);
         name->selectAll();
@@ -294,12 +300,33 @@ TEST(ProgramEnd, SigtermInTheMainWindowAsksNothingAndKeepsTheWindowsSettings)
         typedName = name->text();
         ::raise(SIGTERM);
     });
-    const qsizetype shownBefore = 4;
+    QStringList asked;
+    QString keptName;
+    bool keptOpen = false;
+    expectModal([&](QDialog& dialog) {
+        asked << static_cast<QMessageBox&>(dialog).text();
+        // Once Όχι is taken: what stays, then the system asks again.
+        QTimer::singleShot(0, [&] {
+            keptOpen = patient && patient->isVisible();
+            auto* name = patient ? patient->findChild<QLineEdit*>(QStringLiteral("AONEPON")) : nullptr;
+            keptName = name ? name->text() : QString();
+            ::raise(SIGTERM);
+        });
+        return clickButton(QMessageBox::No)(dialog);
+    });
+    expectModal([&](QDialog& dialog) {
+        asked << static_cast<QMessageBox&>(dialog).text();
+        return clickButton(QMessageBox::Yes)(dialog);
+    });
     APP app;
     EXPECT_EQ(app.START(), 0);
     EXPECT_TRUE(app.quitRequested());
     EXPECT_EQ(typedName, QStringLiteral("ΑΛΛΟ ΟΝΟΜΑ"));
-    EXPECT_EQ(testenv::shownModals().size(), shownBefore) << "nothing was asked";
+    ASSERT_EQ(asked.size(), 2) << testenv::shownModals().join(u" | ").toStdString();
+    for (const QString& question : asked)
+        EXPECT_TRUE(question.startsWith(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν"))) << question.toStdString();
+    EXPECT_TRUE(keptOpen) << "Όχι keeps the window";
+    EXPECT_EQ(keptName, QStringLiteral("ΑΛΛΟ ΟΝΟΜΑ")) << "and its entries";
     int height = 0, width = 0, left = 0, bottom = 0;
     EXPECT_TRUE(LOADWINDOWPOSITIONANDDIMENSION(QStringLiteral("DWFINDASTHEN"), height, width, left, bottom, true));
     EXPECT_EQ(QSize(width, height), resized) << "the list's size is kept for the next run";

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QtTest/QTest>
 #include <memory>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "app/RunningCopy.h"
@@ -20,13 +21,13 @@ namespace {
 const QString kApplicationName = QStringLiteral("Τολβαρινικό Vantis");
 
 
-TEST(RunningCopy, SecondProgramBringsTheMinimisedFirstBackMaximisedAndNeverConnects)
+// Starts the built program as a second copy (with `temporaryFolder` as its
+// own, when one is given) while `first` runs with a minimised window: the
+// second must bring that window back maximised and end before it connects.
+void expectSecondCopyBringsTheFirstForward(RunningCopy& first, const QString& temporaryFolder = {})
 {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tolvarin");
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << "build the program first";
-
-    RunningCopy first(kApplicationName);
-    ASSERT_FALSE(first.anotherCopyRuns());
     QSignalSpy asked(&first, &RunningCopy::frontRequested);
     QWidget window;
     window.showMinimized();
@@ -34,6 +35,8 @@ TEST(RunningCopy, SecondProgramBringsTheMinimisedFirstBackMaximisedAndNeverConne
 
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!temporaryFolder.isEmpty())
+        env.insert(QStringLiteral("TOLVARIN_TMPDIR"), temporaryFolder);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), testenv::largeScreenPlatform());
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tolvarin.startup.info=true"));
     second.setProcessEnvironment(env);
@@ -51,6 +54,65 @@ TEST(RunningCopy, SecondProgramBringsTheMinimisedFirstBackMaximisedAndNeverConne
     EXPECT_EQ(asked.count(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isMaximized(); }, 5000));
     AppShellWindow = nullptr;
+}
+
+TEST(RunningCopy, SecondProgramBringsTheMinimisedFirstBackMaximisedAndNeverConnects)
+{
+    RunningCopy first(kApplicationName);
+    ASSERT_FALSE(first.anotherCopyRuns());
+    expectSecondCopyBringsTheFirstForward(first);
+}
+
+// One copy per database file: a second start with a temporary folder of its
+// own, on the same embedded database, finds the first by the lock beside the
+// file, brings it to the front and ends before it reaches the database.
+TEST(RunningCopy, ASecondStartWithAnotherTemporaryFolderOnTheSameDatabaseJoinsTheFirst)
+{
+    RunningCopy first(kApplicationName);
+    ASSERT_FALSE(first.anotherCopyRuns());
+    QString refusal;
+    ASSERT_FALSE(first.anotherCopyUsesDatabase(testenv::root() + QStringLiteral("/data/tolvarin.db"), 0, &refusal));
+    expectSecondCopyBringsTheFirstForward(first, testenv::root() + QStringLiteral("/another-tmp"));
+}
+
+// The lock beside the database is the user's own file: a link planted in its
+// place is not followed (what it leads to is not written), and such a link or
+// another user's file stops the start with the reason, where it cannot be
+// told whether another copy runs.
+TEST(RunningCopy, ALockBesideTheDatabaseThatIsNotTheUsersOwnStopsTheStart)
+{
+    const QString database = testenv::root() + QStringLiteral("/data/tolvarin.db");
+    const QString lock = database + QStringLiteral(".program-lock");
+    const QString target = testenv::root() + QStringLiteral("/.bashrc");
+    QFile bashrc(target);
+    ASSERT_TRUE(bashrc.open(QIODevice::WriteOnly));
+    bashrc.write("alias ll='ls -l'\n");
+    bashrc.close();
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(lock).constData()), 0);
+    {
+        RunningCopy copy(kApplicationName);
+        ASSERT_FALSE(copy.anotherCopyRuns());
+        QString refusal;
+        EXPECT_TRUE(copy.anotherCopyUsesDatabase(database, 0, &refusal));
+        EXPECT_TRUE(refusal.contains(lock + QString::fromUtf8(" δίπλα στη βάση δεδομένων είναι σύνδεσμος")))
+            << refusal.toStdString();
+    }
+    ASSERT_TRUE(bashrc.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bashrc.readAll(), QByteArray("alias ll='ls -l'\n")) << "the lock went through the link";
+    EXPECT_TRUE(QFileInfo(lock).isSymLink());
+
+    if (::geteuid() != 0)
+        return; // a file of another user is made by root
+    QFile::remove(lock);
+    QFile theirs(lock);
+    ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+    theirs.close();
+    ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), 65534, 65534), 0);
+    RunningCopy copy(kApplicationName);
+    ASSERT_FALSE(copy.anotherCopyRuns());
+    QString refusal;
+    EXPECT_TRUE(copy.anotherCopyUsesDatabase(database, 0, &refusal));
+    EXPECT_TRUE(refusal.contains(QString::fromUtf8("ανήκει στον χρήστη «nobody»"))) << refusal.toStdString();
 }
 
 TEST(RunningCopy, WindowThatIsNotMinimisedIsRaisedAndActivated)

@@ -122,6 +122,73 @@ TEST_F(StartupTest, UnwritableTempFolderAndSettingsGiveOneCombinedMessageAndNoQu
     EXPECT_TRUE(shown.endsWith(QStringLiteral("επανεκκινήσετε την εφαρμογή.")));
 }
 
+// A settings file the program cannot take (one line without "=", or one too
+// large to read): the start names it, with its line, before anything writes
+// into it. "No" ends the start with the file as it was and no word of rights;
+// "Yes" keeps it beside as "...damaged-<time>" and goes on with a new one.
+struct DamagedSettingsCase {
+    const char* name;
+    QByteArray text;
+    const char* shown;
+};
+
+QByteArray tooLargeSettings()
+{
+    QByteArray text = "[General]\n";
+    while (text.size() <= 3 * 1024 * 1024)
+        text += "Grid" + QByteArray::number(text.size()) + "=" + QByteArray(2000, 'x') + "\n";
+    return text;
+}
+
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsNamedAndSetAsideOnlyWhenTheUserGoesOn)
+{
+    const DamagedSettingsCase cases[] = {
+        {"line", "[General]\nStartUpDoctor=dword:1\nSmsProviderCaFile /home/a/ca.crt\n",
+         "δεν διαβάζεται από τη γραμμή 3: δεν είναι ούτε όνομα=τιμή ούτε [ενότητα]:\n«SmsProviderCaFile /home/a/ca.crt»"},
+        {"size", tooLargeSettings(), "MB, πάνω από τα 2.0 MB που διαβάζει η εφαρμογή."},
+    };
+    const QString file = AppPaths::settingsFile(QStringLiteral("TolvarinikoSQL"));
+    const QString folder = QFileInfo(file).absolutePath();
+    for (const DamagedSettingsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.text);
+        }
+        const qsizetype before = testenv::shownModals().size();
+        expectModal(clickButton(QMessageBox::No));
+        {
+            APP app;
+            EXPECT_EQ(app.START(), 1);
+        }
+        ASSERT_EQ(testenv::shownModals().size(), before + 1);
+        const QString shown = testenv::shownModals().last();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Προσοχή! Το αρχείο ρυθμίσεων δεν διαβάζεται: Το αρχείο "
+                                                    "ρυθμίσεων \"") + file + QLatin1Char('"')))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.shown))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("δικαιώματα"))) << shown.toStdString();
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.text) << "the file is left as it was";
+        kept.close();
+
+        expectModal(clickButton(QMessageBox::Yes));
+        EXPECT_TRUE(VELTOUSERACCESSCHECK());
+        const QStringList beside =
+            QDir(folder).entryList({QFileInfo(file).fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+        ASSERT_EQ(beside.size(), 1);
+        QFile setAside(folder + QLatin1Char('/') + beside.first());
+        ASSERT_TRUE(setAside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(setAside.readAll(), c.text);
+        EXPECT_TRUE(testenv::shownModals().last().contains(beside.first())) << "the message says where it is kept";
+        EXPECT_EQ(GETREGISTRYINT(QStringLiteral("Access")), 1) << "the new file takes the start's values";
+    }
+}
+
 // What the start left in the temporary folder, all the way down.
 QStringList leftInTemporaryFolder()
 {

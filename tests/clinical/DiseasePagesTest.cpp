@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "ClinicalPageFixture.h"
+#include "core/PracticeTime.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_P(DiseasePagesTest, NewVisitTypedStoredOnLeavingAndDeleted)
 
         // New: a visit dated today for the doctor working with the program.
         click(page, "NEWBUTTON");
-        EXPECT_EQ(page->control(dateEdit)->property("value").toDate(), QDate::currentDate());
+        EXPECT_EQ(page->control(dateEdit)->property("value").toDate(), practiceNow().date());
         EXPECT_EQ(doctor->currentText(), QStringLiteral("ΠΑΠΑΣ"));
         QWidget* focus = QApplication::focusWidget();
         if (c.focusAfterNew) {
@@ -168,7 +169,7 @@ TEST_P(DiseasePagesTest, NewVisitTypedStoredOnLeavingAndDeleted)
         for (const char* column : c.unticked)
             EXPECT_EQ(stored(select.arg(QString::fromLatin1(column)), {patient}), QStringLiteral("0")) << column;
         EXPECT_EQ(stored(select.arg(QString::fromLatin1(c.dateColumn)), {patient}),
-                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00.000")));
+                  practiceNow().date().toString(QStringLiteral("yyyy-MM-dd 00:00:00.000")));
         EXPECT_EQ(stored(select.arg(QString::fromLatin1(c.doctorColumn)), {patient}), QStringLiteral("9"));
         EXPECT_EQ(window->TABIMAGE(pageClass), 1);
 
@@ -176,7 +177,7 @@ TEST_P(DiseasePagesTest, NewVisitTypedStoredOnLeavingAndDeleted)
         clickTab(c.page);
         page = this->page(c.page);
         ASSERT_TRUE(page);
-        EXPECT_EQ(page->control(dateEdit)->property("value").toDate(), QDate::currentDate());
+        EXPECT_EQ(page->control(dateEdit)->property("value").toDate(), practiceNow().date());
         for (const Entry& e : c.entries) {
             if (!e.typed) {
                 EXPECT_TRUE(qobject_cast<QCheckBox*>(page->control(QString::fromLatin1(e.control)))->isChecked());

@@ -5,6 +5,8 @@
 #include <QComboBox>
 
 #include "ClinicalPageFixture.h"
+#include "core/PracticeTime.h"
+#include "common/KeptRuntimeFormat.h"
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
 #include "grid/VeltoBBrowser.h"
@@ -158,24 +160,22 @@ TEST_P(FollowUpPageTest, ARefusedValueIsSelectedSoTheCorrectionReplacesIt)
 // is the number itself.
 TEST_P(FollowUpPageTest, NumbersShowAndAreTypedWithThePracticesDecimalComma)
 {
-    struct KeptFormat {
-        RuntimeSettings kept = AppRuntime;
-        ~KeptFormat() { AppRuntime = kept; }
-    } format;
+    const testenv::KeptRuntimeFormat format;
     SETGREEKFORMAT();
     run(QStringLiteral("INSERT INTO KlPict (ACode, KDate, KDoctor, KVaros, KHeight) "
                        "VALUES (?, '2024-03-01 00:00:00.000', 7, 80, 1.75)"),
         {patient});
     FollowUpPage* picture = openPage("TABCONTROLKLINEIK");
     ASSERT_TRUE(picture);
-    EXPECT_EQ(edit(picture, "KVAROS")->text(), QStringLiteral("80,00"));
+    // The field edits show a number in their picture, right-aligned.
+    EXPECT_EQ(edit(picture, "KVAROS")->text().trimmed(), QStringLiteral("80,00"));
     EXPECT_EQ(edit(picture, "KHEIGHT")->text(), QStringLiteral("1,75"));
     for (const char* typed : {"1.80", "1,80"}) {
         type(picture, "KHEIGHT", QString::fromLatin1(typed));
         EXPECT_EQ(edit(picture, "KHEIGHT")->text(), QStringLiteral("1,80")) << typed;
     }
     edit(picture, "KSFIXI")->setFocus();
-    EXPECT_EQ(edit(picture, "KBMI")->text(), QStringLiteral("24,7"));
+    EXPECT_EQ(edit(picture, "KBMI")->text().trimmed(), QStringLiteral("24,7"));
     click(picture, "OKBUTTON");
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT KHeight FROM KlPict WHERE ACode = ?"), {patient}), 1.8);
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT KBmi FROM KlPict WHERE ACode = ?"), {patient}), 24.7);
@@ -306,7 +306,7 @@ TEST_P(FollowUpPageTest, NewVisitLeftUntouchedIsNotStored)
     FollowUpPage* exams = openPage("TABCONTROLEXETAS");
     ASSERT_TRUE(exams);
     click(exams, "NEWBUTTON");
-    EXPECT_EQ(edit(exams, "XEXDATE")->text(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+    EXPECT_EQ(edit(exams, "XEXDATE")->text(), practiceNow().date().toString(QStringLiteral("dd-MM-yyyy")));
     EXPECT_TRUE(edit(exams, "EXSN")->isEnabled());
     clickTab("TABCONTROLNEFR");
     EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLNEFR"));
@@ -319,7 +319,7 @@ TEST_P(FollowUpPageTest, NewVisitLeftUntouchedIsNotStored)
     click(exams, "NEWBUTTON");
     click(exams, "OKBUTTON");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ? AND ExDoctor = 7 AND ExDate = ?"),
-                    {patient, DATE2SQL(QDate::currentDate())}),
+                    {patient, DATE2SQL(practiceNow().date())}),
               1);
     EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
 }
@@ -429,12 +429,12 @@ TEST_P(FollowUpPageTest, BodyMassIndexOnLeavingWeightOrHeight)
     type(picture, "KHEIGHT", QStringLiteral("1.75"));
     EXPECT_EQ(edit(picture, "KBMI")->text(), QString()) << "nothing until a field is left";
     edit(picture, "KSFIXI")->setFocus();
-    EXPECT_EQ(edit(picture, "KBMI")->text(), QStringLiteral("26.1"));
+    EXPECT_EQ(edit(picture, "KBMI")->text().trimmed(), QStringLiteral("26.1"));
 
     // A BMI typed by hand stays until weight or height is left again.
     type(picture, "KBMI", QStringLiteral("30"));
     edit(picture, "KWH")->setFocus();
-    EXPECT_EQ(edit(picture, "KBMI")->text(), QStringLiteral("30"));
+    EXPECT_EQ(edit(picture, "KBMI")->text().trimmed(), QStringLiteral("30.0"));
     qobject_cast<QCheckBox*>(picture->control(QStringLiteral("KPERSFIXD")))->click();
     click(picture, "OKBUTTON");
     EXPECT_EQ(number(QStringLiteral("SELECT KBmi FROM Klpict")), 30);

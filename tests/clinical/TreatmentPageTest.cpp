@@ -316,6 +316,38 @@ TEST_P(TreatmentPageTest, DrugListsShowTheCodeTablesNamesAndStoreTheirCodes) {
     EXPECT_EQ(column(visit, QStringLiteral("CAce")).toLongLong(), 77);
 }
 
+// A new treatment's drug lists by keys: each holds its one blank entry,
+// shown first; Down picks the first drug and Up goes back to the blank; the
+// drug picked is stored.
+TEST_P(TreatmentPageTest, ANewTreatmentsDrugsArePickedWithDownFromTheOneBlankEntry) {
+    TABCONTROLCURE* page = openTreatment();
+    ASSERT_TRUE(page);
+    click(page, "NEWBUTTON");
+    for (const DrugList& d : drugLists) {
+        auto* combo = qobject_cast<QComboBox*>(page->control(QString::fromLatin1(d.combo)));
+        ASSERT_TRUE(combo) << d.combo;
+        int blanks = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            blanks += combo->itemText(i).trimmed().isEmpty() ? 1 : 0;
+        EXPECT_EQ(blanks, 1) << d.combo;
+        EXPECT_EQ(combo->currentIndex(), 0) << d.combo;
+    }
+    auto* first = qobject_cast<QComboBox*>(page->control(QStringLiteral("CSOULF")));
+    clickSubTab(page, subTabOf(page, first));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Down);
+    EXPECT_EQ(first->currentText(), QStringLiteral("DIABIT ΔΕΥΤΕΡΟ")) << "the first drug by name";
+    QTest::keyClick(first, Qt::Key_Up);
+    EXPECT_EQ(first->currentIndex(), 0);
+    QTest::keyClick(first, Qt::Key_Down);
+    QTest::keyClick(first, Qt::Key_Down);
+    EXPECT_EQ(first->currentText(), QStringLiteral("DIABIT ΠΡΩΤΟ"));
+    click(page, "OKBUTTON");
+    ASSERT_EQ(visits(), 1);
+    const qint64 visit = cell(QStringLiteral("SELECT Id FROM Cure WHERE ACode = ?"), {patient}).toLongLong();
+    EXPECT_EQ(column(visit, QStringLiteral("CSoulf")).toLongLong(), drugCode("DIABIT", 1));
+}
+
 // Drugs added in the code table's window while the treatment page shows: the
 // page's lists take them at once, are wide enough to read a name before and
 // after, and the drug chosen is stored.

@@ -16,7 +16,10 @@
 #include "clinical/ValueRangeEditor.h"
 #include "clinical/ValueRangeList.h"
 #include "clinical/ValueRanges.h"
+#include "common/KeptRuntimeFormat.h"
 #include "common/TestEnv.h"
+#include "core/RuntimeDefaults.h"
+#include "core/SystemFunctions.h"
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
 #include "grid/VeltoBBrowser.h"
@@ -194,7 +197,7 @@ TEST_P(ValueRangeEditor, SearchOpenTypeAndOkWritesTheLimitsAndReloadsTheList)
     EXPECT_TRUE(first->hasSelectedText());
     EXPECT_EQ(first->selectedText(), first->text());
     QTest::sendKeyEvent(QTest::Press, first, Qt::Key_7, QStringLiteral("7"), Qt::NoModifier);
-    EXPECT_EQ(first->text(), QStringLiteral("7"));
+    EXPECT_EQ(first->text().trimmed(), QStringLiteral("7") + AppRuntime.decimalSeparator + QStringLiteral("0000"));
     // Edit of the same range again brings the open window forward.
     EXPECT_EQ(edit(QStringLiteral("Σ.ν")), window);
     int editors = 0;
@@ -227,6 +230,42 @@ TEST_P(ValueRangeEditor, SearchOpenTypeAndOkWritesTheLimitsAndReloadsTheList)
     ASSERT_TRUE(window);
     click(window, "CancelButton");
     EXPECT_EQ(listed("EXSMG"), (Limits{5, 9, 0, 0}));
+}
+
+// By keys alone, as the field edits take them: a limit typed 10 shows its
+// four decimals, Down and Up move between the limits, and Return in a limit
+// presses OK, the default button: the row holds what was typed.
+TEST_P(ValueRangeEditor, LimitsTypedByKeysShowTheirDecimalsAndReturnPressesOk)
+{
+    const testenv::KeptRuntimeFormat format;
+    SETGREEKFORMAT();
+    DWMAINVALUES* window = edit(QStringLiteral("Βάρος"));
+    ASSERT_TRUE(window);
+    const auto focused = [] { return QApplication::focusWidget(); };
+    ASSERT_TRUE(focused());
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("VVLDFROM"));
+    const auto limit = [window](const char* name) {
+        return window->findChild<QLineEdit*>(QString::fromLatin1(name))->text().trimmed();
+    };
+    QTest::keyClicks(focused(), QStringLiteral("10"));
+    EXPECT_EQ(limit("VVLDFROM"), QStringLiteral("10,0000"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("VVLDUPTO"));
+    QTest::keyClicks(focused(), QStringLiteral("200,5"));
+    EXPECT_EQ(limit("VVLDUPTO"), QStringLiteral("200,5000"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClicks(focused(), QStringLiteral("20"));
+    QTest::keyClick(focused(), Qt::Key_Up);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("VVLDUPTO"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("VNRMUPTO"));
+    QTest::keyClicks(focused(), QStringLiteral("150.25"));
+    EXPECT_EQ(limit("VNRMUPTO"), QStringLiteral("150,2500"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(area->subWindowList().size(), 1) << "OK closed the edit window";
+    EXPECT_EQ(stored(weight), (Limits{10, 200.5, 20, 150.25}));
 }
 
 TEST_P(ValueRangeEditor, OkRefusesNormalLimitsOutsideThePermittedRangeAndReversedLimits)
@@ -345,7 +384,8 @@ TEST_P(ValueRangeEditor, AFailedWriteKeepsTheWindowOpenWithTheEntries)
     EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("FiValues")));
     EXPECT_FALSE(testenv::shownModals().last().contains(QStringLiteral("UPDATE")));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("VVLDUPTO"))->text(), QStringLiteral("200"));
+    EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("VVLDUPTO"))->text().trimmed(),
+              QStringLiteral("200") + AppRuntime.decimalSeparator + QStringLiteral("0000"));
     EXPECT_EQ(listed("EXSN"), (Limits{0, 0, 0, 0}));
 
     run(QStringLiteral("ALTER TABLE FiValuesAway RENAME TO FiValues"));

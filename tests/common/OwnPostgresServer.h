@@ -1,7 +1,7 @@
 // A PostgreSQL server of a test's own (scripts/pg-throwaway), for tests that
 // stop and start their server: no other test loses its connections. It has
-// the trust role "tolvarin" and its database "tolvarin_pg"; the server goes
-// with the object.
+// the role "tolvarin" and its database "tolvarin_pg", reached as the run's
+// server is (TestEnv.h); the server goes with the object.
 #pragma once
 
 #include <QProcess>
@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "common/TestEnv.h"
 #include "platform/odbc/OdbcInstaller.h"
 
 namespace testenv {
@@ -21,6 +22,9 @@ public:
         EXPECT_FALSE(m_script.isEmpty()) << "scripts/test names the throwaway server's script";
         if (!m_script.isEmpty() && m_folder.isValid())
             m_port = run(QStringLiteral("start")).toInt();
+        // Its role's password, for this test's connections.
+        if (m_port > 0)
+            addPasswordsOf(m_folder.path() + QStringLiteral("/pgpass"));
     }
     ~OwnPostgresServer()
     {
@@ -32,16 +36,16 @@ public:
 
     int port() const { return m_port; }
     // The server's folder: its data folder "data", its log "server.log", the
-    // password of the role "tolvarin_pw" in "tolvarin_pw.password".
+    // password of the role "tolvarin_pw" in "tolvarin_pw.password", that of
+    // "tolvarin" in "pgpass".
     QString folder() const { return m_folder.path(); }
-    // Writes the user data source `name` that reaches this server's database as "tolvarin".
+    // Writes the user data source `name` that reaches this server's database
+    // as "tolvarin" (whose password this test's ~/.pgpass holds).
     bool writeDataSource(const QString& name) const
     {
-        return OdbcInstaller::writeUserDataSource(name, QStringLiteral("PostgreSQL Unicode"),
-                                                  {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
-                                                   {QStringLiteral("Port"), QString::number(m_port)},
-                                                   {QStringLiteral("Database"), QStringLiteral("tolvarin_pg")},
-                                                   {QStringLiteral("Username"), QStringLiteral("tolvarin")}});
+        return OdbcInstaller::writeUserDataSource(
+            name, QStringLiteral("PostgreSQL Unicode"),
+            serverDataSourceAttributes(m_port, QStringLiteral("tolvarin_pg"), QStringLiteral("tolvarin")));
     }
     // Stops the server (a fast shutdown: its sessions end) and starts it again.
     void halt() { run(QStringLiteral("halt")); }

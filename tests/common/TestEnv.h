@@ -8,6 +8,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -55,6 +57,15 @@ std::function<int(QDialog&)> acceptSaveAs(QString* proposed = nullptr, const QSt
 
 // PostgreSQL of the test run (started by scripts/test). Its data source is
 // written into every test's ODBC ini as "TOLVARIN_PG" whenever it is up.
+//
+// Every test reaches a throwaway server over TCP as a practice's workstation
+// reaches its server: over TLS (the server's certificate is made when it
+// starts; its root is serverRootCertificate()), logging in with SCRAM and
+// channel binding, the role's password in this test's ~/.pgpass (0600),
+// which holds the run's test role "tolvarin" before each test starts (the
+// lines of TOLVARIN_TEST_PG_PASSFILE). Nothing logs in over TCP without a
+// password: a role a test makes logs in with passwordLogin(). Over the
+// server's socket (TOLVARIN_TEST_PG_SOCKET_DIR) every role gets in on trust.
 bool postgresAvailable();
 QString postgresDataSource(); // "TOLVARIN_PG"
 // The schema this test's PostgreSQL connections work in (their search_path).
@@ -66,6 +77,22 @@ QString sqliteDataSource(); // "TOLVARIN"
 // and puts the password into this test's ~/.pgpass; false without the server.
 bool usePasswordRole();
 QString passwordRolePassword();
+// What a data source on a throwaway server holds, as the program writes it
+// for a practice's server: 127.0.0.1 and the port, the database and the
+// role, TLS and channel binding required.
+QList<QPair<QString, QString>> serverDataSourceAttributes(int port, const QString& database, const QString& role);
+// " LOGIN PASSWORD '...'", for a role a test makes ("CREATE ROLE clerk" +
+// passwordLogin("clerk")): the role logs in over TCP with the run's test
+// password, which this test's ~/.pgpass now gives it.
+QString passwordLogin(const QString& role);
+// That password: the one of "tolvarin" and of every role made with passwordLogin().
+QString testRolePassword();
+// Adds the lines of a password file (a throwaway server's DIR/pgpass) to
+// this test's ~/.pgpass.
+void addPasswordsOf(const QString& pgpassFile);
+// The root certificate of the run's server's certificate (sslrootcert, for
+// sslmode=verify-full).
+QString serverRootCertificate();
 // Points "TOLVARIN_PG" for the rest of this test at a database of its own,
 // owned by a role of its own without the superuser's rights (both named
 // like the schema, which is made there too), so that a test may count on

@@ -46,8 +46,57 @@ int g_testCounter = 0;
 QString g_privateDatabase; // this test's own database and role, when it asked for them
 QString g_lastServerError;  // why the last statement of runOnPostgres failed
 
+// The run's password file for its test role (scripts/pg-throwaway's DIR/pgpass).
+QString runPasswordFile()
+{
+    const QString named = qEnvironmentVariable("TOLVARIN_TEST_PG_PASSFILE");
+    return named.isEmpty() && !qEnvironmentVariableIsEmpty("TOLVARIN_TEST_PG_SOCKET_DIR")
+               ? qEnvironmentVariable("TOLVARIN_TEST_PG_SOCKET_DIR") + QStringLiteral("/pgpass")
+               : named;
+}
+
+// The test role's password: the last field of the file's first line.
+QString runRolePassword()
+{
+    QFile file(runPasswordFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readLine()).trimmed().section(QLatin1Char(':'), 4);
+}
+
+QString pgpassPath()
+{
+    return g_root ? g_root->path() + QStringLiteral("/.pgpass") : QString();
+}
+
+void appendToPgpass(const QByteArray& lines)
+{
+    QFile pgpass(pgpassPath());
+    if (pgpassPath().isEmpty() || !pgpass.open(QIODevice::Append))
+        return;
+    pgpass.write(lines);
+    pgpass.close();
+    // libpq ignores a password file that others may read.
+    pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A data source section of the server's: as the program writes one for a
+// practice's server, and the search path of the test's schema.
+void writeServerSection(QTextStream& out, const QString& name, const QString& description, const QString& database,
+                        const QString& role)
+{
+    out << "[" << name << "]\nDriver=PostgreSQL Unicode\nDescription=" << description << "\n";
+    for (const auto& [key, value] :
+         testenv::serverDataSourceAttributes(qEnvironmentVariableIntValue("TOLVARIN_TEST_PG_PORT"), database, role))
+        out << key << "=" << value << "\n";
+    // Every test works in a schema of its own, so tests running in parallel on
+    // the one throwaway server never see each other's tables.
+    out << "ConnSettings=SET search_path TO " << g_pgSchema << "\n\n";
+}
+
 // Runs one statement on the test server's data source (another database of
 // the server when named), as the server's test role; false on any failure.
+// Its password goes with it: a test may write its own ~/.pgpass.
 bool runOnPostgres(const QString& sql, const QString& database = QString())
 {
     SQLHENV env = SQL_NULL_HENV;
@@ -60,7 +109,8 @@ bool runOnPostgres(const QString& sql, const QString& database = QString())
     const QByteArray dsn = "DSN=TOLVARIN_PG;UID=" + qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin").toUtf8() +
                            ";Database=" +
                            (database.isEmpty() ? qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_pg") : database)
-                               .toUtf8();
+                               .toUtf8() +
+                           ";PWD={" + runRolePassword().toUtf8() + "}";
     const auto why = [](SQLSMALLINT type, SQLHANDLE handle) {
         SQLCHAR state[6] = {}, text[512] = {};
         SQLINTEGER native = 0;
@@ -151,27 +201,13 @@ void writeOdbcIni(const QString& path, const QString& dataDir)
         // greek_upper() comes from the extension built beside the test programs.
         << "LoadExt=" << QCoreApplication::applicationDirPath() << "/tolvarin_greek_upper.so\n\n";
     if (testenv::postgresAvailable()) {
-        out << "[TOLVARIN_PG]\nDriver=PostgreSQL Unicode\nDescription=Tolvarin test server\n"
-            << "Servername=" << qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", "127.0.0.1") << "\n"
-            << "Port=" << qEnvironmentVariable("TOLVARIN_TEST_PG_PORT") << "\n"
-            << "Database="
-            << (g_privateDatabase.isEmpty() ? qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_pg")
-                                            : g_privateDatabase)
-            << "\n"
-            << "Username="
-            << (g_privateDatabase.isEmpty() ? qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")
-                                            : g_privateDatabase)
-            << "\n"
-            << "CommLog=0\n"
-            // Every test works in a schema of its own, so tests running in parallel on
-            // the one throwaway server never see each other's tables.
-            << "ConnSettings=SET search_path TO " << g_pgSchema << "\n\n";
-        // The role that logs in with a password, in its own database (see usePasswordRole).
-        out << "[TOLVARIN_PW]\nDriver=PostgreSQL Unicode\nDescription=Tolvarin test server, password login\n"
-            << "Servername=" << qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", "127.0.0.1") << "\n"
-            << "Port=" << qEnvironmentVariable("TOLVARIN_TEST_PG_PORT") << "\n"
-            << "Database=tolvarin_pw\nUsername=tolvarin_pw\n"
-            << "ConnSettings=SET search_path TO " << g_pgSchema << "\n\n";
+        writeServerSection(
+            out, QStringLiteral("TOLVARIN_PG"), QStringLiteral("Tolvarin test server"),
+            g_privateDatabase.isEmpty() ? qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_pg") : g_privateDatabase,
+            g_privateDatabase.isEmpty() ? qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin") : g_privateDatabase);
+        // The role that logs in with a password of its own, in its own database (see usePasswordRole).
+        writeServerSection(out, QStringLiteral("TOLVARIN_PW"), QStringLiteral("Tolvarin test server, password login"),
+                           QStringLiteral("tolvarin_pw"), QStringLiteral("tolvarin_pw"));
     }
 }
 
@@ -200,6 +236,8 @@ public:
         qunsetenv("PGPASSFILE");
         qunsetenv("PGPASSWORD");
         g_pgSchema = QStringLiteral("t%1_%2").arg(getpid()).arg(++g_testCounter);
+        if (testenv::postgresAvailable())
+            testenv::addPasswordsOf(runPasswordFile());
         writeOdbcIni(root + "/odbc.ini", root + "/data");
         // unixODBC caches what it read of odbc.ini for 20 seconds, keyed by the
         // short file name: a write through the installer API empties that cache,
@@ -381,11 +419,7 @@ bool usePasswordRole()
         g_passwordSchema = runOnPostgres("CREATE SCHEMA " + g_pgSchema + " AUTHORIZATION tolvarin_pw",
                                          QStringLiteral("tolvarin_pw"));
         // The program's connections find the password where libpq looks: ~/.pgpass.
-        QFile pgpass(root() + QStringLiteral("/.pgpass"));
-        if (pgpass.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            pgpass.write((QStringLiteral("*:*:tolvarin_pw:tolvarin_pw:") + passwordRolePassword() + '\n').toUtf8());
-        }
+        appendToPgpass((QStringLiteral("*:*:tolvarin_pw:tolvarin_pw:") + passwordRolePassword() + '\n').toUtf8());
     }
     return g_passwordSchema;
 }
@@ -401,6 +435,46 @@ QString folderOfAnotherUser()
     return theirs;
 }
 
+QList<QPair<QString, QString>> serverDataSourceAttributes(int port, const QString& database, const QString& role)
+{
+    return {{QStringLiteral("Servername"), qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", "127.0.0.1")},
+            {QStringLiteral("Port"), QString::number(port)},
+            {QStringLiteral("Database"), database},
+            {QStringLiteral("Username"), role},
+            {QStringLiteral("SSLmode"), QStringLiteral("require")},
+            {QStringLiteral("pqopt"), QStringLiteral("channel_binding=require")},
+            {QStringLiteral("CommLog"), QStringLiteral("0")}};
+}
+
+QString passwordLogin(const QString& role)
+{
+    // A role name in the password file has its ":" and "\" escaped.
+    QString field = role;
+    field.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char(':'), QStringLiteral("\\:"));
+    const QString password = runRolePassword();
+    appendToPgpass((QStringLiteral("*:*:*:") + field + QLatin1Char(':') + password + QLatin1Char('\n')).toUtf8());
+    return QStringLiteral(" LOGIN PASSWORD '") + password + QLatin1Char('\'');
+}
+
+QString testRolePassword()
+{
+    return runRolePassword();
+}
+
+void addPasswordsOf(const QString& pgpassFile)
+{
+    QFile file(pgpassFile);
+    if (file.open(QIODevice::ReadOnly))
+        appendToPgpass(file.read(1 << 16));
+}
+
+QString serverRootCertificate()
+{
+    const QString named = qEnvironmentVariable("TOLVARIN_TEST_PG_ROOT_CERT");
+    return named.isEmpty() ? qEnvironmentVariable("TOLVARIN_TEST_PG_SOCKET_DIR") + QStringLiteral("/root.crt")
+                           : named;
+}
+
 bool usePrivatePostgresDatabase()
 {
     if (!postgresAvailable())
@@ -408,7 +482,7 @@ bool usePrivatePostgresDatabase()
     if (!g_privateDatabase.isEmpty())
         return true;
     const QString name = g_pgSchema;
-    if (!runOnPostgres("CREATE ROLE " + name + " LOGIN") ||
+    if (!runOnPostgres("CREATE ROLE " + name + passwordLogin(name)) ||
         !runOnPostgres("CREATE DATABASE " + name + " OWNER " + name) ||
         !runOnPostgres("CREATE SCHEMA " + name + " AUTHORIZATION " + name, name))
         return false;

@@ -1,8 +1,10 @@
 // Typing as a user does, Greek included: ASCII characters as key clicks with
-// their key codes, every other letter as a key press carrying its text.
+// their key codes, every other letter as a key press carrying its text; and
+// pasting, as a user puts in a path of any folder.
 #pragma once
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -19,6 +21,21 @@ inline void typeText(QWidget* widget, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// What a user pastes (a path copied from the file manager, say): the text on
+// the clipboard, then Ctrl+V into the widget that has it.
+inline void pasteText(QWidget* widget, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+}
+
+// True when QTest's key clicks can type the text (printable ASCII only).
+inline bool typeableByKeyClicks(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() < 32 || c.unicode() >= 127)
+            return false;
+    return true;
 }
 
 } // namespace testenv

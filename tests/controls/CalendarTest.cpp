@@ -17,6 +17,7 @@
 #include "controls/PurposeEdits.h"
 #include "controls/RightSle.h"
 #include "core/Globals.h"
+#include "core/PracticeTime.h"
 #include "fields/FieldCatalogue.h"
 
 namespace {
@@ -224,7 +225,7 @@ TEST(CalendarDialog, DateEditOpensItAndTakesTheChoice) {
     edit->setControlValue(QDate());
     testenv::expectModal([](QDialog& dialog) {
         auto* calendar = dialog.findChild<PECALENDAR*>();
-        EXPECT_EQ(calendar->CURRENTDATE(), QDate::currentDate()) << "an empty edit opens on today";
+        EXPECT_EQ(calendar->CURRENTDATE(), practiceNow().date()) << "an empty edit opens on today";
         QTest::keyClick(calendar, Qt::Key_Escape);
         return dialog.result();
     });
@@ -232,7 +233,7 @@ TEST(CalendarDialog, DateEditOpensItAndTakesTheChoice) {
     EXPECT_TRUE(edit->controlValue().toDate().isNull()) << "cancelled: the edit stays empty";
 
     QTest::keyClick(edit, Qt::Key_Space);
-    EXPECT_EQ(edit->controlValue().toDate(), QDate::currentDate());
+    EXPECT_EQ(edit->controlValue().toDate(), practiceNow().date());
 }
 
 TEST(CalendarDialog, GridCellEditorHandsTheChoiceToTheGrid) {
@@ -277,7 +278,7 @@ TEST(CalendarDialog, ButtonOpensTheCalendarWhileDoubleClickEntersToday) {
     edit->setDOUBLEASTODAY(true);
     edit->setControlValue(QDate(2025, 6, 15));
     QTest::mouseDClick(edit, Qt::LeftButton);
-    EXPECT_EQ(edit->controlValue().toDate(), QDate::currentDate());
+    EXPECT_EQ(edit->controlValue().toDate(), practiceNow().date());
 
     edit->setControlValue(QDate(2025, 6, 15));
     testenv::expectModal([](QDialog& dialog) {
@@ -294,7 +295,7 @@ TEST(CalendarDialog, ButtonOpensTheCalendarWhileDoubleClickEntersToday) {
 
 TEST(PopupCalendar, StepsMonthsAndReturnsTheClickedDay) {
     POPUPCALENDAR popup(nullptr, QDate());
-    EXPECT_EQ(popup.DCURRENT, QDate::currentDate());
+    EXPECT_EQ(popup.DCURRENT, practiceNow().date());
     popup.NMONTH = 12;
     popup.NYEAR = 2024;
     popup.PLUSAMONTH();

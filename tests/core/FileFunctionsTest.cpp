@@ -13,6 +13,7 @@
 #include "common/TestEnv.h"
 #include "core/FileFunctions.h"
 #include "core/Globals.h"
+#include "core/PracticeTime.h"
 #include "core/ProgressSteps.h"
 #include "platform/dbf/DbfFile.h"
 #include "platform/process/DesktopOpen.h"
@@ -37,10 +38,11 @@ QByteArray contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// `when` as the practice's clock reads it, whatever zone the computer is set to.
 void setChanged(const QString& path, const QDateTime& when) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    ASSERT_TRUE(file.setFileTime(practiceTimeOf(when), QFileDevice::FileModificationTime));
 }
 
 // Holds a file the way another program keeps it open: a write lock on all of it.
@@ -436,6 +438,45 @@ TEST(Pickers, FileAndFolderDialogs) {
     EXPECT_EQ(VELTOSELECTDIR(nullptr, "", work()), work());
     testenv::expectModal(testenv::closeBox());
     EXPECT_EQ(VELTOSELECTDIR(nullptr), "");
+}
+
+// Given no folder, or one that is gone, the file and folder dialogs open
+// where the user last chose something, else in the home folder: never in
+// the program's working folder.
+TEST(Pickers, WithoutAFolderTheyOpenWhereTheUserLastChose) {
+    QStringList patterns{"*.pdf"}, names{"PDF"};
+    QString shown;
+    const auto answer = [&shown](const QString& choose) {
+        testenv::expectModal([&shown, choose](QDialog& dialog) {
+            auto& picker = dynamic_cast<QFileDialog&>(dialog);
+            shown = picker.directory().absolutePath();
+            if (choose.isEmpty())
+                return int(QDialog::Rejected);
+            picker.selectFile(choose);
+            dialog.accept();
+            return int(QDialog::Accepted);
+        });
+    };
+    ASSERT_NE(QDir::homePath(), QDir::currentPath());
+    answer({});
+    VELTOSELECTFILE(nullptr, "Pick", QString(), 1, patterns, names);
+    EXPECT_NE(shown, QDir::currentPath());
+    QDir().mkpath(work("letters"));
+    const QString chosen = work("letters/pick.pdf");
+    touch(chosen);
+    answer(chosen);
+    EXPECT_EQ(VELTOSELECTFILE(nullptr, "Pick", QStringLiteral("/no/such/folder"), 1, patterns, names), chosen);
+    EXPECT_NE(shown, QDir::currentPath());
+    answer({});
+    VELTOSELECTFILE(nullptr, "Pick", QString(), 1, patterns, names);
+    EXPECT_EQ(shown, QFileInfo(chosen).absolutePath()) << "the folder of the file last chosen";
+    answer({});
+    VELTOSELECTDIR(nullptr, "", QString());
+    EXPECT_EQ(shown, QFileInfo(chosen).absolutePath());
+    // A folder given that is there is where it opens.
+    answer({});
+    VELTOSELECTFILE(nullptr, "Pick", work(), 1, patterns, names);
+    EXPECT_EQ(shown, QDir(work()).absolutePath());
 }
 
 } // namespace

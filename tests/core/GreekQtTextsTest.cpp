@@ -22,6 +22,7 @@
 #include "core/GreekQtTexts.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "core/PracticeTime.h"
 
 namespace {
 
@@ -109,7 +110,9 @@ TEST(GreekQtTexts, TheFileDialogShowsTheProgramsDatesAndWholeCaptions)
     file.write("%PDF-1.4\n");
     file.close();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 3, 15), QTime(9, 30)), QFileDevice::FileModificationTime));
+    // Changed at 09:30 by the practice's clock, whatever zone the computer is set to.
+    ASSERT_TRUE(file.setFileTime(practiceTimeOf(QDateTime(QDate(2024, 3, 15), QTime(9, 30))),
+                                 QFileDevice::FileModificationTime));
     file.close();
 
     QFileDialog dialog(nullptr, QStringLiteral("Επιλογή"), folder);

@@ -216,4 +216,40 @@ TEST_F(RegistryManagerTest, ABatchThatCannotBeSavedShowsTheMessageOnce)
     EXPECT_EQ(testenv::shownModals().size(), 1);
 }
 
+// A file QSettings cannot parse would lose its unread lines at the next save:
+// writes and deletes leave it as it is, and the message names the file, not
+// the user's rights.
+TEST_F(RegistryManagerTest, ADamagedFileIsNotWrittenAndItsMessageNamesIt)
+{
+    const QString file = AppPaths::settingsFile(QStringLiteral("TolvarinikoSQL"));
+    ASSERT_EQ(registry.WRITEINT(kAppKey, QStringLiteral("Kept"), 7), REGISTRY_SUCCESS);
+    QByteArray damaged = fileText() + "SmsProviderCaFile /home/a/ca.crt\n";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(damaged);
+    }
+    testenv::expectModal(registryMessage());
+    EXPECT_EQ(registry.WRITESTRING(kAppKey, QStringLiteral("Value"), QStringLiteral("x")), REGISTRY_CORRUPT);
+    ASSERT_EQ(testenv::shownModals().size(), 1);
+    const QString shown = testenv::shownModals().first();
+    EXPECT_TRUE(shown.contains(file)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("γραμμή 3"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("δικαιώματα"))) << shown.toStdString();
+
+    RegistryErrorsSilent = true;
+    EXPECT_EQ(registry.DELETEVALUE(kAppKey, QStringLiteral("Kept")), REGISTRY_CORRUPT);
+    EXPECT_EQ(registry.GETINT(kAppKey, QStringLiteral("Kept")), 7) << "what reads is still read";
+    EXPECT_EQ(fileText(), damaged);
+
+    // Told to nobody while silent, the damaged file is not told for a later fault of rights.
+    RegistryErrorsSilent = false;
+    makeSettingsUnwritable();
+    testenv::expectModal(registryMessage());
+    EXPECT_EQ(registry.WRITESTRING(kAppKey, QStringLiteral("Value"), QStringLiteral("x")), REGISTRY_ACCESS_DENIED);
+    EXPECT_TRUE(testenv::shownModals().last().startsWith(
+        QStringLiteral("Προσοχή: Δεν ήταν εφικτό να γίνει εγγραφή στη Registry!")))
+        << testenv::shownModals().last().toStdString();
+}
+
 } // namespace

@@ -20,7 +20,8 @@ TEST(TextFunctions, FullGreekUpperDropsAccentsAndKeepsLength)
         {"ΆΈΉΊΌΎΏ", "ΑΕΗΙΟΥΩ"},      {"άέήίόύώ", "ΑΕΗΙΟΥΩ"},
         {"ϊϋΪΫ", "ΙΥΙΥ"},            {"Παπαδόπουλος 12-α", "ΠΑΠΑΔΟΠΟΥΛΟΣ 12-Α"},
         {"straße", "STRAßE"},        {"   ", ""},
-        {"", ""},                    {"ΐΰ", "ΐΰ"},
+        {"", ""},                    {"ΐΰ", "ΙΥ"},
+        {"Ρωμαΐδου", "ΡΩΜΑΙΔΟΥ"},
     };
     for (const auto& c : cases) {
         const QString in = QString::fromUtf8(c.input);

@@ -88,6 +88,9 @@ TEST(DataSourceDialog, AServerNeedsHostAndDatabaseAndIsWrittenWithoutPassword) {
     EXPECT_EQ(attr("Database"), QStringLiteral("tolvarin"));
     EXPECT_EQ(attr("Username"), QStringLiteral("reception"));
     EXPECT_TRUE(attr("Password").isEmpty());
+    // Over TCP the server proves itself: TLS, and SCRAM with channel binding.
+    EXPECT_EQ(attr("SSLmode"), QStringLiteral("require"));
+    EXPECT_EQ(attr("pqopt"), QStringLiteral("channel_binding=require"));
     const auto file = DataSourceSetup::readSettingsFile(DataSourceSetup::settingsFilePath());
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(file->dataSource, kName);
@@ -100,13 +103,16 @@ TEST(DataSourceDialog, AServerDataSourceIsShownAsItIsAndOnlyWhatConnectsIsSaved)
     const QString pg = testenv::postgresDataSource();
     const int port = OdbcInstaller::attribute(pg, QStringLiteral("Port")).toInt();
     // The data source as an administrator left it, pointing at a port where
-    // nothing listens.
+    // nothing listens, with a check of the server's certificate.
+    const QString rootCertificate = QStringLiteral("sslrootcert=") + testenv::serverRootCertificate();
     ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
         kName, QStringLiteral("PostgreSQL Unicode"),
         {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
          {QStringLiteral("Port"), QStringLiteral("1")},
          {QStringLiteral("Database"), OdbcInstaller::attribute(pg, QStringLiteral("Database"))},
-         {QStringLiteral("Username"), OdbcInstaller::attribute(pg, QStringLiteral("Username"))}}));
+         {QStringLiteral("Username"), OdbcInstaller::attribute(pg, QStringLiteral("Username"))},
+         {QStringLiteral("SSLmode"), QStringLiteral("verify-full")},
+         {QStringLiteral("pqopt"), rootCertificate}}));
 
     testenv::expectModal([&](QDialog& d) {
         auto& dialog = static_cast<DDODBCCONNECT&>(d);
@@ -140,6 +146,9 @@ TEST(DataSourceDialog, AServerDataSourceIsShownAsItIsAndOnlyWhatConnectsIsSaved)
     ASSERT_TRUE(dialog.LCONFIRMED);
     EXPECT_EQ(attr("Port"), QString::number(port));
     EXPECT_EQ(attr("Username"), QStringLiteral("tolvarin"));
+    // The certificate check stays, and it passed on the server's own certificate.
+    EXPECT_EQ(attr("SSLmode"), QStringLiteral("verify-full"));
+    EXPECT_EQ(attr("pqopt"), rootCertificate + QStringLiteral(" channel_binding=require"));
     EXPECT_EQ(testenv::shownModals().size(), 2);
 }
 

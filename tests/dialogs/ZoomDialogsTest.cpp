@@ -1,5 +1,6 @@
 // The memo and rich-text zoom dialogs, the help and last-update dialogs, driven
 // as a user drives them.
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -180,6 +181,26 @@ TEST(RtfZoomDialog, EditsRichTextAndKeepsItsFormatsAroundReadyComments) {
     escaped.SUGGESTBUTTON();
     setStandardRtfCommentsPicker({});
     EXPECT_EQ(escaped.RTFTEXT()->toPlainText(), QStringLiteral("Όλα - Καλά "));
+}
+
+// A rich text past the bounds is not read into the zoom: its caption names
+// it in the message, and OK hands it back as it came.
+TEST(RtfZoomDialog, ATextPastTheBoundsIsNamedAndHandedBackUnchanged) {
+    const QString huge = QStringLiteral("{\\rtf1 ") + QString(rtf::kMaxCharacters + 10, u'x') + u'}';
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    VELTORTFZOOMDIALOG dialog(nullptr, huge, QStringLiteral("Ιστορικό"));
+    ASSERT_FALSE(testenv::shownModals().isEmpty());
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("«RTFTEXT» του παραθύρου «Ιστορικό»")))
+        << testenv::shownModals().last().toStdString();
+    EXPECT_TRUE(dialog.RTFTEXT()->isReadOnly());
+    testenv::expectModal([&](QDialog& d) {
+        QTest::keyClicks(dialog.RTFTEXT(), QStringLiteral("abc"));
+        press(d, "OKBUTTON");
+        return d.result();
+    });
+    dialog.SHOW();
+    ASSERT_TRUE(dialog.LOKPRESSED);
+    EXPECT_EQ(dialog.CRTFTEXT, huge);
 }
 
 TEST(HelpAndLastUpdateDialogs, ShowTheirTextReadOnlyAndCloseOnOkOrEscape) {

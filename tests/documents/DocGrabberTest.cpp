@@ -8,6 +8,7 @@
 #include "common/SqlDataSources.h"
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
+#include "core/PracticeTime.h"
 #include "core/RegistrySettings.h"
 #include "documents/DocGrabber.h"
 #include "grid/ArrayServer.h"
@@ -19,7 +20,8 @@ using testenv::expectModal;
 
 namespace docgrabbertest {
 
-const QDateTime kNow(QDate(2026, 3, 10), QTime(14, 15, 59));
+// Readings of the practice's clock, whatever zone the computer is set to.
+const QDateTime kNow = practiceTimeOf(QDateTime(QDate(2026, 3, 10), QTime(14, 15, 59)));
 
 class DocGrabberTest : public testing::Test {
 protected:
@@ -36,7 +38,7 @@ protected:
         f.write("jpg");
         f.close(); // the written data would stamp the file again when flushed
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(practiceTimeOf(stamp), QFileDevice::FileModificationTime));
     }
     QStringList listed(VELTODOCGRABBER& grabber)
     {

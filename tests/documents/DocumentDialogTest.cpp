@@ -3,6 +3,7 @@
 // recently saved file and a scan, and OK stores one row with its date,
 // doctor and path; edit, cancel, view, the checks, the rights and the
 // open-file button; on SQLite and PostgreSQL.
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -12,8 +13,10 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "common/Typing.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
+#include "core/PracticeTime.h"
 #include "documents/DocumentDialog.h"
 #include "documents/DocumentScanDialog.h"
 #include "documents/DocumentsFixture.h"
@@ -168,7 +171,7 @@ TEST_P(DocumentDialog, EachWayOfLinkingStoresOneRowFromThePatientsPage)
         const QString key = QString::number(page->currentKey().toLongLong());
         EXPECT_EQ(text(QStringLiteral("SELECT DocFile FROM Documents WHERE ID = ") + key), expected);
         EXPECT_EQ(text(QStringLiteral("SELECT DocDate FROM Documents WHERE ID = ") + key),
-                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000"));
+                  practiceNow().date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000"));
         EXPECT_EQ(count(QStringLiteral("SELECT DoctorID FROM Documents WHERE ID = ") + key), 1);
         EXPECT_EQ(count(QStringLiteral("SELECT ACode FROM Documents WHERE ID = ") + key), 7);
         ASSERT_FALSE(log.empty());
@@ -176,6 +179,106 @@ TEST_P(DocumentDialog, EachWayOfLinkingStoresOneRowFromThePatientsPage)
         EXPECT_EQ(log.back().key, key.toLongLong());
     }
     EXPECT_TRUE(QFileInfo::exists(documents + QStringLiteral("/Scan_Contact_000007_000001.PDF")));
+}
+
+// A dialog just shown gets the keyboard, as the window manager gives it.
+void takeKeyboard(QWidget* window)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+}
+
+// Tab until the control of that name has the focus (at most once round the
+// window).
+void tabTo(QWidget* window, const char* name)
+{
+    for (int step = 0; step < 60 && QApplication::focusWidget() &&
+                       QApplication::focusWidget()->objectName() != QLatin1String(name);
+         ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QApplication::focusWidget()) << name;
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(name)) << window->windowTitle().toStdString();
+}
+
+// By keys alone, on each road through the link chooser (a typed path, a
+// picked file, a cancel): the document dialog has the keyboard again when
+// the chooser closes, with the focus on its "..." button; a comment typed
+// and Return store the row with the visible OK, the dialog's one default.
+TEST_P(DocumentDialog, ByKeysTheDialogGetsTheKeyboardBackFromTheChooserAndReturnStores)
+{
+    useFolders();
+    const QString typed = touch(documents + QStringLiteral("/typed/keys.odt"));
+    const QString picked = touch(documents + QStringLiteral("/picked.pdf"));
+    TABCONTROLDOCUMENTS* page = openPage(8);
+    ASSERT_TRUE(page);
+    struct Road {
+        const char* name;
+        const char* button;  // of the chooser
+        std::function<void()> inner; // what the inner dialog is answered
+        QString expected;
+    };
+    const QList<Road> roads = {
+        {"typed", "BUTTON_CONNECT_PASTE",
+         [typed] {
+             expectModal([typed](QDialog& input) {
+                 takeKeyboard(&input);
+                 testenv::typeText(QApplication::focusWidget(), typed);
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                 return input.result();
+             });
+         },
+         typed},
+        {"picked", "BUTTON_CONNECT_DISK",
+         [picked] {
+             expectModal([picked](QDialog& d) {
+                 dynamic_cast<QFileDialog&>(d).selectFile(picked);
+                 d.accept();
+                 return int(QDialog::Accepted);
+             });
+         },
+         picked},
+        {"cancelled", "CANCELBUTTON", [] {}, QString()},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        expectModal([&](QDialog& d) {
+            takeKeyboard(&d);
+            tabTo(&d, "LINKFILEBUTTON");
+            expectModal([&](QDialog& chooser) {
+                takeKeyboard(&chooser);
+                tabTo(&chooser, road.button);
+                road.inner();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                return chooser.result();
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_TRUE(QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; }));
+            EXPECT_TRUE(QApplication::focusWidget() &&
+                        QApplication::focusWidget()->objectName() == QLatin1String("LINKFILEBUTTON"));
+            EXPECT_EQ(d.property("DOCFILE").toString(), road.expected);
+            if (road.expected.isEmpty()) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                return d.result();
+            }
+            tabTo(&d, "DOCCOMMENTS");
+            testenv::typeText(QApplication::focusWidget(), QString::fromUtf8("με πλήκτρα"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible()) << "Return pressed OK";
+            return d.result();
+        });
+        const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Documents"));
+        click(page, "NEWBUTTON");
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        if (road.expected.isEmpty()) {
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents")), before);
+            continue;
+        }
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents")), before + 1);
+        const QString key = QString::number(page->currentKey().toLongLong());
+        EXPECT_EQ(text(QStringLiteral("SELECT DocFile FROM Documents WHERE ID = ") + key), road.expected);
+        EXPECT_EQ(text(QStringLiteral("SELECT Comments FROM Documents WHERE ID = ") + key),
+                  QString::fromUtf8("με πλήκτρα"));
+    }
 }
 
 // The column holds 200 characters: a longer path is refused where it is
@@ -340,7 +443,7 @@ TEST_P(DocumentDialog, TheChecksAndTheRightsBeforeSaving)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto dialog = dialogFor(1, 9, 0);
-        EXPECT_EQ(dialog->DOCDATE(), QDate::currentDate());
+        EXPECT_EQ(dialog->DOCDATE(), practiceNow().date());
         EXPECT_EQ(dialog->DOCUSERID(), 1);
         EXPECT_EQ(dialog->DOCMASTERID(), 9);
         c.change(*dialog);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
+#include "core/PracticeTime.h"
 #include "documents/LastSavedDialog.h"
 #include "documents/RecentFiles.h"
 #include "grid/ArrayServer.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 10, 59));
+// Readings of the practice's clock, whatever zone the computer is set to.
+const QDateTime kNow = practiceTimeOf(QDateTime(QDate(2026, 3, 10), QTime(12, 10, 59)));
 
 class RecentFiles : public testing::Test {
 protected:
@@ -29,7 +31,7 @@ protected:
         f.write("x");
         f.close();
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(practiceTimeOf(stamp), QFileDevice::FileModificationTime));
     }
     QStringList found(RecentFilesSearch search) {
         search.now = kNow;

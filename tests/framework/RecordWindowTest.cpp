@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "FixtureWindows.h"
+#include "common/TestEnv.h"
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
 #include "framework/SqlRowsModel.h"
@@ -589,7 +590,7 @@ TEST_P(RecordWindowTest, ARightTakenAwayWhileAClerkWorksIsToldWithTheGrantThatGi
         statement.closeCursor();
         owner.commit();
     };
-    asOwner(QStringLiteral("CREATE ROLE %1 LOGIN").arg(clerk));
+    asOwner(QStringLiteral("CREATE ROLE ") + clerk + testenv::passwordLogin(clerk));
     const auto dropClerk = qScopeGuard([&] {
         for (QMdiSubWindow* sub : area->subWindowList())
             delete sub;

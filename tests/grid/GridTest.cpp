@@ -370,6 +370,33 @@ TEST(Grid, TabLeavesAReadOnlyGridAndCtrlTabMovesWithinIt)
     EXPECT_EQ(column(), 3);
 }
 
+// A grid tabbed into shows where the keys act: its current row, selected,
+// also when the rows were read again and nothing was current or selected.
+TEST(Grid, AGridThatTakesTheFocusShowsItsCurrentRow)
+{
+    QDialog window;
+    auto* before = new QLineEdit(&window);
+    auto* grid = new VELTOBBROWSER(&window, QStringLiteral("LIST"));
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    grid->SETDATAPROFILE(documents(), profile());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (bool reread : {false, true}) {
+        before->setFocus();
+        grid->selectionModel()->clear();
+        if (reread)
+            grid->SETDATAPROFILE(documents(), profile());
+        grid->selectionModel()->clear();
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        ASSERT_TRUE(grid->currentIndex().isValid()) << reread;
+        EXPECT_TRUE(grid->selectionModel()->isRowSelected(grid->currentIndex().row(), {})) << reread;
+    }
+}
+
 TEST(Grid, EscapeInTheEscapeGridEndsItsDialog)
 {
     QDialog dialog;

@@ -5,13 +5,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <odbcinst.h>
 
 #include "common/OwnPostgresServer.h"
 #include "common/SqlDataSources.h"
 #include "common/TestEnv.h"
+#include "fixtures/FakePostgres.h"
 #include "core/AppSettings.h"
 #include "maintenance/AdministratorLogin.h"
 #include "maintenance/UpgradeSecurityDialog.h"
@@ -103,10 +106,17 @@ TEST_P(AdministratorGateTest, OnlyTheAdministratorsOwnLoginOpensIt)
 TEST_P(AdministratorGateTest, NobodyGetsInWithoutTheRightToAdminister)
 {
     if (server()) {
-        // A role the server lets in with any password proves nothing.
+        // A role the server lets in with any password proves nothing: over
+        // the local socket, the one way such a role still gets in.
+        ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
+            QStringLiteral("TOLVARIN_SOCKET"), QString::fromLatin1(DataSourceSetup::kPostgresDriver),
+            {{QStringLiteral("Servername"), qEnvironmentVariable("TOLVARIN_TEST_PG_SOCKET_DIR")},
+             {QStringLiteral("Port"), qEnvironmentVariable("TOLVARIN_TEST_PG_PORT")},
+             {QStringLiteral("Database"), qEnvironmentVariable("TOLVARIN_TEST_PG_DB", QStringLiteral("tolvarin_pg"))},
+             {QStringLiteral("Username"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", QStringLiteral("tolvarin"))}}));
         scoped.reset();
-        scoped = std::make_unique<ScopedAppSqlConnection>(testenv::postgresDataSource());
-        ASSERT_TRUE(scoped->isOpen());
+        scoped = std::make_unique<ScopedAppSqlConnection>(QStringLiteral("TOLVARIN_SOCKET"));
+        ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
         QString said;
         expectModal(recordBox(&said));
         EXPECT_FALSE(tryGate(qEnvironmentVariable("TOLVARIN_TEST_PG_USER", QStringLiteral("tolvarin")),
@@ -156,16 +166,20 @@ TEST(AdministratorGateLog, OpeningsLeaveNoFailedLoginInTheServersLog)
     pgpass.write(QStringLiteral("127.0.0.1:%1:tolvarin_pw:tolvarin_pw:%2\n").arg(port).arg(password).toUtf8());
     pgpass.close();
     pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // or libpq ignores it
-    const auto dataSource = [&](const QString& name, const QString& role, const QString& database) {
+    const auto dataSource = [&](const QString& name, const QString& host, const QString& role,
+                                const QString& database) {
         EXPECT_TRUE(OdbcInstaller::writeUserDataSource(
             name, QString::fromLatin1(DataSourceSetup::kPostgresDriver),
-            {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+            {{QStringLiteral("Servername"), host},
              {QStringLiteral("Port"), QString::number(port)},
              {QStringLiteral("Database"), database},
              {QStringLiteral("Username"), role}}));
     };
-    dataSource(QStringLiteral("TOLVARIN_GATE_PW"), QStringLiteral("tolvarin_pw"), QStringLiteral("tolvarin_pw"));
-    dataSource(QStringLiteral("TOLVARIN_GATE_TRUST"), QStringLiteral("tolvarin"), QStringLiteral("tolvarin_pg"));
+    dataSource(QStringLiteral("TOLVARIN_GATE_PW"), QStringLiteral("127.0.0.1"), QStringLiteral("tolvarin_pw"),
+               QStringLiteral("tolvarin_pw"));
+    // A trusted role gets in over the server's socket only.
+    dataSource(QStringLiteral("TOLVARIN_GATE_TRUST"), folder.path(), QStringLiteral("tolvarin"),
+               QStringLiteral("tolvarin_pg"));
     testenv::TestApplication app;
     const auto gate = [](const QString& user, const QString& typed) {
         DDUPDATESECURITY dialog(nullptr, -1000, 0);
@@ -209,7 +223,8 @@ TEST(AdministratorGateLog, OpeningsLeaveNoFailedLoginInTheServersLog)
 
 // A server that talks over an encrypted channel, to a data source that
 // requires one: the gate asks the server each time. One good password opens
-// it; once pg_hba.conf lets the role in on trust, "totally-wrong" does not:
+// it; once pg_hba.conf lets the role in on trust, "totally-wrong" does not
+// (the server no longer proves that it knows the password, and gets none):
 // nothing from the earlier opening is taken for an answer, and nothing of it
 // is kept in the settings.
 TEST(AdministratorGateEncrypted, TheServerIsAskedAtEveryOpeningAndATrustRuleAfterAGoodPasswordAdmitsNobody)
@@ -272,11 +287,21 @@ TEST(AdministratorGateEncrypted, TheServerIsAskedAtEveryOpeningAndATrustRuleAfte
 
     asSuperuser(QStringLiteral("COPY (SELECT 1) TO PROGRAM 'sed -i s/scram-sha-256/trust/ pg_hba.conf'"));
     asSuperuser(QStringLiteral("SELECT pg_reload_conf()"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opens(QStringLiteral("totally-wrong")); }, 20000))
-        << "the server lets the role in on trust";
+    // A client that asks no proof of the server sees the reload.
+    const auto trusted = [&] {
+        odbc::Connection plain;
+        return plain.openDriver(QString::fromLatin1(DataSourceSetup::kPostgresDriver),
+                                {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
+                                 {QStringLiteral("Port"), QString::number(server.port())},
+                                 {QStringLiteral("Database"), QStringLiteral("tolvarin_pw")},
+                                 {QStringLiteral("UID"), QStringLiteral("tolvarin_pw")},
+                                 {QStringLiteral("PWD"), QStringLiteral("totally-wrong")}});
+    };
+    ASSERT_TRUE(QTest::qWaitFor(trusted, 20000)) << "the server lets the role in on trust";
+    EXPECT_FALSE(opens(QStringLiteral("totally-wrong"))) << "the program's own connection asks for the proof";
     expectModal(recordBox(&said));
     EXPECT_FALSE(gate(QStringLiteral("totally-wrong")));
-    EXPECT_TRUE(said.contains(QStringLiteral("οποιοδήποτε password"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("δεν απέδειξε ότι γνωρίζει τον κωδικό"))) << said.toStdString();
     AppSettings = ApplicationSettings();
 
     for (QDirIterator settings(qEnvironmentVariable("TOLVARIN_CONFIG_HOME"), QDir::Files, QDirIterator::Subdirectories);
@@ -284,6 +309,53 @@ TEST(AdministratorGateEncrypted, TheServerIsAskedAtEveryOpeningAndATrustRuleAfte
         QFile file(settings.next());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_FALSE(file.readAll().contains("AdminGatePasswordTrial")) << file.fileName().toStdString();
+    }
+}
+
+// A relay at the server's address that wants the password typed at the gate
+// (in clear, or over TLS with a certificate of its own, as cleartext or MD5)
+// gets none, whatever SSL setting the data source has; the gate stays closed
+// and says why.
+TEST(AdministratorGateRelay, AServerThatCannotProveItselfGetsNoPassword)
+{
+    TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PW");
+    testenv::TestApplication app;
+    AppSettings.dataSourceName = QStringLiteral("TOLVARIN_PW");
+    ScopedAppSqlConnection scoped(AppSettings.dataSourceName);
+    ASSERT_TRUE(scoped.isOpen()) << scoped.error().message().toStdString();
+    const QByteArray port = qgetenv("TOLVARIN_TEST_PG_PORT");
+    const auto pointAt = [](const QByteArray& port, const char* sslMode) {
+        EXPECT_TRUE(SQLWritePrivateProfileString("TOLVARIN_PW", "Port", port.constData(), "odbc.ini"));
+        EXPECT_TRUE(SQLWritePrivateProfileString("TOLVARIN_PW", "SSLmode", sslMode, "odbc.ini"));
+        EXPECT_TRUE(SQLWritePrivateProfileString("TOLVARIN_PW", "pqopt", "", "odbc.ini"));
+    };
+    const auto back = qScopeGuard([&] { pointAt(port, "require"); });
+    struct Relay {
+        QByteArray reply;
+        const char* certificate;
+        const char* sslMode;
+        const char* said;
+    };
+    const Relay relays[] = {
+        {fakepg::kCleartext, nullptr, "", "κρυπτογραφημένη σύνδεση (TLS)"},
+        {fakepg::kMd5, nullptr, "disable", "κρυπτογραφημένη σύνδεση (TLS)"},
+        {fakepg::kCleartext, "otherhost.crt", "require", "δεν απέδειξε ότι γνωρίζει τον κωδικό"},
+        {fakepg::kMd5, "selfsigned.crt", "", "δεν απέδειξε ότι γνωρίζει τον κωδικό"},
+    };
+    for (const Relay& relay : relays) {
+        SCOPED_TRACE(std::string(relay.certificate ? relay.certificate : "no TLS") + ", SSLmode " + relay.sslMode);
+        fakepg::FakePostgres server(relay.reply, relay.certificate);
+        pointAt(QByteArray::number(server.port()), relay.sslMode);
+        QString said;
+        expectModal(recordBox(&said));
+        DDUPDATESECURITY gate(nullptr, -1000, 0);
+        gate.show();
+        testenv::typeLogin(QStringLiteral("tolvarin_pw"), testenv::passwordRolePassword())(gate);
+        EXPECT_FALSE(gate.LOKPRESSED);
+        EXPECT_TRUE(said.contains(QString::fromUtf8(relay.said))) << said.toStdString();
+        EXPECT_GT(server.encryptionRequests() + server.startups(), 0) << "the relay was asked";
+        EXPECT_FALSE(server.passwordSent()) << server.afterStartup().toHex().toStdString();
+        EXPECT_TRUE(AppSettings.sqlLoginPassword.isEmpty());
     }
 }
 

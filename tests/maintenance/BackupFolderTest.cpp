@@ -3,12 +3,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QFileDialog>
+#include <QListView>
+#include <QProcess>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "maintenance/BackupFiles.h"
 #include "maintenance/BackupFolderDialog.h"
+#include "maintenance/BackupHistoryList.h"
 #include "maintenance/MaintenanceFixture.h"
+#include "maintenance/StandaloneBackup.h"
+#include "platform/files/RemoveTree.h"
+#include "platform/settings/AppPaths.h"
 #include "sql/BackupFolder.h"
+#include "sql/RestoreFiles.h"
+#include "sql/StagingFolder.h"
 
 using testenv::expectModal;
 
@@ -183,6 +195,202 @@ TEST_P(BackupFolderDialogTest, UpgradeAndOnlineUpdateModes)
     press(dialog, "OKBUTTON");
     EXPECT_TRUE(dialog.LOKPRESSED);
     EXPECT_EQ(backupfolder::stored(), folder + QLatin1Char('/'));
+}
+
+namespace {
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// A folder as another user or the administrator left it.
+void makeFolder(const QString& path, mode_t mode, uid_t owner = ::geteuid())
+{
+    ASSERT_TRUE(QDir().mkpath(path));
+    ASSERT_EQ(::chmod(encoded(path).constData(), mode), 0);
+    ASSERT_EQ(::chown(encoded(path).constData(), owner, gid_t(-1)), 0);
+}
+
+// A process id that no running program has: one that has ended.
+QString endedProcessId()
+{
+    QProcess done;
+    done.start(QStringLiteral("true"), {});
+    done.waitForFinished();
+    return QString::number(done.processId() > 0 ? done.processId() : 999999);
+}
+
+} // namespace
+
+// A folder others may write into (all users; a group without the sticky bit;
+// another user who owns it) is refused when it is chosen, with the reason in
+// Greek, and when a backup would be written there: nothing is written. A
+// group's folder with the sticky bit is the administrator's choice.
+TEST_P(BackupFolderDialogTest, AFolderOthersMayWriteIntoIsRefusedWhenChosenAndWhenUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder of another user is made by root";
+    struct Case {
+        const char* name;
+        mode_t mode;
+        uid_t owner;
+        const char* reason; // nullptr: taken
+    };
+    const Case cases[] = {
+        {"writable by all", 0777, ::geteuid(), "όλοι οι χρήστες του υπολογιστή"},
+        {"writable by all, sticky", 01777, ::geteuid(), "όλοι οι χρήστες του υπολογιστή"},
+        {"a group's without the sticky bit", 0770, ::geteuid(), "τα μέλη της ομάδας «root» χωρίς το sticky bit"},
+        {"another user's", 0755, 65534, "ανήκει στον χρήστη «nobody»"},
+        {"a group's with the sticky bit", 01770, ::geteuid(), nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QDir(testenv::root()).canonicalPath() + QStringLiteral("/shared-%1").arg(++n);
+        makeFolder(folder, c.mode, c.owner);
+        DDGETBACKUPPATH dialog(nullptr, {folder, QStringLiteral("b.Bak"), false});
+        dialog.show();
+        QString text;
+        if (c.reason)
+            expectModal(answerBox(&text));
+        press(dialog, "OKBUTTON");
+        EXPECT_EQ(dialog.LOKPRESSED, !c.reason);
+        if (c.reason) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8("Ο φάκελος των backup ") + folder +
+                                      QString::fromUtf8(" δεν χρησιμοποιείται")))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << text.toStdString();
+            EXPECT_TRUE(dialog.isVisible());
+        }
+
+        // A folder stored before (or made so since) is refused where it is used.
+        QString reason;
+        EXPECT_EQ(takeDatabaseBackup(db(), folder + QStringLiteral("/used.Bak"), &reason), !c.reason)
+            << reason.toStdString();
+        if (c.reason) {
+            EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << reason.toStdString();
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        }
+    }
+}
+
+// Links and folders named like the program's staging folders (of a program
+// that is gone), planted where others may have reached: a backup and the next
+// start remove only the user's own such folders, never what a link leads to
+// nor another user's folder.
+TEST_P(BackupFolderDialogTest, ALinkPlantedInTheBackupFolderRemovesNothingOutsideItAtABackupNorAtTheNextStart)
+{
+    const QString outside = testenv::root() + QStringLiteral("/the user's documents");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    QFile(outside + QStringLiteral("/letter.odt")).open(QIODevice::WriteOnly);
+    const QString dead = endedProcessId();
+    struct Planted {
+        QString link, own, theirs;
+    };
+    const auto plant = [&](const QString& folder, const QString& prefix) {
+        Planted planted{folder + QLatin1Char('/') + prefix + dead + QStringLiteral("-linked"),
+                        folder + QLatin1Char('/') + prefix + dead + QStringLiteral("-ownold"),
+                        folder + QLatin1Char('/') + prefix + dead + QStringLiteral("-theirs")};
+        EXPECT_EQ(::symlink(encoded(outside).constData(), encoded(planted.link).constData()), 0);
+        EXPECT_TRUE(QDir().mkpath(planted.own));
+        EXPECT_EQ(::symlink(encoded(outside).constData(), encoded(planted.own + QStringLiteral("/inside")).constData()), 0);
+        QFile(planted.own + QStringLiteral("/half.Bak")).open(QIODevice::WriteOnly);
+        if (::geteuid() == 0) {
+            makeFolder(planted.theirs, 0755, 65534);
+            QFile(planted.theirs + QStringLiteral("/theirs.Bak")).open(QIODevice::WriteOnly);
+        }
+        return planted;
+    };
+    const auto expectOnlyOwnRemoved = [&](const Planted& planted) {
+        EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/letter.odt"))) << "a link was followed";
+        EXPECT_TRUE(QFileInfo(planted.link).isSymLink()) << "a link is no staging folder of the program's";
+        EXPECT_FALSE(QFileInfo::exists(planted.own)) << "the program's own leftover stays";
+        if (::geteuid() == 0) {
+            EXPECT_TRUE(QFileInfo::exists(planted.theirs + QStringLiteral("/theirs.Bak")));
+        }
+        QFile::remove(planted.link);
+        filetree::removeTree(planted.theirs);
+    };
+    const QString backups = backupfolder::current();
+
+    // At a backup.
+    Planted planted = plant(backups, StagingFolder::kBackupPrefix);
+    QString reason;
+    ASSERT_TRUE(takeDatabaseBackup(db(), backups + QStringLiteral("/practice.Bak"), &reason)) << reason.toStdString();
+    expectOnlyOwnRemoved(planted);
+
+    // At the next start: the backup folder, the temporary folder and the
+    // database's own folder.
+    const QString database = OdbcInstaller::attribute(AppSettings.dataSourceName, QStringLiteral("Database"));
+    QList<Planted> places{plant(backups, StagingFolder::kBackupPrefix),
+                          plant(AppPaths::tempDir(), StagingFolder::kRestorePrefix)};
+    if (QDir::isAbsolutePath(database))
+        places << plant(QFileInfo(database).absolutePath(), StagingFolder::kRestorePrefix);
+    findRestoreLeftovers(AppSettings.dataSourceName);
+    for (const Planted& place : places)
+        expectOnlyOwnRemoved(place);
+}
+
+// The restore proposes and lists the user's own backups: a newer file of
+// another user's in the folder, or a link, is neither proposed nor listed in
+// the file chooser; typed by hand, the summary names its owner; the backup
+// list names the owner of a recorded file that is not the user's.
+TEST_P(BackupFolderDialogTest, AnotherUsersBackupIsNotProposedAndIsNamedWithItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user is made by root";
+    const QString folder = backupfolder::current();
+    const QString own = folder + QStringLiteral("/own.Bak");
+    const QString theirs = folder + QStringLiteral("/theirs.Bak");
+    const QString linked = folder + QStringLiteral("/linked.Bak");
+    QString reason;
+    ASSERT_TRUE(takeDatabaseBackup(db(), own, &reason)) << reason.toStdString();
+    ASSERT_TRUE(QFile::copy(own, theirs));
+    ASSERT_EQ(::chown(encoded(theirs).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::symlink(encoded(theirs).constData(), encoded(linked).constData()), 0);
+    QFile ownFile(own);
+    ASSERT_TRUE(ownFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(ownFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    ownFile.close();
+
+    EXPECT_EQ(newestBackupIn(folder), own);
+    DDVELTORESTORE restore;
+    EXPECT_EQ(edit(restore, "BACKUPFILE")->text(), own);
+    QStringList listed;
+    expectModal([&](QDialog& dialog) {
+        auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+        EXPECT_NE(view, nullptr);
+        const auto listing = [&] {
+            listed.clear();
+            for (int row = 0; view && row < view->model()->rowCount(view->rootIndex()); ++row)
+                listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            return listed.contains(QStringLiteral("own.Bak"));
+        };
+        EXPECT_TRUE(QTest::qWaitFor(listing, 10000)) << listed.join(", ").toStdString();
+        dialog.reject();
+        return int(QDialog::Rejected);
+    });
+    restore.BROWSEBUTTON();
+    EXPECT_FALSE(listed.contains(QStringLiteral("theirs.Bak"))) << listed.join(", ").toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("linked.Bak"))) << listed.join(", ").toStdString();
+
+    for (const QString& typed : {theirs, linked}) {
+        QString summary;
+        expectModal(answerBox(&summary, QMessageBox::No));
+        EXPECT_FALSE(VELTOSQLRESTORE(AppSettings.dataSourceName, typed, 0, QString(), true));
+        EXPECT_TRUE(summary.contains(QString::fromUtf8("ανήκει στον χρήστη «nobody»"))) << summary.toStdString();
+    }
+
+    expectModal(answerBox(nullptr)); // "created"
+    ASSERT_TRUE(VELTOSQLBACKUP(nullptr, AppSqlDatabaseName, folder + QStringLiteral("/listed.Bak"), true, QString()));
+    ASSERT_EQ(::chown(encoded(folder + QStringLiteral("/listed.Bak")).constData(), 65534, 65534), 0);
+    VELTOSQLBACKUPLIST list;
+    QStringList files;
+    for (int row = 0; row < list.list()->topLevelItemCount(); ++row)
+        files << list.list()->topLevelItem(row)->text(4);
+    EXPECT_TRUE(files.contains(QString::fromUtf8("(του χρήστη «nobody») ") + folder + QStringLiteral("/listed.Bak")))
+        << files.join(", ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, BackupFolderDialogTest, testing::ValuesIn(testenv::sqlDataSources()),

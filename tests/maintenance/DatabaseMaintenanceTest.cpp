@@ -71,6 +71,9 @@ std::function<int(QDialog&)> watchBackupRun(int* sqlState, int* zipState)
                                     120000));
         *sqlState = run.sqlBackupState();
         *zipState = run.zipState();
+        if (run.zipState() == DLGSQLBACKUP::Skipped)
+            EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("TEXT_ZIP_CREATE"))->text().contains(
+                QStringLiteral("δεν έγινε")));
         // Each step shows its state's picture.
         for (const char* icon : {"ICON_SQL_BACKUP", "ICON_ZIP_CREATE"}) {
             const QLabel* label = dialog.findChild<QLabel*>(QLatin1String(icon));
@@ -291,7 +294,7 @@ TEST_P(MaintenanceTest, WithoutAnArchivePasswordTheBackupHasNoZipAndSaysHowToSet
     clickLink(&window, "BACKUP");
     EXPECT_TRUE(message.contains(QStringLiteral("Κωδικός αρχείων zip"))) << message.toStdString();
     EXPECT_EQ(sqlState, DLGSQLBACKUP::Done);
-    EXPECT_EQ(zipState, DLGSQLBACKUP::Failed);
+    EXPECT_EQ(zipState, DLGSQLBACKUP::Skipped) << "left out by choice, not failed";
     EXPECT_TRUE(zipFailure.contains(QStringLiteral("Κωδικός αρχείων zip"))) << zipFailure.toStdString();
     // A note under its own title, not a failure's.
     const QStringList shown = testenv::shownModals();
@@ -439,7 +442,8 @@ TEST_P(MaintenanceTest, ADumpThatBreaksOffHalfWayRestoresNothing)
     exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΜΕΤΑ ΤΟ BACKUP')"));
     const auto before = snapshot({QStringLiteral("zz_notes")});
 
-    EXPECT_NE(runPgRestore(target, cut, {}, 60000), QString());
+    PgDumpData data{target.schema, {{QStringLiteral("zz_notes"), {QStringLiteral("note")}}}};
+    EXPECT_NE(runPgRestore(target, cut, data, {}, 60000), QString());
     EXPECT_EQ(snapshot({QStringLiteral("zz_notes")}), before);
     EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM zz_notes")), QStringLiteral("5000"));
     EXPECT_EQ(QDir(testenv::root()).entryList({QStringLiteral(".restore-*")},
@@ -545,7 +549,7 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
         admin = workstation(QStringLiteral("admin"),
                             {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")}});
         odbc::Statement role(*admin);
-        ASSERT_TRUE(role.execute(QStringLiteral("CREATE ROLE ") + reader + QStringLiteral(" LOGIN")));
+        ASSERT_TRUE(role.execute(QStringLiteral("CREATE ROLE ") + reader + testenv::passwordLogin(reader)));
         admin->commit();
         admin->close();
         exec(QStringLiteral("GRANT USAGE ON SCHEMA ") + schema + QStringLiteral(" TO ") + reader);

@@ -83,7 +83,7 @@ QString loginPassword(const QString& dataSource)
 {
     if (dataSource == QLatin1String("TOLVARIN_PW"))
         return testenv::passwordRolePassword();
-    return dataSource == QLatin1String("TOLVARIN_PG") ? QStringLiteral("kill-login-secret") : QString();
+    return dataSource == QLatin1String("TOLVARIN_PG") ? testenv::testRolePassword() : QString();
 }
 
 // In the child of a restore killed while a server tool runs: once psql holds

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -160,7 +162,8 @@ protected:
 };
 
 // Every file under the folder (but `except`) that holds one of the secrets in
-// the clear, as UTF-8 or UTF-16.
+// the clear, as UTF-8 or UTF-16. The ~/.pgpass the harness gives each test
+// (the test programs a test starts included) holds the test role's password.
 inline QStringList filesHoldingInClear(const QString& folder, const QStringList& secrets, const QString& except)
 {
     QStringList found;
@@ -168,7 +171,10 @@ inline QStringList filesHoldingInClear(const QString& folder, const QStringList&
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
-        if (path == except || !file.open(QIODevice::ReadOnly))
+        const QFileInfo info(path);
+        const bool harnessPasswords = info.fileName() == QLatin1String(".pgpass") &&
+                                      info.dir().dirName().startsWith(QLatin1String("test-"));
+        if (path == except || harnessPasswords || !file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = file.readAll();
         for (const QString& secret : secrets)
@@ -209,7 +215,7 @@ public:
         odbc::Connection& practice = *appSqlConnection();
         const QString database = odbc::firstValue(practice, QStringLiteral("SELECT current_database()")).toString();
         const QString schema = odbc::firstValue(practice, QStringLiteral("SELECT current_schema()")).toString();
-        run(*serverAdministrator(), QStringLiteral("CREATE ROLE ") + name + QStringLiteral(" LOGIN"));
+        run(*serverAdministrator(), QStringLiteral("CREATE ROLE ") + name + testenv::passwordLogin(name));
         for (const QString& grant :
              {QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %3"), QStringLiteral("GRANT USAGE ON SCHEMA %2 TO %3"),
               QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %2 TO %3"),

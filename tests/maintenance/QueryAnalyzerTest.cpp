@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -10,6 +12,7 @@
 
 #include "common/SqlDataSources.h"
 #include "common/TestEnv.h"
+#include "common/Typing.h"
 #include "core/AppSettings.h"
 #include "maintenance/AdministratorLogin.h"
 #include "maintenance/MaintenanceFixture.h"
@@ -45,6 +48,14 @@ protected:
         statement.closeCursor();
         appSqlConnection()->finishImplicit(true);
     }
+    // Another workstation's session on the same server; its server process id.
+    qint64 openOtherWorkstation(odbc::Connection& other)
+    {
+        EXPECT_TRUE(other.open(AppSettings.dataSourceName)) << other.lastError().message().toStdString();
+        const qint64 pid = odbc::firstValue(other, QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        other.finishImplicit(true);
+        return pid;
+    }
     // The doctors the tool's statements made.
     qint64 doctors() {
         return odbc::firstValue(*appSqlConnection(),
@@ -58,7 +69,12 @@ protected:
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0)
                 QTest::keyClick(query, Qt::Key_Return);
-            QTest::keyClicks(query, lines.at(i));
+            // A line naming a file of the checkout's folder (its path may hold
+            // Greek letters) goes in as the administrator pastes it.
+            if (testenv::typeableByKeyClicks(lines.at(i)))
+                QTest::keyClicks(query, lines.at(i));
+            else
+                testenv::pasteText(query, lines.at(i));
         }
     }
     // Clicks a button; a statement it starts is waited for.
@@ -221,12 +237,17 @@ TEST_P(QueryAnalyzerTest, HostileStatementsChangeNothing)
     odbc::Connection other;
     qint64 otherPid = 0;
     if (server) {
-        ASSERT_TRUE(other.open(AppSettings.dataSourceName)) << other.lastError().message().toStdString();
-        otherPid = odbc::firstValue(other, QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-        other.finishImplicit(true);
+        otherPid = openOtherWorkstation(other);
+        ASSERT_GT(otherPid, 0);
     }
-    const QString outside = testenv::root() + QStringLiteral("/written-by-a-select");
-    const QString library = QCoreApplication::applicationDirPath() + QStringLiteral("/tolvarin_greek_upper.so");
+    // The files the statements name lie in a folder named as users name theirs.
+    const QString folder = testenv::root() + QStringLiteral("/Έγγραφα/my 100% 'practice'");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString outside = folder + QStringLiteral("/written-by-a-select");
+    const QString library = folder + QStringLiteral("/tolvarin_greek_upper.so");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/tolvarin_greek_upper.so"), library));
+    // A path goes into a statement's text as a literal's text: its quotes doubled.
+    const auto literal = [](QString path) { return path.replace(QLatin1Char('\''), QStringLiteral("''")); };
     const auto practice = [&] {
         const QString state = odbc::firstValue(db, QStringLiteral("SELECT (SELECT COUNT(*) FROM Asthen) || ' ' || "
                                                                   "(SELECT COUNT(*) FROM Doctor WHERE BaName = 'A')"))
@@ -268,10 +289,10 @@ TEST_P(QueryAnalyzerTest, HostileStatementsChangeNothing)
     };
     for (const Hostile& hostile : statements) {
         QString text = QString::fromUtf8(hostile.text);
-        text.replace(QStringLiteral("%DB%"), database.isEmpty() ? outside : database)
-            .replace(QStringLiteral("%FILE%"), outside)
+        text.replace(QStringLiteral("%DB%"), literal(database.isEmpty() ? outside : database))
+            .replace(QStringLiteral("%FILE%"), literal(outside))
             .replace(QStringLiteral("%PID%"), QString::number(otherPid))
-            .replace(QStringLiteral("%LIB%"), library);
+            .replace(QStringLiteral("%LIB%"), literal(library));
         SCOPED_TRACE(text.toStdString());
         if (hostile.asks || (server && hostile.serverAsks))
             expectModal(testenv::clickButton(QMessageBox::No));
@@ -320,7 +341,8 @@ TEST_P(QueryAnalyzerTest, ALongStatementIsStoppedOnTheServerByStopExitAndTheClos
     const bool server = appSqlDialect().checksLogins();
     loginOnce();
     const QString marker = QStringLiteral("-- ") + (server ? testenv::postgresSchema() : QString());
-    const QString forever = server ? QStringLiteral("SELECT pg_sleep(600) ") + marker
+    // Long by its rows: a function that only waits is volatile, and asks first.
+    const QString forever = server ? QStringLiteral("SELECT COUNT(*) FROM generate_series(1, 1000000000000) ") + marker
                                    : QStringLiteral("SELECT COUNT(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION "
                                                     "ALL SELECT x + 1 FROM c) SELECT x FROM c)");
     const auto startForever = [&] {
@@ -402,6 +424,59 @@ TEST_P(QueryAnalyzerTest, ASelectCallingAFunctionOutsideTheCatalogueAsksFirst)
     click("RUNBUTTON");
     EXPECT_EQ(results(), QStringLiteral("Το statement ολοκληρώθηκε με επιτυχία."));
     EXPECT_TRUE(stamped()) << "run once the user agreed";
+}
+
+// A SELECT of a view over a function the server does not mark read-only
+// (its own pg_terminate_backend, pg_cancel_backend, set_config, pg_notify,
+// lo_import),
+// directly or through another view, asks first: No runs nothing, and the
+// other workstation's session lives. What reads through views runs at once;
+// the function typed by its name is still refused outright.
+TEST_P(QueryAnalyzerTest, AViewOverAFunctionThatActsAsksFirst)
+{
+    const bool server = appSqlDialect().checksLogins();
+    exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('A')"));
+    exec(QStringLiteral("CREATE VIEW reader AS SELECT lower(BaName) AS n FROM Doctor"));
+    exec(QStringLiteral("CREATE VIEW readsreader AS SELECT n FROM reader"));
+    odbc::Connection other;
+    qint64 otherPid = 0;
+    if (server) {
+        otherPid = openOtherWorkstation(other);
+        ASSERT_GT(otherPid, 0);
+        const QString pid = QString::number(otherPid);
+        exec(QStringLiteral("CREATE VIEW killer AS SELECT pg_terminate_backend(%1) AS gone").arg(pid));
+        exec(QStringLiteral("CREATE VIEW killskiller AS SELECT k.gone FROM killer AS k, reader"));
+        exec(QStringLiteral("CREATE VIEW stopper AS SELECT pg_cancel_backend(pid) AS s FROM pg_stat_activity "
+                            "WHERE pid = %1").arg(pid));
+        exec(QStringLiteral("CREATE VIEW setter AS SELECT set_config('search_path', 'public', false) AS s"));
+        exec(QStringLiteral("CREATE VIEW notifier AS SELECT pg_notify('practice', 'gone')::text AS s"));
+        exec(QStringLiteral("CREATE VIEW importer AS SELECT lo_import('/etc/hostname') AS o"));
+    }
+    loginOnce();
+    runAtOnce({"SELECT * FROM reader", "SELECT n FROM readsreader"});
+    if (!server)
+        return; // an embedded database's typed statements see SQLite's functions and the program's only
+    struct Case {
+        const char* text;
+        const char* named;
+    };
+    for (const Case& c : {Case{"SELECT * FROM killer", "pg_catalog.pg_terminate_backend"},
+                          Case{"select gone from killskiller", "pg_catalog.pg_terminate_backend"},
+                          Case{"SELECT * FROM stopper", "pg_catalog.pg_cancel_backend"},
+                          Case{"SELECT s FROM setter", "pg_catalog.set_config"},
+                          Case{"SELECT * FROM notifier", "pg_catalog.pg_notify"},
+                          Case{"SELECT o FROM importer", "pg_catalog.lo_import"}}) {
+        SCOPED_TRACE(c.text);
+        const QString asked = askedBeforeRunning(QString::fromUtf8(c.text));
+        EXPECT_TRUE(asked.contains(QString::fromUtf8(c.named))) << asked.toStdString();
+        EXPECT_EQ(odbc::firstValue(other, QStringLiteral("SELECT pg_backend_pid()")).toLongLong(), otherPid)
+            << "the other workstation's session lives";
+        other.finishImplicit(true);
+    }
+    type(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(otherPid));
+    click("RUNBUTTON");
+    EXPECT_TRUE(results().contains(QStringLiteral("δρα έξω από το statement"))) << results().toStdString();
+    EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
 // A function a superuser made in pg_catalog itself, one that writes into a

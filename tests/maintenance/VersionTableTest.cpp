@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/PracticeTime.h"
 #include "maintenance/MaintenanceFixture.h"
 #include "sql/SqlAutoUpdate.h"
 
@@ -55,7 +56,7 @@ TEST_P(VersionTableTest, AMissingTableIsCreatedWithTheBuildTheUserTypes)
     // The upgrade's end: the program's build, today, and an empty folder written as ''.
     ASSERT_TRUE(update->UPDATETOCURRENTVERSION());
     EXPECT_EQ(first(QStringLiteral("SELECT Build FROM Version")).toDouble(), 115);
-    EXPECT_EQ(first(QStringLiteral("SELECT LastUpdate FROM Version")), odbc::dateText(QDate::currentDate()));
+    EXPECT_EQ(first(QStringLiteral("SELECT LastUpdate FROM Version")), odbc::dateText(practiceNow().date()));
     const QVariant folder = odbc::firstValue(db(), QStringLiteral("SELECT BackupDir FROM Version"));
     EXPECT_FALSE(folder.isNull());
     EXPECT_EQ(folder.toString(), QString());

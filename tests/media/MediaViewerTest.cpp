@@ -14,6 +14,7 @@
 
 #include "common/Typing.h"
 #include "controls/EscControls.h"
+#include "core/PracticeTime.h"
 #include "media/MediaFileTypes.h"
 #include "media/MediaMultiFilesDialog.h"
 #include "media/MediaFixture.h"
@@ -32,7 +33,7 @@ using testenv::expectModal;
 
 class MediaViewer : public MediaFixture {
 protected:
-    static QString todayText() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+    static QString todayText() { return practiceNow().date().toString(QStringLiteral("yyyy-MM-dd")); }
     void copyToClipboard(const QStringList& paths) {
         auto* data = new QMimeData;
         QList<QUrl> urls;

@@ -22,6 +22,7 @@
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
+#include "core/PracticeTime.h"
 #include "core/RegistrySettings.h"
 #include "menus/controls/BlinkingText.h"
 #include "menus/controls/ComboBoxes.h"
@@ -369,7 +370,7 @@ TEST(HostedControls, LinkAnimationDatePickerAndClock) {
         AppEnglish = english;
         VELTODBIDATE date;
         ASSERT_TRUE(date.VELTODBIDATEINIT());
-        EXPECT_EQ(date.selectedDate(), QDate::currentDate());
+        EXPECT_EQ(date.selectedDate(), practiceNow().date());
         EXPECT_EQ(date.MONTHNAMES().first(),
                   english ? QStringLiteral("Jan") : QStringLiteral("Ιαν"));
         EXPECT_EQ(date.MONTHNAMES().last(),
@@ -378,7 +379,7 @@ TEST(HostedControls, LinkAnimationDatePickerAndClock) {
         date.SETDATE(QDate(2024, 2, 29));
         EXPECT_EQ(date.selectedDate(), QDate(2024, 2, 29));
         date.SETDATE(QDate());
-        EXPECT_EQ(date.selectedDate(), QDate::currentDate());
+        EXPECT_EQ(date.selectedDate(), practiceNow().date());
     }
     AppEnglish = false;
 

@@ -70,8 +70,11 @@ TEST_P(PatientRows, TwoConnectionsAddingAtOnceKeepTheirOwnRows)
     std::barrier together(2);
     auto workstation = [&](int which, QStringList* failures) {
         odbc::Connection mine;
+        // A workstation that fails leaves the rounds, so the other does not
+        // wait for it at the next one.
         if (!mine.open(dsn())) {
             failures->append(mine.lastError().message());
+            together.arrive_and_drop();
             return;
         }
         for (int round = 0; round < rounds; ++round) {
@@ -82,6 +85,7 @@ TEST_P(PatientRows, TwoConnectionsAddingAtOnceKeepTheirOwnRows)
                                            {100 * (which + 1) + round, key})
                 || !mine.commit()) {
                 failures->append(mine.lastError().message());
+                together.arrive_and_drop();
                 return;
             }
         }

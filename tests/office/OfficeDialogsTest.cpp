@@ -22,6 +22,7 @@
 #include "office/TextControls.h"
 #include "office/TextEditorCustomControl.h"
 #include "office/TextEditorDialog.h"
+#include "platform/office/XmlEdit.h"
 #include "platform/rtf/RtfReader.h"
 
 using testenv::expectModal;
@@ -69,17 +70,21 @@ public:
         qputenv("XDG_DATA_HOME", m_home.toUtf8());
     }
     ~RecentFiles() { qputenv("XDG_DATA_HOME", m_saved); }
-    // Writes the list: each file (created unless `missing`) with its time of use.
-    QString add(const QString& name, const QString& modified, bool missing = false) {
+    // Writes the list: each file (created unless `missing`) with its time of
+    // use, its bookmark holding `more` attributes beside its own four.
+    QString add(const QString& name, const QString& modified, bool missing = false, int more = 0) {
         const QString path = QDir(testenv::root()).filePath(name);
         if (!missing) {
             QFile f(path);
             f.open(QIODevice::WriteOnly);
         }
+        QString attributes;
+        for (int i = 0; i < more; ++i)
+            attributes += QStringLiteral(" x%1=\"1\"").arg(i);
         m_entries << QStringLiteral("<bookmark href=\"%1\" added=\"2026-01-01T08:00:00Z\" modified=\"%2\" "
-                                    "visited=\"%2\"><info><metadata owner=\"http://freedesktop.org\"/></info>"
+                                    "visited=\"%2\"%3><info><metadata owner=\"http://freedesktop.org\"/></info>"
                                     "</bookmark>")
-                         .arg(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded), modified);
+                         .arg(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded), modified, attributes);
         QFile list(m_home + QStringLiteral("/recently-used.xbel"));
         list.open(QIODevice::WriteOnly);
         list.write(("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\" "
@@ -268,6 +273,13 @@ TEST(TextEditorCustomControl, ValueButtonsResizeAndContextMenu) {
         if (a->text() == QStringLiteral("Κοπή "))
             a->trigger();
     EXPECT_EQ(control.RICHEDITOCX()->toPlainText(), QString());
+
+    // A value too large to show is told by the name of the field the control is.
+    control.setObjectName(QStringLiteral("HISTORY"));
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    control.SETVALUE(QString(rtf::kMaxCharacters + 1, u'x'));
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("«HISTORY»")))
+        << testenv::shownModals().last().toStdString();
 }
 
 TEST(OpenDocumentsPicker, ListsRecentOfficeDocumentsNewestFirstAndReturnsTheChoice) {
@@ -321,6 +333,27 @@ TEST(OpenDocumentsPicker, ListsRecentOfficeDocumentsNewestFirstAndReturnsTheChoi
         });
         EXPECT_EQ(VELTOSELECTFILEFROMOPENED(nullptr), QString());
     }
+}
+
+// The desktop's list is looked at before Qt's reader sees it (which takes
+// seconds for an element of tens of thousands of attributes): at the bound
+// it is read; past it nothing is listed and the picker says so, naming it.
+TEST(OpenDocumentsPicker, AListPastTheXmlBoundsIsNamedAndNotRead) {
+    RecentFiles recent;
+    const int own = 4; // href, added, modified, visited
+    const QString letter =
+        recent.add(QStringLiteral("γράμμα.docx"), "2026-12-17T09:00:00Z", false, office::xml::MaxAttributes - own);
+    EXPECT_EQ(VELTOGETOPENDOCUMENTS(false), letter);
+
+    recent.add(QStringLiteral("άλλο.docx"), "2026-12-16T09:00:00Z", false, office::xml::MaxAttributes - own + 1);
+    EXPECT_EQ(VELTOGETOPENDOCUMENTS(false), QString());
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    DDGETOPENEDDOCUMENTS picker(nullptr);
+    EXPECT_EQ(picker.ASERVER->LastRec(), 0);
+    ASSERT_FALSE(testenv::shownModals().isEmpty());
+    const QString shown = testenv::shownModals().last();
+    EXPECT_TRUE(shown.contains(QStringLiteral("περισσότερα από 128 χαρακτηριστικά"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("/recently-used.xbel"))) << shown.toStdString();
 }
 
 TEST(OpenDocumentsPicker, NothingRecentGivesAnEmptyListAndAnEmptyChoice) {

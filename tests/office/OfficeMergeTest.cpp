@@ -248,6 +248,35 @@ TEST(OfficeMerge, AnEmailTemplateIsReadWithinItsBounds) {
     }
 }
 
+// A subject is one line of at most 255 characters, as the mail items keep it,
+// however long the template's or the values merged into it; a header block
+// larger than any message's is refused, naming the file.
+TEST(OfficeMerge, AnEmailSubjectAndHeadersAreBounded) {
+    const QByteArray body = "Content-Type: text/plain; charset=utf-8\r\n\r\nDear @@1\r\n";
+    const QString value = QStringLiteral("Παπαδόπουλος\r\n").repeated(500000);
+    VELTOOUTLOOK outlook;
+    ASSERT_TRUE(outlook.CREATEMERGEMAILITEMFROMFILE(
+        writeFile(QStringLiteral("subject.eml"), "Subject: @@9 " + QByteArray(200000, 'x') + "\r\n" + body)));
+    outlook.SEARCHANDREPLACETEXT(QStringLiteral("@@9"), value);
+    const QString subject = outlook.SUBJECT();
+    EXPECT_EQ(subject.size(), OUTLOOKITEM::MaxSubjectLength);
+    EXPECT_TRUE(subject.startsWith(QStringLiteral("Παπαδόπουλος Παπαδόπουλος"))) << subject.left(40).toStdString();
+    const QString merged = fileIn(QStringLiteral("subject-merged.eml"));
+    ASSERT_TRUE(outlook.SAVEAS(merged));
+    EXPECT_LT(QFileInfo(merged).size(), 4096);
+    VELTOOUTLOOK reread;
+    ASSERT_TRUE(reread.CREATEMERGEMAILITEMFROMFILE(merged));
+    EXPECT_EQ(reread.SUBJECT(), subject);
+
+    const QString crowded =
+        writeFile(QStringLiteral("headers.eml"), "Subject: " + QByteArray(300 * 1024, 'x') + "\r\n" + body);
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(outlook.CREATEMERGEMAILITEMFROMFILE(crowded));
+    const QString shown = testenv::shownModals().last();
+    EXPECT_TRUE(shown.contains(QStringLiteral("επικεφαλίδες μεγαλύτερες από 256 KB"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(crowded));
+}
+
 // A document under a password is named as such, not as damaged, wherever it
 // is opened: as the template, as its header or footer, and as a workbook;
 // the form Office gives an encrypted .docx (a compound file) and a zip of

@@ -205,6 +205,48 @@ TEST(TextEditor, GreekTextWithBoldColourAndPictureIsKeptThroughRtfAndOpensAgain)
     EXPECT_EQ(GETRTFVALUE(window.notes), value);
 }
 
+// A memo too large for an editor (here more paragraphs than the bound) is
+// not read into it: the user is told which field, the control shows a note
+// read-only, and the value comes back out as it went in, through the editor
+// dialog too; the next value that fits is shown and editable again.
+TEST(TextEditor, AMemoPastTheBoundsIsNamedAndKeptAsItIs) {
+    NotesWindow window;
+    window.setWindowTitle(QStringLiteral("Ιστορικό ασθενούς"));
+    const QString huge =
+        QStringLiteral("{\\rtf1\\ansi ") + QStringLiteral("γραμμή\\par ").repeated(rtf::kMaxParagraphs) + u'}';
+    for (const bool rtfValue : {true, false}) {
+        SCOPED_TRACE(rtfValue ? "RTF" : "plain text");
+        const QString value = rtfValue ? huge : QStringLiteral("γραμμή\n").repeated(rtf::kMaxParagraphs);
+        const qsizetype shown = testenv::shownModals().size();
+        expectModal(testenv::clickButton(QMessageBox::Ok));
+        SETRTFVALUE(window.notes, value);
+        ASSERT_EQ(testenv::shownModals().size(), shown + 1);
+        const QString message = testenv::shownModals().last();
+        EXPECT_TRUE(message.contains(QStringLiteral("«Notes» του παραθύρου «Ιστορικό ασθενούς»")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("πάνω από 50000 παραγράφους"))) << message.toStdString();
+        EXPECT_TRUE(window.notes->isReadOnly());
+        EXPECT_TRUE(window.notes->toPlainText().contains(QStringLiteral("δεν εμφανίζεται")));
+        testenv::typeText(window.notes, QStringLiteral("χχχ"));
+        EXPECT_EQ(GETRTFVALUE(window.notes), value);
+
+        // The editor dialog says so for its own edit; OK hands the value back unchanged.
+        expectModal(testenv::clickButton(QMessageBox::Ok));
+        expectModal([&](QDialog& dialog) {
+            auto& editor = dynamic_cast<DDTEXTEDITOR&>(dialog);
+            EXPECT_TRUE(editor.RICHEDITOCX()->isReadOnly());
+            clickButton(dialog, "OKBUTTON");
+            return dialog.result();
+        });
+        VELTOOPENTEXTEDITOR(window.notes);
+        EXPECT_EQ(GETRTFVALUE(window.notes), value);
+        EXPECT_EQ(testenv::pendingModals(), 0);
+    }
+    SETRTFVALUE(window.notes, QStringLiteral("{\\rtf1 μικρό}"));
+    EXPECT_FALSE(window.notes->isReadOnly());
+    EXPECT_EQ(window.notes->toPlainText(), QStringLiteral("μικρό"));
+}
+
 TEST(TextEditor, EachSaveFormatReadsBack) {
     DDTEXTEDITOR editor(nullptr, QString());
     VELTOTXTEXTEDIT* text = editor.RICHEDITOCX();

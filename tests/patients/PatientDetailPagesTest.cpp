@@ -19,6 +19,7 @@
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/ClassRegistry.h"
+#include "core/PracticeTime.h"
 #include "documents/DocumentDialog.h"
 #include "framework/RecordDelete.h"
 #include "framework/SqlRecordDialog.h"
@@ -398,7 +399,7 @@ TEST_P(PatientDetailPages, ANewDocumentIsStoredOnlyByOk)
     EXPECT_EQ(VELTOSQLSELECTSTRING(QStringLiteral("SELECT DocFile FROM Documents")), file);
     EXPECT_EQ(count(QStringLiteral("SELECT CategoryID FROM Documents")), 5);
     EXPECT_EQ(VELTOSQLSELECTSTRING(QStringLiteral("SELECT DocDate FROM Documents")).left(10),
-              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+              practiceNow().date().toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(page->currentKey().toLongLong(), id);
     EXPECT_EQ(owner->marks, QStringList{QStringLiteral("TABCONTROLDOCUMENTS")});
     ASSERT_EQ(log.size(), 1u);

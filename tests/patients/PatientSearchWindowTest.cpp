@@ -172,6 +172,9 @@ protected:
 
 TEST_P(PatientSearch, FindsByCodeListSecondCodeAndName)
 {
+    // ΐ and ΰ fold as ϊ and ϋ do: the name is found typed without the accent.
+    run(QStringLiteral("INSERT INTO Asthen (ACode, ACode2, AOnepon) VALUES (13, 'C13', ?)"),
+        {QString::fromUtf8("Ρωμαΐδου Ελένη")});
     struct Case {
         const char* codes;
         const char* code2;
@@ -190,6 +193,9 @@ TEST_P(PatientSearch, FindsByCodeListSecondCodeAndName)
         {"", "", "ΠΑΠ ΓΙ", {1}, "AOnepon"},
         {"", "", "πάπ  γι", {1}, "AOnepon"},
         {"", "", "ΠΑΠΑΔΑΚΗ ελεν", {2}, "AOnepon"},
+        {"", "", "ρωμαι", {13}, "AOnepon"},
+        {"", "", "ΡΩΜΑΙΔΟΥ ελ", {13}, "AOnepon"},
+        {"", "", "ρωμαΐ", {13}, "AOnepon"},
         // A stored name without a blank is compared whole, not cut.
         {"", "", "ΠΑΠ ΠΑΠΑΣ", {3}, "AOnepon"},
         // Typed signs are themselves, not wildcards.
@@ -210,7 +216,7 @@ TEST_P(PatientSearch, FindsByCodeListSecondCodeAndName)
     EXPECT_EQ(edit("SF_CODE")->text(), QStringLiteral("12,2,4"));
     // A code list of letters adds no condition: every patient, by name.
     search(QStringLiteral("abc"), {}, {});
-    EXPECT_EQ(listed().size(), 11);
+    EXPECT_EQ(listed().size(), 12);
 }
 
 TEST_P(PatientSearch, NoMatchIsToldAndLeavesNothingToEdit)
@@ -409,7 +415,7 @@ TEST_P(PatientSearch, AFunctionAnotherRoleMadeIsNeverCalledByTheOwnersSearch)
         return; // an embedded database has no other roles
     const QString schema = testenv::postgresSchema();
     const QString clerk = schema + QStringLiteral("_clerk");
-    run(QStringLiteral("CREATE ROLE %1 LOGIN").arg(clerk));
+    run(QStringLiteral("CREATE ROLE ") + clerk + testenv::passwordLogin(clerk));
     const auto dropClerk = qScopeGuard([&] {
         run(QStringLiteral("DROP OWNED BY %1").arg(clerk));
         run(QStringLiteral("DROP ROLE %1").arg(clerk));

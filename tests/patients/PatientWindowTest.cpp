@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDialog>
 #include <QProcess>
 #include <QRadioButton>
@@ -23,12 +25,17 @@
 #include <utility>
 
 #include "common/OwnPostgresServer.h"
+#include "common/Typing.h"
+#include "controls/MemoEdits.h"
+#include "dialogs/TwoListSelectDialog.h"
+#include "model/TableDefs.h"
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "core/ClassRegistry.h"
 #include "core/RuntimeDefaults.h"
 #include "framework/OpenWindowRegistry.h"
 #include "platform/process/DesktopOpen.h"
+#include "framework/SqlPageWindow.h"
 #include "framework/VeltoTabWidget.h"
 #include "patients/PatientWindow.h"
 #include "patients/PatientsDbFixture.h"
@@ -921,3 +928,101 @@ TEST_P(PatientWindowTest, EnterOnTheFocusedButtonPressesIt)
             << c.button;
     }
 }
+
+// A memo's ready comments by keys alone: the memo's popup, opened with the
+// menu key, offers "Ενθεση Σχολίων" first; the comment picked in the list
+// with Down and Return goes in where the caret was, and OK stores the memo
+// as it reads.
+TEST_P(PatientWindowTest, AMemosReadyCommentsComeFromItsPopupByKeys)
+{
+    run(QStringLiteral("INSERT INTO BA_AJobs (BaName, BaUserID) VALUES (?, 0), (?, 0)"),
+        {QStringLiteral("Δίαιτα"), QStringLiteral("Περπάτημα")});
+    const qint64 code = addPatient(QStringLiteral("ΣΧΟΛΙΑ ΜΑΡΙΑ"));
+    area->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    QPointer<DWASTHEN> window = open(2, code);
+    ASSERT_TRUE(window);
+    clickTab(window, "TABCONTROLID2");
+    auto* memo = window->findChild<VELTOMULTILINEEDIT*>(QStringLiteral("AMEMO"));
+    ASSERT_TRUE(memo);
+    memo->setFocus();
+    QApplication::processEvents();
+    testenv::typeText(memo, QString::fromUtf8("Σταθερός"));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, memo->cursorRect().center());
+    QApplication::sendEvent(memo, &menuKey);
+    QMenu* popup = memo->popup();
+    ASSERT_TRUE(popup && popup->isVisible());
+    ASSERT_FALSE(popup->actions().isEmpty());
+    EXPECT_EQ(popup->actions().first()->text(), QString::fromUtf8("Ενθεση Σχολίων"));
+    QStringList offered;
+    testenv::expectModal([&offered](QDialog& d) {
+        auto& lists = static_cast<VELTOTWOLISTSELECTDIALOG&>(d);
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; }));
+        for (int row = 0; row < lists.availableGrid()->knownRows(true); ++row)
+            offered << lists.availableGrid()->cellValue(row, 1).toString();
+        QWidget* grid = lists.availableGrid();
+        EXPECT_EQ(QApplication::focusWidget(), grid) << "the list of comments has the keyboard";
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Return);
+        return d.result();
+    });
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_EQ(offered, (QStringList{QString::fromUtf8("Δίαιτα"), QString::fromUtf8("Περπάτημα")}));
+    const QString shown = memo->toPlainText();
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8("Σταθερός"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Περπάτημα"))) << shown.toStdString();
+    // The keyboard is back in the memo after the comments, where typing goes on.
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_EQ(memo->textCursor().position(), int(shown.size()));
+    click(window, "OKButton");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isOpen(window); }));
+    EXPECT_EQ(text(QStringLiteral("SELECT AMemo FROM Asthen WHERE ACode = ?"), {code}), shown);
+}
+
+// Every text field of the window and of each page takes no more characters
+// than its column holds, as they are typed: a name longer than the father's
+// name column stops at the column's length, and what shows is stored.
+TEST_P(PatientWindowTest, EveryTextFieldStopsAtItsColumnsLengthAsTyped)
+{
+    area->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    QPointer<DWASTHEN> window = open(1);
+    ASSERT_TRUE(window);
+    const qint64 code = window->ACODE().toLongLong();
+    type(window, "AONEPON", QStringLiteral("ΜΑΚΡΥ ΟΝΟΜΑ"));
+    type(window, "AFATHER", QString::fromUtf8("Κωνσταντίνος"));
+    EXPECT_EQ(edit(window, "AFATHER")->text(), QString::fromUtf8("Κωνσταντίν")) << "10 characters";
+    // The pages' own text fields, each page made as its tab is chosen.
+    for (int page = 0; page < window->tabs()->count(); ++page) {
+        window->tabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+    }
+    int checked = 0;
+    const auto checkTable = [&checked](ControlTable& controls, const QString& tableClass) {
+        const TableDef* table = findModelTable(tableClass);
+        ASSERT_TRUE(table) << tableClass.toStdString();
+        for (const ControlSpec& spec : controls.specs()) {
+            auto* field = qobject_cast<QLineEdit*>(controls.widget(spec.name));
+            const int position = table->position(spec.column);
+            if (!field || spec.kind != ControlKind::Text || position == 0)
+                continue;
+            const ColumnDef& column = table->columns.at(position - 1);
+            if (column.type != 'C' || column.isDate())
+                continue;
+            EXPECT_EQ(field->maxLength(), column.length) << tableClass.toStdString() << "." << column.name;
+            ++checked;
+        }
+    };
+    checkTable(window->controls(), QStringLiteral("ASTHEN"));
+    for (VELTOSQLPAGEWINDOW* page : window->findChildren<VELTOSQLPAGEWINDOW*>())
+        checkTable(page->controls(), page->CTABLE);
+    EXPECT_GT(checked, 20);
+    click(window, "OKButton");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isOpen(window); }));
+    EXPECT_EQ(text(QStringLiteral("SELECT AFather FROM Asthen WHERE ACode = ?"), {code}), QString::fromUtf8("Κωνσταντίν"));
+}
+

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "common/TestEnv.h"
+#include "platform/dbf/DbfMemo.h"
 #include "platform/dbf/DbfTable.h"
 
 namespace {
@@ -130,12 +131,137 @@ const MemoCase kMemoDamage[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, DbfDamagedMemo, testing::ValuesIn(kMemoDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DbfDamagedMemoFile, MissingMemoFileIsRefused) {
-    const QString path = makeTable(DbfFormat::FoxPro);
-    ASSERT_TRUE(QFile::remove(DbfTable::memoPathFor(path, DbfFormat::FoxPro)));
+// A memo file that is missing, or too short for the header fields a write
+// reads, is refused at open, naming the memo file.
+struct ShortMemoCase {
+    const char* name;
+    DbfFormat format;
+    qint64 keep; // bytes left, -1 for no file at all
+};
+
+class DbfDamagedMemoFile : public testing::TestWithParam<ShortMemoCase> {};
+
+TEST_P(DbfDamagedMemoFile, IsRefusedAtOpenNamingTheMemoFile) {
+    const QString path = makeTable(GetParam().format);
+    const QString memo = DbfTable::memoPathFor(path, GetParam().format);
+    if (GetParam().keep < 0)
+        ASSERT_TRUE(QFile::remove(memo));
+    else
+        ASSERT_TRUE(QFile::resize(memo, GetParam().keep));
     DbfTable table;
     EXPECT_FALSE(table.open(path));
     EXPECT_EQ(table.status(), DbfStatus::BadMemo);
+    EXPECT_TRUE(table.error().greek.contains(memo)) << table.error().greek.toStdString();
+}
+
+const ShortMemoCase kShortMemos[] = {
+    {"FptMissing", DbfFormat::FoxPro, -1},
+    {"FptShorterThanItsBlockSize", DbfFormat::FoxPro, 7},
+    {"DbtEmpty", DbfFormat::DBase3, 0},
+    {"DbtShorterThanItsNextBlock", DbfFormat::DBase3, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DbfDamagedMemoFile, testing::ValuesIn(kShortMemos),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a memo file may look like when a write comes: as made, cut short inside
+// the header, or grown by stray bytes.
+struct MemoShape {
+    const char* name;
+    std::function<qint64(qint64 size, qint64 blockSize)> length;
+};
+
+const MemoShape kMemoShapes[] = {
+    {"AsMade", [](qint64 size, qint64) { return size; }},
+    {"CutInsideTheHeader", [](qint64, qint64) { return 300; }},
+    {"CutToItsFirstFields", [](qint64, qint64) { return 8; }},
+    {"GrownByAPartialBlock", [](qint64 size, qint64 block) { return size + 1 + block / 3; }},
+    {"GrownPastAWholeBlock", [](qint64 size, qint64 block) { return size + block + 1; }},
+};
+
+// A memo file with its header as an older writer may leave it: the next free
+// block the header's length divided by the block size, rounded down.
+void setBlockSize(const QString& memo, quint16 blockSize, const MemoShape& shape) {
+    patchFile(memo, [&](QByteArray& b) {
+        qToBigEndian<quint32>(512 / blockSize, b.data());
+        qToBigEndian<quint16>(blockSize, b.data() + 6);
+        b.resize(shape.length(b.size(), blockSize));
+    });
+}
+
+// Every FoxPro block size, the ones that do not divide the 512-byte header
+// included: a memo written reads back, whatever the file's length.
+TEST(DbfMemoBlockSizes, AWrittenMemoReadsBackAtEveryBlockSizeAndFileLength) {
+    const QByteArray text = QStringLiteral("Σημείωση ").toUtf8() + QByteArray(700, 'x');
+    const QString memo = testenv::root() + QStringLiteral("/blocks.fpt");
+    for (const MemoShape& shape : kMemoShapes) {
+        for (quint16 blockSize = 1; blockSize <= 1024; ++blockSize) {
+            SCOPED_TRACE(testing::Message() << shape.name << ", block size " << blockSize);
+            QFile::remove(memo);
+            ASSERT_TRUE(DbfMemo::create(memo, DbfFormat::FoxPro));
+            setBlockSize(memo, blockSize, shape);
+            qint64 first = 0, second = 0;
+            {
+                DbfMemo writer;
+                ASSERT_TRUE(writer.open(memo, DbfFormat::FoxPro, true));
+                first = writer.write(0, text);
+                second = writer.write(0, "abc");
+                ASSERT_GT(first, 0);
+                ASSERT_GT(second, first);
+            }
+            DbfMemo reader;
+            ASSERT_TRUE(reader.open(memo, DbfFormat::FoxPro, false));
+            EXPECT_EQ(reader.read(first), std::optional<QByteArray>(text));
+            EXPECT_EQ(reader.read(second), std::optional<QByteArray>("abc"));
+        }
+    }
+}
+
+// The same through the table, as a window saves a record: what commit took
+// is what the reopened table reads, on a memo file cut short too.
+TEST(DbfMemoBlockSizes, ATableCommitsOnlyAMemoItReadsBack) {
+    const QString text = QStringLiteral("Ιστορικό ") + QString("x").repeated(700);
+    const QString path = testenv::root() + "/blocks.dbf";
+    const QString memo = DbfTable::memoPathFor(path, DbfFormat::FoxPro);
+    for (const quint16 blockSize : {3, 100, 170, 1024}) {
+        for (const MemoShape& shape : {kMemoShapes[0], kMemoShapes[1]}) {
+            SCOPED_TRACE(testing::Message() << shape.name << ", block size " << blockSize);
+            QFile::remove(path);
+            QFile::remove(memo);
+            ASSERT_TRUE(DbfTable::create(path, kFields, DbfFormat::FoxPro));
+            {
+                DbfTable table;
+                ASSERT_TRUE(table.open(path));
+                ASSERT_TRUE(table.appendRow({QStringLiteral("α"), 1, QString()}));
+            }
+            setBlockSize(memo, blockSize, shape);
+            {
+                DbfTable table;
+                ASSERT_TRUE(table.open(path)) << table.error().english.toStdString();
+                ASSERT_TRUE(table.goTo(1));
+                ASSERT_TRUE(table.fieldPut("NOTES", text)) << table.error().english.toStdString();
+                ASSERT_TRUE(table.commit());
+            }
+            DbfTable table;
+            ASSERT_TRUE(table.open(path));
+            ASSERT_TRUE(table.goTo(1));
+            EXPECT_EQ(table.fieldGet("NOTES").toString(), text) << table.error().english.toStdString();
+        }
+    }
+}
+
+// A .dbt memo ends at its first end mark: a text that holds one is refused,
+// not stored to read back cut; the memo already there stays.
+TEST(DbfMemoWrite, ADbtTextHoldingTheEndMarkIsRefusedNamingTheField) {
+    const QString path = makeTable(DbfFormat::DBase3);
+    DbfTable table;
+    ASSERT_TRUE(table.open(path));
+    EXPECT_FALSE(table.fieldPut("NOTES", QStringLiteral("πριν\x1A μετά")));
+    EXPECT_EQ(table.status(), DbfStatus::BadValue);
+    EXPECT_TRUE(table.error().greek.contains(QStringLiteral("NOTES")));
+    table.close();
+    ASSERT_TRUE(table.open(path));
+    EXPECT_EQ(table.fieldGet("NOTES").toString(), QString("memo").repeated(50));
 }
 
 // Bytes this process has read from files so far (read and pread calls).
@@ -176,10 +302,11 @@ TEST(DbfSparseMemo, ReadStopsWhereTheWrittenDataEnds) {
     EXPECT_LE(bytesReadSoFar() - before, allocatedBytes(memo) + 64 * 1024);
 }
 
-// Random damage to the header of a memo file (the byte 3 = 0x7F first).
-// A new memo either lands at the end of the file or is refused as damage: the
-// file never grows by more than the memo written, and no read goes past the
-// data the file really holds. Bounded in rounds and in time.
+// Random damage to the header of a memo file (byte 3 = 0x7F first), and to
+// its length: cut anywhere or grown by stray bytes. A new memo either lands
+// at the end of the file, reading back as written, or is refused as damage:
+// the file never grows by more than the memo written, and no read goes past
+// the data the file really holds. Bounded in rounds and in time.
 TEST(DbfMemoHeaderFuzz, WritesStayAtTheEndAndReadsStayInTheData) {
     QRandomGenerator random(20261217);
     const QDeadlineTimer deadline(60000);
@@ -197,9 +324,21 @@ TEST(DbfMemoHeaderFuzz, WritesStayAtTheEndAndReadsStayInTheData) {
                     b[random.bounded(format == DbfFormat::FoxPro ? 8 : 16)] = char(random.bounded(256));
             }
             header = b.left(8);
+            switch (random.bounded(3)) {
+            case 0:
+                b.truncate(random.bounded(int(b.size())));
+                break;
+            case 1:
+                for (int n = 1 + random.bounded(1500); n > 0; --n)
+                    b.append(char(random.bounded(256)));
+                break;
+            default:
+                break;
+            }
         });
         const qint64 blockSize = format == DbfFormat::FoxPro ? qFromBigEndian<quint16>(header.constData() + 6) : 512;
-        const qint64 sizeBefore = QFileInfo(memo).size();
+        // a file cut inside its header grows to the header first
+        const qint64 sizeBefore = blockSize == 0 ? 0 : qMax(QFileInfo(memo).size(), (512 + blockSize - 1) / blockSize * blockSize);
 
         DbfTable table;
         if (!table.open(path)) {

@@ -7,6 +7,7 @@
 
 #include "common/TestEnv.h"
 #include "platform/dbf/DbfTable.h"
+#include "platform/system/PracticeTime.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_P(DbfRoundTrip, ReadsBackFieldForFieldWithMemo) {
         << table.error().english.toStdString();
     EXPECT_EQ(table.format(), GetParam());
     EXPECT_EQ(table.recCount(), kRows.size());
-    EXPECT_EQ(table.lastUpdate(), QDate::currentDate());
+    EXPECT_EQ(table.lastUpdate(), practiceNow().date());
     EXPECT_EQ(table.structure(), kPatientFields);
     for (const Row& r : kRows) {
         ASSERT_FALSE(table.eof());
@@ -413,7 +414,7 @@ TEST(DbfTable, HeaderDateIsStampedOnlyWhenTheTableChanged) {
     ASSERT_TRUE(table.fieldPut("NAME", "changed"));
     ASSERT_TRUE(table.close());
     ASSERT_TRUE(table.open(path));
-    EXPECT_EQ(table.lastUpdate(), QDate::currentDate());
+    EXPECT_EQ(table.lastUpdate(), practiceNow().date());
     EXPECT_EQ(table.recCount(), kRows.size());
 }
 

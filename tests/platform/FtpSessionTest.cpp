@@ -24,6 +24,14 @@ TEST(FtpSession, ReadsListingLinesOfEveryForm) {
         {"01-02-26  10:00AM                 5000 Xy_120.Zip", false, "Xy_120.Zip", 5000, false},
         {"01-02-2026  10:00PM       <DIR>          Download", false, "Download", 0, true},
         {"total 8", false, nullptr, 0, false},
+        // A size no file has is no entry: negative, not a number, or past any disk.
+        {"type=file;size=-1234; minus.zip", true, nullptr, 0, false},
+        {"type=file;size=12ab; letters.zip", true, nullptr, 0, false},
+        {"type=file;size=99999999999999999999; overflow.zip", true, nullptr, 0, false},
+        {"type=file;size=2199023255553; past.zip", true, nullptr, 0, false},
+        {"type=file;size=1099511627776; at.zip", true, "at.zip", qint64(1) << 40, false},
+        {"-rw-r--r--   1 ftp ftp 99999999999999999999 Jan 02 10:00 overflow.zip", false, nullptr, 0, false},
+        {"01-02-26  10:00AM   99999999999999999999 overflow.zip", false, nullptr, 0, false},
     };
     for (const Case& c : cases) {
         const QString line = QString::fromUtf8(c.line);

@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sql.h>
@@ -101,6 +103,43 @@ TEST(OdbcInstaller, ADataSourceWrittenAfterTheDriverManagerReadItOpensAsWrittenI
     connection.close();
     EXPECT_TRUE(QFile::exists(second));
     EXPECT_EQ(OdbcInstaller::attribute(dsn, QStringLiteral("Database")), second) << "the file says the same";
+    EXPECT_TRUE(OdbcInstaller::removeUserDataSource(dsn));
+}
+
+// A data source written in this run goes to the driver in the connection
+// string: its paths reach the SQLite driver, which has no wide entry points,
+// whole, in whatever folder a user keeps them, and so do the texts it gives
+// back (the file's name, messages).
+TEST(OdbcInstaller, ADataSourceWrittenThisRunInAGreekFolderOpensItsFileAndItsExtension) {
+    const QString folder = testenv::root() + QStringLiteral("/Έγγραφα/my 100% 'practice'");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString extension = folder + QStringLiteral("/tolvarin_greek_upper.so");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/tolvarin_greek_upper.so"),
+                            extension));
+    const QString db = folder + QStringLiteral("/tolvarin.db");
+    const QString dsn = QStringLiteral("TOLVARIN_GREEK");
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
+        dsn, QStringLiteral("SQLite3"), {{QStringLiteral("Database"), db}, {QStringLiteral("LoadExt"), extension}}));
+
+    odbc::Connection connection;
+    ASSERT_TRUE(connection.open(dsn)) << connection.lastError().message().toStdString();
+    const auto run = [&connection](const QString& sql) {
+        odbc::Statement statement(connection);
+        EXPECT_TRUE(statement.execute(sql)) << sql.toStdString() << ": "
+                                            << statement.lastError().message().toStdString();
+    };
+    run(QStringLiteral("CREATE TABLE Asthen (BaName VARCHAR(40))"));
+    run(QStringLiteral("CREATE INDEX Asthen_NameKey ON Asthen (greek_upper(BaName))"));
+    ASSERT_TRUE(connection.commit());
+    EXPECT_TRUE(QFile::exists(db)) << "the file in the folder named, not in one of mangled letters";
+    EXPECT_EQ(connection.infoText(SQL_DATABASE_NAME), db);
+
+    odbc::Statement missing(connection);
+    EXPECT_FALSE(missing.execute(QStringLiteral("SELECT * FROM Ιατρός")));
+    EXPECT_TRUE(missing.lastError().message().contains(QStringLiteral("Ιατρός")))
+        << missing.lastError().message().toStdString();
+    connection.rollback();
+    connection.close();
     EXPECT_TRUE(OdbcInstaller::removeUserDataSource(dsn));
 }
 

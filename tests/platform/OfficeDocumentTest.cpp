@@ -1,6 +1,7 @@
 // The Office document layer on real document files: symbols split over runs,
 // header and footer documents, picture placeholders, the four formats, and
 // what it refuses. Every result is read back with libzip and an XML reader.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include "fixtures/OfficeTextBounds.h"
 #include "platform/office/MergeText.h"
 #include "platform/office/OfficeDocument.h"
+#include "platform/office/XmlEdit.h"
 
 using namespace officefiles;
 using office::OfficeDocument;
@@ -533,6 +535,156 @@ TEST(OfficeDocument, RefusesPackagesPastTheirBoundsWithTheReason) {
     ASSERT_EQ(texts.size(), 3);
     EXPECT_TRUE(texts[0].contains(QStringLiteral("αποσυμπιέζεται σε πάνω από 100 φορές"))) << texts[0].toStdString();
     EXPECT_TRUE(texts[0].endsWith(QStringLiteral("\r/t/bomb.docx")));
+}
+
+// An element of very many attributes costs Qt's reader time with the square
+// of their number: the bound is counted before the part is parsed, in every
+// part a merge reads (body, header, an .odt's content), and so is the count
+// of elements. At the bound the merge goes on.
+TEST(OfficeDocument, AttributesPerElementAndElementsAreBoundedBeforeParsing) {
+    const auto attributes = [](int count) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral(" a%1=\"%2\"").arg(i).arg(i % 10);
+        return text;
+    };
+    const auto paragraphWith = [&](int count) {
+        return QStringLiteral("<w:p") + attributes(count) + QStringLiteral("><w:r><w:t>@@1</w:t></w:r></w:p>");
+    };
+    const auto odtWith = [&](int count) {
+        return Entries{{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
+                       {QStringLiteral("content.xml"),
+                        (QStringLiteral("<office:document-content "
+                                        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                                        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+                                        "<office:text><text:p") +
+                         attributes(count) +
+                         QStringLiteral(">@@1</text:p></office:text></office:body></office:document-content>"))
+                            .toUtf8()}};
+    };
+    const auto headerWith = [&](int count) {
+        return docx(QStringLiteral("<w:p/>"), relation("rId7", "header", "header1.xml"),
+                    {{QStringLiteral("word/header1.xml"),
+                      (QStringLiteral("<w:hdr ") + QString::fromLatin1(WordNamespaces) + QStringLiteral(">") +
+                       paragraphWith(count) + QStringLiteral("</w:hdr>"))
+                          .toUtf8()}});
+    };
+    const int bound = office::xml::MaxAttributes;
+    struct Case {
+        const char* name;
+        QString file;
+        Entries entries;
+        bool refused;
+        bool stored = false; // a part that packs past the ratio of a zip bomb
+    };
+    const Case cases[] = {
+        {"a paragraph at the bound", QStringLiteral("at.docx"), docx(paragraphWith(bound)), false},
+        {"a paragraph past it", QStringLiteral("past.docx"), docx(paragraphWith(bound + 1)), true},
+        {"ten thousand in a paragraph", QStringLiteral("many.docx"), docx(paragraphWith(10000)), true},
+        {"a header past it", QStringLiteral("header.docx"), headerWith(bound + 1), true},
+        {"an .odt at the bound", QStringLiteral("at.odt"), odtWith(bound), false},
+        {"an .odt past it", QStringLiteral("past.odt"), odtWith(bound + 1), true},
+        {"more elements than the bound", QStringLiteral("elements.docx"),
+         docx(QStringLiteral("<a/>").repeated(office::xml::MaxElements)), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = pathFor(c.file);
+        ASSERT_TRUE(writeZip(path, c.entries, c.stored));
+        OfficeDocument document;
+        QString error;
+        ASSERT_EQ(document.open(path, &error), !c.refused) << error.toStdString();
+        if (c.refused) {
+            EXPECT_EQ(document.refusal(), office::Refusal::TooComplex);
+            EXPECT_TRUE(error.contains(path)) << error.toStdString();
+            continue;
+        }
+        EXPECT_EQ(document.replaceTexts({{QStringLiteral("@@1"), Patient}}), 1);
+        ASSERT_TRUE(document.save(&error)) << error.toStdString();
+    }
+    const QStringList texts = office::refusalTexts(office::Refusal::TooComplex, QStringLiteral("/t/many.docx"));
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("περισσότερα από 128 χαρακτηριστικά"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral("\r/t/many.docx")));
+}
+
+// A merge unpacks and packs again only the parts it changes: every other
+// entry goes into the saved file exactly as it was packed (its compressed
+// bytes, method and CRC), pictures and unread parts included, and an entry
+// that cannot be unpacked is never saved as if it were empty.
+TEST(OfficeDocument, EntriesTheMergeDoesNotChangeAreSavedAsTheyWerePacked) {
+    QByteArray noise;
+    for (int i = 0; noise.size() < (1 << 20); ++i)
+        noise += QByteArray::number(qint64(i) * 2654435761LL % 1000003);
+    // Packed at the fastest level, as some programs pack: another level
+    // would give other bytes.
+    const QString path = pathFor(QStringLiteral("kept.docx"));
+    ASSERT_TRUE(writeZip(path,
+                         docx(QStringLiteral("<w:p><w:r><w:t>@@1</w:t></w:r></w:p>"), {},
+                              {{QStringLiteral("word/media/scan.png"), noise},
+                               {QStringLiteral("customXml/item1.xml"), "<x>" + noise.left(4000) + "</x>"}}),
+                         false, 1));
+    // The packed bytes of an entry as the file holds them (their digest), its
+    // method and CRC.
+    const auto packed = [](const QString& file, const QString& name) {
+        zip_t* zip = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, nullptr);
+        QByteArray data;
+        zip_stat_t stat;
+        if (zip && zip_stat(zip, name.toUtf8().constData(), 0, &stat) == 0) {
+            zip_file_t* raw = zip_fopen(zip, name.toUtf8().constData(), ZIP_FL_COMPRESSED);
+            data.resize(qsizetype(stat.comp_size));
+            if (!raw || zip_fread(raw, data.data(), stat.comp_size) != zip_int64_t(stat.comp_size))
+                data.clear();
+            if (raw)
+                zip_fclose(raw);
+            data = QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() + '/' +
+                   QByteArray::number(stat.comp_method) + '/' + QByteArray::number(stat.crc);
+        }
+        if (zip)
+            zip_discard(zip);
+        return data;
+    };
+    const QByteArray picture = packed(path, QStringLiteral("word/media/scan.png"));
+    const QByteArray unread = packed(path, QStringLiteral("customXml/item1.xml"));
+    const QByteArray body = packed(path, QStringLiteral("word/document.xml"));
+    ASSERT_FALSE(picture.isEmpty());
+
+    OfficeDocument document;
+    QString error;
+    ASSERT_TRUE(document.open(path, &error)) << error.toStdString();
+    EXPECT_EQ(document.replaceTexts({{QStringLiteral("@@1"), Patient}}), 1);
+    const QString merged = pathFor(QStringLiteral("merged.docx"));
+    ASSERT_TRUE(document.saveAs(merged, &error)) << error.toStdString();
+    EXPECT_EQ(packed(merged, QStringLiteral("word/media/scan.png")), picture);
+    EXPECT_EQ(packed(merged, QStringLiteral("customXml/item1.xml")), unread);
+    EXPECT_NE(packed(merged, QStringLiteral("word/document.xml")), body);
+    EXPECT_EQ(zipNames(merged), zipNames(path)) << "the entries keep their order";
+    EXPECT_EQ(zipEntry(merged, QStringLiteral("word/media/scan.png")), noise);
+    EXPECT_EQ(paragraphs(zipEntry(merged, QStringLiteral("word/document.xml")), QStringLiteral("p")),
+              QStringList{Patient});
+
+    // A part whose bytes no longer match its CRC: refused when it is read,
+    // and the package is then not saved.
+    const QString broken = pathFor(QStringLiteral("broken.docx"));
+    ASSERT_TRUE(writeZip(broken,
+                         docx(QStringLiteral("<w:p/>"), {},
+                              {{QStringLiteral("customXml/item1.xml"), "<x>a part of its own</x>"}}),
+                         true));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype at = bytes.indexOf("a part of its own");
+        ASSERT_GE(at, 0);
+        bytes[at] = 'A';
+        file.seek(0);
+        file.write(bytes);
+    }
+    office::Package package;
+    ASSERT_TRUE(package.open(broken, &error)) << error.toStdString();
+    EXPECT_TRUE(package.read(QStringLiteral("customXml/item1.xml")).isEmpty());
+    EXPECT_NE(package.refusal(), office::Refusal::None);
+    EXPECT_FALSE(package.save(pathFor(QStringLiteral("never.docx")), &error));
+    EXPECT_FALSE(QFileInfo::exists(pathFor(QStringLiteral("never.docx"))));
 }
 
 // The XML text a merge parses is bounded, counted over the parts it parses

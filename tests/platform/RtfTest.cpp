@@ -284,6 +284,55 @@ TEST(RtfReader, PlainTextHelpersFallBackForTextThatIsNotRtf) {
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("Καλημέρα Α"));
 }
 
+// A text's paragraphs and characters are what a QTextDocument's time and
+// memory grow with: a text past the bounds is refused, before it is read
+// where counting can tell (size, paragraph ends), else as soon as it passes;
+// the document is then left empty. Skipped data (an object's) costs nothing
+// of the bounds but its size.
+TEST(RtfReader, TextsPastTheBoundsAreRefusedAndLeaveTheDocumentEmpty) {
+    const QString head = QStringLiteral("{\\rtf1\\ansi ");
+    const int paragraphs = rtf::kMaxParagraphs;
+    struct Case {
+        const char* name;
+        QString text;
+        rtf::Fit fit;
+        bool measured;         // refused by rtf::measure already
+        const char* shown = nullptr; // the text read, when it fits
+    };
+    const Case cases[] = {
+        {"paragraphs at the bound", head + QStringLiteral("a\\par ").repeated(paragraphs - 1) + QStringLiteral("a}"),
+         rtf::Fit::Fits, false},
+        {"one paragraph more", head + QStringLiteral("a\\par ").repeated(paragraphs) + QStringLiteral("a}"),
+         rtf::Fit::TooManyParagraphs, true},
+        {"table rows", head + QStringLiteral("a\\cell\\row ").repeated(paragraphs) + QStringLiteral("}"),
+         rtf::Fit::TooManyParagraphs, true},
+        {"text past the bound", head + QString(rtf::kMaxCharacters + 1, u'x') + QStringLiteral("}"),
+         rtf::Fit::TooMuchText, false},
+        {"plain lines", QStringLiteral("a\n").repeated(paragraphs), rtf::Fit::TooManyParagraphs, true},
+        {"plain text", QString(rtf::kMaxCharacters + 1, u'x'), rtf::Fit::TooMuchText, true},
+        {"an object's data inside the size",
+         head + QStringLiteral("a{\\object{\\*\\objdata ") + QString(rtf::kMaxReadSize / 2, u'0') +
+             QStringLiteral("}}b}"),
+         rtf::Fit::Fits, false, "ab"},
+        {"past the size", head + QStringLiteral("{\\*\\objdata ") + QString(rtf::kMaxReadSize, u'0') +
+                              QStringLiteral("}}"),
+         rtf::Fit::TooLarge, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rtf::measure(c.text) != rtf::Fit::Fits, c.measured);
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("before"));
+        EXPECT_EQ(rtf::read(doc, c.text), c.fit);
+        if (c.fit != rtf::Fit::Fits)
+            EXPECT_TRUE(doc.isEmpty()) << doc.blockCount();
+        else if (c.shown)
+            EXPECT_EQ(doc.toPlainText(), QString::fromUtf8(c.shown));
+        else
+            EXPECT_EQ(doc.blockCount(), paragraphs);
+    }
+}
+
 TEST(RtfReader, SurvivesMutatedFiles) {
     QTextDocument seedDoc;
     QTextCursor c(&seedDoc);

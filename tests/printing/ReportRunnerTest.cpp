@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -15,11 +16,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "common/KeptRuntimeFormat.h"
 #include "common/SqlDataSources.h"
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "core/RegistrySettings.h"
 #include "core/RuntimeDefaults.h"
+#include "core/SystemFunctions.h"
 #include "fixtures/FakeSmtpServer.h"
 #include "mail/SendEmail.h"
 #include "platform/dbf/DbfTable.h"
@@ -39,6 +42,18 @@ QString pdfText(const QString& file)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The title in a PDF's metadata, as a reader shows it.
+QString pdfTitle(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Title:")))
+            return line.mid(6).trimmed();
+    return {};
 }
 
 QString odtContent(const QString& file)
@@ -160,6 +175,49 @@ TEST_P(ReportRunnerTest, PdfShowsTitleHeaderAndTheChosenRowsInOrder)
     expectModal(testenv::closeBox());
     EXPECT_FALSE(VELTOSQLEXECUTEREPORT(request(DEST_PDF), table(), variables));
     EXPECT_EQ(opened.size(), 2);
+}
+
+// The caption joins its parts with blanks of their own: the PDF's title
+// holds its words one blank apart, as the preview's title does.
+TEST_P(ReportRunnerTest, ThePdfsTitleHoldsTheCaptionsWordsOneBlankApart)
+{
+    QVariantList r = request(DEST_PDF);
+    r[3] = QString::fromUtf8("Κατάλογος  σε Αρχείο PDF ");
+    expectModal(testenv::acceptSaveAs());
+    ASSERT_TRUE(VELTOSQLEXECUTEREPORT(r, table()));
+    EXPECT_EQ(pdfTitle(reportrunner::lastOutputFile()), QString::fromUtf8("Κατάλογος σε Αρχείο PDF"));
+}
+
+// The preview's zoom reads and shows the program's decimal comma: the zoom
+// it opens with, and one typed with a comma and Return.
+TEST_P(ReportRunnerTest, ThePreviewsZoomIsWrittenAndTypedWithTheDecimalComma)
+{
+    const testenv::KeptRuntimeFormat format;
+    SETGREEKFORMAT();
+    QString opened, typed;
+    double factor = 0;
+    expectModal([&](QDialog& dialog) {
+        dialog.show();
+        QComboBox* zoom = nullptr;
+        for (QComboBox* combo : dialog.findChildren<QComboBox*>())
+            if (combo->isEditable())
+                zoom = combo;
+        EXPECT_TRUE(zoom);
+        if (!zoom)
+            return int(QDialog::Rejected);
+        opened = zoom->lineEdit()->text();
+        zoom->lineEdit()->selectAll();
+        QTest::keyClicks(zoom->lineEdit(), QStringLiteral("150,5"));
+        QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+        typed = zoom->lineEdit()->text();
+        factor = dialog.findChild<QPrintPreviewWidget*>()->zoomFactor();
+        dialog.reject();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(VELTOSQLEXECUTEREPORT(request(DEST_SCREEN), table()));
+    EXPECT_TRUE(opened.contains(QLatin1Char(',')) && !opened.contains(QLatin1Char('.'))) << opened.toStdString();
+    EXPECT_EQ(typed, QStringLiteral("150,5%"));
+    EXPECT_DOUBLE_EQ(factor, 1.505);
 }
 
 TEST_P(ReportRunnerTest, DocumentPreviewAndExportsCarryTheRows)

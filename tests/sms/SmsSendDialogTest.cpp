@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include "common/MachineZone.h"
+#include "core/PracticeTime.h"
 #include "sms/SmsDbFixture.h"
 #include "sms/SmsLog.h"
 #include "sql/SqlLiterals.h"
@@ -31,8 +33,12 @@ protected:
     QPlainTextEdit* message(VELTOSMSDIALOG* d) { return child<QPlainTextEdit>(d, "MESSAGE"); }
 };
 
+// On a computer whose clock is set to another zone, the row carries the
+// practice's date and time, as the status bar shows them.
 TEST_P(SmsSendDialog, AGreekTextSentFromAPatientsNumberIsLoggedWithTheDoctor)
 {
+    const testenv::MachineZone honolulu("Pacific/Honolulu");
+    const QDateTime before = practiceNow();
     auto dialog = open(QStringLiteral("+30 691 234 5678"));
     EXPECT_EQ(child<QLineEdit>(dialog.get(), "PHONENUMBER")->text(), QStringLiteral("6912345678"));
     EXPECT_TRUE(message(dialog.get())->hasFocus());
@@ -46,7 +52,7 @@ TEST_P(SmsSendDialog, AGreekTextSentFromAPatientsNumberIsLoggedWithTheDoctor)
     ASSERT_EQ(transport->count("accept.php"), 1);
     const QList<QVariantList> rows =
         logRows(QStringLiteral("SMessageID, SStatusID, SFlagID, SPhone, SRecipient, SOrigin, SMessage, SCost, SUserID, "
-                               "SSendDate, SDelivDate"));
+                               "SSendDate, SDelivDate, SSendTime"));
     ASSERT_EQ(rows.size(), 1);
     const QVariantList& row = rows.first();
     EXPECT_EQ(row.at(0).toLongLong(), 501);
@@ -58,7 +64,13 @@ TEST_P(SmsSendDialog, AGreekTextSentFromAPatientsNumberIsLoggedWithTheDoctor)
     EXPECT_EQ(row.at(6).toString(), QStringLiteral("Καλημέρα, το ραντεβού σας είναι αύριο & €"));
     EXPECT_DOUBLE_EQ(row.at(7).toDouble(), 1.5);
     EXPECT_EQ(row.at(8).toLongLong(), doctor);
-    EXPECT_EQ(SQL2DATE(row.at(9)), QDate::currentDate());
+    const QDateTime after = practiceNow();
+    EXPECT_TRUE(SQL2DATE(row.at(9)) == before.date() || SQL2DATE(row.at(9)) == after.date())
+        << row.at(9).toString().toStdString();
+    EXPECT_TRUE(row.at(11).toString() == before.toString(QStringLiteral("hh:mm")) ||
+                row.at(11).toString() == after.toString(QStringLiteral("hh:mm")))
+        << row.at(11).toString().toStdString() << ", the practice's clock read "
+        << after.toString(QStringLiteral("hh:mm")).toStdString();
     EXPECT_TRUE(row.at(10).isNull());
 }
 
@@ -80,6 +92,8 @@ TEST_P(SmsSendDialog, ARefusedSendWritesNothingAndLeavesSendEnabled)
 
 TEST_P(SmsSendDialog, WithReportTheDeliveryMovesTheRowToDelivered)
 {
+    const testenv::MachineZone honolulu("Pacific/Honolulu");
+    const QDateTime before = practiceNow();
     int reports = 0;
     transport->reply = [&reports](const QString& path, const QUrlQuery&) {
         if (path.endsWith(QLatin1String("accept.php")))
@@ -89,7 +103,7 @@ TEST_P(SmsSendDialog, WithReportTheDeliveryMovesTheRowToDelivered)
         // The first report is still pending; the second says delivered.
         return ++reports == 1 ? QByteArray("DLR=2;Last Check=01/01/2026 10:00;")
                               : QByteArray("DLR=5;Last Check=") +
-                                    QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")).toLatin1() +
+                                    practiceNow().toString(QStringLiteral("dd/MM/yyyy hh:mm")).toLatin1() +
                                     ";";
     };
     auto dialog = open(QStringLiteral("6912345678"));
@@ -100,13 +114,19 @@ TEST_P(SmsSendDialog, WithReportTheDeliveryMovesTheRowToDelivered)
     click(dialog.get(), "SENDBUTTON");
     EXPECT_EQ(reports, 2);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    const QList<QVariantList> rows = logRows(QStringLiteral("SMessageID, SStatusID, SFlagID, SDelivDate, SLUpdDate"));
+    const QList<QVariantList> rows =
+        logRows(QStringLiteral("SMessageID, SStatusID, SFlagID, SDelivDate, SLUpdDate, SLUpdTime"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().at(0).toLongLong(), 777);
     EXPECT_EQ(rows.first().at(1).toInt(), SMS_STATUS_DELIVERED);
     EXPECT_EQ(rows.first().at(2).toInt(), 5);
-    EXPECT_EQ(SQL2DATE(rows.first().at(3)), QDate::currentDate());
-    EXPECT_EQ(SQL2DATE(rows.first().at(4)), QDate::currentDate());
+    const QDateTime after = practiceNow();
+    for (const int day : {3, 4})
+        EXPECT_TRUE(SQL2DATE(rows.first().at(day)) == before.date() || SQL2DATE(rows.first().at(day)) == after.date())
+            << rows.first().at(day).toString().toStdString();
+    EXPECT_TRUE(rows.first().at(5).toString() == before.toString(QStringLiteral("hh:mm")) ||
+                rows.first().at(5).toString() == after.toString(QStringLiteral("hh:mm")))
+        << rows.first().at(5).toString().toStdString();
 }
 
 TEST_P(SmsSendDialog, TheChecksBeforeASendStopItWithTheirMessage)

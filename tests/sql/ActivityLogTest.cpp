@@ -4,6 +4,7 @@
 
 #include "core/ActivityLog.h"
 #include "core/Globals.h"
+#include "core/PracticeTime.h"
 #include "sql/SqlActivityLog.h"
 #include "sql/SqlDetails.h"
 #include "sql/SqlFixture.h"
@@ -85,7 +86,7 @@ TEST_P(ActivityLogTest, OneRowPerActionWithItsDescription)
         // 200 characters after the first trim, then trimmed again: the blanks go.
         {LOG_COMMIT, 7, longText, QString(196, QLatin1Char('a'))},
     };
-    const QDate today = QDate::currentDate();
+    const QDate today = practiceNow().date();
     for (const Case& c : cases)
         EXPECT_TRUE(AppVeltoLog->AUTOLOG(c.action, QStringLiteral("Asthen"), c.id, c.text));
     EXPECT_TRUE(AppVeltoLog->FREELOG(LOG_PRINT, QStringLiteral("  free text ")));

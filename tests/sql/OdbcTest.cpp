@@ -12,12 +12,16 @@
 #include "common/SqlDataSources.h"
 #include "platform/odbc/DriverLogs.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
+#include "sql/SqlLiterals.h"
 #include "sql/SqlStartup.h"
 
 namespace {
+
+using Pairs = QList<QPair<QString, QString>>;
 
 class OdbcLayer : public testing::TestWithParam<std::string> {
 protected:
@@ -242,6 +246,23 @@ TEST_P(OdbcLayer, FailedStatementGivesStateNativeErrorAndMessage)
     db.rollback();
 }
 
+// Names and messages in Greek come back as they went: the column a
+// statement names, the table a message names.
+TEST_P(OdbcLayer, GreekNamesAndMessagesComeBackWhole)
+{
+    odbc::Statement st(db);
+    ASSERT_TRUE(st.execute(QStringLiteral("SELECT 'Ά' AS \"Όνομα\"")));
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.columnIndex(QStringLiteral("Όνομα")), 0);
+    EXPECT_EQ(st.getString(0), QStringLiteral("Ά"));
+    st.closeCursor();
+    db.commit();
+    EXPECT_FALSE(st.execute(QStringLiteral("SELECT * FROM Ιατρός")));
+    EXPECT_TRUE(st.lastError().message().contains(QStringLiteral("ιατρός"), Qt::CaseInsensitive))
+        << st.lastError().message().toStdString();
+    db.rollback();
+}
+
 TEST_P(OdbcLayer, CatalogueDescribesTheTable)
 {
     createPeople();
@@ -389,14 +410,21 @@ TEST(OdbcLogin, OddLoginNamesAndPasswordsReachTheServerAsTyped)
         ASSERT_TRUE(st.execute("CREATE ROLE " + identifier(name) + " LOGIN")) << st.lastError().message().toStdString();
     }
     ASSERT_TRUE(admin.commit());
-    // The test server trusts these roles: a password must only pass the driver's parsing.
+    // The server checks each password (scram-sha-256): it must reach it whole.
     for (const QString& name : names)
-        for (const QString& password : {QString(), QStringLiteral("p;w}d"), QStringLiteral("{p}")}) {
+        for (const QString& password : {QStringLiteral("p;w}d"), QStringLiteral("{p}"), QStringLiteral("a b=c"),
+                                        QStringLiteral("\u03b1\u03b2\u03b3")}) {
+            odbc::Statement set(admin);
+            ASSERT_TRUE(set.execute("ALTER ROLE " + identifier(name) + " PASSWORD " + ASSQLSTRING(password)))
+                << set.lastError().message().toStdString();
+            ASSERT_TRUE(admin.commit());
             odbc::Connection login;
             ASSERT_TRUE(login.open("TOLVARIN_PG", sqlLoginAttributes(name, password)))
                 << name.toStdString() << " / " << password.toStdString() << ": "
                 << login.lastError().message().toStdString();
             EXPECT_EQ(odbc::firstValue(login, QStringLiteral("SELECT current_user")).toString(), name);
+            odbc::Connection wrong;
+            EXPECT_FALSE(wrong.open("TOLVARIN_PG", sqlLoginAttributes(name, password + QStringLiteral("x"))));
         }
     for (const QString& name : names) {
         odbc::Statement st(admin);
@@ -453,29 +481,45 @@ TEST(OdbcDriverLogs, TheCopyIsMadeOfAListWithinItsBound)
     }
 }
 
-// A connection to PostgreSQL opened and closed leaves no communication log of
-// this process in /tmp (the test programs switch the logs off as the program does).
-// A log of that name may already be there from an earlier process that had the
-// same process id: it must not grow.
+// A connection to PostgreSQL opened and closed leaves no log of this process
+// in /tmp (the test programs switch the driver list's logs off as the program
+// does), also when its data source switches the driver's communication log
+// and its statement log on (each would write every statement there, readable
+// by all). A log of that name may already be there from an earlier process
+// that had the same process id: it must not grow.
 TEST(OdbcDriverLogs, AConnectionLeavesNoLogFile)
 {
     TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
-    const QString log = QStringLiteral("/tmp/psqlodbc_%1_%2%3.log")
-                            .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                                 QString::fromLocal8Bit(getpwuid(getuid())->pw_name))
-                            .arg(QCoreApplication::applicationPid());
-    const auto logSize = [&log] {
-        const QFileInfo file(log);
-        return file.exists() ? file.size() : qint64(-1);
+    const QString name = QStringLiteral("%1_%2%3")
+                             .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                  QString::fromLocal8Bit(getpwuid(getuid())->pw_name))
+                             .arg(QCoreApplication::applicationPid());
+    const QStringList logs{QStringLiteral("/tmp/psqlodbc_") + name + QStringLiteral(".log"),
+                           QStringLiteral("/tmp/mylog_") + name + QStringLiteral(".log")};
+    const auto logSizes = [&logs] {
+        QList<qint64> sizes;
+        for (const QString& log : logs) {
+            const QFileInfo file(log);
+            sizes << (file.exists() ? file.size() : qint64(-1));
+        }
+        return sizes;
     };
-    const qint64 before = logSize();
-    {
+    Pairs logging = testenv::serverDataSourceAttributes(
+        qEnvironmentVariableIntValue("TOLVARIN_TEST_PG_PORT"), qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_pg"),
+        qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin"));
+    logging.removeIf([](const auto& attribute) { return attribute.first == QLatin1String("CommLog"); });
+    logging << qMakePair(QStringLiteral("CommLog"), QStringLiteral("1"))
+            << qMakePair(QStringLiteral("Debug"), QStringLiteral("1"));
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(QStringLiteral("TOLVARIN_LOGGING"),
+                                                   QStringLiteral("PostgreSQL Unicode"), logging));
+    const QList<qint64> before = logSizes();
+    for (const char* dataSource : {"TOLVARIN_PG", "TOLVARIN_LOGGING"}) {
         odbc::Connection db;
-        ASSERT_TRUE(db.open("TOLVARIN_PG")) << db.lastError().message().toStdString();
+        ASSERT_TRUE(db.open(dataSource)) << db.lastError().message().toStdString();
         EXPECT_EQ(odbc::firstValue(db, QStringLiteral("SELECT 1")).toInt(), 1);
         db.close();
+        EXPECT_EQ(logSizes(), before) << dataSource << ": " << logs.join(QStringLiteral(", ")).toStdString();
     }
-    EXPECT_EQ(logSize(), before) << log.toStdString();
 }
 
 TEST(OdbcConnection, MissingDataSourceFailsWithDiagnostics)

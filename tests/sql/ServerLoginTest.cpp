@@ -18,6 +18,7 @@
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
+#include "fixtures/FakePostgres.h"
 #include "core/AppSettings.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
@@ -162,6 +163,31 @@ TEST_F(ServerLoginTest, AMissingOrWrongPasswordIsReportedInTheServersWordsAndThe
     writePgpass(password);
     expectWorkingStart();
     expectWorkingStart(); // and again, on the schema the first one made
+}
+
+// A relay at the server's address that wants the password (in clear, or
+// over TLS with a certificate for another name) gets none from a start whose
+// data source, written before the program required TLS, says nothing of
+// SSL: the start says why in the user's language.
+TEST_F(ServerLoginTest, ARelayAtTheServersAddressGetsNoPasswordAndTheStartSaysWhy) {
+    struct Relay {
+        QByteArray reply;
+        const char* certificate;
+        const char* said;
+    };
+    const Relay relays[] = {
+        {fakepg::kCleartext, nullptr, "Ο server δεν δέχεται κρυπτογραφημένη σύνδεση (TLS)"},
+        {fakepg::kMd5, "otherhost.crt", "Ο server δεν απέδειξε ότι γνωρίζει τον κωδικό του χρήστη"},
+    };
+    for (const Relay& relay : relays) {
+        SCOPED_TRACE(relay.said);
+        fakepg::FakePostgres server(relay.reply, relay.certificate);
+        writeDataSource(server.port());
+        writePgpass(QStringLiteral("the-practice-password"));
+        expectRefusedStart(QString::fromUtf8(relay.said));
+        EXPECT_FALSE(server.passwordSent()) << server.afterStartup().toHex().toStdString();
+        EXPECT_FALSE(server.afterStartup().contains("the-practice-password"));
+    }
 }
 
 TEST_F(ServerLoginTest, AStartWhileTheServerIsDownWorksOnceItIsUp) {

@@ -1,12 +1,14 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "core/ProgramVersion.h"
+#include "core/TextFunctions.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlAutoUpdate.h"
@@ -35,6 +37,9 @@ protected:
         connection.finishImplicit(true);
         return n;
     }
+
+    // An existing database of level `from` upgraded to the key columns' one type.
+    void keyColumnsTakeOneTypeFrom(int from);
 
     // A database with nothing in it, beside the one of the test: a file of its
     // own, or a schema of its own on the server.
@@ -105,7 +110,7 @@ TEST_P(SqlAutoUpdateTest, GreekUpperFoldsCaseAndAccentsInSql) {
         const char* out;
     };
     for (const Case& c :
-         {Case{"καλός", "ΚΑΛΟΣ"}, Case{"Έλλη", "ΕΛΛΗ"}, Case{"ΰ-ϊϋ abc", "ΰ-ΙΥ ABC"},
+         {Case{"καλός", "ΚΑΛΟΣ"}, Case{"Έλλη", "ΕΛΛΗ"}, Case{"ΰ-ϊϋ abc", "Υ-ΙΥ ABC"}, Case{"Ρωμαΐδου", "ΡΩΜΑΙΔΟΥ"},
           Case{"   ", ""}, Case{"Ώρα 12", "ΩΡΑ 12"}}) {
         odbc::Statement statement(connection);
         ASSERT_TRUE(
@@ -205,23 +210,121 @@ TEST_P(SqlAutoUpdateTest, TheStartUpBringsANewDatabaseAndOneOfEveryEarlierLevelU
     EXPECT_FALSE(app.quitRequested());
 }
 
-// The patient code, the doctor and the document category take the type of
-// the key they name in every table that holds them: a database of the level
-// before keeps every row and key, and a comparison of the two meets the key's
-// index.
-TEST_P(SqlAutoUpdateTest, KeyColumnsOfOneMeaningTakeOneTypeAndKeepEveryRow) {
+namespace {
+
+// greek_upper() as it was below level 17: ΐ and ΰ kept as they are.
+void greekUpperOfLevel16(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    QString key = FULLGREEKUPPER(text);
+    for (qsizetype i = 0; i < text.size() && i < key.size(); ++i)
+        if (text.at(i) == QChar(0x0390) || text.at(i) == QChar(0x03B0))
+            key[i] = text.at(i);
+    const QByteArray bytes = key.toUtf8();
+    sqlite3_result_text(context, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+// A database of level 16 holds "Ρωμαΐδου" in the name index under the key
+// its greek_upper() gave, with the ΐ kept: a search by "ρωμαι" finds nothing
+// there. The upgrade makes the keys again with the function that folds it,
+// and the same search, on the index, finds the patient.
+TEST_P(SqlAutoUpdateTest, TheUpgradeRemakesTheNameKeysSoANameWithDialytikaAndTonosIsFound)
+{
     const QString dialect = SqlDialect::forConnection(connection).name().toLower();
-    const bool server = SqlDialect::forConnection(connection).checksLogins();
     const QDir own(QStringLiteral(":/schema/") + dialect);
-    const QString older = testenv::root() + QStringLiteral("/level17");
+    const QString older = testenv::root() + QStringLiteral("/before17");
     ASSERT_TRUE(QDir().mkpath(older + QLatin1Char('/') + dialect));
-    for (const QString& file : own.entryList(QDir::Files, QDir::Name).mid(0, 17))
+    for (const QString& file : own.entryList(QDir::Files, QDir::Name).mid(0, 16))
         ASSERT_TRUE(QFile::copy(own.filePath(file), older + QLatin1Char('/') + dialect + QLatin1Char('/') + file));
-    std::unique_ptr<odbc::Connection> database = emptyDatabase(QStringLiteral("level17"));
+    std::unique_ptr<odbc::Connection> database = emptyDatabase(QStringLiteral("before17"));
     SchemaScripts::setRoot(older);
     ASSERT_TRUE(VELTOSQLAUTOUPDATE(*database).upgradeSchema().ok);
     SchemaScripts::setRoot(QString());
-    ASSERT_EQ(VELTOSQLAUTOUPDATE(*database).installedLevel(), 17);
+    ASSERT_EQ(VELTOSQLAUTOUPDATE(*database).installedLevel(), 16);
+
+    const QString name = QString::fromUtf8("Ρωμαΐδου");
+    const bool embedded = !SqlDialect::forConnection(connection).checksLogins();
+    if (embedded) {
+        // The extension built now folds ΐ already: the row goes in through
+        // SQLite with the function of level 16, as that program wrote it.
+        database.reset();
+        sqlite3* file = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(testenv::root() + QStringLiteral("/before17.db")).constData(), &file),
+                  SQLITE_OK);
+        sqlite3_create_function(file, "greek_upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                greekUpperOfLevel16, nullptr, nullptr);
+        const QByteArray insert = QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (1, '%1')").arg(name).toUtf8();
+        EXPECT_EQ(sqlite3_exec(file, insert.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(file);
+        database = std::make_unique<odbc::Connection>();
+        ASSERT_TRUE(database->open(QString::fromStdString(GetParam()),
+                                   {{QStringLiteral("Database"), testenv::root() + QStringLiteral("/before17.db")}}));
+    } else {
+        odbc::Statement insert(*database);
+        ASSERT_TRUE(insert.execute(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (1, ?)"), {name}))
+            << insert.lastError().message().toStdString();
+        insert.closeCursor();
+        database->finishImplicit(true);
+    }
+    if (!embedded) {
+        // The search reads the index, as it does in a practice's table.
+        odbc::Statement plan(*database);
+        ASSERT_TRUE(plan.execute(QStringLiteral("SET enable_seqscan = off")));
+        plan.closeCursor();
+        database->finishImplicit(true);
+    }
+    const auto found = [&] {
+        // The function of the database's own schema, which its index names.
+        const SqlCondition prefix = SqlDialect::forConnection(*database).startsWithIndexed(
+            QStringLiteral("greek_upper(AOnepon)"), FULLGREEKUPPER(QStringLiteral("ρωμαι")));
+        odbc::Statement search(*database);
+        EXPECT_TRUE(search.execute(QStringLiteral("SELECT AOnepon FROM Asthen WHERE ") + prefix.text(), prefix.params()))
+            << search.lastError().message().toStdString();
+        QStringList names;
+        while (search.next())
+            names << search.getString(0);
+        search.closeCursor();
+        database->finishImplicit(true);
+        return names;
+    };
+    EXPECT_EQ(found(), QStringList()) << "the key of level 16 keeps the ΐ";
+
+    const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*database).upgradeSchema();
+    ASSERT_TRUE(upgrade.ok) << upgrade.failedStatement.toStdString() << ": " << upgrade.error.message().toStdString();
+    EXPECT_EQ(upgrade.fromLevel, 16);
+    EXPECT_EQ(found(), QStringList{name});
+    database.reset();
+    if (!embedded)
+        run(QStringLiteral("DROP SCHEMA %1_before17 CASCADE").arg(testenv::postgresSchema()));
+}
+
+// The patient code, the doctor and the document category take the type of
+// the key they name in every table that holds them: a database of either
+// level before keeps every row and key, and a comparison of the two meets the
+// key's index.
+TEST_P(SqlAutoUpdateTest, KeyColumnsOfOneMeaningTakeOneTypeAndKeepEveryRow) {
+    for (const int from : {16, 17}) {
+        SCOPED_TRACE(from);
+        keyColumnsTakeOneTypeFrom(from);
+    }
+}
+
+void SqlAutoUpdateTest::keyColumnsTakeOneTypeFrom(int from) {
+    const QString dialect = SqlDialect::forConnection(connection).name().toLower();
+    const bool server = SqlDialect::forConnection(connection).checksLogins();
+    const QDir own(QStringLiteral(":/schema/") + dialect);
+    const QString older = QStringLiteral("keys%1").arg(from);
+    const QString folder = testenv::root() + QLatin1Char('/') + older;
+    ASSERT_TRUE(QDir().mkpath(folder + QLatin1Char('/') + dialect));
+    for (const QString& file : own.entryList(QDir::Files, QDir::Name).mid(0, from))
+        ASSERT_TRUE(QFile::copy(own.filePath(file), folder + QLatin1Char('/') + dialect + QLatin1Char('/') + file));
+    std::unique_ptr<odbc::Connection> database = emptyDatabase(older);
+    SchemaScripts::setRoot(folder);
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(*database).upgradeSchema().ok);
+    SchemaScripts::setRoot(QString());
+    ASSERT_EQ(VELTOSQLAUTOUPDATE(*database).installedLevel(), from);
 
     const auto exec = [&](const QString& sql, const QVariantList& params = {}) {
         odbc::Statement statement(*database);
@@ -331,7 +434,7 @@ TEST_P(SqlAutoUpdateTest, KeyColumnsOfOneMeaningTakeOneTypeAndKeepEveryRow) {
         EXPECT_TRUE(plan.join(QLatin1Char('\n')).contains(QLatin1String("asthen_pkey"))) << plan.join('\n').toStdString();
         EXPECT_TRUE(plan.join(QLatin1Char('\n')).contains(QLatin1String("doctor_pkey"))) << plan.join('\n').toStdString();
         database.reset();
-        run(QStringLiteral("DROP SCHEMA %1_level17 CASCADE").arg(testenv::postgresSchema()));
+        run(QStringLiteral("DROP SCHEMA %1_%2 CASCADE").arg(testenv::postgresSchema(), older));
     }
 }
 

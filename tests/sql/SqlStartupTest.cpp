@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QDir>
 #include <QWidget>
 #include <QCoreApplication>
 #include <QFile>
@@ -11,12 +12,14 @@
 #include <mutex>
 #include <thread>
 #include <sqlext.h>
+#include <sys/stat.h>
 
 #include "common/SqlDataSources.h"
 #include "common/TestApplication.h"
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/Globals.h"
+#include "core/PracticeTime.h"
 #include "core/StepWatch.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -156,7 +159,7 @@ TEST_P(SqlStartupTest, LastBackupReminderFollowsTheBackupDays) {
     const QString db = AppSqlDatabaseName;
     const QString finish =
         QStringLiteral("INSERT INTO BackupSet (DatabaseName, BackupFinishDate) VALUES (?, ?)");
-    auto daysAgo = [](int days) { return odbc::dateText(QDate::currentDate().addDays(-days)); };
+    auto daysAgo = [](int days) { return odbc::dateText(practiceNow().date().addDays(-days)); };
 
     // Never backed up counts from the database's creation: made today, not
     // yet due; made ten days ago, due.
@@ -172,7 +175,7 @@ TEST_P(SqlStartupTest, LastBackupReminderFollowsTheBackupDays) {
     run(finish, {QStringLiteral("OTHER"), daysAgo(30)});
     run(finish, {db, daysAgo(5)});
     run(finish, {db, daysAgo(2)});
-    EXPECT_EQ(VELTOSQLGETLASTBACKUP(db), QDate::currentDate().addDays(-2));
+    EXPECT_EQ(VELTOSQLGETLASTBACKUP(db), practiceNow().date().addDays(-2));
     EXPECT_TRUE(VELTOSQLCHECKLASTBACKUP(db));
     EXPECT_EQ(testenv::shownModals().size(), 1);
 
@@ -300,7 +303,7 @@ TEST(SqlStartupRights, ARoleWithoutTheOwnersRightsIsToldWhatItLacksAndStartsWith
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
     const QString schema = testenv::postgresSchema();
     const QString clerk = schema + QStringLiteral("_clerk");
-    run(QStringLiteral("CREATE ROLE ") + clerk + QStringLiteral(" LOGIN"));
+    run(QStringLiteral("CREATE ROLE ") + clerk + testenv::passwordLogin(clerk));
     const int level = VELTOSQLAUTOUPDATE(*appSqlConnection()).installedLevel();
     dropConnections();
     const auto dropClerk = qScopeGuard([&] {
@@ -380,7 +383,11 @@ TEST(SqlStartupRights, ARoleWithoutTheOwnersRightsIsToldWhatItLacksAndStartsWith
     EXPECT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
 }
 
+// The user's data folder may lie below any folder of theirs: Greek letters,
+// a blank, a '%' and a quote in its path change nothing.
 TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
+    qputenv("TOLVARIN_DATA_HOME",
+            (testenv::root() + QStringLiteral("/Έγγραφα/my 100% 'practice'/tolvarin")).toUtf8());
     resetSettings(QStringLiteral("TOLVARIN_FRESH"));
     testenv::expectModal([](QDialog& dialog) {
         dialog.accept(); // the embedded database, preselected
@@ -416,7 +423,9 @@ TEST(OdbcCheck, AMissingDataSourceIsCreatedInTheDialogAndThenOpened) {
                         "so the tool cannot load it";
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"),
-                 {QStringLiteral("-cmd"), QStringLiteral(".load ") + DataSourceSetup::greekUpperExtensionPath(),
+                 {QStringLiteral("-cmd"),
+                  // In double quotes: the tool splits a dot-command's arguments at blanks.
+                  QStringLiteral(".load \"") + DataSourceSetup::greekUpperExtensionPath() + QLatin1Char('"'),
                   DataSourceSetup::embeddedDatabasePath(QStringLiteral("TOLVARIN_FRESH")),
                   QStringLiteral("PRAGMA integrity_check")});
     ASSERT_TRUE(sqlite.waitForFinished(60000));
@@ -692,6 +701,80 @@ TEST(StartupDamage, TheWholeFileCheckRunsBesideTheStartUp) {
     EXPECT_FALSE(lastRunEndedUnclean(dataSource));
 }
 
+// Two runs on one data source: the marker is the run's that wrote it last.
+// An earlier run's clean end leaves it, so the later run's crash is still
+// found by the next start's whole-file check.
+TEST(StartupDamage, AnotherRunsMarkerStaysAtThisRunsCleanEnd) {
+    const QString dataSource = testenv::sqliteDataSource();
+    resetSettings(dataSource);
+    testenv::TestApplication app;
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    QFile marker(runningMarkerFile(dataSource));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    marker.write("4194301\n"); // the later run's
+    marker.close();
+    dropConnections();
+    markRunEndedCleanly();
+    EXPECT_TRUE(lastRunEndedUnclean(dataSource)) << "the later run's marker went with this run's end";
+
+    // This run's own marker goes with its clean end.
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    dropConnections();
+    markRunEndedCleanly();
+    EXPECT_FALSE(lastRunEndedUnclean(dataSource));
+}
+
+// The embedded database holds the practice whatever folder the data source
+// puts it in: in a folder all may read, the file SQLite makes and its
+// journals are the user's alone, and a file an older program left readable
+// is made so at the next start.
+TEST(EmbeddedDatabaseFile, TheDatabaseAndItsJournalsAreOwnerOnlyInAFolderAllMayRead) {
+    const QString dataSource = testenv::sqliteDataSource();
+    const QString folder = testenv::root() + QStringLiteral("/open folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther));
+    const QString file = folder + QStringLiteral("/tolvarin.db");
+    OdbcInstaller::Attributes attributes{{QStringLiteral("Database"), file},
+                                         {QStringLiteral("JournalMode"), QStringLiteral("WAL")}};
+    for (const char* key : {"LoadExt", "Timeout"})
+        attributes << qMakePair(QString::fromLatin1(key), OdbcInstaller::attribute(dataSource, QString::fromLatin1(key)));
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(dataSource, OdbcInstaller::attribute(dataSource, QStringLiteral("Driver")),
+                                                   attributes));
+    resetSettings(dataSource);
+    const mode_t umaskBefore = ::umask(022);
+    const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const QStringList files{file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")};
+
+    testenv::TestApplication app;
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
+    run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΙΑΤΡΟΣ-1')"));
+    for (const QString& path : files)
+        EXPECT_EQ(modeOf(path), 0600) << path.toStdString();
+    dropConnections();
+    markRunEndedCleanly();
+
+    // As an older program left it, journals and all.
+    for (const QString& path : files) {
+        QFile(path).open(QIODevice::Append);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    }
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Doctor WHERE BaName = 'ΙΑΤΡΟΣ-1'")), 1);
+    for (const QString& path : files)
+        EXPECT_EQ(modeOf(path), 0600) << path.toStdString();
+    dropConnections();
+    markRunEndedCleanly();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".tolvarin-*")}, QDir::AllEntries | QDir::Hidden), QStringList())
+        << "the file's making left its folder behind";
+}
+
 namespace {
 
 // A widget that counts its paintings and tells each.
@@ -811,7 +894,7 @@ protected:
         ASSERT_TRUE(admin->open(QStringLiteral("TOLVARIN_PG"),
                                 {{QStringLiteral("UID"), qEnvironmentVariable("TOLVARIN_TEST_PG_USER", "tolvarin")},
                                  {QStringLiteral("Database"), QStringLiteral("postgres")}}));
-        onServer(QStringLiteral("CREATE ROLE ") + clerk + QStringLiteral(" LOGIN"));
+        onServer(QStringLiteral("CREATE ROLE ") + clerk + testenv::passwordLogin(clerk));
         for (const QString& grant :
              {QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %3"), QStringLiteral("GRANT USAGE ON SCHEMA %2 TO %3"),
               QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %2 TO %3"),
@@ -1076,7 +1159,7 @@ TEST_F(PracticeWithAClerk, WhatAnotherRoleLeftInTheSchemaStopsEveryStartUntilThe
     // A practice that keeps backups: each start reads when the last one was
     // taken, comparing names of the database (VARCHAR columns) on the way.
     asRole({}, {QStringLiteral("INSERT INTO %1.BackupSet (DatabaseName, BackupFinishDate) VALUES ('%2', '%3')")
-                    .arg(schema, database, odbc::dateText(QDate::currentDate())),
+                    .arg(schema, database, odbc::dateText(practiceNow().date())),
                 QStringLiteral("CREATE TABLE %1.ran_for (what TEXT, who TEXT)").arg(schema),
                 QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.ran_for TO PUBLIC").arg(schema),
                 QStringLiteral("GRANT CREATE ON SCHEMA %1 TO %2").arg(schema, clerk)});

@@ -12,6 +12,7 @@
 #include "common/TestEnv.h"
 #include "core/ActivityLog.h"
 #include "core/Globals.h"
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/DesktopOpen.h"
@@ -34,7 +35,7 @@ protected:
         ASSERT_TRUE(scoped->isOpen());
         AppVeltoLog = std::make_shared<VELTOLOG>();
         exec(veltoLogCreateStatement());
-        const QDate today = QDate::currentDate();
+        const QDate today = practiceNow().date();
         struct Row {
             QDate day;
             const char* time;

@@ -164,6 +164,14 @@ TEST(UpdatePackage, UnpacksPlainFilesAndFoldersAndRefusesTheRest) {
         EXPECT_FALSE(updatepackage::unpack(writeTemp(QStringLiteral("broken.zip"), broken), target, &reason));
         EXPECT_FALSE(reason.isEmpty());
     }
+    // More entries than any build has: refused before a file is made.
+    QList<ZipEntry> many = buildEntries(123);
+    for (qsizetype i = many.size(); i <= updatepackage::kMaxEntries; ++i)
+        many << ZipEntry{QStringLiteral("f%1").arg(i), "x"};
+    const QString crowded = testenv::root() + QStringLiteral("/crowded");
+    EXPECT_FALSE(updatepackage::unpack(writeTemp(QStringLiteral("many.zip"), makeZip(many)), crowded, &reason));
+    EXPECT_TRUE(reason.contains(QStringLiteral("more than 5000 entries"))) << reason.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(crowded));
     for (const char* name : {"a", "A-1.2_b", "tolvarin_greek_upper.so"})
         EXPECT_TRUE(updatepackage::safeName(QString::fromLatin1(name))) << name;
     for (const char* name : {"", ".", "..", "a/b", "a b", "a;b", "a\nb"})

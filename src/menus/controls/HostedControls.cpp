@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/ClassRegistry.h"
+#include "core/PracticeTime.h"
 
 TOLVARIN_REGISTER_CLASS(VELTOANIMATEDGIF, QLabel, QWidget)
 TOLVARIN_REGISTER_CLASS(VELTODBIHYPERLINK, QLabel, QWidget)
@@ -115,7 +116,7 @@ void VELTODBIDATE::VELTODEFAULTSETTINGS() {
 }
 
 void VELTODBIDATE::SETDATE(const QDate& date) {
-    const QDate shown = date.isValid() ? date : QDate::currentDate();
+    const QDate shown = date.isValid() ? date : practiceNow().date();
     setSelectedDate(shown);
     setCurrentPage(shown.year(), shown.month());
 }
@@ -131,7 +132,7 @@ void VELTODBICLOCK::VELTODEFAULTSETTINGS() {
     setReadOnly(true);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setDisplayFormat(QStringLiteral("HH:mm:ss")); // seconds shown, no AM/PM
-    setTime(QTime::currentTime());
+    setTime(practiceNow().time());
     VELTOSETCOLORFORTABPAGE();
 }
 

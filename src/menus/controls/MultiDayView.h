@@ -9,6 +9,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include "core/PracticeTime.h"
+
 class VELTOMDAYS : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +40,6 @@ protected:
 
 private:
     QVariantMap m_properties;
-    QDate m_first = QDate::currentDate();
+    QDate m_first = practiceNow().date();
     int m_count = 1;
 };

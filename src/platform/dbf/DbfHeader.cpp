@@ -1,4 +1,5 @@
 #include "platform/dbf/DbfHeader.h"
+#include "platform/system/PracticeTime.h"
 
 #include <QtEndian>
 
@@ -183,7 +184,7 @@ DbfHeader DbfHeader::forNew(const DbfStructure& fields, DbfFormat format, DbfCod
     // Integer, double and date-time columns exist only in Visual FoxPro tables,
     // whose header carries a 263-byte back-link area after the field list.
     h.version = binary ? 0x30 : !memo ? 0x03 : format == DbfFormat::FoxPro ? 0xF5 : 0x83;
-    h.lastUpdate = QDate::currentDate();
+    h.lastUpdate = practiceNow().date();
     h.headerLength = kFileHeader + kFieldDescriptor * int(fields.size()) + 1 + (binary ? 263 : 0);
     h.recordLength = offset;
     h.languageDriver = dbfcodepage::languageDriver(codePage);
@@ -192,7 +193,7 @@ DbfHeader DbfHeader::forNew(const DbfStructure& fields, DbfFormat format, DbfCod
 
 QByteArray DbfHeader::stampBytes() const {
     QByteArray s(7, '\0');
-    const QDate d = lastUpdate.isValid() ? lastUpdate : QDate::currentDate();
+    const QDate d = lastUpdate.isValid() ? lastUpdate : practiceNow().date();
     s[0] = char(qBound(0, d.year() - 1900, 255));
     s[1] = char(d.month());
     s[2] = char(d.day());

@@ -31,14 +31,17 @@ bool DbfMemo::create(const QString& path, DbfFormat format, int* errorNumber) {
 
 bool DbfMemo::open(const QString& path, DbfFormat format, bool writable) {
     m_format = format;
+    m_path = path;
     if (!m_file.open(path, writable))
         return false;
+    // The next free block (both formats) and the block size (FoxPro) must be
+    // there: a file too short for them cannot take a memo.
+    char raw[8];
+    if (!m_file.readAt(0, raw, format == DbfFormat::FoxPro ? 8 : 4)) {
+        m_file.close();
+        return false;
+    }
     if (format == DbfFormat::FoxPro) {
-        char raw[8];
-        if (!m_file.readAt(0, raw, 8)) {
-            m_file.close();
-            return false;
-        }
         m_fptBlockSize = qFromBigEndian<quint16>(raw + 6);
         if (m_fptBlockSize == 0) { // FoxPro writes 0 for 1-byte blocks only in ancient files
             m_file.close();
@@ -46,6 +49,10 @@ bool DbfMemo::open(const QString& path, DbfFormat format, bool writable) {
         }
     }
     return true;
+}
+
+qint64 DbfMemo::firstBlock() const {
+    return (kHeaderSize + blockSize() - 1) / blockSize();
 }
 
 std::optional<QByteArray> DbfMemo::read(qint64 block) {
@@ -95,9 +102,13 @@ qint64 DbfMemo::capacityAt(qint64 block) {
 }
 
 qint64 DbfMemo::write(qint64 oldBlock, const QByteArray& data) {
-    m_headerDamaged = false;
+    m_fault = WriteFault::None;
     if (data.isEmpty())
         return 0;
+    if (data.size() >= kMaxMemo) { // a read stops there
+        m_fault = WriteFault::TooLarge;
+        return -1;
+    }
     QByteArray stored;
     if (m_format == DbfFormat::FoxPro) {
         stored.resize(8);
@@ -105,13 +116,22 @@ qint64 DbfMemo::write(qint64 oldBlock, const QByteArray& data) {
         qToBigEndian<quint32>(quint32(data.size()), stored.data() + 4);
         stored += data;
     } else {
+        if (data.contains('\x1A')) {
+            m_fault = WriteFault::EndMark;
+            return -1;
+        }
         stored = data + QByteArray("\x1A\x1A", 2);
     }
-    if (oldBlock > 0 && stored.size() <= capacityAt(oldBlock))
-        return m_file.writeAt(oldBlock * blockSize(), stored) ? oldBlock : -1;
+    if (oldBlock > 0 && stored.size() <= capacityAt(oldBlock)) {
+        if (m_file.writeAt(oldBlock * blockSize(), stored))
+            return oldBlock;
+        m_fault = WriteFault::Io;
+        return -1;
+    }
 
     // A new memo goes to the end; the header's next-free-block number is
     // guarded by a lock on its bytes so two workstations never share a block.
+    m_fault = WriteFault::Io;
     if (!m_file.waitLock(0, 4, DbfFile::Lock::Write))
         return -1;
     qint64 result = -1;
@@ -119,22 +139,32 @@ qint64 DbfMemo::write(qint64 oldBlock, const QByteArray& data) {
     if (m_file.readAt(0, raw, 4)) {
         qint64 next = m_format == DbfFormat::FoxPro ? qFromBigEndian<quint32>(raw)
                                                     : qFromLittleEndian<quint32>(raw);
-        const qint64 minimum = kHeaderSize / blockSize();
+        // Rounded up in both: a block size that does not divide the header,
+        // or a file cut short inside it, must not put a memo over the header
+        // where no read would find it.
+        const qint64 minimum = firstBlock();
         const qint64 bySize = (m_file.size() + blockSize() - 1) / blockSize();
         // A next free block past the end of the file is damage, not free room:
         // writing there would make a huge sparse file and point records into
         // the gap. Nothing is written; a value below the end is raised to it.
-        m_headerDamaged = next > qMax(minimum, bySize);
-        next = qMax(next, qMax(minimum, bySize));
-        const qint64 blocks = (stored.size() + blockSize() - 1) / blockSize();
-        stored.append(QByteArray(int(blocks * blockSize() - stored.size()), '\0'));
-        if (!m_headerDamaged && next + blocks <= 0xFFFFFFFFLL && m_file.writeAt(next * blockSize(), stored)) {
-            if (m_format == DbfFormat::FoxPro)
-                qToBigEndian<quint32>(quint32(next + blocks), raw);
-            else
-                qToLittleEndian<quint32>(quint32(next + blocks), raw);
-            if (m_file.writeAt(0, raw, 4))
-                result = next;
+        if (next > qMax(minimum, bySize)) {
+            m_fault = WriteFault::HeaderDamaged;
+        } else {
+            next = qMax(next, qMax(minimum, bySize));
+            const qint64 blocks = (stored.size() + blockSize() - 1) / blockSize();
+            stored.append(QByteArray(int(blocks * blockSize() - stored.size()), '\0'));
+            if (next + blocks > 0xFFFFFFFFLL) {
+                m_fault = WriteFault::TooLarge;
+            } else if (m_file.writeAt(next * blockSize(), stored)) {
+                if (m_format == DbfFormat::FoxPro)
+                    qToBigEndian<quint32>(quint32(next + blocks), raw);
+                else
+                    qToLittleEndian<quint32>(quint32(next + blocks), raw);
+                if (m_file.writeAt(0, raw, 4)) {
+                    result = next;
+                    m_fault = WriteFault::None;
+                }
+            }
         }
     }
     m_file.unlock(0, 4);
@@ -144,7 +174,7 @@ qint64 DbfMemo::write(qint64 oldBlock, const QByteArray& data) {
 bool DbfMemo::reset() {
     QByteArray raw(4, '\0');
     if (m_format == DbfFormat::FoxPro)
-        qToBigEndian<quint32>(quint32(kHeaderSize / m_fptBlockSize), raw.data());
+        qToBigEndian<quint32>(quint32(firstBlock()), raw.data());
     else
         qToLittleEndian<quint32>(1, raw.data());
     return m_file.truncate(kHeaderSize) && m_file.writeAt(0, raw);

@@ -24,12 +24,22 @@ public:
     // The memo stored from `block`; nothing when the block or its length lies
     // outside the file (the caller reports a bad memo).
     std::optional<QByteArray> read(qint64 block);
+    // Why the last write stored nothing.
+    enum class WriteFault {
+        None,
+        HeaderDamaged, // the header's next free block lies beyond the end of the file
+        TooLarge,      // longer than a memo read accepts
+        EndMark,       // a .dbt memo holding its own end mark (0x1A) would read back cut
+        Io,            // the system refused the write (errorNumber())
+    };
+
     // Stores `data`, in place of the memo at `oldBlock` when it fits; the block
-    // used, 0 for empty data, -1 when writing failed or the header is damaged.
+    // used, 0 for empty data, -1 when nothing was stored (fault() says why).
+    // A block returned always reads back as `data`.
     qint64 write(qint64 oldBlock, const QByteArray& data);
-    // True when the last write was refused because the header's next free
-    // block lies beyond the end of the file (nothing was written).
-    bool headerDamaged() const { return m_headerDamaged; }
+    WriteFault fault() const { return m_fault; }
+    int errorNumber() const { return m_file.errorNumber(); }
+    const QString& path() const { return m_path; }
     bool sync() { return m_file.sync(); }
     // Empties the memo file (for zap).
     bool reset();
@@ -37,9 +47,12 @@ public:
 private:
     qint64 capacityAt(qint64 block);
     qint64 blockSize() const { return m_format == DbfFormat::FoxPro ? m_fptBlockSize : kDbtBlock; }
+    // The first whole block after the header, whatever the block size.
+    qint64 firstBlock() const;
 
     DbfFile m_file;
     DbfFormat m_format = DbfFormat::DBase3;
     qint64 m_fptBlockSize = kFptBlock;
-    bool m_headerDamaged = false;
+    QString m_path;
+    WriteFault m_fault = WriteFault::None;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/dbf/DbfValue.h"
+#include "platform/system/PracticeTime.h"
 
 namespace {
 
@@ -365,12 +366,8 @@ bool DbfTable::fieldPut(int pos, const QVariant& value) {
         const QByteArray text =
             value.isValid() ? dbfcodepage::encode(value.toString(), m_codePage) : QByteArray();
         const qint64 block = m_memo.write(oldBlock, text);
-        if (block < 0 && m_memo.headerDamaged())
-            return fail(DbfStatus::BadMemo,
-                        QStringLiteral("Κατεστραμμένη κεφαλίδα στο αρχείο memo του πίνακα ") + m_path,
-                        QStringLiteral("The header of the memo file is damaged, table ") + m_path);
         if (block < 0)
-            return writeFailed();
+            return memoWriteFailed(layout.field.name);
         if (layout.field.length == 4) {
             bytes = QByteArray(4, '\0');
             qToLittleEndian<quint32>(quint32(block), bytes.data());
@@ -401,13 +398,41 @@ bool DbfTable::deleted() const {
 }
 
 bool DbfTable::writeFailed() {
-    const int e = m_file.errorNumber();
-    if (e == ENOSPC)
-        return fail(DbfStatus::WriteFailed, QStringLiteral("Ο δίσκος είναι γεμάτος: ") + m_path,
-                    QStringLiteral("The disk is full: ") + m_path);
-    return fail(DbfStatus::WriteFailed, QStringLiteral("Αποτυχία εγγραφής στον πίνακα ") + m_path,
-                QStringLiteral("Writing to the table failed: ") + m_path + QStringLiteral(": ") +
-                    systemText(e));
+    return writeFailedOn(m_path, m_file.errorNumber(), QStringLiteral("Αποτυχία εγγραφής στον πίνακα "),
+                         QStringLiteral("Writing to the table failed: "));
+}
+
+bool DbfTable::writeFailedOn(const QString& file, int errorNumber, const QString& greek, const QString& english) {
+    if (errorNumber == ENOSPC)
+        return fail(DbfStatus::WriteFailed, QStringLiteral("Ο δίσκος είναι γεμάτος: ") + file,
+                    QStringLiteral("The disk is full: ") + file);
+    return fail(DbfStatus::WriteFailed, greek + file,
+                english + file + QStringLiteral(": ") + systemText(errorNumber));
+}
+
+bool DbfTable::memoWriteFailed(const QString& field) {
+    const QString& memo = m_memo.path();
+    switch (m_memo.fault()) {
+    case DbfMemo::WriteFault::HeaderDamaged:
+        return fail(DbfStatus::BadMemo,
+                    QStringLiteral("Κατεστραμμένη κεφαλίδα στο αρχείο memo ") + memo,
+                    QStringLiteral("The header of the memo file is damaged: ") + memo);
+    case DbfMemo::WriteFault::TooLarge:
+        return fail(DbfStatus::BadValue,
+                    QStringLiteral("Το κείμενο δεν χωράει στο memo του πεδίου ") + field,
+                    QStringLiteral("The text is too large for the memo of field ") + field);
+    case DbfMemo::WriteFault::EndMark:
+        return fail(DbfStatus::BadValue,
+                    QStringLiteral("Το κείμενο του πεδίου ") + field +
+                        QStringLiteral(" έχει τον χαρακτήρα τέλους (Ctrl+Z), που το αρχείο memo δεν κρατά"),
+                    QStringLiteral("The text of field ") + field +
+                        QStringLiteral(" holds the end mark (Ctrl+Z), which the memo file cannot keep"));
+    case DbfMemo::WriteFault::None:
+    case DbfMemo::WriteFault::Io:
+        break;
+    }
+    return writeFailedOn(memo, m_memo.errorNumber(), QStringLiteral("Αποτυχία εγγραφής στο αρχείο memo "),
+                         QStringLiteral("Writing to the memo file failed: "));
 }
 
 bool DbfTable::writeRecord(qint64 recno, const QByteArray& bytes) {
@@ -461,7 +486,7 @@ bool DbfTable::writeStamp() {
         return writeFailed();
     if (m_shared)
         m_header.recordCount = diskRecordCount();
-    m_header.lastUpdate = QDate::currentDate();
+    m_header.lastUpdate = practiceNow().date();
     const bool ok = m_file.writeAt(1, m_header.stampBytes());
     m_file.unlock(kAppendMarker, 1);
     if (!ok)
@@ -480,7 +505,7 @@ bool DbfTable::append() {
     const qint64 offset = m_header.headerLength + count * m_header.recordLength;
     DbfHeader stamped = m_header;
     stamped.recordCount = count + 1;
-    stamped.lastUpdate = QDate::currentDate();
+    stamped.lastUpdate = practiceNow().date();
     const bool ok =
         m_file.writeAt(offset, blank + '\x1A') && m_file.writeAt(1, stamped.stampBytes());
     m_file.unlock(kAppendMarker, 1);

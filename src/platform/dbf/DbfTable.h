@@ -184,6 +184,9 @@ private:
     bool writeStamp();
     bool writeRecord(qint64 recno, const QByteArray& bytes);
     bool writeFailed();
+    // The system's reason a write to `file` failed, a full disk said as such.
+    bool writeFailedOn(const QString& file, int errorNumber, const QString& greek, const QString& english);
+    bool memoWriteFailed(const QString& field);
     bool setDeletionMark(char mark);
     QByteArray blankRecord() const;
     bool requireExclusive();

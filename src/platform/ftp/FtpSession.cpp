@@ -292,6 +292,23 @@ std::optional<QList<FtpEntry>> FtpSession::list(const QString& pathOrMask) {
     return matching;
 }
 
+namespace {
+
+// A listed size: digits only, within FtpSession::kMaxListedSize.
+std::optional<qint64> listedSize(const QString& text) {
+    if (text.isEmpty() || text.size() > 15)
+        return std::nullopt;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const qint64 size = text.toLongLong();
+    if (size > FtpSession::kMaxListedSize)
+        return std::nullopt;
+    return size;
+}
+
+} // namespace
+
 std::optional<FtpEntry> FtpSession::parseMlsdLine(const QString& line) {
     // "fact=value;fact=value; name": the name follows the first blank.
     const qsizetype blank = line.indexOf(QLatin1Char(' '));
@@ -308,8 +325,12 @@ std::optional<FtpEntry> FtpSession::parseMlsdLine(const QString& line) {
         const QString value = fact.mid(equals + 1);
         if (key == QLatin1String("type"))
             type = value.toLower();
-        else if (key == QLatin1String("size"))
-            entry.size = value.toLongLong();
+        else if (key == QLatin1String("size")) {
+            const std::optional<qint64> size = listedSize(value);
+            if (!size)
+                return std::nullopt;
+            entry.size = *size;
+        }
     }
     if (type == QLatin1String("cdir") || type == QLatin1String("pdir") || entry.name.isEmpty())
         return std::nullopt;
@@ -328,14 +349,20 @@ std::optional<FtpEntry> FtpSession::parseListLine(const QString& line) {
     if (const QRegularExpressionMatch m = unixLine.match(line); m.hasMatch()) {
         if (m.captured(1) == QLatin1String("l"))
             return std::nullopt;
+        const std::optional<qint64> size = listedSize(m.captured(2));
+        if (!size)
+            return std::nullopt;
         entry.directory = m.captured(1) == QLatin1String("d");
-        entry.size = m.captured(2).toLongLong();
+        entry.size = *size;
         entry.name = m.captured(3);
         return entry;
     }
     if (const QRegularExpressionMatch m = dosLine.match(line); m.hasMatch()) {
         entry.directory = m.captured(1) == QLatin1String("<DIR>");
-        entry.size = entry.directory ? 0 : m.captured(1).toLongLong();
+        const std::optional<qint64> size = entry.directory ? 0 : listedSize(m.captured(1));
+        if (!size)
+            return std::nullopt;
+        entry.size = *size;
         entry.name = m.captured(2);
         return entry;
     }

@@ -127,6 +127,9 @@ public:
 
     // The most a folder listing may hold; a longer one fails the listing.
     static constexpr qint64 kMaxListingBytes = 8 * 1024 * 1024;
+    // Larger than any file a listing names: a line whose size is negative,
+    // not a number or past this is no entry.
+    static constexpr qint64 kMaxListedSize = qint64(1) << 40;
 
     // Listing parsers (MLSD facts; LIST lines in Unix or DOS form).
     static std::optional<FtpEntry> parseMlsdLine(const QString& line);

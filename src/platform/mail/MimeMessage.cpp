@@ -1,4 +1,5 @@
 #include "platform/mail/MimeMessage.h"
+#include "platform/system/PracticeTime.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -168,10 +169,7 @@ bool buildMimeMessage(const MailMessage& message, QByteArray& text, QString& err
         out += addressHeader("Cc", message.cc);
     if (!message.subject.isEmpty())
         out += "Subject: " + encodedWords(message.subject) + "\r\n";
-    const QTimeZone athens("Europe/Athens");
-    const QDateTime now = athens.isValid() ? QDateTime::currentDateTime().toTimeZone(athens)
-                                           : QDateTime::currentDateTime();
-    out += "Date: " + now.toString(Qt::RFC2822Date).toLatin1() + "\r\n";
+    out += "Date: " + practiceNow().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
     out += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@" +
            message.from.section(QLatin1Char('@'), 1).toUtf8() + ">\r\n";
     out += "MIME-Version: 1.0\r\n";

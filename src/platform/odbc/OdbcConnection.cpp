@@ -1,6 +1,8 @@
 #include "platform/odbc/OdbcConnection.h"
 
 #include <atomic>
+
+#include "platform/odbc/DriverText.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 
@@ -66,9 +68,9 @@ std::function<void(Connection&)>& openedHook()
     return *hook;
 }
 
-std::function<Attributes(const QString&)>& attributesHook()
+std::function<Attributes(const QString&, const Attributes&)>& attributesHook()
 {
-    static auto* hook = new std::function<Attributes(const QString&)>;
+    static auto* hook = new std::function<Attributes(const QString&, const Attributes&)>;
     return *hook;
 }
 
@@ -104,7 +106,7 @@ void setConnectionOpenedHook(std::function<void(Connection&)> hook)
     openedHook() = std::move(hook);
 }
 
-void setConnectionAttributesHook(std::function<Attributes(const QString& dataSource)> hook)
+void setConnectionAttributesHook(std::function<Attributes(const QString& dataSource, const Attributes& given)> hook)
 {
     attributesHook() = std::move(hook);
 }
@@ -196,16 +198,13 @@ bool Connection::open(const QString& dataSource, const Attributes& attributes)
         m_lastError = Error::local(QStringLiteral("IM002"), QStringLiteral("Invalid data source name"));
         return false;
     }
-    // The caller's own attributes win over those every connection takes.
+    // What every connection takes goes after the caller's own.
     Attributes all = attributes;
     if (attributesHook())
-        for (const auto& extra : attributesHook()(dataSource)) {
-            const QString& key = extra.first;
-            if (std::none_of(attributes.cbegin(), attributes.cend(),
-                             [&key](const auto& given) { return given.first.compare(key, Qt::CaseInsensitive) == 0; }))
-                all << extra;
-        }
-    return connect(connectionString(dataSource, all), dataSource);
+        all << attributesHook()(dataSource, attributes);
+    const auto written = OdbcInstaller::writtenThisRun(dataSource);
+    const QString driver = written ? written->driver : OdbcInstaller::attribute(dataSource, QStringLiteral("Driver"));
+    return connect(connectionString(dataSource, all), dataSource, driver);
 }
 
 bool Connection::openDriver(const QString& driver, const Attributes& attributes)
@@ -216,10 +215,10 @@ bool Connection::openDriver(const QString& driver, const Attributes& attributes)
     QStringList parts{QStringLiteral("DRIVER={") + driver + QLatin1Char('}')};
     for (const auto& [key, value] : attributes)
         parts << key + QLatin1Char('=') + quoted(value);
-    return connect(parts.join(QLatin1Char(';')), QString());
+    return connect(parts.join(QLatin1Char(';')), QString(), driver);
 }
 
-bool Connection::connect(const QString& text, const QString& dataSource)
+bool Connection::connect(const QString& text, const QString& dataSource, const QString& driver)
 {
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, environment(), &dbc);
@@ -227,17 +226,26 @@ bool Connection::connect(const QString& text, const QString& dataSource)
         m_lastError = Error::fromHandle(SQL_HANDLE_ENV, environment(), rc);
         return false;
     }
-    rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS, nullptr, 0,
-                           nullptr, SQL_DRIVER_NOPROMPT);
+    // Paths in the connection string (a database file, an extension) reach a
+    // driver without wide entry points whole only as UTF-8 (DriverText.h).
+    const bool utf8 = !driverTakesWideText(driver);
+    if (utf8) {
+        const QByteArray narrow = text.toUtf8();
+        rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(narrow.constData())),
+                              SQLSMALLINT(narrow.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    } else {
+        rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(wide(text)), SQL_NTS, nullptr, 0,
+                               nullptr, SQL_DRIVER_NOPROMPT);
+    }
     if (!SQL_SUCCEEDED(rc)) {
-        m_lastError = Error::fromHandle(SQL_HANDLE_DBC, dbc, rc);
+        m_lastError = Error::fromHandle(SQL_HANDLE_DBC, dbc, rc, utf8);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         return false;
     }
     rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
                            SQL_IS_UINTEGER);
     if (!SQL_SUCCEEDED(rc)) {
-        m_lastError = Error::fromHandle(SQL_HANDLE_DBC, dbc, rc);
+        m_lastError = Error::fromHandle(SQL_HANDLE_DBC, dbc, rc, utf8);
         SQLDisconnect(dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         return false;
@@ -245,6 +253,8 @@ bool Connection::connect(const QString& text, const QString& dataSource)
     m_dbc = dbc;
     m_dataSource = dataSource;
     m_connectionText = text;
+    m_driver = driver;
+    m_utf8Text = utf8;
     m_cutOff = false;
     m_transactionDepth = 0;
     m_workOpen = false;
@@ -253,10 +263,9 @@ bool Connection::connect(const QString& text, const QString& dataSource)
     m_sessionSchema.clear();
     noteOpened(this);
     m_dbmsName = infoText(SQL_DBMS_NAME);
-    // The SQLite driver converts wide statement text to UTF-8 one UTF-16 unit
-    // at a time: a surrogate pair (an emoji, 𝔸) becomes garbage that cuts or
-    // changes the statement. Its narrow entry points take UTF-8 as it stands.
-    m_utf8Statements = infoText(SQL_DRIVER_NAME).contains(QLatin1String("sqlite3odbc"), Qt::CaseInsensitive);
+    // The SQLite driver has no wide entry points, however its library was
+    // found: its texts go as UTF-8 through the narrow ones.
+    m_utf8Text = m_utf8Text || infoText(SQL_DRIVER_NAME).contains(QLatin1String("sqlite3odbc"), Qt::CaseInsensitive);
     if (openedHook())
         openedHook()(*this);
     return true;
@@ -301,10 +310,11 @@ bool Connection::reconnect()
     const int depth = m_transactionDepth;
     const QString text = m_connectionText;
     const QString dataSource = m_dataSource;
+    const QString driver = m_driver;
     // The old session is gone with whatever it held: nothing to roll back.
     m_lost = true;
     close();
-    if (!connect(text, dataSource)) {
+    if (!connect(text, dataSource, driver)) {
         m_connectionText = text;
         return false;
     }
@@ -355,7 +365,7 @@ bool Connection::endTransaction(SQLSMALLINT completion)
     m_workOpen = false;
     m_workStatement.clear();
     if (!SQL_SUCCEEDED(rc)) {
-        noteError(Error::fromHandle(SQL_HANDLE_DBC, m_dbc, rc));
+        noteError(Error::fromHandle(SQL_HANDLE_DBC, m_dbc, rc, m_utf8Text));
         tellWhatWaited();
         return false;
     }
@@ -407,8 +417,14 @@ QString Connection::infoText(SQLUSMALLINT item) const
 {
     if (m_dbc == SQL_NULL_HDBC)
         return {};
-    SQLWCHAR buffer[512] = {};
     SQLSMALLINT length = 0;
+    if (m_utf8Text) {
+        char buffer[1024] = {};
+        if (!SQL_SUCCEEDED(SQLGetInfo(m_dbc, item, buffer, sizeof buffer, &length)))
+            return {};
+        return QString::fromUtf8(buffer, qBound<int>(0, length, int(sizeof buffer) - 1));
+    }
+    SQLWCHAR buffer[512] = {};
     if (!SQL_SUCCEEDED(SQLGetInfoW(m_dbc, item, buffer, sizeof buffer, &length)))
         return {};
     const int chars = qMin<int>(length / int(sizeof(SQLWCHAR)), int(std::size(buffer)) - 1);

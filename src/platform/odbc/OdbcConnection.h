@@ -83,10 +83,11 @@ public:
     // SQLGetInfo text items (SQL_DBMS_NAME, SQL_DBMS_VER, SQL_DATABASE_NAME, ...).
     QString infoText(SQLUSMALLINT item) const;
     QString dbmsName() const { return m_dbmsName; }
-    // True when statement texts go to the driver as UTF-8 through its narrow
-    // entry points: the SQLite driver's wide ones cut or mangle characters
-    // outside the Basic Multilingual Plane (surrogate pairs) in statement text.
-    bool sendsUtf8Statements() const { return m_utf8Statements; }
+    // True when texts (the connection string, statements, column names,
+    // messages) go to and come from the driver as UTF-8 through its narrow
+    // entry points: a driver without wide ones gets every other letter of the
+    // wide calls cut or mangled by the driver manager (DriverText.h).
+    bool sendsUtf8Statements() const { return m_utf8Text; }
 
     // Set once any call on this connection reported a lost connection.
     bool isLost() const { return m_lost; }
@@ -126,16 +127,17 @@ private:
     static Error cutOffError();
     void noteExecuted(bool mayHaveChanged) { m_workChanged = m_workChanged || mayHaveChanged; }
     void noteCatalogueChanged();
-    bool connect(const QString& text, const QString& dataSource);
+    bool connect(const QString& text, const QString& dataSource, const QString& driver);
 
     QList<Statement*> m_statements;
 
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     QString m_dataSource;
     QString m_connectionText; // what the last open connected with, for reconnect()
+    QString m_driver;         // and the driver it went to
     QString m_dbmsName;
     QString m_sessionSchema;
-    bool m_utf8Statements = false;
+    bool m_utf8Text = false;
     int m_transactionDepth = 0;
     bool m_workOpen = false;
     bool m_cutOff = false;
@@ -182,9 +184,11 @@ QStringList connectionsHoldingWork();
 void setConnectionOpenedHook(std::function<void(Connection&)> hook);
 
 // Gives the attributes every connection to a data source takes besides its
-// caller's (a caller's attribute of the same name wins): where the program
-// sets what a driver must do for it, whatever the data source says.
-void setConnectionAttributesHook(std::function<Attributes(const QString& dataSource)> hook);
+// caller's (`given`): where the program sets what a driver must do for it,
+// whatever the data source says. They go after the caller's, and a driver
+// keeps the last value of a name: the hook leaves out what the caller chose.
+void setConnectionAttributesHook(
+    std::function<Attributes(const QString& dataSource, const Attributes& given)> hook);
 
 // Runs `tell` (a message for the user) at once when no connection holds work,
 // else as soon as the last one has committed or rolled back: a failure found

@@ -1,37 +1,62 @@
 #include "platform/odbc/OdbcError.h"
 
 #include <QStringList>
+#include <optional>
 #include <sqlext.h>
 
 namespace odbc {
 
-Error Error::fromHandle(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN returnCode)
+namespace {
+
+// One diagnostic record, or nothing past the last one.
+std::optional<Diagnostic> diagnosticRecord(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT record, bool utf8)
+{
+    Diagnostic diag;
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    QString message;
+    if (utf8) {
+        SQLCHAR state[6] = {};
+        SQLCHAR text[4096] = {};
+        if (!SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, record, state, &native, text,
+                                         SQLSMALLINT(std::size(text)), &length)))
+            return std::nullopt;
+        diag.state = QString::fromLatin1(reinterpret_cast<const char*>(state), 5);
+        message = QString::fromUtf8(reinterpret_cast<const char*>(text),
+                                    qBound<int>(0, length, int(std::size(text)) - 1));
+    } else {
+        SQLWCHAR state[6] = {};
+        SQLWCHAR text[2048] = {};
+        if (!SQL_SUCCEEDED(SQLGetDiagRecW(handleType, handle, record, state, &native, text,
+                                          SQLSMALLINT(std::size(text)), &length)))
+            return std::nullopt;
+        diag.state = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5);
+        message = QString::fromUtf16(reinterpret_cast<const char16_t*>(text),
+                                     qBound<int>(0, length, int(std::size(text)) - 1));
+    }
+    diag.nativeError = native;
+    // Each line without the indent servers give their hint lines (libpq: a
+    // tab), so the message reads as plain lines wherever it is shown.
+    QStringList lines = message.trimmed().split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.trimmed();
+    diag.message = lines.join(QLatin1Char('\n'));
+    return diag;
+}
+
+} // namespace
+
+Error Error::fromHandle(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN returnCode, bool utf8)
 {
     Error error;
     error.returnCode = returnCode;
     if (handle == SQL_NULL_HANDLE)
         return error;
     for (SQLSMALLINT record = 1;; ++record) {
-        SQLWCHAR state[6] = {};
-        SQLINTEGER native = 0;
-        SQLWCHAR text[2048] = {};
-        SQLSMALLINT length = 0;
-        const SQLRETURN rc = SQLGetDiagRecW(handleType, handle, record, state, &native, text,
-                                            SQLSMALLINT(std::size(text)), &length);
-        if (!SQL_SUCCEEDED(rc))
+        const std::optional<Diagnostic> diag = diagnosticRecord(handleType, handle, record, utf8);
+        if (!diag)
             break;
-        Diagnostic diag;
-        diag.state = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5);
-        diag.nativeError = native;
-        const int shown = qMin<int>(length, int(std::size(text)) - 1);
-        // Each line without the indent servers give their hint lines (libpq: a
-        // tab), so the message reads as plain lines wherever it is shown.
-        const QString message = QString::fromUtf16(reinterpret_cast<const char16_t*>(text), shown);
-        QStringList lines = message.trimmed().split(QLatin1Char('\n'));
-        for (QString& line : lines)
-            line = line.trimmed();
-        diag.message = lines.join(QLatin1Char('\n'));
-        error.records << diag;
+        error.records << *diag;
     }
     return error;
 }

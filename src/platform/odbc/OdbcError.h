@@ -17,8 +17,9 @@ struct Diagnostic {
 class Error {
 public:
     Error() = default;
-    // Reads every diagnostic record of the handle.
-    static Error fromHandle(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN returnCode);
+    // Reads every diagnostic record of the handle; `utf8` for a driver whose
+    // texts come through the narrow calls (Connection::sendsUtf8Statements).
+    static Error fromHandle(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN returnCode, bool utf8 = false);
     // An error raised by this layer itself (no ODBC call failed).
     static Error local(const QString& state, const QString& message);
 

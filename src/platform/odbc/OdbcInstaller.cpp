@@ -144,6 +144,15 @@ QStringList installedDrivers() {
     return drivers;
 }
 
+QString driverLibrary(const QString& driver) {
+    if (driver.contains(QLatin1Char('/')))
+        return driver;
+    if (driver.trimmed().isEmpty())
+        return {};
+    const QString library = readProfile(driver, QStringLiteral("Driver64"), "ODBCINST.INI");
+    return library.isEmpty() ? readProfile(driver, QStringLiteral("Driver"), "ODBCINST.INI") : library;
+}
+
 bool writeUserDataSource(const QString& name, const QString& driver, const Attributes& attributes,
                          QString* error) {
     auto fail = [error](const QString& message) {

@@ -24,6 +24,11 @@ QString attribute(const QString& dataSource, const QString& key);
 QList<QPair<QString, QString>> dataSources();
 // The drivers named in odbcinst.ini.
 QStringList installedDrivers();
+// The library of a driver, as the driver manager finds it: a path stands for
+// itself, a name is looked up in odbcinst.ini (Driver64, then Driver). The
+// library may be a bare file name, which the driver manager looks for in its
+// own folder of drivers. Empty when the driver is unknown.
+QString driverLibrary(const QString& driver);
 // Writes (or rewrites) the user data source with the driver and the attributes,
 // in their order. False with the installer's message in `error`.
 bool writeUserDataSource(const QString& name, const QString& driver, const Attributes& attributes,

@@ -1,4 +1,5 @@
 #include "platform/odbc/OdbcStatement.h"
+#include "platform/system/PracticeTime.h"
 
 #include <QDateTime>
 #include <atomic>
@@ -131,7 +132,7 @@ bool Statement::allocate()
     const SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_connection.handle(), &m_stmt);
     if (!SQL_SUCCEEDED(rc)) {
         m_stmt = SQL_NULL_HSTMT;
-        m_lastError = Error::fromHandle(SQL_HANDLE_DBC, m_connection.handle(), rc);
+        m_lastError = Error::fromHandle(SQL_HANDLE_DBC, m_connection.handle(), rc, m_connection.sendsUtf8Statements());
         m_connection.noteError(m_lastError);
         return false;
     }
@@ -141,7 +142,7 @@ bool Statement::allocate()
 
 bool Statement::fail(SQLRETURN rc)
 {
-    m_lastError = Error::fromHandle(SQL_HANDLE_STMT, m_stmt, rc);
+    m_lastError = Error::fromHandle(SQL_HANDLE_STMT, m_stmt, rc, m_connection.sendsUtf8Statements());
     if (m_lastError.isEmpty())
         m_lastError = Error::local(QStringLiteral("HY000"), QStringLiteral("ODBC call failed"));
     m_connection.noteError(m_lastError);
@@ -275,7 +276,7 @@ bool Statement::execute()
     if (refusedAfterCutOff() || !bindParameters())
         return false;
     if (g_observer.load())
-        m_started = QDateTime::currentDateTime();
+        m_started = practiceNow();
     m_connection.noteWork(m_sql);
     return afterExecute(SQLExecute(m_stmt));
 }
@@ -290,7 +291,7 @@ bool Statement::execute(const QString& sql, const QVariantList& params)
     if (!bindParameters())
         return false;
     if (g_observer.load())
-        m_started = QDateTime::currentDateTime();
+        m_started = practiceNow();
     m_connection.noteWork(sql);
     if (m_connection.sendsUtf8Statements()) {
         QByteArray text = sql.toUtf8();
@@ -327,16 +328,24 @@ bool Statement::describeColumns()
         return fail(rc);
     m_atEnd = count == 0;
     for (SQLSMALLINT i = 1; i <= count; ++i) {
-        SQLWCHAR name[256] = {};
         SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        rc = SQLDescribeColW(m_stmt, SQLUSMALLINT(i), name, SQLSMALLINT(std::size(name)), &nameLength,
-                             &type, &size, &digits, &nullable);
+        Column column;
+        if (m_connection.sendsUtf8Statements()) {
+            SQLCHAR name[1024] = {};
+            rc = SQLDescribeCol(m_stmt, SQLUSMALLINT(i), name, SQLSMALLINT(std::size(name)), &nameLength, &type,
+                                &size, &digits, &nullable);
+            column.name = QString::fromUtf8(reinterpret_cast<const char*>(name),
+                                            qBound<int>(0, nameLength, int(std::size(name)) - 1));
+        } else {
+            SQLWCHAR name[256] = {};
+            rc = SQLDescribeColW(m_stmt, SQLUSMALLINT(i), name, SQLSMALLINT(std::size(name)), &nameLength,
+                                 &type, &size, &digits, &nullable);
+            column.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
+                                             qMin<int>(nameLength, int(std::size(name)) - 1));
+        }
         if (!SQL_SUCCEEDED(rc))
             return fail(rc);
-        Column column;
-        column.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
-                                         qMin<int>(nameLength, int(std::size(name)) - 1));
         column.upperName = column.name.toUpper();
         column.sqlType = type;
         column.size = qint64(size);

@@ -134,6 +134,11 @@ bool OfficeDocument::open(const QString& path, QString* error) {
                 continue;
             counted.insert(part);
             const QByteArray data = m_package.read(part);
+            if (m_package.refusal() != Refusal::None) {
+                unreadable = m_package.refusal();
+                why = QStringLiteral("%1: its part %2 cannot be unpacked within the bounds").arg(path, part);
+                return false;
+            }
             m_xmlText += data.size();
             if (m_xmlText > MaxXmlText) {
                 unreadable = Refusal::TooMuchText;
@@ -141,8 +146,9 @@ bool OfficeDocument::open(const QString& path, QString* error) {
                 return false;
             }
             QString shape;
-            if (!xml::plainStructure(data, &shape)) {
-                unreadable = Refusal::Damaged;
+            bool pastBounds = false;
+            if (!xml::plainStructure(data, &shape, &pastBounds)) {
+                unreadable = pastBounds ? Refusal::TooComplex : Refusal::Damaged;
                 why = QStringLiteral("%1 is damaged: its part %2 %3").arg(path, part, shape);
                 return false;
             }

@@ -4,20 +4,15 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
+#include "platform/office/XmlEdit.h"
 #include "platform/zip/ZipLibrary.h"
 
 namespace office {
 
 namespace {
-
-QString zipErrorText(int code) {
-    zip_error_t failure;
-    zipapi::fn().zip_error_init_with_code(&failure, code);
-    const QString text = QString::fromUtf8(zipapi::fn().zip_error_strerror(&failure));
-    zipapi::fn().zip_error_fini(&failure);
-    return text;
-}
 
 // Reads at most `limit` bytes of an entry whose packed size is `packed` (0:
 // not known); more than that, or more than MaxRatio times its packed size,
@@ -113,6 +108,11 @@ QStringList refusalTexts(Refusal refusal, const QString& file) {
          "XML, μαζί με την κεφαλίδα και το υποσέλιδο που μπαίνουν σ' αυτό) και δεν συμπληρώνεται.",
          "The document holds more text than a template can (at most {text} MB of XML text, together with the "
          "header and footer joined into it) and is not merged."},
+        {Refusal::TooComplex,
+         "Ένα μέρος του εγγράφου έχει στοιχείο με περισσότερα από {attributes} χαρακτηριστικά ή περισσότερα από "
+         "{elements} στοιχεία, όπως κανένα κανονικό έγγραφο: το έγγραφο δεν ανοίγει.",
+         "A part of the document has an element of more than {attributes} attributes or more than {elements} "
+         "elements, as no ordinary document does: the document is not opened."},
     };
     const Text* text = &texts[0];
     for (const Text& t : texts)
@@ -124,71 +124,102 @@ QStringList refusalTexts(Refusal refusal, const QString& file) {
                    .replace(QLatin1String("{total}"), QString::number(Package::MaxTotalSize >> 20))
                    .replace(QLatin1String("{ratio}"), QString::number(Package::MaxRatio))
                    .replace(QLatin1String("{entries}"), QString::number(Package::MaxEntries))
-                   .replace(QLatin1String("{text}"), QString::number(MaxXmlText >> 20)) +
+                   .replace(QLatin1String("{text}"), QString::number(MaxXmlText >> 20))
+                   .replace(QLatin1String("{attributes}"), QString::number(xml::MaxAttributes))
+                   .replace(QLatin1String("{elements}"), QString::number(xml::MaxElements)) +
                QLatin1Char('\r') + file;
     };
     const QString english = filled(text->english);
     return {filled(text->greek), english, english};
 }
 
-bool Package::open(const QString& path, QString* error) {
+Package::~Package() {
+    close();
+}
+
+void Package::close() {
+    if (m_zip)
+        zipapi::fn().zip_discard(m_zip);
+    m_zip = nullptr;
     m_entries.clear();
+    m_index.clear();
+    m_file.clear();
+    m_readFailure.clear();
+}
+
+bool Package::open(const QString& path, QString* error) {
+    close();
     m_refusal = Refusal::None;
     if (!zipapi::load()) {
         *error = zipapi::loadError();
         return false;
     }
     const auto refuse = [&](Refusal refusal, const QString& text) {
-        m_entries.clear();
+        close();
         m_refusal = refusal;
         *error = text;
         return false;
     };
-    int code = 0;
-    zip_t* zip = zipapi::fn().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!zip)
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return refuse(Refusal::NotReadable, QStringLiteral("cannot open %1: %2").arg(path, source.errorString()));
+    if (source.size() > MaxFileSize)
+        return refuse(Refusal::TooLarge, QStringLiteral("%1 is larger than any package within the bounds").arg(path));
+    m_file = source.readAll();
+    if (m_file.size() != source.size())
+        return refuse(Refusal::NotReadable, QStringLiteral("cannot read %1: %2").arg(path, source.errorString()));
+    zip_error_t failure;
+    zipapi::fn().zip_error_init(&failure);
+    zip_source_t* bytes = zipapi::fn().zip_source_buffer_create(m_file.constData(), zip_uint64_t(m_file.size()), 0,
+                                                                &failure);
+    m_zip = bytes ? zipapi::fn().zip_open_from_source(bytes, ZIP_RDONLY, &failure) : nullptr;
+    if (!m_zip) {
+        const QString why = QString::fromUtf8(zipapi::fn().zip_error_strerror(&failure));
+        zipapi::fn().zip_error_fini(&failure);
+        if (bytes)
+            zipapi::fn().zip_source_free(bytes);
         // Office writes a document under a password as a compound file.
         return refuse(startsAsCompoundFile(path) ? Refusal::Encrypted : Refusal::NotReadable,
-                      QStringLiteral("cannot open %1: %2").arg(path, zipErrorText(code)));
-    struct Closer {
-        zip_t* zip;
-        ~Closer() { zipapi::fn().zip_discard(zip); }
-    } closer{zip};
-    const zip_int64_t count = zipapi::fn().zip_get_num_entries(zip, 0);
+                      QStringLiteral("cannot open %1: %2").arg(path, why));
+    }
+    zipapi::fn().zip_error_fini(&failure);
+    const zip_int64_t count = zipapi::fn().zip_get_num_entries(m_zip, 0);
     if (count > MaxEntries)
         return refuse(Refusal::TooManyEntries, QStringLiteral("%1 holds too many entries").arg(path));
     QSet<QString> seen;
     qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        if (zipapi::fn().zip_stat_index(zip, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+        if (zipapi::fn().zip_stat_index(m_zip, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
             return refuse(Refusal::NotReadable, QStringLiteral("%1: entry %2 cannot be read").arg(path).arg(i));
         Entry entry;
         entry.name = QString::fromUtf8(stat.name);
+        entry.index = i;
         if (!safeEntryName(entry.name) || seen.contains(entry.name))
             return refuse(Refusal::UnsafeName, QStringLiteral("%1: refused entry name \"%2\"").arg(path, entry.name));
         seen.insert(entry.name);
         if (entry.name.endsWith(QLatin1Char('/')))
-            continue; // folder entries carry nothing
+            continue; // folder entries carry nothing (and are saved as they are)
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
             return refuse(Refusal::Encrypted, QStringLiteral("%1: entry \"%2\" is encrypted").arg(path, entry.name));
         entry.stored = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_STORE;
-        const qint64 packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? qint64(stat.comp_size) : 0;
-        const Refusal refusal =
-            readEntry(zip, zip_uint64_t(i), std::min(MaxEntrySize, MaxTotalSize - total), packed, &entry.data);
-        if (refusal != Refusal::None)
-            return refuse(refusal, QStringLiteral("%1: entry \"%2\" is damaged or too large").arg(path, entry.name));
-        total += entry.data.size();
+        entry.packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? qint64(std::min<zip_uint64_t>(stat.comp_size, MaxFileSize)) : 0;
+        entry.size = (stat.valid & ZIP_STAT_SIZE) ? qint64(std::min<zip_uint64_t>(stat.size, MaxTotalSize + 1))
+                                                  : MaxEntrySize;
+        if (entry.size > MaxEntrySize || total + entry.size > MaxTotalSize)
+            return refuse(Refusal::TooLarge, QStringLiteral("%1: entry \"%2\" is too large").arg(path, entry.name));
+        if (entry.packed > 0 && entry.size > RatioFloor && entry.size > entry.packed * MaxRatio)
+            return refuse(Refusal::OverCompressed,
+                          QStringLiteral("%1: entry \"%2\" unpacks to too much").arg(path, entry.name));
+        total += entry.size;
+        m_index.insert(entry.name, int(m_entries.size()));
         m_entries << entry;
     }
     return true;
 }
 
 int Package::indexOf(const QString& name) const {
-    for (int i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].name == name)
-            return i;
-    return -1;
+    return m_index.value(name, -1);
 }
 
 QStringList Package::names() const {
@@ -204,16 +235,38 @@ bool Package::contains(const QString& name) const {
 
 QByteArray Package::read(const QString& name) const {
     const int index = indexOf(name);
-    return index < 0 ? QByteArray() : m_entries[index].data;
+    if (index < 0)
+        return {};
+    const Entry& entry = m_entries[index];
+    if (entry.data)
+        return *entry.data;
+    // Unpacked no further than the size the file states (within the bounds
+    // checked on opening), so the entries read together stay inside them.
+    QByteArray data;
+    const Refusal refusal = readEntry(m_zip, zip_uint64_t(entry.index), entry.size, entry.packed, &data);
+    if (refusal != Refusal::None) {
+        m_refusal = refusal;
+        m_readFailure = entry.name;
+        return {};
+    }
+    entry.data = data;
+    return data;
 }
 
 void Package::write(const QString& name, const QByteArray& data, bool stored) {
     const int index = indexOf(name);
     if (index >= 0) {
         m_entries[index].data = data;
+        m_entries[index].changed = true;
         return;
     }
-    m_entries << Entry{name, data, stored};
+    Entry entry;
+    entry.name = name;
+    entry.data = data;
+    entry.changed = true;
+    entry.stored = stored;
+    m_index.insert(name, int(m_entries.size()));
+    m_entries << entry;
 }
 
 QString Package::freeName(const QString& folder, const QString& stem,
@@ -229,10 +282,28 @@ bool Package::save(const QString& path, QString* error) const {
         *error = zipapi::loadError();
         return false;
     }
+    if (!m_readFailure.isEmpty()) {
+        *error = QStringLiteral("cannot save: entry \"%1\" could not be unpacked").arg(m_readFailure);
+        return false;
+    }
+    // The new package is the old one with the changed entries replaced and
+    // the new ones added: libzip copies every other entry still packed.
     zip_error_t failure;
     zipapi::fn().zip_error_init(&failure);
-    zip_source_t* memory = zipapi::fn().zip_source_buffer_create(nullptr, 0, 0, &failure);
-    zip_t* zip = memory ? zipapi::fn().zip_open_from_source(memory, ZIP_TRUNCATE, &failure) : nullptr;
+    // libzip writes the new package into the buffer, sharing the old one's
+    // first bytes where they stay the same, and frees what it shares as its
+    // own: it gets a copy it owns, never the package's bytes.
+    void* copy = m_file.isEmpty() ? nullptr : std::malloc(size_t(m_file.size()));
+    if (copy)
+        std::memcpy(copy, m_file.constData(), size_t(m_file.size()));
+    zip_source_t* memory = (copy || m_file.isEmpty())
+                               ? zipapi::fn().zip_source_buffer_create(copy, zip_uint64_t(copy ? m_file.size() : 0),
+                                                                       1, &failure)
+                               : nullptr;
+    if (!memory)
+        std::free(copy);
+    zip_t* zip = memory ? zipapi::fn().zip_open_from_source(memory, m_file.isEmpty() ? ZIP_TRUNCATE : 0, &failure)
+                        : nullptr;
     if (!zip) {
         *error = QStringLiteral("cannot build the package: %1")
                      .arg(QString::fromUtf8(zipapi::fn().zip_error_strerror(&failure)));
@@ -244,12 +315,19 @@ bool Package::save(const QString& path, QString* error) const {
     zipapi::fn().zip_error_fini(&failure);
     zipapi::fn().zip_source_keep(memory);
     for (const Entry& entry : m_entries) {
+        if (!entry.changed)
+            continue;
         // The entries' bytes live until zip_close below has read them.
+        const QByteArray& data = *entry.data;
         zip_source_t* source =
-            zipapi::fn().zip_source_buffer(zip, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
-        const zip_int64_t index =
-            source ? zipapi::fn().zip_file_add(zip, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8)
-                   : -1;
+            zipapi::fn().zip_source_buffer(zip, data.constData(), zip_uint64_t(data.size()), 0);
+        zip_int64_t index = -1;
+        if (source && entry.index >= 0)
+            index = zipapi::fn().zip_file_replace(zip, zip_uint64_t(entry.index), source, 0) == 0
+                        ? entry.index
+                        : -1;
+        else if (source)
+            index = zipapi::fn().zip_file_add(zip, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0 ||
             zipapi::fn().zip_set_file_compression(zip, zip_uint64_t(index),
                                      entry.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0) {

@@ -1,22 +1,31 @@
-// The zip container of an Office document (.docx, .xlsx, .pptx, .odt) held in
-// memory: its entries in their stored order, read, changed and added by name,
-// and written back as a whole. Saving writes a new file beside the target and
-// renames it over the target only when it is complete, so a failure leaves the
-// old file as it was.
+// The zip container of an Office document (.docx, .xlsx, .pptx, .odt): its
+// entries in their stored order, read, changed and added by name, and written
+// back as a whole. The file's bytes are held as they came; an entry is
+// unpacked only when it is first read, and saving copies every entry that was
+// not written as it stands in the file, still packed: a merge unpacks and
+// packs again only the parts it changes. Saving writes a new file beside the
+// target and renames it over the target only when it is complete, so a
+// failure leaves the old file as it was.
 //
 // Opening refuses what could write outside the package when unpacked or fill
 // the memory: entry names with "..", "\" or a leading "/", repeated names, and
-// more than the limits below (counted while reading; stated sizes may lie).
-// A practice's templates are letters and forms of a few pictures: the limits
-// lie far beyond them and far below what would slow or fill the machine, and
-// an entry that unpacks to more than MaxRatio times its packed size (a zip
-// bomb) is refused as soon as it shows.
+// more than the limits below, by the sizes the zip states; an entry read is
+// held to its stated size as it unpacks (stated sizes may lie). A practice's
+// templates are letters and forms of a few pictures: the limits lie far
+// beyond them and far below what would slow or fill the machine, and an entry
+// that unpacks to more than MaxRatio times its packed size (a zip bomb) is
+// refused.
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+struct zip;
+typedef struct zip zip_t;
 
 namespace office {
 
@@ -33,6 +42,7 @@ enum class Refusal {
     OtherKind,      // no .docx, .xlsx, .pptx or .odt
     Damaged,        // a zip that is no document of its kind
     TooMuchText,    // more XML text to merge than MaxXmlText (OfficeDocument)
+    TooComplex,     // a part past the XML bounds of xml::plainStructure (attributes, elements)
 };
 
 // The XML text a merge parses at most, in bytes: the parts of a document it
@@ -54,15 +64,25 @@ public:
     // Unpacked bytes per packed byte; checked past RatioFloor bytes of an entry.
     static constexpr qint64 MaxRatio = 100;
     static constexpr qint64 RatioFloor = qint64(1) << 20;
+    // The file itself: what its entries may unpack to, and their headers.
+    static constexpr qint64 MaxFileSize = MaxTotalSize + (qint64(4) << 20);
+
+    Package() = default;
+    ~Package();
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
 
     // False (and a technical text in `error`) when the file is no usable zip;
     // refusal() says why.
     bool open(const QString& path, QString* error);
+    // Why the open refused the file, or why an entry read since could not be
+    // unpacked (a package with such an entry is not saved).
     Refusal refusal() const { return m_refusal; }
 
     QStringList names() const;
     bool contains(const QString& name) const;
-    // The entry's bytes; empty when there is none.
+    // The entry's bytes; empty when there is none, or when it cannot be
+    // unpacked (refusal() then says why).
     QByteArray read(const QString& name) const;
     // Replaces an entry's bytes, or adds the entry at the end (kept
     // uncompressed when `stored`).
@@ -77,13 +97,22 @@ public:
 private:
     struct Entry {
         QString name;
-        QByteArray data;
+        qint64 index = -1; // in the file; -1 for an entry added since
+        qint64 size = 0;   // unpacked, as the file states it
+        qint64 packed = 0; // 0 when the file does not say
+        mutable std::optional<QByteArray> data; // once read or written
+        bool changed = false;
         bool stored = false; // kept uncompressed (ODF's "mimetype" must be)
     };
     int indexOf(const QString& name) const;
+    void close();
 
+    QByteArray m_file;      // the package's file as it came
+    zip_t* m_zip = nullptr; // over m_file, for the entries read
     QList<Entry> m_entries;
-    Refusal m_refusal = Refusal::None;
+    QHash<QString, int> m_index;
+    mutable Refusal m_refusal = Refusal::None;
+    mutable QString m_readFailure;
 };
 
 // True when a zip entry name stays inside the package when unpacked.

@@ -85,9 +85,17 @@ QString decode(const QByteArray& part) {
     return QString::fromUtf8(part);
 }
 
-bool plainStructure(const QByteArray& part, QString* why) {
+bool plainStructure(const QByteArray& part, QString* why, bool* pastBounds) {
+    if (pastBounds)
+        *pastBounds = false;
     if (part.startsWith("\xFF\xFE") || part.startsWith("\xFE\xFF"))
-        return plainStructure(decode(part).toUtf8(), why);
+        return plainStructure(decode(part).toUtf8(), why, pastBounds);
+    const auto overBound = [&](const QString& text) {
+        *why = text;
+        if (pastBounds)
+            *pastBounds = true;
+        return false;
+    };
     const QByteArrayView text(part);
     // Where `what` ends after `from`, or the end of the text.
     const auto after = [&](qsizetype from, const char* what) {
@@ -95,6 +103,7 @@ bool plainStructure(const QByteArray& part, QString* why) {
         return at < 0 ? text.size() : at + qsizetype(qstrlen(what));
     };
     int depth = 0;
+    int elements = 0;
     for (qsizetype i = text.indexOf('<'); i >= 0 && i < text.size(); i = text.indexOf('<', i)) {
         const QByteArrayView rest = text.sliced(i);
         if (rest.startsWith("<!--")) {
@@ -107,9 +116,11 @@ bool plainStructure(const QByteArray& part, QString* why) {
             *why = QStringLiteral("declares a document type");
             return false;
         } else {
-            // A tag up to its ">", which may stand inside a quoted value.
+            // A tag up to its ">", which may stand inside a quoted value;
+            // each attribute has one "=" outside the quotes.
             const bool end = rest.startsWith("</");
             char quote = 0;
+            int attributes = 0;
             qsizetype j = i + 1;
             for (; j < text.size(); ++j) {
                 const char c = text[j];
@@ -117,11 +128,17 @@ bool plainStructure(const QByteArray& part, QString* why) {
                     quote = c == quote ? 0 : quote;
                 else if (c == '"' || c == '\'')
                     quote = c;
+                else if (c == '=')
+                    ++attributes;
                 else if (c == '>')
                     break;
             }
+            if (attributes > MaxAttributes)
+                return overBound(QStringLiteral("has an element of more than %1 attributes").arg(MaxAttributes));
             if (end)
                 --depth;
+            else if (++elements > MaxElements)
+                return overBound(QStringLiteral("holds more than %1 elements").arg(MaxElements));
             else if (text[j - 1] != '/' && ++depth > MaxDepth) {
                 *why = QStringLiteral("nests its elements deeper than %1").arg(MaxDepth);
                 return false;

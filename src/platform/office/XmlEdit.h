@@ -79,11 +79,22 @@ QString decode(const QByteArray& part);
 // so no document a word processor reads nests deeper.
 inline constexpr int MaxDepth = 256;
 
+// Attributes of one element, and elements of one part, at most. Qt's reader
+// compares each attribute with every one before it in its element, so the
+// time grows with the square of their number: the bound is counted here,
+// before Qt sees the part. Word's and LibreOffice's richest elements (a root
+// declaring every namespace) hold some forty; 128 keeps a 5 MB part of such
+// elements well under a second.
+inline constexpr int MaxAttributes = 128;
+inline constexpr int MaxElements = 1 << 20;
+
 // Looks at a part's structure without parsing it: false, with the reason in
 // `why`, when its elements nest deeper than MaxDepth or it declares a document
-// type (whose entities a reader would expand inside it); Office and
-// OpenDocument parts do neither.
-bool plainStructure(const QByteArray& part, QString* why);
+// type (whose entities a reader would expand inside it), and false with
+// `pastBounds` set when an element holds more than MaxAttributes attributes
+// or the part more than MaxElements elements; Office and OpenDocument parts
+// do none of these.
+bool plainStructure(const QByteArray& part, QString* why, bool* pastBounds = nullptr);
 // The part's text as UTF-8, its declaration saying so.
 QByteArray encode(const QString& part);
 

@@ -22,10 +22,10 @@ ProbeResult probeLogin(const ProbeTarget& target)
          {"port", QString::number(target.port)},
          {"dbname", target.database},
          {"user", target.user},
-         {"sslmode", target.sslMode.isEmpty() ? QStringLiteral("disable") : target.sslMode},
          {"passfile", QDir::rootPath() + QStringLiteral("nonexistent-") + QUuid::createUuid().toString(QUuid::Id128)},
          {"connect_timeout", QString::number(qMax(2, (target.timeoutMs + 999) / 1000))},
-         {"application_name", QStringLiteral("tolvarin login check")}});
+         {"application_name", QStringLiteral("tolvarin login check")}},
+        target.wire);
     if (!connection) {
         result.detail = QStringLiteral("out of memory");
         return result;

@@ -1,13 +1,15 @@
 // Asks a PostgreSQL server how it lets a role into a database, without
 // logging in: the probe connects through libpq as the program's driver does
-// (the same host, port, database, role and SSL mode, so an encrypted channel
-// is asked for, refused or taken exactly as libpq takes it) but with no
+// (the same host, port, database, role and wire options, so an encrypted
+// channel is asked for, refused or taken exactly as libpq takes it) but with no
 // password to give, not even one of ~/.pgpass. A request for a password ends
 // the attempt there: the server takes a client that leaves at that point for
 // one without a password and logs no failed log-in. A server that lets the
 // role in at once is told apart without any password sent.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace pgwire {
@@ -25,10 +27,10 @@ struct ProbeTarget {
     int port = 5432;
     QString user;
     QString database;
-    // libpq's sslmode: "disable", "allow", "prefer", "require", "verify-ca"
-    // or "verify-full". With "require" and above a server that will not talk
-    // over an encrypted channel gets nothing in clear.
-    QString sslMode = QStringLiteral("disable");
+    // Further libpq options (keyword, value): sslmode, channel_binding,
+    // sslrootcert. With sslmode "require" and above a server that will not
+    // talk over an encrypted channel gets nothing in clear.
+    QList<QPair<QString, QString>> wire;
     int timeoutMs = 5000;
 };
 

@@ -103,10 +103,10 @@ odbc::Error openSession(const PgTypedSession& where, bool readOnly, CancelHandle
                         {"dbname", target.database},
                         {"user", target.user},
                         {"password", target.password},
-                        {"sslmode", where.sslMode.isEmpty() ? QStringLiteral("disable") : where.sslMode},
                         {"connect_timeout", QStringLiteral("15")},
                         {"application_name", QStringLiteral("tolvarin query tool")},
-                        {"options", readOnly ? QStringLiteral("-c default_transaction_read_only=on") : QString()}});
+                        {"options", readOnly ? QStringLiteral("-c default_transaction_read_only=on") : QString()}},
+                       target.wire);
     if (!session->connection || pq.PQstatus(session->connection) != CONNECTION_OK)
         return sessionError(session->connection);
     session->cancelRequest = pq.PQgetCancel(session->connection);
@@ -166,11 +166,16 @@ odbc::Error runTyped(Session& session, const QByteArray& text)
 // even in pg_catalog (a superuser may), is not the server's own.
 constexpr int kFirstNormalObjectId = 16384;
 
-// Every function outside the server's catalogue that the view made of the
-// statement calls, through the views and row policies it reads as well:
-// functions themselves, those behind its operators, and the input and output
-// functions of its types.
-const char* const kOutsideFunctions = R"(
+// Every function that the view made of the statement calls, through the
+// views (within views) and row policies it reads as well (functions
+// themselves, those behind its operators and aggregates, and the input and
+// output functions of its types), that the server does not mark read-only
+// (volatile: it may act on other sessions, the server or files, whoever made
+// it) or that is outside the server's catalogue. The catalogue records no
+// dependency on the server's own objects (they are pinned): the functions a
+// view or policy calls are also read from its stored expression, where each
+// call names its function by id.
+const char* const kFunctionsThatMayAct = R"(
 WITH RECURSIVE objects(classid, objid) AS (
   SELECT 'pg_catalog.pg_class'::pg_catalog.regclass::pg_catalog.oid, 'pg_temp.tolvarin_typed'::pg_catalog.regclass::pg_catalog.oid
   UNION
@@ -183,8 +188,22 @@ WITH RECURSIVE objects(classid, objid) AS (
         FROM pg_catalog.pg_policy AS y) AS part ON part.relation = o.objid
   JOIN pg_catalog.pg_depend AS d ON d.classid = part.kind AND d.objid = part.id
   WHERE o.classid = 'pg_catalog.pg_class'::pg_catalog.regclass),
+trees(tree) AS (
+  SELECT r.ev_action::pg_catalog.text FROM objects AS o JOIN pg_catalog.pg_rewrite AS r ON r.ev_class = o.objid
+  WHERE o.classid = 'pg_catalog.pg_class'::pg_catalog.regclass
+  UNION ALL
+  SELECT pg_catalog.concat(y.polqual::pg_catalog.text, ' ', y.polwithcheck::pg_catalog.text)
+  FROM objects AS o JOIN pg_catalog.pg_policy AS y ON y.polrelid = o.objid
+  WHERE o.classid = 'pg_catalog.pg_class'::pg_catalog.regclass),
+named(kind, id) AS (
+  SELECT m.part[1], m.part[2]::pg_catalog.oid
+  FROM trees AS t CROSS JOIN LATERAL pg_catalog.regexp_matches(
+    t.tree, ':(funcid|opfuncid|aggfnoid|winfnoid|opno) ([0-9]+)', 'g') AS m(part)),
 called(oid) AS (
   SELECT o.objid FROM objects AS o WHERE o.classid = 'pg_catalog.pg_proc'::pg_catalog.regclass
+  UNION SELECT c.id FROM named AS c WHERE c.kind OPERATOR(pg_catalog.<>) 'opno'
+  UNION SELECT x.oprcode::pg_catalog.oid FROM named AS c JOIN pg_catalog.pg_operator AS x ON x.oid = c.id
+        WHERE c.kind OPERATOR(pg_catalog.=) 'opno'
   UNION SELECT x.oprcode::pg_catalog.oid FROM objects AS o JOIN pg_catalog.pg_operator AS x ON x.oid = o.objid
         WHERE o.classid = 'pg_catalog.pg_operator'::pg_catalog.regclass
   UNION SELECT t.typinput::pg_catalog.oid FROM objects AS o JOIN pg_catalog.pg_type AS t ON t.oid = o.objid
@@ -194,16 +213,17 @@ called(oid) AS (
 SELECT DISTINCT pg_catalog.quote_ident(n.nspname) OPERATOR(pg_catalog.||) '.' OPERATOR(pg_catalog.||) pg_catalog.quote_ident(p.proname)
 FROM called AS c JOIN pg_catalog.pg_proc AS p ON p.oid = c.oid
 JOIN pg_catalog.pg_namespace AS n ON n.oid = p.pronamespace
-WHERE p.oid OPERATOR(pg_catalog.>=) $2::pg_catalog.oid
-  AND NOT p.oid IN (SELECT pg_catalog.to_regprocedure(f)::pg_catalog.oid
-                    FROM pg_catalog.unnest(pg_catalog.string_to_array($1, E'\n')) AS f
-                    WHERE pg_catalog.to_regprocedure(f) IS NOT NULL)
+WHERE p.provolatile OPERATOR(pg_catalog.=) 'v'
+   OR (p.oid OPERATOR(pg_catalog.>=) $2::pg_catalog.oid
+       AND NOT p.oid IN (SELECT pg_catalog.to_regprocedure(f)::pg_catalog.oid
+                         FROM pg_catalog.unnest(pg_catalog.string_to_array($1, E'\n')) AS f
+                         WHERE pg_catalog.to_regprocedure(f) IS NOT NULL))
 ORDER BY 1)";
 
-// The outside functions the statement calls (see kOutsideFunctions), found
+// The functions the statement calls that may act (see kFunctionsThatMayAct), found
 // on a view of it made in a transaction that is rolled back; the view runs
 // nothing. `why` says why they could not be found out.
-QStringList outsideFunctions(Session& session, const QByteArray& text, const QStringList& ownFunctions, QString* why)
+QStringList functionsThatMayAct(Session& session, const QByteArray& text, const QStringList& ownFunctions, QString* why)
 {
     const pqapi::Functions& pq = pqapi::fn();
     QStringList found;
@@ -225,7 +245,7 @@ QStringList outsideFunctions(Session& session, const QByteArray& text, const QSt
         const QByteArray firstMade = QByteArray::number(kFirstNormalObjectId);
         const char* parameters[] = {own.constData(), firstMade.constData()};
         const Result listed(
-            pq.PQexecParams(session.connection, kOutsideFunctions, 2, nullptr, parameters, nullptr, nullptr, 0));
+            pq.PQexecParams(session.connection, kFunctionsThatMayAct, 2, nullptr, parameters, nullptr, nullptr, 0));
         if (listed.status() != PGRES_TUPLES_OK)
             *why = sessionError(session.connection, listed.result).message();
         else
@@ -285,8 +305,8 @@ PgTypedRun pgRunReadOnly(const PgTypedSession& where, const QString& statement, 
             return run;
         }
     }
-    run.outsideFunctions = outsideFunctions(session, text, ownFunctions, &run.functionsNotKnown);
-    if (!run.outsideFunctions.isEmpty() || !run.functionsNotKnown.isEmpty())
+    run.functionsThatMayAct = functionsThatMayAct(session, text, ownFunctions, &run.functionsNotKnown);
+    if (!run.functionsThatMayAct.isEmpty() || !run.functionsNotKnown.isEmpty())
         return run;
     if (cancel.cancelled()) {
         run.error = cancelledError();

@@ -10,16 +10,19 @@
 //   server, outliving the statement, writing outside the database's tables or
 //   running SQL text of its own is not sent at all
 //   (pgFunctionRefusedInReadOnly); one that calls, itself or through a view
-//   or a row policy, any function outside the server's own catalogue
-//   (one the server was not made with, wherever it is: a superuser may make
-//   one in pg_catalog), which may write beyond its transaction
-//   (dblink, COPY ... TO PROGRAM inside it), is not run read-only: the
-//   caller hears which, and may run it as a writing statement;
+//   (views within views) or a row policy, any function that the server does
+//   not mark read-only (volatile: pg_terminate_backend, set_config, lo_...,
+//   the server's own as much as any other) or any function outside the
+//   server's own catalogue (one the server was not made with, wherever it
+//   is: a superuser may make one in pg_catalog), which may act beyond its
+//   transaction (on other sessions, dblink, COPY ... TO PROGRAM inside it),
+//   is not run read-only: the caller hears which, and may run it as a
+//   writing statement;
 // - run to be committed (a writing statement the user agreed to), it runs in
 //   a session that may write, committed when it succeeds.
 // The session logs in as the program's connection does (its server, database,
-// role and SSL mode, the password typed at the administrator gate or
-// ~/.pgpass) and takes its search path. A CancelHandle stops it on the server (PQcancel).
+// role and wire, the password typed at the administrator gate or ~/.pgpass)
+// and takes its search path. A CancelHandle stops it on the server (PQcancel).
 #pragma once
 
 #include <QString>
@@ -35,21 +38,19 @@ class CancelHandle;
 // name written with Unicode escapes (U&"...") counts as one.
 QString pgFunctionRefusedInReadOnly(const QString& statement);
 
-// Where the session goes: the program's server, database and login, its
-// search path and the data source's SSL mode (libpq's sslmode; empty: the
-// driver's own default, no encryption asked).
+// Where the session goes: the program's server, database, login and wire,
+// and its search path.
 struct PgTypedSession {
     PgDumpTarget target;
     QString searchPath;
-    QString sslMode;
 };
 
 struct PgTypedRun {
     odbc::Error error; // the server's, when it failed; empty when it ran
-    // Read-only: the functions outside the server's catalogue it would call
-    // (schema.name), or why those could not be found out; the statement did
-    // not run when either is set.
-    QStringList outsideFunctions;
+    // Read-only: the functions it would call that the server does not mark
+    // read-only or that are outside its catalogue (schema.name), or why those
+    // could not be found out; the statement did not run when either is set.
+    QStringList functionsThatMayAct;
     QString functionsNotKnown;
 };
 
@@ -57,9 +58,9 @@ struct PgTypedRun {
 odbc::Error pgCompileStatement(const PgTypedSession& where, const QString& statement, CancelHandle& cancel);
 
 // Runs the statement read-only (its rows are read and dropped), unless it
-// calls a function outside the server's catalogue. `ownFunctions`: the
-// program's own (regprocedure texts such as "public.greek_upper(text)"),
-// which count as the server's.
+// calls a function that may act beyond reading (see PgTypedRun).
+// `ownFunctions`: the program's own (regprocedure texts such as
+// "public.greek_upper(text)"), which count as the server's.
 PgTypedRun pgRunReadOnly(const PgTypedSession& where, const QString& statement, const QStringList& ownFunctions,
                          CancelHandle& cancel);
 

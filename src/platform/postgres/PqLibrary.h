@@ -34,8 +34,8 @@ QString loadError();
 // libpq's keyword and value options of a connection, in order; an empty
 // value is left out (libpq's own default then).
 using Options = QList<QPair<const char*, QString>>;
-// Connects with them (PQconnectdbParams), once load() succeeded; null only
-// when out of memory.
-PGconn* connect(const Options& options);
+// Connects with them and the further options given by name
+// (PQconnectdbParams), once load() succeeded; null only when out of memory.
+PGconn* connect(const Options& options, const QList<QPair<QString, QString>>& further = {});
 
 } // namespace pqapi

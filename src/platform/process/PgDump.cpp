@@ -9,14 +9,20 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTimer>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
+#include <thread>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include "platform/process/PgDataFilter.h"
 #include "platform/process/ResponsiveProcess.h"
 
 QString pgConnectionValue(const QString& value) {
@@ -51,9 +57,12 @@ QStringList connectionArguments(const PgDumpTarget& target) {
     return arguments;
 }
 
-// The --dbname argument: the database and the settings the session starts with.
+// The --dbname argument: the database, the wire's options and the settings
+// the session starts with.
 QString databaseArgument(const PgDumpTarget& target) {
     QString connection = QStringLiteral("--dbname=dbname=") + pgConnectionValue(target.database);
+    for (const auto& [keyword, value] : target.wire)
+        connection += QLatin1Char(' ') + keyword + QLatin1Char('=') + pgConnectionValue(value);
     QStringList options;
     for (const QString& setting : target.settings)
         options << QStringLiteral("-c ") + QString(setting).replace(QLatin1Char(' '), QStringLiteral("\\ "));
@@ -64,8 +73,10 @@ QString databaseArgument(const PgDumpTarget& target) {
 
 // The tool's environment (the password, when given, and nothing of a password
 // this program was started with) and the tie of its life to this program's.
+// `input` / `output`, when given, are descriptors of this program's that the
+// tool reads as its standard input / writes as its standard output.
 bool prepareTool(QProcess& process, const QString& tool, const QString& password, QString* error,
-                 const QString& sessionName = QString()) {
+                 const QString& sessionName = QString(), int input = -1, int output = -1) {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty()) {
         *error = tool + QStringLiteral(" was not found (package postgresql-client)");
@@ -80,11 +91,14 @@ bool prepareTool(QProcess& process, const QString& tool, const QString& password
     process.setProcessEnvironment(environment);
     process.setProgram(program);
     const pid_t parent = ::getpid();
-    process.setChildProcessModifier([parent] {
-        // Runs in the child before the tool starts: it dies with the program,
-        // even when the program was killed before this line ran.
+    process.setChildProcessModifier([parent, input, output] {
+        // Runs in the child before the tool starts, after QProcess set up its
+        // channels: it dies with the program, even when the program was
+        // killed before this line ran.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
+            ::_exit(127);
+        if ((input >= 0 && ::dup2(input, STDIN_FILENO) < 0) || (output >= 0 && ::dup2(output, STDOUT_FILENO) < 0))
             ::_exit(127);
     });
     return true;
@@ -222,11 +236,142 @@ private:
 
 } // namespace
 
+namespace {
+
+// A descriptor this object closes.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        reset();
+        m_fd = std::exchange(other.m_fd, -1);
+        return *this;
+    }
+    int get() const { return m_fd; }
+    void reset()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// A pipe whose ends no started tool keeps but the one given to it.
+bool makePipe(Descriptor* read, Descriptor* write)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    *read = Descriptor(ends[0]);
+    *write = Descriptor(ends[1]);
+    return true;
+}
+
+bool writeWhole(int fd, const QByteArray& bytes)
+{
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        at += written;
+    }
+    return true;
+}
+
+// On a thread of its own: pg_restore's output read line by line through the
+// filter into psql's input, which it closes at its end (psql then reads on
+// to the restore's last step). Memory stays bounded: a full pipe waits.
+class DataPump {
+public:
+    DataPump(PgDumpData data, Descriptor from, Descriptor to)
+        : m_filter(std::move(data)), m_from(std::move(from)), m_to(std::move(to))
+    {
+        m_thread = std::thread([this] {
+            run();
+            m_done = true;
+        });
+    }
+    ~DataPump() { m_thread.join(); }
+    DataPump(const DataPump&) = delete;
+    DataPump& operator=(const DataPump&) = delete;
+
+    bool done() const { return m_done; }
+    // Once done: empty when the dump's data was read whole and handed on.
+    QString error() const { return m_done ? m_error : QString(); }
+
+private:
+    void run()
+    {
+        // psql may end before it read everything: a write then fails, it does not end this program.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        QByteArray pending, out;
+        std::vector<char> buffer(1 << 16);
+        bool ok = true;
+        for (;;) {
+            const ssize_t got = ::read(m_from.get(), buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            pending.append(buffer.data(), got);
+            qsizetype start = 0;
+            for (qsizetype end; ok && (end = pending.indexOf('\n', start)) >= 0; start = end + 1)
+                ok = m_filter.take(QByteArrayView(pending).sliced(start, end - start), &out);
+            pending.remove(0, start);
+            if (ok && pending.size() > PgDataFilter::kLongestLine)
+                ok = m_filter.take(pending, &out);
+            if (ok && out.size() >= (1 << 18)) {
+                ok = writeWhole(m_to.get(), out);
+                if (!ok)
+                    m_error = QStringLiteral("psql stopped reading the dump's data");
+                out.clear();
+            }
+            if (!ok)
+                break;
+        }
+        if (ok && !pending.isEmpty())
+            ok = m_filter.take(pending, &out);
+        if (ok && !writeWhole(m_to.get(), out)) {
+            ok = false;
+            m_error = QStringLiteral("psql stopped reading the dump's data");
+        }
+        if (m_error.isEmpty() && !m_filter.error().isEmpty())
+            m_error = m_filter.error();
+        else if (ok && !m_filter.complete())
+            m_error = QStringLiteral("the dump's data ends inside a table's rows");
+        m_to.reset();
+    }
+
+    PgDataFilter m_filter;
+    Descriptor m_from, m_to;
+    QString m_error;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
 struct PgRestoreSession::Parts {
     PgDumpTarget target;
     QProcess writer; // psql
     QProcess reader; // pg_restore
     std::unique_ptr<Gate> held, locked, decision;
+    Descriptor input; // what psql reads as its standard input, once past its locks
+    std::unique_ptr<DataPump> pump;
     QByteArray pendingOutput;
     QMap<QString, QString> printed;
 
@@ -288,11 +433,13 @@ struct PgRestoreSession::Parts {
         for (Gate* gate : {held.get(), locked.get(), decision.get()})
             if (gate && !gate->told() && gate->reached())
                 gate->tell(false);
+        input.reset();
         for (QProcess* process : {&writer, &reader})
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
                 process->waitForFinished(5000);
             }
+        pump.reset(); // both its ends are gone with the tools
     }
 };
 
@@ -320,8 +467,12 @@ QString PgRestoreSession::open(const QString& folder, const QStringList& once, c
                                int timeoutMs)
 {
     QString error;
+    Descriptor psqlInput;
+    if (!makePipe(&psqlInput, &m->input))
+        return QStringLiteral("the restore could not make its pipes: ") + QString::fromLocal8Bit(std::strerror(errno));
     if (!prepareTool(m->reader, QStringLiteral("pg_restore"), QString(), &error) ||
-        !prepareTool(m->writer, QStringLiteral("psql"), m->target.password, &error, m->target.sessionName))
+        !prepareTool(m->writer, QStringLiteral("psql"), m->target.password, &error, m->target.sessionName,
+                     psqlInput.get()))
         return error;
     m->held = std::make_unique<Gate>(folder);
     m->locked = std::make_unique<Gate>(folder);
@@ -329,9 +480,8 @@ QString PgRestoreSession::open(const QString& folder, const QStringList& once, c
     if (!m->held->isValid() || !m->locked->isValid() || !m->decision->isValid())
         return QStringLiteral("the restore could not make its pipes in ") + folder + QStringLiteral(": ") +
                QString::fromLocal8Bit(std::strerror(errno));
-    // pg_restore's script goes straight into psql; pg_restore starts only
-    // with restore(), so it opens the dump only then.
-    m->reader.setStandardOutputProcess(&m->writer);
+    // psql's standard input is the dump's data as this program hands it on
+    // (restore()); pg_restore starts only then, so it opens the dump only then.
     // One transaction for the program's statements and the whole script; the
     // first error stops psql, and its session's end rolls the transaction back.
     QStringList arguments{QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--tuples-only"),
@@ -355,6 +505,7 @@ QString PgRestoreSession::open(const QString& folder, const QStringList& once, c
     m->writer.setArguments(arguments);
     QObject::connect(&m->writer, &QProcess::readyReadStandardOutput, [this] { m->takeOutput(); });
     m->writer.start();
+    psqlInput.reset();
     if (!m->writer.waitForStarted())
         return QStringLiteral("psql could not be started: ") + m->writer.errorString();
     if (!m->waitFor([this] { return m->held->reached(); }, timeoutMs))
@@ -373,40 +524,60 @@ QString PgRestoreSession::lock(int timeoutMs)
     return {};
 }
 
-QString PgRestoreSession::restore(const QString& file, const QStringList& before, const QStringList& after,
-                                  int timeoutMs)
+QString PgRestoreSession::restore(const QString& file, const PgDumpData& data, const QStringList& before,
+                                  const QStringList& after, int timeoutMs)
 {
     if (!m->locked || !m->locked->tell(true, before))
         return m->stopped(QStringLiteral("its locks"), timeoutMs);
-    // The dump as the script that restores it: its objects dropped first.
-    m->reader.setArguments({QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
-                            QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), file});
+    // The dump's data alone, read by this program (never by psql) and handed
+    // on as the filter takes it.
+    Descriptor dump, dumpOutput;
+    QString error;
+    if (!makePipe(&dump, &dumpOutput) ||
+        !prepareTool(m->reader, QStringLiteral("pg_restore"), QString(), &error, QString(), -1, dumpOutput.get())) {
+        m->end();
+        return error.isEmpty() ? QStringLiteral("the restore could not make its pipes") : error;
+    }
+    m->reader.setArguments({QStringLiteral("--data-only"), QStringLiteral("--file=-"), file});
     m->reader.setStandardInputFile(QProcess::nullDevice());
+    m->reader.setStandardOutputFile(QProcess::nullDevice());
     m->reader.start();
+    dumpOutput.reset();
     if (!m->reader.waitForStarted()) {
         m->end();
         return QStringLiteral("pg_restore could not be started: ") + m->reader.errorString();
     }
-    // Once pg_restore has ended, psql is told whether its script was whole
-    // as soon as it waits at the last pipe; then it commits.
+    m->pump = std::make_unique<DataPump>(data, std::move(dump), std::move(m->input));
+    // Once the data is handed on whole and pg_restore has ended, psql is told
+    // so as soon as it waits at the last pipe; then it commits. Data the
+    // filter refused ends psql there at once.
     const bool told = m->waitFor(
         [&] {
-            if (m->reader.state() != QProcess::NotRunning)
+            if (!m->pump->done())
                 return false;
-            const bool whole = m->reader.exitStatus() == QProcess::NormalExit && m->reader.exitCode() == 0;
+            const bool taken = m->pump->error().isEmpty();
+            if (taken && m->reader.state() != QProcess::NotRunning)
+                return false;
+            const bool whole =
+                taken && m->reader.exitStatus() == QProcess::NormalExit && m->reader.exitCode() == 0;
             return m->decision->tell(whole, after);
         },
         timeoutMs);
     if (told)
         m->waitFor([] { return false; }, timeoutMs);
     const QString written = finished(m->writer, QStringLiteral("psql"), timeoutMs);
-    // pg_restore outlives psql only when psql failed (or time ran out): then
-    // it is stopped, and psql's own message tells why.
+    // pg_restore outlives psql only when psql failed, the filter refused the
+    // data or time ran out: then it is stopped.
     if (m->reader.state() != QProcess::NotRunning && !m->reader.waitForFinished(written.isEmpty() ? 30000 : 0)) {
+        const QString refused = m->pump->done() ? m->pump->error() : QString();
         m->end();
+        if (!refused.isEmpty())
+            return refused;
         if (!written.isEmpty())
             return written;
     }
+    if (const QString refused = m->pump && m->pump->done() ? m->pump->error() : QString(); !refused.isEmpty())
+        return refused;
     const QString read = finished(m->reader, QStringLiteral("pg_restore"), timeoutMs);
     if (!read.isEmpty())
         return read;
@@ -415,13 +586,14 @@ QString PgRestoreSession::restore(const QString& file, const QStringList& before
     return written;
 }
 
-QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgRestoreSteps& steps, int timeoutMs) {
+QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgDumpData& data,
+                     const PgRestoreSteps& steps, int timeoutMs) {
     PgRestoreSession session(target);
     QString error = session.open(QFileInfo(file).absolutePath(), steps.once, steps.locked, timeoutMs);
     if (error.isEmpty())
         error = session.lock(timeoutMs);
     if (error.isEmpty())
-        error = session.restore(file, steps.before, steps.after, timeoutMs);
+        error = session.restore(file, data, steps.before, steps.after, timeoutMs);
     return error;
 }
 

@@ -8,6 +8,10 @@
 // are bounded and keep the windows painted.
 #pragma once
 
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +28,9 @@ struct PgDumpTarget {
     // Server settings the tool's session starts with ("name=value"), whatever
     // the database or the role sets for sessions that come in.
     QStringList settings;
+    // Further libpq options (keyword, value): how the session guards its
+    // wire (sslmode, channel_binding, sslrootcert). None: libpq's defaults.
+    QList<QPair<QString, QString>> wire;
 };
 
 // A libpq connection option's value in single quotes ("\" and "'" escaped), so
@@ -44,13 +51,23 @@ struct PgRestoreSteps {
     QStringList after;  // in it, after the script
 };
 
+// What a restore takes of a dump: the rows of the tables named (lower case,
+// each with the columns its rows may fill) in `schema`, and the values of the
+// sequences of that schema. Nothing else the dump holds reaches the server:
+// no statement of the dump is run, its rows go in under COPY statements of
+// this program's own, each row as data.
+struct PgDumpData {
+    QString schema;
+    QMap<QString, QSet<QString>> tables;
+};
+
 // A restore of a custom-format dump in one transaction through psql, held
 // in steps the program moves on: open() connects and runs `once`, each
 // statement committed on its own; psql then waits outside any transaction,
 // holding nothing but its place, until lock() begins the transaction and
-// runs `locked`; it waits again until restore() runs `before`, the dump's
-// script (its objects dropped and made again as the restoring role's,
-// without the dump's owners and privileges), `after` and the COMMIT. psql
+// runs `locked`; it waits again until restore() runs `before` (where the
+// program makes the tables the rows go into), the dump's data as
+// PgDumpData takes it, `after` and the COMMIT. psql
 // waits at named pipes made for the while in the folder given to open(); at
 // the last one, before the script's end is committed, until pg_restore has
 // read the dump to its end, so a dump that breaks off half-way is never
@@ -70,8 +87,9 @@ public:
     QString open(const QString& folder, const QStringList& once, const QStringList& locked, int timeoutMs);
     // Empty once psql waits after `locked`, else why not.
     QString lock(int timeoutMs);
-    // Empty once the restore of `file` is committed, else why not.
-    QString restore(const QString& file, const QStringList& before, const QStringList& after, int timeoutMs);
+    // Empty once the restore of `file`'s data is committed, else why not.
+    QString restore(const QString& file, const PgDumpData& data, const QStringList& before, const QStringList& after,
+                    int timeoutMs);
     // The first value psql printed as "tolvarin-<name>:<value>".
     QString printed(const QString& name) const;
     // Whether psql (and with it its session) still runs.
@@ -82,9 +100,10 @@ private:
     std::unique_ptr<Parts> m;
 };
 
-// Restores a custom-format dump into the target in one transaction, the
-// steps of PgRestoreSession run one after the other.
-QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgRestoreSteps& steps, int timeoutMs);
+// Restores a custom-format dump's data into the target in one transaction,
+// the steps of PgRestoreSession run one after the other.
+QString runPgRestore(const PgDumpTarget& target, const QString& file, const PgDumpData& data,
+                     const PgRestoreSteps& steps, int timeoutMs);
 
 // Reads a custom-format dump through as the SQL script it restores, line by
 // line (no server is involved). Empty when the whole file was read; else why

@@ -125,9 +125,12 @@ public:
         : m_doc(document), m_in(std::move(input)), m_highIsByte(highUnitsAreBytes),
           m_cursor(&document) {}
 
-    void run();
+    // Reads the whole text, or stops where it passes a bound (the document is
+    // then emptied) and says which.
+    rtf::Fit run();
 
 private:
+    void readAll();
     GroupState& state() { return m_stack.last(); }
     void openGroup();
     void closeGroup();
@@ -143,6 +146,10 @@ private:
     void pictureWord(const QString& word, int param);
     void finishPicture();
     void pictureData();
+    // Where a run of plain characters from `from` ends: the next brace or backslash.
+    qsizetype runEnd(qsizetype from) const;
+    // The same for text: line ends too, and bytes of the code page one by one.
+    qsizetype textRunEnd(qsizetype from) const;
 
     QTextDocument& m_doc;
     const QString m_in;
@@ -173,14 +180,35 @@ private:
     QByteArray m_pictureHex;
     int m_pictureCount = 0;
     qint64 m_picturePixels = 0; // decoded from this text
+    // What the text has put into the document so far.
+    int m_paragraphs = 1;
+    qsizetype m_characters = 0;
+    rtf::Fit m_fit = rtf::Fit::Fits;
 };
 
-void Reader::run() {
+rtf::Fit Reader::run() {
+    // Read as one edit and with no undo: the document is laid out once, at
+    // the end, where a long paragraph was laid out again at every piece of
+    // text put into it (10 MB took seconds).
+    const bool undo = m_doc.isUndoRedoEnabled();
+    m_doc.setUndoRedoEnabled(false);
     m_doc.clear();
     rtf::forgetPictures(m_doc);
     m_cursor = QTextCursor(&m_doc);
+    m_cursor.beginEditBlock();
+    readAll();
+    m_cursor.endEditBlock();
+    if (m_fit != rtf::Fit::Fits) {
+        m_doc.clear();
+        rtf::forgetPictures(m_doc);
+    }
+    m_doc.setUndoRedoEnabled(undo);
+    return m_fit;
+}
+
+void Reader::readAll() {
     const qsizetype n = m_in.size();
-    while (m_pos < n) {
+    while (m_pos < n && m_fit == rtf::Fit::Fits) {
         const QChar c = m_in.at(m_pos);
         if (c == QLatin1Char('{')) {
             ++m_pos;
@@ -225,11 +253,23 @@ void Reader::run() {
             ++m_pos;
         } else if (state().destination == Destination::Picture && m_skipAfterUnicode == 0) {
             pictureData();
+        } else if (state().destination == Destination::Text && m_skipAfterUnicode == 0 &&
+                   textRunEnd(m_pos) > m_pos) {
+            // Plain characters as one run, not one by one.
+            const qsizetype end = textRunEnd(m_pos);
+            text(m_in.mid(m_pos, end - m_pos));
+            m_pos = end;
+        } else if (state().destination == Destination::Skip && m_skipAfterUnicode == 0) {
+            // An object's data or another skipped destination: passed over as
+            // one run up to its next brace or control word.
+            m_pos = runEnd(m_pos);
         } else {
             ++m_pos;
             character(c);
         }
     }
+    if (m_fit != rtf::Fit::Fits)
+        return;
     flush();
     endParagraph(false);
     // A closing \par makes an empty last paragraph that no editor shows.
@@ -304,6 +344,12 @@ QTextCharFormat Reader::charFormat() const {
 void Reader::flush() {
     if (m_pending.isEmpty())
         return;
+    m_characters += m_pending.size();
+    if (m_characters > rtf::kMaxCharacters) {
+        m_fit = rtf::Fit::TooMuchText;
+        m_pending.clear();
+        return;
+    }
     m_cursor.insertText(m_pending, charFormat());
     m_pending.clear();
 }
@@ -314,6 +360,8 @@ void Reader::text(const QString& s) {
         m_pending += s;
         m_blockHasText = true;
         m_lastWasCell = false;
+        if (m_characters + m_pending.size() > rtf::kMaxCharacters)
+            m_fit = rtf::Fit::TooMuchText;
         break;
     case Destination::FontTable:
         for (const QChar c : s) {
@@ -351,16 +399,36 @@ void Reader::text(const QString& s) {
 
 // A picture's hexadecimal digits up to the next brace or backslash, read as
 // one run rather than character by character (a text may hold megabytes).
-void Reader::pictureData() {
+qsizetype Reader::textRunEnd(qsizetype from) const {
+    const char16_t* text = reinterpret_cast<const char16_t*>(m_in.constData());
     const qsizetype n = m_in.size();
-    qsizetype end = m_pos;
-    while (end < n && m_in.at(end) != u'{' && m_in.at(end) != u'}' && m_in.at(end) != u'\\')
-        ++end;
-    for (qsizetype i = m_pos; i < end && m_pictureHex.size() < 2 * kMaxPictureBytes; ++i) {
-        const char16_t u = m_in.at(i).unicode();
+    while (from < n && text[from] != u'{' && text[from] != u'}' && text[from] != u'\\' && text[from] != u'\r' &&
+           text[from] != u'\n' && !(m_highIsByte && text[from] >= 0x80))
+        ++from;
+    return from;
+}
+
+qsizetype Reader::runEnd(qsizetype from) const {
+    const char16_t* text = reinterpret_cast<const char16_t*>(m_in.constData());
+    const qsizetype n = m_in.size();
+    while (from < n && text[from] != u'{' && text[from] != u'}' && text[from] != u'\\')
+        ++from;
+    return from;
+}
+
+void Reader::pictureData() {
+    const qsizetype end = runEnd(m_pos);
+    const char16_t* text = reinterpret_cast<const char16_t*>(m_in.constData());
+    const qsizetype held = m_pictureHex.size();
+    m_pictureHex.resize(held + qMin(2 * kMaxPictureBytes - held, end - m_pos));
+    char* out = m_pictureHex.data() + held;
+    const char* const full = m_pictureHex.constData() + m_pictureHex.size();
+    for (qsizetype i = m_pos; i < end && out < full; ++i) {
+        const char16_t u = text[i];
         if (u < 128 && isxdigit(int(u)))
-            m_pictureHex += char(u);
+            *out++ = char(u);
     }
+    m_pictureHex.resize(out - m_pictureHex.constData());
     m_pos = end;
 }
 
@@ -403,6 +471,10 @@ void Reader::endParagraph(bool more) {
     }
     if (!more)
         return;
+    if (++m_paragraphs > rtf::kMaxParagraphs) {
+        m_fit = rtf::Fit::TooManyParagraphs;
+        return;
+    }
     m_cursor.insertBlock(QTextBlockFormat(), charFormat());
     m_blockHasText = false;
     m_sawParagraphEnd = true;
@@ -714,24 +786,97 @@ bool isRtf(const QString& text) {
     return text.trimmed().startsWith(QLatin1String("{\\rtf"));
 }
 
-void read(QTextDocument& document, const QByteArray& data) {
+namespace {
+
+// Paragraph and row ends of RTF, counted without reading it: more than the
+// paragraphs it makes (some may stand in skipped destinations), never fewer.
+int rtfParagraphEnds(QStringView text) {
+    static const QLatin1StringView ends[] = {QLatin1StringView("par"), QLatin1StringView("sect"),
+                                             QLatin1StringView("page"), QLatin1StringView("row"),
+                                             QLatin1StringView("nestrow")};
+    int count = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = text.indexOf(u'\\'); i >= 0 && i + 1 < n; i = text.indexOf(u'\\', i)) {
+        ++i;
+        const QChar first = text.at(i);
+        if (first == u'\r' || first == u'\n') {
+            ++count;
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && end - i <= kMaxWordLength && text.at(end).unicode() < 128 && text.at(end).isLetter())
+            ++end;
+        if (end == i) {
+            ++i; // a control symbol: "\\" or "\{" among them
+            continue;
+        }
+        const QStringView word = text.sliced(i, end - i);
+        for (const QLatin1StringView e : ends)
+            if (word == e) {
+                ++count;
+                break;
+            }
+        i = end;
+    }
+    return count;
+}
+
+Fit emptied(QTextDocument& document, Fit fit) {
+    document.clear();
+    forgetPictures(document);
+    return fit;
+}
+
+// RTF whose paragraph ends are counted before it is read.
+Fit readRtf(QTextDocument& document, const QString& text, bool highUnitsAreBytes) {
+    if (rtfParagraphEnds(text) >= kMaxParagraphs)
+        return emptied(document, Fit::TooManyParagraphs);
+    return Reader(document, text, highUnitsAreBytes).run();
+}
+
+} // namespace
+
+Fit measure(const QString& text) {
+    if (text.size() > kMaxReadSize)
+        return Fit::TooLarge;
+    const int paragraphs = isRtf(text) ? rtfParagraphEnds(text) : int(text.count(u'\n'));
+    if (paragraphs >= kMaxParagraphs)
+        return Fit::TooManyParagraphs;
+    if (!isRtf(text) && text.size() > kMaxCharacters)
+        return Fit::TooMuchText;
+    return Fit::Fits;
+}
+
+Fit readPlain(QTextDocument& document, const QString& text) {
+    if (text.size() > kMaxCharacters)
+        return emptied(document, Fit::TooMuchText);
+    if (text.count(u'\n') >= kMaxParagraphs)
+        return emptied(document, Fit::TooManyParagraphs);
+    forgetPictures(document);
+    document.setPlainText(text);
+    return Fit::Fits;
+}
+
+Fit read(QTextDocument& document, const QByteArray& data) {
+    if (data.size() > kMaxReadSize)
+        return emptied(document, Fit::TooLarge);
     if (!isRtf(data)) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         QString plain = utf8.decode(data);
         if (utf8.hasError())
             plain = dbfcodepage::decode(data, DbfCodePage::Cp1253);
-        document.setPlainText(plain);
-        return;
+        return readPlain(document, plain);
     }
-    Reader(document, QString::fromLatin1(data), true).run();
+    return readRtf(document, QString::fromLatin1(data), true);
 }
 
-void read(QTextDocument& document, const QString& text) {
-    if (!isRtf(text)) {
-        document.setPlainText(text);
-        return;
-    }
-    Reader(document, text, false).run();
+Fit read(QTextDocument& document, const QString& text) {
+    if (text.size() > kMaxReadSize)
+        return emptied(document, Fit::TooLarge);
+    if (!isRtf(text))
+        return readPlain(document, text);
+    return readRtf(document, text, false);
 }
 
 QString toPlainText(const QString& text) {

@@ -30,15 +30,40 @@ namespace rtf {
 bool isRtf(const QByteArray& data);
 bool isRtf(const QString& text);
 
+// What a text may make of a document: the time and memory of a QTextDocument
+// grow with its paragraphs and characters (some 10 µs and 800 bytes a
+// paragraph), so a text is measured before it is read and refused past
+// these. The program's editors take at most 500,000 characters; a text of a
+// picture or two stays well inside the size.
+inline constexpr qsizetype kMaxReadSize = qsizetype(32) << 20; // characters (bytes) of the text as stored
+inline constexpr int kMaxParagraphs = 50'000;
+inline constexpr qsizetype kMaxCharacters = 1'000'000; // characters it puts into the document
+
+enum class Fit {
+    Fits,
+    TooLarge,          // more than kMaxReadSize
+    TooManyParagraphs, // more than kMaxParagraphs
+    TooMuchText,       // more than kMaxCharacters
+};
+
+// Counts what a text would make without reading it: its size, and an upper
+// bound of its paragraphs (paragraph and row ends of RTF, line ends of plain
+// text); Fits when both are inside the bounds.
+Fit measure(const QString& text);
+
 // Replaces the document's content. Bytes above 127 outside escapes are
 // characters of the document's code page. Data that is not RTF is shown as
-// plain text (UTF-8 when valid, else code page 1253).
-void read(QTextDocument& document, const QByteArray& data);
+// plain text (UTF-8 when valid, else code page 1253). A text past the bounds
+// leaves the document empty and says which.
+Fit read(QTextDocument& document, const QByteArray& data);
 // The same for text already in Unicode (a memo column's value): characters
 // above 127 are taken as they are. Text that is not RTF is plain text.
-void read(QTextDocument& document, const QString& text);
+Fit read(QTextDocument& document, const QString& text);
+// Plain text into the document, within the same bounds.
+Fit readPlain(QTextDocument& document, const QString& text);
 
-// The plain text of an RTF (or plain) text: paragraphs joined by "\n".
+// The plain text of an RTF (or plain) text: paragraphs joined by "\n"; empty
+// for a text past the bounds.
 QString toPlainText(const QString& text);
 
 inline constexpr qint64 kMaxTextPicturePixels = 24'000'000;     // about 96 MB decoded

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,10 +35,32 @@ QString dataDir()
                          QStringLiteral("/tolvarin"));
 }
 
+namespace {
+// The session's runtime folder (XDG_RUNTIME_DIR) when it is the user's own:
+// a folder, not a link, owned by the user and closed to everybody else. No
+// other user can make a name there; empty when there is none such.
+QString privateRuntimeDir()
+{
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return {};
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return {};
+    return QDir::cleanPath(folder);
+}
+} // namespace
+
 QString tempDir()
 {
-    return fromEnvOr("TOLVARIN_TMPDIR",
-                     QDir::tempPath() + QStringLiteral("/tolvarin-") + QString::number(getuid()));
+    if (const QString chosen = qEnvironmentVariable("TOLVARIN_TMPDIR"); !chosen.isEmpty())
+        return chosen;
+    if (const QString runtime = privateRuntimeDir(); !runtime.isEmpty())
+        return runtime + QStringLiteral("/tolvarin");
+    // In the shared temporary folder anybody may take the name first: it is
+    // used only when it proves the user's own (preparePrivateDir).
+    return QDir::tempPath() + QStringLiteral("/tolvarin-") + QString::number(getuid());
 }
 
 QString settingsFile(const QString& applicationKey)
@@ -121,6 +145,52 @@ void removeOwnDirIfEmpty(const QString& path)
     if (!path.isEmpty() && ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
         info.st_uid == ::geteuid())
         ::rmdir(name.constData()); // only when empty
+}
+
+QString userName(uint uid)
+{
+    const passwd* user = ::getpwuid(uid_t(uid));
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid);
+}
+
+FolderExposure exposureOf(const QString& folder)
+{
+    FolderExposure found;
+    const QString resolved = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+    if (resolved.isEmpty())
+        return found;
+    // The folder itself, then each folder above it up to the root: whoever
+    // may rename a folder above may put another folder in its place.
+    for (QString path = resolved;; path = QFileInfo(path).path()) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return found;
+        const bool self = path == resolved;
+        const bool sticky = (info.st_mode & S_ISVTX) != 0;
+        found.folder = path;
+        if (info.st_uid != ::geteuid() && info.st_uid != 0) {
+            found.kind = FolderExposure::Kind::OtherOwner;
+            found.who = userName(info.st_uid);
+            return found;
+        }
+        // Even with the sticky bit, anybody may leave names of theirs in the
+        // folder itself; above it the sticky bit keeps ours ours (/tmp).
+        if ((info.st_mode & S_IWOTH) != 0 && (self || !sticky)) {
+            found.kind = FolderExposure::Kind::WritableByAll;
+            return found;
+        }
+        if ((info.st_mode & S_IWGRP) != 0 && !sticky) {
+            const group* owners = ::getgrgid(info.st_gid);
+            found.kind = FolderExposure::Kind::GroupWithoutSticky;
+            found.who = owners ? QString::fromLocal8Bit(owners->gr_name) : QString::number(info.st_gid);
+            return found;
+        }
+        if (path == QLatin1String("/"))
+            break;
+    }
+    found.kind = FolderExposure::Kind::Sound;
+    found.folder = resolved;
+    return found;
 }
 
 bool preparePrivateFile(const QString& file)

@@ -3,7 +3,9 @@
 // tests and second workstations run side by side:
 //   TOLVARIN_CONFIG_HOME  settings folder (the program's key lives below it)
 //   TOLVARIN_DATA_HOME    data folder (embedded database, backups)
-//   TOLVARIN_TMPDIR       per-user temporary folder (created 0700)
+//   TOLVARIN_TMPDIR       per-user temporary folder (created 0700); without
+//                         it "tolvarin" in the session's private runtime
+//                         folder (XDG_RUNTIME_DIR), else $TMPDIR/tolvarin-<uid>
 //   ODBCINI               the user's ODBC data sources (read by unixODBC itself)
 #pragma once
 
@@ -35,6 +37,21 @@ bool ensurePrivateDir(const QString& path);
 // Removes the folder when it is empty and the user's own (never a link, never
 // another user's folder that took the program's name).
 void removeOwnDirIfEmpty(const QString& path);
+// Who besides the user (and the system's administrator) may write into a
+// folder or into a folder above it, and so make, replace or take away names
+// in it: another user who owns one of them, every user, or the members of a
+// group where the sticky bit does not keep each name to its owner.
+struct FolderExposure {
+    enum class Kind { Sound, Missing, OtherOwner, WritableByAll, GroupWithoutSticky };
+    Kind kind = Kind::Missing;
+    QString folder; // the folder found so (the one asked about, or one above it)
+    QString who;    // OtherOwner: the owner's name; GroupWithoutSticky: the group's
+};
+// Of the folder as it resolves (links followed: it is where the files go).
+FolderExposure exposureOf(const QString& folder);
+// The name of a user (or the number, when the system knows none).
+QString userName(uint uid);
+
 // Makes a settings file ready to hold secrets: its folder owner-only (0700),
 // the file itself made owner-only (0600) before anything is written into it.
 bool preparePrivateFile(const QString& file);

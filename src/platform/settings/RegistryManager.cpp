@@ -7,8 +7,10 @@
 #include <QSettings>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/settings/AppPaths.h"
+#include "platform/settings/SettingsFileCheck.h"
 
 namespace {
 
@@ -49,6 +51,21 @@ private:
     std::unique_ptr<QSettings> m_own;
     QSettings* m_settings = nullptr;
 };
+
+QString& damagedFile()
+{
+    thread_local QString file;
+    return file;
+}
+
+// A file QSettings cannot parse (or too large to read) is written to
+// nothing: its next save would drop the lines it could not read.
+bool refusedAsDamaged(const QString& file)
+{
+    const bool sound = settingsfile::soundForWriting(file);
+    damagedFile() = sound ? QString() : file;
+    return !sound;
+}
 
 std::function<void()>& reporter()
 {
@@ -150,6 +167,11 @@ void undoPendingWrite(QSettings& settings, const QString& key, const QVariant& p
 }
 
 } // namespace
+
+QString takeDamagedSettingsFile()
+{
+    return std::exchange(damagedFile(), QString());
+}
 
 void setRegistryErrorReporter(std::function<void()> newReporter)
 {
@@ -300,6 +322,8 @@ qint32 REGISTRYMANAGER::writeRaw(const QString& subkey, const QString& valueName
     const QVariant previous = settings.contains(key) ? settings.value(key) : QVariant();
     if (previous.typeId() == QMetaType::QString && previous.toString() == raw)
         return REGISTRY_SUCCESS; // stored already: the file stays as it is
+    if (refusedAsDamaged(where.file))
+        return REGISTRY_CORRUPT;
     AppPaths::preparePrivateFile(where.file);
     settings.setValue(key, raw);
     if (access.inBatch())
@@ -375,6 +399,8 @@ qint32 REGISTRYMANAGER::DELETEVALUE(const QString& subkey, const QString& valueN
     const QString key = keyOf(settings, where.group, valueName);
     if (!settings.contains(key))
         return finishChange(REGISTRY_NOT_FOUND);
+    if (refusedAsDamaged(where.file))
+        return finishChange(REGISTRY_CORRUPT);
     const QVariant previous = settings.value(key);
     settings.remove(key);
     if (access.inBatch())
@@ -393,6 +419,8 @@ qint32 REGISTRYMANAGER::DELETESUBKEY(const QString& subkey)
     QSettings& settings = *access;
     if (where.group.isEmpty() || !groupExists(settings, where.file, where.group))
         return finishChange(REGISTRY_NOT_FOUND);
+    if (refusedAsDamaged(where.file))
+        return finishChange(REGISTRY_CORRUPT);
     settings.remove(where.group);
     if (access.inBatch())
         return finishChange(REGISTRY_SUCCESS);
@@ -418,8 +446,10 @@ qint32 REGISTRYMANAGER::FLUSH()
 
 void REGISTRYMANAGER::UPDATEERRORMESSAGE(bool)
 {
-    if (RegistryErrorsSilent)
+    if (RegistryErrorsSilent) {
+        takeDamagedSettingsFile(); // told to nobody, so never to a later failure
         return;
+    }
     if (reporter())
         reporter()();
     else

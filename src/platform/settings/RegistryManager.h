@@ -12,7 +12,9 @@
 // RegistryWriteBatch the values are kept and each file is saved once, when the
 // batch ends (a window's close saves its geometry, grid and toolbar this way).
 //
-// Result codes are the registry's: 0 success, 2 not found, 5 access denied.
+// Result codes are the registry's: 0 success, 2 not found, 5 access denied,
+// 1015 a file that cannot be parsed (written to nothing: QSettings would drop
+// the lines it cannot read; settingsfile::inspect finds the line).
 // Texts are stored as they are; numbers as "dword:<n>" so their type survives the
 // ini format (a text that itself begins with "dword:" or "sz:" is stored as "sz:...").
 #pragma once
@@ -33,6 +35,7 @@ inline constexpr RegistryRootKey HKEY_DYN_DATA = 0x80000006u;
 inline constexpr qint32 REGISTRY_SUCCESS = 0;
 inline constexpr qint32 REGISTRY_NOT_FOUND = 2;
 inline constexpr qint32 REGISTRY_ACCESS_DENIED = 5;
+inline constexpr qint32 REGISTRY_CORRUPT = 1015;
 
 // Longest text a write stores.
 inline constexpr int REGISTRY_MAX_WRITE_LENGTH = 2046;
@@ -41,6 +44,10 @@ inline constexpr int REGISTRY_MAX_WRITE_LENGTH = 2046;
 inline QString RegistryRootPath = QStringLiteral("SOFTWARE\\VeltoSW");
 // Set while bulk work writes many values: failed writes then show nothing.
 inline bool RegistryErrorsSilent = false;
+
+// The settings file whose last write was refused as REGISTRY_CORRUPT, once:
+// the reporter names it in place of the permission message.
+QString takeDamagedSettingsFile();
 
 // What a failed or unverified write shows. The application installs its bilingual
 // message (app/RegistrySettings.h); without one the failure is only logged.

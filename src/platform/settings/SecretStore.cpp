@@ -15,6 +15,7 @@
 
 #include "platform/crypto/CryptoLibrary.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/system/PracticeTime.h"
 
 namespace secretstore {
 
@@ -304,7 +305,7 @@ bool startAfresh(QString* keptAs, QString* storeKeptAs)
     // the old store (or a copy of the key found later with that store) opens
     // the values again. The store is copied first, so a failure on the way
     // leaves everything where it was.
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QString stamp = practiceNow().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     const QString folder = QFileInfo(keyFile()).absolutePath() + QLatin1Char('/');
     const QByteArray store = readAll(storeFile());
     QString storeCopy;

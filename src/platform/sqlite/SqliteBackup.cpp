@@ -16,6 +16,15 @@ namespace {
 struct SqliteHandle {
     sqlite3* handle = nullptr;
     ~SqliteHandle() { sqlite3_close_v2(handle); }
+    // Opened as every connection of the program is: nothing of the file's own
+    // making calls a function that is not marked innocuous.
+    int open(const QString& file, int flags)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, flags, nullptr);
+        if (rc == SQLITE_OK)
+            sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        return rc;
+    }
     QString error() const { return handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory"); }
 };
 
@@ -143,8 +152,7 @@ QString sqliteOnlineBackup(const QString& source, const QString& target)
     // Opened for writing as the database's own connections are (a WAL database
     // needs its shared-memory file and the checkpoint writes), never changed.
     SqliteHandle from;
-    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &from.handle, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK)
+    if (from.open(source, SQLITE_OPEN_READWRITE) != SQLITE_OK)
         return from.error();
     QString error;
     if (copyQuietFile(from.handle, source, target, &error))
@@ -153,8 +161,7 @@ QString sqliteOnlineBackup(const QString& source, const QString& target)
     // The page copy: every page of one read snapshot, WAL included, while others write.
     sqlite3_busy_timeout(from.handle, 30000);
     SqliteHandle to;
-    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &to.handle,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (to.open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK)
         return to.error();
     // The copy is written once, start to end: no journal needed while it is made.
     sqlite3_exec(to.handle, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);

@@ -48,6 +48,9 @@ odbc::Error sqliteTypedStatement(const QString& database, const QString& extensi
     if (rc != SQLITE_OK)
         return sqliteError(handles.db, rc);
     sqlite3* db = handles.db;
+    // Nothing of the file's own making (a trigger, a view, an index) calls a
+    // function that is not marked innocuous.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     if (!cancel.install([db] { sqlite3_interrupt(db); }))
         return sqliteError(nullptr, SQLITE_INTERRUPT);
     handles.cancel = &cancel;

@@ -28,7 +28,8 @@ static unsigned int upper_code(unsigned int c) {
     case 0x038A:
     case 0x03CA:
     case 0x03AA:
-        return 0x0399; /* ί Ί ϊ Ϊ -> Ι */
+    case 0x0390:
+        return 0x0399; /* ί Ί ϊ Ϊ ΐ -> Ι */
     case 0x03CC:
     case 0x038C:
         return 0x039F; /* ό Ό -> Ο */
@@ -36,7 +37,8 @@ static unsigned int upper_code(unsigned int c) {
     case 0x038E:
     case 0x03CB:
     case 0x03AB:
-        return 0x03A5; /* ύ Ύ ϋ Ϋ -> Υ */
+    case 0x03B0:
+        return 0x03A5; /* ύ Ύ ϋ Ϋ ΰ -> Υ */
     case 0x03CE:
     case 0x038F:
         return 0x03A9; /* ώ Ώ -> Ω */
@@ -84,6 +86,12 @@ static void refuse_loading(sqlite3_context* context, int argc, sqlite3_value** a
     sqlite3_result_error(context, "not authorized: loading extensions is switched off", -1);
 }
 
+static void refuse_files(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    (void)argc;
+    (void)argv;
+    sqlite3_result_error(context, "not authorized: reading and writing files is switched off", -1);
+}
+
 static void greek_upper(sqlite3_context* context, int argc, sqlite3_value** argv) {
     (void)argc;
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -129,5 +137,16 @@ __declspec(dllexport)
     for (int arguments = 1; rc == SQLITE_OK && arguments <= 2; ++arguments)
         rc = sqlite3_create_function(db, "load_extension", arguments, SQLITE_UTF8 | SQLITE_DIRECTONLY, NULL,
                                      refuse_loading, NULL, NULL);
+    /* The ODBC driver gives every connection blob_import(file) and
+     * blob_export(data, file), which read and write any file of the user's.
+     * Nothing of the program calls them, and a trigger, view, constraint,
+     * default or index expression of a database someone else made could:
+     * the extension is loaded after the driver made them, and replaces them. */
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "blob_import", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, NULL, refuse_files, NULL,
+                                     NULL);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "blob_export", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, NULL, refuse_files, NULL,
+                                     NULL);
     return rc;
 }

@@ -12,7 +12,8 @@
 #define TOLVARIN_ZIP_FUNCTIONS(F)                                                                   \
     F(zip_close) F(zip_discard) F(zip_encryption_method_supported) F(zip_error_code_zip)            \
     F(zip_error_fini) F(zip_error_init) F(zip_error_init_with_code) F(zip_error_strerror)          \
-    F(zip_fclose) F(zip_file_add) F(zip_file_get_external_attributes) F(zip_file_set_comment)      \
+    F(zip_fclose) F(zip_file_add) F(zip_file_get_external_attributes) F(zip_file_replace)          \
+    F(zip_file_set_comment)                                                                        \
     F(zip_file_set_encryption) F(zip_fopen) F(zip_fopen_index) F(zip_fopen_index_encrypted)        \
     F(zip_fread) F(zip_get_error) F(zip_get_name) F(zip_get_num_entries) F(zip_open)               \
     F(zip_open_from_source) F(zip_register_progress_callback_with_state)                          \

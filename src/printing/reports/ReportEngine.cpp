@@ -14,6 +14,7 @@
 #include "core/ModalRunner.h"
 #include "core/UserOutputs.h"
 #include "printing/reports/PdfPrinter.h"
+#include "printing/reports/PreviewZoom.h"
 #include "printing/reports/ReportSources.h"
 
 namespace {
@@ -161,6 +162,7 @@ bool RP3REPORT::PreviewReport()
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [this](QPrinter* target) { renderTo(*target); });
     fitPreviewForReading(preview);
+    showPreviewZoomTheProgramsWay(preview);
     runModal(preview);
     return m_pages > 0;
 }
@@ -194,7 +196,8 @@ bool RP3REPORT::printToPdfPrinter()
         made = writeDocument(output, "odf");
     } else {
         QPdfWriter writer(output);
-        writer.setTitle(PrintCaption);
+        // The title as a document's metadata reads it: one blank between words.
+        writer.setTitle(PrintCaption.simplified());
         writer.setCreator(QStringLiteral("Tolvarin"));
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(300);

@@ -8,6 +8,7 @@
 #include "core/FileFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "core/UserOutputs.h"
 #include "printing/reports/PdfPrinter.h"
@@ -220,7 +221,7 @@ bool run(Source source, const ReportList& request, const ReportList& tables, con
                  {"Output", output}})
             settings.SETVALUE(QLatin1String(name), value);
         settings.WRITESETTINGS(true);
-        printStart = QTime::currentTime();
+        printStart = practiceNow().time();
         made = engine.PrintReport();
         lastOutput() = output;
         break;

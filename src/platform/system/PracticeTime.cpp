@@ -1,4 +1,4 @@
-#include "core/PracticeTime.h"
+#include "platform/system/PracticeTime.h"
 
 #include <QTimeZone>
 
