@@ -1,20 +1,26 @@
-// The grid over the patients of a practice made by make-practice (100,000
-// patients): opening the grid and painting its first page through the paged
-// model, beside reading every row into the model first (a query copied into
-// an array server); then scrolling to the last row through the paged model,
-// with the rows the model holds at the end and the peak memory of each way.
+// The grid over the patients of a practice made by make-practice, as the
+// patient list shows them (in name order through the name index, the patient
+// code telling equal names apart): opening the grid and painting its first
+// page; then each from the key, or the scroll bar's move, to the painted grid:
+// End, the scroll bar dragged to the middle (of a list that has learned its
+// places while idle, and of one just opened) and Page Down in the middle; beside
+// reading every row into the model first (a query copied into an array
+// server), with the peak memory of both ways.
 //
 //   TOLVARIN_BENCH_DSN=PRACTICE build-rel/GridBench
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollBar>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 #include "PeakMemory.h"
 #include "core/SystemFunctions.h"
 #include "fields/StepwiseGridModel.h"
+#include "patients/PatientSearchWindow.h"
 #include "grid/ArrayServer.h"
 #include "grid/GridSource.h"
 #include "grid/VeltoBBrowser.h"
@@ -55,9 +61,21 @@ std::unique_ptr<VELTOBBROWSER> newGrid()
     return grid;
 }
 
-void openPaged(VELTOBBROWSER& grid)
+// The patient list's order: its columns and the expressions the window orders them by.
+QHash<QString, QStringList> listOrderKeys()
 {
-    grid.SETDATAPROFILE(std::make_shared<SqlStatementSource>(kSelect), patientProfile());
+    DWFINDASTHEN window;
+    return window.AORDERKEYS;
+}
+
+std::shared_ptr<SqlStatementSource> openPaged(VELTOBBROWSER& grid)
+{
+    static const QHash<QString, QStringList> keys = listOrderKeys();
+    auto source = std::make_shared<SqlStatementSource>(kSelect);
+    source->setOrderBy(QStringLiteral("AOnepon"), keys);
+    source->setRowKey(QStringLiteral("ACode"));
+    grid.SETDATAPROFILE(source, patientProfile());
+    return source;
 }
 
 void openAllRows(VELTOBBROWSER& grid, SQLSelect& query)
@@ -72,17 +90,11 @@ int rowsHeld(VELTOBBROWSER& grid)
     return model ? model->bufferedRows() : grid.model()->rowCount();
 }
 
-// Scrolls page by page to the last row; the number of rows scrolled over.
-int scrollToEnd(VELTOBBROWSER& grid)
+// What the idle steps learn in the program, learned at once.
+void learnWhileIdle(SqlStatementSource& source)
 {
-    QAbstractItemModel* model = grid.model();
-    while (model->canFetchMore({})) {
-        grid.scrollToBottom();
-        model->fetchMore({});
-        benchmark::DoNotOptimize(model->data(model->index(model->rowCount() - 1, 1)));
-    }
-    grid.scrollToBottom();
-    return model->rowCount();
+    while (source.learnPlaces())
+        ;
 }
 
 bool haveDataSource(benchmark::State& state)
@@ -106,6 +118,28 @@ void timeGrids(benchmark::State& state, Open open)
     }
 }
 
+// Times `move` and the painting of the grid it leaves, on a grid `prepare`
+// opened for the iteration (not timed).
+template <class Prepare, class Move>
+void timeMoves(benchmark::State& state, Prepare prepare, Move move)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grid = newGrid();
+        const std::shared_ptr<SqlStatementSource> source = prepare(*grid);
+        paint(*grid);
+        state.ResumeTiming();
+        move(*grid);
+        paint(*grid);
+        state.PauseTiming();
+        state.counters["rows"] = grid->model()->rowCount();
+        state.counters["rows_stepped"] = double(source->rowsStepped());
+        state.counters["rows_held"] = rowsHeld(*grid);
+        grid.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The peak resident size of one way of opening the grid, run by this program
 // in a process of its own ("--peak paged" or "--peak all"); a forked child of
 // a process with Qt's threads could deadlock.
@@ -123,9 +157,10 @@ void BM_GridFirstPagePaged(benchmark::State& state)
 {
     if (!haveDataSource(state))
         return;
-    timeGrids(state, [](VELTOBBROWSER& grid) {
+    timeGrids(state, [&state](VELTOBBROWSER& grid) {
         openPaged(grid);
         paint(grid);
+        state.counters["rows"] = grid.model()->rowCount();
     });
 }
 
@@ -145,22 +180,62 @@ void BM_GridFirstPageAllRowsRead(benchmark::State& state)
     countPeak(state, QStringLiteral("all"));
 }
 
-void BM_GridScrollToEndPaged(benchmark::State& state)
+void BM_GridEnd(benchmark::State& state)
 {
     if (!haveDataSource(state))
         return;
-    timeGrids(state, [&state](VELTOBBROWSER& grid) {
-        openPaged(grid);
-        state.counters["rows_scrolled"] = scrollToEnd(grid);
-        state.counters["rows_held"] = rowsHeld(grid);
-        paint(grid);
-    });
+    timeMoves(state, [](VELTOBBROWSER& grid) { return openPaged(grid); },
+              [](VELTOBBROWSER& grid) { QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier); });
     countPeak(state, QStringLiteral("paged"));
 }
 
+void dragToTheMiddle(VELTOBBROWSER& grid)
+{
+    QScrollBar* bar = grid.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+}
+
+void BM_GridDragToTheMiddle(benchmark::State& state)
+{
+    if (!haveDataSource(state))
+        return;
+    timeMoves(state,
+              [](VELTOBBROWSER& grid) {
+                  auto source = openPaged(grid);
+                  learnWhileIdle(*source);
+                  return source;
+              },
+              dragToTheMiddle);
+}
+
+void BM_GridDragToTheMiddleJustOpened(benchmark::State& state)
+{
+    if (!haveDataSource(state))
+        return;
+    timeMoves(state, [](VELTOBBROWSER& grid) { return openPaged(grid); }, dragToTheMiddle);
+}
+
+void BM_GridPageDown(benchmark::State& state)
+{
+    if (!haveDataSource(state))
+        return;
+    timeMoves(state,
+              [](VELTOBBROWSER& grid) {
+                  auto source = openPaged(grid);
+                  dragToTheMiddle(grid);
+                  grid.setCurrentRecord(grid.rowAt(0));
+                  paint(grid);
+                  return source;
+              },
+              [](VELTOBBROWSER& grid) { QTest::keyClick(&grid, Qt::Key_PageDown); });
+}
+
 BENCHMARK(BM_GridFirstPagePaged)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GridEnd)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GridDragToTheMiddle)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GridDragToTheMiddleJustOpened)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GridPageDown)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_GridFirstPageAllRowsRead)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_GridScrollToEndPaged)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -184,7 +259,8 @@ int main(int argc, char** argv)
             openAllRows(*grid, query);
         } else {
             openPaged(*grid);
-            scrollToEnd(*grid);
+            paint(*grid);
+            QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
         }
         paint(*grid);
         std::printf("%ld %ld\n", start, peakmemory::statusKb("VmHWM:"));

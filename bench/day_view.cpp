@@ -6,8 +6,13 @@
 //
 // Each iteration steps to the busy day from the day before it ("<<" then
 // ">>"), so every iteration reads that day anew, and paints the window.
+// Beside it the view's opening, to its painted window, and a bare window's:
+// a plain table view of the same size over the busy day's rows held in
+// memory, made, shown and painted.
 #include <QApplication>
 #include <QMdiArea>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -81,7 +86,53 @@ void dayViewOfABusyDay(benchmark::State& state) {
     view->close();
 }
 
+void dayViewOpening(benchmark::State& state) {
+    BenchApplication application;
+    application.doctor = g_doctor;
+    QMdiArea area;
+    area.resize(1280, 1024);
+    area.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        auto* view = new VAVIZUZEZEZITOLVARIN;
+        area.addSubWindow(view);
+        view->show();
+        paintOnScreen(view);
+        state.PauseTiming();
+        view->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
+void bareWindowOpening(benchmark::State& state) {
+    QStandardItemModel rows(int(g_rows), 3);
+    for (int r = 0; r < rows.rowCount(); ++r)
+        for (int c = 0; c < 3; ++c)
+            rows.setItem(r, c, new QStandardItem(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΕΩΡΓΙΟΣ %1").arg(r)));
+    QMdiArea area;
+    area.resize(1280, 1024);
+    area.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        auto* window = new QTableView;
+        window->setModel(&rows);
+        area.addSubWindow(window);
+        window->resize(900, 600);
+        window->show();
+        paintOnScreen(window);
+        state.PauseTiming();
+        window->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(dayViewOfABusyDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(dayViewOpening)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareWindowOpening)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,7 +6,8 @@
 // Creates the schema when the data source has none, then adds a few doctors,
 // full code tables, value ranges and N patients with Greek names, each with 1
 // to 15 years of follow-up (one row a year in each of the seven follow-up
-// tables), appointments and linked documents. Rows go in as multi-row INSERTs
+// tables), appointments and linked documents, and a busy day: 200
+// appointments of the first doctor on 2 March 2026. Rows go in as multi-row INSERTs
 // with bound values, a transaction per block of patients.
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -233,6 +234,18 @@ public:
         return true;
     }
 
+    // The busy day of the day view's benchmarks: 200 appointments of one doctor.
+    bool makeBusyDay(int patients)
+    {
+        BatchInsert day(m_db, QStringLiteral("Ajenda"), {"ACode", "ADate", "DoctorID", "Notes"});
+        const QList<qint64> codes = patientCodes(1, patients);
+        const qint64 doctor = m_codes[QStringLiteral("Doctor")].value(0);
+        for (int i = 0; i < 200 && !codes.isEmpty(); ++i)
+            day.add({codes.at(qsizetype(i) * codes.size() / 200), odbc::dateText(QDate(2026, 3, 2)), doctor,
+                     QStringLiteral("ΕΠΑΝΕΛΕΓΧΟΣ")});
+        return day.flush() && m_db.commit();
+    }
+
     qint64 followUpRows() const { return m_followUpRows; }
 
 private:
@@ -353,7 +366,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     PracticeMaker maker(db, parser.value(QStringLiteral("seed")).toULongLong());
-    if (!maker.ensureSchema() || !maker.makeLookups() || !maker.makePatients(patients)) {
+    if (!maker.ensureSchema() || !maker.makeLookups() || !maker.makePatients(patients) || !maker.makeBusyDay(patients)) {
         db.rollback();
         return 1;
     }

@@ -53,6 +53,7 @@ void namePage(benchmark::State& state)
         SqlStatementSource source(QStringLiteral("SELECT %1 FROM Asthen WHERE %2").arg(kColumns, where.text),
                                   where.params);
         source.setOrderBy(QStringLiteral("AOnepon"), keys);
+        source.setRowKey(QStringLiteral("ACode")); // as the list's window has it
         rows += source.rows(0, kPage).size();
     }
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);

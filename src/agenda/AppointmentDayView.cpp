@@ -30,6 +30,7 @@
 #include "fields/FieldCatalogue.h"
 #include "framework/SqlRowsModel.h"
 #include "framework/StandardMenu.h"
+#include "grid/RowHeights.h"
 #include "gui/DialogResource.h"
 #include "sql/SqlLiterals.h"
 
@@ -320,8 +321,9 @@ void VAVIZUZEZEZITOLVARIN::PREPAREDATABROWSER() {
     view->horizontalHeader()->setSectionResizeMode(NotesColumn, QHeaderView::Stretch);
     view->setWordWrap(true);
     // Rows as high as their notes, at most three lines.
-    view->verticalHeader()->setMaximumSectionSize(3 * view->fontMetrics().lineSpacing() + 6);
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    const int most = 3 * view->fontMetrics().lineSpacing() + 6;
+    view->verticalHeader()->setMaximumSectionSize(most);
+    fitRowsToColumnText(view, [] { return int(NotesColumn); }, most);
 }
 
 QVariant VAVIZUZEZEZITOLVARIN::selectedValue(const QString& column) const {

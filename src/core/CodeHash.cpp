@@ -1,5 +1,7 @@
 #include "core/CodeHash.h"
 
+#include "platform/crypto/CryptoLibrary.h"
+
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -90,7 +92,11 @@ bool equalConstantTime(const QByteArray& a, const QByteArray& b)
     return difference == 0;
 }
 
-QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int rounds, int length)
+namespace {
+
+// The same derivation through Qt's HMAC, for a machine where libcrypto cannot
+// be loaded: about six times slower than OpenSSL's for the same rounds.
+QByteArray pbkdf2Sha256Qt(const QByteArray& password, const QByteArray& salt, int rounds, int length)
 {
     QByteArray key;
     QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password);
@@ -112,6 +118,23 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
         key += t;
     }
     return key.left(length);
+}
+
+} // namespace
+
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int rounds, int length)
+{
+    // OpenSSL's PBKDF2: a log-in's check costs the practice what it costs
+    // an attacker's optimised code, not six times as much.
+    if (length > 0 && rounds > 0 && cryptoapi::load()) {
+        const cryptoapi::Functions& c = cryptoapi::fn();
+        QByteArray key(length, Qt::Uninitialized);
+        if (c.PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                                reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), rounds,
+                                c.EVP_sha256(), length, reinterpret_cast<unsigned char*>(key.data())) == 1)
+            return key;
+    }
+    return pbkdf2Sha256Qt(password, salt, rounds, length);
 }
 
 } // namespace codehash

@@ -11,13 +11,15 @@ GRANULARITYDATABROWSER::GRANULARITYDATABROWSER(QObject* owner) : QAbstractTableM
 
 void GRANULARITYDATABROWSER::setRowSource(BrowserRowSource source)
 {
+    const int counted = source.fetch && source.count ? source.count() : -1;
     beginResetModel();
     m_source = std::move(source);
     m_buffer.clear();
-    m_known = 0;
+    m_counted = counted >= 0;
+    m_known = qMax(counted, 0);
     m_atEnd = true; // views fetch the first step once the reset is over
     endResetModel();
-    m_atEnd = !m_source.fetch;
+    m_atEnd = m_counted || !m_source.fetch;
 }
 
 void GRANULARITYDATABROWSER::IVELTOBUFFERGRANULARITY(const QVariant& value)
@@ -108,10 +110,32 @@ void GRANULARITYDATABROWSER::load(int row) const
 {
     const int first = row - row % m_granularity;
     ++m_fetches;
-    const QList<QVariantList> rows = m_source.fetch(first, m_granularity);
+    store(first, m_source.fetch(first, qMin(m_granularity, m_known - first)), row);
+}
+
+void GRANULARITYDATABROWSER::store(int first, const QList<QVariantList>& rows, int around) const
+{
     for (int i = 0; i < rows.size(); ++i)
         m_buffer.insert(first + i, rows.at(i));
-    trimBuffer(row);
+    trimBuffer(around);
+}
+
+void GRANULARITYDATABROWSER::readRows(int first, int last)
+{
+    first = qMax(first, 0);
+    last = qMin(last, m_known - 1);
+    while (first <= last && m_buffer.contains(first))
+        ++first;
+    while (last >= first && m_buffer.contains(last))
+        --last;
+    if (first > last || !m_source.fetch)
+        return;
+    // Whole steps, as load() reads them, within the buffer's maximum.
+    first -= first % m_granularity;
+    last = qMin(m_known - 1, last - last % m_granularity + m_granularity - 1);
+    const int count = qMin(last - first + 1, m_maximum);
+    ++m_fetches;
+    store(first, m_source.fetch(first, count), first + count / 2);
 }
 
 bool GRANULARITYDATABROWSER::setBufferedValue(int row, int column, const QVariant& value)

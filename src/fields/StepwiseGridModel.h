@@ -1,6 +1,8 @@
 // A grid model that reads its rows from a row source in steps (the buffer
 // granularity) and keeps at most a bounded number of rows in memory (the
-// buffer maximum), so that a large table is never loaded whole.
+// buffer maximum), so that a large table is never loaded whole. A source that
+// can count its rows gives the view every row at once, each read when shown;
+// otherwise the view learns of the rows step by step as it scrolls.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -11,9 +13,11 @@
 
 // Where the browser's rows come from: `fetch(first, count)` gives up to `count`
 // rows starting at row `first` (0-based); fewer than asked means the end.
+// `count()`, where given, tells how many rows there are (-1: it cannot tell).
 struct BrowserRowSource {
     QStringList headers;
     std::function<QList<QVariantList>(int first, int count)> fetch;
+    std::function<int()> count;
 };
 
 class GRANULARITYDATABROWSER : public QAbstractTableModel {
@@ -46,11 +50,17 @@ public:
     // before it (they are read when shown), for a row the source is known to
     // hold; false when the source has ended before it.
     bool knowRowsUpTo(int row);
+    // Reads the rows from `first` to `last` that the buffer lacks in one
+    // step (the rows a view is about to paint), within the buffer maximum.
+    void readRows(int first, int last);
+    // Whether every row is known (the source counted them).
+    bool rowsCounted() const { return m_counted; }
 
 private:
     // Reads the step that holds `row` into the buffer, dropping the rows
     // farthest from it when the buffer would pass its maximum.
     void load(int row) const;
+    void store(int first, const QList<QVariantList>& rows, int around) const;
     // Drops the rows farthest from `around` while the buffer is over its maximum.
     void trimBuffer(int around) const;
 
@@ -60,6 +70,7 @@ private:
     int m_known = 0;       // rows the view knows of
     bool m_atEnd = true;   // the source has no rows beyond m_known
     bool m_fetching = false;
+    bool m_counted = false; // every row known from the source's count
     mutable QMap<int, QVariantList> m_buffer;
     mutable int m_fetches = 0;
 };

@@ -51,10 +51,10 @@ bool SqlBrowseRows::select(const QString& select, const QVariantList& params, co
     for (int i = 0; i < m_columns.size(); ++i)
         headers << (i < captions.size() && !captions.at(i).isEmpty() ? captions.at(i) : m_columns.at(i));
     if (m_failed) {
-        m_model->setRowSource({headers, {}});
+        m_model->setRowSource({headers, {}, {}});
         return false;
     }
-    m_model->setRowSource({headers, [this](int from, int count) { return fetch(from, count); }});
+    m_model->setRowSource({headers, [this](int from, int count) { return fetch(from, count); }, {}});
     if (m_model->canFetchMore({}))
         m_model->fetchMore({});
     return true;

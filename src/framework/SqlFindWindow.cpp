@@ -36,6 +36,9 @@ TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOSQLFINDWINDOW, VELTOWINDOW)
 
 namespace {
 
+// Rows a key is looked for among when the server cannot place it.
+constexpr int kFirstRowsLooked = 256;
+
 QString filterControlText(QWidget* w)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(w))
@@ -519,6 +522,11 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     // The grid reads the rows itself, page by page, in the order given.
     auto source = std::make_shared<SqlStatementSource>(sql, where.params);
     source->setOrderBy(orderBy, AORDERKEYS);
+    source->setRowKey(CKEYFIELDNAME);
+    // After a save of one row the saved row's place is found from the rows
+    // whose places the last listing knew, not by counting the rows before it.
+    if (const std::shared_ptr<SqlStatementSource> earlier = m_listed.lock(); earlier && m_keyWritten.isValid())
+        source->takePlacesFrom(*earlier, m_keyWritten);
     m_listed = source;
     m_grid->SETDATAPROFILE(source, m_grid->ACOLUMNS);
     if (!source->ok()) {
@@ -708,16 +716,15 @@ bool VELTOSQLFINDWINDOW::goToKey(const QVariant& key)
         return row >= 0;
     }
     // The server says where the row stands; the rows before it are not read.
-    // Failing that, the row is looked for among the rows read so far.
+    // Failing that (a NULL among its order values), the row is looked for
+    // among the first page's rows.
     int last = -1;
     if (const std::shared_ptr<SqlStatementSource> listed = m_listed.lock();
         listed && m_grid->server() == listed.get()) {
         const int row = listed->positionOf(CKEYFIELDNAME, key);
         if (row >= 0 && m_grid->jumpToRecord(row))
             return true;
-        if (m_grid->knownRows() == 0)
-            m_grid->setCurrentRecord(0); // the first page, which a listing made to stand on the key left unread
-        last = m_grid->knownRows() - 1;
+        last = std::min(m_grid->knownRows(), kFirstRowsLooked) - 1;
     }
     const int kept = m_grid->currentRecord();
     for (int row = 0; row < m_grid->knownRows() && (last < 0 || row <= last); ++row) {
@@ -735,7 +742,9 @@ void VELTOSQLFINDWINDOW::searchAndGoTo(const QVariant& key)
     const bool mute = LMUTENOTFOUNDMESSAGE;
     LMUTENOTFOUNDMESSAGE = true;
     m_keyToPlace = key;
+    m_keyWritten = key;
     SEARCHBUTTON();
+    m_keyWritten = QVariant();
     const bool placed = !m_keyToPlace.isValid();
     m_keyToPlace = QVariant();
     LMUTENOTFOUNDMESSAGE = mute;

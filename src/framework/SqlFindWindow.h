@@ -228,6 +228,9 @@ private:
     // Set while a listing is made to stand on this key: the grid then reads
     // no page at the top before it goes there.
     QVariant m_keyToPlace;
+    // Set while the listing follows a save of this row from the list: the new
+    // listing takes over where the last one knew its rows to stand.
+    QVariant m_keyWritten;
     quint64 m_readSerial = 0; // the row-change notices counted at the last listing
     QPointer<QItemSelectionModel> m_watchedSelection;
 };

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
 
+#include "grid/ListOrder.h"
 #include "sql/SqlCondition.h"
 
 class DbfTable;
@@ -39,19 +42,36 @@ public:
     virtual QStringList fieldNames() const = 0;
     // Up to `count` rows from row `first` (0-based); fewer than asked means the end.
     virtual QList<QVariantList> rows(int first, int count) = 0;
+    // How many rows the source gives, where it can tell without reading them
+    // all; -1 when it cannot (the grid then reads on until a page comes back short).
+    virtual int rowCount() { return -1; }
+    // The rows may have changed: the next count and pages are taken afresh.
+    virtual void refresh() {}
+    // One small step of learning, while the program is idle, where rows stand
+    // in a long list, so that a later jump there reads little; false once
+    // there is nothing more to learn.
+    virtual bool learnPlaces() { return false; }
     // True for rows held in memory (the grid then moves to the first row when bound).
     virtual bool isArray() const { return false; }
     // Position in the field list, names compared without regard to case; -1 when none.
     int fieldIndex(const QString& name) const;
 };
 
-// A SELECT read page by page: the first page opens a cursor that later pages
-// continue; a page before the cursor is read again with OFFSET. ORDER BY is
-// applied outside the statement and only in the checked form of checkedOrderBy().
-// Once positionOf() has placed a row, pages from that place on are read from
-// the row's order values (through the index that serves the order), not by
-// skipping every row before them, and pages nearer it than the top are read
-// back from it in the reversed order.
+// A SELECT read a page at a time. ORDER BY is applied outside the statement
+// and only in the checked form of checkedOrderBy(). The source counts its
+// rows once (a first page that comes back short counts them itself), so the
+// grid's scroll bar covers the whole list.
+//
+// With a row key (setRowKey: the column that tells the rows apart) the order
+// is made whole with the key, and a page is read from the nearest row whose
+// order values it knows: the top, the end (in the reversed order), a row read
+// before or a row placed by positionOf(), through the index that serves the
+// order, stepping over only the rows between that row and the page. In a long
+// list it also learns, while idle, the order values of every so many rows
+// (learnPlaces), so that a jump into the middle or a saved row's place costs
+// a walk of at most that many index entries: the same at 300,000 rows as at
+// 3,000. Without a row key pages are read by OFFSET from the top, in windows
+// that grow while the rows are read in order.
 class SqlStatementSource : public GridSource {
 public:
     explicit SqlStatementSource(const QString& select, const SqlCondition& where = {},
@@ -67,6 +87,9 @@ public:
     // (orderKeysExpanded).
     bool setOrderBy(const QString& orderBy, const QHash<QString, QStringList>& keys = {});
     QString orderBy() const { return m_orderBy; }
+    // The column (one of the statement's, a plain name) whose value tells the
+    // rows apart; it ends the order.
+    void setRowKey(const QString& column);
     // False with the failure in lastError() when the statement failed. A
     // failure because the connection to the server is gone takes the
     // program's one road for it (the question to connect again or end), once
@@ -76,68 +99,105 @@ public:
     bool ok() const { return m_error.isEmpty(); }
     QString lastError() const { return m_error; }
     bool connectionLost() const { return m_lost; }
-    // Statements that read rows so far, and the rows the server stepped over
-    // (OFFSET) to reach the windows asked for (for tests that check the paging).
+    // Statements run so far (reads, counts and look-ups), and the rows the
+    // server stepped over (OFFSET) to reach the pages asked for (for tests
+    // that check the paging).
     int statementsRun() const { return m_runs; }
     qint64 rowsStepped() const { return m_stepped; }
+    // The rows positionOf() counted (those between a known row and the row placed).
+    qint64 rowsCounted() const { return m_counted; }
 
     QStringList fieldNames() const override;
     QList<QVariantList> rows(int first, int count) override;
+    int rowCount() override;
+    void refresh() override;
+    bool learnPlaces() override;
 
-    // The row (0-based) whose `column` holds `key`, in the rows' order, found
-    // without reading the rows before it: the server counts them (through the
-    // index that serves the order) and the row is looked for from there. -1
-    // when there is no such row, no order, or the row's order values hold a
-    // NULL (whose place differs between servers).
+    // The row (0-based) whose `column` (the row key) holds `key`, in the rows'
+    // order, found from the nearest row whose place is known without counting
+    // the rows before it; from the top only when no such row is known. -1 when
+    // there is no such row, no row key, or the row's order values hold a NULL
+    // (whose place differs between servers).
     int positionOf(const QString& column, const QVariant& key);
+    // The same statement, conditions and order as `other`.
+    bool sameListing(const SqlStatementSource& other) const;
+    // Takes over where the rows of `earlier` (the same listing, read before
+    // one row was written: the one whose key is `written`) stood, for
+    // positionOf(written): the rows known there stand one place on or back
+    // where that row went or left. Used only when the new count differs from
+    // the old one by what that one row explains; else forgotten.
+    void takePlacesFrom(const SqlStatementSource& earlier, const QVariant& written);
 
 private:
-    // The order's terms: expressions (the program's own) and directions.
-    struct OrderTerm {
-        QString expression;
-        bool descending = false;
+    struct Plan {
+        bool forward = true;
+        int place = -1; // the known row read from; -1: the top or the end
+        bool inclusive = false;
+        int skip = 0;
     };
-    QList<OrderTerm> orderTerms() const;
-    // True when the server puts NULL before every value in this direction.
-    bool nullsFirst(bool descending) const;
-
-    // Runs `sql` into m_statement, reporting a failure as open() does.
+    bool keyed() const { return !m_rowKey.isEmpty() && !m_order.isEmpty(); }
+    // The statement's rows with the order's values after them.
+    QString selectWithOrderValues(const QString& condition) const;
+    // Runs `sql` into m_statement, reporting a failure as the reads do.
     bool execute(const QString& sql, const QVariantList& params);
-    // Runs the statement for the window of rows that starts at `offset`,
-    // `wanted` rows at least.
-    bool open(int offset, int wanted = 0);
-    // Whether the page at `first` is read back from the placed row.
-    bool readsBackwards(int first) const;
-    // `count` rows from `first`, all before the placed row, read back from it.
-    QList<QVariantList> rowsBefore(int first, int count);
+    // The first page, which also names the fields and, short, counts the rows.
+    bool readHead() const;
+    // Reads `count` rows (fewer at the end) by `plan`; the order's values of
+    // each row into `values`.
+    QList<QVariantList> read(const Plan& plan, int first, int count, QList<QVariantList>* values = nullptr);
+    Plan nearestPlan(int first, int count) const;
+    // The order's values of the row `plan` reaches (its skip from its place);
+    // empty when there is none or one of them is NULL.
+    QVariantList orderValuesAt(const Plan& plan);
+    void rememberPlace(int row, const QVariantList& values, bool anchor = false);
+    void trimPlaces(int around);
+    // A value of the order as a parameter: a whole number as an integer, so
+    // that it meets an integer column as one (an index is used).
+    static QVariant asParameter(const QVariant& value);
+    // `count` rows from `first` without a row key: OFFSET windows from the top.
+    QList<QVariantList> rowsFromTop(int first, int count);
+    bool openWindow(int offset, int wanted);
     // "(select) grid_rows WHERE ..." with `condition` added to the source's own.
     QString fromClause(const QString& condition) const;
-
-    // A row placed by positionOf(): its position and its values of the order.
-    // The rows from there on are those not before it in the order; the rows
-    // near it before it are read in the reversed order, back from it.
-    int m_anchorRow = -1;
-    QString m_anchorCondition;
-    QVariantList m_anchorParams;
-    QString m_beforeCondition;
-    QVariantList m_beforeParams;
+    qint64 countWhere(const QList<ListOrder::Condition>& conditions, const QVariantList& extra = {});
+    void applyOrder();
 
     QString m_select;
     QVariantList m_selectParams;
     SqlCondition m_where;
     QString m_orderBy;
     QHash<QString, QStringList> m_orderKeys;
+    QString m_rowKey;
+    ListOrder m_order;
     odbc::Connection* m_connection;
     std::unique_ptr<odbc::Statement> m_statement;
     mutable QStringList m_names;
-    int m_next = -1; // row the open cursor gives next
-    int m_windowEnd = 0; // first row past the open cursor's window
-    int m_window = 0;    // rows the next statement asks for
+    // The first rows, read when the source is first asked for anything.
+    mutable QList<QVariantList> m_head;
+    mutable bool m_headRead = false;
+    int m_count = -1;
+    // Rows whose order values are known, by place; those learned while idle
+    // (every so many rows) are kept, the others only near the last pages read.
+    QMap<int, QVariantList> m_places;
+    QSet<int> m_anchors;
+    int m_lastAnchor = -1;
+    bool m_learned = false;
+    // What takePlacesFrom() took over.
+    QMap<int, QVariantList> m_earlierPlaces;
+    QSet<int> m_earlierAnchors;
+    int m_earlierCount = -1;
+    bool m_earlierLearned = false;
+    QVariant m_written;
+    // The open window of the reads without a row key.
+    int m_next = -1;
+    int m_windowEnd = 0;
+    int m_window = 0;
     bool m_atEnd = false;
     int m_runs = 0;
     qint64 m_stepped = 0;
-    QString m_error;
-    bool m_lost = false;
+    qint64 m_counted = 0;
+    mutable QString m_error;
+    mutable bool m_lost = false;
 };
 
 // A table class (or a query used directly) shown as it stands; reading a page

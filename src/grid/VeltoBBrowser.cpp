@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
+#include <QAbstractEventDispatcher>
 #include <QToolTip>
 
 #include "controls/ProgressWindow.h"
@@ -203,6 +204,26 @@ VELTOBBROWSER::VELTOBBROWSER(QWidget* owner, const QString& controlName)
     connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this] { GridEventOwner::of(this).SELECTORDOUBLECLICK(this); });
     horizontalHeader()->viewport()->installEventFilter(this);
+    // Steps of learning when the program is idle: each when the event loop
+    // is about to wait, so that none runs while events wait for it.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (m_learning && (!m_server || !m_server->learnPlaces()))
+                m_learning = false;
+        });
+}
+
+void VELTOBBROWSER::paintEvent(QPaintEvent* event)
+{
+    // The rows about to be painted are read in one step, not one step for
+    // each row that lacks its page.
+    if (m_model->rowCount() > 0) {
+        const int first = rowAt(event->rect().top());
+        const int last = rowAt(event->rect().bottom());
+        if (first >= 0)
+            m_model->readRows(first, last >= 0 ? last : m_model->rowCount() - 1);
+    }
+    QTableView::paintEvent(event);
 }
 
 bool VELTOBBROWSER::eventFilter(QObject* watched, QEvent* event)
@@ -444,6 +465,7 @@ void VELTOBBROWSER::buildColumns(bool extended)
             }
             return shown;
         };
+        source.count = [server] { return server->rowCount(); };
     }
     m_model->setLooks(looks);
     m_model->setRowSource(std::move(source));
@@ -461,11 +483,15 @@ void VELTOBBROWSER::buildColumns(bool extended)
         CAPTIONCLICKREFRESHCAPTION();
     if (m_model->canFetchMore({}))
         m_model->fetchMore({});
+    // A long list learns where its rows stand while the program is idle.
+    m_learning = m_server && m_model->rowsCounted();
 }
 
 void VELTOBBROWSER::REFRESH()
 {
     const int row = currentRecord();
+    if (m_server)
+        m_server->refresh(); // the rows may have changed: counted again
     buildColumns(LEXTENDCOLUMS);
     if (row >= 0)
         setCurrentRecord(qMin(row, knownRows() - 1));
@@ -961,6 +987,13 @@ void VELTOBBROWSER::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
     if (NTYPEINSEARCHCOLUMN > 0 && !event->text().isEmpty())
         TYPEINSEARCH(event->text(), NTYPEINSEARCHCOLUMN);
+}
+
+QModelIndex VELTOBBROWSER::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if ((action == MoveHome || action == MoveEnd) && selectionBehavior() == SelectRows)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void VELTOBBROWSER::SETFOOTERTOTALS()

@@ -182,6 +182,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
+    // Home and End go to the first and the last row of a list of rows, as
+    // Ctrl+Home and Ctrl+End do (not to the row's first and last cell).
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void bind(std::shared_ptr<GridSource> server, const GridProfile& profile, bool extended);
@@ -202,6 +206,7 @@ private:
     void makeRoomForCaption(int logical);
     bool m_building = false;
     bool m_captionsWhole = false;
+    bool m_learning = false; // the source may learn more while idle
 };
 
 // The grid whose Escape key ends its window (a dialog's reject: results stay cancelled).

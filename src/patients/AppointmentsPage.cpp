@@ -4,6 +4,7 @@
 
 #include "core/ClassRegistry.h"
 #include "fields/FieldCatalogue.h"
+#include "grid/RowHeights.h"
 #include "grid/VeltoBBrowser.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlLookupArrays.h"
@@ -35,5 +36,7 @@ TABCONTROLAJENDA::TABCONTROLAJENDA(QWidget* owner)
     // Notes break at word boundaries; a row grows to at most three lines.
     LIST->setWordWrap(true);
     LIST->SETROWHEIGHTMAX(3);
-    LIST->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    VELTOBBROWSER* list = LIST;
+    fitRowsToColumnText(
+        list, [list] { return list->GETCOLUMNBYCAPTION(QStringLiteral("Σχόλια")); }, VELTOBBROWSER::CALCROWHEIGHT(3));
 }

@@ -50,6 +50,9 @@ SchemaShape schemaShapeOf(const QStringList& statements)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dropTable(QStringLiteral("^\\s*DROP\\s+TABLE\\s+(?:IF\\s+EXISTS\\s+)?(\\w+)"),
                                               QRegularExpression::CaseInsensitiveOption);
+    // A table made again under another name takes the old name back.
+    static const QRegularExpression renameTable(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+RENAME\\s+TO\\s+(\\w+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
     SchemaShape shape;
     for (const QString& statement : statements) {
         if (const auto m = create.match(statement); m.hasMatch())
@@ -58,6 +61,8 @@ SchemaShape schemaShapeOf(const QStringList& statements)
             shape[a.captured(1).toLower()].insert(a.captured(2).toLower());
         else if (const auto d = dropTable.match(statement); d.hasMatch())
             shape.remove(d.captured(1).toLower());
+        else if (const auto r = renameTable.match(statement); r.hasMatch())
+            shape[r.captured(2).toLower()] = shape.take(r.captured(1).toLower());
     }
     return shape;
 }

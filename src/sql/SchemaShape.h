@@ -1,7 +1,7 @@
 // The tables and columns the program's own schema scripts give a database at
 // a level, read from the scripts themselves (CREATE TABLE, ALTER TABLE ... ADD
-// COLUMN). A backup is this program's database only when it has all of them
-// and no other.
+// COLUMN or RENAME TO, DROP TABLE). A backup is this program's database only
+// when it has all of them and no other.
 #pragma once
 
 #include <QMap>

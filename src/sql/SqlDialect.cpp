@@ -1,5 +1,8 @@
 #include "sql/SqlDialect.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -779,4 +782,24 @@ QString SqlDialect::normalize(const QString& statement) const
         plain.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
         return plain.remove(owner);
     });
+}
+
+QList<SqlColumnInfo> SqlDialect::keptTableColumns(odbc::Connection& connection, const QString& table) const
+{
+    // By the connection's catalogue generation, unique among connections.
+    static QMutex lock;
+    static QHash<QString, QList<SqlColumnInfo>> kept;
+    const QString key = QString::number(connection.catalogueGeneration()) + QLatin1Char('|') + table.toUpper();
+    {
+        const QMutexLocker locked(&lock);
+        if (const auto found = kept.constFind(key); found != kept.cend())
+            return *found;
+    }
+    const QList<SqlColumnInfo> columns = tableColumns(connection, table);
+    const QMutexLocker locked(&lock);
+    if (kept.size() > 512)
+        kept.clear();
+    if (!columns.isEmpty())
+        kept.insert(key, columns);
+    return columns;
 }

@@ -219,6 +219,10 @@ public:
     // empty when there is no such table or the query failed.
     virtual QList<SqlColumnInfo> tableColumns(odbc::Connection& connection,
                                               const QString& table) const = 0;
+    // The same, read once on a connection until a statement that may change
+    // the catalogue runs on it (for the checks before each write: PostgreSQL
+    // takes ten milliseconds and more to answer from information_schema).
+    QList<SqlColumnInfo> keptTableColumns(odbc::Connection& connection, const QString& table) const;
     // Copies the whole database into `file`, a new empty file the caller made
     // (SQLite: the online backup API; PostgreSQL: pg_dump of the connection's schema in
     // its custom format). Waits at most `timeoutMs`, keeping windows painted.

@@ -205,7 +205,7 @@ bool SQLTable::Update()
         if (!changed[i] || value.typeId() != QMetaType::QString)
             continue;
         if (!m_catalogue)
-            m_catalogue = SqlDialect::forConnection(*connection()).tableColumns(*connection(), m_table);
+            m_catalogue = SqlDialect::forConnection(*connection()).keptTableColumns(*connection(), m_table);
         const auto column = std::find_if(m_catalogue->begin(), m_catalogue->end(), [&](const SqlColumnInfo& info) {
             return info.name.compare(FieldName(i + 1), Qt::CaseInsensitive) == 0;
         });

@@ -30,4 +30,15 @@ TEST(CodeHash, DerivesTheStandardPbkdf2Sha256Keys)
     EXPECT_FALSE(codehash::matchesHash(stored, QStringLiteral("Κωδικός 8")));
 }
 
+TEST(CodeHash, ACodeStoredByTheEarlierDerivationStillMatches)
+{
+    // Stored at the log-in's rounds by the build that derived through Qt's
+    // HMAC; the derivation through libcrypto gives the same hash.
+    const QString stored =
+        QStringLiteral("$pbkdf2-sha256$60000$AAECAwQFBgcICQoLDA0ODw$mfsiauuj3r+DS4Xsj99YkD8dxDD0/nQn+HFl0urOdHg");
+    EXPECT_TRUE(codehash::matchesStored(stored, QStringLiteral("Κωδικός 7")));
+    EXPECT_FALSE(codehash::matchesStored(stored, QStringLiteral("κωδικός 7")));
+    EXPECT_TRUE(codehash::matchesHash(codehash::hash(QStringLiteral("ΑΒΓ")), QStringLiteral("ΑΒΓ")));
+}
+
 } // namespace

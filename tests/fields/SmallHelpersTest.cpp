@@ -45,16 +45,23 @@ TEST(FilterBlock, TheDbfLayerKeepsTheRowsTheBlockAccepts)
     log.close();
 }
 
-BrowserRowSource countingSource(int total, QList<int>* asked)
+// `total` rows; `counted`: the source tells how many.
+BrowserRowSource countingSource(int total, QList<int>* asked, QList<int>* sizes = nullptr, bool counted = false)
 {
-    return {{QStringLiteral("Κωδικός"), QStringLiteral("Ονομα")},
-            [total, asked](int first, int count) {
-                asked->append(first);
-                QList<QVariantList> rows;
-                for (int r = first; r < qMin(total, first + count); ++r)
-                    rows.append({r, QStringLiteral("row %1").arg(r)});
-                return rows;
-            }};
+    BrowserRowSource source{{QStringLiteral("Κωδικός"), QStringLiteral("Ονομα")},
+                            [total, asked, sizes](int first, int count) {
+                                asked->append(first);
+                                if (sizes)
+                                    sizes->append(count);
+                                QList<QVariantList> rows;
+                                for (int r = first; r < qMin(total, first + count); ++r)
+                                    rows.append({r, QStringLiteral("row %1").arg(r)});
+                                return rows;
+                            },
+                            {}};
+    if (counted)
+        source.count = [total] { return total; };
+    return source;
 }
 
 TEST(GranularityDataBrowser, StartsWithTwentyAndHundredSixtyAndFetchesInSteps)
@@ -83,6 +90,31 @@ TEST(GranularityDataBrowser, StartsWithTwentyAndHundredSixtyAndFetchesInSteps)
     EXPECT_EQ(browser.data(browser.index(5, 1)).toString(), QStringLiteral("row 5"));
     EXPECT_EQ(asked, QList<int>({0}));
     EXPECT_LE(browser.bufferedRows(), 96);
+}
+
+TEST(GranularityDataBrowser, ACountedSourceGivesEveryRowAndReadsOnlyTheRowsShown)
+{
+    GRANULARITYDATABROWSER browser;
+    QList<int> asked;
+    QList<int> sizes;
+    browser.setRowSource(countingSource(300000, &asked, &sizes, true));
+    EXPECT_EQ(browser.rowCount(), 300000);
+    EXPECT_FALSE(browser.canFetchMore({}));
+    EXPECT_TRUE(asked.isEmpty()) << "no row read to know them";
+    EXPECT_EQ(browser.data(browser.index(250017, 1)).toString(), QStringLiteral("row 250017"));
+    EXPECT_EQ(asked, QList<int>({250000})) << "the step that holds the row";
+    asked.clear();
+    browser.readRows(1005, 1034); // a screen about to be painted
+    EXPECT_EQ(asked, QList<int>({1000}));
+    EXPECT_EQ(sizes.last(), 40) << "its whole steps in one read";
+    browser.readRows(1010, 1030);
+    EXPECT_EQ(asked.size(), 1) << "rows held are not read again";
+    browser.readRows(0, 299999);
+    EXPECT_EQ(sizes.last(), 160) << "at most the buffer's maximum";
+    EXPECT_LE(browser.bufferedRows(), 160);
+    EXPECT_EQ(browser.data(browser.index(299999, 0)).toInt(), 299999) << "the last row, in its short step";
+    EXPECT_TRUE(browser.knowRowsUpTo(299999));
+    EXPECT_FALSE(browser.knowRowsUpTo(300000));
 }
 
 TEST(GranularityDataBrowser, StopsAtTheEndOfTheSource)

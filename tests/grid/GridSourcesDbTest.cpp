@@ -1,6 +1,11 @@
-// The grid over the database: a statement read page by page (never whole),
-// its checked order, and a query copied into an array server.
+// The grid over the database: a statement counted and read a page at a time
+// wherever the view stands (never whole, never the rows before the page), its
+// checked order, a saved row placed from the rows known, and a query copied
+// into an array server.
 #include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
 
 #include "common/SqlDataSources.h"
 #include "grid/ArrayServer.h"
@@ -9,6 +14,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlQueries.h"
 #include "sql/SqlSelect.h"
 
 class GridSources : public testing::TestWithParam<std::string> {
@@ -29,14 +35,56 @@ protected:
         ASSERT_TRUE(st.execute(sql, params) && appSqlConnection()->commit()) << st.lastError().message().toStdString();
     }
 
+    // `count` doctors named in threes ("ΙΑΤΡΟΣ 100000" ...) and `unnamed` without a name.
+    void addDoctors(int count, int unnamed = 0)
+    {
+        run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Doctor (BaName) SELECT 'ΙΑΤΡΟΣ ' || CAST(100000 + i / 3 AS VARCHAR(6)) FROM n")
+                .arg(count - 1));
+        for (int i = 0; i < unnamed; ++i)
+            run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (NULL)"));
+    }
+    // The keys of the doctors in `orderBy` (then their keys), as the server orders them.
+    QList<qint64> keysInOrder(const QString& orderBy, const QString& where = QString())
+    {
+        QList<qint64> keys;
+        odbc::Statement st(*appSqlConnection());
+        EXPECT_TRUE(st.execute(QStringLiteral("SELECT BaId FROM Doctor%1 ORDER BY %2, BaId")
+                                   .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, orderBy)));
+        while (st.next())
+            keys << st.getInt64(0);
+        st.closeCursor();
+        appSqlConnection()->commit();
+        return keys;
+    }
+    qint64 newDoctor(const QString& name)
+    {
+        run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (?)"), {name});
+        return VELTOSQLSELECTLONG(QStringLiteral("SELECT MAX(BaId) FROM Doctor"));
+    }
+
     std::unique_ptr<ScopedAppSqlConnection> app;
 };
+
+// A source over the doctors in `orderBy`, told their key.
+std::shared_ptr<SqlStatementSource> doctorsBy(const QString& orderBy, const SqlCondition& where = {})
+{
+    auto source = std::make_shared<SqlStatementSource>(QStringLiteral("SELECT BaId, BaName FROM Doctor"), where);
+    EXPECT_TRUE(source->setOrderBy(orderBy));
+    source->setRowKey(QStringLiteral("BaId"));
+    return source;
+}
+
+qint64 keyAt(VELTOBBROWSER& grid, int row)
+{
+    return grid.fieldValue(row, QStringLiteral("BaId")).toLongLong();
+}
 
 const GridProfile kDoctors = {GridColumnProfile(QStringLiteral("Κωδικός"), QStringLiteral("BaId"), 6),
                               GridColumnProfile(QStringLiteral("Ονομα"), QStringLiteral("BaName"), 20)};
 
 
-TEST_P(GridSources, AStatementIsReadPageByPageAndNeverHeldWhole)
+TEST_P(GridSources, WithoutARowKeyAStatementIsReadByWindowsFromTheTop)
 {
     for (int i = 1; i <= 700; ++i)
         run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (?)"), {QStringLiteral("ΙΑΤΡΟΣ %1").arg(i, 3, 10, QLatin1Char('0'))});
@@ -47,18 +95,183 @@ TEST_P(GridSources, AStatementIsReadPageByPageAndNeverHeldWhole)
     VELTOBBROWSER grid;
     grid.SETDATAPROFILE(source, kDoctors);
 
-    EXPECT_EQ(grid.knownRows(), 20) << "the first page only";
+    EXPECT_EQ(grid.knownRows(), 700) << "counted: every row known, none read past the first page";
+    EXPECT_EQ(source->statementsRun(), 2) << "the first page and the count";
     EXPECT_EQ(grid.cellValue(0, 2).toString(), QStringLiteral("ΙΑΤΡΟΣ 700"));
-    EXPECT_EQ(source->statementsRun(), 1);
-    EXPECT_EQ(grid.knownRows(true), 700);
-    EXPECT_EQ(source->statementsRun(), 2) << "pages in order go on in one growing window after another";
-    for (int row = 250; row < 260; ++row) // where the first window ends
-        EXPECT_EQ(grid.cellValue(row, 2).toString(), QStringLiteral("ΙΑΤΡΟΣ %1").arg(700 - row, 3, 10, QLatin1Char('0')));
+    for (int row = 250; row < 700; ++row) // past the first page, in order
+        ASSERT_EQ(grid.cellValue(row, 2).toString(), QStringLiteral("ΙΑΤΡΟΣ %1").arg(700 - row, 3, 10, QLatin1Char('0')));
+    EXPECT_EQ(source->statementsRun(), 3) << "rows read in order go on in one window";
     auto* model = static_cast<GridModel*>(grid.model());
     EXPECT_LE(model->bufferedRows(), model->IVELTOBUFFERMAXIMUM());
     EXPECT_EQ(grid.cellValue(0, 2).toString(), QStringLiteral("ΙΑΤΡΟΣ 700")) << "an early page is read again";
-    EXPECT_EQ(grid.cellValue(699, 2).toString(), QStringLiteral("ΙΑΤΡΟΣ 001"));
     EXPECT_TRUE(source->ok()) << source->lastError().toStdString();
+
+    auto few = std::make_shared<SqlStatementSource>(QStringLiteral("SELECT BaId, BaName FROM Doctor"),
+                                                    SqlCondition::startsWith(QStringLiteral("BaName"), QStringLiteral("ΙΑΤΡΟΣ 00")));
+    grid.SETDATAPROFILE(few, kDoctors);
+    EXPECT_EQ(grid.knownRows(), 9);
+    EXPECT_EQ(few->statementsRun(), 1) << "a first page that comes back short counts the rows itself";
+}
+
+// The view reads the page it shows and no row before it: from the top, from
+// the end (in the reversed order), or from the nearest row whose order
+// values it knows. The scroll bar covers every row from the start.
+TEST_P(GridSources, EveryPlaceOfAListIsReadAsOnePageFromTheNearestRowKnown)
+{
+    addDoctors(3000, 30); // equal names side by side; the unnamed at each server's own end
+    const QList<qint64> order = keysInOrder(QStringLiteral("BaName DESC"));
+    ASSERT_EQ(order.size(), 3030);
+    auto source = doctorsBy(QStringLiteral("BaName DESC"));
+    VELTOBBROWSER grid;
+    grid.resize(500, 420);
+    grid.show();
+    grid.SETDATAPROFILE(source, kDoctors);
+    (void)grid.grab();
+    const int last = int(order.size()) - 1;
+
+    EXPECT_EQ(grid.knownRows(), int(order.size()));
+    QScrollBar* bar = grid.verticalScrollBar();
+    EXPECT_EQ(bar->maximum() + bar->pageStep(), int(order.size())) << "the scroll bar is the whole list";
+    EXPECT_EQ(source->statementsRun(), 2) << "the first page and the count";
+
+    struct Move {
+        const char* what;
+        std::function<void()> go;
+    };
+    const QList<Move> moves{
+        {"End", [&] { QTest::keyClick(&grid, Qt::Key_End); }},
+        {"Page Up", [&] { QTest::keyClick(&grid, Qt::Key_PageUp); }},
+        {"Ctrl+Home", [&] { QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier); }},
+        {"Ctrl+End", [&] { QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier); }},
+        {"the scroll bar to the middle", [&] { bar->setValue(bar->maximum() / 2); }},
+        {"Page Down", [&] { QTest::keyClick(&grid, Qt::Key_PageDown); }},
+        {"the scroll bar a little down", [&] { bar->setValue(bar->value() + 3); }},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.what);
+        const qint64 stepped = source->rowsStepped();
+        const int runs = source->statementsRun();
+        move.go();
+        (void)grid.grab();
+        const int read = source->statementsRun() - runs;
+        const qint64 walked = source->rowsStepped() - stepped;
+        EXPECT_LE(read, 3) << "a page (far from every row known: its first row sought over the index first)";
+        if (QByteArray(move.what) != "the scroll bar to the middle")
+            EXPECT_LE(walked, 40) << "no row before the page is read";
+        const int top = grid.rowAt(0);
+        ASSERT_GE(top, 0);
+        for (int row = top; row <= std::min(last, top + 5); ++row)
+            EXPECT_EQ(keyAt(grid, row), order.at(row)) << row;
+        if (grid.currentRecord() >= 0)
+            EXPECT_EQ(grid.cellValue(grid.currentRecord(), 1).toLongLong(), order.at(grid.currentRecord()));
+    }
+    QTest::keyClick(&grid, Qt::Key_Home);
+    EXPECT_EQ(grid.currentRecord(), 0) << "Home reaches the first row";
+    QTest::keyClick(&grid, Qt::Key_End);
+    EXPECT_EQ(grid.currentRecord(), last) << "End reaches the true last row";
+    const int held = grid.currentRecord();
+    QTest::keyClick(&grid, Qt::Key_Home);
+    const int runs = source->statementsRun();
+    for (int i = 0; i < 300; ++i) // an arrow held down
+        QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.currentRecord(), 300);
+    EXPECT_EQ(keyAt(grid, 300), order.at(300));
+    EXPECT_LE(source->statementsRun() - runs, 4) << "a step of rows for each twenty";
+    EXPECT_NE(held, 0);
+    EXPECT_TRUE(source->ok()) << source->lastError().toStdString();
+
+    // Rows another workstation added are counted when the list is read again.
+    odbc::Connection other;
+    ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+    {
+        odbc::Statement add(other);
+        ASSERT_TRUE(add.execute(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΩΜΕΓΑ 1'), ('ΩΜΕΓΑ 2')")) &&
+                    other.commit());
+    }
+    grid.REFRESH();
+    const QList<qint64> now = keysInOrder(QStringLiteral("BaName DESC"));
+    EXPECT_EQ(grid.knownRows(), int(now.size()));
+    EXPECT_EQ(bar->maximum() + bar->pageStep(), int(now.size()));
+    QTest::keyClick(&grid, Qt::Key_End);
+    (void)grid.grab();
+    EXPECT_EQ(grid.currentRecord(), int(now.size()) - 1);
+    EXPECT_EQ(keyAt(grid, 0), now.first()) << "the new names stand first";
+    other.close();
+}
+
+// A long list learns, while idle, the order values of every so many rows: a
+// jump into its middle then walks at most that many index entries, and a
+// saved row's place is counted from the nearest row known before the save,
+// not from the top.
+TEST_P(GridSources, ALongListLearnsItsPlacesAndPlacesASavedRowFromThem)
+{
+    addDoctors(24000);
+    auto source = doctorsBy(QStringLiteral("BaName"));
+    VELTOBBROWSER grid;
+    grid.resize(500, 420);
+    grid.show();
+    grid.SETDATAPROFILE(source, kDoctors);
+    int steps = 0;
+    while (source->learnPlaces())
+        ++steps;
+    EXPECT_GE(steps, 10);
+    EXPECT_LE(steps, 140);
+    QList<qint64> order = keysInOrder(QStringLiteral("BaName"));
+    const qint64 walked = source->rowsStepped();
+    grid.verticalScrollBar()->setValue(12345);
+    (void)grid.grab();
+    EXPECT_EQ(keyAt(grid, 12345), order.at(12345));
+    EXPECT_LE(source->rowsStepped() - walked, 2048) << "from the nearest row learned";
+
+    // Saves of one row: the next listing of the same rows places it from the
+    // rows the last one knew, corrected by where that row went or left.
+    const qint64 kept = order.at(3000);
+    struct Save {
+        const char* what;
+        std::function<qint64()> write;
+    };
+    const QList<Save> saves{
+        {"a new row in the middle", [&] { return newDoctor(QStringLiteral("ΙΑΤΡΟΣ 104000Α")); }},
+        {"a row moved far on", [&] {
+             run(QStringLiteral("UPDATE Doctor SET BaName = 'ΙΑΤΡΟΣ 107000Α' WHERE BaId = ?"), {kept});
+             return kept;
+         }},
+        {"that row moved back", [&] {
+             run(QStringLiteral("UPDATE Doctor SET BaName = 'ΙΑΤΡΟΣ 100500Α' WHERE BaId = ?"), {kept});
+             return kept;
+         }},
+        {"a row saved while another workstation added one", [&] {
+             newDoctor(QStringLiteral("ΙΑΤΡΟΣ 102000Α"));
+             return newDoctor(QStringLiteral("ΙΑΤΡΟΣ 105000Α"));
+         }},
+        {"a row saved unchanged", [&] { return kept; }},
+    };
+    for (const Save& save : saves) {
+        SCOPED_TRACE(save.what);
+        // The list stands on the row saved, as when it was opened from there.
+        ASSERT_TRUE(grid.setCurrentRecord(int(order.indexOf(kept))));
+        (void)grid.grab();
+        const qint64 key = save.write();
+        order = keysInOrder(QStringLiteral("BaName"));
+        auto next = doctorsBy(QStringLiteral("BaName"));
+        next->takePlacesFrom(*source, key);
+        grid.SETDATAPROFILE(next, kDoctors);
+        const int row = next->positionOf(QStringLiteral("BaId"), key);
+        ASSERT_EQ(row, order.indexOf(key));
+        const bool others = QByteArray(save.what).contains("another");
+        if (!others)
+            EXPECT_LE(next->rowsCounted(), 2048) << "counted from a row known, not from the top";
+        ASSERT_TRUE(grid.jumpToRecord(row));
+        (void)grid.grab();
+        for (int other = row - 3; other <= row + 3; ++other)
+            EXPECT_EQ(keyAt(grid, other), order.at(other)) << other;
+        // What this listing knows, read while it stands on the row, is
+        // where the next save's place is found from.
+        grid.verticalScrollBar()->setValue(row + 2000);
+        (void)grid.grab();
+        EXPECT_EQ(keyAt(grid, row + 2000), order.at(row + 2000));
+        source = next;
+    }
 }
 
 TEST_P(GridSources, AQueryIsCopiedWithEmptyValuesInPlaceOfNull)
@@ -82,9 +295,9 @@ TEST_P(GridSources, AQueryIsCopiedWithEmptyValuesInPlaceOfNull)
     EXPECT_EQ(grid.knownRows(true), 0);
 }
 
-// After a save the list stands on the saved row: the server counts the rows
-// before it in the list's order, and the rows from there on are read from its
-// place, not by stepping over the rows before it.
+// A list made to stand on a row: the server counts the rows before it in the
+// list's order, and the rows around it are read from its place, not by
+// stepping over the rows before it.
 TEST_P(GridSources, ARowIsFoundWhereItStandsWithoutReadingTheRowsBefore)
 {
     // Three doctors to a name, so equal names stand side by side; and doctors
@@ -123,24 +336,37 @@ TEST_P(GridSources, ARowIsFoundWhereItStandsWithoutReadingTheRowsBefore)
             {
                 SqlStatementSource whole(QStringLiteral("SELECT BaId, BaName FROM Doctor"), where);
                 ASSERT_TRUE(whole.setOrderBy(QString::fromLatin1(c.orderBy), c.orderKeys));
-                for (const QVariantList& r : whole.rows(0, listed + 1))
-                    inOrder << r.value(1).toString();
+                whole.setRowKey(QStringLiteral("BaId"));
+                for (int first = 0; first < listed; first += 100)
+                    for (const QVariantList& r : whole.rows(first, 100))
+                        inOrder << r.value(1).toString();
                 ASSERT_EQ(inOrder.size(), listed);
+                SqlStatementSource plain(QStringLiteral("SELECT BaId, BaName FROM Doctor"), where);
+                ASSERT_TRUE(plain.setOrderBy(QString::fromLatin1(c.orderBy) + QStringLiteral(", BaId"), c.orderKeys));
+                QStringList fromTop;
+                for (const QVariantList& r : plain.rows(0, listed + 1))
+                    fromTop << r.value(1).toString();
+                ASSERT_EQ(inOrder, fromTop) << "read in pages from the rows known, as from the top";
             }
             for (const qint64 key : {keys.first(), keys.at(1), keys.at(350), keys.at(352), keys.last()}) {
                 SCOPED_TRACE(std::string(c.orderBy) + " / " + std::to_string(key) + (named ? " / named" : " / all"));
                 auto source = std::make_shared<SqlStatementSource>(QStringLiteral("SELECT BaId, BaName FROM Doctor"),
                                                                    where);
                 ASSERT_TRUE(source->setOrderBy(QString::fromLatin1(c.orderBy), c.orderKeys));
+                source->setRowKey(QStringLiteral("BaId"));
                 VELTOBBROWSER grid;
                 grid.SETDATAPROFILE(source, kDoctors);
                 const int before = source->statementsRun();
+                const qint64 walked = source->rowsStepped();
                 const int row = source->positionOf(QStringLiteral("BaId"), key);
                 ASSERT_GE(row, 0);
-                EXPECT_LE(source->statementsRun() - before, 2) << "the rows before it are not read";
+                EXPECT_LE(source->statementsRun() - before, 12)
+                    << "its values, a few looks among the rows known, one count";
+                EXPECT_EQ(source->rowsStepped(), walked) << "the rows before it are not read";
+                EXPECT_LE(source->rowsCounted(), std::max(row - 255, 30)) << "counted from the first page's rows on";
                 ASSERT_TRUE(grid.jumpToRecord(row));
                 EXPECT_EQ(grid.currentRecord(), row);
-                EXPECT_EQ(grid.knownRows(), std::max(row + 1, 20)) << "the first page, or up to the row";
+                EXPECT_EQ(grid.knownRows(), listed) << "counted";
                 EXPECT_EQ(grid.fieldValue(row, QStringLiteral("BaId")).toLongLong(), key);
                 // Its neighbours, read when shown, stand around it in the order
                 // (a doctor without a name at either end).
@@ -169,8 +395,7 @@ TEST_P(GridSources, ARowIsFoundWhereItStandsWithoutReadingTheRowsBefore)
             }
         }
     }
-    auto source = std::make_shared<SqlStatementSource>(QStringLiteral("SELECT BaId, BaName FROM Doctor"));
-    ASSERT_TRUE(source->setOrderBy(QStringLiteral("BaName")));
+    auto source = doctorsBy(QStringLiteral("BaName"));
     EXPECT_EQ(source->positionOf(QStringLiteral("BaId"), -5), -1) << "a row not listed";
     EXPECT_EQ(source->positionOf(QStringLiteral("BaId); DROP TABLE Doctor; --"), keys.first()), -1);
 }

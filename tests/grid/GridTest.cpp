@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "core/Globals.h"
 #include "grid/ArrayServer.h"
 #include "grid/GridFooter.h"
+#include "grid/RowHeights.h"
 #include "grid/VeltoBBrowser.h"
 #include "platform/settings/RegistryManager.h"
 
@@ -105,6 +108,44 @@ TEST(Grid, BindsTheProfileInWidthsOfEightPixelsAndStandsOnTheFirstRow)
     grid.SETDATAPROFILE(documents(), computed);
     EXPECT_EQ(grid.horizontalHeader()->sectionSize(0), 0);
     EXPECT_EQ(grid.cellValue(1, 2).toString(), QStringLiteral("BETA!"));
+}
+
+// Rows as high as their notes need, up to three lines: a note on one line
+// leaves its row one line high, a longer one wraps, a very long one stops at
+// the most; a narrower column and rows read again are fitted again.
+TEST(Grid, RowsAreAsHighAsTheirNotesUpToTheMost)
+{
+    QStandardItemModel rows(4, 2);
+    const QString longer = QStringLiteral("ΕΠΑΝΕΛΕΓΧΟΣ ΜΕ ΑΠΟΤΕΛΕΣΜΑΤΑ ΕΞΕΤΑΣΕΩΝ ΑΙΜΑΤΟΣ");
+    const QStringList notes{QString(), QStringLiteral("ΕΠΑΝΕΛΕΓΧΟΣ"), longer, longer.repeated(8)};
+    for (int r = 0; r < 4; ++r) {
+        rows.setItem(r, 0, new QStandardItem(QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(r)));
+        rows.setItem(r, 1, new QStandardItem(notes.at(r)));
+    }
+    QTableView view;
+    view.setModel(&rows);
+    view.setWordWrap(true);
+    view.resize(700, 400);
+    view.setColumnWidth(1, view.fontMetrics().horizontalAdvance(longer) / 3);
+    const int line = view.verticalHeader()->defaultSectionSize();
+    const int most = 3 * view.fontMetrics().lineSpacing() + 6;
+    fitRowsToColumnText(&view, [] { return 1; }, most);
+    QHeaderView* heights = view.verticalHeader();
+    EXPECT_EQ(heights->sectionSize(0), line);
+    EXPECT_EQ(heights->sectionSize(1), line);
+    const int wrapped = heights->sectionSize(2);
+    EXPECT_GT(wrapped, line);
+    EXPECT_LE(wrapped, most);
+    EXPECT_EQ(heights->sectionSize(3), most);
+
+    view.setColumnWidth(1, 2 * view.fontMetrics().horizontalAdvance(longer));
+    EXPECT_EQ(heights->sectionSize(2), line) << "a wider column holds the note on one line";
+    view.setColumnWidth(1, view.fontMetrics().horizontalAdvance(longer) / 3);
+    EXPECT_EQ(heights->sectionSize(2), wrapped);
+    rows.item(2, 1)->setText(QStringLiteral("ΝΑΙ"));
+    EXPECT_EQ(heights->sectionSize(2), line) << "a note changed is fitted again";
+    rows.insertRow(0, {new QStandardItem(QStringLiteral("ΝΕΟΣ")), new QStandardItem(longer.repeated(8))});
+    EXPECT_EQ(heights->sectionSize(0), most) << "a row added is fitted";
 }
 
 TEST(Grid, FooterTotalsStandUnderTheirColumnsWhereverTheColumnsGo)

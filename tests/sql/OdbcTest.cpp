@@ -201,6 +201,23 @@ TEST(OdbcStatementKind, WhatMayChangeTheDatabase)
             << c.sql;
 }
 
+TEST(OdbcStatementKind, WhatMayChangeTheCatalogue)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"SELECT * FROM People", false},
+        {" (SELECT 1)", false},
+        {"update People SET BaName = ''", false},
+        {"INSERT INTO People (BaName) VALUES ('A')", false},
+        {"PRAGMA table_info(People)", false},
+        {"PRAGMA journal_mode=WAL", true},
+        {"CREATE INDEX People_Name ON People (BaName)", true},
+        {"alter table People ADD COLUMN X INTEGER", true},
+        {"DROP TABLE People", true},
+    };
+    for (const auto& [sql, changes] : cases)
+        EXPECT_EQ(odbc::statementChangesCatalogue(QString::fromLatin1(sql)), changes) << sql;
+}
+
 TEST_P(OdbcLayer, IdentityOfTheNewRowIsReadOnTheSameConnection)
 {
     createPeople();
@@ -261,6 +278,25 @@ TEST_P(OdbcLayer, CatalogueDescribesTheTable)
     EXPECT_EQ(columns[3].length, 6);
     EXPECT_EQ(columns[3].decimals, 2);
     EXPECT_TRUE(dialect().tableColumns(db, "Missing").isEmpty());
+}
+
+// The columns a write checks its values against are read once a connection
+// and read again after a statement that may change the catalogue.
+TEST_P(OdbcLayer, KeptColumnsAreReadAgainAfterTheCatalogueChanges)
+{
+    createPeople();
+    const QList<SqlColumnInfo> before = dialect().keptTableColumns(db, "People");
+    ASSERT_EQ(before.size(), 6);
+    const quint64 generation = db.catalogueGeneration();
+    odbc::Statement write(db);
+    ASSERT_TRUE(write.execute(QStringLiteral("INSERT INTO People (BaName) VALUES (?)"), {QStringLiteral("ΑΛΦΑ")}));
+    ASSERT_TRUE(write.execute(QStringLiteral("SELECT BaName FROM People")));
+    write.closeCursor();
+    EXPECT_EQ(db.catalogueGeneration(), generation) << "rows read and written leave the columns kept";
+    ASSERT_TRUE(odbc::Statement(db).execute(QStringLiteral("ALTER TABLE People ADD COLUMN Extra INTEGER")));
+    EXPECT_NE(db.catalogueGeneration(), generation);
+    EXPECT_EQ(dialect().keptTableColumns(db, "People").size(), 7);
+    db.rollback();
 }
 
 TEST_P(OdbcLayer, UniqueViolationIsRecognised)

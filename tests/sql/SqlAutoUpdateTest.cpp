@@ -38,6 +38,9 @@ protected:
         return n;
     }
 
+    // An existing database of level `from` upgraded to the key columns' one type.
+    void keyColumnsTakeOneTypeFrom(int from);
+
     // A database with nothing in it, beside the one of the test: a file of its
     // own, or a schema of its own on the server.
     std::unique_ptr<odbc::Connection> emptyDatabase(const QString& name) {
@@ -295,6 +298,144 @@ TEST_P(SqlAutoUpdateTest, TheUpgradeRemakesTheNameKeysSoANameWithDialytikaAndTon
     database.reset();
     if (!embedded)
         run(QStringLiteral("DROP SCHEMA %1_before17 CASCADE").arg(testenv::postgresSchema()));
+}
+
+// The patient code, the doctor and the document category take the type of
+// the key they name in every table that holds them: a database of either
+// level before keeps every row and key, and a comparison of the two meets the
+// key's index.
+TEST_P(SqlAutoUpdateTest, KeyColumnsOfOneMeaningTakeOneTypeAndKeepEveryRow) {
+    for (const int from : {16, 17}) {
+        SCOPED_TRACE(from);
+        keyColumnsTakeOneTypeFrom(from);
+    }
+}
+
+void SqlAutoUpdateTest::keyColumnsTakeOneTypeFrom(int from) {
+    const QString dialect = SqlDialect::forConnection(connection).name().toLower();
+    const bool server = SqlDialect::forConnection(connection).checksLogins();
+    const QDir own(QStringLiteral(":/schema/") + dialect);
+    const QString older = QStringLiteral("keys%1").arg(from);
+    const QString folder = testenv::root() + QLatin1Char('/') + older;
+    ASSERT_TRUE(QDir().mkpath(folder + QLatin1Char('/') + dialect));
+    for (const QString& file : own.entryList(QDir::Files, QDir::Name).mid(0, from))
+        ASSERT_TRUE(QFile::copy(own.filePath(file), folder + QLatin1Char('/') + dialect + QLatin1Char('/') + file));
+    std::unique_ptr<odbc::Connection> database = emptyDatabase(older);
+    SchemaScripts::setRoot(folder);
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(*database).upgradeSchema().ok);
+    SchemaScripts::setRoot(QString());
+    ASSERT_EQ(VELTOSQLAUTOUPDATE(*database).installedLevel(), from);
+
+    const auto exec = [&](const QString& sql, const QVariantList& params = {}) {
+        odbc::Statement statement(*database);
+        EXPECT_TRUE(statement.execute(sql, params)) << sql.toStdString() << ": "
+                                                     << statement.lastError().message().toStdString();
+        statement.closeCursor();
+        database->finishImplicit(true);
+    };
+    const auto values = [&](const QString& sql) {
+        QStringList rows;
+        odbc::Statement statement(*database);
+        EXPECT_TRUE(statement.execute(sql)) << statement.lastError().message().toStdString();
+        while (statement.next()) {
+            QStringList row;
+            for (int c = 0; c < statement.columnCount(); ++c)
+                row << (statement.value(c).isNull() ? QStringLiteral("NULL") : QString::number(statement.value(c).toLongLong()));
+            rows << row.join(QLatin1Char(' '));
+        }
+        statement.closeCursor();
+        database->finishImplicit(true);
+        return rows;
+    };
+    exec(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('Α'), ('Β')"));
+    exec(QStringLiteral("INSERT INTO DocCateg (BaName) VALUES ('Γ')"));
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΠΡΩΤΟΣ'), ('ΔΕΥΤΕΡΟΣ')"));
+    // A code no patient can have, and none at all.
+    exec(QStringLiteral("INSERT INTO Ajenda (ACode, DoctorID, ADate) VALUES (1, 1, '2026-01-05 00:00:00.000'), "
+                        "(2, 2, '2026-01-05 00:00:00.000'), (99999999999, 1, NULL), (NULL, NULL, NULL), (2, 1, NULL)"));
+    exec(QStringLiteral("DELETE FROM Ajenda WHERE ID = 5")); // the key counter stands above the last row
+    exec(QStringLiteral("INSERT INTO Documents (ACode, DoctorID, CategoryID) VALUES (2, 2, 1)"));
+    const QStringList followUp{QStringLiteral("Cure CDoctor"), QStringLiteral("Exetas ExDoctor"),
+                               QStringLiteral("Klpict KDoctor"), QStringLiteral("Nefro NDoctor"),
+                               QStringLiteral("Neuro NeDoctor"), QStringLiteral("Oftalm ODoctor"),
+                               QStringLiteral("Agia AGDoctor")};
+    for (const QString& table : followUp)
+        exec(QStringLiteral("INSERT INTO %1 (ACode, %2) VALUES (2, 1), (1, 2)").arg(table.section(' ', 0, 0), table.section(' ', 1)));
+
+    QHash<QString, QStringList> before;
+    QStringList columns{QStringLiteral("Ajenda ACode"), QStringLiteral("Ajenda DoctorID"), QStringLiteral("Documents ACode"),
+                        QStringLiteral("Documents DoctorID"), QStringLiteral("Documents CategoryID")};
+    for (const QString& table : followUp)
+        columns << table.section(' ', 0, 0) + QStringLiteral(" ACode") << table;
+    const auto rowsOf = [&](const QString& table) {
+        const QString key = table == QLatin1String("Ajenda") || table == QLatin1String("Documents") ? QStringLiteral("ID")
+                                                                                                      : QStringLiteral("Id");
+        QStringList shown;
+        for (const QString& column : std::as_const(columns))
+            if (column.section(' ', 0, 0) == table)
+                shown << column.section(' ', 1);
+        return values(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(key, shown.join(QStringLiteral(", ")), table));
+    };
+    QStringList tables{QStringLiteral("Ajenda"), QStringLiteral("Documents")};
+    for (const QString& table : followUp)
+        tables << table.section(' ', 0, 0);
+    for (const QString& table : std::as_const(tables))
+        before.insert(table, rowsOf(table));
+    ASSERT_EQ(before.value(QStringLiteral("Ajenda")).size(), 4);
+
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(*database).upgradeSchema().ok);
+    EXPECT_GE(VELTOSQLAUTOUPDATE(*database).installedLevel(), 18);
+    for (const QString& table : std::as_const(tables)) {
+        QStringList expected = before.value(table);
+        if (table == QLatin1String("Ajenda"))
+            expected[2] = QStringLiteral("3 0 1"); // the code that named no patient is none
+        EXPECT_EQ(rowsOf(table), expected) << table.toStdString();
+    }
+    for (const QString& column : std::as_const(columns)) {
+        const QString table = column.section(' ', 0, 0);
+        const QString name = column.section(' ', 1);
+        const QString type =
+            server ? odbc::firstValue(*database, QStringLiteral("SELECT data_type FROM information_schema.columns WHERE "
+                                                                "table_schema = current_schema() AND table_name = '%1' "
+                                                                "AND column_name = '%2'")
+                                                     .arg(table.toLower(), name.toLower()))
+                         .toString()
+                   : odbc::firstValue(*database, QStringLiteral("SELECT type FROM pragma_table_info('%1') WHERE name = '%2'")
+                                                     .arg(table, name))
+                         .toString();
+        EXPECT_EQ(type.toUpper(), QStringLiteral("INTEGER")) << column.toStdString();
+    }
+    // Keys go on above every key given before, and the indexes are there.
+    exec(QStringLiteral("INSERT INTO Ajenda (ACode) VALUES (1)"));
+    EXPECT_GT(odbc::firstValue(*database, QStringLiteral("SELECT MAX(ID) FROM Ajenda")).toInt(), 5);
+    const QString indexes = server ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() "
+                                                    "AND indexname IN ('ajenda_acode', 'ajenda_day', 'ajenda_google', "
+                                                    "'documents_acode', 'cure_acode', 'agia_acode')")
+                                   : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                                                    "('Ajenda_ACode', 'Ajenda_Day', 'Ajenda_Google', 'Documents_ACode', "
+                                                    "'Cure_ACode', 'Agia_ACode')");
+    EXPECT_EQ(odbc::firstValue(*database, indexes).toInt(), 6);
+    if (server) {
+        // The day view's patient of each appointment: through the patients'
+        // key, where a NUMERIC code made the server read every patient.
+        exec(QStringLiteral("SET enable_seqscan = off"));
+        const QStringList plan = [&] {
+            QStringList lines;
+            odbc::Statement statement(*database);
+            EXPECT_TRUE(statement.execute(QStringLiteral(
+                "EXPLAIN SELECT (SELECT AOnepon FROM Asthen WHERE Asthen.ACode = Ajenda.ACode), "
+                "(SELECT BaName FROM Doctor WHERE Doctor.BaId = Ajenda.DoctorID) FROM Ajenda")));
+            while (statement.next())
+                lines << statement.value(0).toString();
+            statement.closeCursor();
+            database->finishImplicit(true);
+            return lines;
+        }();
+        EXPECT_TRUE(plan.join(QLatin1Char('\n')).contains(QLatin1String("asthen_pkey"))) << plan.join('\n').toStdString();
+        EXPECT_TRUE(plan.join(QLatin1Char('\n')).contains(QLatin1String("doctor_pkey"))) << plan.join('\n').toStdString();
+        database.reset();
+        run(QStringLiteral("DROP SCHEMA %1_%2 CASCADE").arg(testenv::postgresSchema(), older));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sql, SqlAutoUpdateTest, testing::ValuesIn(testenv::sqlDataSources()),

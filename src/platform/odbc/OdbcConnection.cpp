@@ -1,4 +1,7 @@
 #include "platform/odbc/OdbcConnection.h"
+
+#include <atomic>
+
 #include "platform/odbc/DriverText.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -156,7 +159,10 @@ SQLHENV environment()
     return env;
 }
 
-Connection::Connection() = default;
+Connection::Connection()
+{
+    noteCatalogueChanged(); // a generation of its own from the start
+}
 
 Connection::~Connection()
 {
@@ -324,6 +330,14 @@ void Connection::noteWork(const QString& sql)
     if (!m_workOpen)
         m_workStatement = sql;
     m_workOpen = true;
+}
+
+void Connection::noteCatalogueChanged()
+{
+    // Taken from one counter for the whole process: a connection made anew at
+    // the address of one gone never meets a generation read on the other.
+    static std::atomic<quint64> generations{0};
+    m_catalogueGeneration = ++generations;
 }
 
 bool Connection::endTransaction(SQLSMALLINT completion)

@@ -109,6 +109,12 @@ public:
     // a data source written in this run goes in as written (OdbcInstaller.h).
     static QString connectionString(const QString& dataSource, const Attributes& attributes);
 
+    // Counts the statements run on this connection that may change the
+    // database's catalogue (CREATE, ALTER, DROP, ...): what was read of the
+    // catalogue at an earlier count may be out of date. Unique to this
+    // connection object among every connection of the process.
+    quint64 catalogueGeneration() const { return m_catalogueGeneration; }
+
 private:
     friend class Statement;
     // A statement is about to reach the server with `sql`.
@@ -120,6 +126,7 @@ private:
     bool endTransaction(SQLSMALLINT completion);
     static Error cutOffError();
     void noteExecuted(bool mayHaveChanged) { m_workChanged = m_workChanged || mayHaveChanged; }
+    void noteCatalogueChanged();
     bool connect(const QString& text, const QString& dataSource, const QString& driver);
 
     QList<Statement*> m_statements;
@@ -138,6 +145,7 @@ private:
     QString m_workStatement;
     bool m_lost = false;
     bool m_workChanged = false;
+    quint64 m_catalogueGeneration = 0;
     Error m_lastError;
     std::function<void(const Error&)> m_failureObserver;
     std::function<Error()> m_commitGate;

@@ -315,6 +315,8 @@ bool Statement::afterExecute(SQLRETURN rc)
         return false;
     const bool rows = !m_columns.isEmpty();
     m_connection.noteExecuted(statementMayChange(m_sql, rows, rows ? -1 : rowsAffected()));
+    if (statementChangesCatalogue(m_sql))
+        m_connection.noteCatalogueChanged();
     return true;
 }
 
@@ -527,7 +529,10 @@ QDateTime Statement::getDateTime(int column) const
     return dateTimeFromText(value(column).toString());
 }
 
-bool statementMayChange(QStringView sql, bool returnedRows, qint64 rowsChanged)
+namespace {
+
+// The statement's first word, past blanks and opening brackets.
+QStringView leadingVerb(QStringView sql)
 {
     qsizetype at = 0;
     while (at < sql.size() && (sql[at].isSpace() || sql[at] == u'('))
@@ -535,7 +540,14 @@ bool statementMayChange(QStringView sql, bool returnedRows, qint64 rowsChanged)
     qsizetype end = at;
     while (end < sql.size() && sql[end].isLetter())
         ++end;
-    const QStringView verb = sql.mid(at, end - at);
+    return sql.mid(at, end - at);
+}
+
+} // namespace
+
+bool statementMayChange(QStringView sql, bool returnedRows, qint64 rowsChanged)
+{
+    const QStringView verb = leadingVerb(sql);
     const auto is = [verb](QLatin1StringView word) { return verb.compare(word, Qt::CaseInsensitive) == 0; };
     if (is(QLatin1StringView("SELECT")) || is(QLatin1StringView("WITH")) || is(QLatin1StringView("VALUES")))
         return !returnedRows; // SELECT ... INTO makes a table; WITH may lead a write
@@ -545,6 +557,18 @@ bool statementMayChange(QStringView sql, bool returnedRows, qint64 rowsChanged)
         || is(QLatin1StringView("REPLACE")))
         return returnedRows || rowsChanged != 0; // RETURNING gives no count
     return true;
+}
+
+bool statementChangesCatalogue(QStringView sql)
+{
+    // Anything but the statements that read and write rows (and SQLite's
+    // settings read without a value) may.
+    const QStringView verb = leadingVerb(sql);
+    for (const char* reads : {"SELECT", "WITH", "VALUES", "INSERT", "UPDATE", "DELETE", "REPLACE", "BEGIN", "COMMIT",
+                              "ROLLBACK", "SAVEPOINT", "RELEASE", "SET", "SHOW", "EXPLAIN", "LOCK"})
+        if (verb.compare(QLatin1StringView(reads), Qt::CaseInsensitive) == 0)
+            return false;
+    return !(verb.compare(QLatin1StringView("PRAGMA"), Qt::CaseInsensitive) == 0 && !sql.contains(u'='));
 }
 
 qint64 Statement::rowsAffected() const

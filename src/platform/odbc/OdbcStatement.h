@@ -139,6 +139,8 @@ QVariant firstValue(Connection& connection, const QString& query, const QVariant
 // returned rows did not, nor an INSERT, UPDATE or DELETE that changed no row;
 // anything else (definitions, settings, an unknown count) may have.
 bool statementMayChange(QStringView sql, bool returnedRows, qint64 rowsChanged);
+// Whether `sql` may change the database's catalogue (tables, columns, indexes).
+bool statementChangesCatalogue(QStringView sql);
 
 // How a column's values are read: by its SQL type.
 enum class ValueKind { Text = 0, Integer = 1, Floating = 2, Binary = 3 };

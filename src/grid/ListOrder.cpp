@@ -1,0 +1,108 @@
+#include "grid/ListOrder.h"
+
+#include <QStringList>
+
+QList<ListOrder::Term> ListOrder::termsOf(const QString& orderBy)
+{
+    QList<Term> terms;
+    for (const QString& text : orderBy.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        Term term{text.trimmed(), false};
+        if (term.expression.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
+            term.descending = true;
+            term.expression.chop(5);
+        } else if (term.expression.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) {
+            term.expression.chop(4);
+        }
+        terms << term;
+    }
+    return terms;
+}
+
+QString ListOrder::orderBy(bool reversed) const
+{
+    QStringList list;
+    for (const Term& term : m_terms)
+        list << term.expression + (term.descending != reversed ? QStringLiteral(" DESC") : QString());
+    return list.join(QStringLiteral(", "));
+}
+
+ListOrder::Condition ListOrder::beyondFrom(qsizetype first, const QVariantList& values, bool forward,
+                                           bool inclusive) const
+{
+    if (first >= m_terms.size())
+        return {inclusive ? QStringLiteral("1 = 1") : QStringLiteral("1 = 0"), {}};
+    // From the last term back: beyond it on this term, or equal here and
+    // beyond it on the next. Equal is written as "not short of it" and the
+    // comparison repeated, never as "=", which would let SQLite put the value
+    // in place of the column inside an expression of an earlier term, which
+    // the index then no longer serves.
+    Condition result;
+    for (qsizetype i = m_terms.size() - 1; i >= first; --i) {
+        const Term& term = m_terms.at(i);
+        const bool greater = forward != term.descending;
+        const QString past = greater ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+        const QString reached = greater ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?");
+        const QVariant value = values.value(i);
+        Condition level;
+        if (result.text.isEmpty()) {
+            level.text = term.expression + (inclusive ? reached : past);
+            level.params = {value};
+        } else {
+            level.text = QStringLiteral("%1%2 AND (%1%3 OR (%4))").arg(term.expression, reached, past, result.text);
+            level.params = QVariantList{value, value} + result.params;
+        }
+        // A NULL past the row on this term (after it where NULL stands last).
+        if (i > 0 && nullsFirst(term) != forward)
+            level.text = QStringLiteral("%1 IS NULL OR (%2)").arg(term.expression, level.text);
+        result = level;
+    }
+    return result;
+}
+
+ListOrder::Condition ListOrder::firstTermBeyond(const QVariant& value, bool forward, bool inclusive) const
+{
+    const Term& term = m_terms.first();
+    const bool greater = forward != term.descending;
+    return {term.expression + (greater ? (inclusive ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"))
+                                       : (inclusive ? QStringLiteral(" <= ?") : QStringLiteral(" < ?"))),
+            {value}};
+}
+
+ListOrder::Condition ListOrder::firstTermEqual(const QVariant& value) const
+{
+    return {QStringLiteral("%1 >= ? AND %1 <= ?").arg(m_terms.first().expression), {value, value}};
+}
+
+QList<ListOrder::Condition> ListOrder::between(const QVariantList& from, const QVariantList& to) const
+{
+    const auto both = [](const Condition& a, const Condition& b) {
+        return Condition{QStringLiteral("(%1) AND (%2)").arg(a.text, b.text), a.params + b.params};
+    };
+    if (from.value(0) == to.value(0)) // one value of the first term: among its rows alone
+        return {both(firstTermEqual(from.value(0)),
+                     both(beyondOnTheRest(from, true), beyondOnTheRest(to, false)))};
+    // Past the one on the first term and short of the other, and, among the
+    // rows of each one's first term, those past it or short of it.
+    return {both(firstTermBeyond(from.value(0), true), firstTermBeyond(to.value(0), false)),
+            both(firstTermEqual(from.value(0)), beyondOnTheRest(from, true)),
+            both(firstTermEqual(to.value(0)), beyondOnTheRest(to, false))};
+}
+
+QList<ListOrder::Condition> ListOrder::countsBefore(const QVariantList& values) const
+{
+    QList<Condition> counts;
+    QString prefix;
+    QVariantList prefixParams;
+    for (qsizetype i = 0; i < m_terms.size(); ++i) {
+        const Term& term = m_terms.at(i);
+        const QVariant value = values.value(i);
+        counts << Condition{prefix + term.expression + (term.descending ? QStringLiteral(" > ?") : QStringLiteral(" < ?")),
+                            prefixParams + QVariantList{value}};
+        if (nullsFirst(term))
+            counts << Condition{prefix + term.expression + QStringLiteral(" IS NULL"), prefixParams};
+        // Equal, as a closed range (see beyond()).
+        prefix += QStringLiteral("%1 >= ? AND %1 <= ? AND ").arg(term.expression);
+        prefixParams << value << value;
+    }
+    return counts;
+}

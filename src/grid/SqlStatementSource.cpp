@@ -1,0 +1,645 @@
+// SqlStatementSource: a listed statement read a page at a time (GridSource.h).
+#include <algorithm>
+#include <climits>
+
+#include <QCoreApplication>
+
+#include "grid/GridSource.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlDialect.h"
+#include "sql/SqlExecute.h"
+
+namespace {
+constexpr int kHead = 256;           // the first page: a few screens of rows
+constexpr int kLargestWindow = 8192; // what a driver holds at most for one statement
+constexpr int kReadPlaces = 512;     // rows known near the pages read, besides those learned
+constexpr int kLearnFrom = 20000;    // rows from which a list learns its places while idle
+constexpr int kLearnedPlaces = 128;  // places learned over the whole list, at most
+constexpr int kComparedPlaces = 160; // places a saved row is compared with in one statement
+constexpr int kWalkedOverTheIndex = 64; // rows beyond which a page's first row is sought over the index alone
+
+// Rows between two places learned while idle: a jump walks at most half of them.
+int learningStep(int count)
+{
+    return qMax(2048, (count + kLearnedPlaces - 1) / kLearnedPlaces);
+}
+
+bool holdsNull(const QVariantList& values)
+{
+    for (const QVariant& value : values)
+        if (value.isNull())
+            return true;
+    return false;
+}
+
+} // namespace
+
+SqlStatementSource::SqlStatementSource(const QString& select, const SqlCondition& where,
+                                       odbc::Connection* connection)
+    : m_select(select), m_where(where), m_connection(connection ? connection : appSqlConnection())
+{
+}
+
+SqlStatementSource::SqlStatementSource(const QString& select, const QVariantList& selectParams,
+                                       const SqlCondition& where, odbc::Connection* connection)
+    : SqlStatementSource(select, where, connection)
+{
+    m_selectParams = selectParams;
+}
+
+SqlStatementSource::~SqlStatementSource() = default;
+
+bool SqlStatementSource::setOrderBy(const QString& orderBy, const QHash<QString, QStringList>& keys)
+{
+    const QString checked = checkedOrderBy(orderBy);
+    if (!orderBy.trimmed().isEmpty() && checked.isEmpty())
+        return false;
+    m_orderBy = checked;
+    m_orderKeys = keys;
+    applyOrder();
+    return true;
+}
+
+void SqlStatementSource::setRowKey(const QString& column)
+{
+    m_rowKey = isSqlIdentifier(column) ? column : QString();
+    applyOrder();
+}
+
+void SqlStatementSource::applyOrder()
+{
+    QList<ListOrder::Term> terms = ListOrder::termsOf(orderKeysExpanded(m_orderBy, m_orderKeys));
+    if (!m_rowKey.isEmpty()) {
+        bool whole = false;
+        for (const ListOrder::Term& term : std::as_const(terms))
+            whole = whole || term.expression.compare(m_rowKey, Qt::CaseInsensitive) == 0;
+        if (!whole)
+            terms << ListOrder::Term{m_rowKey, false};
+    }
+    const bool smallest =
+        m_connection && SqlDialect::forConnection(*m_connection).kind() == SqlDialect::Kind::SQLite;
+    m_order = ListOrder(terms, smallest);
+    refresh();
+}
+
+void SqlStatementSource::refresh()
+{
+    m_statement.reset();
+    m_head.clear();
+    m_headRead = false;
+    m_count = -1;
+    m_places.clear();
+    m_anchors.clear();
+    m_lastAnchor = -1;
+    m_learned = false;
+    m_next = -1;
+    m_window = 0;
+    m_atEnd = false;
+}
+
+bool SqlStatementSource::sameListing(const SqlStatementSource& other) const
+{
+    return m_select == other.m_select && m_selectParams == other.m_selectParams &&
+           m_where.text() == other.m_where.text() && m_where.params() == other.m_where.params() &&
+           m_order.orderBy() == other.m_order.orderBy() && m_rowKey == other.m_rowKey &&
+           m_connection == other.m_connection;
+}
+
+void SqlStatementSource::takePlacesFrom(const SqlStatementSource& earlier, const QVariant& written)
+{
+    if (!sameListing(earlier) || earlier.m_count < 0 || !written.isValid())
+        return;
+    m_earlierPlaces = earlier.m_places;
+    m_earlierAnchors = earlier.m_anchors;
+    m_earlierCount = earlier.m_count;
+    m_earlierLearned = earlier.m_learned;
+    m_written = written;
+}
+
+QString SqlStatementSource::fromClause(const QString& condition) const
+{
+    const SqlDialect& dialect = SqlDialect::forConnection(*m_connection);
+    QString from = QStringLiteral("(%1) grid_rows").arg(dialect.normalize(m_select));
+    QStringList conditions;
+    if (!m_where.isEmpty())
+        conditions << QStringLiteral("(") + m_where.text() + QLatin1Char(')');
+    if (!condition.isEmpty())
+        conditions << QStringLiteral("(") + condition + QLatin1Char(')');
+    if (!conditions.isEmpty())
+        from += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return from;
+}
+
+QString SqlStatementSource::selectWithOrderValues(const QString& condition) const
+{
+    QString sql = QStringLiteral("SELECT grid_rows.*");
+    if (keyed())
+        for (int i = 0; i < m_order.terms().size(); ++i)
+            sql += QStringLiteral(", %1 AS grid_k%2").arg(m_order.terms().at(i).expression).arg(i);
+    return sql + QStringLiteral(" FROM ") + fromClause(condition);
+}
+
+bool SqlStatementSource::execute(const QString& sql, const QVariantList& params)
+{
+    m_statement.reset();
+    m_next = -1;
+    m_atEnd = false;
+    if (m_lost)
+        return false; // told once; after a reconnect the window lists its rows from a new source
+    m_error.clear();
+    if (!m_connection) {
+        m_error = QStringLiteral("no connection");
+        return false;
+    }
+    if (!m_where.isValid()) {
+        m_error = QStringLiteral("invalid condition");
+        return false;
+    }
+    ++m_runs;
+    m_statement = std::make_unique<odbc::Statement>(*m_connection);
+    const bool ok = m_statement->execute(sql, params);
+    if (!m_connection->isLost())
+        m_connection->finishImplicit(ok);
+    if (!ok) {
+        odbc::Error error = m_statement->lastError();
+        m_error = error.message();
+        m_statement.reset();
+        if (sqlConnectionLost(error) || m_connection->isLost()) {
+            m_lost = true;
+            if (!sqlConnectionLost(error))
+                error = odbc::Error::local(QStringLiteral("08S01"), error.message());
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [error, sql] { reportSqlFailure(error, sql, true); },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+    return true;
+}
+
+QVariant SqlStatementSource::asParameter(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
+        if (number == double(qint64(number)) && qAbs(number) < 1e15)
+            return qint64(number);
+    }
+    return value;
+}
+
+void SqlStatementSource::rememberPlace(int row, const QVariantList& values, bool anchor)
+{
+    if (row < 0 || values.size() != m_order.terms().size() || holdsNull(values))
+        return;
+    QVariantList params;
+    for (const QVariant& value : values)
+        params << asParameter(value);
+    m_places.insert(row, params);
+    if (anchor)
+        m_anchors.insert(row);
+}
+
+void SqlStatementSource::trimPlaces(int around)
+{
+    // The rows known near the latest pages stay; the farthest go.
+    if (m_places.size() - m_anchors.size() <= kReadPlaces)
+        return;
+    QList<int> read;
+    for (auto it = m_places.cbegin(); it != m_places.cend(); ++it)
+        if (!m_anchors.contains(it.key()))
+            read << it.key();
+    std::sort(read.begin(), read.end(), [around](int a, int b) { return qAbs(a - around) > qAbs(b - around); });
+    for (qsizetype i = 0; i < read.size() - kReadPlaces; ++i)
+        m_places.remove(read.at(i));
+}
+
+bool SqlStatementSource::readHead() const
+{
+    if (m_headRead)
+        return !m_lost && m_error.isEmpty();
+    auto* self = const_cast<SqlStatementSource*>(this);
+    m_headRead = true;
+    if (!m_connection)
+        return self->execute(QString(), {}); // its failure
+    QList<QVariantList> values;
+    Plan top;
+    const QList<QVariantList> rows = self->read(top, 0, kHead, &values);
+    if (!m_error.isEmpty())
+        return false;
+    m_head = rows;
+    if (rows.size() < kHead)
+        self->m_count = int(rows.size());
+    return true;
+}
+
+QStringList SqlStatementSource::fieldNames() const
+{
+    readHead();
+    return m_names;
+}
+
+int SqlStatementSource::rowCount()
+{
+    if (m_count >= 0 || !readHead())
+        return m_count;
+    if (m_count >= 0)
+        return m_count;
+    const qint64 counted = countWhere({});
+    if (counted >= 0)
+        m_count = int(qMin<qint64>(counted, INT_MAX));
+    return m_count;
+}
+
+qint64 SqlStatementSource::countWhere(const QList<ListOrder::Condition>& conditions, const QVariantList& extra)
+{
+    // One count, or the sum of several (each served by the index).
+    QStringList counts;
+    QVariantList params;
+    const QVariantList own = m_selectParams + m_where.params();
+    if (conditions.isEmpty()) {
+        counts << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(fromClause(QString()));
+        params << own;
+    }
+    for (const ListOrder::Condition& condition : conditions) {
+        counts << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(fromClause(condition.text));
+        params << own << condition.params;
+    }
+    if (!execute(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")), params + extra))
+        return -1;
+    const qint64 counted = m_statement->next() ? m_statement->getInt64(0) : -1;
+    m_statement.reset();
+    return counted;
+}
+
+SqlStatementSource::Plan SqlStatementSource::nearestPlan(int first, int count) const
+{
+    // The top, the end (read back in the reversed order), or the nearest row
+    // known before the page or after it: the one with the fewest rows between.
+    Plan best;
+    best.skip = first;
+    const auto consider = [&best](const Plan& plan) {
+        if (plan.skip < best.skip)
+            best = plan;
+    };
+    const int last = first + count - 1;
+    if (m_count >= 0)
+        consider(Plan{false, -1, false, m_count - 1 - last});
+    auto below = m_places.upperBound(first);
+    if (below != m_places.cbegin()) {
+        --below;
+        const int row = below.key();
+        consider(row == first ? Plan{true, row, true, 0} : Plan{true, row, false, first - row - 1});
+    }
+    const auto above = m_places.lowerBound(last);
+    if (above != m_places.cend()) {
+        const int row = above.key();
+        consider(row == last ? Plan{false, row, true, 0} : Plan{false, row, false, row - last - 1});
+    }
+    return best;
+}
+
+QList<QVariantList> SqlStatementSource::read(const Plan& plan, int first, int count, QList<QVariantList>* values)
+{
+    QList<QVariantList> result;
+    ListOrder::Condition condition;
+    if (plan.place >= 0)
+        condition = m_order.beyond(m_places.value(plan.place), plan.forward, plan.inclusive);
+    QString sql = selectWithOrderValues(condition.text);
+    if (!m_order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + m_order.orderBy(!plan.forward);
+    sql += SqlDialect::forConnection(*m_connection).limitClause(count);
+    if (plan.skip > 0) {
+        sql += QStringLiteral(" OFFSET %1").arg(plan.skip);
+        m_stepped += plan.skip;
+    }
+    if (!execute(sql, m_selectParams + m_where.params() + condition.params))
+        return result;
+    const int extra = keyed() ? int(m_order.terms().size()) : 0;
+    if (m_names.isEmpty())
+        m_names = m_statement->columnNames().mid(0, m_statement->columnNames().size() - extra);
+    QList<QVariantList> orderValues;
+    while (int(result.size()) < count && m_statement->next()) {
+        const QVector<QVariant>& row = m_statement->row();
+        result.append(QVariantList(row.begin(), row.end() - extra));
+        if (extra > 0)
+            orderValues.append(QVariantList(row.end() - extra, row.end()));
+    }
+    m_statement.reset();
+    if (!plan.forward) {
+        std::reverse(result.begin(), result.end());
+        std::reverse(orderValues.begin(), orderValues.end());
+    }
+    // Where the rows read stand: certain when the page came whole, or short
+    // from the top.
+    if (extra > 0 && !result.isEmpty() && (int(result.size()) == count || (plan.forward && plan.place < 0)))
+    {
+        for (int i = 0; i < orderValues.size(); ++i)
+            rememberPlace(first + i, orderValues.at(i));
+        trimPlaces(first);
+    }
+    if (values)
+        *values = orderValues;
+    return result;
+}
+
+QList<QVariantList> SqlStatementSource::rows(int first, int count)
+{
+    if (first < 0 || count <= 0 || !readHead())
+        return {};
+    if (m_count >= 0)
+        count = qMin(count, m_count - first);
+    if (count <= 0)
+        return {};
+    if (first + count <= m_head.size())
+        return m_head.mid(first, count);
+    if (first < m_head.size()) {
+        // The first page's rows as read, the rest after them.
+        const int held = int(m_head.size()) - first;
+        return m_head.mid(first) + rows(first + held, count - held);
+    }
+    if (!keyed())
+        return rowsFromTop(first, count);
+    if (rowCount() < 0)
+        return {};
+    Plan plan = nearestPlan(first, count);
+    if (plan.skip > kWalkedOverTheIndex) {
+        // Far from every row known: the page's first row (its last, read
+        // back) is found over the order's index alone, then the page from it.
+        const int target = plan.forward ? first : first + count - 1;
+        const QVariantList values = orderValuesAt(plan);
+        if (!values.isEmpty()) {
+            rememberPlace(target, values);
+            plan = Plan{plan.forward, target, true, 0};
+        }
+    }
+    QList<QVariantList> result = read(plan, first, count);
+    if (int(result.size()) < count && plan.place >= 0 && m_error.isEmpty()) {
+        // Short from a known row: the page reaches the rows without a value
+        // of the order's first term at an end (or rows went meanwhile). It is
+        // read from that end.
+        Plan fromEnd;
+        fromEnd.skip = first;
+        if (m_count - first - count < first)
+            fromEnd = Plan{false, -1, false, m_count - first - count};
+        result = read(fromEnd, first, count);
+    }
+    return result;
+}
+
+QVariantList SqlStatementSource::orderValuesAt(const Plan& plan)
+{
+    // The order's values alone, read from the index that serves the order
+    // (in SQLite without reading the rows themselves). From a known row the
+    // walk is over the first term alone, so that the server steps over the
+    // index without computing the term again for each row: it starts at the
+    // rows that share the known row's first term and skips those up to it.
+    ListOrder::Condition condition;
+    qint64 skip = plan.skip;
+    if (plan.place >= 0) {
+        const QVariantList& values = m_places.value(plan.place);
+        condition = m_order.firstTermBeyond(values.value(0), plan.forward, true);
+        const ListOrder::Condition upTo = m_order.beyondOnTheRest(values, !plan.forward, true);
+        const qint64 sharing = countWhere({ListOrder::Condition{
+            QStringLiteral("(%1) AND (%2)").arg(m_order.firstTermEqual(values.value(0)).text, upTo.text),
+            m_order.firstTermEqual(values.value(0)).params + upTo.params}});
+        if (sharing < 1)
+            return {};
+        skip += sharing;
+    }
+    QStringList expressions;
+    for (const ListOrder::Term& term : m_order.terms())
+        expressions << term.expression;
+    QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3%4")
+                      .arg(expressions.join(QStringLiteral(", ")), fromClause(condition.text), m_order.orderBy(!plan.forward),
+                           SqlDialect::forConnection(*m_connection).limitClause(1));
+    if (skip > 0) {
+        sql += QStringLiteral(" OFFSET %1").arg(skip);
+        m_stepped += skip;
+    }
+    QVariantList values;
+    if (execute(sql, m_selectParams + m_where.params() + condition.params) && m_statement->next())
+        for (int i = 0; i < expressions.size(); ++i)
+            values << m_statement->value(i);
+    m_statement.reset();
+    if (values.size() != expressions.size() || holdsNull(values))
+        return {};
+    return values;
+}
+
+bool SqlStatementSource::learnPlaces()
+{
+    if (!keyed() || m_learned || m_lost)
+        return false;
+    const int total = rowCount();
+    if (total < kLearnFrom || m_places.isEmpty()) {
+        m_learned = true;
+        return false;
+    }
+    if (m_lastAnchor < 0) {
+        // From the first row known (the first without a NULL in the order).
+        m_lastAnchor = m_places.firstKey();
+        m_anchors.insert(m_lastAnchor);
+        return true;
+    }
+    const int step = learningStep(total);
+    const int target = m_lastAnchor + step;
+    if (target >= total) {
+        m_learned = true;
+        return false;
+    }
+    const QVariantList values = orderValuesAt(Plan{true, m_lastAnchor, false, step - 1});
+    if (values.isEmpty()) {
+        m_learned = true; // the rest stand where a walk from here cannot go on
+        return false;
+    }
+    rememberPlace(target, values, true);
+    m_lastAnchor = target;
+    return true;
+}
+
+int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
+{
+    if (!keyed() || column.compare(m_rowKey, Qt::CaseInsensitive) != 0 || !key.isValid() || rowCount() < 0)
+        return -1;
+    const QString wanted = key.toString().trimmed();
+    int keyTerm = -1;
+    for (int i = 0; i < m_order.terms().size(); ++i)
+        if (m_order.terms().at(i).expression.compare(m_rowKey, Qt::CaseInsensitive) == 0)
+            keyTerm = i;
+
+    // The rows whose places are known, in the order: those of the listing
+    // before the row was written, when the count says that row alone changed,
+    // else this listing's own.
+    QList<QPair<int, QVariantList>> known;
+    int left = -1; // where the written row stood before
+    const bool taken = m_written.isValid() && m_written.toString().trimmed() == wanted;
+    const QMap<int, QVariantList>& places = taken ? m_earlierPlaces : m_places;
+    const QSet<int>& anchors = taken ? m_earlierAnchors : m_anchors;
+    QList<int> read;
+    QVariantList leftValues; // its order values there
+    for (auto it = places.cbegin(); it != places.cend(); ++it) {
+        if (taken && it.value().value(keyTerm).toString().trimmed() == wanted) {
+            left = it.key();
+            leftValues = it.value();
+        }
+        else if (!anchors.contains(it.key()))
+            read << it.key();
+    }
+    // Those learned over the whole list, and the rows read spread among the rest.
+    QList<int> compared;
+    for (const int row : anchors)
+        if (row != left && places.contains(row))
+            compared << row;
+    const qsizetype room = qMax<qsizetype>(0, kComparedPlaces - compared.size());
+    for (qsizetype i = 0; i < qMin(room, read.size()); ++i)
+        compared << read.at(room >= read.size() ? i : i * (read.size() - 1) / qMax<qsizetype>(1, room - 1));
+    std::sort(compared.begin(), compared.end());
+    compared.erase(std::unique(compared.begin(), compared.end()), compared.end());
+    for (const int row : std::as_const(compared))
+        known << qMakePair(row, places.value(row));
+    if (taken) {
+        if (m_count - m_earlierCount != (left >= 0 ? 0 : 1))
+            known.clear(); // other rows came or went as well: their places are unknown
+        m_earlierPlaces.clear();
+        m_earlierAnchors.clear();
+        m_written = QVariant();
+        if (known.isEmpty())
+            m_earlierLearned = false;
+    }
+
+    // The row's values of the order.
+    QStringList expressions;
+    for (const ListOrder::Term& term : m_order.terms())
+        expressions << term.expression;
+    const QString own = column + QStringLiteral(" = ?");
+    QVariantList values;
+    if (execute(QStringLiteral("SELECT %1 FROM %2").arg(expressions.join(QStringLiteral(", ")), fromClause(own)),
+                m_selectParams + m_where.params() + QVariantList{key}) &&
+        m_statement->next())
+        for (int i = 0; i < expressions.size(); ++i)
+            values << m_statement->value(i);
+    m_statement.reset();
+    if (values.size() != expressions.size() || holdsNull(values))
+        return -1;
+    QVariantList params;
+    for (const QVariant& value : std::as_const(values))
+        params << asParameter(value);
+
+    // How many of the known rows stand before it: where it stood, when its
+    // values are those it had there; else by halving, each step asking the
+    // server whether the row stands after one of them.
+    qsizetype passed = 0;
+    const bool stayed = taken && left >= 0 && !known.isEmpty() && leftValues == params;
+    if (stayed) {
+        while (passed < known.size() && known.at(passed).first < left)
+            ++passed;
+    } else {
+        qsizetype below = 0;
+        qsizetype above = known.size();
+        while (below < above) {
+            const qsizetype middle = (below + above) / 2;
+            const ListOrder::Condition after = m_order.beyond(known.at(middle).second, true);
+            const qint64 found = countWhere(
+                {ListOrder::Condition{QStringLiteral("(%1) AND (%2)").arg(own, after.text), QVariantList{key} + after.params}});
+            if (found < 0)
+                return -1;
+            if (found > 0)
+                below = middle + 1;
+            else
+                above = middle;
+        }
+        passed = below;
+    }
+
+    // Where the known rows stand now: one place back past where the row
+    // left, one on past where it went.
+    if (taken)
+        for (int i = 0; i < known.size(); ++i)
+            known[i].first += (left >= 0 && known.at(i).first > left ? -1 : 0) + (i >= passed ? 1 : 0);
+    qint64 place = -1;
+    if (stayed) {
+        place = left; // nothing else came or went, and it kept its values
+    } else if (passed > 0) {
+        // Counted from the nearest known row before it: the rows between.
+        const auto& from = known.at(passed - 1);
+        const qint64 between = countWhere(m_order.between(from.second, params));
+        if (between >= 0) {
+            place = from.first + 1 + between;
+            m_counted += between;
+        }
+    } else {
+        place = countWhere(m_order.countsBefore(params));
+        m_counted += qMax<qint64>(place, 0);
+    }
+    if (place < 0 || place > INT_MAX)
+        return -1;
+    if (taken && !known.isEmpty()) {
+        // They stay known here, as the places learned while idle did there.
+        for (const auto& row : std::as_const(known))
+            rememberPlace(row.first, row.second, true);
+        m_lastAnchor = *std::max_element(m_anchors.cbegin(), m_anchors.cend());
+        m_learned = m_earlierLearned;
+    }
+    rememberPlace(int(place), params);
+    return int(place);
+}
+
+// --- without a row key ------------------------------------------------------
+
+bool SqlStatementSource::openWindow(int offset, int wanted)
+{
+    // Drivers that build a statement's whole result before the first fetch
+    // (the SQLite driver inside a transaction, psqlodbc by default) would read
+    // every row to show one page: the statement asks for a window of rows,
+    // growing while the user reads on in order.
+    if (offset == m_windowEnd && m_window > 0)
+        m_window = qMin(m_window * 2, kLargestWindow);
+    else
+        m_window = qBound(kHead, wanted, kLargestWindow);
+    QString sql = QStringLiteral("SELECT * FROM ") + fromClause(QString());
+    if (!m_order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + m_order.orderBy();
+    sql += SqlDialect::forConnection(*m_connection).limitClause(m_window);
+    if (offset > 0) {
+        sql += QStringLiteral(" OFFSET %1").arg(offset);
+        m_stepped += offset;
+    }
+    if (!execute(sql, m_selectParams + m_where.params()))
+        return false;
+    m_next = offset;
+    m_windowEnd = offset + m_window;
+    return true;
+}
+
+QList<QVariantList> SqlStatementSource::rowsFromTop(int first, int count)
+{
+    QList<QVariantList> result;
+    if (!m_statement || first != m_next) {
+        // The head was the first window: the rows go on in the next.
+        if (!m_statement && first == m_head.size() && m_window == 0) {
+            m_windowEnd = first;
+            m_window = kHead;
+        }
+        if (!openWindow(first, count))
+            return result;
+    }
+    while (int(result.size()) < count && !m_atEnd) {
+        if (!m_statement->next()) {
+            const int next = first + int(result.size());
+            if (next == m_windowEnd && m_statement->atEnd()) {
+                if (openWindow(next, 0)) // the window was full: the rows go on in the next one
+                    continue;
+                break;
+            }
+            m_atEnd = true;
+            break;
+        }
+        const QVector<QVariant>& row = m_statement->row();
+        result.append(QVariantList(row.begin(), row.end()));
+    }
+    m_next = first + int(result.size());
+    if (m_atEnd)
+        m_statement.reset(); // every row is read: the cursor goes
+    return result;
+}
