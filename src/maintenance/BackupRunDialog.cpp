@@ -27,6 +27,7 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlMaintenance.h"
+#include "sql/SqlReconnect.h"
 #include "sql/SqlStartup.h"
 
 DLGSQLBACKUP::DLGSQLBACKUP(QWidget* owner, const QVariantList& extra) : QDialog(owner)
@@ -167,7 +168,21 @@ bool DLGSQLBACKUP::GETSQLBACKUP()
             record.userName = workstationUserName();
         record.sizeBytes = QFileInfo(CBACKUPFILENAME).size();
         QString error;
-        if (!recordBackup(*connection, record, &error))
+        bool recorded = recordBackup(*connection, record, &error);
+        if (!recorded && connection->isLost()) {
+            // The server restarted since the last statement: pg_dump reached
+            // it on a session of its own, the program's session is gone.
+            // Connected again, as other work offers it, the backup is recorded.
+            const ReconnectAnswer answer = offerReconnect();
+            if (answer == ReconnectAnswer::EndProgram) {
+                sqlQuitProgram();
+                return ok;
+            }
+            connection = appSqlConnection();
+            recorded = answer == ReconnectAnswer::Reconnected && connection &&
+                       recordBackup(*connection, record, &error);
+        }
+        if (!recorded)
             MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή!"), QStringLiteral("Caution!")),
                    greekOrEnglish(QString::fromUtf8("Το backup έγινε αλλά δεν καταχωρήθηκε στο ιστορικό: "),
                                   QStringLiteral("The backup was taken but not recorded in the history: ")) +

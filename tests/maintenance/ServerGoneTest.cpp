@@ -162,3 +162,20 @@ TEST_F(ServerGoneTest, DuringABackupTheFolderIsNotBlamed) {
     EXPECT_FALSE(told.contains(QStringLiteral("pg_dump"))) << told.toStdString();
     EXPECT_TRUE(log().contains(QStringLiteral("pg_dump"))) << log().toStdString();
 }
+
+// The server restarted after the last statement of the program's own session:
+// pg_dump takes the backup on a session of its own, and the backup is recorded
+// once the program is connected again, where it said "connection lost (08S01)".
+TEST_F(ServerGoneTest, ABackupAfterARestartIsRecordedOnceConnectedAgain) {
+    server.halt();
+    server.resume();
+    DLGSQLBACKUP run(nullptr);
+    run.CBACKUPFILENAME = testenv::root() + QStringLiteral("/data/after.Bak");
+    QString asked;
+    expectModal(reconnect(&asked));
+    EXPECT_TRUE(run.GETSQLBACKUP());
+    EXPECT_TRUE(asked.contains(QString::fromUtf8("Διακόπηκε η επικοινωνία"))) << asked.toStdString();
+    for (const QString& shown : testenv::shownModals())
+        EXPECT_FALSE(shown.contains(QLatin1String("08S01"))) << shown.toStdString();
+    EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM BackupSet")), QStringLiteral("1"));
+}
