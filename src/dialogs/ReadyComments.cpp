@@ -87,35 +87,35 @@ void ReadyCommentsBase::SETUP()
     SRETURNFIELD = QStringLiteral("BaID");
     SUSERFIELD = QStringLiteral("BaUserID");
     if (LSMSMODE) {
-        CCAPTION = AppEnglish ? QStringLiteral("Ready made SMS comments") : QStringLiteral("Ετοιμων σχολίων SMS");
+        CCAPTION = GLFORCEENGLISH ? QStringLiteral("Ready made SMS comments") : QStringLiteral("Ετοιμων σχολίων SMS");
         STABLE = QStringLiteral("SMSCOMSQL");
-        if (!AppSqlStorage) {
+        if (!GLSQLMODE) {
             STABLE = QStringLiteral("SMSCOMDBF");
             SDISPLAYFIELD = QStringLiteral("F_NAME");
             SRETURNFIELD = QStringLiteral("F_CODE");
             SUSERFIELD = QStringLiteral("F_USERID");
         }
     } else {
-        CCAPTION = AppEnglish ? QStringLiteral("Ready ajenda comments") : QStringLiteral("Ετοιμων σχολίων ατζέντας");
+        CCAPTION = GLFORCEENGLISH ? QStringLiteral("Ready ajenda comments") : QStringLiteral("Ετοιμων σχολίων ατζέντας");
         STABLE = QStringLiteral("BA_AJOBS");
     }
     CFILTER = SqlCondition();
     const int scope = LSMSMODE ? smsCommentsScope() : AppGeneralCommentsScope;
     if (scope == 1) {
-        if (AppSqlStorage)
+        if (GLSQLMODE)
             SETFILTER_SQL();
         else
             SETFILTER_DBF();
     }
     if (!CFILTER.isEmpty())
-        CCAPTION += AppEnglish ? QStringLiteral(" ( the current user's only )")
+        CCAPTION += GLFORCEENGLISH ? QStringLiteral(" ( the current user's only )")
                                : QStringLiteral(" ( μόνο του τρέχοντος χρήστη )");
 }
 
 void ReadyCommentsBase::SETFILTER_SQL()
 {
     // No user column (or no table): no user condition, every row is listed.
-    CFILTER = hasColumn(selectionTableName(STABLE), SUSERFIELD) ? SqlCondition::equals(SUSERFIELD, AppCurrentUserId)
+    CFILTER = hasColumn(selectionTableName(STABLE), SUSERFIELD) ? SqlCondition::equals(SUSERFIELD, GNCURRENTUSERID)
                                                                 : SqlCondition();
 }
 
@@ -124,7 +124,7 @@ void ReadyCommentsBase::SETFILTER_DBF()
     // The table class opens its own file; without it, or without the user
     // field, every row is listed.
     const SelectionDbfTable opened = openSelectionDbfTable(STABLE);
-    CFILTER = opened.table && opened.table->fieldPos(SUSERFIELD) > 0 ? SqlCondition::equals(SUSERFIELD, AppCurrentUserId)
+    CFILTER = opened.table && opened.table->fieldPos(SUSERFIELD) > 0 ? SqlCondition::equals(SUSERFIELD, GNCURRENTUSERID)
                                                                      : SqlCondition();
 }
 
@@ -135,11 +135,11 @@ QString ReadyCommentsBase::chooseText()
     params.tableClass = STABLE;
     params.displayField = SDISPLAYFIELD;
     params.returnField = SRETURNFIELD;
-    params.sqlMode = AppSqlStorage;
-    if (AppSqlStorage)
+    params.sqlMode = GLSQLMODE;
+    if (GLSQLMODE)
         params.filter = CFILTER;
     else if (!CFILTER.isEmpty())
-        params.dbfEquals = {{SUSERFIELD, AppCurrentUserId}};
+        params.dbfEquals = {{SUSERFIELD, GNCURRENTUSERID}};
     VELTOTWOLISTSELECTDIALOG dialog(OOWNER, params);
     dialog.SETFASTMODE(true);
     runModal(dialog);
@@ -163,7 +163,7 @@ void VELTOREADYCOMMENTS::RUN()
     const int at = qBound(0, NSTART, int(CCURRENTVALUE.size()));
     const QString value = CCURRENTVALUE.left(at) + text + CCURRENTVALUE.mid(at);
     if (LSMSMODE && value.trimmed().size() > SMS_TEXT_LIMIT) {
-        VELTOWARNINGBOX(AppEnglish ? QStringLiteral("The message would be longer than %1 characters:\r"
+        VELTOWARNINGBOX(GLFORCEENGLISH ? QStringLiteral("The message would be longer than %1 characters:\r"
                                                     "the chosen comments were not added.")
                                          .arg(SMS_TEXT_LIMIT)
                                    : QStringLiteral("Το μήνυμα θα ξεπερνούσε τους %1 χαρακτήρες:\r"

@@ -43,7 +43,7 @@ QString levelCaption(const char* event) {
     const Captions c = captions.value(QLatin1String(event), Captions{"", "", ""});
     switch (AppSettings.applicationId) {
     case 3:
-        return AppEnglish ? QString::fromUtf8(c.english) : QString::fromUtf8(c.greek);
+        return GLFORCEENGLISH ? QString::fromUtf8(c.english) : QString::fromUtf8(c.greek);
     case 4:
         return QString::fromUtf8(c.places);
     default:

@@ -199,20 +199,20 @@ int VELTOGOOGLECALENDARAPI::GETNUMBEROFENTRIES(const QString& feed) const {
 QString VELTOGOOGLECALENDARAPI::legacyEventEntry(const QString& title, const QString& description,
                                                  const QString& location, const QDate& date, const QString& start,
                                                  const QString& end, const QString& recordId, bool allDay) const {
-    QString from = googlesync::createGoogleDateStamp(date, start);
-    QString to = googlesync::createGoogleDateStamp(date, end);
+    QString from = googlesync::CREATEGOOGLEDATESTAMP(date, start);
+    QString to = googlesync::CREATEGOOGLEDATESTAMP(date, end);
     if (allDay)
         to = from = from.left(10);
     const QStringList parts = {
         QStringLiteral("<entry xmlns='http://www.w3.org/2005/Atom' xmlns:gd='") + kFeedGdNamespace + QStringLiteral("'>"),
         QStringLiteral("<category scheme='") + kFeedGdNamespace + QStringLiteral("#kind' term='") + kFeedGdNamespace +
             QStringLiteral("#event'></category>"),
-        QStringLiteral("<title type='text'>") + googlesync::convertToCData(title) + QStringLiteral("</title>"),
-        QStringLiteral("<content type='text'> ") + googlesync::convertToCData(description) +
+        QStringLiteral("<title type='text'>") + googlesync::CONVERTTOCDATA(title) + QStringLiteral("</title>"),
+        QStringLiteral("<content type='text'> ") + googlesync::CONVERTTOCDATA(description) +
             QStringLiteral("</content>"),
         QStringLiteral("<gd:transparency value='") + kFeedGdNamespace + QStringLiteral("#event.opaque'></gd:transparency>"),
         QStringLiteral("<gd:eventStatus value='") + kFeedGdNamespace + QStringLiteral("#event.confirmed'></gd:eventStatus>"),
-        QStringLiteral("<gd:where valueString='") + googlesync::convertToValidAddress(location) +
+        QStringLiteral("<gd:where valueString='") + googlesync::CONVERTTOVALIDADDRESS(location) +
             QStringLiteral("'></gd:where>"),
         QStringLiteral("<gd:email address='practice@example.com' displayName='Velto'/>"),
         // A blank between the two attributes, which XML needs.
@@ -251,11 +251,11 @@ bool VELTOGOOGLECALENDARAPI::_SAFE_XMLRESULTS_ANALYZE() {
         event.endDate = feedStampDate(end);
         event.endTime = end.mid(11, 5);
         event.allDay = event.startTime.isEmpty();
-        event.title = googlesync::convertFromCData(XMLRESULTS_GETVALUE(entry, CTITLETAGNAMESTART, CTITLETAGNAMEEND));
-        event.descript = googlesync::convertFromCData(
+        event.title = googlesync::CONVERTFROMCDATA(XMLRESULTS_GETVALUE(entry, CTITLETAGNAMESTART, CTITLETAGNAMEEND));
+        event.descript = googlesync::CONVERTFROMCDATA(
             XMLRESULTS_GETVALUE(entry, CDESCRIPTIONTAGNAMESTART, CDESCRIPTIONTAGNAMEEND));
         event.location =
-            googlesync::convertFromCData(XMLRESULTS_GETVALUE(entry, CLOCATIONTAGNAMESTART, CLOCATIONTAGNAMEEND));
+            googlesync::CONVERTFROMCDATA(XMLRESULTS_GETVALUE(entry, CLOCATIONTAGNAMESTART, CLOCATIONTAGNAMEEND));
         event.puDateTime = XMLRESULTS_GETVALUE(entry, CPUBLISHEDTAGNAMESTART, CPUBLISHEDTAGNAMEEND);
         event.upDateTime = XMLRESULTS_GETVALUE(entry, CUPDATEDTAGNAMESTART, CUPDATEDTAGNAMEEND);
         // The whole entry comes from the feed once more.
@@ -333,7 +333,7 @@ bool VELTOGOOGLECALENDARAPI::_UPDATEUSERLASTUPDATE(const QString& googleId) {
     if (XMLGETGOOGLEEVENT(googleId, entry)) {
         QDate date;
         QString time;
-        googlesync::createVeltoDateAndTime(XMLRESULTS_GETVALUE(entry, CUPDATEDTAGNAMESTART, CUPDATEDTAGNAMEEND),
+        googlesync::CREATEVELTODATEANDTIME(XMLRESULTS_GETVALUE(entry, CUPDATEDTAGNAMESTART, CUPDATEDTAGNAMEEND),
                                            date, time);
     }
     return true;

@@ -51,7 +51,7 @@ bool VELTOGOOGLEDRIVEAPI::LOGIN() {
         return false;
     QString access;
     QString refresh;
-    const QString key = OPENGOOGLEAUTHORIZATIONDIALOG(AppShellWindow, 2, true, QString(), QString(), access, refresh);
+    const QString key = OPENGOOGLEAUTHORIZATIONDIALOG(GOMAINWINDOW, 2, true, QString(), QString(), access, refresh);
     CAUTHORIZATIONKEY = key;
     if (key.isEmpty())
         return false;

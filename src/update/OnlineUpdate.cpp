@@ -105,7 +105,7 @@ void VELTOONLINEUPDATE::FTP_SETUP() {
 }
 
 bool VELTOONLINEUPDATE::FTP_CONNECT() {
-    OFTP = std::make_unique<VELTOFTP>(AppShellWindow, NFTPPORT, true,
+    OFTP = std::make_unique<VELTOFTP>(GOMAINWINDOW, NFTPPORT, true,
                                       ODIALOG ? ODIALOG->ODCPROGRESSBARINFO : nullptr);
     const bool connected = OFTP->FTPCONNECT(CFTPADDRESS, CFTPUSERNAME, m_password, LFTPACTIVEMODE);
     if (!connected)
@@ -359,7 +359,7 @@ bool VELTOONLINEUPDATE::COPYTOUPDATEFOLDER_CREATE() {
     if (!ok)
         updBox(updateCaution(),
                updateText("Η δημιουργία του folder ", "Failed to create folder ") + CUPDATEFOLDERPATH +
-                   (AppEnglish ? QString() : QStringLiteral(" απέτυχε")),
+                   (GLFORCEENGLISH ? QString() : QStringLiteral(" απέτυχε")),
                "*");
     return ok;
 }
@@ -375,9 +375,9 @@ bool VELTOONLINEUPDATE::COPYTOUPDATEFOLDER_COPYFILES() {
         }
         if (ODIALOG)
             ODIALOG->SHOWHIDEPROGRESS(true);
-        AppContinue = true;
+        GLCONTINUE = true;
         for (const QFileInfo& file : files) {
-            if (!AppContinue) {
+            if (!GLCONTINUE) {
                 result = false;
                 break;
             }
@@ -390,8 +390,8 @@ bool VELTOONLINEUPDATE::COPYTOUPDATEFOLDER_COPYFILES() {
             }
         }
     }
-    LUSERBREAK = !AppContinue;
-    AppContinue = true;
+    LUSERBREAK = !GLCONTINUE;
+    GLCONTINUE = true;
     if (ODIALOG)
         ODIALOG->SHOWHIDEPROGRESS(false);
     if (LUSERBREAK) {
@@ -410,7 +410,7 @@ bool VELTOONLINEUPDATE::COPYTOUPDATEFOLDER_COPYFILES() {
         updBox(updateCaution(),
                updateText("Η αντιγραφή των αρχείων στο προσωρινό folder ",
                        "Failed to copy the files to the temporary folder ") +
-                   CUPDATEFOLDERPATH + (AppEnglish ? QString() : QStringLiteral(" απέτυχε")),
+                   CUPDATEFOLDERPATH + (GLFORCEENGLISH ? QString() : QStringLiteral(" απέτυχε")),
                "*");
     return result;
 }

@@ -114,10 +114,10 @@ TEST(MsgBox, OneArgumentIsAnInformationBoxCaptionedInTheInterfacesLanguage)
     EXPECT_EQ(seen.icon, QMessageBox::Information);
 
     // A lone text takes the same one-argument form, not the titled one.
-    AppLanguage = LANGUAGE_ENGLISH;
+    GNLANGUAGE = LANGUAGE_ENGLISH;
     expectModal(observe(seen, QMessageBox::Ok));
     MSGBOX(QStringLiteral("κείμενο"));
-    AppLanguage = LANGUAGE_GREEK;
+    GNLANGUAGE = LANGUAGE_GREEK;
     EXPECT_EQ(seen.title, "Information");
     EXPECT_EQ(seen.text, "κείμενο");
 }
@@ -130,7 +130,7 @@ TEST(MsgBox, WarningBoxDefaultCaptionFollowsLanguageAndAlwaysSounds)
     expectModal(observe(seen, QMessageBox::Ok));
     VELTOWARNINGBOX("κείμενο");
     EXPECT_EQ(seen.title, "Προσοχή...");
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     expectModal(observe(seen, QMessageBox::Ok));
     VELTOWARNINGBOX("text");
     EXPECT_EQ(seen.title, "Caution...");
@@ -141,7 +141,7 @@ TEST(MsgBox, OwnerIsMainWindowOnlyOnceItExists)
 {
     EXPECT_EQ(messageBoxOwner(), nullptr);
     QWidget shell;
-    AppShellWindow = &shell;
+    GOMAINWINDOW = &shell;
     EXPECT_EQ(messageBoxOwner(), &shell);
 }
 

@@ -286,14 +286,14 @@ TEST(CategoryPopups, EachLevelsCommandsInOrderCaptionedByTheEdition) {
     EXPECT_EQ(firstOfLevel3(), QStringLiteral("NEWLEVEL3=Νέο"));
     AppSettings.applicationId = 4;
     EXPECT_EQ(firstOfLevel3(), QStringLiteral("NEWLEVEL3=New"));
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     AppSettings.applicationId = 14;
     EXPECT_EQ(commandsOf(std::make_unique<VELTOCATEGWINLVPOPUP>(&list).get()),
               QStringLiteral("DESELECTITEM=Deselect DESELECTALLITEMS=Deselect All"));
     EXPECT_TRUE(commandsOf(std::make_unique<VELTOCATEGWINPOPUP1>(&list, false, false).get())
                     .endsWith(QStringLiteral("TRIGGERREPORTBYCODE1=Order by Code "
                                              "TRIGGERREPORTBYDSCR1=Order by Description]")));
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 TEST_P(CategoriesTest, SearchAndTheLevelButtons) {

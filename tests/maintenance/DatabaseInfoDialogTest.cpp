@@ -10,7 +10,7 @@ namespace {
 
 TEST(DatabaseInfoDialog, EveryCaptionFitsItsPlaceInBothLanguages) {
     for (const bool english : {false, true}) {
-        AppEnglish = english;
+        GLFORCEENGLISH = english;
         DDDATABASEINFO dialog; // no connection: the fields stay empty
         for (const QLabel* label : dialog.findChildren<QLabel*>()) {
             if (label->text().isEmpty())
@@ -19,7 +19,7 @@ TEST(DatabaseInfoDialog, EveryCaptionFitsItsPlaceInBothLanguages) {
                 << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
         }
     }
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 } // namespace

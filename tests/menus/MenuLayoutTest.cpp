@@ -275,7 +275,7 @@ class MenuAndToolbarLayout : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(MenuAndToolbarLayout, EntriesAsTheUserSeesThem) {
     const LayoutCase& c = GetParam();
-    AppLanguage = c.language;
+    GNLANGUAGE = c.language;
 
     std::unique_ptr<QMainWindow> window;
     switch (c.owner) {
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuAndToolbarLayout, testing::ValuesIn(allCases
 TEST(MenuPaths, TheSmsRightMessageNamesTheProgramUsersMenu) {
     for (const auto& [english, path] : {std::pair{false, "Από το μενού ΒΟΗΘΗΤΙΚΑ ΑΡΧΕΙΑ>ΧΡΗΣΤΕΣ ΠΡΟΓΡΑΜΜΑΤΟΣ, "},
                                         std::pair{true, "From the menu HELP FILES>PROGRAM USERS, "}}) {
-        AppEnglish = english;
+        GLFORCEENGLISH = english;
         QString said;
         testenv::expectModal([&said](QDialog& dialog) {
             if (auto* box = qobject_cast<QMessageBox*>(&dialog))
@@ -380,7 +380,7 @@ TEST(MenuPaths, TheSmsRightMessageNamesTheProgramUsersMenu) {
         VELTOSHOWMESSAGEUSERCANNOTSENDSMS();
         EXPECT_TRUE(said.contains(QString::fromUtf8(path))) << said.toStdString();
     }
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 } // namespace

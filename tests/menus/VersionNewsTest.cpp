@@ -107,10 +107,10 @@ TEST(VersionNews, ARightClickOnTheTextShowsTheEditPopupWhoseCopyCopies) {
         QTest::mouseClick(news.OCCOKBUTTON, Qt::LeftButton);
         return dialog.result();
     });
-    AppLanguage = LANGUAGE_ENGLISH; // the popup is Greek in every language
+    GNLANGUAGE = LANGUAGE_ENGLISH; // the popup is Greek in every language
     DLGVERSIONNEWS dialog(nullptr, QStringLiteral("SMS.Rtf"));
     runModal(dialog);
-    AppLanguage = LANGUAGE_GREEK;
+    GNLANGUAGE = LANGUAGE_GREEK;
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Αναίρεση"), QStringLiteral("-"), QStringLiteral("Αποκοπή"),
                                      QStringLiteral("Αντιγραφή"), QStringLiteral("Επικόλληση")}));
     EXPECT_FALSE(copied.isEmpty()) << "the selected word";
@@ -152,7 +152,7 @@ TEST(VersionNews, DoNotShowAgainRecordsItAndCloses) {
 }
 
 TEST(VersionNews, EnglishNewsAndEnglishButtonsWhenNotGreek) {
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     Seen seen;
     expectModal(lookAndPress(seen, "OCCOKBUTTON"));
     DLGVERSIONNEWS english(nullptr, {}, true);
@@ -162,8 +162,8 @@ TEST(VersionNews, EnglishNewsAndEnglishButtonsWhenNotGreek) {
     EXPECT_EQ(seen.printCaption, QStringLiteral("Print"));
     EXPECT_EQ(seen.registryCaption, QStringLiteral("Notified, do not show again"));
 
-    AppEnglish = false;
-    AppLanguage = LANGUAGE_TURKISH;
+    GLFORCEENGLISH = false;
+    GNLANGUAGE = LANGUAGE_TURKISH;
     expectModal(lookAndPress(seen, "OCCOKBUTTON"));
     DLGVERSIONNEWS turkish(nullptr, QStringLiteral("Google_Sync.Rtf"));
     runModal(turkish);

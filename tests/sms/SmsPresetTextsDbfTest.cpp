@@ -75,8 +75,8 @@ TEST_P(SmsPresetTextsDbf, TheTextIsTheFilesFNameAndTheOrdersFollowEveryWrite) {
 TEST_P(SmsPresetTextsDbf, TheSmsCommentsPickerListsTheFilesTextsAndTheCurrentUsersOnly) {
     const QString folder = QDir::currentPath();
     QDir::setCurrent(testenv::root()); // where the class finds its file
-    AppSqlStorage = false;
-    AppCurrentUserId = 7;
+    GLSQLMODE = false;
+    GNCURRENTUSERID = 7;
     const auto pick = [](QPlainTextEdit& edit, int row, QString* caption, QStringList* offered) {
         testenv::expectModal([=](QDialog& d) {
             auto& two = static_cast<VELTOTWOLISTSELECTDIALOG&>(d);
@@ -109,7 +109,7 @@ TEST_P(SmsPresetTextsDbf, TheSmsCommentsPickerListsTheFilesTextsAndTheCurrentUse
     EXPECT_EQ(caption, QStringLiteral("Επιλογή Ετοιμων σχολίων SMS"));
     EXPECT_EQ(offered.size(), 3);
     resetSmsCommentsScope();
-    AppSqlStorage = true;
+    GLSQLMODE = true;
     QDir::setCurrent(folder);
 }
 

@@ -114,7 +114,7 @@ int rotationOf(int orientation) {
 }
 
 bool englishMessages() {
-    return AppEnglish;
+    return GLFORCEENGLISH;
 }
 
 // What the user is told about the workbook's file: why the Office layer
@@ -749,8 +749,8 @@ void VELTOEXCEL::SEARCHANDREPLACETEXT(const QString& what, const QString& replac
 }
 
 void VELTOEXCEL::SHOW255CHARSREPLACEMESSAGE() {
-    MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
-           AppEnglish ? QStringLiteral("The information content for the replacement, has more than 255 characters. "
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+           GLFORCEENGLISH ? QStringLiteral("The information content for the replacement, has more than 255 characters. "
                                        "The first 255 characters will be used.")
                       : QStringLiteral("Το περιεχόμενο της πληροφορίας προς αντικατάσταση, έχει περισσότερους από 255 "
                                        "χαρακτήρες. Θα χρησιμοποιηθούν οι πρώτοι 255 χαρακτήρες."),
@@ -803,7 +803,7 @@ bool VELTOEXCEL::SEARCHANDREPLACEIMAGE(const QString& alternativeText, const QSt
 
 QString GETEXCELCOLUMNID(int column) {
     if (column > 256) {
-        if (AppEnglish)
+        if (GLFORCEENGLISH)
             MSGBOX(QStringLiteral("Caution"),
                    QStringLiteral("You have passed a column index with value : ") +
                        QString::number(column) + CR +
