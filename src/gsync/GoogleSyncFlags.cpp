@@ -73,6 +73,18 @@ bool VELTOGOOGLESYNC_UPDATETOOLRUNNING(bool running) {
     return statement.VELTOSQLEXECUTE();
 }
 
+bool CONTROLSYNCLOCK(bool lock) {
+    return VELTOGOOGLESYNC_UPDATESYNCRUNNING(lock);
+}
+
+bool LOCKSYNC() {
+    return CONTROLSYNCLOCK(true);
+}
+
+bool UNLOCKSYNC() {
+    return CONTROLSYNCLOCK(false);
+}
+
 namespace googlesync {
 
 bool ISSYNCRUNNING() {

@@ -10,6 +10,12 @@
 bool VELTOGOOGLESYNC_UPDATESYNCRUNNING(bool running);
 bool VELTOGOOGLESYNC_UPDATETOOLRUNNING(bool running);
 
+// The mark of a run of one user: set before its engine is made, cleared
+// after the engine is closed, whatever the run gave.
+bool CONTROLSYNCLOCK(bool lock);
+bool LOCKSYNC();
+bool UNLOCKSYNC();
+
 namespace googlesync {
 
 // A live run of another session (or this one) is marked.

@@ -15,7 +15,7 @@ namespace googlesync {
 SyncRunOutcome runUser(GoogleSyncOwner* owner, const SyncRunRequest& request) {
     SyncRunOutcome outcome;
     const int kind = request.automatic ? SYNC_BY_TIMER : SYNC_BY_PERSON;
-    VELTOGOOGLESYNC_UPDATESYNCRUNNING(true);
+    LOCKSYNC();
     QString access;
     QString refresh;
     VELTOGOOGLESYNC_GETUSERTOKENS(request.userId, access, refresh);
@@ -59,7 +59,7 @@ SyncRunOutcome runUser(GoogleSyncOwner* owner, const SyncRunRequest& request) {
     if (request.finished)
         request.finished();
     engine.CLOSE();
-    VELTOGOOGLESYNC_UPDATESYNCRUNNING(false);
+    UNLOCKSYNC();
     return outcome;
 }
 

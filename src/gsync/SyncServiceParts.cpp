@@ -205,7 +205,7 @@ void SyncServiceParts::opening() {
 
 void SyncServiceParts::closing() {
     googlesync::dropSyncConnection();
-    VELTOGOOGLESYNC_UPDATESYNCRUNNING(false);
+    UNLOCKSYNC();
     VELTOGOOGLESYNC_UPDATETOOLRUNNING(false);
 }
 
