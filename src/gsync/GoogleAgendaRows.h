@@ -46,6 +46,11 @@ namespace agendasync {
 // The marker of rows made from Google events (in the patient's column).
 inline constexpr qint64 kFromGoogle = -1;
 
+// The row was made from a Google event.
+inline bool VELTOAJENDA_ISRECORDFROMGOOGLE(const AgendaSyncRow& row) {
+    return row.contact == kFromGoogle;
+}
+
 // A "VeltoID" is a positive decimal number and nothing else; anything else
 // gives 0 and is ignored.
 qint64 parseRecordId(const QString& text);

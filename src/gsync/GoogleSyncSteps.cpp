@@ -30,7 +30,7 @@ googlesync::PairSide eventSide(const GoogleEventRow& event) {
 // The row's comment made from an event: a row made from Google keeps its
 // title and description, a patient's appointment the description.
 QString commentFromEvent(const AgendaSyncRow& row, const GoogleEventRow& event) {
-    return row.contact == agendasync::kFromGoogle
+    return agendasync::VELTOAJENDA_ISRECORDFROMGOOGLE(row)
                ? googlesync::GETVELTOCOMMENTFROMGOOGLETITLEANDDESCR(withoutNoSubject(event.title), event.descript)
                : event.descript;
 }
@@ -111,7 +111,7 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONGOOGLE(int mode) {
             CLASTUPDATEDGOOGLEID = event.googleId;
             continue;
         }
-        const bool fromGoogle = row->contact == agendasync::kFromGoogle;
+        const bool fromGoogle = agendasync::VELTOAJENDA_ISRECORDFROMGOOGLE(*row);
         if (googlesync::ISIDENTICALRECORDS(rowSide(*row), fromGoogle, eventSide(event), event.edited))
             continue; // G6
         if (googlesync::ISVELTOPREVAILS(event.upDateTime, event.allDay, googlesync::lastRuns())) { // G7
@@ -208,7 +208,7 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONLOCAL(int mode) {
         const auto found = m_byGoogleId.constFind(row.googleId);
         if (found != m_byGoogleId.constEnd()) {
             GoogleEventRow& event = OGOOGLEDATA[*found];
-            const bool fromGoogle = row.contact == agendasync::kFromGoogle;
+            const bool fromGoogle = agendasync::VELTOAJENDA_ISRECORDFROMGOOGLE(row);
             if (googlesync::ISIDENTICALRECORDS(rowSide(row), fromGoogle, eventSide(event), event.edited))
                 continue; // S2
             CLASTUPDATEDGOOGLEID = row.googleId;
