@@ -226,7 +226,7 @@ bool VELTOSQLMAINWINDOW::DATASAVE()
 
 bool VELTOSQLMAINWINDOW::REFRESHDATA()
 {
-    if (!m_row.read(XKEYFIELDVALUE))
+    if (!LOADDATASET())
         return false;
     m_controls.load(m_row.values());
     return true;

@@ -159,6 +159,9 @@ protected:
     // Points the window's row at its table and key column (OPEN does it; a
     // window with an opening of its own calls it before REFRESHDATA).
     void PREPAREROW() { m_row = RecordRow(CTABLE, CKEYFIELDNAME); }
+    // Reads the row of the window's key as stored now; false when it is not
+    // stored (or the read failed, which is reported).
+    bool LOADDATASET() { return m_row.read(XKEYFIELDVALUE); }
     bool REFRESHDATA();
     qint64 APPENDRECORD();
     QString tableClass() const { return STABLECLASS.isEmpty() ? CTABLE.toUpper() : STABLECLASS; }
