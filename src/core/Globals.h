@@ -25,7 +25,7 @@ inline QString AppRegistryKey = QStringLiteral("TolvarinikoSQL");
 // Long operations test this between steps; Cancel buttons of progress windows clear it.
 inline bool GLCONTINUE = true;
 
-// The logged-in user's identifier (GNCURRENTUSERID); rows owned by a user compare with it.
+// The logged-in user's identifier; rows owned by a user compare with it.
 inline int GNCURRENTUSERID = 0;
 
 // Storage mode of the code tables and the windows that serve both: SQL in this
