@@ -152,8 +152,9 @@ protected:
         dataSource = QString::fromLatin1(c.dataSource);
         TOLVARIN_REQUIRE_DATA_SOURCE(c.dataSource);
         // A restore on the server needs the database to itself.
-        if (dataSource == QLatin1String("TOLVARIN_PG"))
+        if (dataSource == QLatin1String("TOLVARIN_PG")) {
             ASSERT_TRUE(testenv::usePrivatePostgresDatabase());
+        }
         scoped = std::make_unique<ScopedAppSqlConnection>(dataSource);
         ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
         ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
