@@ -268,8 +268,9 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
     // A server tool is held at a table lock while the parent looks at it.
     // (pg_dump waits for a table it must read, psql for one it must drop).
     // A restore is held by its own process (holdTheToolAtALock): no other
-    // workstation may be connected to it, so the parent leaves first.
-    if (restore && server)
+    // workstation may be connected to it, nor another connection have the
+    // embedded file open, so the parent leaves first.
+    if (restore)
         scoped.reset();
     else if (!tool.isEmpty()) {
         db().beginTransaction();
