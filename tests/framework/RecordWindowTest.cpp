@@ -54,6 +54,15 @@ protected:
         showDataWindow(w, area.get());
         return w->OPEN(opening) ? w : nullptr;
     }
+    // The embedded database's file, with nothing of this connection held on it.
+    QString databaseFile()
+    {
+        const QString file =
+            odbc::firstValue(db(), QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"))
+                .toString();
+        db().finishImplicit(true);
+        return file;
+    }
     DWFIXTUREPERSON* open(int mode, const QVariant& key = {})
     {
         RecordOpening opening;
@@ -665,14 +674,11 @@ TEST_P(RecordWindowTest, AnotherProgramHoldingTheDatabaseFileIsToldWithRetry)
     if (isPostgres())
         return; // a server makes a statement wait for the rows it needs
     const qint64 id = addPerson(QStringLiteral("Anna"));
-    const QString file =
-        odbc::firstValue(db(), QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString();
-    db().finishImplicit(true);
     QPointer<DWFIXTUREPERSON> w = open(2, id);
     ASSERT_TRUE(w);
     type(w, "Name", QStringLiteral("Maria"));
 
-    SqliteShell shell(file);
+    SqliteShell shell(databaseFile());
     ASSERT_TRUE(shell.started());
     ASSERT_TRUE(shell.say("BEGIN IMMEDIATE;\n", "held")) << "the other program writes";
     QStringList told;
@@ -706,14 +712,11 @@ TEST_P(RecordWindowTest, AnotherProgramReadingTheDatabaseFileDoesNotHoldUpASave)
     if (isPostgres())
         return;
     const qint64 id = addPerson(QStringLiteral("Anna"));
-    const QString file =
-        odbc::firstValue(db(), QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString();
-    db().finishImplicit(true);
     QPointer<DWFIXTUREPERSON> w = open(2, id);
     ASSERT_TRUE(w);
     type(w, "Name", QStringLiteral("Maria"));
 
-    SqliteShell shell(file);
+    SqliteShell shell(databaseFile());
     ASSERT_TRUE(shell.started());
     ASSERT_TRUE(shell.say("BEGIN;\nSELECT COUNT(*) FROM FxPerson;\n", "reading")) << "the other program reads";
     click(w, "OKButton");
