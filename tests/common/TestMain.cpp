@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -306,7 +307,10 @@ public:
         // PostgreSQL passwords come from this test's ~/.pgpass alone.
         qunsetenv("PGPASSFILE");
         qunsetenv("PGPASSWORD");
-        g_pgSchema = QStringLiteral("t%1_%2").arg(getpid()).arg(++g_testCounter);
+        // The process id alone is not enough: ids come round again over a
+        // run, and a process killed on purpose leaves its schema behind.
+        static const QString run = QString::number(QRandomGenerator::system()->generate(), 16);
+        g_pgSchema = QStringLiteral("t%1_%2_%3").arg(getpid()).arg(++g_testCounter).arg(run);
         if (testenv::postgresAvailable())
             testenv::addPasswordsOf(runPasswordFile());
         writeOdbcIni(root + "/odbc.ini", root + "/data");
