@@ -181,11 +181,21 @@ public:
     QString serverVersionQuery() const override { return QStringLiteral("SELECT sqlite_version()"); }
     odbc::Attributes connectionAttributes(const QString&, const odbc::Attributes& given) const override
     {
-        if (std::any_of(given.cbegin(), given.cend(), [](const auto& attribute) {
-                return attribute.first.compare(QLatin1String("Timeout"), Qt::CaseInsensitive) == 0;
-            }))
-            return {};
-        return {{QStringLiteral("Timeout"), QString::number(kSqliteBusyTimeoutMs)}};
+        const auto isGiven = [&given](const char* key) {
+            return std::any_of(given.cbegin(), given.cend(), [key](const auto& attribute) {
+                return attribute.first.compare(QLatin1String(key), Qt::CaseInsensitive) == 0;
+            });
+        };
+        odbc::Attributes asked;
+        if (!isGiven("Timeout"))
+            asked.append({QStringLiteral("Timeout"), QString::number(kSqliteBusyTimeoutMs)});
+        // Write-ahead logging, whatever journal the data source names (one
+        // made by hand or by an older set-up names none): a reader of the
+        // file (a backup, the whole-file check, another connection) never
+        // holds up a save, nor a save a reader.
+        if (!isGiven("JournalMode"))
+            asked.append({QStringLiteral("JournalMode"), QStringLiteral("WAL")});
+        return asked;
     }
     void prepareSession(odbc::Connection& connection) const override
     {

@@ -133,9 +133,11 @@ public:
     // the caller's own attributes (`given`), which stand but never weaken it.
     // SQLite: the wait for another program's write lock is kept short
     // (kSqliteBusyTimeoutMs, the driver's Timeout, whatever the data source
-    // says), so a window never stands frozen behind it. PostgreSQL: the wire
-    // the program demands (ServerWire), the caller's libpq options (pqopt)
-    // kept in it, and the driver's logs off.
+    // says), so a window never stands frozen behind it, and the file is kept
+    // in write-ahead logging (JournalMode WAL) whatever journal the data
+    // source names, so readers and a writer never wait for each other.
+    // PostgreSQL: the wire the program demands (ServerWire), the caller's
+    // libpq options (pqopt) kept in it, and the driver's logs off.
     virtual odbc::Attributes connectionAttributes(const QString& dataSource, const odbc::Attributes& given) const = 0;
     // Makes a new session ready before any statement of the program runs on
     // it. PostgreSQL: the search path becomes the program's schema alone (the

@@ -364,8 +364,9 @@ TEST_P(Agenda, ByKeyboardTheDayTypedAndTheDoctorChosenAreReadOncePerChoice) {
         EXPECT_EQ(reads, before + 1) << c.typed.toStdString();
         EXPECT_EQ(dayName->text().trimmed(), c.weekday) << c.typed.toStdString();
         EXPECT_EQ(listed(view), c.patients) << c.typed.toStdString();
-        if (c.confirm == Qt::Key_Tab)
+        if (c.confirm == Qt::Key_Tab) {
             EXPECT_NE(QApplication::focusWidget(), date) << "Tab moves on";
+        }
     }
     // Return on the day already listed reads nothing more.
     const int settled = reads;

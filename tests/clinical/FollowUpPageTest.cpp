@@ -248,8 +248,9 @@ TEST_P(FollowUpPageTest, AColumnMissingFromThePagesTableIsNamedAndTheWholeCheckO
                                  "Θέλετε να γίνει έλεγχος όλων των πινάκων ;"));
         EXPECT_EQ(checks, answer == QMessageBox::Yes ? 1 : 0);
         EXPECT_TRUE(application.quitRequested()) << "the run ends, as after any missing column";
-        if (exams)
+        if (exams) {
             EXPECT_TRUE(edit(exams, "EXSN")->text().isEmpty()) << "nothing of the visit is shown";
+        }
         if (window)
             window->close();
     }

@@ -6,13 +6,17 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <execinfo.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <odbcinst.h>
 #include <sql.h>
@@ -136,37 +140,104 @@ bool runOnPostgres(const QString& sql, const QString& database = QString())
     return ok;
 }
 
-// The program's folder as a path a signal handler can use.
-char g_crashFolder[4096];
+// The test at work, as a crash report can name it (OnTestStart writes it).
+char g_testAtWork[512] = "(before the first test)";
 
-// A crash ends the program before its folder's owner removes it: the handler
-// removes it first (fork and exec are safe in a handler), then the crash goes on.
-extern "C" void removeFolderAndCrash(int signalNumber)
+void writeToStderr(const char* text)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        char rm[] = "rm", options[] = "-rf", end[] = "--";
-        char* arguments[] = {rm, options, end, g_crashFolder, nullptr};
-        execv("/bin/rm", arguments);
-        _exit(127);
+    size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t written = ::write(STDERR_FILENO, text, left);
+        if (written <= 0)
+            return;
+        text += written;
+        left -= size_t(written);
     }
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
 }
 
-void removeOnCrash(const QString& folder)
+const char* crashSignalName(int signalNumber)
 {
-    const QByteArray path = QFile::encodeName(folder);
-    if (path.isEmpty() || size_t(path.size()) >= sizeof g_crashFolder)
-        return;
-    std::memcpy(g_crashFolder, path.constData(), size_t(path.size()) + 1);
+    switch (signalNumber) {
+    case SIGSEGV: return "SIGSEGV";
+    case SIGABRT: return "SIGABRT";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    default: return "a signal";
+    }
+}
+
+// A crash says which test and where, then the program dies of the signal, as
+// CTest reports it. Only calls safe in a signal handler: a crash inside malloc
+// or under any other lock (a fork's handlers take them) must not hang the run.
+extern "C" void reportCrash(int signalNumber)
+{
+    writeToStderr("\n*** the test program crashed (");
+    writeToStderr(crashSignalName(signalNumber));
+    writeToStderr(") in ");
+    writeToStderr(g_testAtWork);
+    writeToStderr("\n");
+    void* frames[64];
+    backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+    writeToStderr("(addr2line -f -C -e PROGRAM ADDRESS names a frame of the program)\n");
+    // SA_RESETHAND put the default action back: the signal, raised again,
+    // ends the program once this handler returns.
+    ::raise(signalNumber);
+}
+
+void reportCrashes()
+{
+    // A stack of its own, so a stack overflow is reported as well.
+    static char alternateStack[64 * 1024];
+    stack_t stack = {};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    sigaltstack(&stack, nullptr);
+    // backtrace() loads its unwinder on first use: done here, not in the handler.
+    void* frame = nullptr;
+    backtrace(&frame, 1);
     struct sigaction action = {};
-    action.sa_handler = removeFolderAndCrash;
+    action.sa_handler = reportCrash;
+    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (const int signalNumber : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
         sigaction(signalNumber, &action, nullptr);
+}
+
+// The program's folder goes when the program has ended, whichever way it
+// ended (a crash, a kill): a process of its own, not a child the test run
+// waits for or kills with the program, removes it once the program's end of
+// a pipe closes. Made before any thread runs.
+void removeWhenEnded(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    int ends[2];
+    if (path.isEmpty() || ::pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::fork() != 0)
+            _exit(0);
+        ::setsid();
+        // It holds nothing of the program's: not the test run's output (which
+        // the run reads until every writer has closed it), not the pipe's
+        // other end.
+        const int nothing = ::open("/dev/null", O_RDWR);
+        for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            ::dup2(nothing, descriptor);
+        ::dup2(ends[0], 3);
+        ::close_range(4, ~0U, 0);
+        char byte;
+        while (::read(3, &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::execl("/bin/rm", "rm", "-rf", "--", path.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(ends[0]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    // The write end stays open for the program's life; CLOEXEC keeps it from
+    // the programs the tests start.
 }
 
 QString describe(QDialog& dialog)
@@ -213,8 +284,9 @@ void writeOdbcIni(const QString& path, const QString& dataDir)
 
 class PerTestEnvironment : public testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const testing::TestInfo&) override
+    void OnTestStart(const testing::TestInfo& test) override
     {
+        std::snprintf(g_testAtWork, sizeof g_testAtWork, "%s.%s", test.test_suite_name(), test.name());
         // The test's folder in the program's own; what the test and the
         // programs it starts put into "the temporary folder" goes inside it,
         // so it goes with it, even from a child killed on purpose.
@@ -235,7 +307,10 @@ public:
         // PostgreSQL passwords come from this test's ~/.pgpass alone.
         qunsetenv("PGPASSFILE");
         qunsetenv("PGPASSWORD");
-        g_pgSchema = QStringLiteral("t%1_%2").arg(getpid()).arg(++g_testCounter);
+        // The process id alone is not enough: ids come round again over a
+        // run, and a process killed on purpose leaves its schema behind.
+        static const QString run = QString::number(QRandomGenerator::system()->generate(), 16);
+        g_pgSchema = QStringLiteral("t%1_%2_%3").arg(getpid()).arg(++g_testCounter).arg(run);
         if (testenv::postgresAvailable())
             testenv::addPasswordsOf(runPasswordFile());
         writeOdbcIni(root + "/odbc.ini", root + "/data");
@@ -507,7 +582,8 @@ int main(int argc, char** argv)
         return 1;
     }
     g_processFolder = process.path();
-    removeOnCrash(g_processFolder);
+    removeWhenEnded(g_processFolder);
+    reportCrashes();
     // Qt's runtime folder, else made as <temporary folder>/runtime-<user> and left there.
     const QString runtime = g_processFolder + QStringLiteral("/runtime");
     QDir().mkdir(runtime);

@@ -70,7 +70,8 @@ TEST(WavFile, ChunkSizesAreCheckedAgainstTheFileBeforeAnyRead) {
         const std::optional<WavInfo> info = readWavInfo(device);
         EXPECT_LE(device.largestRead, c.file.size());
         ASSERT_EQ(info.has_value(), c.dataBytes >= 0);
-        if (info)
+        if (info) {
             EXPECT_EQ(info->dataBytes, c.dataBytes);
+        }
     }
 }

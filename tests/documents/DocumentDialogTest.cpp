@@ -451,8 +451,9 @@ TEST_P(DocumentDialog, TheChecksAndTheRightsBeforeSaving)
             expectModal(testenv::clickButton(QMessageBox::Ok));
         click(dialog.get(), "OKBUTTONSTANDARD");
         EXPECT_EQ(dialog->LOKPRESSED, c.message.isEmpty());
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_TRUE(testenv::shownModals().last().startsWith(c.message)) << testenv::shownModals().last().toStdString();
+        }
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents")), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT DocFile FROM Documents")).trimmed(), QString());

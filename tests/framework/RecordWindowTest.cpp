@@ -54,6 +54,15 @@ protected:
         showDataWindow(w, area.get());
         return w->OPEN(opening) ? w : nullptr;
     }
+    // The embedded database's file, with nothing of this connection held on it.
+    QString databaseFile()
+    {
+        const QString file =
+            odbc::firstValue(db(), QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"))
+                .toString();
+        db().finishImplicit(true);
+        return file;
+    }
     DWFIXTUREPERSON* open(int mode, const QVariant& key = {})
     {
         RecordOpening opening;
@@ -630,6 +639,32 @@ TEST_P(RecordWindowTest, ARightTakenAwayWhileAClerkWorksIsToldWithTheGrantThatGi
     EXPECT_EQ(nameOf(id), QStringLiteral("Maria"));
 }
 
+// The sqlite3 shell on the embedded database's file: another program that
+// holds it as the test tells it to.
+class SqliteShell {
+public:
+    explicit SqliteShell(const QString& file) { m_shell.start(QStringLiteral("sqlite3"), {file}); }
+    ~SqliteShell()
+    {
+        m_shell.write(".quit\n");
+        m_shell.closeWriteChannel();
+        EXPECT_TRUE(m_shell.waitForFinished(10000));
+    }
+    bool started() { return m_shell.waitForStarted(); }
+    // True once the shell has run `commands` (it then says `answer`).
+    bool say(const QByteArray& commands, const QByteArray& answer)
+    {
+        m_shell.write(commands + "SELECT '" + answer + "';\n");
+        return QTest::qWaitFor([&] {
+            m_shell.waitForReadyRead(10);
+            return m_shell.peek(1 << 16).contains(answer);
+        }, 10000);
+    }
+
+private:
+    QProcess m_shell;
+};
+
 // Another program holds the embedded database's file inside a write (the
 // sqlite3 shell): OK says so in Greek and offers "Επανάληψη"; a retry while
 // the other program still holds it asks again, one after it has let go
@@ -639,24 +674,13 @@ TEST_P(RecordWindowTest, AnotherProgramHoldingTheDatabaseFileIsToldWithRetry)
     if (isPostgres())
         return; // a server makes a statement wait for the rows it needs
     const qint64 id = addPerson(QStringLiteral("Anna"));
-    const QString file =
-        odbc::firstValue(db(), QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString();
-    db().finishImplicit(true);
     QPointer<DWFIXTUREPERSON> w = open(2, id);
     ASSERT_TRUE(w);
     type(w, "Name", QStringLiteral("Maria"));
 
-    QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), {file});
-    ASSERT_TRUE(shell.waitForStarted());
-    const auto say = [&shell](const QByteArray& commands, const QByteArray& answer) {
-        shell.write(commands + "SELECT '" + answer + "';\n");
-        return QTest::qWaitFor([&] {
-            shell.waitForReadyRead(10);
-            return shell.peek(1 << 16).contains(answer);
-        }, 10000);
-    };
-    ASSERT_TRUE(say("BEGIN IMMEDIATE;\n", "held")) << "the other program writes";
+    SqliteShell shell(databaseFile());
+    ASSERT_TRUE(shell.started());
+    ASSERT_TRUE(shell.say("BEGIN IMMEDIATE;\n", "held")) << "the other program writes";
     QStringList told;
     const auto answer = [&told](QDialog& box, const std::function<void()>& before) {
         auto* message = qobject_cast<QMessageBox*>(&box);
@@ -667,7 +691,7 @@ TEST_P(RecordWindowTest, AnotherProgramHoldingTheDatabaseFileIsToldWithRetry)
     };
     testenv::expectModal([&](QDialog& box) { return answer(box, [] {}); });
     testenv::expectModal([&](QDialog& box) {
-        return answer(box, [&] { EXPECT_TRUE(say("COMMIT;\n", "free")) << "the other program lets go"; });
+        return answer(box, [&] { EXPECT_TRUE(shell.say("COMMIT;\n", "free")) << "the other program lets go"; });
     });
     click(w, "OKButton");
     ASSERT_EQ(told.size(), 2);
@@ -678,9 +702,28 @@ TEST_P(RecordWindowTest, AnotherProgramHoldingTheDatabaseFileIsToldWithRetry)
     }
     EXPECT_EQ(nameOf(id), QStringLiteral("Maria"));
     EXPECT_FALSE(w && w->isVisible()) << "saved and closed";
-    shell.write(".quit\n");
-    shell.closeWriteChannel();
-    EXPECT_TRUE(shell.waitForFinished(10000));
+}
+
+// Another program only reads the file (a backup copying it, the sqlite3
+// shell inside a read): the save neither waits for it nor asks, whatever
+// journal the data source names (the test's names none).
+TEST_P(RecordWindowTest, AnotherProgramReadingTheDatabaseFileDoesNotHoldUpASave)
+{
+    if (isPostgres())
+        return;
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    QPointer<DWFIXTUREPERSON> w = open(2, id);
+    ASSERT_TRUE(w);
+    type(w, "Name", QStringLiteral("Maria"));
+
+    SqliteShell shell(databaseFile());
+    ASSERT_TRUE(shell.started());
+    ASSERT_TRUE(shell.say("BEGIN;\nSELECT COUNT(*) FROM FxPerson;\n", "reading")) << "the other program reads";
+    click(w, "OKButton");
+    EXPECT_EQ(testenv::shownModals().join(u" | ").toStdString(), "");
+    EXPECT_EQ(nameOf(id), QStringLiteral("Maria"));
+    EXPECT_FALSE(w && w->isVisible()) << "saved and closed";
+    EXPECT_TRUE(shell.say("COMMIT;\n", "done"));
 }
 
 TOLVARIN_SQL_SERVERS(RecordWindowTest);

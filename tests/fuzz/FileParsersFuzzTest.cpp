@@ -176,8 +176,9 @@ TEST(FuzzZip, DamagedArchivesExtractWhollyOrLeaveNothing) {
         zip.extractLimit = 8 << 20;
         if (zip.open(path) == 0) {
             const int result = zip.extract();
-            if (result != 0)
+            if (result != 0) {
                 EXPECT_EQ(contentsOf(out), QStringList()) << "a failed extraction left files, code " << result;
+            }
             zip.close();
         }
         // The update's own unpacking refuses or unpacks below its folder.
@@ -361,8 +362,9 @@ TEST(FuzzSmsReplies, DamagedProviderRepliesParseOrAreRefused) {
         const SmsSendReply sent = parseSmsSendReply(reply);
         EXPECT_GE(sent.messageId, 0);
         const SmsDeliveryReply delivery = parseSmsDeliveryReply(reply);
-        if (!delivery.readable)
+        if (!delivery.readable) {
             EXPECT_EQ(delivery.code, 0);
+        }
         parseSmsCreditsReply(reply);
         VELTOSMSGETERRORDESCR(reply);
     }

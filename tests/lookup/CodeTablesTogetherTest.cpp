@@ -403,8 +403,9 @@ TEST_P(CodeTablesTogether, EveryWindowFitsItsWorkAreaAndShowsItsCaptionsWhole)
             EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
                 << window->LIST->model()->headerData(c, Qt::Horizontal).toString().toStdString();
         for (QPushButton* b : window->findChildren<QPushButton*>())
-            if (b->isVisibleTo(window))
+            if (b->isVisibleTo(window)) {
                 EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            }
         window->close();
     }
 }

@@ -14,10 +14,12 @@ QString damagedDatabase()
     const QString path = testenv::root() + QStringLiteral("/damaged.db");
     {
         odbc::Connection connection;
-        EXPECT_TRUE(connection.open(testenv::sqliteDataSource(), {{QStringLiteral("Database"), path}}));
+        // The rollback journal: every page is in the file itself once written.
+        EXPECT_TRUE(connection.open(testenv::sqliteDataSource(), {{QStringLiteral("Database"), path},
+                                                                  {QStringLiteral("JournalMode"), QStringLiteral("DELETE")}}));
         odbc::Statement statement(connection);
         for (const char* sql :
-             {"PRAGMA journal_mode = DELETE", "PRAGMA page_size = 1024",
+             {"PRAGMA page_size = 1024",
               "CREATE TABLE Patient (Id INTEGER PRIMARY KEY, Name TEXT)",
               "CREATE INDEX Patient_Name ON Patient (Name)",
               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "

@@ -72,9 +72,10 @@ std::function<int(QDialog&)> watchBackupRun(int* sqlState, int* zipState)
                                     120000));
         *sqlState = run.sqlBackupState();
         *zipState = run.zipState();
-        if (run.zipState() == DLGSQLBACKUP::Skipped)
+        if (run.zipState() == DLGSQLBACKUP::Skipped) {
             EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("TEXT_ZIP_CREATE"))->text().contains(
                 QStringLiteral("δεν έγινε")));
+        }
         // Each step shows its state's picture.
         for (const char* icon : {"ICON_SQL_BACKUP", "ICON_ZIP_CREATE"}) {
             const QLabel* label = dialog.findChild<QLabel*>(QLatin1String(icon));

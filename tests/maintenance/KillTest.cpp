@@ -152,8 +152,9 @@ protected:
         dataSource = QString::fromLatin1(c.dataSource);
         TOLVARIN_REQUIRE_DATA_SOURCE(c.dataSource);
         // A restore on the server needs the database to itself.
-        if (dataSource == QLatin1String("TOLVARIN_PG"))
+        if (dataSource == QLatin1String("TOLVARIN_PG")) {
             ASSERT_TRUE(testenv::usePrivatePostgresDatabase());
+        }
         scoped = std::make_unique<ScopedAppSqlConnection>(dataSource);
         ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
         ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
@@ -267,8 +268,9 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
     // A server tool is held at a table lock while the parent looks at it.
     // (pg_dump waits for a table it must read, psql for one it must drop).
     // A restore is held by its own process (holdTheToolAtALock): no other
-    // workstation may be connected to it, so the parent leaves first.
-    if (restore && server)
+    // workstation may be connected to it, nor another connection have the
+    // embedded file open, so the parent leaves first.
+    if (restore)
         scoped.reset();
     else if (!tool.isEmpty()) {
         db().beginTransaction();

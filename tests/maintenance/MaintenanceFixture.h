@@ -142,8 +142,9 @@ protected:
     {
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         // A restore needs the database to itself: no other test's session on it.
-        if (GetParam() == "TOLVARIN_PG")
+        if (GetParam() == "TOLVARIN_PG") {
             ASSERT_TRUE(testenv::usePrivatePostgresDatabase());
+        }
         scoped = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
         ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);

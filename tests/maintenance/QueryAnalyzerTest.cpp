@@ -298,8 +298,9 @@ TEST_P(QueryAnalyzerTest, HostileStatementsChangeNothing)
             expectModal(testenv::clickButton(QMessageBox::No));
         type(text);
         click("RUNBUTTON");
-        if (server && hostile.reaches)
+        if (server && hostile.reaches) {
             EXPECT_TRUE(results().contains(QStringLiteral("δρα έξω από το statement"))) << results().toStdString();
+        }
         EXPECT_EQ(practice(), QStringLiteral("2 1"));
         EXPECT_TRUE(odbc::firstValue(db, appSqlDialect().tableExistsQuery(), {QStringLiteral("AsthenCopy")}).isNull());
         db.finishImplicit(true);
@@ -349,13 +350,15 @@ TEST_P(QueryAnalyzerTest, ALongStatementIsStoppedOnTheServerByStopExitAndTheClos
         type(forever);
         start("RUNBUTTON");
         ASSERT_TRUE(stopButton()->isEnabled());
-        if (server)
+        if (server) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return runningSessions(marker) == 1; }, 20000));
+        }
     };
     const auto ended = [&] {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !stopButton()->isEnabled(); }, 20000));
-        if (server)
+        if (server) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return runningSessions(marker) == 0; }, 20000)) << "no session stays";
+        }
     };
 
     startForever();

@@ -948,7 +948,8 @@ TEST_P(PatientWindowTest, AMemosReadyCommentsComeFromItsPopupByKeys)
     memo->setFocus();
     QApplication::processEvents();
     testenv::typeText(memo, QString::fromUtf8("Σταθερός"));
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, memo->cursorRect().center());
+    const QPoint at = memo->cursorRect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, memo->mapToGlobal(at));
     QApplication::sendEvent(memo, &menuKey);
     QMenu* popup = memo->popup();
     ASSERT_TRUE(popup && popup->isVisible());

@@ -142,8 +142,9 @@ TEST(OfficeDocument, MergesWordSymbolsSplitOverRunsInBodyHeaderAndFooter) {
     // Nothing else of the package changed.
     EXPECT_EQ(zipNames(path).size(), entries.size());
     for (const auto& [name, data] : entries) {
-        if (name != QLatin1String("word/document.xml") && name != QLatin1String("word/header1.xml"))
+        if (name != QLatin1String("word/document.xml") && name != QLatin1String("word/header1.xml")) {
             EXPECT_EQ(zipEntry(path, name), data) << name.toStdString();
+        }
     }
     EXPECT_EQ(QDir(testenv::root()).entryList({QStringLiteral("letter*")}, QDir::Files),
               QStringList{QStringLiteral("letter.docx")}); // written beside, then renamed
@@ -755,11 +756,12 @@ TEST(OfficeDocument, TheXmlTextItParsesIsBoundedWithTheDocumentsJoinedIn) {
             continue;
         }
         EXPECT_LE(document.xmlText(), bound);
-        if (document.format() == office::Format::Docx)
+        if (document.format() == office::Format::Docx) {
             EXPECT_EQ(document.replaceTexts({{QStringLiteral("@@1"), QStringLiteral("Κύριε")}}, Qt::CaseSensitive,
                                             &error),
                       1)
                 << error.toStdString();
+        }
     }
 
     // Joined documents count with the template: within the bound together

@@ -52,8 +52,9 @@ TEST(PgAuthProbe, OnlyAServerThatAsksForAPasswordChecksOneAndNothingGoesInClearW
         const pgwire::ProbeResult result = pgwire::probeLogin(target);
         EXPECT_EQ(int(result.ask), int(c.expected)) << result.detail.toStdString();
         EXPECT_EQ(server.startups() > 0, c.startupSent);
-        if (c.expected == pgwire::LoginAsk::Unknown)
+        if (c.expected == pgwire::LoginAsk::Unknown) {
             EXPECT_FALSE(result.detail.isEmpty());
+        }
         // No password, not even one of ~/.pgpass or an empty one, is ever sent.
         EXPECT_FALSE(server.passwordSent()) << server.afterStartup().toHex().toStdString();
     }

@@ -313,8 +313,9 @@ TEST(ReportExpression, DeepAndWideExpressionsStopWithAClearError)
         SCOPED_TRACE(c.text.left(40).toStdString());
         const Expression e(c.text);
         QString error = e.error();
-        if (e.isValid())
+        if (e.isValid()) {
             EXPECT_EQ(e.evaluate(longLookup, &error).isValid(), c.error == nullptr);
+        }
         if (c.error)
             EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
         else

@@ -75,8 +75,9 @@ TEST(SecretStoreKey, AMissingOrDamagedKeyIsToldAndNeverReplacedSilently) {
         EXPECT_EQ(aside.isEmpty(), c.state == KeyState::Missing);
         if (!aside.isEmpty()) {
             EXPECT_TRUE(QFileInfo::exists(aside));
-            if (QFileInfo(aside).isFile())
+            if (QFileInfo(aside).isFile()) {
                 EXPECT_EQ(fileBytes(aside), damaged);
+            }
             QFile::remove(aside);
             QDir().rmdir(aside);
         }

@@ -137,8 +137,9 @@ TEST(ZipArchive, ExtractionStopsAtTheSizeAndRatioLimits)
         zip.ratioAllowance = c.allowance;
         ASSERT_EQ(zip.open(testenv::root() + QLatin1Char('/') + QLatin1String(c.archive)), 0);
         EXPECT_EQ(zip.extract(), c.expected) << c.archive << " " << c.allowance;
-        if (c.expected != 0)
+        if (c.expected != 0) {
             EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty()) << c.archive;
+        }
     }
 }
 
@@ -155,8 +156,9 @@ TEST(ZipArchive, AFailedExtractionRemovesWhatItWrote)
         zip_source_t* data = zip_source_buffer(raw, "new text", 8, 0);
         const zip_int64_t index = zip_file_add(raw, name, data, 0);
         ASSERT_GE(index, 0);
-        if (QByteArray(name) == "sub/locked.txt")
+        if (QByteArray(name) == "sub/locked.txt") {
             ASSERT_EQ(zip_file_set_encryption(raw, zip_uint64_t(index), ZIP_EM_AES_256, "secret"), 0);
+        }
     }
     ASSERT_EQ(zip_close(raw), 0);
     const QString out = testenv::root() + QStringLiteral("/extracted");

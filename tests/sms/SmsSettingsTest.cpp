@@ -161,12 +161,13 @@ TEST_P(SmsSettingsDialog, TheAccountsPasswordIsInNoFileTheProgramWrites)
     EXPECT_EQ(filesHolding(password), QStringList());
     if (GetParam() == "TOLVARIN_PG") {
         const QString dump = testenv::root() + QStringLiteral("/practice.dump");
-        const QString failed = runPgDump({qEnvironmentVariable("TOLVARIN_TEST_PG_HOST"),
-                                          qEnvironmentVariable("TOLVARIN_TEST_PG_PORT"),
-                                          qEnvironmentVariable("TOLVARIN_TEST_PG_DB"),
-                                          qEnvironmentVariable("TOLVARIN_TEST_PG_USER"), testenv::postgresSchema(),
-                                          QString()},
-                                         dump, 60000);
+        PgDumpTarget target;
+        target.host = qEnvironmentVariable("TOLVARIN_TEST_PG_HOST");
+        target.port = qEnvironmentVariable("TOLVARIN_TEST_PG_PORT");
+        target.database = qEnvironmentVariable("TOLVARIN_TEST_PG_DB");
+        target.user = qEnvironmentVariable("TOLVARIN_TEST_PG_USER");
+        target.schema = testenv::postgresSchema();
+        const QString failed = runPgDump(target, dump, 60000);
         ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
         bool seen = false;
         bool user = false;

@@ -77,8 +77,9 @@ TEST(RestoreLeftovers, AStartSaysWhatAnInterruptedRestoreLeft)
                                 QString::number(c.living ? QCoreApplication::applicationPid() : endedProcessId()) +
                                 QStringLiteral("-abc123");
         const QString staged = staging + QStringLiteral("/backup.Bak");
-        if (c.reached >= Folder)
+        if (c.reached >= Folder) {
             ASSERT_TRUE(QDir().mkpath(staging));
+        }
         if (c.reached >= Staged)
             touch(staged, "backup");
         if (c.reached >= Kept) {
@@ -86,8 +87,9 @@ TEST(RestoreLeftovers, AStartSaysWhatAnInterruptedRestoreLeft)
             ASSERT_TRUE(noteRestoreSwap(staged, kept, &error)) << error.toStdString();
             ASSERT_EQ(::link(QFile::encodeName(database).constData(), QFile::encodeName(kept).constData()), 0);
         }
-        if (c.reached == Swapped)
+        if (c.reached == Swapped) {
             ASSERT_EQ(::rename(QFile::encodeName(staged).constData(), QFile::encodeName(database).constData()), 0);
+        }
 
         const RestoreLeftovers found = findRestoreLeftovers(testenv::sqliteDataSource());
         EXPECT_EQ(found.stopStart, c.stop);
@@ -96,14 +98,16 @@ TEST(RestoreLeftovers, AStartSaysWhatAnInterruptedRestoreLeft)
         } else {
             EXPECT_TRUE(found.message.isEmpty()) << found.message.toStdString();
         }
-        if (!c.stop)
+        if (!c.stop) {
             EXPECT_FALSE(found.message.contains(earlier)) << "an earlier restore's copy named";
+        }
         if (c.reached == Swapped && !c.living) {
             EXPECT_TRUE(found.message.contains(kept)) << found.message.toStdString();
             EXPECT_TRUE(QFileInfo::exists(kept));
         }
-        if (c.reached == Kept && !c.living)
+        if (c.reached == Kept && !c.living) {
             EXPECT_FALSE(QFileInfo::exists(kept)) << "the database's second name stays";
+        }
         EXPECT_EQ(QFileInfo::exists(staging), c.reached >= Folder && c.living)
             << "a finished restore's folder is removed";
         EXPECT_EQ(QFileInfo::exists(database), c.database) << "nothing is made";

@@ -181,7 +181,9 @@ QString runPgDump(const PgDumpTarget& target, const QString& file, int timeoutMs
     return runTool(QStringLiteral("pg_dump"), target.password, arguments, timeoutMs, target.sessionName);
 }
 
-namespace {
+// The parts of a restore session, in a namespace of this file's own rather
+// than an anonymous one: PgRestoreSession::Parts holds them.
+namespace restoreparts {
 
 QString randomToken() {
     return QString::number(QRandomGenerator::global()->generate64(), 16);
@@ -271,9 +273,9 @@ private:
     bool m_told = false;
 };
 
-} // namespace
+} // namespace restoreparts
 
-namespace {
+namespace restoreparts {
 
 // A descriptor this object closes.
 class Descriptor {
@@ -400,15 +402,15 @@ private:
     std::thread m_thread;
 };
 
-} // namespace
+} // namespace restoreparts
 
 struct PgRestoreSession::Parts {
     PgDumpTarget target;
     QProcess writer; // psql
     QProcess reader; // pg_restore
-    std::unique_ptr<Gate> held, locked, decision;
-    Descriptor input; // what psql reads as its standard input, once past its locks
-    std::unique_ptr<DataPump> pump;
+    std::unique_ptr<restoreparts::Gate> held, locked, decision;
+    restoreparts::Descriptor input; // what psql reads as its standard input, once past its locks
+    std::unique_ptr<restoreparts::DataPump> pump;
     QByteArray pendingOutput;
     QMap<QString, QString> printed;
 
@@ -467,7 +469,7 @@ struct PgRestoreSession::Parts {
     // to end it first; the kill makes sure).
     void end()
     {
-        for (Gate* gate : {held.get(), locked.get(), decision.get()})
+        for (restoreparts::Gate* gate : {held.get(), locked.get(), decision.get()})
             if (gate && !gate->told() && gate->reached())
                 gate->tell(false);
         input.reset();
@@ -504,16 +506,16 @@ QString PgRestoreSession::open(const QString& folder, const QStringList& once, c
                                int timeoutMs)
 {
     QString error;
-    Descriptor psqlInput;
-    if (!makePipe(&psqlInput, &m->input))
+    restoreparts::Descriptor psqlInput;
+    if (!restoreparts::makePipe(&psqlInput, &m->input))
         return QStringLiteral("the restore could not make its pipes: ") + QString::fromLocal8Bit(std::strerror(errno));
     if (!prepareTool(m->reader, QStringLiteral("pg_restore"), QString(), &error) ||
         !prepareTool(m->writer, QStringLiteral("psql"), m->target.password, &error, m->target.sessionName,
                      psqlInput.get()))
         return error;
-    m->held = std::make_unique<Gate>(folder);
-    m->locked = std::make_unique<Gate>(folder);
-    m->decision = std::make_unique<Gate>(folder);
+    m->held = std::make_unique<restoreparts::Gate>(folder);
+    m->locked = std::make_unique<restoreparts::Gate>(folder);
+    m->decision = std::make_unique<restoreparts::Gate>(folder);
     if (!m->held->isValid() || !m->locked->isValid() || !m->decision->isValid())
         return QStringLiteral("the restore could not make its pipes in ") + folder + QStringLiteral(": ") +
                QString::fromLocal8Bit(std::strerror(errno));
@@ -568,9 +570,9 @@ QString PgRestoreSession::restore(const QString& file, const PgDumpData& data, c
         return m->stopped(QStringLiteral("its locks"), timeoutMs);
     // The dump's data alone, read by this program (never by psql) and handed
     // on as the filter takes it.
-    Descriptor dump, dumpOutput;
+    restoreparts::Descriptor dump, dumpOutput;
     QString error;
-    if (!makePipe(&dump, &dumpOutput) ||
+    if (!restoreparts::makePipe(&dump, &dumpOutput) ||
         !prepareTool(m->reader, QStringLiteral("pg_restore"), QString(), &error, QString(), -1, dumpOutput.get())) {
         m->end();
         return error.isEmpty() ? QStringLiteral("the restore could not make its pipes") : error;
@@ -584,7 +586,7 @@ QString PgRestoreSession::restore(const QString& file, const PgDumpData& data, c
         m->end();
         return QStringLiteral("pg_restore could not be started: ") + m->reader.errorString();
     }
-    m->pump = std::make_unique<DataPump>(data, std::move(dump), std::move(m->input));
+    m->pump = std::make_unique<restoreparts::DataPump>(data, std::move(dump), std::move(m->input));
     // Once the data is handed on whole and pg_restore has ended, psql is told
     // so as soon as it waits at the last pipe; then it commits. Data the
     // filter refused ends psql there at once.
