@@ -166,7 +166,7 @@ void patientSave(benchmark::State& state)
         row.read(g_patients.at(next++ % g_patients.size()));
         const QString father = row.value(QStringLiteral("AFather")).toString();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(row.changedSinceRead());
+        benchmark::DoNotOptimize(row.CHANGESFOUND());
         row.write({{QStringLiteral("AFather"), father == QStringLiteral("Α") ? QStringLiteral("Β") : QStringLiteral("Α")}});
     }
 }

@@ -172,7 +172,7 @@ inline int run(int argc, char** argv, Start start, Hooks hooks)
 // The work area of the program's main window.
 inline QMdiArea* workArea()
 {
-    return AppShellWindow ? AppShellWindow->findChild<QMdiArea*>() : nullptr;
+    return GOMAINWINDOW ? GOMAINWINDOW->findChild<QMdiArea*>() : nullptr;
 }
 
 } // namespace programrun

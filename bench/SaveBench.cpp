@@ -461,7 +461,7 @@ void codeTableOpen(benchmark::State& state)
     OpenWindows open;
     for (auto _ : state) {
         const double start = timingStarts();
-        QPointer<VELTOWINDOW> window = OPENHELPFILE(AppShellWindow, QString::fromLatin1(windowClass));
+        QPointer<VELTOWINDOW> window = OPENHELPFILE(GOMAINWINDOW, QString::fromLatin1(windowClass));
         settle();
         const double end = timingEnds();
         if (!window) {

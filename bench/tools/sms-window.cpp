@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     }
     AppSettings.applicationId = 14;
     AppSettings.fullAccess = true;
-    AppCurrentUserId = 1;
+    GNCURRENTUSERID = 1;
     LOADARRAYS();
     LOADMSSTATUSARRAY();
     ToolApplication application;
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     SmsToolShell shell;
     shell.resize(1200, 860);
     shell.show();
-    AppShellWindow = &shell;
+    GOMAINWINDOW = &shell;
     if (!window.isEmpty())
         QTimer::singleShot(0, &shell, [&shell, window] { shell.open(window); });
     return app.exec();

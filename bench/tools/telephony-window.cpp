@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     shell.setWindowTitle(QStringLiteral("Tolvarin"));
     shell.resize(900, 600);
     shell.show();
-    AppShellWindow = &shell;
+    GOMAINWINDOW = &shell;
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {

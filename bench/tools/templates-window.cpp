@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     shell.setCentralWidget(area);
     shell.resize(1200, 860);
     shell.show();
-    AppShellWindow = &shell;
+    GOMAINWINDOW = &shell;
 
     if (patient > 0) {
         VELTODOCDIALOG dialog(&shell);

@@ -115,8 +115,8 @@ APP::~APP()
     }
     if (qApp)
         qApp->removeEventFilter(this);
-    if (AppShellWindow == m_shell.get())
-        AppShellWindow = nullptr;
+    if (GOMAINWINDOW == m_shell.get())
+        GOMAINWINDOW = nullptr;
 }
 
 void APP::watchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -198,7 +198,7 @@ void APP::APPSETTINGS()
     AppSettings.sqlStorage = true;
     AppSettings.rowLocking = false;
     AppSettings.dataSourceName = QStringLiteral("TOLVARIN");
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     AppSettings.tempFolderName = QStringLiteral("TolvarTmp");
     RegistryValueList = {{QStringLiteral("StartUpDoctor"), 1}};
 }
@@ -382,7 +382,7 @@ int APP::run()
     if (const QScreen* screen = m_shell->screen())
         m_shell->setGeometry(screen->availableGeometry());
     m_shell->showMaximized();
-    AppShellWindow = m_shell.get();
+    GOMAINWINDOW = m_shell.get();
     m_toolbar = std::make_unique<TOLVARINIKOSHELLTOOLBAR>(m_shell.get(), m_shell->menuBar());
     m_shell->setShellToolbar(m_toolbar.get());
     SHOWVERSIONCONTROL(false, QString(), true);
@@ -403,7 +403,7 @@ int APP::run()
         checkWorkstationKey(m_shell.get());
         traceStartupStep("VELTOONLINEUPDATEDETECTATSTART");
         if (VELTOONLINEUPDATEDETECTATSTART(m_shell.get(), arguments)) {
-            AppShellWindow = nullptr;
+            GOMAINWINDOW = nullptr;
             return 0; // the second stage has ended the program
         }
         // The start-up's screens and reads are gone: their memory goes back,
@@ -417,18 +417,18 @@ int APP::run()
         m_atWork = true;
         const int code = EXEC();
         m_atWork = false;
-        AppShellWindow = nullptr;
+        GOMAINWINDOW = nullptr;
         return code;
     }
     if (m_quitRequested) {
         // The quit path has run already (a lost connection) and said why.
-        AppShellWindow = nullptr;
+        GOMAINWINDOW = nullptr;
         return 0;
     }
     MSGBOX(QStringLiteral("No Access Allowed"), QStringLiteral("This Program Will Now Terminate!"),
            QStringLiteral("*"), QStringLiteral("O"), 1, true);
     VELTOAPPLQUIT(this);
-    AppShellWindow = nullptr;
+    GOMAINWINDOW = nullptr;
     return 0;
 }
 
@@ -441,7 +441,7 @@ int APP::EXEC()
 
 qint64 APP::currentDoctorId() const
 {
-    return AppDoctorID.id();
+    return GNCURRENTDOCTOR.id();
 }
 
 void APP::refreshStatusBar()
@@ -473,7 +473,7 @@ QVariant APP::GETDOCDIALOGINFOSUGGEST()
 
 QVariant APP::GETDOCDIALOGINFOUSER()
 {
-    return QVariantList{AppDoctorID, QVariant(AppDoctorsArray())};
+    return QVariantList{GNCURRENTDOCTOR, QVariant(AppDoctorsArray())};
 }
 
 QVariant APP::RUNGETASTHENNAME(const QVariant& patientCode)

@@ -52,25 +52,25 @@ DoctorLogin::Verdict DoctorLogin::check(qint64 doctorId, const QString& typedCod
     if (!isHash(stored) && !m_store.replaceCode(doctorId, hashCode(typed)))
         return Verdict::Failed;
 
-    AppDoctorID.m_id = doctorId;
-    AppDoctorID.m_name.clear();
+    GNCURRENTDOCTOR.m_id = doctorId;
+    GNCURRENTDOCTOR.m_name.clear();
     // The activity log names the doctor who did the work.
     AppActivityLogUserId = qint32(doctorId);
     // The rows the doctor owns (preset texts, the SMS log) carry the same code.
-    AppCurrentUserId = int(doctorId);
+    GNCURRENTUSERID = int(doctorId);
     if (const auto all = m_store.doctors())
         for (const DoctorEntry& entry : *all)
             if (entry.id == doctorId)
-                AppDoctorID.m_name = entry.name;
+                GNCURRENTDOCTOR.m_name = entry.name;
     return Verdict::Accepted;
 }
 
 void DoctorLogin::logOut()
 {
-    AppDoctorID.m_id = 0;
-    AppDoctorID.m_name.clear();
+    GNCURRENTDOCTOR.m_id = 0;
+    GNCURRENTDOCTOR.m_name.clear();
     AppActivityLogUserId = 0;
-    AppCurrentUserId = 0;
+    GNCURRENTUSERID = 0;
 }
 
 void DoctorLogin::setStoreFactory(StoreFactory factory)

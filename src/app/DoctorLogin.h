@@ -5,7 +5,7 @@
 // the table by an administrator) is accepted once and replaced by its hash at
 // that log-in. Comparisons take the same time whatever the texts hold.
 //
-// The current doctor (AppDoctorID) changes only through a successful check.
+// The current doctor (GNCURRENTDOCTOR) changes only through a successful check.
 #pragma once
 
 #include <QString>
@@ -48,7 +48,7 @@ private:
 };
 
 // The logged-in doctor's identifier (BaId); empty until a log-in succeeds.
-inline LoggedInDoctor AppDoctorID;
+inline LoggedInDoctor GNCURRENTDOCTOR;
 
 class DoctorLogin {
 public:
@@ -57,7 +57,7 @@ public:
     explicit DoctorLogin(DoctorStore& store) : m_store(store) {}
 
     // Tests the typed code of the doctor (both sides trimmed). On success the
-    // doctor becomes AppDoctorID, and a stored code that was not yet hashed is
+    // doctor becomes GNCURRENTDOCTOR, and a stored code that was not yet hashed is
     // replaced by its hash.
     Verdict check(qint64 doctorId, const QString& typedCode);
 

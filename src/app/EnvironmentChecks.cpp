@@ -54,7 +54,7 @@ bool prepareFolder(const QString& folder, bool testWhenPresent, AppPaths::Privat
 
 QString downloadSentence()
 {
-    return AppEnglish ? QStringLiteral("which can be downloaded from ") + kComponentsDownloadPage +
+    return GLFORCEENGLISH ? QStringLiteral("which can be downloaded from ") + kComponentsDownloadPage +
                             QLatin1Char(' ')
                       : QStringLiteral("που μπορείτε να βρείτε μεταξύ άλλων και στο ") +
                             kComponentsDownloadPage + QLatin1Char(' ');
@@ -97,7 +97,7 @@ QString VELTOGETINSTALLERVERSION()
     if (file.open(QIODevice::ReadOnly))
         text = QString::fromLatin1(file.readAll());
     if (text.isEmpty())
-        return AppLanguage == LANGUAGE_GREEK ? QStringLiteral("ΑΓΝΩΣΤΟ") : QStringLiteral("UNKNOWN");
+        return GNLANGUAGE == LANGUAGE_GREEK ? QStringLiteral("ΑΓΝΩΣΤΟ") : QStringLiteral("UNKNOWN");
     return text;
 }
 
@@ -111,7 +111,7 @@ bool HASCORRECTINSTALLER(bool showMessage)
         return true;
     if (showMessage) {
         const QString text =
-            AppEnglish
+            GLFORCEENGLISH
                 ? QStringLiteral("This software requires the installer ") + expected +
                       QStringLiteral(" however the installer ") + installed +
                       QStringLiteral(" is currently installed.") +
@@ -122,7 +122,7 @@ bool HASCORRECTINSTALLER(bool showMessage)
                       QStringLiteral(".") +
                       QStringLiteral("Θα τερματήστει η λειτουργία της. Παρακαλώ εγκαταστήστε άμεσα "
                                      "τον σωστό installer !");
-        MSGBOX(AppEnglish ? QStringLiteral("Warning!") : QStringLiteral("Προσοχή!"), text,
+        MSGBOX(GLFORCEENGLISH ? QStringLiteral("Warning!") : QStringLiteral("Προσοχή!"), text,
                QStringLiteral("*"));
     }
     return false;
@@ -192,13 +192,13 @@ bool VELTOLOCALCOMPONENTSFOLDERACCESSCHECK(int mode)
 bool VELTOREGISTRYACCESSCHECK(const QString& valueName)
 {
     const QString name = valueName.isEmpty() ? QStringLiteral("Access") : valueName;
-    const bool wasSilent = RegistryErrorsSilent;
-    RegistryErrorsSilent = true;
+    const bool wasSilent = GLREGISTRYQUIET;
+    GLREGISTRYQUIET = true;
     REGISTRYLOCALMACHINE registry;
     bool ok = registry.WRITEINT(RegistryRootPath, name, 1) == REGISTRY_SUCCESS;
     if (ok)
         ok = registry.WRITEINT(applicationRegistryKeyPath(), name, 1) == REGISTRY_SUCCESS;
-    RegistryErrorsSilent = wasSilent;
+    GLREGISTRYQUIET = wasSilent;
     return ok;
 }
 
@@ -222,8 +222,8 @@ bool VELTOISADOINSTALLATIONVALID(QString& versionFound)
         return false;
     const QString version = VELTOGETADOVERSION();
     if (version.isEmpty()) {
-        MSGBOX(AppEnglish ? QStringLiteral("Warning") : QStringLiteral("Προσοχή"),
-               AppEnglish
+        MSGBOX(GLFORCEENGLISH ? QStringLiteral("Warning") : QStringLiteral("Προσοχή"),
+               GLFORCEENGLISH
                    ? QStringLiteral("The ADO Connection is installed, but the version is blank")
                    : QStringLiteral(
                          "Το ADO Connection είναι εγκατεστημένο, αλλά η version εμφανίζεται κενή"),
@@ -403,7 +403,7 @@ QPair<QString, QString> screenResolutionWarning(const QSize& screen)
         return {};
     const QString size = QString::number(screen.width()) + QStringLiteral(" x ") +
                          QString::number(screen.height());
-    if (AppEnglish)
+    if (GLFORCEENGLISH)
         return {QStringLiteral("Caution"),
                 QStringLiteral("Your screen resolution is ") + size +
                     QStringLiteral("\rWe suggest to use a resolution of 1024 x 768 or greater\r"

@@ -50,7 +50,7 @@ void DLGGENERALSETTINGS::Show()
 bool DLGGENERALSETTINGS::CHECKSECURITY()
 {
     // The confirmation dialog's authorised-user form (extra {-1000, 0}).
-    return runByName(QStringLiteral("DDUPDATESECURITY"), AppShellWindow ? AppShellWindow : this,
+    return runByName(QStringLiteral("DDUPDATESECURITY"), GOMAINWINDOW ? GOMAINWINDOW : this,
                      {{QStringLiteral("extra"), QVariantList{-1000, 0}}});
 }
 

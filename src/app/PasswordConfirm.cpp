@@ -38,7 +38,7 @@ VELTOPASSWORDCONFIRMDIALOG::VELTOPASSWORDCONFIRMDIALOG(QWidget* owner, const QSt
 
 void VELTOPASSWORDCONFIRMDIALOG::VELTOTRANSLATE()
 {
-    if (AppLanguage == LANGUAGE_GREEK && !AppEnglish)
+    if (GNLANGUAGE == LANGUAGE_GREEK && !GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Authorization verification"));
     groupBox->setTitle(QStringLiteral("Please verify"));
@@ -66,7 +66,7 @@ void VELTOPASSWORDCONFIRMDIALOG::VALIDATEPASSWORD()
 
 void VELTOPASSWORDCONFIRMDIALOG::NOACCESSMESSAGE()
 {
-    const bool english = AppLanguage != LANGUAGE_GREEK || AppEnglish;
+    const bool english = GNLANGUAGE != LANGUAGE_GREEK || GLFORCEENGLISH;
     MSGBOX(english ? QStringLiteral("Caution !") : QStringLiteral("Προσοχή !"),
            english ? QStringLiteral("You have no access to this function !")
                    : QStringLiteral("Δεν έχετε πρόσβαση για αυτή την εργασία !"),
@@ -101,7 +101,7 @@ bool VELTOPASSWORDCONFIRM(QWidget* owner, const QString& password, bool showNoAc
 
 QString VELTOGETMESSAGEADMINNOPASSWORD()
 {
-    if (AppEnglish)
+    if (GLFORCEENGLISH)
         return QStringLiteral(
             "In spite of been an administrator, you have no password defined in your account. "
             "The specific operation allows you to set critical options for the overall program "
@@ -118,11 +118,11 @@ QString VELTOGETMESSAGEADMINNOPASSWORD()
 bool VELTONOTADMINISTRATORMESSAGE(int task)
 {
     const QString task1 = task == 1 ? QStringLiteral("Register controls")
-                          : AppEnglish ? QStringLiteral("ODBC Connection")
+                          : GLFORCEENGLISH ? QStringLiteral("ODBC Connection")
                                        : QStringLiteral("Δημιουργίας ODBC connection");
     const QString br = QStringLiteral("\r\n");
     QString title, text;
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         title = QStringLiteral("Warning");
         text = QStringLiteral("The current user has no administrator rights. To run the "
                               "procedure ") +

@@ -310,7 +310,7 @@ void RunningCopy::answer(QSocketNotifier* connection)
         return; // the line is not all there yet
     }
     if (request.left(request.indexOf('\n') + 1) == kFrontRequest) {
-        bringToFront(AppShellWindow ? AppShellWindow : QApplication::activeWindow());
+        bringToFront(GOMAINWINDOW ? GOMAINWINDOW : QApplication::activeWindow());
         Q_EMIT frontRequested();
     }
     if (!ended)

@@ -104,11 +104,11 @@ void STANDARDSHELLWINDOW::UPDATESTATUSBARTEXT()
     QString name;
     for (const QVariant& entry : AppDoctorsArray()) {
         const QVariantList pair = entry.toList();
-        if (pair.size() >= 2 && AppDoctorID.isSet() && pair.at(1).toLongLong() == AppDoctorID.id())
+        if (pair.size() >= 2 && GNCURRENTDOCTOR.isSet() && pair.at(1).toLongLong() == GNCURRENTDOCTOR.id())
             name = pair.at(0).toString();
     }
     if (name.isEmpty())
-        name = AppDoctorID.name();
+        name = GNCURRENTDOCTOR.name();
     m_doctor->setText(name.trimmed());
 }
 

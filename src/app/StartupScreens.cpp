@@ -251,7 +251,7 @@ bool SHOWVERSIONCONTROL(bool showFile, const QString& fileName, bool)
     if (showFile) {
         const QString document = fileName.isEmpty() ? DLGVERSIONNEWS::versionDocument() : fileName;
         if (!DLGVERSIONNEWS::documentResource(document).isEmpty()) {
-            DLGVERSIONNEWS dialog(AppShellWindow, document, false);
+            DLGVERSIONNEWS dialog(GOMAINWINDOW, document, false);
             runModal(dialog);
             VELTOSETINTREGISTRYVALUE(QStringLiteral("ShowNewVersion"), 1);
         }

@@ -14,7 +14,7 @@ void installStorageCheckWaitNote()
     auto note = std::make_shared<std::unique_ptr<VELTOPROGRESSWINDOW>>();
     setStorageCheckWaitNote({
         [note](const QString& text) {
-            *note = std::make_unique<VELTOPROGRESSWINDOW>(AppShellWindow, QVariantList{text, 100, false});
+            *note = std::make_unique<VELTOPROGRESSWINDOW>(GOMAINWINDOW, QVariantList{text, 100, false});
             // Without its button strip the window ends above the text's
             // second line: it grows to show the whole text under the bar.
             QLabel* label = (*note)->ODCINFOTEXT;

@@ -54,7 +54,7 @@ bool VELTO_DEFAULTS()
     }
     if (AppEnvironment.reportCreditLine.isEmpty())
         AppEnvironment.reportCreditLine =
-            (AppEnglish || AppLanguage != LANGUAGE_GREEK)
+            (GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK)
                 ? QStringLiteral("Printed by Tolvarin")
                 : QStringLiteral("Εκτύπωση από το Tolvarin");
     SETGREEKFORMAT();

@@ -63,7 +63,7 @@ VELTO_CHARTS_XY_WINDOW::VELTO_CHARTS_XY_WINDOW(QWidget* owner, const QVariantLis
         m_designPlaces.insert(child, child->geometry());
     setMinimumSize(size() / 2);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setWindowTitle(AppEnglish ? QStringLiteral("Chart Presentation") : QStringLiteral("Εμφάνιση Διαγράμματος"));
+    setWindowTitle(GLFORCEENGLISH ? QStringLiteral("Chart Presentation") : QStringLiteral("Εμφάνιση Διαγράμματος"));
     using DialogResource::control;
     CHART = control<VELTOGRAPH>(this, QStringLiteral("CHART"));
     RADIOCHARTSXY = control<QRadioButton>(this, QStringLiteral("RADIOCHARTSXY"));
@@ -80,7 +80,7 @@ VELTO_CHARTS_XY_WINDOW::VELTO_CHARTS_XY_WINDOW(QWidget* owner, const QVariantLis
     VIEWMODE = control<QComboBox>(this, QStringLiteral("VIEWMODE"));
     PRINTBUTTON = control<QPushButton>(this, QStringLiteral("PRINTBUTTON"));
     CANCELBUTTON = control<QPushButton>(this, QStringLiteral("CANCELBUTTON"));
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         for (auto [name, text] : {std::pair{"RADIOGROUPCHARTTYPE", "Type"}, std::pair{"GROUPCHARTOPTIONS", "Layout"},
                                   std::pair{"GROUPCHARTDATA", "Data"}})
             if (QWidget* group = findChild<QWidget*>(QLatin1String(name)))

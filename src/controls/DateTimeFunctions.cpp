@@ -91,7 +91,7 @@ bool VELTOISWINTERTIME(const QDate& date) {
 QString VELTOSHOWDAY(const QDate& date) {
     if (!date.isValid())
         return {};
-    if (AppEnglish)
+    if (GLFORCEENGLISH)
         return englishDayName(date).toUpper();
     return CDOWGRK(date);
 }
@@ -129,7 +129,7 @@ QString englishMonthName(int month) {
 }
 
 QString monthNameOfLanguage(int month, int language) {
-    if (AppEnglish || language == LANGUAGE_ENGLISH)
+    if (GLFORCEENGLISH || language == LANGUAGE_ENGLISH)
         return englishMonthName(month);
     if (language == LANGUAGE_TURKISH)
         return month >= 1 && month <= 12 ? QString::fromUtf16(kTurkishMonths[month - 1])

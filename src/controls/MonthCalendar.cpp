@@ -20,9 +20,9 @@ const QColor kGrey(192, 192, 192);
 const QColor kDarkGrey(128, 128, 128);
 
 int languageBase() {
-    if (AppEnglish || AppLanguage == LANGUAGE_ENGLISH)
+    if (GLFORCEENGLISH || GNLANGUAGE == LANGUAGE_ENGLISH)
         return 4001;
-    return AppLanguage == LANGUAGE_TURKISH ? 5001 : 3001;
+    return GNLANGUAGE == LANGUAGE_TURKISH ? 5001 : 3001;
 }
 
 QString dayText(int day) {
@@ -139,9 +139,9 @@ QColor PECALENDAR::holidayColour(int index) const {
 
 QString PECALENDAR::caption() const {
     const QString year = QString::number(m_current.year()).rightJustified(4, u'0');
-    if (AppEnglish || AppLanguage == LANGUAGE_ENGLISH)
+    if (GLFORCEENGLISH || GNLANGUAGE == LANGUAGE_ENGLISH)
         return englishMonthName(m_current.month()) + u' ' + year;
-    if (AppLanguage == LANGUAGE_TURKISH)
+    if (GNLANGUAGE == LANGUAGE_TURKISH)
         return TRMONTH(FIRSTDAYOFMONTH(m_current)) + u' ' + year;
     return GRMONTH(FIRSTDAYOFMONTH(m_current)) + u' ' + year;
 }
@@ -149,9 +149,9 @@ QString PECALENDAR::caption() const {
 QString PECALENDAR::weekdayLabel(int column) const {
     // Column 1 is the first day of the week: 2001-01-07 was a Sunday.
     const QDate day = QDate(2001, 1, 7).addDays(m_firstDay - 1 + column - 1);
-    if (AppEnglish || AppLanguage == LANGUAGE_ENGLISH)
+    if (GLFORCEENGLISH || GNLANGUAGE == LANGUAGE_ENGLISH)
         return englishDayName(day).left(3);
-    if (AppLanguage == LANGUAGE_TURKISH)
+    if (GNLANGUAGE == LANGUAGE_TURKISH)
         return GETDOWTUR(day, true);
     return CDOWGRK(day).left(3);
 }
@@ -419,7 +419,7 @@ void PECALENDAR::EDITMONTH() {
     m_monthMenu->setAttribute(Qt::WA_DeleteOnClose);
     const int base = languageBase();
     for (int month = 1; month <= 12; ++month) {
-        QAction* item = m_monthMenu->addAction(monthNameOfLanguage(month, AppLanguage));
+        QAction* item = m_monthMenu->addAction(monthNameOfLanguage(month, GNLANGUAGE));
         item->setData(base + month - 1);
     }
     connect(m_monthMenu.data(), &QMenu::triggered, this,

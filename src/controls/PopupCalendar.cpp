@@ -124,7 +124,7 @@ POPUPCALENDAR::POPUPCALENDAR(QWidget* parent, const QDate& date) : QDialog(paren
 }
 
 void POPUPCALENDAR::PAINTCAPTION() {
-    const QString month = AppEnglish ? englishMonthName(NMONTH) : GRTOCMONTH(NMONTH);
+    const QString month = GLFORCEENGLISH ? englishMonthName(NMONTH) : GRTOCMONTH(NMONTH);
     setWindowTitle(month + u' ' + QString::number(NYEAR));
     update();
 }

@@ -28,7 +28,7 @@ void processWaitingEvents()
 QString progressWindowCaption()
 {
     // As the window's own text: English only when English is forced.
-    return AppEnglish ? QStringLiteral("Procedure in progress...") : QStringLiteral("Διαδικασία σε εξέλιξη...");
+    return GLFORCEENGLISH ? QStringLiteral("Procedure in progress...") : QStringLiteral("Διαδικασία σε εξέλιξη...");
 }
 
 int openProgressJobs()
@@ -48,7 +48,7 @@ VELTOPROGRESSWINDOW::VELTOPROGRESSWINDOW(QWidget* owner, const QVariantList& inf
     setObjectName(QStringLiteral("VELTOPROGRESSWINDOW"));
     connect(OCCCANCELBUTTON, &QPushButton::clicked, this, &VELTOPROGRESSWINDOW::CANCELBUTTON);
 
-    ODCINFOTEXT->setText(AppEnglish ? QStringLiteral("Procedure in progress...")
+    ODCINFOTEXT->setText(GLFORCEENGLISH ? QStringLiteral("Procedure in progress...")
                                     : QStringLiteral("Διαδικασία σε εξέλιξη..."));
     if (!info.isEmpty() && !info.at(0).isNull())
         ODCINFOTEXT->setText(info.at(0).toString());
@@ -67,7 +67,7 @@ VELTOPROGRESSWINDOW::VELTOPROGRESSWINDOW(QWidget* owner, const QVariantList& inf
     RESET();
     LWITHOUTBUTTON = !button;
     CHANGESIZE(LWITHOUTBUTTON);
-    if (AppLanguage != LANGUAGE_GREEK)
+    if (GNLANGUAGE != LANGUAGE_GREEK)
         OCCCANCELBUTTON->setText(QStringLiteral("Cancel"));
 }
 
@@ -97,7 +97,7 @@ void VELTOPROGRESSWINDOW::RESET()
     m_continue = true;
     // Only the newest job's reset reaches the program-wide flag.
     if (!jobs().isEmpty() && jobs().last() == this)
-        AppContinue = true;
+        GLCONTINUE = true;
     ODCPERCENTTEXT->clear();
 }
 
@@ -176,7 +176,7 @@ void VELTOPROGRESSWINDOW::CANCELBUTTON()
 {
     m_continue = false;
     if (!jobs().isEmpty() && jobs().last() == this)
-        AppContinue = false;
+        GLCONTINUE = false;
     // The job still runs: its claim on the flag stays until the job ends it.
     LCANCLOSEWINDOW = true;
     hide();
@@ -200,9 +200,9 @@ void VELTOPROGRESSWINDOW::leaveJobs()
     list.removeOne(this);
     if (newest && !list.isEmpty()) {
         // The job below gets its flag back; a cancel of this one reaches it too.
-        AppContinue = list.last()->m_continue && m_continue;
+        GLCONTINUE = list.last()->m_continue && m_continue;
     } else if (newest) {
-        AppContinue = m_continue;
+        GLCONTINUE = m_continue;
     }
 }
 

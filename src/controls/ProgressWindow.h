@@ -2,10 +2,10 @@
 // application-modal window with an info text, a bar with its percentage and,
 // on request, a cancel button. Jobs run on the GUI thread and call ADVANCE
 // once per item; ADVANCE processes waiting events, so a cancel click lands
-// there and clears the program-wide continue flag (AppContinue, GLCONTINUE).
+// there and clears the program-wide continue flag (GLCONTINUE).
 //
 // The continue flag belongs to one job at a time: each window keeps its own
-// flag, AppContinue shows the flag of the newest open job, and when a job ends
+// flag, GLCONTINUE shows the flag of the newest open job, and when a job ends
 // its flag is folded into the one of the job below. A second job therefore
 // cannot reset the cancel of the first, and no window closes under its job:
 // only ENDWINDOW (the job's, or the cancel button's) closes it.

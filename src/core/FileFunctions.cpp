@@ -87,9 +87,9 @@ bool readWholeFile(const QString& file, QByteArray& bytes, ProgressSteps* progre
         progress->setTotalSteps(size / blockSize);
         progress->showBarAndCancel();
     } else {
-        AppContinue = true;
+        GLCONTINUE = true;
     }
-    while (AppContinue) {
+    while (GLCONTINUE) {
         const QByteArray block = in.read(blockSize);
         if (block.isEmpty())
             break;
@@ -97,7 +97,7 @@ bool readWholeFile(const QString& file, QByteArray& bytes, ProgressSteps* progre
             progress->advance();
         bytes += block;
     }
-    return !(progress && !AppContinue);
+    return !(progress && !GLCONTINUE);
 }
 
 bool writeWholeFile(const QString& file, const QByteArray& bytes) {
@@ -578,7 +578,7 @@ DirectoryEntries VELTOFINDFILES(const QString& mask, const QString& folder,
     const QFileInfoList folders = dir.entryInfoList(
         QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo& info : folders) {
-        if (!AppContinue)
+        if (!GLCONTINUE)
             break;
         if (progress)
             progress->advance();
@@ -590,7 +590,7 @@ DirectoryEntries VELTOFINDFILES(const QString& mask, const QString& folder,
         for (DirectoryEntry entry : inner) {
             if (progress)
                 progress->advance();
-            if (!AppContinue)
+            if (!GLCONTINUE)
                 break;
             entry.name = sub.name + u'/' + entry.name;
             result.append(entry);
@@ -602,7 +602,7 @@ DirectoryEntries VELTOFINDFILES(const QString& mask, const QString& folder,
 DirectoryEntries VELTODIRECTORYLOAD(const QString& folder, const QString& mask, bool sort,
                                     ProgressSteps* progress) {
     DirectoryEntries entries = VELTOFINDFILES(mask, folder, progress);
-    if (AppContinue && sort)
+    if (GLCONTINUE && sort)
         VELTODIRECTORYSORT(entries);
     if (!folder.isEmpty())
         for (DirectoryEntry& entry : entries)

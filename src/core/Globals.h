@@ -13,21 +13,21 @@ inline constexpr int LANGUAGE_GREEK = 0;
 inline constexpr int LANGUAGE_ENGLISH = 1;
 inline constexpr int LANGUAGE_TURKISH = 2;
 
-inline int AppLanguage = LANGUAGE_GREEK;
-inline bool AppEnglish = false;
+inline int GNLANGUAGE = LANGUAGE_GREEK;
+inline bool GLFORCEENGLISH = false;
 
 // The main window once the start-up has shown it; message boxes fall back to it.
-inline QWidget* AppShellWindow = nullptr;
+inline QWidget* GOMAINWINDOW = nullptr;
 
 // Name of the program's key under the settings root.
 inline QString AppRegistryKey = QStringLiteral("TolvarinikoSQL");
 
 // Long operations test this between steps; Cancel buttons of progress windows clear it.
-inline bool AppContinue = true;
+inline bool GLCONTINUE = true;
 
 // The logged-in user's identifier (GNCURRENTUSERID); rows owned by a user compare with it.
-inline int AppCurrentUserId = 0;
+inline int GNCURRENTUSERID = 0;
 
 // Storage mode of the code tables and the windows that serve both: SQL in this
 // edition; DBF fixtures of the tests switch it off.
-inline bool AppSqlStorage = true;
+inline bool GLSQLMODE = true;

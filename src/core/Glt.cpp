@@ -13,7 +13,7 @@ QString GETLANGTEXTEX(int language, const QStringList& texts)
 
 QString GETLANGTEXT(const QStringList& texts)
 {
-    return GETLANGTEXTEX(AppEnglish ? LANGUAGE_ENGLISH : AppLanguage, texts);
+    return GETLANGTEXTEX(GLFORCEENGLISH ? LANGUAGE_ENGLISH : GNLANGUAGE, texts);
 }
 
 QString GLT(const QStringList& texts)
@@ -23,7 +23,7 @@ QString GLT(const QStringList& texts)
 
 QString greekOrEnglish(const QString& greek, const QString& english)
 {
-    return AppEnglish ? english : greek;
+    return GLFORCEENGLISH ? english : greek;
 }
 
 namespace {

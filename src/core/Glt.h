@@ -6,9 +6,9 @@
 
 // The element of the given language; the empty text when the array is too short.
 QString GETLANGTEXTEX(int language, const QStringList& texts);
-// The element of the interface language (English when AppEnglish is set).
+// The element of the interface language (English when GLFORCEENGLISH is set).
 QString GETLANGTEXT(const QStringList& texts);
 // What all code calls.
 QString GLT(const QStringList& texts);
-// Texts that exist in Greek and English only follow AppEnglish alone.
+// Texts that exist in Greek and English only follow GLFORCEENGLISH alone.
 QString greekOrEnglish(const QString& greek, const QString& english);

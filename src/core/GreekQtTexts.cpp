@@ -224,7 +224,7 @@ const QHash<QByteArray, QString>& table()
 
 QString GreekQtTexts::translate(const char* context, const char* sourceText, const char*, int) const
 {
-    if (AppLanguage != LANGUAGE_GREEK || AppEnglish || !context || !sourceText)
+    if (GNLANGUAGE != LANGUAGE_GREEK || GLFORCEENGLISH || !context || !sourceText)
         return {};
     return table().value(QByteArray(context) + '\0' + sourceText);
 }

@@ -80,7 +80,7 @@ QWidget* messageBoxOwner()
     // Never the splash screen: its timer lets its window go, with whatever it owns.
     if (QWidget* active = QApplication::activeWindow(); active && active->windowType() != Qt::SplashScreen)
         return active;
-    return AppShellWindow;
+    return GOMAINWINDOW;
 }
 
 QString breakableLongWords(const QString& text)

@@ -1,6 +1,6 @@
 // What long file operations need from a progress window: a step total, the
 // bar and Cancel button shown, one step at a time. The progress window's
-// Cancel clears AppContinue; the operations test it between steps.
+// Cancel clears GLCONTINUE; the operations test it between steps.
 #pragma once
 
 #include <QtGlobal>

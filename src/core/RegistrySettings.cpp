@@ -99,7 +99,7 @@ void showRegistryErrorMessage()
                QStringLiteral("*"));
         return;
     }
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         MSGBOX(QStringLiteral("Caution! Registry value failed to be written!"),
                QStringLiteral("The registry was not succesfully updated.\r"
                               "Please notify the system Administrator."),

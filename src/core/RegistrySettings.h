@@ -1,7 +1,7 @@
 // Settings of the workstation: values of the application key
 // (RegistryRootPath\AppRegistryKey), read and written by value name.
 // Getters create a missing value with its default; setters always answer true
-// (a failed write has shown the registry message unless RegistryErrorsSilent).
+// (a failed write has shown the registry message unless GLREGISTRYQUIET).
 #pragma once
 
 #include <QString>

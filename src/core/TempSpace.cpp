@@ -48,7 +48,7 @@ bool VELTOCHECKTEMPSPACE(bool showWarning) {
         return true;
     if (showWarning) {
         const QString text =
-            AppEnglish
+            GLFORCEENGLISH
                 ? QStringLiteral("Have in mind, that the availiable space for the temporary\r"
                                  "report file is not the optimum one")
                 : QStringLiteral(

@@ -207,7 +207,7 @@ void VELTOSETCODEFILTERTOOLIPTEXT(QWidget* control)
     if (!control)
         return;
     control->setToolTip(
-        AppEnglish ? QStringLiteral("You may enter specific codes (e.g. 1244,1256,1278) "
+        GLFORCEENGLISH ? QStringLiteral("You may enter specific codes (e.g. 1244,1256,1278) "
                                     "and / or a range of codes (e.g. 100-250) "
                                     "to retrieve the corresponding record entries.")
                    : QStringLiteral("Μπορείτε να πληκτρολογήσετε συγκεκριμένους κωδικούς "

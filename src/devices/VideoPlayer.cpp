@@ -217,7 +217,7 @@ void VELTOVIDEOSELECTOR::SETICON() {
 bool VELTOVIDEOSELECTOR::EDIT() {
     if (OOWNER)
         OOWNER->setCursor(Qt::BusyCursor);
-    VELTOVIDEOSELECTDIALOG dialog(AppShellWindow, CURL);
+    VELTOVIDEOSELECTDIALOG dialog(GOMAINWINDOW, CURL);
     dialog.SHOW();
     if (dialog.LOKPRESSED) {
         CURL = dialog.CURL;

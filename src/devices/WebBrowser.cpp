@@ -179,7 +179,7 @@ void VELTOWEBBROWSERWINDOW::closeEvent(QCloseEvent* event) {
 }
 
 VELTOWEBPRESENTATION::VELTOWEBPRESENTATION(const QString& pageAddress) {
-    if (AppEnglish || AppLanguage > LANGUAGE_GREEK) {
+    if (GLFORCEENGLISH || GNLANGUAGE > LANGUAGE_GREEK) {
         SERVICENOTAVAILIABLE();
         return;
     }

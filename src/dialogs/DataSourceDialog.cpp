@@ -30,7 +30,7 @@ QString tr3(const char* greek, const char* english, const char* turkish) {
 DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, const QString& reason, QWidget* owner)
     : QDialog(owner), m_dataSource(dataSource) {
     setObjectName(QStringLiteral("DDODBCCONNECT"));
-    setWindowTitle(AppEnglish ? QStringLiteral("SQL Connection Settings")
+    setWindowTitle(GLFORCEENGLISH ? QStringLiteral("SQL Connection Settings")
                               : QStringLiteral("Ρυθμίσεις Σύνδεσης SQL"));
 
     m_reason = new QLabel(reason, this);

@@ -28,7 +28,7 @@ VELTOMULTISELECTDIALOG::VELTOMULTISELECTDIALOG(QWidget* owner, const DbfMultiSel
 
 bool VELTOMULTISELECTDIALOG::englishTexts() const
 {
-    return AppEnglish;
+    return GLFORCEENGLISH;
 }
 
 QLineEdit* VELTOMULTISELECTDIALOG::focusAfterListChange() const
@@ -58,8 +58,8 @@ void VELTOMULTISELECTDIALOG::SEARCHUSINGCODE()
     if (SEARCHBYCODE(typed)) {
         COPYTOSELECTED(SEARCHTEXT(), typed);
     } else if (!isEmptySelectValue(typed)) {
-        MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
-               AppEnglish ? QStringLiteral("Νο record found with this code")
+        MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+               GLFORCEENGLISH ? QStringLiteral("Νο record found with this code")
                           : QStringLiteral("Δεν βρέθηκε εγγραφή με αυτόν τον κωδικό"),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
     }

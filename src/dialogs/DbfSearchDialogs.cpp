@@ -42,7 +42,7 @@ VELTOSELECTDIALOG::VELTOSELECTDIALOG(QWidget* owner, const DbfSelectParams& para
     connect(m_ok, &QPushButton::clicked, this, &VELTOSELECTDIALOG::OKBUTTON);
     connect(m_cancel, &QPushButton::clicked, this, &VELTOSELECTDIALOG::CANCELBUTTON);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OKBUTTON(); });
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         m_cancel->setText(QStringLiteral("Cancel"));
         setWindowTitle(QStringLiteral("Selection Of ") + m_p.caption);
     } else {
@@ -128,7 +128,7 @@ VELTOSEARCHDIALOG::VELTOSEARCHDIALOG(QWidget* owner, const DbfSearchParams& para
 
 bool VELTOSEARCHDIALOG::englishTexts() const
 {
-    return AppEnglish;
+    return GLFORCEENGLISH;
 }
 
 QVariant VELTOSEARCHDIALOG::typedCode() const

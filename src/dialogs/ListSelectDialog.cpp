@@ -29,7 +29,7 @@ VELTOLISTSELECTDIALOG::VELTOLISTSELECTDIALOG(QWidget* owner, const ListSelectPar
     connect(control<QPushButton>(this, QStringLiteral("OKBUTTON")), &QPushButton::clicked, this,
             &VELTOLISTSELECTDIALOG::OKBUTTON);
     connect(cancel, &QPushButton::clicked, this, &VELTOLISTSELECTDIALOG::CANCELBUTTON);
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         setWindowTitle(QStringLiteral("Selection of ") + m_p.caption);
         cancel->setText(QStringLiteral("Cancel"));
         m_exclude->setText(QStringLiteral("Exclude"));

@@ -83,10 +83,10 @@ void ReadyCommentsBase::SETUP()
 {
     OOWNER = m_control ? m_control->window() : nullptr;
     if (LSMSMODE) {
-        CCAPTION = AppEnglish ? QStringLiteral("Ready made SMS comments") : QStringLiteral("Ετοιμων σχολίων SMS");
+        CCAPTION = GLFORCEENGLISH ? QStringLiteral("Ready made SMS comments") : QStringLiteral("Ετοιμων σχολίων SMS");
         STABLE = QStringLiteral("SMSCOMSQL");
     } else {
-        CCAPTION = AppEnglish ? QStringLiteral("Ready ajenda comments") : QStringLiteral("Ετοιμων σχολίων ατζέντας");
+        CCAPTION = GLFORCEENGLISH ? QStringLiteral("Ready ajenda comments") : QStringLiteral("Ετοιμων σχολίων ατζέντας");
         STABLE = QStringLiteral("BA_AJOBS");
     }
     SDISPLAYFIELD = QStringLiteral("BaName");
@@ -97,14 +97,14 @@ void ReadyCommentsBase::SETUP()
     if (scope == 1)
         SETFILTER_SQL();
     if (!CFILTER.isEmpty())
-        CCAPTION += AppEnglish ? QStringLiteral(" ( the current user's only )")
+        CCAPTION += GLFORCEENGLISH ? QStringLiteral(" ( the current user's only )")
                                : QStringLiteral(" ( μόνο του τρέχοντος χρήστη )");
 }
 
 void ReadyCommentsBase::SETFILTER_SQL()
 {
     // No user column (or no table): no user condition, every row is listed.
-    CFILTER = hasColumn(selectionTableName(STABLE), SUSERFIELD) ? SqlCondition::equals(SUSERFIELD, AppCurrentUserId)
+    CFILTER = hasColumn(selectionTableName(STABLE), SUSERFIELD) ? SqlCondition::equals(SUSERFIELD, GNCURRENTUSERID)
                                                                 : SqlCondition();
 }
 
@@ -140,7 +140,7 @@ void VELTOREADYCOMMENTS::RUN()
     const int at = qBound(0, NSTART, int(CCURRENTVALUE.size()));
     const QString value = CCURRENTVALUE.left(at) + text + CCURRENTVALUE.mid(at);
     if (LSMSMODE && value.trimmed().size() > SMS_TEXT_LIMIT) {
-        VELTOWARNINGBOX(AppEnglish ? QStringLiteral("The message would be longer than %1 characters:\r"
+        VELTOWARNINGBOX(GLFORCEENGLISH ? QStringLiteral("The message would be longer than %1 characters:\r"
                                                     "the chosen comments were not added.")
                                          .arg(SMS_TEXT_LIMIT)
                                    : QStringLiteral("Το μήνυμα θα ξεπερνούσε τους %1 χαρακτήρες:\r"

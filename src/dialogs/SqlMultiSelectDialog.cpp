@@ -26,7 +26,7 @@ VELTOSQLMULTISELECTDIALOG::VELTOSQLMULTISELECTDIALOG(QWidget* owner, const SqlMu
 
 bool VELTOSQLMULTISELECTDIALOG::englishTexts() const
 {
-    return AppEnglish || AppLanguage != LANGUAGE_GREEK;
+    return GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK;
 }
 
 QLineEdit* VELTOSQLMULTISELECTDIALOG::focusAfterListChange() const

@@ -16,7 +16,7 @@ VELTOSQLSEARCHDIALOG::VELTOSQLSEARCHDIALOG(QWidget* owner, const SqlSearchParams
 
 bool VELTOSQLSEARCHDIALOG::englishTexts() const
 {
-    return AppEnglish || AppLanguage != LANGUAGE_GREEK;
+    return GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK;
 }
 
 QVariant VELTOSQLSEARCHDIALOG::typedCode() const

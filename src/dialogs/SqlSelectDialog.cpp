@@ -19,7 +19,7 @@ namespace {
 
 bool englishTexts()
 {
-    return AppEnglish || AppLanguage != LANGUAGE_GREEK;
+    return GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK;
 }
 
 } // namespace
@@ -104,7 +104,7 @@ QString VELTOSQLSELECTDIALOG::statement() const
 
 void VELTOSQLSELECTDIALOG::LOAD()
 {
-    AppContinue = true;
+    GLCONTINUE = true;
     m_list->clear();
     setCursor(Qt::WaitCursor);
     LATLEASTONERECORD = false;
@@ -124,7 +124,7 @@ void VELTOSQLSELECTDIALOG::LOAD()
         } else {
             const QStringList names = query.columnNames();
             const SelectListColumns columns = listColumns();
-            while (AppContinue && query.next()) {
+            while (GLCONTINUE && query.next()) {
                 const QVector<QVariant>& raw = query.row();
                 const QVariantList values(raw.begin(), raw.end());
                 const GridRecord record(&names, &values);
@@ -146,7 +146,7 @@ void VELTOSQLSELECTDIALOG::RESIZEWINDOW(int height, int width)
 
 int VELTOSQLSELECTDIALOG::SHOW(int)
 {
-    if (!AppContinue) {
+    if (!GLCONTINUE) {
         reject();
         return result();
     }

@@ -58,8 +58,8 @@ VELTOTREESELECTDIALOG::VELTOTREESELECTDIALOG(QWidget* owner, const TreeSelectPar
     connect(m_grid, &VELTOBBROWSER::cellDoubleClicked, this,
             &VELTOTREESELECTDIALOG::CELLDOUBLECLICK);
 
-    cancel->setText(AppEnglish ? QStringLiteral("Cancel") : QStringLiteral("Εξοδος"));
-    setWindowTitle(AppEnglish ? QStringLiteral("Selection Of ") + CDIALOGCAPTION
+    cancel->setText(GLFORCEENGLISH ? QStringLiteral("Cancel") : QStringLiteral("Εξοδος"));
+    setWindowTitle(GLFORCEENGLISH ? QStringLiteral("Selection Of ") + CDIALOGCAPTION
                               : QStringLiteral("Επιλογή ") + CDIALOGCAPTION);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FILLARRAYSERVER();

@@ -74,7 +74,7 @@ VELTOTWOLISTSELECTDIALOG::~VELTOTWOLISTSELECTDIALOG() = default;
 
 void VELTOTWOLISTSELECTDIALOG::SETCAPTIONS()
 {
-    if (!AppEnglish) {
+    if (!GLFORCEENGLISH) {
         setWindowTitle(QStringLiteral("Επιλογή ") + m_p.caption);
         m_list1->setToolTip(LFASTMODE ? QStringLiteral("Επιλογή Με Double-Click και επιστροφή ή σύρετε στα επιλεγμένα")
                                       : QString());
@@ -190,7 +190,7 @@ bool VELTOTWOLISTSELECTDIALOG::ISALREADYSELECTED()
         found = m_selected->FieldGet(r, QStringLiteral("ItemID")).toInt() == id;
     if (found) {
         const QString middle = QStringLiteral(" \" ") + text.trimmed() + QStringLiteral(" \" ");
-        if (AppEnglish)
+        if (GLFORCEENGLISH)
             MSGBOX(QStringLiteral("Caution"), QStringLiteral("The selection") + middle + QStringLiteral("is already selected"),
                    QStringLiteral("!"), QStringLiteral("O"), 1, true);
         else

@@ -67,7 +67,7 @@ void VELTODOCGRABBER::SELECTFILELASTSAVED()
     search.mask = CEXTENSION;
     search.minutes = NMINUTES;
     search.now = now;
-    m_files = searchRecentFiles(search, AppShellWindow);
+    m_files = searchRecentFiles(search, GOMAINWINDOW);
     if (!m_files)
         return; // the listing was cancelled
     LFILEFOUND = m_files->LastRec() > 0;
@@ -75,7 +75,7 @@ void VELTODOCGRABBER::SELECTFILELASTSAVED()
         SHOWMESSAGE_NOFILESFOUND();
         return;
     }
-    VELTODOCLASTSAVED chooser(AppShellWindow, {QVariant::fromValue(m_files.get()), folder, CEXTENSION, minutes});
+    VELTODOCLASTSAVED chooser(GOMAINWINDOW, {QVariant::fromValue(m_files.get()), folder, CEXTENSION, minutes});
     runModal(chooser);
     if (chooser.LOKPRESSED) {
         CSELECTEDFILE = chooser.CSELECTEDFILE;
@@ -89,7 +89,7 @@ bool VELTODOCGRABBER::INSERTNEWRECORD()
         return false;
     // The whole path is stored: a path cut short would point at another file.
     const QStringList values{ASSQLSTRING(NMASTERID), ASSQLSTRING(CSELECTEDFILE), ASSQLSTRING(DDATE),
-                             ASSQLSTRING(0),         ASSQLSTRING(AppCurrentUserId), ASSQLSTRING(QString())};
+                             ASSQLSTRING(0),         ASSQLSTRING(GNCURRENTUSERID), ASSQLSTRING(QString())};
     return VELTOSQLSTATEMENT(QStringLiteral("INSERT INTO Special ( ACode1, SpDocFile, SpDate, SpCateg, SpDoctor, "
                                             "SpComm ) VALUES ( ") +
                              values.join(QStringLiteral(", ")) + QStringLiteral(" )"));
@@ -97,8 +97,8 @@ bool VELTODOCGRABBER::INSERTNEWRECORD()
 
 void VELTODOCGRABBER::SHOWMESSAGE_FOLDERNOTEXIST()
 {
-    MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
-           AppEnglish ? QStringLiteral("The Grab Folder ") + kQuote + CFOLDER + kQuote +
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+           GLFORCEENGLISH ? QStringLiteral("The Grab Folder ") + kQuote + CFOLDER + kQuote +
                             QStringLiteral(" does not exist.") + kTwoLines +
                             QStringLiteral("The procedure can not continue.")
                       : QStringLiteral("Το Grab Folder ") + kQuote + CFOLDER + kQuote + QStringLiteral(" δεν βρέθηκε.") +
@@ -108,8 +108,8 @@ void VELTODOCGRABBER::SHOWMESSAGE_FOLDERNOTEXIST()
 
 void VELTODOCGRABBER::SHOWMESSAGE_FOLDERNOTDEFINED()
 {
-    MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
-           AppEnglish ? QStringLiteral("The Grab Folder is not defined. You can define the Grab Folder from ") +
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+           GLFORCEENGLISH ? QStringLiteral("The Grab Folder is not defined. You can define the Grab Folder from ") +
                             kQuote + QStringLiteral("GENERAL SETTINGS > DOCUMENTS SETTINGS AND TOOLS") + kQuote +
                             QStringLiteral(".") + kTwoLines + QStringLiteral("The procedure can not continue.")
                       : QStringLiteral("Δεν έχει οριστεί το Grab Folder. Μπορείτε να ορίσετε το Grab Folder από τις ") +
@@ -124,8 +124,8 @@ void VELTODOCGRABBER::SHOWMESSAGE_NOFILESFOUND()
     const QString n = QString::number(NMINUTES);
     const QString f = kQuote + CFOLDER + kQuote;
     const QString e = kQuote + CEXTENSION + kQuote;
-    MSGBOX(AppEnglish ? QStringLiteral("Information") : QStringLiteral("Πληροφορία"),
-           AppEnglish ? QStringLiteral("With this option, you can instantly insert the files of the type ") + e +
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Information") : QStringLiteral("Πληροφορία"),
+           GLFORCEENGLISH ? QStringLiteral("With this option, you can instantly insert the files of the type ") + e +
                             QStringLiteral(" that were created in the folder ") + f + QStringLiteral(" the last ") + n +
                             QStringLiteral(" minutes.") + kTwoLines + QStringLiteral("There were no files in folder ") +
                             f + QStringLiteral(". ")

@@ -58,7 +58,7 @@ VELTODOCBUTTONS::VELTODOCBUTTONS(QWidget* host, int hostControlId) : QWidget(hos
 }
 
 void VELTODOCBUTTONS::SETTOOLTIPTEXT() {
-    const bool english = AppEnglish || AppLanguage == LANGUAGE_ENGLISH;
+    const bool english = GLFORCEENGLISH || GNLANGUAGE == LANGUAGE_ENGLISH;
     OCCLINKFILELASTBUTTON->setToolTip(english ? QStringLiteral("Link the current opened Word file")
                                               : QStringLiteral("Σύνδεση τρέχοντος ανοικτό αρχείο Word"));
     OCCLINKFILEOPENEDBUTTON->setToolTip(english ? QStringLiteral("Select from opened Word, Excel, PowerPoint files")

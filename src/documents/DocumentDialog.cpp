@@ -114,12 +114,12 @@ bool VELTODOCDIALOG::POSTINIT(const QVariant& extra) {
     PREPAREHYPERLINKS();
     REGISTRYLOAD();
     ODOCUMENTSDIALOG = this;
-    m_quickLinks->setTitle(AppEnglish ? QStringLiteral("Quick Link >>> ") : QStringLiteral("Συνδέστε γρήγορα >>>"));
+    m_quickLinks->setTitle(GLFORCEENGLISH ? QStringLiteral("Quick Link >>> ") : QStringLiteral("Συνδέστε γρήγορα >>>"));
     return true;
 }
 
 void VELTODOCDIALOG::VELTOTRANSLATE() {
-    if (AppEnglish)
+    if (GLFORCEENGLISH)
         OCONTROL_GENERATEBUTTON->setText(QStringLiteral("Create new document from template >>>"));
 }
 

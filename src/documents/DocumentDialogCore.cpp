@@ -153,7 +153,7 @@ void VELTODOCDIALOGCORE::SETDATAINFO() {
     }
     if (CKEYFIELDNAME.isEmpty())
         CKEYFIELDNAME = CFIELD_ID;
-    if (AppSqlStorage && CINSERTINTO.isEmpty() && !CTABLENAME.isEmpty())
+    if (GLSQLMODE && CINSERTINTO.isEmpty() && !CTABLENAME.isEmpty())
         CINSERTINTO = QStringLiteral("INSERT INTO ") + CTABLENAME + QStringLiteral("( ") + CFIELD_MASTERID +
                       QStringLiteral(" ) VALUES ( ") + ASSQLSTRING(NMASTERID) + QStringLiteral(" )");
 }
@@ -317,7 +317,7 @@ void VELTODOCDIALOGCORE::SETCAPTIONS() {
             t("Επιλογή από ανοικτά αρχεία Word, Excel, PowerPoint", "Select from opened Word, Excel, PowerPoint files"));
     if (OCONTROL_LINKFILEBUTTON)
         OCONTROL_LINKFILEBUTTON->setToolTip(t("Περισσότερες επιλογές σύνδεσης", "More link options"));
-    if (OCONTROL_CANCELBUTTON && AppEnglish)
+    if (OCONTROL_CANCELBUTTON && GLFORCEENGLISH)
         OCONTROL_CANCELBUTTON->setText(QStringLiteral("Cancel"));
     const DocumentTableProfile* profile = documentTableProfile(NMASTERLINK);
     CTEXT_USER = profile && profile->usersAreDoctors ? QStringLiteral("Ιατρός") : t("Χρήστης", "User");

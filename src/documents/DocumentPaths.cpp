@@ -34,7 +34,7 @@ class WaitAround {
 public:
     explicit WaitAround(QWidget* owner) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_wait = std::make_unique<VELTOPROGRESSWINDOW>(owner ? owner : AppShellWindow);
+        m_wait = std::make_unique<VELTOPROGRESSWINDOW>(owner ? owner : GOMAINWINDOW);
         m_wait->SETTEXT(ge("Παρακαλώ, περιμένετε...", "Please, wait..."));
         m_wait->SHOW();
     }
@@ -190,7 +190,7 @@ void VELTOSHOWINVALIDDOCUMENTPATHMESSAGE(bool isFolder, bool mentionLength) {
 void VELTOSHOWINVALIDDOCNAMELENGTHMESSAGE(const QString& path) {
     // The path is longer than a line of the box: it wraps inside it.
     const QString quoted = QStringLiteral("\"") + breakableLongWords(path.trimmed()) + QStringLiteral("\"");
-    cautionBox(AppEnglish ? QStringLiteral("The document ") + quoted +
+    cautionBox(GLFORCEENGLISH ? QStringLiteral("The document ") + quoted +
                                 QStringLiteral(" cannot be selected, because the count of the characters of the "
                                                "file name, including the path, exceeds the allowed limit of ") +
                                 QString::number(kMaxDocumentPathLength) + QStringLiteral(" characters.")
@@ -207,7 +207,7 @@ QString PREPAREFOLDERSELECTIONMESSAGE(int kind) {
                                                  "τώρα, με άμεση ενημέρωση των Γενικών Ρυθμίσεων;");
     const QString englishQuestion = QStringLiteral("You have not set the specific folder. Do you wish to do it now, ");
     if (kind >= LINK_IMAGE && kind <= LINK_OTHER)
-        return AppEnglish
+        return GLFORCEENGLISH
                    ? QStringLiteral("With this option, you can immediately connect all the documents you have "
                                     "saved the last 10 minutes, in the pre-selected folder for the various "
                                     "documents (Various>General Settings >Documents settings  and tools).") +
@@ -217,7 +217,7 @@ QString PREPAREFOLDERSELECTIONMESSAGE(int kind) {
                                     "έγγραφα (Διάφορα>Γενικές Ρυθμίσεις>Παράμετροι και εργαλεία εγγράφων).") +
                          lines + greekQuestion;
     if (kind == LINK_EMAIL_MSG || kind == LINK_EMAIL_EML)
-        return AppEnglish
+        return GLFORCEENGLISH
                    ? QStringLiteral("With this option, you can immediately connect all the .msg ή .eml files "
                                     "saved the last  10 minutes, in the pre-selected folder for the e-mails "
                                     "(Various>General Settings >Documents settings  and tools).") +
@@ -227,7 +227,7 @@ QString PREPAREFOLDERSELECTIONMESSAGE(int kind) {
                                     "τα e-mails (Διάφορα>Γενικές Ρυθμίσεις>Παράμετροι και εργαλεία εγγράφων).") +
                          lines + greekQuestion;
     if (kind == LINK_SCANNER)
-        return AppEnglish
+        return GLFORCEENGLISH
                    ? QStringLiteral("With this option, you can immediately connect all the scanned documents. "
                                     "The Scanner saves the documents in the pre-selected folder for the Scanned "
                                     "documents (Various>General Settings >Documents Settings and tools).") +

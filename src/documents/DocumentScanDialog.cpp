@@ -74,7 +74,7 @@ DDDOCUMENTSCAN::DDDOCUMENTSCAN(QWidget* owner, const QVariantList& extra) : Scan
 }
 
 void DDDOCUMENTSCAN::SETCAPTIONS() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     englishCaptions();
     m_autoName->setText(QStringLiteral("Auto suggest file name"));

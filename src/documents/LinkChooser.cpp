@@ -90,7 +90,7 @@ void VELTODOCSELECT::SETCAPTIONS() {
         text->setText(messageTextForScreen(greekOrEnglish(QString::fromUtf8(b.greek), QString::fromUtf8(b.english))));
         control<QPushButton>(this, QLatin1String(b.button))->setToolTip(text->text());
     }
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Link a document"));
     control<QGroupBox>(this, QStringLiteral("GB_DISK"))->setTitle(QStringLiteral("Select from disk"));

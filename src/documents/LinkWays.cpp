@@ -16,7 +16,7 @@ bool emailKind(int kind) {
 }
 
 bool greekTitles() {
-    return !AppEnglish && AppLanguage == LANGUAGE_GREEK;
+    return !GLFORCEENGLISH && GNLANGUAGE == LANGUAGE_GREEK;
 }
 
 } // namespace

@@ -124,7 +124,7 @@ void DLGDOCPATHCHANGETOOL::SETDEFAULTVALUES() {
 }
 
 void DLGDOCPATHCHANGETOOL::VELTOTRANSLATE() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Documents Path Change Tool"));
     DialogResource::control<QGroupBox>(this, QStringLiteral("RADIOBUTTONOPTIONS"))->setTitle(QStringLiteral("Options"));

@@ -37,7 +37,7 @@ DDPATHINPUT::DDPATHINPUT(QWidget* owner) : VELTODIALOG(owner) {
 }
 
 void DDPATHINPUT::SETCAPTIONS() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Select file"));
     DialogResource::control<QGroupBox>(this, QStringLiteral("GROUPBOX1"))

@@ -123,7 +123,7 @@ void VELTOGOOGLEEARTHSELECT::SELECTFILELASTSAVED() {
 }
 
 void VELTOGOOGLEEARTHSELECT::SELECTFILEDIRECT() {
-    const bool greek = !AppEnglish && AppLanguage == LANGUAGE_GREEK;
+    const bool greek = !GLFORCEENGLISH && GNLANGUAGE == LANGUAGE_GREEK;
     QStringList masks{QStringLiteral("*.kmz")};
     QStringList names{QStringLiteral("Google Earth placemarks")};
     const QString chosen = VELTOSELECTFILE(

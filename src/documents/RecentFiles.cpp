@@ -42,7 +42,7 @@ std::unique_ptr<VELTOARRAYSERVER> searchRecentFiles(const RecentFilesSearch& sea
     const QString folder = VELTOADDBACKSLASHTOPATHNAME(search.folder.trimmed());
     auto files = std::make_unique<VELTOARRAYSERVER>(LastSavedFileStructure());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto progress = std::make_unique<VELTOPROGRESSWINDOW>(owner ? owner : AppShellWindow);
+    auto progress = std::make_unique<VELTOPROGRESSWINDOW>(owner ? owner : GOMAINWINDOW);
     progress->SETTEXT(greekOrEnglish(QStringLiteral("Παρακαλώ περιμένετε..."), QStringLiteral("Please wait...")));
     progress->SHOWBUTTON();
     progress->SHOW();

@@ -82,7 +82,7 @@ bool VELTOZAPDBF(const QString& tableClass) {
 }
 
 bool VELTOSERVER2DBFAPPEND(VELTODBSERVER& source, VELTODBSERVER& target, ProgressSteps* progress) {
-    AppContinue = true;
+    GLCONTINUE = true;
     const DbfFieldMismatch mismatch = dbfFieldMismatch(source, target);
     if (!mismatch.empty()) {
         showMismatch(mismatch);
@@ -95,10 +95,10 @@ bool VELTOSERVER2DBFAPPEND(VELTODBSERVER& source, VELTODBSERVER& target, Progres
         progress->setTotalSteps(source.RECORDCOUNT());
         progress->showBarAndCancel();
     }
-    for (source.goTop(); AppContinue && !source.eof(); source.skip(1)) {
+    for (source.goTop(); GLCONTINUE && !source.eof(); source.skip(1)) {
         if (progress) {
             progress->advance();
-            if (!AppContinue)
+            if (!GLCONTINUE)
                 break;
         }
         if (!target.append())
@@ -108,7 +108,7 @@ bool VELTOSERVER2DBFAPPEND(VELTODBSERVER& source, VELTODBSERVER& target, Progres
         if (!target.commit())
             return false;
     }
-    return AppContinue;
+    return GLCONTINUE;
 }
 
 int GETREMOTETABLETYPE(const QObject* table) {

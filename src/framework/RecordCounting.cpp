@@ -22,8 +22,8 @@ bool matches(const QVariant& value, const QVariant& sought, bool exact) {
 
 void invalidArgumentsMessage() {
     const QString ending = QStringLiteral(" - Function DataServer:GetSpecificRecNo");
-    MSGBOX((AppEnglish ? QStringLiteral("Caution!!!") : QStringLiteral("Προσοχή!!!")) + ending,
-           AppEnglish ? QStringLiteral("Invalid Parameters") : QStringLiteral("Λάθος Παράμετροι"),
+    MSGBOX((GLFORCEENGLISH ? QStringLiteral("Caution!!!") : QStringLiteral("Προσοχή!!!")) + ending,
+           GLFORCEENGLISH ? QStringLiteral("Invalid Parameters") : QStringLiteral("Λάθος Παράμετροι"),
            QStringLiteral("*"), QStringLiteral("O"), 1, true);
 }
 

@@ -63,7 +63,7 @@ bool RecordRow::read(const QVariant& key, odbc::Connection* connection) {
     return true;
 }
 
-bool RecordRow::recordExists(const QString& table, const QString& keyColumn, const QVariant& key,
+bool RecordRow::RECORDEXISTS(const QString& table, const QString& keyColumn, const QVariant& key,
                              odbc::Connection* connection) {
     odbc::Connection* db = connectionOrApp(connection);
     if (!db)
@@ -80,7 +80,7 @@ bool RecordRow::recordExists(const QString& table, const QString& keyColumn, con
     return n == 1;
 }
 
-std::optional<bool> RecordRow::changedSinceRead(odbc::Connection* connection) const {
+std::optional<bool> RecordRow::CHANGESFOUND(odbc::Connection* connection) const {
     RecordRow fresh(m_table, m_keyColumn);
     if (!fresh.read(m_key, connection)) {
         if (fresh.m_readFailed)
@@ -136,7 +136,7 @@ RecordRow::WriteResult RecordRow::writeChanges(const QHash<QString, QVariant>& c
     // the whole row is compared first, as the conflict question says. When it
     // cannot be read (a lost connection: the user was asked whether to connect
     // again) nothing is written; the entries stay for the user's next save.
-    const std::optional<bool> changed = changedSinceRead(db);
+    const std::optional<bool> changed = CHANGESFOUND(db);
     if (!changed)
         return WriteResult::Failed;
     if (*changed)
@@ -149,7 +149,7 @@ RecordRow::WriteResult RecordRow::writeChanges(const QHash<QString, QVariant>& c
         }
     if (stamps && !m_set->takeServerValuesAsRead()) {
         endImplicit(*db, false);
-        if (recordExists(m_table, m_keyColumn, m_key, db)) {
+        if (RECORDEXISTS(m_table, m_keyColumn, m_key, db)) {
             reportSqlFailure(m_set->ErrInfo(), m_set->lastStatement(), false);
             return WriteResult::Failed;
         }

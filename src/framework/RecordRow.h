@@ -44,7 +44,7 @@ public:
     // Whether the stored row differs from the one read in a compared column;
     // nothing when the stored row could not be read (the failure is reported:
     // after a lost connection, the question whether to connect again).
-    std::optional<bool> changedSinceRead(odbc::Connection* connection = nullptr) const;
+    std::optional<bool> CHANGESFOUND(odbc::Connection* connection = nullptr) const;
     // Writes `changes` (column -> value) when the stored row is as read; the
     // values read are then the new ones. Audit columns take the stored values
     // as read first, so another workstation's stamp is never a conflict. Runs
@@ -61,7 +61,7 @@ public:
     // the row read stays as it was then, so the next save tells that itself.
     bool takeStoredRowAsRead(odbc::Connection* connection = nullptr);
 
-    static bool recordExists(const QString& table, const QString& keyColumn, const QVariant& key,
+    static bool RECORDEXISTS(const QString& table, const QString& keyColumn, const QVariant& key,
                              odbc::Connection* connection = nullptr);
 
 private:

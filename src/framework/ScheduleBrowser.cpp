@@ -191,7 +191,7 @@ void VELTOSCHEDULEBROWSER::DATAUPDATE() {
 
 void VELTOSCHEDULEBROWSER::PREPAREDATABROWSER() {
     ACOLUMNS.clear();
-    ACOLUMNS << GridColumnProfile(AppEnglish ? QStringLiteral("Range") : QStringLiteral("Διάστημα"),
+    ACOLUMNS << GridColumnProfile(GLFORCEENGLISH ? QStringLiteral("Range") : QStringLiteral("Διάστημα"),
                                   QStringLiteral("Range"), 9);
     for (int i = 0; i < ASELECTEDCOLUMS.size(); ++i)
         ACOLUMNS << GridColumnProfile(ASELECTEDCOLUMS.at(i).first.trimmed(),

@@ -159,7 +159,7 @@ QVariant ScheduleSlotModel::headerData(int section, Qt::Orientation orientation,
     if (orientation == Qt::Vertical)
         return section + 1;
     if (section == 0)
-        return AppEnglish ? QStringLiteral("Range") : QStringLiteral("Διάστημα");
+        return GLFORCEENGLISH ? QStringLiteral("Range") : QStringLiteral("Διάστημα");
     return m_captions.value(section - 1).trimmed();
 }
 

@@ -16,9 +16,9 @@
 
 QString findWindowText(const QString& english, const QString& greek, const QString& turkish)
 {
-    if (AppEnglish || AppLanguage == LANGUAGE_ENGLISH)
+    if (GLFORCEENGLISH || GNLANGUAGE == LANGUAGE_ENGLISH)
         return english;
-    if (AppLanguage == LANGUAGE_GREEK)
+    if (GNLANGUAGE == LANGUAGE_GREEK)
         return greek;
     return turkish.isEmpty() ? english : turkish;
 }
@@ -38,7 +38,7 @@ bool VELTOSQLFINDWINDOW::AREDATATOMODIFY(int mode)
 {
     if (mode > 1 && (!AREANYDATAINLIST() || selectedRow(m_view) < 0)) {
         // This message asks the Greek language first, even when English is forced.
-        const bool greek = AppLanguage == LANGUAGE_GREEK;
+        const bool greek = GNLANGUAGE == LANGUAGE_GREEK;
         MSGBOX(greek ? QStringLiteral("Προσοχή") : QStringLiteral("Caution"),
                greek ? QStringLiteral("Δεν υπάρχουν δεδομένα") : QStringLiteral("There are no data"),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);

@@ -100,7 +100,7 @@ QString VELTONEXTDBFTREECODE(const CodeLevelLayout& levels, const QVector<int>& 
         }
     }
     table->close();
-    return proposal(parts, *tree, AppEnglish);
+    return proposal(parts, *tree, GLFORCEENGLISH);
 }
 
 QString VELTONEXTSQLTREECODE(const CodeLevelLayout& levels, const QVector<int>& lengths, int level,
@@ -125,7 +125,7 @@ QString VELTONEXTSQLTREECODE(const CodeLevelLayout& levels, const QVector<int>& 
     for (; !select.Eof(); select.Skip())
         parts << select.GETSQLDATA(1, QString()).toString();
     select.Close();
-    const bool english = AppLanguage != LANGUAGE_GREEK || AppEnglish;
+    const bool english = GNLANGUAGE != LANGUAGE_GREEK || GLFORCEENGLISH;
     return proposal(parts, *tree, english);
 }
 
@@ -158,8 +158,8 @@ QString VELTOINSERTSQLTREENODE(const CodeLevelLayout& levels, const QVector<int>
         if (!taken)
             return {};
     }
-    MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
-           AppEnglish ? QStringLiteral("Attempt Time Expired...")
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+           GLFORCEENGLISH ? QStringLiteral("Attempt Time Expired...")
                       : QStringLiteral("Ο χρόνος προσπάθειας έληξε..."),
            QStringLiteral("!"), QStringLiteral("O"), 1, true);
     return {};

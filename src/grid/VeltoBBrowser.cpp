@@ -849,7 +849,7 @@ void VELTOBBROWSER::REGISTRYSAVE()
         indexes << number;
         widths << header->sectionSize(logical);
     }
-    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    const QScopedValueRollback quiet(GLREGISTRYQUIET, true);
     const RegistryWriteBatch once;
     REGISTRYLOCALMACHINE registry;
     const QString key = registryKeyPath();
@@ -860,7 +860,7 @@ void VELTOBBROWSER::REGISTRYSAVE()
 
 void VELTOBBROWSER::REGISTRYLOAD()
 {
-    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    const QScopedValueRollback quiet(GLREGISTRYQUIET, true);
     REGISTRYLOCALMACHINE registry;
     const QString key = registryKeyPath();
     const QList<int> indexes = numberList(registry.GETSTRING(key, QStringLiteral("Indexes")));
@@ -882,7 +882,7 @@ void VELTOBBROWSER::REGISTRYLOAD()
 
 void VELTOBBROWSER::REGISTRYRESET()
 {
-    const bool english = AppEnglish;
+    const bool english = GLFORCEENGLISH;
     const QVariant answer =
         MSGBOX(english ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
                english ? QStringLiteral("Do you wish to reset the columns to default ?")
@@ -890,13 +890,13 @@ void VELTOBBROWSER::REGISTRYRESET()
                QStringLiteral("?"), QStringLiteral("YN"), 2, true);
     if (!answer.toBool())
         return;
-    VELTOPROGRESSWINDOW progress(AppShellWindow);
+    VELTOPROGRESSWINDOW progress(GOMAINWINDOW);
     progress.SETTEXT(english ? QStringLiteral("Reseting columns to default... Please wait...")
                              : QStringLiteral("Επαναφορά προκαθορισμένων στηλών... Παρακαλώ, περιμένετε..."));
     progress.SHOW(3);
     setBusy(true);
     {
-        const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+        const QScopedValueRollback quiet(GLREGISTRYQUIET, true);
         REGISTRYLOCALMACHINE registry;
         registry.DELETESUBKEY(registryKeyPath());
     }

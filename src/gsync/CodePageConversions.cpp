@@ -6,13 +6,13 @@
 
 namespace {
 
-QString toUnicode(quint16 kind, const QByteArray& text) {
+QString VELTOCONVERTMULTIBYTE2UNICODE(quint16 kind, const QByteArray& text) {
     if (kind == 2)
         return QString::fromUtf8(text);
     return dbfcodepage::decode(text, kind == 1 ? DbfCodePage::Cp737 : DbfCodePage::Cp1253);
 }
 
-QByteArray fromUnicode(quint16 kind, const QString& text) {
+QByteArray VELTOCONVERTUNICODE2MULTIBYTE(quint16 kind, const QString& text) {
     if (kind == 2)
         return text.toUtf8();
     return dbfcodepage::encode(text, kind == 1 ? DbfCodePage::Cp737 : DbfCodePage::Cp1253);
@@ -23,5 +23,5 @@ QByteArray fromUnicode(quint16 kind, const QString& text) {
 QByteArray VELTOCONVERTMULTIBYTESTRINGS(quint16 fromKind, quint16 toKind, const QByteArray& text) {
     if (fromKind == toKind || text.isEmpty())
         return text;
-    return fromUnicode(toKind, toUnicode(fromKind, text));
+    return VELTOCONVERTUNICODE2MULTIBYTE(toKind, VELTOCONVERTMULTIBYTE2UNICODE(fromKind, text));
 }

@@ -73,7 +73,7 @@ bool findByGoogleId(odbc::Connection* db, qint64 userId, const QString& googleId
     return true;
 }
 
-qint64 insertFromGoogle(odbc::Connection* db, qint64 userId, const QDate& date, const QString& start,
+qint64 VELTOAJENDA_INSERTRECORD(odbc::Connection* db, qint64 userId, const QDate& date, const QString& start,
                         const QString& end, const QString& comment, const QString& googleId) {
     if (!db)
         return 0;
@@ -94,7 +94,7 @@ qint64 insertFromGoogle(odbc::Connection* db, qint64 userId, const QDate& date, 
     return key;
 }
 
-bool editFromGoogle(odbc::Connection* db, qint64 userId, qint64 key, const QDate& date, const QString& start,
+bool VELTOAJENDA_EDITRECORD(odbc::Connection* db, qint64 userId, qint64 key, const QDate& date, const QString& start,
                     const QString& end, const QString& comment, const QString& googleId) {
     return run(db,
                QStringLiteral("UPDATE Ajenda SET ADate = ?, ATimeFrom = ?, ATimeUpTo = ?, Notes = ?, AGoogleId = ? "
@@ -102,20 +102,20 @@ bool editFromGoogle(odbc::Connection* db, qint64 userId, qint64 key, const QDate
                {DATE2SQL(date), start.trimmed(), end.trimmed(), comment.trimmed(), googleId, key, userId}, key);
 }
 
-bool updateGoogleId(odbc::Connection* db, qint64 userId, const QString& googleId, qint64 key) {
+bool VELTOAJENDA_UPDATEGOOGLEID(odbc::Connection* db, qint64 userId, const QString& googleId, qint64 key) {
     return run(db, QStringLiteral("UPDATE Ajenda SET AGoogleId = ? WHERE ID = ? AND DoctorID = ?"),
                {googleId.trimmed(), key, userId}, key);
 }
 
-bool deleteRow(odbc::Connection* db, qint64 userId, qint64 key) {
+bool VELTOAJENDA_DELETERECORD(odbc::Connection* db, qint64 userId, qint64 key) {
     return run(db, QStringLiteral("DELETE FROM Ajenda WHERE ID = ? AND DoctorID = ?"), {key, userId}, key);
 }
 
-bool clearUser(odbc::Connection* db, qint64 userId) {
+bool VELTOAJENDA_CLEARUSER(odbc::Connection* db, qint64 userId) {
     return run(db, QStringLiteral("UPDATE Ajenda SET AGoogleId = '' WHERE DoctorID = ?"), {userId});
 }
 
-bool deleteRowsWithoutDate(odbc::Connection* db, qint64 userId) {
+bool VELTOAJENDA_DELETERECORDSWITHNULLDATE(odbc::Connection* db, qint64 userId) {
     return run(db, QStringLiteral("DELETE FROM Ajenda WHERE DoctorID = ? AND (ADate IS NULL OR ADate = '')"),
                {userId});
 }

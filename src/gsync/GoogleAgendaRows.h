@@ -56,16 +56,16 @@ bool selectRows(odbc::Connection* db, qint64 userId, QList<AgendaSyncRow>* rows)
 bool findByGoogleId(odbc::Connection* db, qint64 userId, const QString& googleId,
                     std::optional<AgendaSyncRow>* row);
 // A new row of the doctor made from an event; its key, 0 after a failure.
-qint64 insertFromGoogle(odbc::Connection* db, qint64 userId, const QDate& date, const QString& start,
+qint64 VELTOAJENDA_INSERTRECORD(odbc::Connection* db, qint64 userId, const QDate& date, const QString& start,
                         const QString& end, const QString& comment, const QString& googleId);
 // The doctor's row `key` takes an event's values.
-bool editFromGoogle(odbc::Connection* db, qint64 userId, qint64 key, const QDate& date, const QString& start,
+bool VELTOAJENDA_EDITRECORD(odbc::Connection* db, qint64 userId, qint64 key, const QDate& date, const QString& start,
                     const QString& end, const QString& comment, const QString& googleId);
-bool updateGoogleId(odbc::Connection* db, qint64 userId, const QString& googleId, qint64 key);
-bool deleteRow(odbc::Connection* db, qint64 userId, qint64 key);
+bool VELTOAJENDA_UPDATEGOOGLEID(odbc::Connection* db, qint64 userId, const QString& googleId, qint64 key);
+bool VELTOAJENDA_DELETERECORD(odbc::Connection* db, qint64 userId, qint64 key);
 // Every row of the doctor forgets its event.
-bool clearUser(odbc::Connection* db, qint64 userId);
+bool VELTOAJENDA_CLEARUSER(odbc::Connection* db, qint64 userId);
 // The doctor's rows that have no date are deleted (those of others stay).
-bool deleteRowsWithoutDate(odbc::Connection* db, qint64 userId);
+bool VELTOAJENDA_DELETERECORDSWITHNULLDATE(odbc::Connection* db, qint64 userId);
 
 } // namespace agendasync

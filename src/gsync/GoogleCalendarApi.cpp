@@ -219,9 +219,9 @@ bool VELTOGOOGLECALENDARAPI::readEvent(int index) {
         row.endDate = after.isValid() && after > row.startDate ? after.addDays(-1) : row.startDate;
     } else {
         QString time;
-        googlesync::createVeltoDateAndTime(c.EventStartDateTime(), row.startDate, time);
+        googlesync::CREATEVELTODATEANDTIME(c.EventStartDateTime(), row.startDate, time);
         row.startTime = time.left(5);
-        googlesync::createVeltoDateAndTime(c.EventEndDateTime(), row.endDate, time);
+        googlesync::CREATEVELTODATEANDTIME(c.EventEndDateTime(), row.endDate, time);
         row.endTime = time.left(5);
     }
     row.title = c.EventSummary();
@@ -340,16 +340,16 @@ void setEventTimes(VELTOGOOGLEINTEGRATORCALENDAR& c, const QDate& date, const QS
         c.setEventEndDate(dayText(date.addDays(1)));
         return;
     }
-    c.setEventStartDateTime(googlesync::createGoogleDateStamp(date, start));
+    c.setEventStartDateTime(googlesync::CREATEGOOGLEDATESTAMP(date, start));
     const bool nextDay = end.trimmed() < start.trimmed();
-    c.setEventEndDateTime(googlesync::createGoogleDateStamp(nextDay ? date.addDays(1) : date, end));
+    c.setEventEndDateTime(googlesync::CREATEGOOGLEDATESTAMP(nextDay ? date.addDays(1) : date, end));
 }
 
 void setEventTexts(VELTOGOOGLEINTEGRATORCALENDAR& c, const QString& title, const QString& description,
                    const QString& location, bool external, bool outsideSeat) {
-    c.setEventSummary(googlesync::replaceCharactersWithIssues(title));
-    c.setEventDescription(googlesync::replaceCharactersWithIssues(description));
-    c.setEventLocation(googlesync::replaceCharactersWithIssues(location));
+    c.setEventSummary(googlesync::REPLACECHARACTERSWITHISSUES(title));
+    c.setEventDescription(googlesync::REPLACECHARACTERSWITHISSUES(description));
+    c.setEventLocation(googlesync::REPLACECHARACTERSWITHISSUES(location));
     c.Config(external ? (outsideSeat ? QStringLiteral("EventColorId=6") : QStringLiteral("EventColorId=5"))
                       : QStringLiteral("EventColorId=0"));
 }

@@ -58,7 +58,7 @@ bool VELTOGOOGLEDRIVEAPI::LOGIN() {
     }
     QString access;
     QString refresh;
-    const QString key = OPENGOOGLEAUTHORIZATIONDIALOG(AppShellWindow, 2, true, QString(), QString(), access, refresh);
+    const QString key = OPENGOOGLEAUTHORIZATIONDIALOG(GOMAINWINDOW, 2, true, QString(), QString(), access, refresh);
     CAUTHORIZATIONKEY = key;
     if (key.isEmpty())
         return false;

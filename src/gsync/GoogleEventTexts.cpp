@@ -6,30 +6,30 @@
 
 namespace googlesync {
 
-QString commentFromTitleAndDescription(const QString& title, const QString& description) {
+QString GETVELTOCOMMENTFROMGOOGLETITLEANDDESCR(const QString& title, const QString& description) {
     const QString t = title.trimmed();
     const QString d = description.trimmed();
     if (t.isEmpty())
         return d;
     if (d.isEmpty())
         return t;
-    return t + kTitleSeparator + d;
+    return t + CGOOGLETITLEDECRSEPCHAR + d;
 }
 
-void titleAndDescriptionFromComment(const QString& comment, QString& title, QString& description) {
+void GETGOOGLETITLEANDDESCRFROMVELTOCOMMENT(const QString& comment, QString& title, QString& description) {
     if (comment.trimmed().isEmpty())
         return;
-    const qsizetype at = comment.indexOf(kTitleSeparator);
+    const qsizetype at = comment.indexOf(CGOOGLETITLEDECRSEPCHAR);
     if (at < 0) {
         title = comment;
         description.clear();
         return;
     }
     title = comment.left(at);
-    description = comment.mid(at + kTitleSeparator.size());
+    description = comment.mid(at + CGOOGLETITLEDECRSEPCHAR.size());
 }
 
-QString patientName(qint64 code) {
+QString GOOGLESYNCGETASTHENNAME(qint64 code) {
     if (code <= 0)
         return {};
     SQLSelect select(QStringLiteral("SELECT AOnepon FROM Asthen WHERE ACode = ?"), nullptr, {code});
@@ -38,7 +38,7 @@ QString patientName(qint64 code) {
     return select.GETSQLDATA(1, QString()).toString().trimmed();
 }
 
-QString patientPhones(qint64 code) {
+QString GOOGLESYNCGETASTHENPHONES(qint64 code) {
     if (code <= 0)
         return {};
     SQLSelect select(QStringLiteral("SELECT ATel1, ATel2 FROM Asthen WHERE ACode = ?"), nullptr, {code});
@@ -62,7 +62,7 @@ QString eventTitle(const QString& name, const QString& phone) {
     return title.mid(3);
 }
 
-QString replaceCharactersWithIssues(const QString& text) {
+QString REPLACECHARACTERSWITHISSUES(const QString& text) {
     QString out = text;
     out.replace(QLatin1String("\r\n"), QLatin1String(" "));
     for (const QChar c : {QChar(u'\t'), QChar(u'\n'), QChar(u'\r')})
@@ -70,7 +70,7 @@ QString replaceCharactersWithIssues(const QString& text) {
     return out;
 }
 
-QString convertToValidAddress(const QString& text) {
+QString CONVERTTOVALIDADDRESS(const QString& text) {
     if (text.trimmed().isEmpty())
         return {};
     QString out;
@@ -82,11 +82,11 @@ QString convertToValidAddress(const QString& text) {
     return out;
 }
 
-QString convertToCData(const QString& text) {
+QString CONVERTTOCDATA(const QString& text) {
     return text.trimmed().isEmpty() ? QString() : QStringLiteral("<![CDATA[") + text + QStringLiteral("]]>");
 }
 
-QString convertFromCData(const QString& text) {
+QString CONVERTFROMCDATA(const QString& text) {
     static const QList<QPair<QString, QString>> entities = {
         {QStringLiteral("&quot;"), QStringLiteral("\"")}, {QStringLiteral("&apos;"), QStringLiteral("'")},
         {QStringLiteral("&amp;"), QStringLiteral("&")},   {QStringLiteral("&lt;"), QStringLiteral("<")},

@@ -8,20 +8,20 @@
 namespace googlesync {
 
 // Between an event's title and description inside a comment.
-inline const QString kTitleSeparator = QStringLiteral("\r\n");
+inline const QString CGOOGLETITLEDECRSEPCHAR = QStringLiteral("\r\n");
 
 // The comment of a title and a description (both trimmed): the one that is
 // not empty, or the title, the separator and the description.
-QString commentFromTitleAndDescription(const QString& title, const QString& description);
+QString GETVELTOCOMMENTFROMGOOGLETITLEANDDESCR(const QString& title, const QString& description);
 // The title before the first separator and the description after it (the
 // whole comment is the title when there is none); a blank comment leaves the
 // caller's title and description as they were. Nothing is trimmed.
-void titleAndDescriptionFromComment(const QString& comment, QString& title, QString& description);
+void GETGOOGLETITLEANDDESCRFROMVELTOCOMMENT(const QString& comment, QString& title, QString& description);
 
 // The patient's name ("" for a code of 0 or less, or none found) and phones
 // (the non-blank ones joined by ", ").
-QString patientName(qint64 code);
-QString patientPhones(qint64 code);
+QString GOOGLESYNCGETASTHENNAME(qint64 code);
+QString GOOGLESYNCGETASTHENPHONES(qint64 code);
 
 // An event's title from the linked record's name and phone: "name - (phone)",
 // "name" or "(phone)".
@@ -29,12 +29,12 @@ QString eventTitle(const QString& name, const QString& phone);
 
 // What an event's texts become on the way to Google: each CR LF pair, and
 // then every tab, line feed and carriage return, becomes one blank.
-QString replaceCharactersWithIssues(const QString& text);
+QString REPLACECHARACTERSWITHISSUES(const QString& text);
 
 // The older feed's cleaning: an address without ' % < > and with & as "ΚΑΙ";
 // a CDATA section of a text; the five XML entities back to their characters.
-QString convertToValidAddress(const QString& text);
-QString convertToCData(const QString& text);
-QString convertFromCData(const QString& text);
+QString CONVERTTOVALIDADDRESS(const QString& text);
+QString CONVERTTOCDATA(const QString& text);
+QString CONVERTFROMCDATA(const QString& text);
 
 } // namespace googlesync

@@ -75,7 +75,7 @@ bool VELTOGOOGLESYNC_UPDATETOOLRUNNING(bool running) {
 
 namespace googlesync {
 
-bool isSyncRunning() {
+bool ISSYNCRUNNING() {
     Mark mark;
     return readMark(&mark) && liveMark(mark);
 }

@@ -13,7 +13,7 @@ bool VELTOGOOGLESYNC_UPDATETOOLRUNNING(bool running);
 namespace googlesync {
 
 // A live run of another session (or this one) is marked.
-bool isSyncRunning();
+bool ISSYNCRUNNING();
 // A stale mark is cleared (a live one of another workstation stays).
 bool clearStaleSyncMark();
 

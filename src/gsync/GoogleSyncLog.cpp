@@ -121,7 +121,7 @@ bool removeAll(qint64 userId) {
     return statement.VELTOSQLEXECUTE();
 }
 
-bool repairCrashed() {
+bool REPAIRSTATUS() {
     odbc::Connection* db = appSqlConnection();
     if (!db)
         return false;

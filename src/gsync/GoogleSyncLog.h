@@ -41,7 +41,7 @@ bool remove(qint64 logId);
 bool removeAll(qint64 userId);
 // Rows left running by a holder that is gone (or older than the stale age)
 // become failed with "SYSTEM CRASH"; true when the statements ran.
-bool repairCrashed();
+bool REPAIRSTATUS();
 
 } // namespace googlesynclog
 

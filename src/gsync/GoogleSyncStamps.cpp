@@ -45,17 +45,17 @@ QString flattened(QString text) {
 
 } // namespace
 
-QString createGoogleDateStamp(const QDate& date, const QString& time) {
+QString CREATEGOOGLEDATESTAMP(const QDate& date, const QString& time) {
     if (time.trimmed().isEmpty())
         return date.toString(QStringLiteral("yyyy-MM-dd"));
     return longStamp(date, time);
 }
 
-QString createGoogleDateStampSafe(const QDate& date, const QString& time) {
+QString __CREATEGOOGLEDATESTAMP_SAFE(const QDate& date, const QString& time) {
     return longStamp(date, time);
 }
 
-void createVeltoDateAndTime(const QString& stamp, QDate& date, QString& time) {
+void CREATEVELTODATEANDTIME(const QString& stamp, QDate& date, QString& time) {
     date = QDate();
     time.clear();
     static const QRegularExpression form(QStringLiteral(
@@ -79,14 +79,14 @@ void createVeltoDateAndTime(const QString& stamp, QDate& date, QString& time) {
     time = local.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-bool isVeltoPrevails(const QString& updated, bool allDay, const LastRuns& reference) {
+bool ISVELTOPREVAILS(const QString& updated, bool allDay, const LastRuns& reference) {
     const QDate referenceDate = allDay ? reference.allKindsDate : reference.anyDate;
     const QString referenceTime = allDay ? reference.allKindsTime : reference.anyTime;
     if (!referenceDate.isValid())
         return true;
     QDate googleDate;
     QString googleTime;
-    createVeltoDateAndTime(updated, googleDate, googleTime);
+    CREATEVELTODATEANDTIME(updated, googleDate, googleTime);
     if (!googleDate.isValid())
         return true;
     const auto moment = [](const QDate& date, const QString& time) {
@@ -100,7 +100,7 @@ bool rowIsAllDay(const QString& start, const QString& end) {
     return start.trimmed().isEmpty() || end.trimmed().isEmpty();
 }
 
-bool isIdenticalRecords(const PairSide& row, bool rowFromGoogle, const PairSide& event, bool edited) {
+bool ISIDENTICALRECORDS(const PairSide& row, bool rowFromGoogle, const PairSide& event, bool edited) {
     if (edited)
         return true;
     QString eventDescription = flattened(event.description);

@@ -13,13 +13,13 @@ namespace googlesync {
 
 // The stamp of a local date and time: "2013-05-06T10:30:00.000+03:00" with the
 // practice's offset at that moment; a blank time gives the date alone.
-QString createGoogleDateStamp(const QDate& date, const QString& time);
+QString CREATEGOOGLEDATESTAMP(const QDate& date, const QString& time);
 // The older writer: always the long form, also for a blank time.
-QString createGoogleDateStampSafe(const QDate& date, const QString& time);
+QString __CREATEGOOGLEDATESTAMP_SAFE(const QDate& date, const QString& time);
 // A Google stamp ("2013-05-06T07:00:00.000Z", "...+03:00", seconds optional,
 // no zone read as UTC) as the practice's local date and "HH:MM:SS"; empty
 // date and time for a stamp that cannot be read.
-void createVeltoDateAndTime(const QString& stamp, QDate& date, QString& time);
+void CREATEVELTODATEANDTIME(const QString& stamp, QDate& date, QString& time);
 
 // The ends of the user's last completed runs: of any kind of entries, and of
 // the runs that synchronised every kind (the reference of all-day events).
@@ -32,7 +32,7 @@ struct LastRuns {
 // True when the agenda wins: no completed run yet, or the event did not
 // change after the end of the last completed run that covered it (a tie goes
 // to the agenda).
-bool isVeltoPrevails(const QString& updated, bool allDay, const LastRuns& reference);
+bool ISVELTOPREVAILS(const QString& updated, bool allDay, const LastRuns& reference);
 
 // One side of a pair as the comparison reads it.
 struct PairSide {
@@ -51,6 +51,6 @@ bool rowIsAllDay(const QString& start, const QString& end);
 // are blanks (for a row made from Google, the event's title and description
 // joined as the row keeps them). `edited` (the event was just rewritten from
 // the row) makes any pair the same.
-bool isIdenticalRecords(const PairSide& row, bool rowFromGoogle, const PairSide& event, bool edited);
+bool ISIDENTICALRECORDS(const PairSide& row, bool rowFromGoogle, const PairSide& event, bool edited);
 
 } // namespace googlesync

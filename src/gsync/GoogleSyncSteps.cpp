@@ -31,7 +31,7 @@ googlesync::PairSide eventSide(const GoogleEventRow& event) {
 // title and description, a patient's appointment the description.
 QString commentFromEvent(const AgendaSyncRow& row, const GoogleEventRow& event) {
     return row.contact == agendasync::kFromGoogle
-               ? googlesync::commentFromTitleAndDescription(withoutNoSubject(event.title), event.descript)
+               ? googlesync::GETVELTOCOMMENTFROMGOOGLETITLEANDDESCR(withoutNoSubject(event.title), event.descript)
                : event.descript;
 }
 
@@ -72,7 +72,7 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONGOOGLE(int mode) {
                 if (!removeFromGoogle(event, recordId))
                     return false;
                 ++NVELTOTOGOOGLEDELETE;
-                if (!agendasync::updateGoogleId(db, NLOCALUSERID, QString(), recordId))
+                if (!agendasync::VELTOAJENDA_UPDATEGOOGLEID(db, NLOCALUSERID, QString(), recordId))
                     return false;
             }
             continue;
@@ -93,10 +93,10 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONGOOGLE(int mode) {
         if (!row) {
             if (recordId <= 0) { // G3: an event made on Google
                 ++NGOOGLETOVELTONEW;
-                const qint64 key = agendasync::insertFromGoogle(
+                const qint64 key = agendasync::VELTOAJENDA_INSERTRECORD(
                     db, NLOCALUSERID, event.startDate, event.allDay ? QString() : event.startTime,
                     event.allDay ? QString() : event.endTime,
-                    googlesync::commentFromTitleAndDescription(title, event.descript), event.googleId);
+                    googlesync::GETVELTOCOMMENTFROMGOOGLETITLEANDDESCR(title, event.descript), event.googleId);
                 if (key <= 0) {
                     m_error = QString::fromUtf8("Η εγγραφή στην ατζέντα απέτυχε");
                     return false;
@@ -112,15 +112,15 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONGOOGLE(int mode) {
             continue;
         }
         const bool fromGoogle = row->contact == agendasync::kFromGoogle;
-        if (googlesync::isIdenticalRecords(rowSide(*row), fromGoogle, eventSide(event), event.edited))
+        if (googlesync::ISIDENTICALRECORDS(rowSide(*row), fromGoogle, eventSide(event), event.edited))
             continue; // G6
-        if (googlesync::isVeltoPrevails(event.upDateTime, event.allDay, googlesync::lastRuns())) { // G7
+        if (googlesync::ISVELTOPREVAILS(event.upDateTime, event.allDay, googlesync::lastRuns())) { // G7
             ++NVELTOTOGOOGLEEDIT;
-            QString eventTitle = googlesync::eventTitle(googlesync::patientName(row->contact),
-                                                        googlesync::patientPhones(row->contact));
+            QString eventTitle = googlesync::eventTitle(googlesync::GOOGLESYNCGETASTHENNAME(row->contact),
+                                                        googlesync::GOOGLESYNCGETASTHENPHONES(row->contact));
             QString description = row->comment.trimmed();
             if (fromGoogle)
-                googlesync::titleAndDescriptionFromComment(row->comment.trimmed(), eventTitle, description);
+                googlesync::GETGOOGLETITLEANDDESCRFROMVELTOCOMMENT(row->comment.trimmed(), eventTitle, description);
             if (!EVENTEDIT(eventTitle, description, QString(), row->date, row->start, row->end, event.veltoId,
                            googlesync::rowIsAllDay(row->start, row->end), event.googleId))
                 return false;
@@ -130,7 +130,7 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONGOOGLE(int mode) {
             const QString start = event.allDay ? QString() : event.startTime;
             const QString end = event.allDay ? QString() : event.endTime;
             const QString comment = commentFromEvent(*row, event);
-            if (!agendasync::editFromGoogle(db, NLOCALUSERID, row->id, event.startDate, start, end, comment,
+            if (!agendasync::VELTOAJENDA_EDITRECORD(db, NLOCALUSERID, row->id, event.startDate, start, end, comment,
                                             event.googleId)) {
                 m_error = QString::fromUtf8("Η εγγραφή στην ατζέντα απέτυχε");
                 return false;
@@ -163,16 +163,16 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONLOCAL(int mode) {
     };
     if (mode == 2) {
         clearing();
-        bool result = agendasync::clearUser(db, NLOCALUSERID);
+        bool result = agendasync::VELTOAJENDA_CLEARUSER(db, NLOCALUSERID);
         if (result)
-            result = agendasync::deleteRowsWithoutDate(db, NLOCALUSERID);
+            result = agendasync::VELTOAJENDA_DELETERECORDSWITHNULLDATE(db, NLOCALUSERID);
         if (result)
             CLASTUPDATEDGOOGLEID = QStringLiteral("INIT");
         return result;
     }
     if (mode == 3) {
         clearing();
-        if (!agendasync::clearUser(db, NLOCALUSERID))
+        if (!agendasync::VELTOAJENDA_CLEARUSER(db, NLOCALUSERID))
             return false;
     }
     int visit = 1;
@@ -182,8 +182,8 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONLOCAL(int mode) {
         setRecordTexts(current, NLOCALTOTALENTRIES, QString());
         if (mode == 1 && ((allDay && !LSYNCALLDAY) || (!allDay && !LSYNCRANTEVOU)))
             continue;
-        const QString phone = googlesync::patientPhones(row.contact);
-        const QString title = googlesync::eventTitle(googlesync::patientName(row.contact), phone);
+        const QString phone = googlesync::GOOGLESYNCGETASTHENPHONES(row.contact);
+        const QString title = googlesync::eventTitle(googlesync::GOOGLESYNCGETASTHENNAME(row.contact), phone);
         const QString description = row.comment.trimmed();
         const QString address = phone;
         const QString info = CREATEPROGRESSRECORDINFOTEXT(row.id, row.date, row.start, title, description);
@@ -198,7 +198,7 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONLOCAL(int mode) {
             CLASTUPDATEDGOOGLEID = created;
             if (!inserted)
                 return false;
-            if (!agendasync::updateGoogleId(db, NLOCALUSERID, created, row.id)) {
+            if (!agendasync::VELTOAJENDA_UPDATEGOOGLEID(db, NLOCALUSERID, created, row.id)) {
                 m_error = QString::fromUtf8("Η εγγραφή στην ατζέντα απέτυχε");
                 return false;
             }
@@ -209,21 +209,21 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONLOCAL(int mode) {
         if (found != m_byGoogleId.constEnd()) {
             GoogleEventRow& event = OGOOGLEDATA[*found];
             const bool fromGoogle = row.contact == agendasync::kFromGoogle;
-            if (googlesync::isIdenticalRecords(rowSide(row), fromGoogle, eventSide(event), event.edited))
+            if (googlesync::ISIDENTICALRECORDS(rowSide(row), fromGoogle, eventSide(event), event.edited))
                 continue; // S2
             CLASTUPDATEDGOOGLEID = row.googleId;
-            if (googlesync::isVeltoPrevails(event.upDateTime, event.allDay, googlesync::lastRuns())) { // S4
+            if (googlesync::ISVELTOPREVAILS(event.upDateTime, event.allDay, googlesync::lastRuns())) { // S4
                 ++NVELTOTOGOOGLEEDIT;
                 QString eventTitle = title;
                 QString eventDescription = description;
                 if (fromGoogle)
-                    googlesync::titleAndDescriptionFromComment(description, eventTitle, eventDescription);
+                    googlesync::GETGOOGLETITLEANDDESCRFROMVELTOCOMMENT(description, eventTitle, eventDescription);
                 if (!EVENTEDIT(eventTitle, eventDescription, address, row.date, row.start, row.end, event.veltoId,
                                allDay, row.googleId))
                     return false;
             } else { // S5
                 ++NGOOGLETOVELTOEDIT;
-                if (!agendasync::editFromGoogle(db, NLOCALUSERID, row.id, event.startDate,
+                if (!agendasync::VELTOAJENDA_EDITRECORD(db, NLOCALUSERID, row.id, event.startDate,
                                                 event.allDay ? QString() : event.startTime,
                                                 event.allDay ? QString() : event.endTime, commentFromEvent(row, event),
                                                 row.googleId)) {
@@ -253,8 +253,8 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONLOCAL(int mode) {
                        QStringLiteral("!"), QStringLiteral("YN"), 2, true)
                     .toBool();
         }
-        const bool done = deleteRow ? agendasync::deleteRow(db, NLOCALUSERID, row.id)
-                                    : agendasync::updateGoogleId(db, NLOCALUSERID, QString(), row.id); // S8, or No
+        const bool done = deleteRow ? agendasync::VELTOAJENDA_DELETERECORD(db, NLOCALUSERID, row.id)
+                                    : agendasync::VELTOAJENDA_UPDATEGOOGLEID(db, NLOCALUSERID, QString(), row.id); // S8, or No
         if (!done) {
             m_error = QString::fromUtf8("Η εγγραφή στην ατζέντα απέτυχε");
             return false;

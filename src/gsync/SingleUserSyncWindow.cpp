@@ -67,7 +67,7 @@ DWGOOGLESYNC::DWGOOGLESYNC(QWidget* owner) : QWidget(owner, Qt::Window) {
 DWGOOGLESYNC::~DWGOOGLESYNC() = default;
 
 void DWGOOGLESYNC::VELTOTRANSLATE() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Google Calendar Synchronization"));
     const std::pair<const char*, const char*> texts[] = {

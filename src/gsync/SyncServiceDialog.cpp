@@ -441,7 +441,7 @@ void DDGOOGLESYNCSERVICE::ONTIMER() {
     if (!LACTIVETIMER || !LISSERVICERUNNING)
         return;
     // Skipped, not postponed, while a live run is marked anywhere.
-    if (googlesync::isSyncRunning())
+    if (googlesync::ISSYNCRUNNING())
         return;
     const bool due = m_byTime->isChecked() ? ISTIMEFORTIMER() : true;
     if (!due)

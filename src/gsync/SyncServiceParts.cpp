@@ -197,7 +197,7 @@ void SyncServiceParts::LOGBUTTON() {
 void SyncServiceParts::opening() {
     googlesync::CREATEGOOGLESYNCSQLCONN();
     // A run that died with its program is closed; a live one elsewhere stays.
-    googlesynclog::repairCrashed();
+    googlesynclog::REPAIRSTATUS();
     googlesync::clearStaleSyncMark();
     REFRESHLOGSERVER();
     VELTOGOOGLESYNC_UPDATETOOLRUNNING(true);

@@ -78,7 +78,7 @@ DWGOOGLESYNCSERVICE::DWGOOGLESYNCSERVICE(DDGOOGLESYNCSERVICESHELLDIALOG* shell, 
             &DWGOOGLESYNCSERVICE::HYPERHELPCLICK);
     connect(parts.TOOLSUSERSCOMBO, &QComboBox::activated, this,
             [this] { parts.NTOOLSUSERID = parts.TOOLSUSERSCOMBO->currentData().toLongLong(); });
-    if (AppEnglish)
+    if (GLFORCEENGLISH)
         control<QLabel>(this, QStringLiteral("TXTINITINFO"))->setText(QStringLiteral("(*) CAUTION : Deletes all entries in Google!"));
     control<QLabel>(this, QStringLiteral("HYPERHELP"))
         ->setText(QStringLiteral("<a href=\"#\">%1</a>")

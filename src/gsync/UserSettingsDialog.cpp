@@ -73,7 +73,7 @@ VELTOGOOGLESYNCUSERSETTINGS::VELTOGOOGLESYNCUSERSETTINGS(QWidget* owner, qint64 
 }
 
 void VELTOGOOGLESYNCUSERSETTINGS::VELTOTRANSLATE() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Google Options"));
     m_appointmentsOnly->setText(QStringLiteral("Appointments Only"));

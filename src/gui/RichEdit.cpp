@@ -61,7 +61,7 @@ bool showRichValue(QTextEdit& edit, const QString& value, bool plainText)
     edit.setProperty(kHeldReadOnly, edit.isReadOnly());
     edit.setProperty(kHeldValue, value);
     edit.setReadOnly(true);
-    const bool english = AppEnglish;
+    const bool english = GLFORCEENGLISH;
     const QString field = fieldOf(edit, english);
     edit.setPlainText(english ? QStringLiteral("(The text of this field is not shown: it holds %1. It is kept as it is.)")
                                     .arg(boundText(fit, true))

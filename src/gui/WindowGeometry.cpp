@@ -38,7 +38,7 @@ QString applicationSubkey(const QString& name)
 
 QString cautionTitle()
 {
-    return AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή");
+    return GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή");
 }
 
 bool askYesNo(const QString& text)
@@ -54,7 +54,7 @@ void tell(const QString& text)
 
 QMdiArea* shellArea()
 {
-    return AppShellWindow ? AppShellWindow->findChild<QMdiArea*>() : nullptr;
+    return GOMAINWINDOW ? GOMAINWINDOW->findChild<QMdiArea*>() : nullptr;
 }
 
 // The main window's children are closed before the layouts go; false when the
@@ -98,7 +98,7 @@ bool ISWINDOWINREGISTRY(const QString& className)
 bool LOADWINDOWPOSITIONANDDIMENSION(const QString& className, int& height, int& width,
                                     int& leftMargin, int& bottomMargin, bool current)
 {
-    const QScopedValueRollback silent(RegistryErrorsSilent, true);
+    const QScopedValueRollback silent(GLREGISTRYQUIET, true);
     REGISTRYLOCALMACHINE registry;
     const QString key = windowClassKey(className);
     const QString set = current ? QStringLiteral("Current") : QStringLiteral("Default");
@@ -112,7 +112,7 @@ bool LOADWINDOWPOSITIONANDDIMENSION(const QString& className, int& height, int& 
 bool SAVEWINDOWPOSITIONANDDIMENSION(const QString& className, int height, int width,
                                     int leftMargin, int bottomMargin, bool current)
 {
-    const QScopedValueRollback silent(RegistryErrorsSilent, true);
+    const QScopedValueRollback silent(GLREGISTRYQUIET, true);
     const RegistryWriteBatch once;
     REGISTRYLOCALMACHINE registry;
     const QString key = windowClassKey(className);
@@ -128,21 +128,21 @@ bool SAVEWINDOWPOSITIONANDDIMENSION(const QString& className, int height, int wi
 bool RESETWINDOWSPOSITIONANDDIMENSION(bool silent)
 {
     if (!silent &&
-        !askYesNo(AppEnglish ? QStringLiteral("All windows will regain their initial settings\r"
+        !askYesNo(GLFORCEENGLISH ? QStringLiteral("All windows will regain their initial settings\r"
                                               "Do you wish to continue ?")
                              : QStringLiteral("Ολα τα παράθυρα θα αποκτήσουν τις αρχικές τους "
                                               "ρυθμίσεις\rΘέλετε σίγουρα να συνεχίσετε ;")))
         return false;
-    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    const QScopedValueRollback quiet(GLREGISTRYQUIET, true);
     if (!silent && !closeChildrenFirst(kCloseAllGreek)) {
-        tell(AppEnglish ? QStringLiteral("The procedure was not completed")
+        tell(GLFORCEENGLISH ? QStringLiteral("The procedure was not completed")
                         : QStringLiteral("Η διαδικασία δεν ολοκληρώθηκε."));
         return false;
     }
     REGISTRYLOCALMACHINE registry;
     deleteSubkeysOf(registry, applicationSubkey(kWindowsData));
     if (!silent)
-        tell(AppEnglish ? QStringLiteral("The procedure was completed")
+        tell(GLFORCEENGLISH ? QStringLiteral("The procedure was completed")
                         : QStringLiteral("Η διαδικασία ολοκληρώθηκε."));
     return true;
 }
@@ -173,7 +173,7 @@ bool VELTOCHECKREGISTRYSTRUCTURE()
     GETALLVELTOCLASSESKEYS();
     bool result = true;
     {
-        const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+        const QScopedValueRollback quiet(GLREGISTRYQUIET, true);
         REGISTRYLOCALMACHINE registry;
         const QString appKey = applicationRegistryKeyPath();
         const QString description = registry.GETSTRING(appKey, QStringLiteral("Description"));

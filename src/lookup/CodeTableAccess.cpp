@@ -11,15 +11,15 @@
 #include "sql/SqlExecute.h"
 
 QString CodeTableAccess::codeColumnDefault() {
-    return AppSqlStorage ? QStringLiteral("BaID") : QStringLiteral("F_CODE");
+    return GLSQLMODE ? QStringLiteral("BaID") : QStringLiteral("F_CODE");
 }
 
 QString CodeTableAccess::nameColumnDefault() {
-    return AppSqlStorage ? QStringLiteral("BaName") : QStringLiteral("F1_NAME");
+    return GLSQLMODE ? QStringLiteral("BaName") : QStringLiteral("F1_NAME");
 }
 
 QString CodeTableAccess::engNameColumnDefault() {
-    return AppSqlStorage ? QStringLiteral("BaEngName") : QStringLiteral("FENG_NAME");
+    return GLSQLMODE ? QStringLiteral("BaEngName") : QStringLiteral("FENG_NAME");
 }
 
 bool CodeTableAccess::open(const QString& tableClass, const QString& codeColumn,
@@ -33,7 +33,7 @@ bool CodeTableAccess::open(const QString& tableClass, const QString& codeColumn,
     m_name = orDefault(nameColumn, nameColumnDefault());
     m_engName = orDefault(engNameColumn, engNameColumnDefault());
     m_dbf.reset();
-    if (!AppSqlStorage)
+    if (!GLSQLMODE)
         return openDbf(tableClass.trimmed());
     const QString table = selectionTableName(tableClass.trimmed());
     odbc::Connection* connection = appSqlConnection();

@@ -182,8 +182,8 @@ QString VELTOFINDHELPFILES::nameColumn() const
 
 void VELTOFINDHELPFILES::VELTOTRANSLATE()
 {
-    const bool english = AppEnglish || AppLanguage == LANGUAGE_ENGLISH;
-    const bool turkish = !english && AppLanguage == LANGUAGE_TURKISH;
+    const bool english = GLFORCEENGLISH || GNLANGUAGE == LANGUAGE_ENGLISH;
+    const bool turkish = !english && GNLANGUAGE == LANGUAGE_TURKISH;
     if (!english && !turkish)
         return;
     const QList<std::pair<const char*, QStringList>> captions{

@@ -4,7 +4,7 @@
 // named by SDIALOG to add a row or change the selected one, and deletes the
 // selected row after the reference check and a question.
 //
-// Two storage modes, chosen by AppSqlStorage: an SQL table (BaId, BaName,
+// Two storage modes, chosen by GLSQLMODE: an SQL table (BaId, BaName,
 // BaEngName) whose search becomes a bound condition and an order, or a DBF
 // table object (F_CODE, F1_NAME, FENG_NAME; order 1 by code, 2 by name) that a
 // search positions by a seek. The window never names a table: a subclass hands

@@ -28,7 +28,7 @@ const QString kEnglish = QStringLiteral("FENG_NAME");
 
 // Texts this window picks itself: English only when English is forced.
 QString forcedEnglishOr(const QString& greek, const QString& english) {
-    return AppEnglish ? english : greek;
+    return GLFORCEENGLISH ? english : greek;
 }
 
 } // namespace
@@ -117,7 +117,7 @@ void _DWFINDHELPFILES::OPEN(VELTODBSERVER* table) {
     if (table->fieldPos(kEnglish) > 0)
         ADYNAMICCONTROLS << edit("FENG_NAME");
     edit("FENG_NAME")->setEnabled(table->fieldPos(kEnglish) > 0);
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         m_panel->findChild<QGroupBox*>(QStringLiteral("GROUPBOX1"))->setTitle(QStringLiteral("Display Order"));
         for (const auto& [name, text] : QList<QPair<const char*, const char*>>{
                  {"NEWBUTTON", "New"}, {"DELETEBUTTON", "Delete"}, {"PRINTBUTTON", "Print"}})
@@ -204,7 +204,7 @@ bool _DWFINDHELPFILES::DELETEBUTTON() {
     const QString title = forcedEnglishOr(QStringLiteral("Προσοχή, θα γίνει Διαγραφή"),
                                           QStringLiteral("Caution, this record will be deleted"));
     const QString text =
-        AppEnglish ? QStringLiteral("Before you proceed please make certain that by deleting") + CR +
+        GLFORCEENGLISH ? QStringLiteral("Before you proceed please make certain that by deleting") + CR +
                          QStringLiteral("this record you do not affect other application data.") +
                          CR + QStringLiteral("Do you wish to proceed ?")
                    : QStringLiteral("Πριν προχωρήσετε, σιγουρευτείτε οτι η εγγραφή") + CR +

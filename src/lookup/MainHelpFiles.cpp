@@ -54,7 +54,7 @@ bool VELTOMAINHELPFILES::POSTINIT(const QVariantList& parameters) {
         if (QPushButton* cancel = button("CANCELBUTTON"))
             cancel->setFocus();
     }
-    if (AppEnglish)
+    if (GLFORCEENGLISH)
         if (QPushButton* sameLevel = button("OKSAMETREEBUTTON"))
             sameLevel->setText(QStringLiteral("OK - New same level"));
     return true;

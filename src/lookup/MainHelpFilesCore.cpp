@@ -142,7 +142,7 @@ void VELTOMAINHELPFILESCORE::ASSEMBLYINSERTINTO() {
 }
 
 bool VELTOMAINHELPFILESCORE::MANAGEDATAONOPEN() {
-    return AppSqlStorage ? openSql() : openDbf();
+    return GLSQLMODE ? openSql() : openDbf();
 }
 
 bool VELTOMAINHELPFILESCORE::openSql() {
@@ -261,7 +261,7 @@ bool VELTOMAINHELPFILESCORE::MANAGEDATAONCLOSEBASE(bool save) {
     // leaving without saving has nothing to remove.
     if (!save || NUSERACTION == 3)
         return !save;
-    return AppSqlStorage ? saveSql() : saveDbf();
+    return GLSQLMODE ? saveSql() : saveDbf();
 }
 
 bool VELTOMAINHELPFILESCORE::saveSql() {

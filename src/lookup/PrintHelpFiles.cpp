@@ -80,7 +80,7 @@ void VELTOPRINTHELPFILES::setPRINTLAYOUT(const QString& value) {
 }
 
 void VELTOPRINTHELPFILES::VELTOTRANSLATE() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Help File Print Out"));
     using DialogResource::control;

@@ -197,7 +197,7 @@ bool VELTOPRINTHELPFILESCORE::runPrint(bool byName, Layout layout) {
                                   QStringLiteral("DBFCDX"), QString(), QString(), QString()})},
         QVariantList{
             QVariantList{1, QStringLiteral("cPrintTitle1"), title},
-            QVariantList{1, QStringLiteral("lAppEnglish"), AppEnglish},
+            QVariantList{1, QStringLiteral("lAppEnglish"), GLFORCEENGLISH},
             QVariantList{1, QStringLiteral("lShowOnlyLang1"), layout == Layout::OnlyFirst},
             QVariantList{1, QStringLiteral("lShowOnlyLang2"), layout == Layout::OnlySecond},
             QVariantList{1, QStringLiteral("lShowBothLang"), layout == Layout::Both}});

@@ -109,7 +109,7 @@ void VELTORENAMEHELPFILES::SETINFOTEXT() {
 }
 
 void VELTORENAMEHELPFILES::VELTOTRANSLATE() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     using DialogResource::control;
     setWindowTitle(QStringLiteral("Verbal replacing"));
@@ -141,7 +141,7 @@ bool VELTORENAMEHELPFILES::CONFIRMRENAME() {
     const QString from = SOURCE().trimmed();
     const QString to = TARGET().trimmed();
     const QString question =
-        AppEnglish
+        GLFORCEENGLISH
             ? QStringLiteral("The procedure is critical") + CR + CR +
                   QStringLiteral("You are going to replace the leading part of all ") +
                   (foreign ? QStringLiteral("foreign ") : QString()) + QStringLiteral("verbals") +

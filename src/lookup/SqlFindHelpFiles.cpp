@@ -32,7 +32,7 @@ namespace {
 constexpr int kHelpNameMax = 50;
 
 bool englishCaptions() {
-    return AppEnglish || AppLanguage != LANGUAGE_GREEK;
+    return GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK;
 }
 
 } // namespace

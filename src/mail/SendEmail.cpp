@@ -165,7 +165,7 @@ bool VELTOSENDEMAIL(bool showDialog, bool useDefaultTexts, QString subject, QStr
 
     bool passedOn = true;
     if (showDialog) {
-        VELTOSENDEMAILDIALOG dialog(AppShellWindow, useDefaultTexts);
+        VELTOSENDEMAILDIALOG dialog(GOMAINWINDOW, useDefaultTexts);
         dialog.EMAIL_TO(to);
         dialog.EMAIL_CC(cc);
         dialog.EMAIL_BCC(bcc);

@@ -115,7 +115,7 @@ void VELTOSQLBACKUPLIST::LOADDATA()
 
 void VELTOSQLBACKUPLIST::VELTOTRANSLATE()
 {
-    if (!(AppEnglish || AppLanguage != LANGUAGE_GREEK))
+    if (!(GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK))
         return;
     setWindowTitle(QStringLiteral("Indication Of Last 10 Backups"));
     DialogResource::control<QPushButton>(this, QStringLiteral("CANCELBUTTON"))->setText(QStringLiteral("Cancel"));

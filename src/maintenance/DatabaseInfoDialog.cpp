@@ -69,7 +69,7 @@ void DDDATABASEINFO::GETDATABASEINFO()
 
 void DDDATABASEINFO::VELTOTRANSLATE()
 {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Database Information"));
     const std::pair<const char*, const char*> captions[] = {

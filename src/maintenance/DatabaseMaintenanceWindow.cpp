@@ -127,7 +127,7 @@ VELTOSQLREINDEX::VELTOSQLREINDEX(QWidget* owner) : QDialog(owner)
     m_backupDays->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_backupDays->setText(QString::number(AppSettings.backupDays));
     DialogResource::control<QProgressBar>(this, QStringLiteral("PROGRESSBAR"))->hide();
-    NUSERORDOCTORID = AppCurrentUserId;
+    NUSERORDOCTORID = GNCURRENTUSERID;
     CDATABASE = AppSqlDatabaseName;
 }
 
@@ -153,7 +153,7 @@ void VELTOSQLREINDEX::setVisited(const QString& name)
 
 void VELTOSQLREINDEX::VELTOTRANSLATE()
 {
-    if (!(AppEnglish || AppLanguage != LANGUAGE_GREEK))
+    if (!(GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK))
         return;
     setWindowTitle(QStringLiteral("Database Maintenance"));
     const std::pair<const char*, const char*> captions[] = {
@@ -287,7 +287,7 @@ QString VELTOSQLREINDEX::CREATEBACKUPFILENAME() const
 void VELTOSQLREINDEX::BACKUPCLICK()
 {
     LOADBACKUPSETTINGS();
-    QWidget* owner = AppShellWindow ? AppShellWindow : this;
+    QWidget* owner = GOMAINWINDOW ? GOMAINWINDOW : this;
     QString file;
     {
         DDGETBACKUPPATH folder(owner, {CBACKUPDIR, CBACKUPFILE, false});

@@ -371,7 +371,7 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         return false;
     }
     // The windows of the program read the database: none may stay open over a restore.
-    if (AppShellWindow && !AppShellWindow->findChildren<QMdiSubWindow*>().isEmpty()) {
+    if (GOMAINWINDOW && !GOMAINWINDOW->findChildren<QMdiSubWindow*>().isEmpty()) {
         restoreFailed(file, QString::fromUtf8("Κλείστε πρώτα όλα τα ανοιχτά παράθυρα του προγράμματος."));
         return false;
     }
@@ -537,7 +537,7 @@ DDVELTOBACKUP::DDVELTOBACKUP(QWidget* owner) : QDialog(owner)
 
 void DDVELTOBACKUP::VELTOTRANSLATE()
 {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Backup Database"));
     DialogResource::control<QGroupBox>(this, QStringLiteral("GROUPBOX1"))->setTitle(QStringLiteral("Backup Settings"));

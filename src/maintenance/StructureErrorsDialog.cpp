@@ -29,7 +29,7 @@ DDSTRUCTUPDATEERRORS::DDSTRUCTUPDATEERRORS(QWidget* owner) : QDialog(owner) {
 
 void DDSTRUCTUPDATEERRORS::PREPAREDATABROWSER() {
     const QStringList captions =
-        AppEnglish ? QStringList{QStringLiteral("Table Name"), QStringLiteral("Installation Field"),
+        GLFORCEENGLISH ? QStringList{QStringLiteral("Table Name"), QStringLiteral("Installation Field"),
                                  QStringLiteral("Type"),       QStringLiteral("Len"),
                                  QStringLiteral("Dec"),        QStringLiteral("Update Field"),
                                  QStringLiteral("Type"),       QStringLiteral("Len"),
@@ -66,7 +66,7 @@ void DDSTRUCTUPDATEERRORS::FILLARRAYSERVER() {
 }
 
 void DDSTRUCTUPDATEERRORS::VELTOTRANSLATE() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Conflicts were found"));
     DialogResource::control<QLabel>(this, QStringLiteral("WARNING1"))->clear();

@@ -24,7 +24,7 @@ DDGETUPDATEVERSION::DDGETUPDATEVERSION(QWidget* owner) : QDialog(owner)
             &DDGETUPDATEVERSION::CANCELBUTTON);
     auto* info = control<QLabel>(this, QStringLiteral("TXTINFO"));
     info->setWordWrap(true);
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         setWindowTitle(QStringLiteral("Build No Update"));
         control<QLabel>(this, QStringLiteral("TXTVERSION"))->setText(QStringLiteral("Current Build No"));
         info->setText(messageTextForScreen(
@@ -49,7 +49,7 @@ void DDGETUPDATEVERSION::OKBUTTON()
     const qint32 value = m_version->text().toInt();
     if (value <= 0) {
         MSGBOX(QString::fromUtf8("Προσοχή!"),
-               AppEnglish ? QString()
+               GLFORCEENGLISH ? QString()
                           : QString::fromUtf8("Πρέπει να συμπληρώσετε τον αριθμό της έκδοσης του προγράμματος."),
                QStringLiteral("!"), QStringLiteral("O"), 1);
         m_version->setFocus();

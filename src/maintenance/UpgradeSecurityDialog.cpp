@@ -43,7 +43,7 @@ void DDUPDATESECURITY::PASSWORD(const QString& value) {
 }
 
 void DDUPDATESECURITY::VELTOTRANSLATE() {
-    if (AppEnglish)
+    if (GLFORCEENGLISH)
         setWindowTitle(QStringLiteral("Attention! The database must be updated."));
 }
 
@@ -67,10 +67,10 @@ void DDUPDATESECURITY::POSTINIT() {
     m_user->setReadOnly(false);
     m_password->clear();
     if (NPROGRAMVERSION == -1000) {
-        setWindowTitle(AppEnglish ? QStringLiteral("Caution, authorized user confirmation")
+        setWindowTitle(GLFORCEENGLISH ? QStringLiteral("Caution, authorized user confirmation")
                                   : QStringLiteral("Προσοχή, επιβεβαίωση εξουσιοδοτημένου χρήστη"));
         m_message->setText(
-            AppEnglish
+            GLFORCEENGLISH
                 ? QStringLiteral(
                       "The database maintenance tools are to be accessed only by authorized ") +
                       CR +
@@ -122,7 +122,7 @@ void DDUPDATESECURITY::showDoctorForm()
         ->setTitle(QStringLiteral("Επιβεβαίωση διαχειριστή"));
     if (NPROGRAMVERSION == -1000)
         m_message->setText(
-            AppEnglish
+            GLFORCEENGLISH
                 ? QStringLiteral("The database maintenance tools are to be accessed only by a doctor "
                                  "with the right to administer.") +
                       CR + CR + QStringLiteral("Please type your own code again.")

@@ -87,7 +87,7 @@ void VELTOVADOZEZGENERALSETTINGS::SETUP()
 void VELTOVADOZEZGENERALSETTINGS::VELTOTRANSLATE()
 {
     setWindowTitle(greekOrEnglish(QStringLiteral("Γεωγραφικά Στοιχεία"), QStringLiteral("Geographic Information")));
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     DialogResource::control<QLabel>(this, QStringLiteral("TXTLONGITUDE"))->setText(QStringLiteral("Longitude"));
     DialogResource::control<QLabel>(this, QStringLiteral("TXTLATITUDE"))->setText(QStringLiteral("Latitude"));

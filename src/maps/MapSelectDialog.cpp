@@ -134,7 +134,7 @@ void VELTOMAPSELECTDIALOG::SETBUTTONTOOLTIPS()
 
 void VELTOMAPSELECTDIALOG::VELTOTRANSLATE()
 {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     DialogResource::control<QLabel>(this, QStringLiteral("TXTLONGITUDE"))->setText(QStringLiteral("Longitude"));
     DialogResource::control<QLabel>(this, QStringLiteral("TXTLATITUDE"))->setText(QStringLiteral("Latitude"));
@@ -267,7 +267,7 @@ void VELTOMAPSELECTDIALOG::setLONGITUDE(double value) { number("LONGITUDE")->set
 MapDialogResult openMapSelectDialog(int mode, double longitude, double latitude, const QString& address,
                                     const QString& zipCode, const QString& town, const QString& country)
 {
-    VELTOMAPSELECTDIALOG dialog(AppShellWindow ? AppShellWindow : messageBoxOwner(),
+    VELTOMAPSELECTDIALOG dialog(GOMAINWINDOW ? GOMAINWINDOW : messageBoxOwner(),
                                 {mode, longitude, latitude, address, zipCode, town, country});
     runModal(dialog);
     return {dialog.LOKPRESSED, dialog.NLONGITUDE, dialog.NLATITUDE};

@@ -43,7 +43,7 @@ DLGMEDIAMULTIFILES::DLGMEDIAMULTIFILES(QWidget* owner) : VELTODIALOG(owner) {
             &DLGMEDIAMULTIFILES::OKBUTTON);
     connect(control<QPushButton>(this, QStringLiteral("CANCELBUTTON")), &QPushButton::clicked, this,
             &DLGMEDIAMULTIFILES::CANCELBUTTON);
-    if (AppEnglish || AppLanguage != LANGUAGE_GREEK)
+    if (GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK)
         setWindowTitle(QStringLiteral("Update selected files"));
     POSTINIT();
     m_category->setFocus();

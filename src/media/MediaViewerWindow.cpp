@@ -34,7 +34,7 @@ namespace {
 
 // Rule L: English when English is forced or the interface is not Greek.
 QString ruleL(const QString& greek, const QString& english) {
-    return AppEnglish || AppLanguage != LANGUAGE_GREEK ? english : greek;
+    return GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK ? english : greek;
 }
 
 QString caution() {
@@ -158,7 +158,7 @@ VELTOMEDIAVIEWERWINDOW::VELTOMEDIAVIEWERWINDOW(QWidget* owner, const QVariantLis
     INFOTEXT->setFont(hint);
     TOTALFILES->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128)"));
     setWindowTitle(QStringLiteral("Media Viewer"));
-    if (AppEnglish || AppLanguage != LANGUAGE_GREEK) {
+    if (GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK) {
         INFOTEXT->setText(QStringLiteral("There is capability of inserting new media files using drag and drop"));
         TOTALFILES->setText(QStringLiteral("Files"));
     }
@@ -196,7 +196,7 @@ void VELTOMEDIAVIEWERWINDOW::SETUPDATA() {
     LDOMERIKO = binding->photoNumbering;
     NNUMOFPHOTOS = binding->photosNeedingImages;
     LOADHOSTDOCUMENTOPTIONS();
-    setWindowTitle(windowTitle() + QStringLiteral(" - ") + binding->caption(AppEnglish) + QStringLiteral(" #") +
+    setWindowTitle(windowTitle() + QStringLiteral(" - ") + binding->caption(GLFORCEENGLISH) + QStringLiteral(" #") +
                    QString::number(NMASTERID));
     ODATA = std::make_unique<MediaStore>(*binding, NMASTERID, CFILTER);
     ODATA->read();

@@ -101,7 +101,7 @@ void DLGOFFICEMERGESYMBOLS::UPDATECAPTION() {
 
 void DLGOFFICEMERGESYMBOLS::UPDATEINFOTEXT() {
     const QString text =
-        AppEnglish ? QStringLiteral("You can create an save automatically new documents "
+        GLFORCEENGLISH ? QStringLiteral("You can create an save automatically new documents "
                                     "(Word, Excel, Publisher, Powerpoint) using existing templates, "
                                     "including data from the related entities.") +
                          Crlf + Crlf + QStringLiteral("You have the following data fields available :")
@@ -116,7 +116,7 @@ void DLGOFFICEMERGESYMBOLS::UPDATEINFOTEXT() {
 }
 
 void DLGOFFICEMERGESYMBOLS::VELTOTRANSLATE() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     const QPair<const char*, const char*> captions[] = {
         {"GB_FIXED", "Available fixed symbols"},
@@ -173,7 +173,7 @@ void DLGOFFICEMERGESYMBOLS::LOADSYMBOLSFIXED() {
     const bool patient = patientMergeSymbols();
     for (const OfficeFixedSymbol& s : std::as_const(AOFFICEMERGEFIXEDSYMBOLS))
         APPENDFIXEDRECORD(s.number,
-                          patient || !AppEnglish ? s.greek : s.english,
+                          patient || !GLFORCEENGLISH ? s.greek : s.english,
                           QStringLiteral("@@") + (patient ? LEADZERO(s.number, 2)
                                                           : QString::number(s.number)));
     OFIXED->GoTop();
@@ -186,7 +186,7 @@ void DLGOFFICEMERGESYMBOLS::LOADSYMBOLSUDP() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     OFIELD->Zap();
     for (const UdpExpression& e : std::as_const(OUDPTRANSLATOR->ATABLEINFO))
-        APPENDFIELDRECORD(e.id, AppEnglish ? e.english : e.greek, udpMergeSymbol(e.id));
+        APPENDFIELDRECORD(e.id, GLFORCEENGLISH ? e.english : e.greek, udpMergeSymbol(e.id));
     OFIELD->GoTop();
     if (m_fieldList)
         m_fieldList->REFRESH();
@@ -276,7 +276,7 @@ void DLGOFFICEMERGESYMBOLS::PRINTBUTTON() {
             QVariantList{QVariant(QVariantList{1, QStringLiteral("Norvatmp"), table, QString(), QString(),
                                       QStringLiteral("DBFCDX"), QString(), QString(), QString()})},
             QVariantList{QVariantList{1, QStringLiteral("iTitle"), CREPORTPROTITLE},
-                         QVariantList{1, QStringLiteral("lAppEnglish"), AppEnglish}});
+                         QVariantList{1, QStringLiteral("lAppEnglish"), GLFORCEENGLISH}});
         QFile::remove(table);
     }
     QGuiApplication::restoreOverrideCursor();

@@ -126,7 +126,7 @@ void VELTOUDPTABLECANNOTMERGEMESSAGE(int tableId) {
 void VELTOOPENOFFICEMERGESYMBOLSDIALOG(QWidget* caller, int tableId) {
     if (caller)
         caller->setCursor(Qt::WaitCursor);
-    DLGOFFICEMERGESYMBOLS dialog(AppShellWindow, tableId, caller);
+    DLGOFFICEMERGESYMBOLS dialog(GOMAINWINDOW, tableId, caller);
     if (caller)
         caller->unsetCursor();
     dialog.SHOW();

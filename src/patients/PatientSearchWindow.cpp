@@ -156,7 +156,7 @@ void DWFINDASTHEN::buildFilters()
     m_clear = new VELTODBIHYPERLINK(m_body);
     m_clear->setObjectName(QStringLiteral("HYPERCLEAR"));
     if (m_clear->VELTODBIHYPERLINKINIT())
-        m_clear->VELTODEFAULTSETTINGS(AppEnglish ? QStringLiteral("Clear") : QStringLiteral("Καθάρισμα"));
+        m_clear->VELTODEFAULTSETTINGS(GLFORCEENGLISH ? QStringLiteral("Clear") : QStringLiteral("Καθάρισμα"));
     connect(m_clear, &VELTODBIHYPERLINK::clicked, this, [this] { HYPERCLEARCLICK(); });
 
     auto* filters = new QGridLayout;

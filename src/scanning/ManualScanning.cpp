@@ -37,7 +37,7 @@ DDMANUALSCANNING::DDMANUALSCANNING(QWidget* owner) : ScanDialogBase(owner) {
 }
 
 void DDMANUALSCANNING::SETCAPTIONS() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     englishCaptions();
 }

@@ -39,7 +39,7 @@ DDSELECTSCANNER::DDSELECTSCANNER(QWidget* owner) : VELTODIALOG(owner) {
 }
 
 void DDSELECTSCANNER::SETCAPTIONS() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Scanner Selection"));
     DialogResource::control<QPushButton>(this, QStringLiteral("CANCELBUTTON"))->setText(QStringLiteral("Cancel"));

@@ -79,7 +79,7 @@ VELTOSMSBULKTEXTDIALOG::VELTOSMSBULKTEXTDIALOG(QWidget* owner) : VELTODIALOG(own
     m_comment = smsControl<QPlainTextEdit>(this, QStringLiteral("COMMENT"));
     limitComment(m_comment);
     setWindowTitle(smsWord("Σχόλιο Ενημέρωσης Ραντεβού", "Appointment notification comment"));
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         smsControl<QGroupBox>(this, QStringLiteral("GB_COMMENT"))->setTitle(QStringLiteral("Comment"));
         smsControl<QGroupBox>(this, QStringLiteral("GB_SYMBOLS"))->setTitle(QStringLiteral("Available Symbols"));
         smsControl<QCheckBox>(this, QStringLiteral("CHECKSAVETEXT"))->setText(QStringLiteral("Always suggest this comment"));
@@ -169,7 +169,7 @@ VELTOSMSBULKVERIFYDIALOG::VELTOSMSBULKVERIFYDIALOG(QWidget* owner) : VELTODIALOG
     DialogResource::build(this, QStringLiteral("VeltoSMSBulkVerifyDialog"));
     smsBulkFrames(this);
     setWindowTitle(smsWord("Μαζική Αποστολή SMS", "Bulk SMS Send"));
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         const std::pair<const char*, const char*> texts[] = {{"TXTTOTALRECORDS", "Total records"},
                                                              {"TXTTOTALFAILED", "Total records with errors"},
                                                              {"TXTTOTALPASSED", "Number of SMS to send"}};

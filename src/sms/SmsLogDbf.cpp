@@ -141,7 +141,7 @@ DWFINDSMSLOGDBF::DWFINDSMSLOGDBF(QWidget* owner) : VELTOFINDWINDOW(owner)
         connect(part<QPushButton>(name), &QPushButton::clicked, this, slot);
     for (QLineEdit* edit : {static_cast<QLineEdit*>(date), static_cast<QLineEdit*>(code)})
         connect(edit, &QLineEdit::returnPressed, this, [this] { SEARCHBUTTON(); });
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         part<QPushButton>("VIEWBUTTON")->setText(QStringLiteral("View"));
         part<QPushButton>("DELETEBUTTON")->setText(QStringLiteral("Delete"));
         part<QPushButton>("PRINTBUTTON")->setText(QStringLiteral("Print"));

@@ -310,7 +310,7 @@ void DWSMSLOGREPORTS::PRINTBUTTON()
         data,
         QVariantList{QVariantList{1, QStringLiteral("cConditionTitle"), filters.conditionTitle},
                      QVariantList{1, QStringLiteral("cFilterTitle"), filters.filterTitle},
-                     QVariantList{1, QStringLiteral("lAppEnglish"), AppEnglish},
+                     QVariantList{1, QStringLiteral("lAppEnglish"), GLFORCEENGLISH},
                      QVariantList{2, QStringLiteral("nMessages"), int(data.rows.size())}});
 }
 

@@ -207,8 +207,8 @@ void PREPARESMSFINDBROWSER(VELTOBBROWSER* grid, VELTODBSERVER* table)
 
 SMSLOGBROWSERMENU::SMSLOGBROWSERMENU(QObject* owner) : VELTOMENU(owner)
 {
-    const bool english = AppEnglish || AppLanguage == LANGUAGE_ENGLISH;
-    const bool greek = !english && AppLanguage == LANGUAGE_GREEK;
+    const bool english = GLFORCEENGLISH || GNLANGUAGE == LANGUAGE_ENGLISH;
+    const bool greek = !english && GNLANGUAGE == LANGUAGE_GREEK;
     const auto text = [&](const char* g, const char* e) {
         return english ? QString::fromUtf8(e) : greek ? QString::fromUtf8(g) : QString();
     };
@@ -414,7 +414,7 @@ void DWFINDSMSLOGSQL::HYPERCLEARCLICK()
 
 void DWFINDSMSLOGSQL::VELTOTRANSLATE()
 {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("SMS Log"));
     part<QLabel>("TXTSENDER")->setText(QStringLiteral("Sender"));
@@ -607,7 +607,7 @@ void OPENSMSLOG(QWidget* owner)
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!AppSqlStorage) {
+    if (!GLSQLMODE) {
         auto* window = new DWFINDSMSLOGDBF;
         window->OPEN(new SMSLOGDBF);
         smsShowInWorkArea(window, owner);
@@ -733,7 +733,7 @@ void smsPrepareLogRecordPanel(QWidget* panel, const QStringList& dates)
 
 void smsTranslateLogRecordPanel(QWidget* panel)
 {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     const std::pair<const char*, const char*> texts[] = {
         {"TXTSENT", "Sent"},         {"TXTDELIVERED", "Delivered"}, {"TXTLASTUPDATE", "Last Update"},

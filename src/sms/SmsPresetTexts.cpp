@@ -183,7 +183,7 @@ bool DLGMAINSMSCOMMENTS::OKCLICKED()
 void DLGMAINSMSCOMMENTS::VELTOTRANSLATE()
 {
     VELTOMAINHELPFILESCORE::VELTOTRANSLATE();
-    if (AppEnglish)
+    if (GLFORCEENGLISH)
         smsControl<QLabel>(this, QStringLiteral("TXTUSER"))->setText(QStringLiteral("User"));
 }
 

@@ -53,7 +53,7 @@ bool saveSmsDoctorRights(qint64 doctorId, const SmsDoctorRights& rights)
 
 qint64 smsCurrentUser()
 {
-    return AppCurrentUserId;
+    return GNCURRENTUSERID;
 }
 
 bool smsDoctorAdministers(qint64 doctorId)

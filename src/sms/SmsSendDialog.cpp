@@ -216,7 +216,7 @@ void VELTOSMSDIALOG::PREVALIDATE()
 
 void VELTOSMSDIALOG::VELTOTRANSLATE()
 {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Send SMS"));
     const std::pair<const char*, const char*> captions[] = {
@@ -607,7 +607,7 @@ bool VELTOCALLSMSWINDOWCORE(qint64 linkId, qint64 linkRecordId, const QString& g
         country = 0;
         VELTOANALYZEMOBILENUMBER(digits, local, country);
     }
-    VELTOSMSDIALOG dialog(owner ? owner : AppShellWindow,
+    VELTOSMSDIALOG dialog(owner ? owner : GOMAINWINDOW,
                           {generalOriginator, userOriginator, country, recipient, local, mayChangeRecipient, text,
                            linkId, linkRecordId});
     runModal(dialog);

@@ -71,7 +71,7 @@ bool saveSmsPracticeSettings(const SmsPracticeSettings& s, bool emptyPresetTexts
         }
         if (!emptyPresetTexts)
             return true;
-        return AppSqlStorage ? smsdb::run(QStringLiteral("DELETE FROM SMSComSQL"))
+        return GLSQLMODE ? smsdb::run(QStringLiteral("DELETE FROM SMSComSQL"))
                              : smsZapPresetTextsDbf(QStringLiteral("SMSCOMDBF.DBF"));
     });
     if (saved)

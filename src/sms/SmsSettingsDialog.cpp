@@ -96,7 +96,7 @@ VELTOSMSGENERALSETTINGS::VELTOSMSGENERALSETTINGS(QWidget* owner) : VELTODIALOG(o
 
 void VELTOSMSGENERALSETTINGS::VELTOTRANSLATE()
 {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("SMS Settings"));
     smsControl<QLabel>(this, QStringLiteral("TXTORIGINATOR"))->setText(QStringLiteral("Originator"));
@@ -241,6 +241,6 @@ void OPENSMSGENERALSETTINGS(QWidget* owner)
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
         return;
     }
-    VELTOSMSGENERALSETTINGS dialog(owner ? owner : AppShellWindow);
+    VELTOSMSGENERALSETTINGS dialog(owner ? owner : GOMAINWINDOW);
     runModal(dialog);
 }

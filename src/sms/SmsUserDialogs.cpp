@@ -56,7 +56,7 @@ VELTOSMSUSERSECURITY::VELTOSMSUSERSECURITY(QWidget* owner) : VELTODIALOG(owner)
 
 void VELTOSMSUSERSECURITY::VELTOTRANSLATE()
 {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("SMS Security"));
     findChild<QGroupBox*>(QStringLiteral("GROUPBOX1"))->setTitle(QStringLiteral("Allowed to send SMS to..."));
@@ -91,7 +91,7 @@ DLGSMSDOCTORRIGHTS::DLGSMSDOCTORRIGHTS(QWidget* owner, qint64 doctorId, const QS
     m_mobile = smsControl<QLineEdit>(this, QStringLiteral("MOBILE"));
     m_restrictions = smsControl<QLabel>(this, QStringLiteral("TXTRESTRICTIONS"));
     setWindowTitle(smsWord("Δικαιώματα SMS", "SMS rights") + QStringLiteral(" - ") + doctorName.trimmed());
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         m_canSend->setText(QStringLiteral("Can send SMS"));
         smsControl<QLabel>(this, QStringLiteral("TXTMOBILE"))->setText(QStringLiteral("Mobile"));
         smsControl<QPushButton>(this, QStringLiteral("SECURITYBUTTON"))->setText(QStringLiteral("SMS Security..."));

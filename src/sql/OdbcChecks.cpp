@@ -31,7 +31,7 @@ bool createFromFileOrWindow() {
 }
 
 QString driverNotFound(const QString& dataSource, const QString& driver) {
-    return AppEnglish
+    return GLFORCEENGLISH
                ? QStringLiteral("The ODBC driver \"") + driver +
                      QStringLiteral("\" of the data source ") + dataSource +
                      QStringLiteral(" was not found on this computer.")
@@ -120,7 +120,7 @@ bool VELTOODBCCHECK() {
     if (result && existing && (reason = trialConnectionFailure(name, existing->driver, &heldOff), !reason.isEmpty())) {
         if (!heldOff.isEmpty()) {
             // A restore holds the database: the data source is sound.
-            MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"), heldOff, QStringLiteral("*"),
+            MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"), heldOff, QStringLiteral("*"),
                    QStringLiteral("O"), 1, true);
             return false;
         }
@@ -131,11 +131,11 @@ bool VELTOODBCCHECK() {
     }
     if (!result) {
         QString text =
-            AppEnglish ? QStringLiteral("The connection with the database cannot be established")
+            GLFORCEENGLISH ? QStringLiteral("The connection with the database cannot be established")
                        : QStringLiteral("Η σύνδεση με τη βάση δεν μπορεί να επιτευχθεί");
         if (!reason.isEmpty())
             text += CR + CR + reason;
-        MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"), text,
+        MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"), text,
                QStringLiteral("*"), QStringLiteral("O"), 1, true);
     }
     return result;
@@ -148,7 +148,7 @@ bool VELTOCHECKODBCSQLDRIVERVERSION(ApplicationControl* app) {
         return true;
     const QString page = updatesWebPage();
     const QString text =
-        AppEnglish
+        GLFORCEENGLISH
             ? QStringLiteral("The ODBC driver version by MS Windows in your workstation") + CR +
                   QStringLiteral("is ") + version +
                   QStringLiteral(" and needs an immediate update from") + CR +
@@ -166,7 +166,7 @@ bool VELTOCHECKODBCSQLDRIVERVERSION(ApplicationControl* app) {
                       "Νεότερη έκδοση του ODBC driver μπορείτε να βρείτε στο site της ") +
                   CR + QStringLiteral("Microsoft ή και στην σελίδα αναβαθμίσεων της εταιρίας μας") +
                   CR + QStringLiteral("(") + page + QStringLiteral(").");
-    MSGBOX(AppEnglish ? QStringLiteral("Warning!") : QStringLiteral("Προσοχή!"), text,
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Warning!") : QStringLiteral("Προσοχή!"), text,
            QStringLiteral("*"));
     dropAppSqlConnection();
     VELTOAPPLQUIT(app);
@@ -178,9 +178,9 @@ bool VELTOISODBCPARAMETERSVALID() {
         OdbcInstaller::attribute(AppSettings.dataSourceName, QStringLiteral("Regional"));
     if (regional.trimmed().toUpper() != QLatin1String("YES"))
         return true;
-    MSGBOX(AppEnglish ? QStringLiteral("Attention! The program will be terminated.")
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Attention! The program will be terminated.")
                       : QStringLiteral("Προσοχή: Η λειτουργία του προγράμματος θα τερματιστεί!"),
-           AppEnglish
+           GLFORCEENGLISH
                ? QStringLiteral("Some settings of your ODBC connection are not correct.") + CR +
                      QStringLiteral("Please contact your system administrator. ")
                : QStringLiteral("Οι ρυθμίσεις της ODBC  σύνδεσης με  την SQL Server Database είναι "

@@ -61,8 +61,8 @@ bool VELTOSQLADOCONNECT(ApplicationControl* app) {
         return true;
     }
     const odbc::Error error = connection->lastError();
-    MSGBOX(AppEnglish ? QStringLiteral("Warning!") : QStringLiteral("Προσοχή!"),
-           (AppEnglish ? QStringLiteral("The Connection with the database using OLEDB failed")
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Warning!") : QStringLiteral("Προσοχή!"),
+           (GLFORCEENGLISH ? QStringLiteral("The Connection with the database using OLEDB failed")
                        : QStringLiteral("Η σύνδεση με την βάση, χρησιμοποιώντας OLE DB απέτυχε")) +
                CR + CR + error.state() + QStringLiteral(": ") + error.message(),
            QStringLiteral("*"), QStringLiteral("O"), 1, true);
@@ -81,7 +81,7 @@ bool VELTOSQLADOCHECKVERSION(ApplicationControl* app) {
         return true;
     const QString page = updatesWebPage();
     const QString text =
-        AppEnglish
+        GLFORCEENGLISH
             ? QStringLiteral("The Microsoft Data Access Components (MDAC) version by MS Windows in "
                              "your workstation") +
                   CR + QStringLiteral("is ") + installed +
@@ -99,7 +99,7 @@ bool VELTOSQLADOCHECKVERSION(ApplicationControl* app) {
                   QStringLiteral("Νεότερη έκδοση του MDAC μπορείτε να βρείτε στο site της ") + CR +
                   QStringLiteral("Microsoft ή και στην σελίδα αναβαθμίσεων της εταιρίας μας") + CR +
                   QStringLiteral("(") + page + QStringLiteral(").");
-    MSGBOX(AppEnglish ? QStringLiteral("Warning!") : QStringLiteral("Προσοχή!"), text,
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Warning!") : QStringLiteral("Προσοχή!"), text,
            QStringLiteral("*"), QStringLiteral("O"), 1, true);
     dropAppSqlConnection();
     VELTOAPPLQUIT(app);

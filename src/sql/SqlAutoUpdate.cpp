@@ -255,7 +255,7 @@ bool VELTOSQLAUTOUPDATE::GETCURRENTINSTALLEDVERSION() {
                                             "Η έκδοση πρέπει να είναι μεγαλύτερη από το 0.",
                                             "Ο πίνακας έκδοσης υπάρχει, αλλά δεν έχει εγγραφή"};
         // These texts exist in Greek only.
-        const QString text = AppEnglish ? QString()
+        const QString text = GLFORCEENGLISH ? QString()
                                         : QString::fromUtf8(lines[reason]) + CR +
                                               QString::fromUtf8("Η διαδικασία δεν θα συνεχισθεί.");
         MSGBOX(warningTitle(), text, QStringLiteral("*"), QStringLiteral("O"), 1, true);

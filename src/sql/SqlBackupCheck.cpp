@@ -29,8 +29,8 @@ bool VELTOSQLCHECKBACKUPFOLDER() {
     // the one the backup before an upgrade writes to, on every server alike.
     const QString folder = backupfolder::current();
     if (folder.isEmpty() || !QDir(folder).exists())
-        MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
-               AppEnglish
+        MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+               GLFORCEENGLISH
                    ? QStringLiteral(
                          "The SQL Backup Folder needed for the upgrade opperation has not been "
                          "defined, Please contact Velto for assistance")
@@ -71,12 +71,12 @@ bool VELTOSQLCHECKLASTBACKUP(const QString& databaseName) {
     const QString n = QString::number(days);
     QString caption = QStringLiteral("Caution");
     QString text;
-    if (AppLanguage == LANGUAGE_ENGLISH || AppEnglish) {
+    if (GNLANGUAGE == LANGUAGE_ENGLISH || GLFORCEENGLISH) {
         text = QStringLiteral("The last ") + n +
                QStringLiteral(" days, no data backup has been performed ") +
                QStringLiteral("on the ") + databaseName + QStringLiteral(" database.") + CR + CR +
                QStringLiteral("Please, contact your database administrator.");
-    } else if (AppLanguage == LANGUAGE_GREEK) {
+    } else if (GNLANGUAGE == LANGUAGE_GREEK) {
         caption = QStringLiteral("Προσοχή");
         text =
             QStringLiteral("Τις τελευταίες ") + n + QStringLiteral(" ημέρες, δεν έχει γίνει ") +

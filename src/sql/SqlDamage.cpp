@@ -281,7 +281,7 @@ void reportDatabaseDamage(const QString& found)
                                 "menüsündeki veritabanı denetimini bir kopyası üzerinde "
                                 "çalıştırın veya son yedeği geri yükleyin.")}) +
         CR + CR + finding.left(500);
-    MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"), text, QStringLiteral("*"),
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"), text, QStringLiteral("*"),
            QStringLiteral("O"), 1, true);
 }
 

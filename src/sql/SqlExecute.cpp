@@ -78,7 +78,7 @@ void sqlQuitProgram()
 
 QString VELTOSQLGETCONNLOSTTEXTMESSAGE()
 {
-    if (AppEnglish || AppLanguage != LANGUAGE_GREEK)
+    if (GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK)
         return QStringLiteral("The communication between the program and the Database and/or the SQL Server has "
                               "been interrupted. Please choose O\u039a TO terminate The program, and try TO run it "
                               "again.") +
@@ -115,8 +115,8 @@ bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool s
         case ReconnectAnswer::EndProgram:
             break;
         }
-        if (AppShellWindow && AppShellWindow->metaObject()->indexOfMethod("CLOSEMESSAGETIMER()") >= 0)
-            QMetaObject::invokeMethod(AppShellWindow, "CLOSEMESSAGETIMER");
+        if (GOMAINWINDOW && GOMAINWINDOW->metaObject()->indexOfMethod("CLOSEMESSAGETIMER()") >= 0)
+            QMetaObject::invokeMethod(GOMAINWINDOW, "CLOSEMESSAGETIMER");
         sqlQuitProgram();
         return false;
     }

@@ -14,8 +14,8 @@ std::unique_ptr<odbc::Connection> reopen(const QString& dataSource, const QStrin
     auto connection = std::make_unique<odbc::Connection>();
     *opened = connection->open(dataSource, sqlLoginAttributes(user, password));
     if (!*opened)
-        MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
-               (AppEnglish ? QStringLiteral("A problem occured in connection with database ")
+        MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+               (GLFORCEENGLISH ? QStringLiteral("A problem occured in connection with database ")
                            : QStringLiteral("Παρουσιάστηκε πρόβλημα στην σύνδεση με τη βάση ")) +
                    dataSource + QStringLiteral("\r\r") + connection->lastError().state() +
                    QStringLiteral(": ") + connection->lastError().message(),

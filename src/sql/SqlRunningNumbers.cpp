@@ -102,8 +102,8 @@ qint64 VELTOSQLINSERTNEWRECAA(const QString& table, const QString& keyColumn, co
             return 0;
         std::this_thread::yield();
     }
-    MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
-           AppEnglish ? QStringLiteral("Attempt Time Expired...") : QStringLiteral("Ο χρόνος προσπάθειας έληξε..."),
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+           GLFORCEENGLISH ? QStringLiteral("Attempt Time Expired...") : QStringLiteral("Ο χρόνος προσπάθειας έληξε..."),
            QStringLiteral("!"), QStringLiteral("O"), 1, true);
     return 0;
 }

@@ -34,7 +34,7 @@ namespace {
 
 
 QString caution() {
-    return AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή");
+    return GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή");
 }
 
 // The SQL state and the server's message of a failure, for the boxes that
@@ -223,9 +223,9 @@ odbc::Attributes sqlLoginAttributes() {
 bool VELTOSQLCORRECTUSERANDPASS() {
     QString lines;
     bool result = true;
-    const QString invalid = AppEnglish ? QStringLiteral("has an invalid character")
+    const QString invalid = GLFORCEENGLISH ? QStringLiteral("has an invalid character")
                                        : QStringLiteral("έχει μη επιτρεπτό χαρακτήρα");
-    const QString the = AppEnglish ? QStringLiteral("The") : QStringLiteral("Το");
+    const QString the = GLFORCEENGLISH ? QStringLiteral("The") : QStringLiteral("Το");
     if (AppSettings.sqlLoginName.contains(QLatin1Char(';'))) {
         lines += the + QStringLiteral(" SQL User Name, ") + invalid + CR;
         result = false;
@@ -236,7 +236,7 @@ bool VELTOSQLCORRECTUSERANDPASS() {
     }
     if (!result) {
         const QString text =
-            AppEnglish
+            GLFORCEENGLISH
                 ? QStringLiteral("Errors concerning the SQL connection detected :") + CR + CR +
                       lines + CR + QStringLiteral("The application cannnot start.") + CR +
                       QStringLiteral("Please, contact VELTO.")
@@ -264,7 +264,7 @@ bool VELTOSQLCORRECTDATABASE() {
     if (AppSettings.dataSourceName.trimmed().toUpper() == reached.trimmed().toUpper())
         return true;
     const QString text =
-        AppEnglish
+        GLFORCEENGLISH
             ? QStringLiteral("The ODBC ( ") + AppSettings.dataSourceName + QStringLiteral(" ) ") +
                   QStringLiteral("is connected with a wrong SQL data base ") +
                   QStringLiteral("( ") + AppSqlDatabaseName + QStringLiteral(" ). ") +
@@ -307,10 +307,10 @@ bool VELTOSQLLOGINISSYSADMIN() {
     }
     if (!role) {
         const QString title =
-            AppEnglish ? QStringLiteral("Attention! The program will be terminated.")
+            GLFORCEENGLISH ? QStringLiteral("Attention! The program will be terminated.")
                        : QStringLiteral("Προσοχή: Η λειτουργία του προγράμματος θα τερματιστεί!");
         const QString text =
-            AppEnglish
+            GLFORCEENGLISH
                 ? QStringLiteral(
                       "The SQL Login specified does not have Sysadmin rights on The SQL Server.") +
                       CR +
@@ -340,7 +340,7 @@ bool VELTOSQLCHECKAUTOUPDATE(ApplicationControl* app, const QString& programVers
         return false;
     }
     if (connection && !programVersion.isEmpty() && upgradeDialogsInstalled()) {
-        VELTOSQLAUTOUPDATE run(AppShellWindow);
+        VELTOSQLAUTOUPDATE run(GOMAINWINDOW);
         run.setProgramVersion(programVersion);
         run.LONLINEUPDATE = AppOnlineUpdate;
         if (run.UPDATE())

@@ -312,18 +312,18 @@ void VELTOSQLTABLE::bind(int position, const DataField& field, bool quitOnMissin
     const odbc::Error& error = ErrInfo();
     if (error.isEmpty())
         return;
-    const QString title = AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή");
+    const QString title = GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή");
     const QString state = error.state();
     if (state == QLatin1String("S0022") || state == QLatin1String("42S22")) {
         // The column is named from the binding, not read out of the server's message.
         const QString column = plainName(field.Name());
-        const QString line = AppEnglish ? QStringLiteral("The column \"%1\" is missing from table \"%2\"").arg(column, className())
+        const QString line = GLFORCEENGLISH ? QStringLiteral("The column \"%1\" is missing from table \"%2\"").arg(column, className())
                                         : QStringLiteral("Η κολώνα \"%1\" λείπει από τον πίνακα \"%2\"").arg(column, className());
         if (!quitOnMissing) {
             MSGBOX(title, line, QStringLiteral("*"), QStringLiteral("O"), 1, true);
             return;
         }
-        const QString question = AppEnglish ? QStringLiteral("Do you wish to check all the tables ?")
+        const QString question = GLFORCEENGLISH ? QStringLiteral("Do you wish to check all the tables ?")
                                             : QStringLiteral("Θέλετε να γίνει έλεγχος όλων των πινάκων ;");
         const QVariant yes = MSGBOX(title, line + CR + question, QStringLiteral("*"), QStringLiteral("YN"), 1, true);
         if (yes.toBool() && g_checkTables)

@@ -27,7 +27,7 @@ void VELTOSQLTRANSACTION::INIT(odbc::Connection* connection, const QString& name
 
 void VELTOSQLTRANSACTION::SETUP()
 {
-    CWAITMESSAGE = (AppLanguage == LANGUAGE_GREEK && !AppEnglish)
+    CWAITMESSAGE = (GNLANGUAGE == LANGUAGE_GREEK && !GLFORCEENGLISH)
                        ? QStringLiteral("Ενημερώνονται αρχεία ( ") + CTRANSACTION + QStringLiteral(" )...")
                        : QStringLiteral("Updating files ( ") + CTRANSACTION + QStringLiteral(" )...");
     LWAITSHOW = true;

@@ -99,7 +99,7 @@ QLineEdit* DLGVELTOLOG::edit(const char* name) const
 
 void DLGVELTOLOG::VELTOTRANSLATE()
 {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("User Logs"));
     DialogResource::control<QLabel>(this, QStringLiteral("TXTCOMPUTER"))->setText(QStringLiteral("Computer"));
@@ -283,6 +283,6 @@ void DLGVELTOLOG::PRINTBUTTON()
                                       QString(), QStringLiteral("DBFCDX"), QString(), QString(), QString()})},
             QVariantList{QVariantList{1, QStringLiteral("cConditionTitle"), CTITLE1},
                          QVariantList{1, QStringLiteral("cFilterTitle"), CTITLE2},
-                         QVariantList{1, QStringLiteral("lAppEnglish"), AppEnglish}});
+                         QVariantList{1, QStringLiteral("lAppEnglish"), GLFORCEENGLISH}});
     QGuiApplication::restoreOverrideCursor();
 }

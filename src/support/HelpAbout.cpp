@@ -33,7 +33,7 @@ namespace {
 
 bool englishByLanguage()
 {
-    return AppEnglish || AppLanguage == LANGUAGE_ENGLISH || AppLanguage == LANGUAGE_TURKISH;
+    return GLFORCEENGLISH || GNLANGUAGE == LANGUAGE_ENGLISH || GNLANGUAGE == LANGUAGE_TURKISH;
 }
 
 QString setting(const char* name)
@@ -43,7 +43,7 @@ QString setting(const char* name)
 
 void inform(const QString& text)
 {
-    MSGBOX(AppEnglish ? QStringLiteral("Information") : QStringLiteral("Πληροφορία"), text, QStringLiteral("i"),
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Information") : QStringLiteral("Πληροφορία"), text, QStringLiteral("i"),
            QStringLiteral("O"), 1, true);
 }
 
@@ -184,7 +184,7 @@ void HELPABOUT::POSTINIT()
     label(QStringLiteral("OSTYPE"))->setText(osType);
     const bool admin = VELTOISUSERADMINISTRATOR();
     label(QStringLiteral("HASADMINISTRATIVERIGHTS"))
-        ->setText(AppEnglish ? (admin ? QStringLiteral("YES") : QStringLiteral("NO"))
+        ->setText(GLFORCEENGLISH ? (admin ? QStringLiteral("YES") : QStringLiteral("NO"))
                              : (admin ? QStringLiteral("ΝΑΙ") : QStringLiteral("ΟΧΙ")));
 }
 
@@ -271,12 +271,12 @@ void HELPABOUT::HYPER3CLICK()
     const bool done = registrator.REREGISTERALL();
     registrator.DESTROY();
     if (done)
-        inform(AppEnglish ? QStringLiteral("Nothing needs registering on this system: the program's components "
+        inform(GLFORCEENGLISH ? QStringLiteral("Nothing needs registering on this system: the program's components "
                                            "come with its packages.")
                           : QStringLiteral("Σε αυτό το σύστημα δεν χρειάζεται καταχώρηση στοιχείων: "
                                            "τα στοιχεία του προγράμματος έρχονται με τα πακέτα του."));
     else
-        VELTOWARNINGBOX(AppEnglish ? QStringLiteral("The components were not registered.")
+        VELTOWARNINGBOX(GLFORCEENGLISH ? QStringLiteral("The components were not registered.")
                                    : QStringLiteral("Η καταχώρηση των στοιχείων δεν ολοκληρώθηκε."));
     finishLink(link(QStringLiteral("HYPER3")));
 }

@@ -26,7 +26,7 @@ uid_t& trustedOwner()
 
 QString pick(const char* greek, const char* english)
 {
-    return AppEnglish ? QString::fromUtf8(english) : QString::fromUtf8(greek);
+    return GLFORCEENGLISH ? QString::fromUtf8(english) : QString::fromUtf8(greek);
 }
 
 // The file or folder is the owner's and nobody else may write it.
@@ -47,7 +47,7 @@ bool consented()
 {
     const QString phone = VELTOGETSTRREGISTRYVALUE(kSupportTelephoneSetting).trimmed();
     const QString text =
-        AppEnglish
+        GLFORCEENGLISH
             ? QStringLiteral("With this option, and always in simultaneous telephone "
                              "with relevant staff of Velto on the ") +
                   phone +

@@ -40,7 +40,7 @@ QString callWindowNow() {
 }
 
 QString greekOrEnglishText(const char* greek, const char* english) {
-    return AppEnglish ? QString::fromUtf8(english) : QString::fromUtf8(greek);
+    return GLFORCEENGLISH ? QString::fromUtf8(english) : QString::fromUtf8(greek);
 }
 
 QIcon callWindowIcon(const char* className) {
@@ -494,7 +494,7 @@ void VELTOTAPICALLWINDOW::PREPAREARRAYSERVER() {
 
 void VELTOTAPICALLWINDOW::LOADARRAYSERVER() {
     // The DBF users' table belongs to another edition: only the SQL store lists numbers.
-    if (AppSqlStorage)
+    if (GLSQLMODE)
         LOADARRAYSERVER_SQL();
     OLIST->GoTop();
     m_list->setEnabled(OLIST->LastRec() > 0);

@@ -176,7 +176,7 @@ void VELTOTAPIEVENTHANDLER::addCallEntry(int handle, VELTOTAPICALLWINDOW* window
 }
 
 VELTOTAPICALLWINDOW* VELTOTAPIEVENTHANDLER::newCallWindow(bool manual) {
-    return new VELTOTAPICALLWINDOW(AppShellWindow, manual);
+    return new VELTOTAPICALLWINDOW(GOMAINWINDOW, manual);
 }
 
 void VELTOTAPIEVENTHANDLER::WINDOWCREATECALLINCOMING(int handle) {
@@ -346,8 +346,8 @@ QString VELTOTAPIEVENTHANDLER::GETCALLSTATETEXT() const {
 }
 
 void VELTOTAPIEVENTHANDLER::SHOWMESSAGEMISSEDCALL() {
-    MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
-           AppEnglish ? QStringLiteral("The call is missed") : QStringLiteral("Η κλήση χάθηκε"),
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+           GLFORCEENGLISH ? QStringLiteral("The call is missed") : QStringLiteral("Η κλήση χάθηκε"),
            QStringLiteral("*"), QStringLiteral("O"), 1, true);
 }
 
@@ -412,8 +412,8 @@ void VELTOTAPIEVENTHANDLER::CREATEDEBUGTEXTFILE() {
         }
     }
     if (!written) {
-        MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
-               AppEnglish ? QStringLiteral("Cannot create file ") + name
+        MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+               GLFORCEENGLISH ? QStringLiteral("Cannot create file ") + name
                           : QStringLiteral("Το αρχείο ") + name + QStringLiteral(" δεν δημιουργήθηκε"),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
         return;

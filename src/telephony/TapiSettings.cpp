@@ -74,7 +74,7 @@ VELTOTAPISETTINGS::VELTOTAPISETTINGS(QWidget* owner, const QVariantList& extra) 
     if (GTAPIENABLED && !extra.isEmpty()) {
         OTAPIOWNER = qobject_cast<VELTOTAPIEVENTHANDLER*>(extra.first().value<QObject*>());
     } else {
-        auto* handler = new VELTOTAPIEVENTHANDLER(AppShellWindow);
+        auto* handler = new VELTOTAPIEVENTHANDLER(GOMAINWINDOW);
         if (handler->started()) {
             GTAPIHANDLER = handler;
             OTAPIOWNER = handler;
@@ -118,7 +118,7 @@ QString VELTOTAPISETTINGS::LOCALPREFIX() const {
 }
 
 void VELTOTAPISETTINGS::VELTOTRANSLATE() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     using DialogResource::control;
     setWindowTitle(QStringLiteral("Call Center Settings"));
@@ -251,7 +251,7 @@ VELTOTAPISETTINGSDEVICES::VELTOTAPISETTINGSDEVICES(QWidget* owner) : VELTODIALOG
     connect(m_ok, &QPushButton::clicked, this, [this] { OKBUTTON(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { CANCELBUTTON(); });
     connect(m_list, &VELTOBBROWSER::cellDoubleClicked, this, [this] { CELLDOUBLECLICK(); });
-    setWindowTitle(AppEnglish ? QStringLiteral("Devices List") : QStringLiteral("Λίστα Συσκευών"));
+    setWindowTitle(GLFORCEENGLISH ? QStringLiteral("Devices List") : QStringLiteral("Λίστα Συσκευών"));
     POSTINIT();
     PREPAREARRAYSERVER();
     LOADARRAYSERVER();

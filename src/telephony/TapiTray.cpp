@@ -17,7 +17,7 @@
 
 void VELTOTAPIEVENTHANDLER::TRAYCREATE() {
     NTRAYICONID = 5000;
-    CTRAYTOOLTIP = AppEnglish ? QStringLiteral("Call Center") : QStringLiteral("Τηλεφωνικό Κέντρο");
+    CTRAYTOOLTIP = GLFORCEENGLISH ? QStringLiteral("Call Center") : QStringLiteral("Τηλεφωνικό Κέντρο");
     m_tray->addIcon(OTRAYICONCENTER, NTRAYICONID, CTRAYTOOLTIP);
 }
 
@@ -75,9 +75,9 @@ void VELTOTAPIEVENTHANDLER::TRAYICONBALLOONCLICKED(int id) {
 }
 
 void VELTOTAPIEVENTHANDLER::ONTRAYBALLOONORICONCLICKED(int id) {
-    if (AppShellWindow) {
-        AppShellWindow->raise();
-        AppShellWindow->activateWindow();
+    if (GOMAINWINDOW) {
+        GOMAINWINDOW->raise();
+        GOMAINWINDOW->activateWindow();
     }
     if (m_calls.isEmpty() || id == NTRAYICONID) {
         TRAYICONOPENMANUALCALLWINDOW();

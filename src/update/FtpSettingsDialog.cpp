@@ -136,7 +136,7 @@ void DDFTPSETTINGS::SETUP()
 
 void DDFTPSETTINGS::VELTOTRANSLATE()
 {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("FTP Settings"));
     DialogResource::control<QGroupBox>(this, QStringLiteral("CONNECTIONPARAMETERSGROUP"))

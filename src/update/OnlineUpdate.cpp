@@ -108,7 +108,7 @@ void VELTOONLINEUPDATE::FTP_SETUP() {
 }
 
 bool VELTOONLINEUPDATE::FTP_CONNECT() {
-    OFTP = std::make_unique<VELTOFTP>(AppShellWindow, NFTPPORT, true,
+    OFTP = std::make_unique<VELTOFTP>(GOMAINWINDOW, NFTPPORT, true,
                                       ODIALOG ? ODIALOG->ODCPROGRESSBARINFO : nullptr);
     const bool connected = OFTP->FTPCONNECT(CFTPADDRESS, CFTPUSERNAME, m_password, LFTPACTIVEMODE);
     if (!connected)
@@ -362,7 +362,7 @@ bool VELTOONLINEUPDATE::COPYTOUPDATEFOLDER_CREATE() {
     if (!ok)
         updBox(updateCaution(),
                updateText("Η δημιουργία του folder ", "Failed to create folder ") + CUPDATEFOLDERPATH +
-                   (AppEnglish ? QString() : QStringLiteral(" απέτυχε")),
+                   (GLFORCEENGLISH ? QString() : QStringLiteral(" απέτυχε")),
                "*");
     return ok;
 }
@@ -378,9 +378,9 @@ bool VELTOONLINEUPDATE::COPYTOUPDATEFOLDER_COPYFILES() {
         }
         if (ODIALOG)
             ODIALOG->SHOWHIDEPROGRESS(true);
-        AppContinue = true;
+        GLCONTINUE = true;
         for (const QFileInfo& file : files) {
-            if (!AppContinue) {
+            if (!GLCONTINUE) {
                 result = false;
                 break;
             }
@@ -393,8 +393,8 @@ bool VELTOONLINEUPDATE::COPYTOUPDATEFOLDER_COPYFILES() {
             }
         }
     }
-    LUSERBREAK = !AppContinue;
-    AppContinue = true;
+    LUSERBREAK = !GLCONTINUE;
+    GLCONTINUE = true;
     if (ODIALOG)
         ODIALOG->SHOWHIDEPROGRESS(false);
     if (LUSERBREAK) {
@@ -413,7 +413,7 @@ bool VELTOONLINEUPDATE::COPYTOUPDATEFOLDER_COPYFILES() {
         updBox(updateCaution(),
                updateText("Η αντιγραφή των αρχείων στο προσωρινό folder ",
                        "Failed to copy the files to the temporary folder ") +
-                   CUPDATEFOLDERPATH + (AppEnglish ? QString() : QStringLiteral(" απέτυχε")),
+                   CUPDATEFOLDERPATH + (GLFORCEENGLISH ? QString() : QStringLiteral(" απέτυχε")),
                "*");
     return result;
 }

@@ -222,8 +222,8 @@ bool VELTOONLINEUPDATE::download(const QString& file, int build, bool installer)
     OFTP->maxDownloadBytes = -1;
     if (ODIALOG)
         ODIALOG->SHOWHIDEPROGRESS(false);
-    LUSERBREAK = !AppContinue;
-    AppContinue = true;
+    LUSERBREAK = !GLCONTINUE;
+    GLCONTINUE = true;
     // Nothing half-fetched stays behind.
     if (!result)
         for (const QString& name : {file, manifestName, signatureName})
@@ -366,7 +366,7 @@ bool VELTOONLINEUPDATE::DETECT_BACKUPDATABASE() {
     const QString name = DETECT_BACKUPDATABASE_CREATE_FILENAME();
     bool fromDialog = false;
     if (folder.isEmpty()) {
-        DDGETBACKUPPATH dialog(AppShellWindow, {backupfolder::current(), name, false});
+        DDGETBACKUPPATH dialog(GOMAINWINDOW, {backupfolder::current(), name, false});
         dialog.SETFROMONLINEUPDATE();
         runModal(dialog);
         if (!dialog.LOKPRESSED) {

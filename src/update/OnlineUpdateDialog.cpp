@@ -261,7 +261,7 @@ void DLGONLINEUPDATE::RUNBUTTON() {
 }
 
 void DLGONLINEUPDATE::BREAKBUTTON() {
-    AppContinue = false;
+    GLCONTINUE = false;
     ENABLECLOSEBOX(this, true);
     ODCGIF->VELTOSTOP();
     VELTOEXECWHILEEVENT();

@@ -20,11 +20,11 @@ QString launchText(const char* greek, const char* english) {
 
 // The administrator gate, else the support password where one is set up.
 bool administratorConfirmed(QWidget* owner) {
-    DDUPDATESECURITY gate(owner ? owner : AppShellWindow, -1000, 0);
+    DDUPDATESECURITY gate(owner ? owner : GOMAINWINDOW, -1000, 0);
     runModal(gate);
     if (gate.LOKPRESSED)
         return true;
-    return supportpassword::isSet() && supportpassword::confirm(owner ? owner : AppShellWindow);
+    return supportpassword::isSet() && supportpassword::confirm(owner ? owner : GOMAINWINDOW);
 }
 
 void noRightMessage() {
@@ -71,7 +71,7 @@ void VELTOONLINEUPDATEATTEMPT(UpdateProgram program) {
         VELTO_ONLINEUPDATEFROMROOT_MESSAGE();
         return;
     }
-    DLGONLINEUPDATE dialog(AppShellWindow, false, std::move(program));
+    DLGONLINEUPDATE dialog(GOMAINWINDOW, false, std::move(program));
     dialog.POSTINIT();
 }
 

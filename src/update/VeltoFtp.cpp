@@ -49,7 +49,7 @@ bool runTransferWait(FtpSession& session, const std::function<bool()>& job) {
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &loop, [&session] {
-        if (!AppContinue)
+        if (!GLCONTINUE)
             session.requestStop();
     });
     watch.start(200);
@@ -457,10 +457,10 @@ bool VELTOFTP::FTPDOWNLOADLOWLEVEL(const QString& remoteName, const QString& loc
         return false;
     }
     resetProgress(size / kFtpChunkSize, true);
-    AppContinue = true;
+    GLCONTINUE = true;
     bool writeFailed = false;
     FtpChunker chunker([&](const QByteArray& chunk) {
-        if (!AppContinue)
+        if (!GLCONTINUE)
             return false;
         if (!chunk.isEmpty() && file.write(chunk) != chunk.size()) {
             writeFailed = true;
@@ -482,7 +482,7 @@ bool VELTOFTP::FTPDOWNLOADLOWLEVEL(const QString& remoteName, const QString& loc
     file.close();
     if (tooLarge) {
         tooLargeError();
-    } else if (!result && AppContinue) {
+    } else if (!result && GLCONTINUE) {
         if (writeFailed) {
             Error = kFtpLocalFileError;
             ErrorMsg = file.errorString();
@@ -506,9 +506,9 @@ bool VELTOFTP::FTPDOWNLOADLOWLEVEL_TOVARIABLE(const QString& remoteName, QByteAr
         return false;
     }
     resetProgress(size / kFtpChunkSize, true);
-    AppContinue = true;
+    GLCONTINUE = true;
     FtpChunker chunker([&](const QByteArray& chunk) {
-        if (!AppContinue)
+        if (!GLCONTINUE)
             return false;
         text.append(chunk);
         advanceProgress();
@@ -527,7 +527,7 @@ bool VELTOFTP::FTPDOWNLOADLOWLEVEL_TOVARIABLE(const QString& remoteName, QByteAr
     if (tooLarge) {
         text.clear();
         tooLargeError();
-    } else if (!result && AppContinue) {
+    } else if (!result && GLCONTINUE) {
         MSGBOX(ftpCautionTitle(),
                updateText("Παρουσιάστηκε πρόβλημα με τη σύνδεση και η \rδιαδικασία δεν ολοκληρώθηκε.",
                        "An error occured to the connection and the procedure was not completed."),
@@ -593,7 +593,7 @@ bool VELTOFTP::FTPUPLOADFILEAPPEND(const QString& fileName, const QString& remot
         const QString local = localFolder + fileName;
         result = QFileInfo(local).isFile() && FTPUPLOADLOWLEVEL(fileName, local, QFileInfo(local).size(), true);
     }
-    if (!result && AppContinue)
+    if (!result && GLCONTINUE)
         MSGBOX(ftpCautionTitle(), updateText("Πρόβλημα με την αποστολή του αρχείου", "Error in file upload."),
                QStringLiteral("!"), QStringLiteral("O"), 1, true);
     leaveFolder(previous);
@@ -613,7 +613,7 @@ bool VELTOFTP::FTPUPLOADLOWLEVEL(const QString& remoteName, const QString& local
         return false;
     }
     resetProgress(size / kFtpChunkSize, false);
-    AppContinue = true;
+    GLCONTINUE = true;
     qint64 sent = 0;
     bool ended = false;
     // Each step reads up to one chunk of the local file on the GUI thread,
@@ -623,7 +623,7 @@ bool VELTOFTP::FTPUPLOADLOWLEVEL(const QString& remoteName, const QString& local
             return 0;
         qint64 count = -1;
         onGuiThread([&] {
-            if (!AppContinue)
+            if (!GLCONTINUE)
                 return;
             count = file.read(buffer, qMin<qint64>(room, kFtpChunkSize));
             if (count < 0)
@@ -638,7 +638,7 @@ bool VELTOFTP::FTPUPLOADLOWLEVEL(const QString& remoteName, const QString& local
         return session.upload(remoteName, fill, append);
     });
     file.close();
-    if (!result && AppContinue && !append) {
+    if (!result && GLCONTINUE && !append) {
         if (sent == 0 && ftpServerRefused(Error))
             transferBox(updateText("Παρουσιάστηκε πρόβλημα με το άνοιγμα του remote αρχείου : ",
                                 "Error opening the remote file : ") +
@@ -654,7 +654,7 @@ bool VELTOFTP::FTPUPLOADLOWLEVEL(const QString& remoteName, const QString& local
 
 bool VELTOFTP::FTPUPLOADLOWLEVEL_FROMVARIABLE(const QString& remoteName, const QByteArray& text, qint64 size) {
     resetProgress(size / kFtpChunkSize, false);
-    AppContinue = true;
+    GLCONTINUE = true;
     qint64 offset = 0;
     bool stepped = false;
     // The whole text goes as one write: one progress step.

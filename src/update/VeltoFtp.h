@@ -3,7 +3,7 @@
 // creation of a whole folder path, deletion, the error text, and the
 // transfers of files and texts in both directions in chunks of 2500 bytes,
 // with progress on a bar or a progress window and a break through the
-// continue flag (AppContinue) tested before every chunk.
+// continue flag (GLCONTINUE) tested before every chunk.
 //
 // The network work runs on a worker thread; the GUI thread waits in a local
 // event loop. During a transfer that loop takes the user's input too, so a
@@ -88,7 +88,7 @@ public:
     QString GETERRORINFO() const;
 
     // Transfers: true when completed. A remote folder that cannot be entered
-    // fails the transfer; after a break the result is false and AppContinue
+    // fails the transfer; after a break the result is false and GLCONTINUE
     // stays false; what was moved before stays where it went.
     bool FTPDOWNLOADFILE(const QString& fileName, const QString& remoteDir, const QString& localFolder);
     bool FTPDOWNLOADFILE_TOVARIABLE(const QString& fileName, const QString& remoteDir, QByteArray& text);

@@ -20,7 +20,7 @@ NEWSDIALOGWINDOW::NEWSDIALOGWINDOW(QWidget* owner) : QDialog(owner)
 
 void NEWSDIALOGWINDOW::POSTINIT()
 {
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         setWindowTitle(QStringLiteral("What's New In Version..."));
         DialogResource::control<QPushButton>(this, QStringLiteral("CANCELBUTTON"))->setText(QStringLiteral("Cancel"));
     }

@@ -48,10 +48,10 @@ protected:
             ASSERT_TRUE(st.execute(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (7, 'ΠΑΠΑΣ ΝΙΚΟΣ')")));
             ASSERT_TRUE(appSqlConnection()->commit());
         }
-        AppContinue = true;
+        GLCONTINUE = true;
         app = std::make_unique<APP>();
         shell = std::make_unique<VELTOSTANDARDSHELLWINDOW>(app.get());
-        AppShellWindow = shell.get();
+        GOMAINWINDOW = shell.get();
         shell->show();
         shell->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
@@ -67,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        AppShellWindow = nullptr;
+        GOMAINWINDOW = nullptr;
         shell.reset();
         app.reset();
         AppDatabaseFixture::TearDown();
@@ -147,7 +147,7 @@ TEST_P(ExitWithOpenWindows, NoToTheCloseQuestionKeepsTheProgramAndTheEditWhichOk
     QTest::keyClick(shell.get(), Qt::Key_F4, Qt::AltModifier);
     EXPECT_TRUE(app->quitRequested());
     EXPECT_EQ(testenv::pendingModals(), 0);
-    AppShellWindow = nullptr;
+    GOMAINWINDOW = nullptr;
 }
 
 // The desktop's log-out asks the program to save: with leave to ask, the
@@ -194,7 +194,7 @@ TEST_P(ExitWithOpenWindows, ALogoutAsksTheCloseQuestionsAndNoCancelsIt)
     EXPECT_TRUE(shell->isVisible()) << "the session ends the main window";
     EXPECT_FALSE(app->quitRequested());
     EXPECT_EQ(testenv::pendingModals(), 0);
-    AppShellWindow = nullptr;
+    GOMAINWINDOW = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ExitWithOpenWindows, testing::ValuesIn(testenv::sqlDataSources()),

@@ -110,7 +110,7 @@ TEST_P(LoginDatabase, ClearCodeInTheTableBecomesAHashAtTheFirstLogIn)
         dialog.Show();
         EXPECT_TRUE(dialog.LPASSWORDOK);
     }
-    EXPECT_EQ(AppDoctorID.id(), 1);
+    EXPECT_EQ(GNCURRENTDOCTOR.id(), 1);
     const QString stored = storedCode(1);
     EXPECT_TRUE(DoctorLogin::isHash(stored)) << stored.toStdString();
     EXPECT_EQ(storedCode(2), QStringLiteral("zzz")) << "the other doctor is untouched";
@@ -133,7 +133,7 @@ TEST_P(LoginDatabase, ADoctorWithoutACodeLogsInWithAnEmptyCode)
         dialog.Show();
         EXPECT_TRUE(dialog.LPASSWORDOK);
     }
-    EXPECT_EQ(AppDoctorID.id(), 1);
+    EXPECT_EQ(GNCURRENTDOCTOR.id(), 1);
     EXPECT_TRUE(DoctorLogin::isHash(storedCode(1))) << storedCode(1).toStdString();
 }
 
@@ -144,7 +144,7 @@ TEST_P(LoginDatabase, StartUpLogsInAndShowsTheMainWindow)
     expectModal(clickButton(QMessageBox::Ok)); // the new-version notice of a first start
     expectModal([](QDialog& dialog) {
         // The main window is up behind the log-in, doctor field still empty.
-        auto* shell = qobject_cast<VELTOSTANDARDSHELLWINDOW*>(AppShellWindow);
+        auto* shell = qobject_cast<VELTOSTANDARDSHELLWINDOW*>(GOMAINWINDOW);
         EXPECT_NE(shell, nullptr);
         if (shell) {
             EXPECT_TRUE(shell->isVisible());
@@ -160,7 +160,7 @@ TEST_P(LoginDatabase, StartUpLogsInAndShowsTheMainWindow)
     });
     QString doctorShown;
     QTimer::singleShot(0, [&doctorShown] {
-        auto* shell = qobject_cast<VELTOSTANDARDSHELLWINDOW*>(AppShellWindow);
+        auto* shell = qobject_cast<VELTOSTANDARDSHELLWINDOW*>(GOMAINWINDOW);
         doctorShown = shell ? shell->doctorField()->text() : QString();
         if (shell)
             shell->FILEEXIT();
@@ -186,7 +186,7 @@ TEST_P(LoginDatabase, ThreeWrongCodesEndTheStartUpThroughTheQuitPath)
     EXPECT_TRUE(app.quitRequested());
     EXPECT_EQ(testenv::shownModals().last(),
               QStringLiteral("No Access Allowed: This Program Will Now Terminate!"));
-    EXPECT_FALSE(AppDoctorID.isSet());
+    EXPECT_FALSE(GNCURRENTDOCTOR.isSet());
     EXPECT_EQ(storedCode(1), QStringLiteral("abc"));
 }
 

@@ -102,8 +102,8 @@ TEST_F(LoginFixture, FirstStartPreselectsDoctorOneAndRemembersTheChoice)
     });
     dialog->Show();
     EXPECT_TRUE(dialog->LPASSWORDOK);
-    EXPECT_EQ(AppDoctorID.id(), 1);
-    EXPECT_EQ(AppDoctorID.name(), QStringLiteral("ΙΑΤΡΟΣ-1"));
+    EXPECT_EQ(GNCURRENTDOCTOR.id(), 1);
+    EXPECT_EQ(GNCURRENTDOCTOR.name(), QStringLiteral("ΙΑΤΡΟΣ-1"));
 }
 
 TEST_F(LoginFixture, ClearCodeIsAcceptedOnceThenOnlyItsHashIsKept)
@@ -129,7 +129,7 @@ TEST_F(LoginFixture, ClearCodeIsAcceptedOnceThenOnlyItsHashIsKept)
     DoctorLogin login(*doctors);
     EXPECT_EQ(login.check(7, QStringLiteral("κωδ1")), DoctorLogin::Verdict::WrongCode)
         << "case counts";
-    EXPECT_FALSE(AppDoctorID.isSet());
+    EXPECT_FALSE(GNCURRENTDOCTOR.isSet());
     EXPECT_EQ(AppActivityLogUserId, 0);
     EXPECT_EQ(login.check(7, QStringLiteral("Κωδ1")), DoctorLogin::Verdict::Accepted);
     EXPECT_EQ(AppActivityLogUserId, 7) << "the activity log names the doctor logged in";
@@ -158,7 +158,7 @@ TEST_F(LoginFixture, ThirdWrongCodeEndsTheDialogAndKeepsTheRememberedDoctor)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->tries(), 4);
     EXPECT_EQ(GETREGISTRYINT(QStringLiteral("StartUpDoctor")), 1);
-    EXPECT_FALSE(AppDoctorID.isSet());
+    EXPECT_FALSE(GNCURRENTDOCTOR.isSet());
 }
 
 TEST_F(LoginFixture, TwoWrongCodesThenTheRightOne)

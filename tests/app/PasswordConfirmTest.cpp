@@ -76,7 +76,7 @@ TEST(PasswordConfirm, WrongCodeShowsNoAccessAndEscapeOrCancelRefuseSilently)
 
 TEST(PasswordConfirm, CallersLabelWinsInEveryLanguage)
 {
-    AppLanguage = LANGUAGE_ENGLISH;
+    GNLANGUAGE = LANGUAGE_ENGLISH;
     expectModal([](QDialog& dialog) {
         auto& confirm = static_cast<VELTOPASSWORDCONFIRMDIALOG&>(dialog);
         EXPECT_EQ(confirm.windowTitle(), QStringLiteral("Authorization verification"));
@@ -88,7 +88,7 @@ TEST(PasswordConfirm, CallersLabelWinsInEveryLanguage)
     });
     EXPECT_FALSE(VELTOPASSWORDCONFIRMEX(nullptr, QStringLiteral("x"), false,
                                         QStringLiteral("Κωδικός Χρήστη")));
-    AppLanguage = LANGUAGE_GREEK;
+    GNLANGUAGE = LANGUAGE_GREEK;
     VELTOPASSWORDCONFIRMDIALOG greek(nullptr);
     EXPECT_EQ(greek.windowTitle(), QStringLiteral("Επιβεβαίωση Αρμοδιότητας"));
     EXPECT_EQ(greek.codeText->text(), QStringLiteral("Κωδικός"));
@@ -104,7 +104,7 @@ TEST(PasswordConfirm, NotAdministratorQuestionDefaultsToNo)
         return box.result();
     });
     EXPECT_TRUE(VELTONOTADMINISTRATORMESSAGE(1));
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     EXPECT_TRUE(VELTOGETMESSAGEADMINNOPASSWORD().startsWith(QStringLiteral("In spite of")));
 }
 

@@ -24,7 +24,7 @@ struct PrintShellFixture : testing::Test {
     }
     void TearDown() override {
         setKeyboardLocksReader({});
-        AppShellWindow = nullptr;
+        GOMAINWINDOW = nullptr;
     }
 };
 
@@ -32,7 +32,7 @@ TEST_F(PrintShellFixture, PrintCommandsOpenTheirWindowOnce) {
     auto shell = std::make_unique<VELTOSTANDARDSHELLWINDOW>(&app);
     shell->resize(1280, 1000);
     shell->show();
-    AppShellWindow = shell.get();
+    GOMAINWINDOW = shell.get();
     struct Command {
         void (VELTOSTANDARDSHELLWINDOW::*open)();
         QPointer<QMdiSubWindow>* handle;

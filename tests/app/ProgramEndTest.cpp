@@ -281,8 +281,8 @@ TEST(ProgramEnd, SigtermInTheMainWindowAsksAsItsCloseDoesAndNoKeepsTheEntries)
     QPointer<VELTOSQLMAINWINDOW> patient;
     QTimer::singleShot(0, [&] {
         // The patient list, made smaller, and a patient opened from it with a new name typed.
-        auto* area = AppShellWindow->findChild<QMdiArea*>();
-        QMetaObject::invokeMethod(AppShellWindow, "OPENASTHEN");
+        auto* area = GOMAINWINDOW->findChild<QMdiArea*>();
+        QMetaObject::invokeMethod(GOMAINWINDOW, "OPENASTHEN");
         QMdiSubWindow* list = area->activeSubWindow();
         ASSERT_NE(list, nullptr);
         list->resize(list->width() - 40, list->height() - 30);

@@ -31,7 +31,7 @@ void expectSecondCopyBringsTheFirstForward(RunningCopy& first, const QString& te
     QSignalSpy asked(&first, &RunningCopy::frontRequested);
     QWidget window;
     window.showMinimized();
-    AppShellWindow = &window;
+    GOMAINWINDOW = &window;
 
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -53,7 +53,7 @@ void expectSecondCopyBringsTheFirstForward(RunningCopy& first, const QString& te
     EXPECT_FALSE(trace.contains(QStringLiteral("VELTOSQLCONNECTATSTART"))) << trace.toStdString();
     EXPECT_EQ(asked.count(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isMaximized(); }, 5000));
-    AppShellWindow = nullptr;
+    GOMAINWINDOW = nullptr;
 }
 
 TEST(RunningCopy, SecondProgramBringsTheMinimisedFirstBackMaximisedAndNeverConnects)

@@ -41,11 +41,11 @@ struct Shell {
     Shell()
     {
         window.show();
-        AppShellWindow = &window;
+        GOMAINWINDOW = &window;
         toolbar = std::make_unique<TOLVARINIKOSHELLTOOLBAR>(&window, window.menuBar());
         window.setShellToolbar(toolbar.get());
     }
-    ~Shell() { AppShellWindow = nullptr; }
+    ~Shell() { GOMAINWINDOW = nullptr; }
 
     // Chooses the menu item that sends the event, as a click on it does.
     void choose(const char* event)

@@ -49,13 +49,13 @@ struct ShellFixture : testing::Test {
     void TearDown() override
     {
         setKeyboardLocksReader({});
-        AppShellWindow = nullptr;
+        GOMAINWINDOW = nullptr;
     }
     std::unique_ptr<VELTOSTANDARDSHELLWINDOW> makeShell()
     {
         auto shell = std::make_unique<VELTOSTANDARDSHELLWINDOW>(&app);
         shell->show();
-        AppShellWindow = shell.get();
+        GOMAINWINDOW = shell.get();
         return shell;
     }
 };
@@ -189,7 +189,7 @@ TEST_F(ShellFixture, InteractiveResetsAskAndCloseTheChildrenFirst)
                          QStringLiteral("ToolBarName"), QStringLiteral("x"));
     registry.WRITESTRING(key + QStringLiteral("\\BrowsersData\\GRID"), QStringLiteral("A"),
                          QStringLiteral("y"));
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     expectModal(clickButton(QMessageBox::Yes));
     expectModal(clickButton(QMessageBox::Ok));
     EXPECT_TRUE(RESETTOOLBARSANDBROWSERSPOSITIONANDDIMENSION());

@@ -254,7 +254,7 @@ TEST_F(StartupTest, ATemporaryFolderAnotherUserHoldsIsRefusedWithItsReason)
 
 TEST_F(StartupTest, CombinedMessageInEnglishListsTheFailedChecksInOrder)
 {
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     AppEnvironment.tempFolder = QStringLiteral("/x/tmp/");
     AppEnvironment.requiredAdoVersion = QStringLiteral("2.8");
     AccessProblems problems;
@@ -309,7 +309,7 @@ TEST_F(StartupTest, ScreenResolutionWarningThresholds)
 {
     EXPECT_TRUE(screenResolutionWarning(QSize(1024, 600)).first.isEmpty());
     EXPECT_FALSE(screenResolutionWarning(QSize(1024, 599)).first.isEmpty());
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     const auto [title, text] = screenResolutionWarning(QSize(800, 1200));
     EXPECT_EQ(title, QStringLiteral("Caution"));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Your screen resolution is 800 x 1200\r")));

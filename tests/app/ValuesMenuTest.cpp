@@ -20,7 +20,7 @@ class ValuesMenu : public AppDatabaseFixture {
 protected:
     void TearDown() override
     {
-        AppShellWindow = nullptr;
+        GOMAINWINDOW = nullptr;
         AppDatabaseFixture::TearDown();
     }
     // Chooses the menu item that sends the event, as a click on it does.
@@ -39,7 +39,7 @@ TEST_P(ValuesMenu, TheEntryOpensOneListAndBringsItBack)
     APP app;
     VELTOSTANDARDSHELLWINDOW shell(&app);
     shell.show();
-    AppShellWindow = &shell;
+    GOMAINWINDOW = &shell;
 
     choose(shell, "OPENVALUES");
     ASSERT_TRUE(DWFINDVALUES_Handle);

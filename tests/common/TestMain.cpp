@@ -261,10 +261,10 @@ public:
         // CI runs the tests as root: each test sees an ordinary user unless it
         // plays root itself.
         setRootCheck([] { return false; });
-        AppLanguage = LANGUAGE_GREEK;
-        AppEnglish = false;
-        AppShellWindow = nullptr;
-        AppContinue = true;
+        GNLANGUAGE = LANGUAGE_GREEK;
+        GLFORCEENGLISH = false;
+        GOMAINWINDOW = nullptr;
+        GLCONTINUE = true;
         setProgramEnding(false);
     }
 

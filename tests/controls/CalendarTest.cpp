@@ -23,9 +23,9 @@
 namespace {
 
 struct Language {
-    int saved = AppLanguage;
-    explicit Language(int language) { AppLanguage = language; }
-    ~Language() { AppLanguage = saved; }
+    int saved = GNLANGUAGE;
+    explicit Language(int language) { GNLANGUAGE = language; }
+    ~Language() { GNLANGUAGE = saved; }
 };
 
 TEST(MonthCalendar, GridAndCells) {

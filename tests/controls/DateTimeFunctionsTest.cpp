@@ -47,9 +47,9 @@ TEST(DateTimeFunctions, NamesInGreekEnglishAndTurkish) {
     EXPECT_EQ(GRTOCMONTH(5), u"Μάϊος");
     EXPECT_EQ(TRMONTH(QDate(2025, 8, 1)), u"Ağustos");
     EXPECT_EQ(englishMonthName(12), u"December");
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     EXPECT_EQ(VELTOSHOWDAY(monday), u"MONDAY");
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     EXPECT_EQ(VELTOSHOWDAY(monday), u"ΔΕΥΤΕΡΑ  ");
 }
 

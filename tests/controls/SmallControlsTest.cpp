@@ -162,9 +162,9 @@ TEST(MemoEdits, PopupItemsFollowTheWindow) {
     QWidget plain;
     auto* other = new VELTOMULTILINEEDIT(&plain);
     EXPECT_EQ(itemTexts(other->popup()).first(), u"Αναίρεση");
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     auto* rich = new VELTOMULTILINEEDITRTF(&window);
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     const QStringList richItems = itemTexts(rich->popup());
     EXPECT_EQ(richItems.first(), u"Ready Made Comments");
     EXPECT_TRUE(richItems.contains(QStringLiteral("Justify Text")));

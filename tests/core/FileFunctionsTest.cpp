@@ -197,7 +197,7 @@ public:
     void showBarAndCancel() override {}
     void advance() override {
         if (++steps == cancelAt)
-            AppContinue = false;
+            GLCONTINUE = false;
     }
 };
 
@@ -227,7 +227,7 @@ TEST(TextFiles, CancelGivesFalseAndWhatWasReadSoFar) {
     EXPECT_FALSE(VELTOREADFROMTXTFILEBLOCK(file, read, &progress, 2));
     EXPECT_EQ(progress.total, 5);
     EXPECT_EQ(read, "aaaaaa");
-    AppContinue = true;
+    GLCONTINUE = true;
 }
 
 TEST(TextFiles, FailuresAreShownAndReported) {
@@ -342,7 +342,7 @@ TEST_F(OpenFile, FailuresCarryTheNearestMeaning) {
         {"file:///etc/passwd", "open", "The program does not open ( file:///etc/passwd ): it opens only"},
         {odd, "print", "There is no application associated with the *.xyz filename extension"},
     };
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     for (const Case& c : cases) {
         testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
         EXPECT_FALSE(VELTOOPENFILE(c.target, c.verb)) << c.target.toStdString();
@@ -364,7 +364,7 @@ TEST_F(OpenFile, FailuresCarryTheNearestMeaning) {
     EXPECT_FALSE(VELTOOPENFILE("https://maps.example/maps?q=38.04836100,23.80668600"));
     EXPECT_TRUE(testenv::shownModals().last().contains("associated with the https: filename extension"))
         << testenv::shownModals().last().toStdString();
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     EXPECT_TRUE(opened.isEmpty()) << "nothing was handed to the desktop";
 
     const int before = testenv::shownModals().size();

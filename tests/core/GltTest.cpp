@@ -7,10 +7,10 @@ TEST(Glt, PicksLanguageOrForcedEnglishWithoutFallback)
 {
     const QStringList caution{"Προσοχή !", "Caution !", "Dikkat !"};
     EXPECT_EQ(GLT(caution), "Προσοχή !");
-    AppLanguage = LANGUAGE_TURKISH;
+    GNLANGUAGE = LANGUAGE_TURKISH;
     EXPECT_EQ(GLT(caution), "Dikkat !");
-    AppEnglish = true;
-    EXPECT_EQ(GLT(caution), "Caution !") << "AppEnglish wins over AppLanguage";
+    GLFORCEENGLISH = true;
+    EXPECT_EQ(GLT(caution), "Caution !") << "GLFORCEENGLISH wins over GNLANGUAGE";
 
     EXPECT_EQ(GETLANGTEXTEX(2, {"α", "a"}), "");
     EXPECT_EQ(GETLANGTEXTEX(5, caution), "");

@@ -76,9 +76,9 @@ TEST(GreekQtTexts, QtsOwnButtonsAndMenusFollowTheInterfaceLanguage)
     GreekQtTexts texts;
     QCoreApplication::installTranslator(&texts);
     const Shown greek = shownTexts();
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     const Shown english = shownTexts();
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     QCoreApplication::removeTranslator(&texts);
 
     EXPECT_EQ(greek.questionButtons, (QStringList{QStringLiteral("&Ναι"), QStringLiteral("Ό&χι")}));

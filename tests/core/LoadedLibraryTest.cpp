@@ -9,8 +9,8 @@ namespace {
 
 TEST(LoadedLibrary, AMissingLibraryOrFunctionIsToldInTheInterfaceLanguage)
 {
-    const int language = AppLanguage;
-    const bool english = AppEnglish;
+    const int language = GNLANGUAGE;
+    const bool english = GLFORCEENGLISH;
     const struct {
         int language;
         const char* words;
@@ -24,22 +24,22 @@ TEST(LoadedLibrary, AMissingLibraryOrFunctionIsToldInTheInterfaceLanguage)
     EXPECT_FALSE(absent.resolve("anything", function));
     EXPECT_EQ(function, nullptr);
     for (const auto& c : cases) {
-        AppLanguage = c.language;
+        GNLANGUAGE = c.language;
         const QString error = absent.error();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.words))) << error.toStdString();
         // The loader's own reason, for whoever installs the library.
         EXPECT_TRUE(error.contains(QStringLiteral("cannot open shared object file"))) << error.toStdString();
     }
 
-    AppLanguage = LANGUAGE_ENGLISH;
+    GNLANGUAGE = LANGUAGE_ENGLISH;
     LoadedLibrary c("libc.so.6");
     EXPECT_TRUE(c.resolve("getpid", function));
     EXPECT_TRUE(c.error().isEmpty());
     EXPECT_FALSE(c.resolve("tolvarin_no_such_function", function));
     EXPECT_TRUE(c.error().contains(QStringLiteral("The library libc.so.6"))) << c.error().toStdString();
     EXPECT_TRUE(c.error().contains(QStringLiteral("tolvarin_no_such_function"))) << c.error().toStdString();
-    AppLanguage = language;
-    AppEnglish = english;
+    GNLANGUAGE = language;
+    GLFORCEENGLISH = english;
 }
 
 TEST(LoadedLibrary, SoundComesFromItsModuleBesideTheProgram)

@@ -128,7 +128,7 @@ TEST(MsgBox, WarningBoxDefaultCaptionFollowsLanguageAndAlwaysSounds)
     expectModal(observe(seen, QMessageBox::Ok));
     VELTOWARNINGBOX("κείμενο");
     EXPECT_EQ(seen.title, "Προσοχή...");
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     expectModal(observe(seen, QMessageBox::Ok));
     VELTOWARNINGBOX("text");
     EXPECT_EQ(seen.title, "Caution...");
@@ -139,7 +139,7 @@ TEST(MsgBox, OwnerIsMainWindowOnlyOnceItExists)
 {
     EXPECT_EQ(messageBoxOwner(), nullptr);
     QWidget shell;
-    AppShellWindow = &shell;
+    GOMAINWINDOW = &shell;
     EXPECT_EQ(messageBoxOwner(), &shell);
 }
 

@@ -21,9 +21,9 @@ protected:
     void SetUp() override
     {
         installRegistryErrorMessage();
-        RegistryErrorsSilent = false;
+        GLREGISTRYQUIET = false;
     }
-    void TearDown() override { RegistryErrorsSilent = false; }
+    void TearDown() override { GLREGISTRYQUIET = false; }
 
     // A settings folder below a regular file: nothing can be created there, root or not.
     void makeSettingsUnwritable()
@@ -162,7 +162,7 @@ TEST_F(RegistryManagerTest, UnwritableSettingsGiveAccessDeniedAndOneMessage)
     EXPECT_EQ(registry.GETSTRING(kAppKey, QStringLiteral("Value")), QString());
     EXPECT_EQ(registry.LASTERROR(), REGISTRY_NOT_FOUND);
 
-    RegistryErrorsSilent = true;
+    GLREGISTRYQUIET = true;
     EXPECT_EQ(registry.WRITEINT(kAppKey, QStringLiteral("Number"), 1), REGISTRY_ACCESS_DENIED);
     EXPECT_EQ(registry.CREATEKEY(kAppKey), REGISTRY_ACCESS_DENIED);
     EXPECT_EQ(testenv::shownModals().size(), 1);
@@ -237,13 +237,13 @@ TEST_F(RegistryManagerTest, ADamagedFileIsNotWrittenAndItsMessageNamesIt)
     EXPECT_TRUE(shown.contains(QStringLiteral("γραμμή 3"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("δικαιώματα"))) << shown.toStdString();
 
-    RegistryErrorsSilent = true;
+    GLREGISTRYQUIET = true;
     EXPECT_EQ(registry.DELETEVALUE(kAppKey, QStringLiteral("Kept")), REGISTRY_CORRUPT);
     EXPECT_EQ(registry.GETINT(kAppKey, QStringLiteral("Kept")), 7) << "what reads is still read";
     EXPECT_EQ(fileText(), damaged);
 
     // Told to nobody while silent, the damaged file is not told for a later fault of rights.
-    RegistryErrorsSilent = false;
+    GLREGISTRYQUIET = false;
     makeSettingsUnwritable();
     testenv::expectModal(registryMessage());
     EXPECT_EQ(registry.WRITESTRING(kAppKey, QStringLiteral("Value"), QStringLiteral("x")), REGISTRY_ACCESS_DENIED);

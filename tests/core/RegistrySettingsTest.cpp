@@ -64,7 +64,7 @@ TEST_F(RegistrySettingsTest, SetterAnswersTrueAfterAFailedWriteAndShowsTheMessag
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     qputenv("TOLVARIN_CONFIG_HOME", (blocker + QStringLiteral("/config")).toLocal8Bit());
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
 
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_TRUE(VELTOSETSTRREGISTRYVALUE(QStringLiteral("EmailBody"), QStringLiteral("x")));

@@ -210,10 +210,10 @@ TEST_F(Resources, WarnsAtTheFirstKindBelowThirtyPercent) {
     });
     AppResourceCheck = VELTOCANCHECKFORLOWRESOURCES();
     ASSERT_TRUE(AppResourceCheck);
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_TRUE(VELTORESOURCESARELOW());
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     EXPECT_EQ(asked, (QList<int>{0, 1}));
     ASSERT_EQ(testenv::shownModals().size(), 1);
     EXPECT_TRUE(testenv::shownModals().first().contains("System low on resources !"));

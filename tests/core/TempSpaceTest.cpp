@@ -22,7 +22,7 @@ protected:
 
 TEST_P(TempSpace, WarnsBelowTheMinimum) {
     const auto& c = GetParam();
-    AppEnglish = c.english;
+    GLFORCEENGLISH = c.english;
     tempspace::setFreeSpaceProbe([&](const QString&) { return c.freeBytes; });
     if (*c.firstLine)
         testenv::expectModal(testenv::clickButton(QMessageBox::Ok));

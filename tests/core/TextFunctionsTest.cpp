@@ -142,7 +142,7 @@ TEST(TextFunctions, CodeFilterTooltipFollowsEnglishFlag)
     QLineEdit edit;
     VELTOSETCODEFILTERTOOLIPTEXT(&edit);
     EXPECT_TRUE(edit.toolTip().startsWith("Μπορείτε να πληκτρολογήσετε"));
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     VELTOSETCODEFILTERTOOLIPTEXT(&edit);
     EXPECT_TRUE(edit.toolTip().endsWith("to retrieve the corresponding record entries."));
 }

@@ -51,8 +51,8 @@ protected:
     }
     void TearDown() override {
         VELTOVIDEOPLAYER::internetCheck() = savedCheck;
-        AppEnglish = false;
-        AppLanguage = LANGUAGE_GREEK;
+        GLFORCEENGLISH = false;
+        GNLANGUAGE = LANGUAGE_GREEK;
     }
 
     QString videoPage(const QString& key = kKey) const { return site.origin() + QStringLiteral("/watch?v=") + key; }
@@ -168,7 +168,7 @@ TEST_F(WebVideoTest, TheVideoDialogPlaysChecksClearsAndReturnsTheAddress) {
 
 TEST_F(WebVideoTest, WithoutInternetOrAddressAPlayerShowsWhyInstead) {
     internet = false;
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     VELTOVIDEOSELECTDIALOG dialog(nullptr, videoPage());
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Youtube video management"));
@@ -183,7 +183,7 @@ TEST_F(WebVideoTest, WithoutInternetOrAddressAPlayerShowsWhyInstead) {
     // The address as text over the player; a preview that cannot be used;
     // an unknown mode that only keeps its values.
     internet = true;
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     VELTOVIDEOPLAYER* player = dialog.PLAYER();
     player->SETUP(1, videoPage(), 0);
     const QList<QLabel*> address = dialog.findChildren<QLabel*>(QStringLiteral("URLCaption"));
@@ -293,7 +293,7 @@ TEST_F(WebVideoTest, APresentationAsksThenOpensItsPageInTheBrowserWindow) {
     EXPECT_FALSE(site.requested.contains(QStringLiteral("/d")));
 
     // In English or Turkish only the not-available warning shows.
-    AppLanguage = LANGUAGE_TURKISH;
+    GNLANGUAGE = LANGUAGE_TURKISH;
     expectModal(clickButton(QMessageBox::Ok));
     VELTOWEBPRESENTATION turkish{QString()};
     EXPECT_EQ(shownModals().last().section(QStringLiteral(": "), 1),

@@ -45,9 +45,9 @@ protected:
         nameOrder = table.addOrder(QStringLiteral("NAME"), QStringList{QStringLiteral("NAME")});
         ASSERT_GT(codeOrder, 0);
         ASSERT_GT(nameOrder, 0);
-        AppEnglish = false;
+        GLFORCEENGLISH = false;
     }
-    void TearDown() override { AppEnglish = false; }
+    void TearDown() override { GLFORCEENGLISH = false; }
 
     DbfSearchParams search()
     {
@@ -168,7 +168,7 @@ TEST_F(DbfSearchDialogs, SearchByCodeOrNameAndTheFailedSearches)
 
     // Under the forced-English flag the texts are English; the list dialog of a
     // code search (LSHOWLISTVIEW) shows the codes from the typed one on.
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     DbfSearchParams listed = search();
     listed.showListView = true;
     VELTOSEARCHDIALOG english(nullptr, listed);

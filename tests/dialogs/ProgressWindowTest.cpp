@@ -39,9 +39,9 @@ TEST(ProgressWindow, AdvanceShowsTheWholePercentageAndStepsTheBarAtMostOnce)
 
 TEST(ProgressWindow, StartsWithoutBarAndButtonAndTheStripComesAndGoesOnce)
 {
-    AppContinue = false; // an earlier job was cancelled
+    GLCONTINUE = false; // an earlier job was cancelled
     VELTOPROGRESSWINDOW window;
-    EXPECT_TRUE(AppContinue);
+    EXPECT_TRUE(GLCONTINUE);
     EXPECT_TRUE(window.ODCINFOBAR->isHidden());
     EXPECT_TRUE(window.OCCCANCELBUTTON->isHidden());
     EXPECT_TRUE(window.isModal() || window.windowModality() == Qt::ApplicationModal);
@@ -70,18 +70,18 @@ TEST(ProgressWindow, CancelStopsTheJobAndNothingElseClosesTheWindow)
     EXPECT_TRUE(window.isVisible()) << "the window is not closed under its job";
 
     int done = 0;
-    for (int item = 0; AppContinue && item < 10; ++item) {
+    for (int item = 0; GLCONTINUE && item < 10; ++item) {
         window.ADVANCE();
         if (item == 3) // the user clicks Cancel while the job runs
             QTest::mouseClick(window.OCCCANCELBUTTON, Qt::LeftButton);
-        if (!AppContinue)
+        if (!GLCONTINUE)
             break;
         ++done;
     }
     window.ENDWINDOW();
     window.ENDWINDOW();
     EXPECT_EQ(done, 3);
-    EXPECT_FALSE(AppContinue);
+    EXPECT_FALSE(GLCONTINUE);
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -91,28 +91,28 @@ TEST(ProgressWindow, ASecondJobCannotResetTheCancelOfTheFirst)
     first.SHOW();
     first.SHOWBUTTON();
     QTest::mouseClick(first.OCCCANCELBUTTON, Qt::LeftButton);
-    ASSERT_FALSE(AppContinue);
+    ASSERT_FALSE(GLCONTINUE);
     {
         // Another job starts before the first one has looked at the flag.
         VELTOPROGRESSWINDOW second;
         second.SHOW();
-        EXPECT_TRUE(AppContinue) << "the second job runs on its own flag";
+        EXPECT_TRUE(GLCONTINUE) << "the second job runs on its own flag";
         second.NTOTAL = 2;
         second.ADVANCE();
         second.ADVANCE();
         second.ENDWINDOW();
     }
-    EXPECT_FALSE(AppContinue) << "the first job still sees its cancel";
+    EXPECT_FALSE(GLCONTINUE) << "the first job still sees its cancel";
     first.ENDWINDOW();
-    EXPECT_FALSE(AppContinue);
+    EXPECT_FALSE(GLCONTINUE);
     EXPECT_EQ(openProgressJobs(), 0);
 }
 
 TEST(ProgressWindow, EnglishInterfaceGivesTheCancelCaption)
 {
-    AppLanguage = LANGUAGE_ENGLISH;
+    GNLANGUAGE = LANGUAGE_ENGLISH;
     VELTOPROGRESSWINDOW window;
-    AppLanguage = LANGUAGE_GREEK;
+    GNLANGUAGE = LANGUAGE_GREEK;
     EXPECT_EQ(window.OCCCANCELBUTTON->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(window.ODCINFOTEXT->text(), QStringLiteral("Διαδικασία σε εξέλιξη..."));
     window.ENDWINDOW();
@@ -125,19 +125,19 @@ TEST(ProgressWindow, CaptionsSpeakTheLanguageOfTheirText)
         const char* caption;
     } cases[] = {{false, "Διαδικασία σε εξέλιξη..."}, {true, "Procedure in progress..."}};
     for (const auto& c : cases) {
-        AppEnglish = c.english;
+        GLFORCEENGLISH = c.english;
         VELTOPROGRESSWINDOW window;
         VELTOMARQUEEPROGRESSWINDOW marquee;
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(marquee.windowTitle(), QString::fromUtf8(c.caption));
         window.ENDWINDOW();
     }
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 TEST(ProgressBars, CountItemsAndDrawTheirPercentage)
 {
-    AppContinue = false;
+    GLCONTINUE = false;
     VELTOPROGRESSBAR bar;
     bar.NTOTAL = 40;
     bar.ADVANCEBAR();
@@ -150,7 +150,7 @@ TEST(ProgressBars, CountItemsAndDrawTheirPercentage)
     EXPECT_EQ(bar.value(), 2) << "one step per tenth call";
     bar.RESET();
     EXPECT_EQ(bar.value(), 0);
-    EXPECT_FALSE(AppContinue) << "the bar's reset leaves the flag to the caller";
+    EXPECT_FALSE(GLCONTINUE) << "the bar's reset leaves the flag to the caller";
 
     VELTOPROGRESSBAREX ex;
     ex.DRAWBAR(0.456);
@@ -171,9 +171,9 @@ TEST(ProgressBars, MarqueeAndSimpleWindows)
     EXPECT_EQ(marquee.bar->maximum(), 0) << "the bar runs without a position";
     marquee.close();
     EXPECT_TRUE(marquee.isVisible());
-    AppContinue = true;
+    GLCONTINUE = true;
     marquee.CANCELBUTTON();
-    EXPECT_FALSE(AppContinue);
+    EXPECT_FALSE(GLCONTINUE);
     EXPECT_FALSE(marquee.isVisible());
 
     PROGRESSWINDOW simple(nullptr, {1, 0, 50, QVariant(), QStringLiteral("Κείμενο")});

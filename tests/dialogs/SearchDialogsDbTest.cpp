@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(app->isOpen()) << app->error().message().toStdString();
         const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
-        AppContinue = true;
+        GLCONTINUE = true;
         for (const QString& name : {QStringLiteral("ΑΛΦΑ"), QStringLiteral("ΒΗΤΑ"), QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ"),
                                     QStringLiteral("ΠΑΠΑΣ"), QStringLiteral("ΩΜΕΓΑ")})
             run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (?)"), {name});

@@ -30,11 +30,11 @@ protected:
         ASSERT_TRUE(app->isOpen()) << app->error().message().toStdString();
         const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
-        AppContinue = true;
+        GLCONTINUE = true;
     }
     void TearDown() override
     {
-        AppCurrentUserId = 0;
+        GNCURRENTUSERID = 0;
         resetSmsCommentsScope();
         app.reset();
     }
@@ -203,7 +203,7 @@ TEST_P(SelectDialogs, SmsCommentsGoInAtTheCaretOfTheTextAsItStands)
 {
     run(QStringLiteral("INSERT INTO SMSComSQL (BaName, BaUserID) VALUES (?, ?), (?, ?), (?, ?)"),
         {QStringLiteral("Ραντεβού αύριο"), 4, QStringLiteral("Φέρτε εξετάσεις"), 4, QStringLiteral("Άλλου χρήστη"), 7});
-    AppCurrentUserId = 4;
+    GNCURRENTUSERID = 4;
     setSmsCommentsScope(1);
 
     QPlainTextEdit edit;

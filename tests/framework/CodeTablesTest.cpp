@@ -72,9 +72,9 @@ TEST(CodeTables, FindHelpNameMatchesCodesAsTheRunTimeDoes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FINDHELPNAME(c.code, array), c.expected) << c.code.toString().toStdString();
-    AppLanguage = LANGUAGE_ENGLISH;
+    GNLANGUAGE = LANGUAGE_ENGLISH;
     EXPECT_EQ(FHN(99, array), QStringLiteral("<Deleted>"));
-    AppLanguage = LANGUAGE_GREEK;
+    GNLANGUAGE = LANGUAGE_GREEK;
 }
 
 TEST(CodeTables, FillDbfArraysFromACodeTable) {
@@ -120,10 +120,10 @@ TEST(CodeTables, ShowLogicValue) {
     EXPECT_EQ(SHOWLOGICVALUE(QVariant(), "YES"), QStringLiteral("ΟΧΙ"));
     EXPECT_EQ(SHOWLOGICVALUE(false, "HAS", true), QString());
     EXPECT_EQ(SHOWLOGICVALUE(true, "OTHER"), QString());
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     EXPECT_EQ(SHOWLOGICVALUE(true, "HAS"), QStringLiteral("HAS"));
     EXPECT_EQ(SHOWLOGICVALUE(false, "YES"), QStringLiteral("NO"));
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 namespace {

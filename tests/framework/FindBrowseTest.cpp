@@ -148,7 +148,7 @@ TEST(FindWindowCaptions, TheTranslatorGivesTheInterfaceLanguagesCaptions)
         EXPECT_EQ(greek.caption("TXTNAME"), QStringLiteral("Ονομασία"));
         EXPECT_EQ(greek.ownTexts, 1) << "the window's own texts in every language";
     }
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     {
         TranslatedFind english;
         EXPECT_EQ(english.caption("TXTNAME"), QStringLiteral("Name"));
@@ -156,11 +156,11 @@ TEST(FindWindowCaptions, TheTranslatorGivesTheInterfaceLanguagesCaptions)
         EXPECT_EQ(english.caption("TXTOWN"), QStringLiteral("Δικό μου")) << "no entry: stays Greek";
         EXPECT_EQ(english.ownTexts, 1);
     }
-    AppEnglish = false;
-    AppLanguage = LANGUAGE_TURKISH;
+    GLFORCEENGLISH = false;
+    GNLANGUAGE = LANGUAGE_TURKISH;
     {
         TranslatedFind turkish;
         EXPECT_EQ(turkish.caption("TXTNAME"), QStringLiteral("Adı"));
     }
-    AppLanguage = LANGUAGE_GREEK;
+    GNLANGUAGE = LANGUAGE_GREEK;
 }

@@ -70,9 +70,9 @@ TEST(AppointmentDialog, ModesCaptionsAndTheIdentifiersHandedBack) {
                           Case{LANGUAGE_GREEK, 1, "Appointment - Εισαγωγή"},
                           Case{LANGUAGE_ENGLISH, 3, "Appointment - View"},
                           Case{LANGUAGE_GREEK, 9, "Appointment - "}}) {
-        AppLanguage = c.language;
+        GNLANGUAGE = c.language;
         FixtureAppointment dialog({c.mode, 15, 7, 3, 0});
-        AppLanguage = LANGUAGE_GREEK;
+        GNLANGUAGE = LANGUAGE_GREEK;
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(dialog.NMASTERID, 15);
         EXPECT_EQ(dialog.NDETAILID, 7);

@@ -392,7 +392,7 @@ TEST(FuzzGoogleJson, DamagedCalendarRepliesAreReadAsTheyStand) {
             calendarevent::privateProperty(event, QStringLiteral("VeltoID"));
             calendarevent::sharedProperty(event, QStringLiteral("S"));
             QString title, description;
-            googlesync::titleAndDescriptionFromComment(googlesync::convertFromCData(event.value(QLatin1String("description")).toString()), title,
+            googlesync::GETGOOGLETITLEANDDESCRFROMVELTOCOMMENT(googlesync::CONVERTFROMCDATA(event.value(QLatin1String("description")).toString()), title,
                                            description);
         }
     }

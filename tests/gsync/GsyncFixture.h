@@ -90,7 +90,7 @@ protected:
         ASSERT_TRUE(db->isOpen()) << db->error().message().toStdString();
         const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
-        AppContinue = true;
+        GLCONTINUE = true;
         pointGoogleAtFakes(auth, calendar);
         setGoogleBrowserLauncher([this, browse = auth.browser()](const QUrl& url) {
             if (!signIns.isEmpty())

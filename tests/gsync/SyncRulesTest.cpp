@@ -29,8 +29,8 @@ TEST(SyncRules, StampsWrittenForGoogleCarryThePracticesOffsetOfThatDay) {
         {QDate(2026, 10, 25), QStringLiteral("12:00"), QStringLiteral("2026-10-25T12:00:00.000+02:00")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(createGoogleDateStamp(c.date, c.time), c.stamp) << c.stamp.toStdString();
-    EXPECT_EQ(createGoogleDateStampSafe(QDate(2013, 5, 6), QString()), QStringLiteral("2013-05-06T.000+03:00"));
+        EXPECT_EQ(CREATEGOOGLEDATESTAMP(c.date, c.time), c.stamp) << c.stamp.toStdString();
+    EXPECT_EQ(__CREATEGOOGLEDATESTAMP_SAFE(QDate(2013, 5, 6), QString()), QStringLiteral("2013-05-06T.000+03:00"));
 }
 
 TEST(SyncRules, GooglesStampsAreReadWithTheirZoneAsThePracticesTime) {
@@ -56,7 +56,7 @@ TEST(SyncRules, GooglesStampsAreReadWithTheirZoneAsThePracticesTime) {
     for (const Case& c : cases) {
         QDate date;
         QString time;
-        createVeltoDateAndTime(c.stamp, date, time);
+        CREATEVELTODATEANDTIME(c.stamp, date, time);
         EXPECT_EQ(date, c.date) << c.stamp.toStdString();
         EXPECT_EQ(time, c.time) << c.stamp.toStdString();
     }
@@ -89,7 +89,7 @@ TEST(SyncRules, TheAgendaWinsUnlessGoogleChangedAfterTheLastCompletedRun) {
         {QStringLiteral("2026-10-26T21:30:00Z"), false, late, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isVeltoPrevails(c.updated, c.allDay, c.reference), c.agendaWins) << c.updated.toStdString();
+        EXPECT_EQ(ISVELTOPREVAILS(c.updated, c.allDay, c.reference), c.agendaWins) << c.updated.toStdString();
 }
 
 TEST(SyncRules, APairIsTheSameByDayHoursAndDescription) {
@@ -118,8 +118,8 @@ TEST(SyncRules, APairIsTheSameByDayHoursAndDescription) {
         {"letter case counts", {d, "", "", "lunch", {}, true}, false, {d, "", "", "Lunch", {}, true}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isIdenticalRecords(c.row, c.fromGoogle, c.event, false), c.same) << c.what;
-    EXPECT_TRUE(isIdenticalRecords(cases[1].row, false, cases[1].event, true)) << "an event just rewritten";
+        EXPECT_EQ(ISIDENTICALRECORDS(c.row, c.fromGoogle, c.event, false), c.same) << c.what;
+    EXPECT_TRUE(ISIDENTICALRECORDS(cases[1].row, false, cases[1].event, true)) << "an event just rewritten";
 }
 
 TEST(SyncRules, ARecordIdIsAPositiveNumberOrNothing) {
@@ -145,23 +145,23 @@ TEST(SyncRules, CommentsSplitIntoTitleAndDescriptionAndBack) {
     for (const Case& c : cases) {
         QString title = QStringLiteral("kept");
         QString description = QStringLiteral("kept");
-        titleAndDescriptionFromComment(c.comment, title, description);
+        GETGOOGLETITLEANDDESCRFROMVELTOCOMMENT(c.comment, title, description);
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(description, c.description);
-        EXPECT_EQ(commentFromTitleAndDescription(title, description), c.joined);
+        EXPECT_EQ(GETVELTOCOMMENTFROMGOOGLETITLEANDDESCR(title, description), c.joined);
     }
     QString title = QStringLiteral("kept");
     QString description = QStringLiteral("kept");
-    titleAndDescriptionFromComment(QStringLiteral(" \r\n\t"), title, description);
+    GETGOOGLETITLEANDDESCRFROMVELTOCOMMENT(QStringLiteral(" \r\n\t"), title, description);
     EXPECT_EQ(title + description, QStringLiteral("keptkept")) << "a blank comment leaves them";
-    EXPECT_EQ(commentFromTitleAndDescription(QStringLiteral("  t  "), QString()), QStringLiteral("t"));
+    EXPECT_EQ(GETVELTOCOMMENTFROMGOOGLETITLEANDDESCR(QStringLiteral("  t  "), QString()), QStringLiteral("t"));
     EXPECT_EQ(eventTitle(QStringLiteral("ΠΑΠΑΣ"), QStringLiteral("210")), QStringLiteral("ΠΑΠΑΣ - (210)"));
     EXPECT_EQ(eventTitle(QString(), QStringLiteral("210")), QStringLiteral("(210)"));
-    EXPECT_EQ(replaceCharactersWithIssues(QStringLiteral("a\r\nb\nc\rd\te\\\"")), QStringLiteral("a b c d e\\\""));
-    EXPECT_EQ(convertToValidAddress(QStringLiteral(" A & B <C> 50% 'D' ")), QString::fromUtf8("A ΚΑΙ B C 50 D"));
-    EXPECT_EQ(convertFromCData(QStringLiteral("&amp;lt; &amp;quot;")), QStringLiteral("< &quot;"));
-    EXPECT_EQ(convertToCData(QStringLiteral("   ")), QString());
-    EXPECT_EQ(convertToCData(QStringLiteral("x")), QStringLiteral("<![CDATA[x]]>"));
+    EXPECT_EQ(REPLACECHARACTERSWITHISSUES(QStringLiteral("a\r\nb\nc\rd\te\\\"")), QStringLiteral("a b c d e\\\""));
+    EXPECT_EQ(CONVERTTOVALIDADDRESS(QStringLiteral(" A & B <C> 50% 'D' ")), QString::fromUtf8("A ΚΑΙ B C 50 D"));
+    EXPECT_EQ(CONVERTFROMCDATA(QStringLiteral("&amp;lt; &amp;quot;")), QStringLiteral("< &quot;"));
+    EXPECT_EQ(CONVERTTOCDATA(QStringLiteral("   ")), QString());
+    EXPECT_EQ(CONVERTTOCDATA(QStringLiteral("x")), QStringLiteral("<![CDATA[x]]>"));
 }
 
 TEST(SyncRules, CodePagesConvertThroughUnicode) {

@@ -322,7 +322,7 @@ TEST_P(SyncWindows, ARunLeftMarkedByAKilledProgramIsClosedWhenTheServiceOpens) {
     run(QStringLiteral("UPDATE GoogleSyncSettings SET GoogleSyncRunning = 1, GoogleSyncRunSession = ?, "
                        "GoogleSyncRunSince = ?"),
         {gone, googlesync::now().toUTC().toString(Qt::ISODate)});
-    ASSERT_FALSE(googlesync::isSyncRunning());
+    ASSERT_FALSE(googlesync::ISSYNCRUNNING());
 
     // A live run of this program's own session: the opening leaves it be,
     // and a tick while it is marked starts nothing.

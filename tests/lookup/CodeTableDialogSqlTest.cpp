@@ -28,7 +28,7 @@ protected:
             return;
         const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(db()).upgradeSchema();
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
-        AppSqlStorage = true;
+        GLSQLMODE = true;
         exec(QStringLiteral("CREATE TABLE HdLog (Action INTEGER, TableName VARCHAR(40), RecKey "
                             "INTEGER, Descr VARCHAR(40))"));
         // The log entries go into a table of the test inside the dialog's transaction.

@@ -302,9 +302,9 @@ TEST_P(CodeTableWindows, NewAndEditGoThroughTheRecordDialog)
 
 TEST_P(CodeTableWindows, InEnglishTheButtonsChangeAndTheCaptionStaysGreek)
 {
-    AppLanguage = LANGUAGE_ENGLISH;
+    GNLANGUAGE = LANGUAGE_ENGLISH;
     DWSQLFINDHELPFILES* window = open("HF_BANAST");
-    AppLanguage = LANGUAGE_GREEK;
+    GNLANGUAGE = LANGUAGE_GREEK;
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Διαχείριση Β' Αναστολών"));
     EXPECT_EQ(window->button(QStringLiteral("NEWBUTTON"))->text(), QStringLiteral("New"));

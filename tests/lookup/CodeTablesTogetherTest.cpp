@@ -117,8 +117,8 @@ protected:
         PatientsDbFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AppSqlStorage = true;
-        AppEnglish = false;
+        GLSQLMODE = true;
+        GLFORCEENGLISH = false;
         setAdministratorCheck([this] { return administrator; });
         desktopopen::setBackend({[](const QString&) { return QStringLiteral("viewer.desktop"); },
                                  [this](const QUrl& url) {

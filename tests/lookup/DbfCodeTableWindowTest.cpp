@@ -39,7 +39,7 @@ class DbfCodeTableWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        AppSqlStorage = false;
+        GLSQLMODE = false;
         ASSERT_TRUE(DbfTable::create(helpPath(), {{"F_CODE", u'N', 3, 0}, {"F1_NAME", u'C', 15, 0}}));
         DbfTable table;
         ASSERT_TRUE(table.open(helpPath()));
@@ -56,7 +56,7 @@ protected:
     void TearDown() override
     {
         window->close();
-        AppSqlStorage = true;
+        GLSQLMODE = true;
     }
     QStringList listedCodes() const
     {

@@ -34,10 +34,10 @@ protected:
     void SetUp() override {
         m_folder = QDir::currentPath();
         QDir::setCurrent(testenv::root());
-        AppSqlStorage = false;
+        GLSQLMODE = false;
     }
     void TearDown() override {
-        AppSqlStorage = true;
+        GLSQLMODE = true;
         QDir::setCurrent(m_folder);
     }
 

@@ -31,7 +31,7 @@ QStringList texts(const QMenu& menu) {
 }
 
 TEST(HfMainOkButton, ThePopupOffersOkAndOkNewAtTheSameLevel) {
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     CodeDialog dialog;
     auto* layout = new QVBoxLayout(&dialog);
     auto* ok = qobject_cast<HFMAINOKBUTTON*>(
@@ -52,11 +52,11 @@ TEST(HfMainOkButton, ThePopupOffersOkAndOkNewAtTheSameLevel) {
     QTest::mouseRelease(ok, Qt::LeftButton, {}, QPoint(72, ok->height() / 2));
     EXPECT_EQ(dialog.ran, QStringList{"OKSAMETREEBUTTON"});
 
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     HFMAINOKBUTTON english;
     EXPECT_EQ(texts(*english.POPUP()->submenus().first()->QMENU()),
               (QStringList{"OK", "OK-New same level"}));
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 class SplitWindowDbfTest : public testing::Test, protected SplitWindowDriver {
 protected:
     void SetUp() override {
-        AppSqlStorage = false;
+        GLSQLMODE = false;
         DTSPLITFIXCODES::create();
         add({{1, "02", "Μάτια"},
              {2, "01.02", "Τύπου 2"},
@@ -27,7 +27,7 @@ protected:
     void TearDown() override {
         closeAll();
         AppOpenWindowsRegistry.clear();
-        AppSqlStorage = true;
+        GLSQLMODE = true;
     }
     struct Row {
         qint64 id;

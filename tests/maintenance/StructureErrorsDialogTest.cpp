@@ -12,7 +12,7 @@ namespace {
 struct StructureErrorsDialogTest : testing::Test {
     void TearDown() override {
         AppStructureConflicts.clear();
-        AppEnglish = false;
+        GLFORCEENGLISH = false;
     }
     static QString label(QDialog& dialog, const char* name) {
         return dialog.findChild<QLabel*>(QString::fromLatin1(name))->text();
@@ -45,7 +45,7 @@ TEST_F(StructureErrorsDialogTest, ListsEveryConflictUnderTheWarning) {
 }
 
 TEST_F(StructureErrorsDialogTest, InEnglishTheWarningIsEmptyAndTheCaptionsEnglish) {
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     DDSTRUCTUPDATEERRORS dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Conflicts were found"));
     EXPECT_TRUE(label(dialog, "WARNING1").isEmpty());

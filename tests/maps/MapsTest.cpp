@@ -107,9 +107,9 @@ protected:
         : m_service(FakeHttpServer::answering({"Content-Type: text/xml; charset=UTF-8"}, body, status, true)) {
         useService(m_service);
         VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(MAP_WEB_HOST_VALUE), QStringLiteral("https://maps.example"));
-        AppEnglish = false;
+        GLFORCEENGLISH = false;
     }
-    ~MapsTest() override { AppEnglish = false; }
+    ~MapsTest() override { GLFORCEENGLISH = false; }
 
     static void useService(const FakeHttpServer& service) {
         VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(INTERNET_CHECK_ADDRESS_VALUE), service.url().toString());
@@ -447,7 +447,7 @@ protected:
         ASSERT_TRUE(m_db->isOpen()) << m_db->error().message().toStdString();
         ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
         AppSettings.sqlStorage = true;
-        AppContinue = true;
+        GLCONTINUE = true;
     }
     void TearDown() override {
         m_db.reset();

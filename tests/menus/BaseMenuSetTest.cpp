@@ -149,7 +149,7 @@ TEST(BaseMenuSet, EmptyShellMenuHasNoEditWindowsOrToolbar) {
 
 TEST(BaseMenuSet, WindowsMenuListsChildWindowsOnlyUnderItsEnglishCaption) {
     for (const bool english : {true, false}) {
-        AppEnglish = english;
+        GLFORCEENGLISH = english;
         QMainWindow shell;
         auto* area = new QMdiArea(&shell);
         shell.setCentralWidget(area);
@@ -165,7 +165,7 @@ TEST(BaseMenuSet, WindowsMenuListsChildWindowsOnlyUnderItsEnglishCaption) {
             listed |= a->text().contains(QStringLiteral("Καρτέλα"));
         EXPECT_EQ(listed, english) << "English " << english;
     }
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 #include "BaseMenuSetTest.moc"

@@ -73,7 +73,7 @@ protected:
         shell.resize(900, 700);
         shell.show();
     }
-    void TearDown() override { AppLanguage = LANGUAGE_GREEK; }
+    void TearDown() override { GNLANGUAGE = LANGUAGE_GREEK; }
 
     FixtureDataWindow* open(const QString& kind, const QString& title) {
         auto* w = new FixtureDataWindow(kind);
@@ -142,7 +142,7 @@ TEST_F(DataWindowMenuFixture, UnknownKindIsIgnoredAndTheClassNamesDecide) {
 
 TEST_F(DataWindowMenuFixture, WindowsMenuListsOpenWindowsInEveryLanguage) {
     for (int language : {LANGUAGE_GREEK, LANGUAGE_ENGLISH, LANGUAGE_TURKISH}) {
-        AppLanguage = language;
+        GNLANGUAGE = language;
         open(QStringLiteral("VELTOFINDWINDOW"), QStringLiteral("Ασθενείς"));
         open(QStringLiteral("VELTOMAINWINDOW"), QStringLiteral("Καρτέλα"));
         QMenu* windows = barMenu(3);

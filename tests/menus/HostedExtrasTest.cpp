@@ -34,8 +34,8 @@ TEST(MultiDayView, DefaultsByLanguageAndHiddenTimeBar) {
         {true, LANGUAGE_ENGLISH, QStringLiteral("Sunday")}, // keeps its own names
     };
     for (const Case& c : cases) {
-        AppEnglish = c.english;
-        AppLanguage = c.language;
+        GLFORCEENGLISH = c.english;
+        GNLANGUAGE = c.language;
         VELTOMDAYS days;
         ASSERT_TRUE(days.VELTOMDAYSINIT());
         days.VELTODEFAULTSETTINGS();
@@ -45,8 +45,8 @@ TEST(MultiDayView, DefaultsByLanguageAndHiddenTimeBar) {
         EXPECT_EQ(days.PROPERTY(QStringLiteral("PRIMETIMECOLOR")).value<QColor>(),
                   QColor(244, 244, 244));
     }
-    AppEnglish = false;
-    AppLanguage = LANGUAGE_GREEK;
+    GLFORCEENGLISH = false;
+    GNLANGUAGE = LANGUAGE_GREEK;
 
     VELTOMDAYS days;
     days.VELTODEFAULTSETTINGS();

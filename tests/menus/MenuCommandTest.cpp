@@ -228,7 +228,7 @@ TEST(MenuIds, KeysKeepWorkingPastSixteenBitIds) {
 }
 
 TEST(MenuIds, EnglishWindowsMenuListsTheChildWindows) {
-    AppLanguage = LANGUAGE_ENGLISH;
+    GNLANGUAGE = LANGUAGE_ENGLISH;
     QMainWindow shell;
     auto* area = new QMdiArea;
     shell.setCentralWidget(area);

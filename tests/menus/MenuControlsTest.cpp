@@ -222,7 +222,7 @@ TEST(EscapeControls, ListViewAndEscButtonsEndTheirWindowOnce) {
 }
 
 TEST(DropDownButton, ClickOrPopupChoiceRunsExactlyOneCommand) {
-    AppLanguage = LANGUAGE_GREEK;
+    GNLANGUAGE = LANGUAGE_GREEK;
     HolderDialog dialog;
     auto* layout = new QVBoxLayout(&dialog);
     auto* ok = new VELTOOKSAMEBUTTON(QStringLiteral("OK"), &dialog);
@@ -264,14 +264,14 @@ TEST(DropDownButton, ClickOrPopupChoiceRunsExactlyOneCommand) {
     QTest::mouseRelease(ok, Qt::LeftButton, {}, QPoint(72, ok->height() / 2));
     EXPECT_EQ(dialog.ran, QStringList{"OKSAMEBUTTON"});
 
-    AppLanguage = LANGUAGE_TURKISH;
+    GNLANGUAGE = LANGUAGE_TURKISH;
     VELTOOKNEWBUTTON turkish;
     EXPECT_EQ(texts(*turkish.POPUP()->submenus().first()->QMENU()), (QStringList{"OK", "OK-New"}));
-    AppLanguage = LANGUAGE_GREEK;
+    GNLANGUAGE = LANGUAGE_GREEK;
 }
 
 TEST(CommonPopup, GreekCaptionsAndChoicesGoToTheHoldingWindow) {
-    AppLanguage = LANGUAGE_ENGLISH;
+    GNLANGUAGE = LANGUAGE_ENGLISH;
     HolderDialog dialog;
     auto* edit = new QTextEdit(&dialog);
     auto* popup = new VELTOCOMMONPOPUP(&dialog);
@@ -285,7 +285,7 @@ TEST(CommonPopup, GreekCaptionsAndChoicesGoToTheHoldingWindow) {
     popup->actions().at(0)->trigger(); // UNDO: the dialog has no such operation
     EXPECT_EQ(dialog.ran, QStringList{"COPY"});
     popup->close();
-    AppLanguage = LANGUAGE_GREEK;
+    GNLANGUAGE = LANGUAGE_GREEK;
 }
 
 TEST(TipOfTheDay, StepsRoundTheTipsAndKeepsTheStartChoice) {
@@ -327,12 +327,12 @@ TEST(TipOfTheDay, StepsRoundTheTipsAndKeepsTheStartChoice) {
     EXPECT_EQ(GETREGISTRYINT(QStringLiteral("ShowTipAtStart")), 0);
     TIPSOFTHEDAY.clear();
 
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     TIPDIALOGWINDOW english;
     EXPECT_EQ(english.windowTitle(), QStringLiteral("Tip Of The Day..."));
     EXPECT_FALSE(english.showAtStart()->isChecked());
     english.reject();
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 TEST(HostedControls, LinkAnimationDatePickerAndClock) {
@@ -367,7 +367,7 @@ TEST(HostedControls, LinkAnimationDatePickerAndClock) {
     EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("animated gif")));
 
     for (bool english : {false, true}) {
-        AppEnglish = english;
+        GLFORCEENGLISH = english;
         VELTODBIDATE date;
         ASSERT_TRUE(date.VELTODBIDATEINIT());
         EXPECT_EQ(date.selectedDate(), practiceNow().date());
@@ -381,7 +381,7 @@ TEST(HostedControls, LinkAnimationDatePickerAndClock) {
         date.SETDATE(QDate());
         EXPECT_EQ(date.selectedDate(), practiceNow().date());
     }
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 
     VELTODBICLOCK clock;
     ASSERT_TRUE(clock.VELTODBICLOCKINIT());
@@ -418,7 +418,7 @@ TEST(PictureCombos, RatingsStatusesAndTheFixedStatuses) {
     AFOLLOWUPRATINGS.clear();
 
     for (bool english : {false, true}) {
-        AppEnglish = english;
+        GLFORCEENGLISH = english;
         AJENDASTATUSWITHEMPTYCOMBOBOXEX fixed;
         ASSERT_EQ(fixed.count(), 4);
         EXPECT_TRUE(fixed.itemText(0).isEmpty());
@@ -428,7 +428,7 @@ TEST(PictureCombos, RatingsStatusesAndTheFixedStatuses) {
         EXPECT_EQ(fixed.itemText(3), english ? QStringLiteral("App") : QStringLiteral("Ενε"));
         EXPECT_EQ(fixed.imageOf(3), 3);
     }
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 #include "MenuControlsTest.moc"

@@ -275,7 +275,7 @@ class MenuAndToolbarLayout : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(MenuAndToolbarLayout, EntriesAsTheUserSeesThem) {
     const LayoutCase& c = GetParam();
-    AppLanguage = c.language;
+    GNLANGUAGE = c.language;
 
     std::unique_ptr<QMainWindow> window;
     switch (c.owner) {
@@ -368,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuAndToolbarLayout, testing::ValuesIn(allCases
 // A message that sends the user to a menu names it as the menu reads: the
 // path it gives leads, entry by entry, to the doctors' table.
 TEST(MenuPaths, TheSmsRightMessageLeadsToTheDoctorsTable) {
-    AppLanguage = LANGUAGE_GREEK;
+    GNLANGUAGE = LANGUAGE_GREEK;
     QString said;
     testenv::expectModal([&said](QDialog& dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(&dialog))

@@ -31,8 +31,8 @@ class CaptionTranslation : public testing::TestWithParam<TranslatorCase> {};
 
 TEST_P(CaptionTranslation, PushButtonCaption) {
     const TranslatorCase& c = GetParam();
-    AppLanguage = c.language;
-    AppEnglish = c.english;
+    GNLANGUAGE = c.language;
+    GLFORCEENGLISH = c.english;
     QWidget window;
     window.setWindowTitle(QStringLiteral("Αναζήτηση"));
     auto* button = new QPushButton(QString::fromUtf8(c.caption), &window);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(CaptionTranslator, TranslatesTheCommonControlsOnly) {
-    AppLanguage = LANGUAGE_ENGLISH;
+    GNLANGUAGE = LANGUAGE_ENGLISH;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* label = new QLabel(QStringLiteral("Ημερομηνία"));

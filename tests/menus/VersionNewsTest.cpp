@@ -88,7 +88,7 @@ TEST(VersionNews, DoNotShowAgainRecordsItAndCloses) {
 }
 
 TEST(VersionNews, EnglishNewsAndEnglishButtonsWhenNotGreek) {
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     Seen seen;
     expectModal(lookAndPress(seen, "OCCOKBUTTON"));
     DLGVERSIONNEWS english(nullptr, {}, true);
@@ -98,8 +98,8 @@ TEST(VersionNews, EnglishNewsAndEnglishButtonsWhenNotGreek) {
     EXPECT_EQ(seen.printCaption, QStringLiteral("Print"));
     EXPECT_EQ(seen.registryCaption, QStringLiteral("Notified, do not show again"));
 
-    AppEnglish = false;
-    AppLanguage = LANGUAGE_TURKISH;
+    GLFORCEENGLISH = false;
+    GNLANGUAGE = LANGUAGE_TURKISH;
     expectModal(lookAndPress(seen, "OCCOKBUTTON"));
     DLGVERSIONNEWS turkish(nullptr, QStringLiteral("Google_Sync.Rtf"));
     runModal(turkish);

@@ -484,10 +484,10 @@ TEST(TextEditorPopup, ItsCommandsReachTheirOwnControlThroughTheWindow) {
     EXPECT_EQ(window.advice->toPlainText(), QStringLiteral("β"));
 
     // With English forced the popup reads in English.
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     VELTOTXTEXTEDIT english(&window);
     english.TXTEXTEDITINIT();
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     auto* englishPopup = qobject_cast<VELTOTEXTEDITORPOPUP*>(english.CONTEXTMENU());
     EXPECT_EQ(captionsOf(englishPopup->shown()->QMENU()),
               (QStringList{"RTF Editor", "Ready Made Comments", "Undo", "Cut", "Copy", "Paste", "Font",
@@ -495,9 +495,9 @@ TEST(TextEditorPopup, ItsCommandsReachTheirOwnControlThroughTheWindow) {
 }
 
 TEST(TextEditorPopup, TheEditorsContextMenuReachesTheDialog) {
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     DDTEXTEDITOR editor(nullptr, QStringLiteral("λέξη"));
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     auto* context = qobject_cast<VELTOTEXTEDITORCONTEXTMENU*>(editor.RICHEDITOCX()->CONTEXTMENU());
     ASSERT_NE(context, nullptr) << "the dialog's own menu replaced the popup";
     QMenu* menu = context->shown()->QMENU();

@@ -815,7 +815,7 @@ TEST(PatientWindowReconnect, AnEditCutOffByAServerRestartStaysForTheNextOk)
     ASSERT_TRUE(connection.isOpen()) << connection.error().message().toStdString();
     ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
     ASSERT_TRUE(VELTOSQLADOCONNECT(&application));
-    AppContinue = true;
+    GLCONTINUE = true;
     VELTOSQLSTATEMENT(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (7, 'ΠΑΠΑΣ ΝΙΚΟΣ')"));
     const auto father = [] {
         return VELTOSQLSELECTSTRING(QStringLiteral("SELECT COALESCE(AFather, '') FROM Asthen WHERE ACode = 7"));

@@ -19,7 +19,7 @@ protected:
         ASSERT_TRUE(app->isOpen()) << app->error().message().toStdString();
         const SchemaUpgrade upgrade = VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema();
         ASSERT_TRUE(upgrade.ok) << upgrade.error.message().toStdString();
-        AppContinue = true;
+        GLCONTINUE = true;
     }
     void TearDown() override { app.reset(); }
 

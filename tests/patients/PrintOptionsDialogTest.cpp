@@ -95,11 +95,11 @@ TEST(PrintOptionsDialog, EscapeOnAnyControlAndExitLeaveWithoutConfirming) {
 }
 
 TEST(PrintOptionsDialog, CaptionsStayGreekInEnglish) {
-    AppEnglish = true;
-    AppLanguage = LANGUAGE_ENGLISH;
+    GLFORCEENGLISH = true;
+    GNLANGUAGE = LANGUAGE_ENGLISH;
     DLGPRINTOPTIONS dialog;
-    AppEnglish = false;
-    AppLanguage = LANGUAGE_GREEK;
+    GLFORCEENGLISH = false;
+    GNLANGUAGE = LANGUAGE_GREEK;
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Επιλογές Εκτύπωσης Εικόνας"));
     EXPECT_EQ(dialog.ODCSHOWFIRST->text(), QString::fromUtf8("Σημπτωματολογία Πρώτης Εμφάνισης"));
     EXPECT_EQ(dialog.ODCSHOWTHER->text(), QString::fromUtf8("Θεραπεία στο παρελθόν"));

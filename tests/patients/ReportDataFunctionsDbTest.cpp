@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Servers, LastVisit, testing::ValuesIn(testenv::sqlDataS
 
 TEST(ChoiceCodeTexts, CodesReadAsTheirListTexts) {
     FIXEDARRAYS();
-    AppLanguage = LANGUAGE_GREEK;
-    AppEnglish = false;
+    GNLANGUAGE = LANGUAGE_GREEK;
+    GLFORCEENGLISH = false;
     using Text = QString (*)(const QVariant&);
     struct Case {
         Text text;
@@ -108,9 +108,9 @@ TEST(ChoiceCodeTexts, CodesReadAsTheirListTexts) {
         EXPECT_EQ(c.text(c.code), c.expected) << c.code.toString().toStdString();
     EXPECT_TRUE(RPGETSCHOOL(3).startsWith(QLatin1Char('A'))) << "the Latin A of the list";
 
-    AppLanguage = LANGUAGE_ENGLISH;
+    GNLANGUAGE = LANGUAGE_ENGLISH;
     EXPECT_EQ(RPGETFYLO(9), QStringLiteral("<Deleted>"));
-    AppLanguage = LANGUAGE_GREEK;
+    GNLANGUAGE = LANGUAGE_GREEK;
 
     const report::Expression::Lookup lookup = [](const QString& name, bool* found) {
         *found = name == QLatin1String("AFILO");

@@ -102,10 +102,10 @@ TEST(AndOrNotDialogEx, SqlModeHandsTheListToThePickerAndTakesItsChoice) {
 TEST(AndOrNotDialogEx, DbfModeAppendsTheChoiceAndEnglishCaptions) {
     FakePicker picker;
     setAndOrNotMultiSelectPicker(false, picker.function());
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     VELTOANDORNOTDIALOGEX dialog(
         nullptr, {QStringLiteral("Users"), QString(), QString(), QString(), QVariantList{}});
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Selection of Users"));
     EXPECT_EQ(control<QPushButton>(&dialog, QStringLiteral("ADDNOTBUTTON"))->text(),
               QStringLiteral("Add"));

@@ -350,8 +350,8 @@ TEST(AndOrNotDialog, CaptionsFollowTheInterfaceLanguage) {
         {LANGUAGE_GREEK, true, "Selection of Ιατρών", "Relation .AND.", "Relation .NOT.", "Cancel"},
     };
     for (const Case& c : cases) {
-        AppLanguage = c.language;
-        AppEnglish = c.forced;
+        GNLANGUAGE = c.language;
+        GLFORCEENGLISH = c.forced;
         VELTOANDORNOTDIALOG dialog(nullptr, dialogParams(QVariantList{}));
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(control<QGroupBox>(&dialog, QStringLiteral("GROUPBOXAND"))->title(),
@@ -361,6 +361,6 @@ TEST(AndOrNotDialog, CaptionsFollowTheInterfaceLanguage) {
         EXPECT_EQ(control<QPushButton>(&dialog, QStringLiteral("CANCELBUTTON"))->text(),
                   QString::fromUtf8(c.cancel));
     }
-    AppLanguage = LANGUAGE_GREEK;
-    AppEnglish = false;
+    GNLANGUAGE = LANGUAGE_GREEK;
+    GLFORCEENGLISH = false;
 }

@@ -263,11 +263,11 @@ TEST(AndOrNotTextDialog, CancelKeepsThePreviousSelectionWithItsConditionAndSumma
 }
 
 TEST(AndOrNotTextDialog, EnglishCaptions) {
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     VELTOANDORNOTTEXTDIALOG dialog(nullptr, {QStringLiteral("Notes"), QVariantList{}});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Selection of Notes"));
     EXPECT_EQ(control<QGroupBox>(&dialog, QStringLiteral("GROUPBOXOR"))->title(),
               QStringLiteral("Relation .OR."));
     EXPECT_EQ(dialog.LISTAND()->horizontalHeaderItem(0)->text(), QStringLiteral("Text"));
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }

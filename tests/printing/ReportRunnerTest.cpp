@@ -386,7 +386,7 @@ TEST(PrintDestination, TheChosenButtonGivesCodeAndCaptionSuffix)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button ? c.button : "print at once");
-        AppEnglish = c.english;
+        GLFORCEENGLISH = c.english;
         expectModal([&c](QDialog& dialog) {
             auto* labels = dialog.findChild<QRadioButton*>(QStringLiteral("LABELSBUTTON"));
             EXPECT_FALSE(labels->isEnabled());
@@ -400,7 +400,7 @@ TEST(PrintDestination, TheChosenButtonGivesCodeAndCaptionSuffix)
         });
         EXPECT_EQ(VELTOPRINTDESTINATION(nullptr, labelsOff), c.expected);
     }
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     // Labels enabled by the SMS reports' options; Escape gives {false}.
     expectModal([](QDialog& dialog) {
         auto* labels = dialog.findChild<QRadioButton*>(QStringLiteral("LABELSBUTTON"));

@@ -22,7 +22,7 @@ namespace udptest {
 
 class UdpSqlTest : public UdpSqlFixture {
 protected:
-    void TearDown() override { AppEnglish = false; }
+    void TearDown() override { GLFORCEENGLISH = false; }
 
     qint64 master(const QString& title, int table, const QString& rest = QStringLiteral("0, 0, 0, 0, NULL"))
     {
@@ -105,7 +105,7 @@ TEST_P(UdpSqlTest, PickerReturnsTheChosenPrintoutOnlyAfterOk)
     EXPECT_EQ(warning, QStringLiteral("Πρέπει να επιλέξετε μία User Defind εκτύπωση..."));
 
     // Leaving after a choice gives 0.
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     expectModal([&](QDialog& d) {
         caption = d.windowTitle();
         d.findChild<QComboBox*>(QStringLiteral("UDPID"))->setCurrentIndex(0);

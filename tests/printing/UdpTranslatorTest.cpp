@@ -43,7 +43,7 @@ protected:
     void TearDown() override
     {
         desktopopen::setBackend({});
-        AppEnglish = false;
+        GLFORCEENGLISH = false;
     }
     int printout(bool grid, const QList<QPair<int, QString>>& columns)
     {

@@ -70,11 +70,11 @@ protected:
         LOADMSSTATUSARRAY();
         run(QStringLiteral("UPDATE SMSSettings SET SMSOrigin = 'CLINIC'"));
         doctor = addDoctor(QStringLiteral("ΙΑΤΡΟΣ-1"), true, 9);
-        AppCurrentUserId = int(doctor);
+        GNCURRENTUSERID = int(doctor);
     }
     void TearDown() override
     {
-        AppCurrentUserId = 0;
+        GNCURRENTUSERID = 0;
         resetSmsMenuSettings();
         setSmsTransport(nullptr);
         setSmsProviderSettingsOverride(std::nullopt);

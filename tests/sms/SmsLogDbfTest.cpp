@@ -44,7 +44,7 @@ protected:
                                         QStringLiteral("3069123456%1").arg(sid),
                                         QStringLiteral("Υπενθύμιση ραντεβού %1").arg(sid), doctor, 0, 0}));
         file.close();
-        AppSqlStorage = false;
+        GLSQLMODE = false;
         AppSettings.fullAccess = true;
         setRecordActivityLogger([this](int action, const QString& table, qint64 key, const QString&) {
             logged << QStringLiteral("%1 %2 %3").arg(action).arg(table).arg(key);
@@ -59,7 +59,7 @@ protected:
     void TearDown() override
     {
         closeSmsLogArea(area);
-        AppSqlStorage = true;
+        GLSQLMODE = true;
         if (!keptFolder.isEmpty())
             QDir::setCurrent(keptFolder);
         SmsDbFixture::TearDown();

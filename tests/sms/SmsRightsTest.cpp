@@ -51,7 +51,7 @@ TEST_P(SmsRights, TheRightsDecideWhoMaySendToWhichNumber)
     // Sending as another doctor is refused; nobody logged in may send nothing.
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(VELTOCANSENDSMS(false, QString(), colleague));
-    AppCurrentUserId = 0;
+    GNCURRENTUSERID = 0;
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(VELTOCANSENDSMS());
 }

@@ -12,7 +12,7 @@ TEST(SmsStatus, ListsAreBuiltInTheLanguageOfTheStart)
     ASSERT_EQ(AppSmsProgramStatusList.size(), 5);
     EXPECT_EQ(AppSmsDeliveryMessageList.at(1).second, 2);
 
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     LOADMSSTATUSARRAY();
     EXPECT_EQ(AppSmsProgramStatusList.at(2), qMakePair(QStringLiteral("DELIVERED"), 2));
     EXPECT_EQ(AppSmsDeliveryMessageList.at(3).first, QStringLiteral("Closed Recipient Phone"));

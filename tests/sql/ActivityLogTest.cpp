@@ -134,17 +134,17 @@ TOLVARIN_SQL_SERVERS(ActivityLogTest);
 
 TEST(ActivityLogActions, NineActionsInTheLanguageOfCreation)
 {
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     VELTOLOG greek;
     ASSERT_EQ(greek.actions().size(), 9);
     EXPECT_EQ(greek.actions()[0].first, QStringLiteral(" "));
     EXPECT_EQ(greek.actions()[4].first, QStringLiteral("ΔΙΑΓΡΑΦΗ"));
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     VELTOLOG english;
     EXPECT_EQ(english.actions()[0].first, QStringLiteral(" "));
     EXPECT_EQ(english.actions()[6].first, QStringLiteral("DELETE DETAIL RECORDS"));
     EXPECT_EQ(greek.actions()[8].first, QStringLiteral("ΣΩΣΙΜΟ")); // kept from creation
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     // Without a registration the friendly name is the name itself, untouched.
     EXPECT_EQ(greek.GETFRIENDLYTABLENAME(QStringLiteral(" asthen ")), QStringLiteral(" asthen "));
     EXPECT_EQ(greek.GETEXPRESSION(QStringLiteral("Asthen"))(QVariant()), QString());

@@ -154,7 +154,7 @@ TEST_P(SchemaBackupTest, ABackupThatCannotBeWrittenStopsTheUpgradeWithItsReason)
     plain.close();
     const QString folder = plain.fileName() + QStringLiteral("/backups");
     databaseAtLevelN(folder);
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
 
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(VELTOSQLCHECKAUTOUPDATE(&app, QString()));
@@ -176,7 +176,7 @@ TEST_P(SchemaBackupTest, AFailedDumpLeavesNoFileAndNoUpgrade) {
     databaseAtLevelN(folder);
     // The data source now names a port nobody listens on; the open connection stays.
     ASSERT_TRUE(SQLWritePrivateProfileString("TOLVARIN_PG", "Port", "1", "odbc.ini"));
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
 
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(VELTOSQLCHECKAUTOUPDATE(&app, QString()));

@@ -21,7 +21,7 @@ TEST_P(SqlExecute, FailedStatementIsReportedOnceWithStateNativeErrorMessageAndSt
         QString statement;
         QString head;
     };
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     const QList<Case> cases = {
         {"update NoTable set x = 1", "The Update Failed..."},
         {"INSERT INTO NoTable (a) SELECT b FROM c WHERE d = 'UPDATE '", "The Update Failed..."},
@@ -45,7 +45,7 @@ TEST_P(SqlExecute, FailedStatementIsReportedOnceWithStateNativeErrorMessageAndSt
     EXPECT_TRUE(testenv::shownModals().last().startsWith("Caution: The Following SELECT Statement Failed..."));
     // A failed statement leaves the connection usable (PostgreSQL aborts the transaction).
     EXPECT_EQ(VELTOSQLSELECTEXPRLONG("SELECT 7"), 7);
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 TEST_P(SqlExecute, StatementsCommitOutsideATransaction)
@@ -96,7 +96,7 @@ TEST_P(SqlExecute, InsertRowGivesTheNewIdentityOrShowsWhyNot)
     EXPECT_EQ(second, first + 1);
     EXPECT_EQ(VELTOSQLSELECTSTRING("SELECT BaName FROM P WHERE ID = " + ASSQLSTRING(second)), "B");
 
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     expectModal(clickButton(QMessageBox::Ok)); // the failed statement
     expectModal(clickButton(QMessageBox::Ok)); // the identity
     EXPECT_EQ(VELTOSQLINSERTROW("P", "INSERT INTO P (Missing) VALUES ('C')", "ID"), 0);
@@ -105,7 +105,7 @@ TEST_P(SqlExecute, InsertRowGivesTheNewIdentityOrShowsWhyNot)
     expectModal(clickButton(QMessageBox::Ok));
     EXPECT_EQ(VELTOSQLINSERTROW("P", "INSERT INTO P (BaName) SELECT BaName FROM P WHERE 1 = 0", "ID"), 0);
     EXPECT_TRUE(testenv::shownModals().last().endsWith("( NumSuccessfulRows == 0 )"));
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 // A lost connection offers to connect again: Reconnect goes on with the
@@ -157,10 +157,10 @@ TEST(SqlExecuteTexts, LostConnectionRuleAndMessage)
     EXPECT_TRUE(sqlConnectionLost(odbc::Error::local("HY000", "[x] Communication link failure")));
     EXPECT_FALSE(sqlConnectionLost(odbc::Error::local("HY000", "connectionread")));
     EXPECT_FALSE(sqlConnectionLost(odbc::Error()));
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     EXPECT_TRUE(VELTOSQLGETCONNLOSTTEXTMESSAGE().contains("O\u039a TO terminate The program, and try TO run it again.\r\r"
                                                           "If the problem persists"));
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 TOLVARIN_SQL_SERVERS(SqlExecute);

@@ -27,7 +27,7 @@ protected:
 TEST_P(SqlRunningNumbers, NamedTransactionCommitsOrRollsBackTheWorkBetween)
 {
     createTable("T", "N INTEGER");
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     VELTOSQLTRANSACTION tx(&db(), "NEWCODES");
     EXPECT_EQ(tx.CWAITMESSAGE, "Updating files ( NEWCODES )...");
     ASSERT_TRUE(tx.OPEN());
@@ -49,7 +49,7 @@ TEST_P(SqlRunningNumbers, NamedTransactionCommitsOrRollsBackTheWorkBetween)
     EXPECT_EQ(testenv::shownModals(), (QStringList{"Information: BEGIN TRANSACTION NEWCODES : .T.",
                                                    "Information: COMMIT TRANSACTION NEWCODES : .T."}));
     EXPECT_EQ(VELTOSQLSELECTLONG("SELECT COUNT(*) FROM T"), 1);
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 TEST_P(SqlRunningNumbers, NumbersStartAtOneInEachScopeAndCountUp)
@@ -79,12 +79,12 @@ TEST_P(SqlRunningNumbers, GivesUpAfterTheLastAttempt)
     // A further unique column that always clashes makes every attempt fail.
     exec("CREATE UNIQUE INDEX NumbersNote ON Numbers (Note)");
     exec("INSERT INTO Numbers (Scope, Num, Note) VALUES (0, 0, 'same')");
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     expectModal(clickButton(QMessageBox::Ok));
     EXPECT_EQ(VELTOSQLINSERTNEWRECAA("Numbers", "ID", "Num", "Note", "'same'", ""), 0);
     EXPECT_EQ(testenv::shownModals().last(), "Caution: Attempt Time Expired...");
     EXPECT_EQ(VELTOSQLSELECTLONG("SELECT COUNT(*) FROM Numbers"), 1);
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 TOLVARIN_SQL_SERVERS(SqlRunningNumbers);

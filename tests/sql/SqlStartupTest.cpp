@@ -144,7 +144,7 @@ TEST_P(SqlStartupTest, AConnectionFailureIsReportedWithItsSqlStateAndEndsTheProg
 TEST_P(SqlStartupTest, ALoginWithASemicolonIsRefusedWithoutShowingThePassword) {
     AppSettings.sqlLoginName = QStringLiteral("a;b");
     AppSettings.sqlLoginPassword = QStringLiteral("secret;1");
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(VELTOSQLCONNECTATSTART(&app, QString()));
     const QString box = testenv::shownModals().value(0);
@@ -234,7 +234,7 @@ TEST_P(SqlStartupTest, ADatabaseAboveTheProgramsLevelIsRefusedUntouched) {
     ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
     const int known = VELTOSQLAUTOUPDATE(*appSqlConnection()).programLevel();
     dropConnections();
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     AppSettings.programVersion = QStringLiteral("3.01.0115");
     const struct {
         int build;
@@ -539,7 +539,7 @@ TEST(StartupDamage, ADamagedOrForeignFileIsReportedAsDamageAndNothingIsWrittenTo
     };
     for (const Case& c : {Case{"pages overwritten", true}, Case{"not a database", false}}) {
         resetSettings(testenv::sqliteDataSource());
-        AppEnglish = true;
+        GLFORCEENGLISH = true;
         const QString file = DataSourceSetup::embeddedDatabasePath(testenv::sqliteDataSource());
         QFile::remove(file);
         if (c.overwritePages) {
@@ -588,7 +588,7 @@ TEST(StartupDamage, ADamagedOrForeignFileIsReportedAsDamageAndNothingIsWrittenTo
 TEST(StartupDamage, TheWholeFileIsCheckedOnlyAfterARunWithoutItsCleanEnd) {
     const QString dataSource = testenv::sqliteDataSource();
     resetSettings(dataSource);
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     const QString file = DataSourceSetup::embeddedDatabasePath(dataSource);
     QFile::remove(file);
     qint64 pagesBefore = 0;

@@ -101,7 +101,7 @@ TEST_P(SqlTableTest, WriteBackOfARowDeletedMeanwhileIsReported)
     ASSERT_TRUE(table.GOKEY("BaName", "P02"));
     ASSERT_TRUE(VELTOSQLSTATEMENT("DELETE FROM Patient WHERE BaName = 'P02'"));
     table.FieldPut("BaName", QStringLiteral("X"));
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     expectModal(clickButton(QMessageBox::Ok));
     expectModal(clickButton(QMessageBox::Ok));
     EXPECT_FALSE(table.VELTOSQLUPDATE());
@@ -114,7 +114,7 @@ TEST_P(SqlTableTest, WriteBackOfARowDeletedMeanwhileIsReported)
     EXPECT_TRUE(testenv::shownModals().value(2).contains("DELETE failure on VELTOSQLDELETE Patient"));
     EXPECT_TRUE(testenv::shownModals().value(3).contains("STATUS = 01001"));
     EXPECT_TRUE(testenv::shownModals().value(4).contains("SQLState:01001"));
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 TEST_P(SqlTableTest, MovementAtTheEndOfTheTable)
@@ -161,7 +161,7 @@ TEST_P(SqlTableTest, MissingColumnIsNamedOfferedTheCheckAndEndsTheProgram)
     setSqlApplicationObject(&app);
     bool checked = false;
     setSqlCheckTablesFunction([&] { checked = true; });
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     expectModal(clickButton(QMessageBox::Yes));
     PATIENT table({"Extra"});
     ASSERT_EQ(testenv::shownModals().size(), 1);
@@ -177,7 +177,7 @@ TEST_P(SqlTableTest, MissingColumnIsNamedOfferedTheCheckAndEndsTheProgram)
     SQLColumnReportOn = true;
     EXPECT_EQ(quiet.VELTOFIELDNAME(7), "Extra");
     EXPECT_EQ(quiet.FieldGet("BaName"), QVariant("P01")); // the other columns still work
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     setSqlCheckTablesFunction(nullptr);
     setSqlApplicationObject(nullptr);
 }

@@ -65,7 +65,7 @@ TEST_P(SqlTableText, TextOutsideTheBasicPlaneSavesSearchesAndReadsBack)
 // table layer refuses a text longer than its column on both, naming the column.
 TEST_P(SqlTableText, TextLongerThanItsColumnIsRefusedOnEveryServer)
 {
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     NOTE table;
     ASSERT_FALSE(table.Eof());
     table.FieldPut("Title", QStringLiteral("123456789"));
@@ -83,7 +83,7 @@ TEST_P(SqlTableText, TextLongerThanItsColumnIsRefusedOnEveryServer)
     table.FieldPut("Title", QStringLiteral("😀").repeated(8));
     EXPECT_TRUE(table.VELTOSQLUPDATE());
     EXPECT_EQ(VELTOSQLSELECTSTRING("SELECT Title FROM Note"), QStringLiteral("😀").repeated(8));
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 TOLVARIN_SQL_SERVERS(SqlTableText);

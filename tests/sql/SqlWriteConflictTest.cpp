@@ -84,7 +84,7 @@ TEST_P(SqlWriteConflict, OnlyTheColumnsWrittenAreCompared)
 
 TEST_P(SqlWriteConflict, TheTableLayerReportsChangedAndDeletedRows)
 {
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     auto mine = readRow(appSqlConnection());
     auto theirs = readRow(&other);
     theirs->FieldPut("Hits", 7);
@@ -106,7 +106,7 @@ TEST_P(SqlWriteConflict, TheTableLayerReportsChangedAndDeletedRows)
     EXPECT_FALSE(mine->VELTOSQLUPDATE());
     EXPECT_TRUE(testenv::shownModals().value(3).contains("no longer exists"));
     EXPECT_EQ(mine->lastWriteResult(), odbc::WriteResult::Deleted);
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 // Run by the counter test in four processes: increments the counter through

@@ -31,8 +31,8 @@ protected:
     void TearDown() override
     {
         AppSettings = saved;
-        AppLanguage = LANGUAGE_GREEK;
-        AppEnglish = false;
+        GNLANGUAGE = LANGUAGE_GREEK;
+        GLFORCEENGLISH = false;
     }
     static QString text(const HELPABOUT& about, const char* name)
     {
@@ -69,7 +69,7 @@ TEST_F(HelpAboutTest, TheShellsAboutCommandGetsTheRealDialogWithTheProgramsIdent
 
 TEST_F(HelpAboutTest, EnglishCaptionsFollowTheLanguageAndYesNoTheForcedEnglishFlag)
 {
-    AppLanguage = LANGUAGE_ENGLISH;
+    GNLANGUAGE = LANGUAGE_ENGLISH;
     {
         HELPABOUT about;
         EXPECT_EQ(about.windowTitle(), QStringLiteral("About the application"));
@@ -79,7 +79,7 @@ TEST_F(HelpAboutTest, EnglishCaptionsFollowTheLanguageAndYesNoTheForcedEnglishFl
         EXPECT_TRUE(text(about, "HASADMINISTRATIVERIGHTS") == QStringLiteral("ΝΑΙ") ||
                     text(about, "HASADMINISTRATIVERIGHTS") == QStringLiteral("ΟΧΙ"));
     }
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     HELPABOUT about;
     EXPECT_TRUE(text(about, "HASADMINISTRATIVERIGHTS") == QStringLiteral("YES") ||
                 text(about, "HASADMINISTRATIVERIGHTS") == QStringLiteral("NO"));

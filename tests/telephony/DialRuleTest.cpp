@@ -74,7 +74,7 @@ TEST(TelephonyTexts, ErrorStringsStateTextsAndMasks)
     for (const auto& [code, lineBreak, text] : errors)
         EXPECT_EQ(VELTOTAPIGETERRORSTRING(code, lineBreak), text) << code;
 
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     const std::pair<int, QString> states[] = {
         {0, QString()},
         {1, QStringLiteral("Connected")},
@@ -84,9 +84,9 @@ TEST(TelephonyTexts, ErrorStringsStateTextsAndMasks)
     };
     for (const auto& [state, text] : states)
         EXPECT_EQ(callStateText(state), text) << state;
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     EXPECT_EQ(callStateText(19), QStringLiteral("<Deleted>"));
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 
     EXPECT_EQ(maskedNumber(QStringLiteral("6945123456")), QStringLiteral("********56"));
     EXPECT_EQ(maskedNumber(QStringLiteral("+30 210-55")), QStringLiteral("+** ***-55"));

@@ -20,7 +20,7 @@ protected:
     // The dialog starts its own handler.
     void SetUp() override {
         useFakeTelephony();
-        AppEnglish = false;
+        GLFORCEENGLISH = false;
         GTAPIDEVICEID = 0;
         GTAPILOCALPREFIX.clear();
         GTAPIUSELOCALPREFIX = false;

@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         useFakeTelephony();
         AppSettings.applicationId = 14;
-        AppSqlStorage = true;
-        AppEnglish = false;
+        GLSQLMODE = true;
+        GLFORCEENGLISH = false;
         GTAPIDEVICEID = 0;
         GTAPILOCALPREFIX.clear();
         GTAPIUSELOCALPREFIX = false;

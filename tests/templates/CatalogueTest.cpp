@@ -297,15 +297,15 @@ TEST_P(Catalogue, ATemplateIsOpenedOrADocumentMadeFromTheTree)
 TEST_P(Catalogue, TheStorageModeChoosesTheTableAndTheRecordWindow)
 {
     for (const bool sql : {true, false}) {
-        AppSqlStorage = sql;
+        GLSQLMODE = sql;
         const SPLITPARAMSDOCTMPL params;
         EXPECT_EQ(params.SDATASERVER, sql ? QStringLiteral("DocTmpl") : QStringLiteral("DOCTMPLDBF"));
         EXPECT_EQ(params.SMAINWINDOW, sql ? QStringLiteral("DWMAINSQLDOCTMPL") : QStringLiteral("DWMAINDBFDOCTMPL"));
     }
-    AppSqlStorage = true;
-    AppEnglish = true;
+    GLSQLMODE = true;
+    GLFORCEENGLISH = true;
     const SPLITPARAMSDOCTMPL english;
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     QStringList captions;
     for (const GridColumnProfile& column : english.ALISTCOLS)
         captions << column.caption;

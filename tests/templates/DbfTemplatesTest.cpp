@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         m_folder = QDir::currentPath();
         QDir::setCurrent(testenv::root());
-        AppSqlStorage = false;
+        GLSQLMODE = false;
         ASSERT_TRUE(DOCTMPLDBF::create(testenv::root()));
         ASSERT_TRUE(DTPLHEAD::create(testenv::root()));
         ASSERT_TRUE(DTPLFOOT::create(testenv::root()));
@@ -42,7 +42,7 @@ protected:
     void TearDown() override {
         area.reset();
         application.reset();
-        AppSqlStorage = true;
+        GLSQLMODE = true;
         QDir::setCurrent(m_folder);
     }
     // A template row: {BAID, code, name, file}.

@@ -74,7 +74,7 @@ TEST(MergeValues, TheCheckBoxSwitchesOnlyTheTitlesItKnows)
 
 TEST(MergeValues, EnglishTitlesGiveWayToTheirOtherForm)
 {
-    AppEnglish = true;
+    GLFORCEENGLISH = true;
     {
         DDSUGGESTDATA dialog(nullptr, {QString(), 0});
         EXPECT_EQ(DialogResource::control<QLabel>(&dialog, QStringLiteral("SC_VALUE6"))->text(),
@@ -85,7 +85,7 @@ TEST(MergeValues, EnglishTitlesGiveWayToTheirOtherForm)
         dialog.CHECKPROSFONISI()->click();
         EXPECT_EQ(dialog.VALUE(6), QStringLiteral("Dear Sir Smith"));
     }
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
 }
 
 TEST(MergeValues, OnlyOkConfirmsTheValues)

@@ -44,11 +44,11 @@ protected:
         area = std::make_unique<QMdiArea>();
         area->resize(1200, 900);
         area->show();
-        AppShellWindow = area.get();
+        GOMAINWINDOW = area.get();
         useFolders();
     }
     void TearDown() override {
-        AppShellWindow = nullptr;
+        GOMAINWINDOW = nullptr;
         area.reset();
         desktopopen::setBackend({});
         TEMPLATEHEADERCHOICES() = {QVariant(QVariantList{QStringLiteral(" "), 0})};

@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(m_db->isOpen()) << m_db->error().message().toStdString();
         ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
         AppSettings.sqlStorage = true;
-        AppContinue = true;
+        GLCONTINUE = true;
         VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(FTP_CA_FILE_VALUE), FakeFtpServer::certificateFile());
     }
     void TearDown() override {

@@ -104,11 +104,11 @@ protected:
         VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(INTERNET_CHECK_ADDRESS_VALUE), m_internet.url().toString());
         backupfolder::store(testenv::root() + QStringLiteral("/backups/"));
         QDir().mkpath(testenv::root() + QStringLiteral("/backups"));
-        AppContinue = true;
+        GLCONTINUE = true;
     }
     void TearDown() override {
         AppSettings = ApplicationSettings{};
-        AppContinue = true;
+        GLCONTINUE = true;
     }
 
     QString log() const { return QString::fromUtf8(readFile(AppPaths::dataDir() + QStringLiteral("/VeltoUpdateLog.txt"))); }
@@ -404,7 +404,7 @@ TEST_F(OnlineUpdateTest, ABreakDuringTheDownloadLeavesNothingHalfFetchedAndSaysS
     EXPECT_TRUE(log().contains(QStringLiteral("Downloading file 120.Zip interrupted by the user")));
     EXPECT_TRUE(log().contains(QStringLiteral("Update procedure INTERRUPTED by the user")));
     EXPECT_EQ(startProgram(m_program), QStringLiteral("build 115"));
-    EXPECT_TRUE(AppContinue);
+    EXPECT_TRUE(GLCONTINUE);
 }
 
 TEST_F(OnlineUpdateTest, TheSignedManifestComesFirstAndBoundsTheArchive) {

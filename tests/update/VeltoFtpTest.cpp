@@ -38,7 +38,7 @@ void writeLocal(const QString& path, const QByteArray& bytes) {
 class VeltoFtpTest : public testing::Test {
 protected:
     void SetUp() override {
-        AppContinue = true;
+        GLCONTINUE = true;
         m_local = testenv::root() + QStringLiteral("/local/");
         QDir().mkpath(m_local);
         VELTOSETSTRREGISTRYVALUE(QString::fromLatin1(FTP_CA_FILE_VALUE), FakeFtpServer::certificateFile());
@@ -120,17 +120,17 @@ TEST_F(VeltoFtpTest, ABreakStopsBeforeTheNextChunkAndKeepsWhatArrived) {
     // The user presses Break while the second chunk is being shown.
     ftp->afterStep = [](int step) {
         if (step == 2)
-            AppContinue = false;
+            GLCONTINUE = false;
     };
     EXPECT_FALSE(ftp->FTPDOWNLOADFILE(QStringLiteral("big.bin"), QStringLiteral("/Download"), m_local));
-    EXPECT_FALSE(AppContinue) << "the caller tells a break from a failure by the flag";
+    EXPECT_FALSE(GLCONTINUE) << "the caller tells a break from a failure by the flag";
     EXPECT_EQ(readLocal(m_local + QStringLiteral("big.bin")), bytes.left(5000));
     EXPECT_EQ(testenv::shownModals(), QStringList()) << "a break shows no box";
 
     // The connection serves the next transfer, which starts with the flag set again.
     ftp->afterStep = nullptr;
     EXPECT_TRUE(ftp->FTPDOWNLOADFILE(QStringLiteral("big.bin"), QStringLiteral("/Download"), m_local));
-    EXPECT_TRUE(AppContinue);
+    EXPECT_TRUE(GLCONTINUE);
     EXPECT_EQ(readLocal(m_local + QStringLiteral("big.bin")), bytes);
 
     // An upload broken off after its first chunk has that chunk on the server,
@@ -138,9 +138,9 @@ TEST_F(VeltoFtpTest, ABreakStopsBeforeTheNextChunkAndKeepsWhatArrived) {
     const auto logins = [&] { return server->commands().filter(QStringLiteral("USER ")).size(); };
     const qsizetype loginsBefore = logins();
     writeLocal(m_local + QStringLiteral("up.bin"), bytes);
-    ftp->afterStep = [](int) { AppContinue = false; };
+    ftp->afterStep = [](int) { GLCONTINUE = false; };
     EXPECT_FALSE(ftp->FTPUPLOADFILE(QStringLiteral("up.bin"), QStringLiteral("/Download"), m_local));
-    EXPECT_FALSE(AppContinue);
+    EXPECT_FALSE(GLCONTINUE);
     EXPECT_EQ(ftp->Error, CURLE_ABORTED_BY_CALLBACK);
     EXPECT_EQ(server->read(QStringLiteral("Download/up.bin")), bytes.left(2500));
     EXPECT_EQ(testenv::shownModals(), QStringList());

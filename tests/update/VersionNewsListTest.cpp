@@ -36,7 +36,7 @@ TEST(VersionNewsList, ListsTheNewsNewestFirstAndCloses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.news.size());
-        AppEnglish = c.english;
+        GLFORCEENGLISH = c.english;
         AppVersionNews = c.news;
         NEWSDIALOGWINDOW dialog;
         dialog.POSTINIT();
@@ -56,6 +56,6 @@ TEST(VersionNewsList, ListsTheNewsNewestFirstAndCloses) {
         QTest::mouseClick(DialogResource::control<QPushButton>(&dialog, QStringLiteral("CANCELBUTTON")), Qt::LeftButton);
         EXPECT_FALSE(dialog.isVisible());
     }
-    AppEnglish = false;
+    GLFORCEENGLISH = false;
     AppVersionNews.clear();
 }

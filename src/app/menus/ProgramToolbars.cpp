@@ -134,7 +134,7 @@ void VELTOTOOLBARAJENDA::POSTCREATE(std::optional<int> width) {
     c->ADDBUTTON(52, QStringLiteral("PRINTBUTTON"), two("Εκτύπωση", "Print"),
                  two("Εκτύπωση", "Print"), BTNS_SHOWTEXT);
     c->ADDBUTTON(53, QStringLiteral("REFRESHBUTTON"), one("Refresh"),
-                 AppEnglish ? QString() : one("Refresh"), BTNS_SHOWTEXT);
+                 GLFORCEENGLISH ? QString() : one("Refresh"), BTNS_SHOWTEXT);
     addWindowSizeButtons(c);
     // The list button has no texts of its own in the system: these are ours.
     c->ADDBUTTON(80, QStringLiteral("LISTBUTTON"), two("Λίστα", "List"),

@@ -54,7 +54,7 @@ TOLVARIN_REGISTER_CLASS(DWCONTROLSQUORIAN, QWidget, QWidget)
 namespace {
 
 QString listText(const char* greek, const char* english) {
-    return AppEnglish ? QString::fromUtf8(english) : QString::fromUtf8(greek);
+    return GLFORCEENGLISH ? QString::fromUtf8(english) : QString::fromUtf8(greek);
 }
 
 // The other editions' tables the pickers read, as table classes.
@@ -132,7 +132,7 @@ DocumentsFilterPanel::DocumentsFilterPanel(QWidget* owner, const QString& resour
 }
 
 void DocumentsFilterPanel::VELTOTRANSLATE() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     const char* const captions[][2] = {{"GROUPGENERALFILTERS", "General Documents Filters"},
                                        {"TXTCOMMENTSECTION", "Comment Part"},
@@ -322,7 +322,7 @@ QVariant DWDOCUMENTSLISTANDPRINT::askApplication(const char* operation, const QV
 }
 
 void DWDOCUMENTSLISTANDPRINT::VELTOTRANSLATE() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Documents"));
     m_all->setText(QStringLiteral("All"));
@@ -455,7 +455,7 @@ void DWDOCUMENTSLISTANDPRINT::CREATESELECTSTATEMENTS() {
         if (QLineEdit* box = OFILTERSWINDOW->edit(boxes[i]))
             f.pickedTexts[i] = box->text();
     f.applicationId = AppSettings.applicationId;
-    f.english = AppEnglish;
+    f.english = GLFORCEENGLISH;
     CSQLCURSOR = buildDocumentsListStatement(f, [this](const QString& column) { return GETUSERSECURITYFILTER(column); });
     CCONDITIONPRINTTITLE = CSQLCURSOR.conditionTitle;
     CFILTERPRINTTITLE = CSQLCURSOR.filterTitle;
@@ -640,7 +640,7 @@ void DWDOCUMENTSLISTANDPRINT::pick(DocumentsPickedList list, const QString& tabl
     if (!target)
         return;
     ListSelectParams params;
-    params.caption = AppEnglish ? english : greek;
+    params.caption = GLFORCEENGLISH ? english : greek;
     params.tableClass = tableClass;
     params.displayField = display;
     params.returnField = key;
@@ -785,7 +785,7 @@ void DWDOCUMENTSLISTANDPRINT::PRINTBUTTON() {
                                   QStringLiteral("DBFCDX"), QString(), QString(), QString()})},
         QVariantList{QVariantList{1, QStringLiteral("cConditionTitle"), CCONDITIONPRINTTITLE},
                      QVariantList{1, QStringLiteral("cFilterTitle"), CFILTERPRINTTITLE},
-                     QVariantList{1, QStringLiteral("lAppEnglish"), AppEnglish}});
+                     QVariantList{1, QStringLiteral("lAppEnglish"), GLFORCEENGLISH}});
     QGuiApplication::restoreOverrideCursor();
     const QString base = tablePath.left(tablePath.size() - 4);
     for (const char* extension : {".Dbf", ".CDX", ".cdx", ".Fpt"})

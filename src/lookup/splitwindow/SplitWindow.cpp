@@ -61,7 +61,7 @@ VELTOSPLITWINDOW::VELTOSPLITWINDOW(QWidget* owner,
                                    std::shared_ptr<VELTOSPLITWINDOWPARAMETERS> params)
     : QWidget(owner) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    LAPPSQL = AppSqlStorage;
+    LAPPSQL = GLSQLMODE;
     OOWNER = owner;
     OPARAMS = params ? std::move(params) : std::make_shared<VELTOSPLITWINDOWPARAMETERS>();
     OPARAMS->CFIELDID = OPARAMS->CFIELDID.toUpper();

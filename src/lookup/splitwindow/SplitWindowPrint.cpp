@@ -234,7 +234,7 @@ bool VELTOSPLITWINDOW::runPrint(const QString& report, const QString& reportTitl
         QVariantList{QVariant(QVariantList{1, QStringLiteral("VelTemp"), table, index,
                                   base + QStringLiteral("1"), QStringLiteral("DBFCDX"), QString(),
                                   QString(), QString()})},
-        QVariantList{QVariantList{1, QStringLiteral("lAppEnglish"), AppEnglish},
+        QVariantList{QVariantList{1, QStringLiteral("lAppEnglish"), GLFORCEENGLISH},
                      QVariantList{1, QStringLiteral("cReportTitle"), reportTitle},
                      QVariantList{1, QStringLiteral("cGroupTitle"), groupTitle}});
 }

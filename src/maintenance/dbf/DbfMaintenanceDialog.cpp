@@ -62,7 +62,7 @@ DLGREINDEX::DLGREINDEX(QWidget* owner) : VELTODIALOG(owner) {
         {"PACKREINDEXALLBUTTON", &DLGREINDEX::PACKREINDEXALLBUTTON}, {"OKBUTTON", &DLGREINDEX::OKBUTTON}};
     for (const auto& [name, action] : actions)
         connect(button(name), &QPushButton::clicked, this, action);
-    if (AppEnglish)
+    if (GLFORCEENGLISH)
         SETENGLISH();
     CLEARPROGRESSMONITOR();
     RUNOVERALLCHECK();

@@ -146,7 +146,7 @@ DLGDOUBLEKEYS::DLGDOUBLEKEYS(QWidget* owner, const QString& report) : QDialog(ow
     m_result->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* exit = DialogResource::control<QPushButton>(this, QStringLiteral("CANCELBUTTON"));
     connect(exit, &QPushButton::clicked, this, &DLGDOUBLEKEYS::CANCELBUTTON);
-    if (AppEnglish)
+    if (GLFORCEENGLISH)
         SETENGLISH();
     QString shown = CRESULTTEXT;
     shown.replace(kReportLineEnd, QStringLiteral("\n"));

@@ -23,7 +23,7 @@ DLGNTXTOCDX::DLGNTXTOCDX(QWidget* owner) : QDialog(owner) {
     caution->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 0, 0); }"));
     connect(button("GOBUTTON"), &QPushButton::clicked, this, &DLGNTXTOCDX::GOBUTTON);
     connect(button("CANCELBUTTON"), &QPushButton::clicked, this, &DLGNTXTOCDX::CANCELBUTTON);
-    if (AppEnglish)
+    if (GLFORCEENGLISH)
         SETENGLISH();
 }
 

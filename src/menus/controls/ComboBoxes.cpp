@@ -85,7 +85,7 @@ AJENDASTATUSWITHEMPTYCOMBOBOXEX::AJENDASTATUSWITHEMPTYCOMBOBOXEX(QWidget* parent
     : VELTOCOMBOBOXEX(parent) {
     setPictures(AAJENDASTATUSIMAGENAMES);
     // Chosen by the force-English switch alone.
-    const bool english = AppEnglish;
+    const bool english = GLFORCEENGLISH;
     ADDITEM(QString(), 0, 0);
     ADDITEM(english ? QStringLiteral("Cal") : QStringLiteral("Τηλ"), 1, 1);
     ADDITEM(english ? QStringLiteral("Act") : QStringLiteral("Ραν"), 2, 2);

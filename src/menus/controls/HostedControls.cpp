@@ -61,7 +61,7 @@ bool VELTOANIMATEDGIF::VELTOANIMATEDGIFINIT(const QString& fileName) {
     auto* movie = new QMovie(fileName, QByteArray(), this);
     if (!movie->isValid()) {
         delete movie;
-        const bool english = AppEnglish || AppLanguage != LANGUAGE_GREEK;
+        const bool english = GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK;
         MSGBOX(english ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
                english ? QStringLiteral("A problem occured in creating the animated gif")
                        : QStringLiteral("Πρόβλημα με τη δημιουργία του animated gif"),
@@ -96,7 +96,7 @@ bool VELTODBIDATE::VELTODBIDATEINIT() {
 }
 
 void VELTODBIDATE::VELTODEFAULTSETTINGS() {
-    const bool english = AppEnglish;
+    const bool english = GLFORCEENGLISH;
     setFirstDayOfWeek(Qt::Monday);
     setGridVisible(true);
     m_monthNames = (english ? QStringLiteral("Jan;Feb;Mar;Apr;May;Jun;Jul;Aug;Sep;Oct;Nov;Dec")

@@ -90,7 +90,7 @@ void VELTOMDAYS::VELTODEFAULTSETTINGS() {
     };
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         m_properties.insert(it.key(), it.value());
-    if (!(AppEnglish && AppLanguage != LANGUAGE_GREEK))
+    if (!(GLFORCEENGLISH && GNLANGUAGE != LANGUAGE_GREEK))
         m_properties.insert(
             QStringLiteral("DAYNAMES"),
             QStringLiteral("Κυριακή;Δευτέρα;Τρίτη;Τετάρτη;Πέμπτη;Παρασκευή;Σάββατο"));

@@ -133,7 +133,7 @@ VELTOMENU* okPopup(QObject* owner, const QString& greek, const QString& english,
     auto* items = new VELTOMENU(owner);
     items->ADDITEM(QStringLiteral("OK"), QStringLiteral("OKBUTTON"));
     const bool english_ =
-        AppEnglish || AppLanguage == LANGUAGE_ENGLISH || AppLanguage == LANGUAGE_TURKISH;
+        GLFORCEENGLISH || GNLANGUAGE == LANGUAGE_ENGLISH || GNLANGUAGE == LANGUAGE_TURKISH;
     items->ADDITEM(english_ ? english : greek, event);
     popup->ADDMENU(QStringLiteral("Dummy"), items);
     return popup;

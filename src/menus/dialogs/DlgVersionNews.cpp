@@ -21,7 +21,7 @@ constexpr int kTextLimit = 0xFFF7;
 } // namespace
 
 QString DLGVERSIONNEWS::versionDocument() {
-    return AppEnglish ? QStringLiteral("VelNewUK.Rtf") : QStringLiteral("VelNew.Rtf");
+    return GLFORCEENGLISH ? QStringLiteral("VelNewUK.Rtf") : QStringLiteral("VelNew.Rtf");
 }
 
 QString DLGVERSIONNEWS::documentResource(const QString& documentName) {
@@ -104,7 +104,7 @@ DLGVERSIONNEWS::DLGVERSIONNEWS(QWidget* owner, const QString& documentName, bool
 }
 
 void DLGVERSIONNEWS::VELTOTRANSLATE() {
-    if (AppEnglish || AppLanguage == LANGUAGE_ENGLISH || AppLanguage == LANGUAGE_TURKISH) {
+    if (GLFORCEENGLISH || GNLANGUAGE == LANGUAGE_ENGLISH || GNLANGUAGE == LANGUAGE_TURKISH) {
         OCCREGISTRYBUTTON->setText(QStringLiteral("Notified, do not show again"));
         OCCPRINTBUTTON->setText(QStringLiteral("Print"));
     }

@@ -29,7 +29,7 @@ TIPDIALOGWINDOW::TIPDIALOGWINDOW(QWidget* owner) : QDialog(owner) {
         p.setColor(QPalette::Text, Qt::black);
         edit->setPalette(p);
     }
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         setWindowTitle(QStringLiteral("Tip Of The Day..."));
         m_showAtStart->setText(QStringLiteral("Show Tip At Application Startup"));
         next->setText(QStringLiteral("Next"));

@@ -177,7 +177,7 @@ void VELTOTOOLBARBASE::POSTCREATE(std::optional<int> width) {
 }
 
 bool VELTOTOOLBARBASE::LOADCONFIGFROMREGISTRY() {
-    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    const QScopedValueRollback quiet(GLREGISTRYQUIET, true);
     REGISTRYLOCALMACHINE registry;
     const QString s = registry.GETSTRING(registryKey(), QStringLiteral("ToolBarDefinition"));
     if (s.isEmpty()) {
@@ -190,7 +190,7 @@ bool VELTOTOOLBARBASE::LOADCONFIGFROMREGISTRY() {
 }
 
 void VELTOTOOLBARBASE::SAVECONFIGTOREGISTRY() {
-    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    const QScopedValueRollback quiet(GLREGISTRYQUIET, true);
     const RegistryWriteBatch once;
     REGISTRYLOCALMACHINE registry;
     const QString d = QString(m_config->LARGEICONS() ? QLatin1Char('T') : QLatin1Char('F')) +
@@ -336,7 +336,7 @@ void VELTOTOOLBARBASE::SETCONFIGURATION(const QString& band, VELTOTOOLBARCONFIG*
 }
 
 std::optional<QVector<int>> VELTOTOOLBARBASE::savedArrangement() const {
-    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    const QScopedValueRollback quiet(GLREGISTRYQUIET, true);
     REGISTRYLOCALMACHINE registry;
     const QString s = registry.GETSTRING(registryKey(), QLatin1String(kArrangementValue));
     if (s.isEmpty())
@@ -357,7 +357,7 @@ std::optional<QVector<int>> VELTOTOOLBARBASE::savedArrangement() const {
 }
 
 void VELTOTOOLBARBASE::saveArrangement(const QVector<int>& definition) {
-    const QScopedValueRollback quiet(RegistryErrorsSilent, true);
+    const QScopedValueRollback quiet(GLREGISTRYQUIET, true);
     REGISTRYLOCALMACHINE registry;
     if (definition == m_config->DEFAULT()) {
         registry.DELETEVALUE(registryKey(), QLatin1String(kArrangementValue));

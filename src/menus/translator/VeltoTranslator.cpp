@@ -166,7 +166,7 @@ void collectControls(QWidget* parent, QList<QWidget*>& out) {
 } // namespace
 
 bool translatorWanted() {
-    return AppEnglish || AppLanguage > LANGUAGE_GREEK;
+    return GLFORCEENGLISH || GNLANGUAGE > LANGUAGE_GREEK;
 }
 
 VELTOTRANSLATOR::VELTOTRANSLATOR(QWidget* window) : m_window(window) {
@@ -176,9 +176,9 @@ VELTOTRANSLATOR::VELTOTRANSLATOR(QWidget* window) : m_window(window) {
 void VELTOTRANSLATOR::SETUP() {
     LOADDICTIONARY();
     NSOURCELANGINDEX = GREEK_COLUMN;
-    if (AppEnglish || AppLanguage == LANGUAGE_ENGLISH)
+    if (GLFORCEENGLISH || GNLANGUAGE == LANGUAGE_ENGLISH)
         NTARGETLANGINDEX = ENGLISH_COLUMN;
-    else if (AppLanguage == LANGUAGE_TURKISH)
+    else if (GNLANGUAGE == LANGUAGE_TURKISH)
         NTARGETLANGINDEX = TURKISH_COLUMN;
 }
 

@@ -446,7 +446,7 @@ qint32 REGISTRYMANAGER::FLUSH()
 
 void REGISTRYMANAGER::UPDATEERRORMESSAGE(bool)
 {
-    if (RegistryErrorsSilent) {
+    if (GLREGISTRYQUIET) {
         takeDamagedSettingsFile(); // told to nobody, so never to a later failure
         return;
     }

@@ -43,7 +43,7 @@ inline constexpr int REGISTRY_MAX_WRITE_LENGTH = 2046;
 // The path of the program's settings below the root ("SOFTWARE\VeltoSW").
 inline QString RegistryRootPath = QStringLiteral("SOFTWARE\\VeltoSW");
 // Set while bulk work writes many values: failed writes then show nothing.
-inline bool RegistryErrorsSilent = false;
+inline bool GLREGISTRYQUIET = false;
 
 // The settings file whose last write was refused as REGISTRY_CORRUPT, once:
 // the reporter names it in place of the permission message.
@@ -56,7 +56,7 @@ void setRegistryErrorReporter(std::function<void()> reporter);
 // While an object of this class lives, registry writes of this thread are
 // kept and every file they change is saved once, when the outermost batch
 // ends; reads see the kept values. A file that cannot be saved then shows the
-// registry's message once (unless RegistryErrorsSilent).
+// registry's message once (unless GLREGISTRYQUIET).
 class RegistryWriteBatch {
 public:
     RegistryWriteBatch();

@@ -114,7 +114,7 @@ int rotationOf(int orientation) {
 }
 
 bool englishMessages() {
-    return AppEnglish;
+    return GLFORCEENGLISH;
 }
 
 // What the user is told about the workbook's file: why the Office layer
@@ -788,7 +788,7 @@ bool VELTOEXCEL::SEARCHANDREPLACEIMAGE(const QString& alternativeText, const QSt
 
 QString GETEXCELCOLUMNID(int column) {
     if (column > 256) {
-        if (AppEnglish)
+        if (GLFORCEENGLISH)
             MSGBOX(QStringLiteral("Caution"),
                    QStringLiteral("You have passed a column index with value : ") +
                        QString::number(column) + CR +

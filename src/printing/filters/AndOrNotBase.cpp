@@ -251,7 +251,7 @@ bool VELTOANDORNOTBASE::andListSatisfiable(const EntryList& entries) const {
 
 void VELTOANDORNOTBASE::OKBUTTON() {
     if (!andListSatisfiable(CREATESUBARRAY(relationList(RELATION_AND)))) {
-        if (AppEnglish || AppLanguage != LANGUAGE_GREEK)
+        if (GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK)
             MSGBOX(
                 QStringLiteral("Caution"),
                 QStringLiteral("Every value of the .AND. relation must hold at once, and the field "

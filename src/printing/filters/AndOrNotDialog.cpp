@@ -10,7 +10,7 @@
 using DialogResource::control;
 
 void translateAndOrNotCaptions(QDialog* dialog, const QString& captionNoun, bool cancelToo) {
-    const bool english = AppEnglish || AppLanguage != LANGUAGE_GREEK;
+    const bool english = GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK;
     dialog->setWindowTitle(
         (english ? QStringLiteral("Selection of ") : QStringLiteral("Επιλογή ")) + captionNoun);
     if (!english)

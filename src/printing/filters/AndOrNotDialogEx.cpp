@@ -55,7 +55,7 @@ VELTOANDORNOTDIALOGEX::VELTOANDORNOTDIALOGEX(QWidget* owner, const QVariantList&
 
 void VELTOANDORNOTDIALOGEX::VELTOTRANSLATE() {
     translateAndOrNotCaptions(this, CWINDOWCAPTION, false);
-    if (!AppEnglish && AppLanguage == LANGUAGE_GREEK)
+    if (!GLFORCEENGLISH && GNLANGUAGE == LANGUAGE_GREEK)
         return;
     for (const char* name : {"ADDANDBUTTON", "ADDORBUTTON", "ADDNOTBUTTON"})
         control<QPushButton>(this, QLatin1String(name))->setText(QStringLiteral("Add"));

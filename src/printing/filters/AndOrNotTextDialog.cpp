@@ -96,7 +96,7 @@ void VELTOANDORNOTTEXTDIALOG::VELTOTRANSLATE() {
 
 void VELTOANDORNOTTEXTDIALOG::PREPAREDATABROWSERS() {
     // The column caption follows the forced-English switch alone.
-    const QString caption = AppEnglish ? QStringLiteral("Text") : QStringLiteral("Κείμενο");
+    const QString caption = GLFORCEENGLISH ? QStringLiteral("Text") : QStringLiteral("Κείμενο");
     for (VELTOANDORNOTTEXTBROWSER* grid : m_grids) {
         grid->SETBEHAVIOR();
         grid->setHorizontalHeaderLabels({caption});
@@ -139,7 +139,7 @@ bool VELTOANDORNOTTEXTDIALOG::VALIDATETEXTFORQUOTES() {
             const QString text = cell ? cell->text().trimmed() : QString();
             if (!text.contains(QLatin1Char('\'')) && !text.contains(QLatin1Char('"')))
                 continue;
-            if (AppEnglish)
+            if (GLFORCEENGLISH)
                 MSGBOX(QStringLiteral("Caution"),
                        QStringLiteral("The quote characters ' and \", are not allowed") + CR +
                            QStringLiteral("Εdit the text that contain them"),

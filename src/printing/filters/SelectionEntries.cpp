@@ -39,7 +39,7 @@ QString FINDHELPNAME(const QVariant& id, const EntryList& entries) {
     }
     if (!textId && id.toLongLong() == 0)
         return {};
-    return AppLanguage == LANGUAGE_GREEK && !AppEnglish ? QStringLiteral("<Διεγραμμένο>")
+    return GNLANGUAGE == LANGUAGE_GREEK && !GLFORCEENGLISH ? QStringLiteral("<Διεγραμμένο>")
                                                         : QStringLiteral("<Deleted>");
 }
 

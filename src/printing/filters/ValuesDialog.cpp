@@ -21,7 +21,7 @@ using DialogResource::control;
 namespace {
 
 bool englishCaptions() {
-    return AppEnglish || AppLanguage != LANGUAGE_GREEK;
+    return GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK;
 }
 
 } // namespace

@@ -75,8 +75,8 @@ void DDWTOPRINTER::PRINTBUTTON()
 
 void DDWTOPRINTER::VELTOTRANSLATE()
 {
-    const bool english = AppLanguage == LANGUAGE_ENGLISH || AppEnglish;
-    const bool turkish = !english && AppLanguage == LANGUAGE_TURKISH;
+    const bool english = GNLANGUAGE == LANGUAGE_ENGLISH || GLFORCEENGLISH;
+    const bool turkish = !english && GNLANGUAGE == LANGUAGE_TURKISH;
     if (!english && !turkish)
         return;
     m_print->setText(english ? QStringLiteral("Print") : QString::fromUtf8("Basım"));

@@ -112,7 +112,7 @@ void DBFPRINTING::CLOSE()
 bool DBFPRINTING::OPENOK()
 {
     if (!LOK)
-        VELTOWARNINGBOX(AppEnglish ? QStringLiteral("The creation of temporary print file is imposible")
+        VELTOWARNINGBOX(GLFORCEENGLISH ? QStringLiteral("The creation of temporary print file is imposible")
                                    : QStringLiteral("Η Δημιουργία Προσωρινού Αρχείου Για Εκτύπωση Είναι Αδύνατη"));
     return LOK;
 }

@@ -147,8 +147,8 @@ bool MATRIXPRINT::PRINTIT(const QString& port)
 bool MATRIXPRINT::PRINTTODBF(quint32 width)
 {
     CLOSEFILE();
-    VELTOPROGRESSWINDOW progress(AppShellWindow);
-    progress.SETTEXT(AppEnglish ? QStringLiteral("Updating Printout Temporary Table...")
+    VELTOPROGRESSWINDOW progress(GOMAINWINDOW);
+    progress.SETTEXT(GLFORCEENGLISH ? QStringLiteral("Updating Printout Temporary Table...")
                                 : QStringLiteral("Γίνεται ενημέρωση προσωρινού αρχείου εκτύπωσης..."));
     progress.SHOW();
 
@@ -161,7 +161,7 @@ bool MATRIXPRINT::PRINTTODBF(quint32 width)
         if (table.open(CDBFFILE, DbfTable::OpenMode::Shared)) {
             QFile buffer(CBUFFERFILE);
             if (!buffer.open(QIODevice::ReadOnly)) {
-                const bool english = AppEnglish || AppLanguage != LANGUAGE_GREEK;
+                const bool english = GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK;
                 MSGBOX(english ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
                        english ? QStringLiteral("Cannot open file ") + CBUFFERFILE
                                : QStringLiteral("Το αρχείο ") + CBUFFERFILE + QStringLiteral(" δεν άνοιξε"),

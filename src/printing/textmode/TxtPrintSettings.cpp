@@ -96,7 +96,7 @@ bool VELTOTXTPRINTSETTINGS::UPDATESETTINGS()
 bool VELTOTXTPRINTSETTINGS::SELECTFILE()
 {
     for (;;) {
-        QFileDialog dialog(this, AppEnglish ? QStringLiteral("Save as") : QStringLiteral("Αποθήκευση Αρχείου σαν"));
+        QFileDialog dialog(this, GLFORCEENGLISH ? QStringLiteral("Save as") : QStringLiteral("Αποθήκευση Αρχείου σαν"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite); // asked below, in the program's words
@@ -109,8 +109,8 @@ bool VELTOTXTPRINTSETTINGS::SELECTFILE()
             return false;
         if (!QFileInfo::exists(CEXPORTFILE))
             return true;
-        const bool yes = MSGBOX(AppEnglish ? QStringLiteral("File conflict") : QStringLiteral("Πρόβλημα Aρχείου"),
-                                AppEnglish ? QStringLiteral("A file with the same name already exists. Do you want "
+        const bool yes = MSGBOX(GLFORCEENGLISH ? QStringLiteral("File conflict") : QStringLiteral("Πρόβλημα Aρχείου"),
+                                GLFORCEENGLISH ? QStringLiteral("A file with the same name already exists. Do you want "
                                                             "to delete this file ?")
                                            : QStringLiteral("Υπάρχει ήδη αρχείο με το όνομα που επιλέξατε. Θέλετε να "
                                                             "διαγραφεί ;"),
@@ -136,7 +136,7 @@ void VELTOTXTPRINTSETTINGS::CANCELBUTTON()
 
 void VELTOTXTPRINTSETTINGS::VELTOTRANSLATE()
 {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Printout Destination"));
     if (auto* group = control<QGroupBox>(this, QStringLiteral("RADIOGROUPOPTIONS")))

@@ -52,8 +52,8 @@ bool DLGSELECTUDP::DATAVALIDATION()
 {
     if (m_list->currentIndex() >= 0 && m_list->currentData().isValid())
         return true;
-    MSGBOX(AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
-           AppEnglish ? QStringLiteral("You must select a User Defind printout...")
+    MSGBOX(GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή"),
+           GLFORCEENGLISH ? QStringLiteral("You must select a User Defind printout...")
                       : QStringLiteral("Πρέπει να επιλέξετε μία User Defind εκτύπωση..."),
            QStringLiteral("!"), QStringLiteral("O"));
     m_list->setFocus();
@@ -76,7 +76,7 @@ void DLGSELECTUDP::CANCELBUTTON()
 
 void DLGSELECTUDP::VELTOTRANSLATE()
 {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     setWindowTitle(QStringLiteral("Select User Defined Printout"));
     control<QLabel>(this, QStringLiteral("TXTUDP"))->setText(QStringLiteral("User Defined Printouts"));

@@ -23,7 +23,7 @@ QString udpFontName(int fontId)
     for (const auto& [name, id] : AUDPFONTS)
         if (id == fontId)
             return name;
-    return AppLanguage == LANGUAGE_GREEK && !AppEnglish ? QStringLiteral("<Διεγραμμένο>") : QStringLiteral("<Deleted>");
+    return GNLANGUAGE == LANGUAGE_GREEK && !GLFORCEENGLISH ? QStringLiteral("<Διεγραμμένο>") : QStringLiteral("<Deleted>");
 }
 
 namespace {
@@ -94,7 +94,7 @@ QList<QPair<QString, int>> udpPrintoutsOfTable(int tableId)
 
 QString UdpExpression::caption() const
 {
-    if (AppEnglish)
+    if (GLFORCEENGLISH)
         return english.isEmpty() ? greek : english;
     return greek;
 }
@@ -144,6 +144,6 @@ QList<UdpExpression> udpCatalogue(int tableId)
 QString GETUDPCAPTION(int tableId)
 {
     if (tableId == UDP_TABLE_SMSLOG)
-        return AppEnglish ? QStringLiteral("SMS Log") : QStringLiteral("Ιστορικό SMS");
+        return GLFORCEENGLISH ? QStringLiteral("SMS Log") : QStringLiteral("Ιστορικό SMS");
     return QString();
 }

@@ -39,7 +39,7 @@ public:
 
 QString text(const char* greek, const char* english)
 {
-    return AppEnglish ? QString::fromUtf8(english) : QString::fromUtf8(greek);
+    return GLFORCEENGLISH ? QString::fromUtf8(english) : QString::fromUtf8(greek);
 }
 
 class WaitCursor {
@@ -148,7 +148,7 @@ DLGUDP::DLGUDP(QWidget* owner, const QVariantList& parameters)
 
 QString DLGUDP::expressionName(const UdpExpression& e) const
 {
-    return AppEnglish ? e.english : e.greek;
+    return GLFORCEENGLISH ? e.english : e.greek;
 }
 
 void DLGUDP::loadMasters(int selectId)
@@ -494,7 +494,7 @@ void DLGUDP::UPDATECAPTION()
 
 void DLGUDP::VELTOTRANSLATE()
 {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     const char* const captions[][2] = {
         {"GROUPBOX1", "Print Layouts"},     {"GROUPBOX3", "Print layout parameters"},

@@ -24,7 +24,7 @@ const QChar kSeparator = QLatin1Char('|');
 
 QString caution()
 {
-    return AppEnglish ? QStringLiteral("Caution") : QStringLiteral("Προσοχή");
+    return GLFORCEENGLISH ? QStringLiteral("Caution") : QStringLiteral("Προσοχή");
 }
 
 int digitAt(const QString& text, int index)
@@ -73,8 +73,8 @@ bool UDPTRANSLATOR::GENERATE(int udpId, odbc::ResultSet* server, const UdpFilter
     ATABLEINFOEXTEND = extension;
     m_repetition = repetition;
 
-    m_wait = std::make_unique<VELTOPROGRESSWINDOW>(AppShellWindow);
-    m_wait->SETTEXT(AppEnglish ? QStringLiteral("Proccessing... Please, wait...")
+    m_wait = std::make_unique<VELTOPROGRESSWINDOW>(GOMAINWINDOW);
+    m_wait->SETTEXT(GLFORCEENGLISH ? QStringLiteral("Proccessing... Please, wait...")
                                : QStringLiteral("Γίνεται επεξεργασία... Παρακαλώ, περιμένετε..."));
     m_wait->SHOW();
 
@@ -162,7 +162,7 @@ bool UDPTRANSLATOR::OPENTEMPDBF()
 {
     if (CTEMPDBFFULLNAME.isEmpty() || !QFile::exists(CTEMPDBFFULLNAME)) {
         MSGBOX(caution(),
-               AppEnglish ? QStringLiteral("Error accessing temporary file ")
+               GLFORCEENGLISH ? QStringLiteral("Error accessing temporary file ")
                           : QStringLiteral("Πρόβλημα στο άνοιγμα του προσωρινού αρχείου εκτύπωσης"),
                QStringLiteral("!"), QStringLiteral("O"));
         return false;
@@ -229,7 +229,7 @@ bool UDPTRANSLATOR::CREATELINES()
     if (!m_wait->jobContinues())
         return false;
     m_wait->ENDWINDOW();
-    m_wait = std::make_unique<VELTOPROGRESSWINDOW>(AppShellWindow);
+    m_wait = std::make_unique<VELTOPROGRESSWINDOW>(GOMAINWINDOW);
     m_wait->SHOW();
     return true;
 }
@@ -255,7 +255,7 @@ QString UDPTRANSLATOR::valueText(const UdpExpression& e, const QVariant& value, 
     if (!value.isValid() || value.isNull()) {
         text.clear();
     } else if (type == QLatin1String("L")) {
-        text = value.toBool() ? (AppEnglish ? QStringLiteral("YES") : QStringLiteral("ΝΑΙ")) : QString();
+        text = value.toBool() ? (GLFORCEENGLISH ? QStringLiteral("YES") : QStringLiteral("ΝΑΙ")) : QString();
     } else if (value.typeId() == QMetaType::QDate) {
         text = formatAppDate(value.toDate());
     } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
@@ -317,7 +317,7 @@ bool UDPTRANSLATOR::EXCELSTART(const QString& workbook, const QString& textFile)
             m_wait->RESET();
             m_wait->HIDEBAR();
             m_wait->HIDEBUTTON();
-            m_wait->SETTEXT(AppEnglish ? QStringLiteral("Formating... Please, wait...")
+            m_wait->SETTEXT(GLFORCEENGLISH ? QStringLiteral("Formating... Please, wait...")
                                        : QStringLiteral("Γίνεται μορφοποίηση... Παρακαλώ, περιμένετε..."));
         }
         EXCELFORMAT(excel);
@@ -329,7 +329,7 @@ bool UDPTRANSLATOR::EXCELSTART(const QString& workbook, const QString& textFile)
     }
     if (!ok)
         MSGBOX(caution(),
-               AppEnglish
+               GLFORCEENGLISH
                    ? QStringLiteral("The User Defined Printout to Excel cannot be completed, because connection with "
                                     "the Excel cannot be established. If the Excel is running, check for possible "
                                     "opened windows within it's environment and close them.")
@@ -397,7 +397,7 @@ void UDPTRANSLATOR::SHOWNODETAILSMESSAGE()
 {
     const QString number = QString::number(NUDPID);
     MSGBOX(caution(),
-           AppEnglish ? QStringLiteral("The User Defined Printout #") + number +
+           GLFORCEENGLISH ? QStringLiteral("The User Defined Printout #") + number +
                             QStringLiteral(" has no selected informations")
                       : QStringLiteral("Η User Defined Εκτύπωση #") + number +
                             QStringLiteral(" δεν έχει επιλεγμένες πληροφορίες"),

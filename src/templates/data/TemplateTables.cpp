@@ -235,11 +235,11 @@ QString templateCodeKey(int level, const QString& part1, const QString& part2, c
 }
 
 QString FINDHEADERPATH(qint64 id) {
-    return AppSqlStorage ? sqlPath(QStringLiteral("STplHead"), id) : dbfHeadFootPath<DTPLHEAD>(id);
+    return GLSQLMODE ? sqlPath(QStringLiteral("STplHead"), id) : dbfHeadFootPath<DTPLHEAD>(id);
 }
 
 QString FINDFOOTERPATH(qint64 id) {
-    return AppSqlStorage ? sqlPath(QStringLiteral("STplFoot"), id) : dbfHeadFootPath<DTPLFOOT>(id);
+    return GLSQLMODE ? sqlPath(QStringLiteral("STplFoot"), id) : dbfHeadFootPath<DTPLFOOT>(id);
 }
 
 QVariantList& TEMPLATEHEADERCHOICES() {
@@ -253,12 +253,12 @@ QVariantList& TEMPLATEFOOTERCHOICES() {
 }
 
 void loadTemplateHeaderChoices() {
-    QVariantList list = AppSqlStorage ? FILLSQLBA(QStringLiteral("STplHead")) : dbfChoices<DTPLHEAD>();
+    QVariantList list = GLSQLMODE ? FILLSQLBA(QStringLiteral("STplHead")) : dbfChoices<DTPLHEAD>();
     TEMPLATEHEADERCHOICES() = list.isEmpty() ? blankChoices() : list;
 }
 
 void loadTemplateFooterChoices() {
-    QVariantList list = AppSqlStorage ? FILLSQLBA(QStringLiteral("STplFoot")) : dbfChoices<DTPLFOOT>();
+    QVariantList list = GLSQLMODE ? FILLSQLBA(QStringLiteral("STplFoot")) : dbfChoices<DTPLFOOT>();
     TEMPLATEFOOTERCHOICES() = list.isEmpty() ? blankChoices() : list;
 }
 

@@ -27,7 +27,7 @@
 namespace {
 
 QString genText(const char* greek, const char* english) {
-    return AppEnglish ? QString::fromUtf8(english) : QString::fromUtf8(greek);
+    return GLFORCEENGLISH ? QString::fromUtf8(english) : QString::fromUtf8(greek);
 }
 
 void genMessage(const QString& text, const QString& icon) {
@@ -44,7 +44,7 @@ protected:
 // The progress window of a merge: the opening text, then the merging text.
 class MergeProgress {
 public:
-    explicit MergeProgress(QWidget* owner) : m_window(AppShellWindow ? AppShellWindow : owner) {
+    explicit MergeProgress(QWidget* owner) : m_window(GOMAINWINDOW ? GOMAINWINDOW : owner) {
         m_window.SETTEXT(genText("Ανοιγμα αρχείων... Παρακαλώ, περιμένετε...", "Opening files... Please, wait..."));
         m_window.HIDEBAR();
         m_window.SHOW(3);
@@ -298,7 +298,7 @@ bool DOCTMPLGENERATOR::GENERATE(bool open) {
     m_madeTarget = false;
     bool ok = true;
     if (LLOADPARAMS)
-        ok = AppSqlStorage ? LOADPARAMS_SQL() : LOADPARAMS_DBF();
+        ok = GLSQLMODE ? LOADPARAMS_SQL() : LOADPARAMS_DBF();
     ok = ok && VALIDATEPARAMETERS();
     // Binary Office files are refused before anything is asked or written;
     // a publication is the Publisher merge's to refuse, as it cannot be written here.
@@ -502,7 +502,7 @@ bool DOCTMPLGENERATOR::COPY() {
 bool DOCTMPLGENERATOR::COLLECTMERGEVALUES() {
     AMERGEVALUES.clear();
     if (LPATIENTSYMBOLS) {
-        DLGSUGGESTDATAPATIENT dialog(AppShellWindow ? AppShellWindow : OOWNER.data(),
+        DLGSUGGESTDATAPATIENT dialog(GOMAINWINDOW ? GOMAINWINDOW : OOWNER.data(),
                                      {COWNERMARK, NOWNERID, LCALLEDFROMSPLITWIN});
         dialog.SHOW();
         if (!dialog.LOKPRESSED)
@@ -510,7 +510,7 @@ bool DOCTMPLGENERATOR::COLLECTMERGEVALUES() {
         AMERGEVALUES = dialog.AMERGEVALUES;
         return true;
     }
-    DDSUGGESTDATA dialog(AppShellWindow ? AppShellWindow : OOWNER.data(), {COWNERMARK, NOWNERID});
+    DDSUGGESTDATA dialog(GOMAINWINDOW ? GOMAINWINDOW : OOWNER.data(), {COWNERMARK, NOWNERID});
     dialog.SHOW();
     if (!dialog.LOKPRESSED)
         return false;

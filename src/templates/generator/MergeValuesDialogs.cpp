@@ -131,7 +131,7 @@ void DDSUGGESTDATA::setVALUE(int n, const QString& value) {
 }
 
 void DDSUGGESTDATA::VELTOTRANSLATE() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     const char* names[] = {"Date", "Author", "Company", "Attention", "Fax", "Compellation"};
     for (int n = 1; n <= 6; ++n)
@@ -180,7 +180,7 @@ QString DDSUGGESTDATA::MAKEPROSFONISEIS(const QString& name, int mode) {
 
 void DDSUGGESTDATA::CHANGEPROSFONISIGENDER(bool opening) {
     const bool female = m_female->isChecked();
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         CYPOPSINTITLE = female ? kFemaleAttentionEn : kMaleAttentionEn;
         CPROSFONTITLE = female ? kFemaleSalutationEn : kMaleSalutationEn;
     } else {
@@ -292,7 +292,7 @@ DLGDOCTMPLSYMBOLS::DLGDOCTMPLSYMBOLS(QWidget* owner) : VELTODIALOG(owner) {
     setObjectName(QStringLiteral("DLGDOCTMPLSYMBOLS"));
     buildDialog(this, QStringLiteral("DLGDocTmplSymbols"));
     connectButton(this, "CANCELBUTTON", [this] { reject(); });
-    if (AppEnglish) {
+    if (GLFORCEENGLISH) {
         setWindowTitle(QStringLiteral("Explanation of symbols"));
         const char* names[] = {"Date", "Author", "Company", "Attention", "Fax", "Compellation"};
         for (int n = 1; n <= 6; ++n)

@@ -15,7 +15,7 @@
 namespace {
 
 QString english(const char* greek, const char* englishText) {
-    return AppLanguage == LANGUAGE_GREEK && !AppEnglish ? QString::fromUtf8(greek) : QString::fromUtf8(englishText);
+    return GNLANGUAGE == LANGUAGE_GREEK && !GLFORCEENGLISH ? QString::fromUtf8(greek) : QString::fromUtf8(englishText);
 }
 
 QString linkLabel(const QString& text) {
@@ -25,7 +25,7 @@ QString linkLabel(const QString& text) {
 } // namespace
 
 SPLITPARAMSDOCTMPL::SPLITPARAMSDOCTMPL() {
-    const bool sql = AppSqlStorage;
+    const bool sql = GLSQLMODE;
     SMAINWINDOW = sql ? QStringLiteral("DWMAINSQLDOCTMPL") : QStringLiteral("DWMAINDBFDOCTMPL");
     LMAINWINDOWMODAL = false;
     LSELECTIONENABLE = false;

@@ -23,14 +23,14 @@ TOLVARIN_REGISTER_CLASS(DDMAINHEADFOOT, VELTOMAINHELPFILESCORE, QWidget)
 namespace {
 
 QString headFootText(const char* greek, const char* english) {
-    return AppLanguage == LANGUAGE_GREEK && !AppEnglish ? QString::fromUtf8(greek) : QString::fromUtf8(english);
+    return GNLANGUAGE == LANGUAGE_GREEK && !GLFORCEENGLISH ? QString::fromUtf8(greek) : QString::fromUtf8(english);
 }
 
 } // namespace
 
 DWFINDHEADFOOT::DWFINDHEADFOOT(QWidget* owner, bool header) : VELTOFINDHELPFILES(owner), m_header(header), m_owner(owner) {
     SDIALOG = QStringLiteral("DDMAINHEADFOOT");
-    if (AppSqlStorage) {
+    if (GLSQLMODE) {
         if (header)
             INIT(std::unique_ptr<VELTOSQLTABLE>(new STPLHEAD));
         else
@@ -56,7 +56,7 @@ void DWFINDHEADFOOT::PREPAREDETAILINFOARRAY() {
 }
 
 void DWFINDHEADFOOT::PRINTBUTTON() {
-    const bool sql = AppSqlStorage;
+    const bool sql = GLSQLMODE;
     std::unique_ptr<QObject> made(ClassRegistry::create(
         sql ? QStringLiteral("DDWSQLPRINTHELPFILES") : QStringLiteral("DDWPRINTHELPFILES"), m_owner.data()));
     auto* dialog = qobject_cast<QDialog*>(made.get());
@@ -97,7 +97,7 @@ DDMAINHEADFOOT::DDMAINHEADFOOT(QWidget* owner) : VELTOMAINHELPFILESCORE(owner) {
     m_buttons->OFILECONTROL = m_path;
     m_buttons->show();
     if (auto* open = DialogResource::control<QPushButton>(this, QStringLiteral("OPENBUTTON"))) {
-        if (AppEnglish || AppLanguage == LANGUAGE_ENGLISH)
+        if (GLFORCEENGLISH || GNLANGUAGE == LANGUAGE_ENGLISH)
             open->setText(QStringLiteral("Path"));
         connect(open, &QPushButton::clicked, this, &DDMAINHEADFOOT::OPENBUTTON);
     }
@@ -123,11 +123,11 @@ bool DDMAINHEADFOOT::POSTINIT(const QVariantList& parameters) {
 }
 
 QString DDMAINHEADFOOT::pathColumn() const {
-    return AppSqlStorage ? QStringLiteral("BaPath") : QStringLiteral("F_PATH");
+    return GLSQLMODE ? QStringLiteral("BaPath") : QStringLiteral("F_PATH");
 }
 
 void DDMAINHEADFOOT::DATALOAD() {
-    if (AppSqlStorage)
+    if (GLSQLMODE)
         m_path->setText(row().value(pathColumn()).toString().trimmed());
     else if (ODBFTABLE)
         m_path->setText(ODBFTABLE->fieldGet(pathColumn()).toString().trimmed());

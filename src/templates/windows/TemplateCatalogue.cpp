@@ -28,7 +28,7 @@ TOLVARIN_REGISTER_CLASS(DWFINDDOCTMPL, VELTOWINDOW, QWidget)
 namespace {
 
 QString catalogueText(const char* greek, const char* english) {
-    return AppLanguage == LANGUAGE_GREEK && !AppEnglish ? QString::fromUtf8(greek) : QString::fromUtf8(english);
+    return GNLANGUAGE == LANGUAGE_GREEK && !GLFORCEENGLISH ? QString::fromUtf8(greek) : QString::fromUtf8(english);
 }
 
 // The work area a window of the main window goes into.
@@ -145,7 +145,7 @@ void DWFINDDOCTMPL::DISABLEMENUITEMS() {
 
 void DWFINDDOCTMPL::CREATESPLIT() {
     auto params = std::make_shared<SPLITPARAMSDOCTMPL>();
-    params->OMAINWINDOWOWNER = mainWorkArea(AppShellWindow ? AppShellWindow : parentWidget());
+    params->OMAINWINDOWOWNER = mainWorkArea(GOMAINWINDOW ? GOMAINWINDOW : parentWidget());
     params->SMETHODCANBEDELETED = QStringLiteral("CANBEDELETED");
     params->LSELECTIONENABLE = LSELECTION;
     params->NSELECTIONMODE = NSELECTMODE;
@@ -192,11 +192,11 @@ void DWFINDDOCTMPL::CANCELBUTTON() {
 }
 
 void DWFINDDOCTMPL::HEADERSBUTTON() {
-    OPENTEMPLATESHELPFILE(AppShellWindow ? AppShellWindow : parentWidget(), QStringLiteral("HFTEMPLATESHEADERS"));
+    OPENTEMPLATESHELPFILE(GOMAINWINDOW ? GOMAINWINDOW : parentWidget(), QStringLiteral("HFTEMPLATESHEADERS"));
 }
 
 void DWFINDDOCTMPL::FOOTERSBUTTON() {
-    OPENTEMPLATESHELPFILE(AppShellWindow ? AppShellWindow : parentWidget(), QStringLiteral("HFTEMPLATESFOOTERS"));
+    OPENTEMPLATESHELPFILE(GOMAINWINDOW ? GOMAINWINDOW : parentWidget(), QStringLiteral("HFTEMPLATESFOOTERS"));
 }
 
 void DWFINDDOCTMPL::CLOSE() {
@@ -206,7 +206,7 @@ void DWFINDDOCTMPL::CLOSE() {
 bool DWFINDDOCTMPL::canDeleteTemplateRow(qint64 id, const QString& code) {
     if (code.trimmed().isEmpty())
         return true;
-    if (AppSqlStorage) {
+    if (GLSQLMODE) {
         SQLSelect select(QStringLiteral("SELECT BaCode FROM DocTmpl WHERE BaID <> ?"), nullptr, {id});
         if (!select.VELTOSQLEXECUTE())
             return false;
@@ -228,7 +228,7 @@ bool DWFINDDOCTMPL::canDeleteTemplateRow(qint64 id, const QString& code) {
 }
 
 bool DWFINDDOCTMPL::CANBEDELETED(qint64 id, const QString& code) {
-    return AppSqlStorage ? CANBEDELETED_SQL(id, code) : CANBEDELETED_DBF(id, code);
+    return GLSQLMODE ? CANBEDELETED_SQL(id, code) : CANBEDELETED_DBF(id, code);
 }
 
 bool DWFINDDOCTMPL::CANBEDELETED_SQL(qint64 id, const QString& code) {
@@ -315,7 +315,7 @@ void DWFINDDOCTMPL::GENERATE(qint64 templateId) {
 QString DWFINDDOCTMPL::GETFILENAME(qint64 id) {
     if (id <= 0)
         return {};
-    if (AppSqlStorage) {
+    if (GLSQLMODE) {
         SQLSelect select(QStringLiteral("SELECT BaFile FROM DocTmpl WHERE BaID = ?"), nullptr, {id});
         if (!select.VELTOSQLEXECUTE() || select.Eof())
             return {};

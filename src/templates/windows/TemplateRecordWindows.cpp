@@ -41,7 +41,7 @@ QStringList recordText(const char* greek) {
 }
 
 QString recordMessage(const QString& greek, const QString& english) {
-    return AppEnglish ? english : greek;
+    return GLFORCEENGLISH ? english : greek;
 }
 
 // The controls only a template (level 3) uses.
@@ -62,7 +62,7 @@ bool mergeableTemplate(const QString& file) {
 
 // "Generate New" when English is forced, for every interface language.
 QStringList generateCaption() {
-    const QString text = AppEnglish ? QStringLiteral("Generate New") : QStringLiteral("Παραγωγή Νέου");
+    const QString text = GLFORCEENGLISH ? QStringLiteral("Generate New") : QStringLiteral("Παραγωγή Νέου");
     return {text, text, text};
 }
 
@@ -221,7 +221,7 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
 }
 
 void TemplateForm::VELTOTRANSLATE() {
-    if (!AppEnglish)
+    if (!GLFORCEENGLISH)
         return;
     const std::pair<const char*, const char*> captions[] = {
         {"SC_ID", "Record ID"},     {"SC_DPREFIX", "PreFix"},    {"SC_CATEGID", "Category"},
