@@ -21,6 +21,9 @@
 //   codeTableOpen/N       the main menu's code-table window N, open and painted
 //
 // Rows the benchmarks add are deleted again at the end (untimed).
+//
+// TOLVARIN_BENCH_STATEMENTS=1 prints the statements each timed part sent,
+// with the milliseconds each took, to standard error.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -50,7 +53,9 @@
 #include "lookup/OpenHelpFile.h"
 #include "patients/PatientSearchWindow.h"
 #include "patients/PatientWindow.h"
+#include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/system/PracticeTime.h"
 #include "sql/SqlDamage.h"
 #include "sql/SqlQueries.h"
 
@@ -86,6 +91,17 @@ void click(QObject* parent, const char* button)
         std::fprintf(stderr, "SaveBench: no button %s\n", button);
 }
 
+// The statements sent within the timed part, when asked for.
+bool g_timing = false;
+double g_started = 0;
+QStringList g_sent;
+
+void noteStatement(const QString& sql, const QDateTime& started, bool)
+{
+    if (g_timing)
+        g_sent << QStringLiteral("%1 ms  %2").arg(started.msecsTo(practiceNow()), 3).arg(sql.simplified().left(300));
+}
+
 // The timed part of a figure, between these two. Run under
 //   valgrind --tool=callgrind --collect-atstart=no SaveBench --benchmark_filter=...
 // each timed part is collected and written on its own: a profile of exactly
@@ -95,7 +111,10 @@ double timingStarts()
 #if __has_include(<valgrind/callgrind.h>)
     CALLGRIND_TOGGLE_COLLECT;
 #endif
-    return monotonicMs();
+    g_sent.clear();
+    g_timing = true;
+    g_started = monotonicMs();
+    return g_started;
 }
 
 double timingEnds()
@@ -105,6 +124,12 @@ double timingEnds()
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS;
 #endif
+    if (g_timing && !qEnvironmentVariableIsEmpty("TOLVARIN_BENCH_STATEMENTS")) {
+        std::fprintf(stderr, "-- %lld statements in %.1f ms\n", qlonglong(g_sent.size()), now - g_started);
+        for (const QString& line : std::as_const(g_sent))
+            std::fprintf(stderr, "   %s\n", qPrintable(line));
+    }
+    g_timing = false;
     return now;
 }
 
@@ -375,7 +400,7 @@ void patientEditOk(benchmark::State& state)
         settle();
         const double start = timingStarts();
         click(window, "OKButton");
-            settle();
+        settle();
         const double end = timingEnds();
         if (open.patients->selectedKey().toLongLong() != code) {
             state.SkipWithError("the list does not stand on the saved patient");
@@ -478,6 +503,8 @@ int main(int argc, char** argv)
     programrun::Hooks hooks;
     hooks.firstStart = true;
     hooks.work = [&argc, argv] {
+        if (!qEnvironmentVariableIsEmpty("TOLVARIN_BENCH_STATEMENTS"))
+            odbc::setStatementObserver(&noteStatement);
         g_patients = spreadPatients(100);
         if (g_patients.size() < 100) {
             std::fprintf(stderr, "SaveBench: too few patients (run make-practice first)\n");

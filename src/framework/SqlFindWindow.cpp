@@ -29,6 +29,7 @@
 #include "grid/ListTabKeys.h"
 #include "grid/VeltoBBrowser.h"
 #include "menus/translator/VeltoTranslator.h"
+#include "sql/SqlCondition.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlQueries.h"
 
@@ -500,7 +501,7 @@ bool VELTOSQLFINDWINDOW::SEARCHBUTTON()
 
 bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& orderBy)
 {
-    m_readSerial = rowChangeSerial();
+    const quint64 earlierSerial = std::exchange(m_readSerial, rowChangeSerial());
     QString sql = QStringLiteral("SELECT ") + ACOLUMNS.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + CTABLE;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.text;
@@ -525,8 +526,15 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     source->setRowKey(CKEYFIELDNAME);
     // After a save of one row the saved row's place is found from the rows
     // whose places the last listing knew, not by counting the rows before it.
-    if (const std::shared_ptr<SqlStatementSource> earlier = m_listed.lock(); earlier && m_keyWritten.isValid())
-        source->takePlacesFrom(*earlier, m_keyWritten);
+    // How often the earlier listing held the row: not at all when the row
+    // was inserted after it was read; once when every row of the table is
+    // listed; else as its known places tell.
+    if (const std::shared_ptr<SqlStatementSource> earlier = m_listed.lock(); earlier && m_keyWritten.isValid()) {
+        const int listedBefore = m_writtenInsertedAt > earlierSerial           ? 0
+                                 : where.isEmpty() && isSqlIdentifier(CTABLE) ? 1
+                                                                              : -1;
+        source->takePlacesFrom(*earlier, m_keyWritten, listedBefore);
+    }
     m_listed = source;
     m_grid->SETDATAPROFILE(source, m_grid->ACOLUMNS);
     if (!source->ok()) {
@@ -737,14 +745,16 @@ bool VELTOSQLFINDWINDOW::goToKey(const QVariant& key)
     return false;
 }
 
-void VELTOSQLFINDWINDOW::searchAndGoTo(const QVariant& key)
+void VELTOSQLFINDWINDOW::searchAndGoTo(const QVariant& key, quint64 insertedAt)
 {
     const bool mute = LMUTENOTFOUNDMESSAGE;
     LMUTENOTFOUNDMESSAGE = true;
     m_keyToPlace = key;
     m_keyWritten = key;
+    m_writtenInsertedAt = insertedAt;
     SEARCHBUTTON();
     m_keyWritten = QVariant();
+    m_writtenInsertedAt = 0;
     const bool placed = !m_keyToPlace.isValid();
     m_keyToPlace = QVariant();
     LMUTENOTFOUNDMESSAGE = mute;

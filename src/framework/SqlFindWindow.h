@@ -205,7 +205,10 @@ private:
     VELTOSQLMAINWINDOW* SHOWMAINWINDOW(RecordOpening opening);
     bool AREDATATOMODIFY(int mode);
     QString tableClass() const { return STABLECLASS.isEmpty() ? CTABLE.toUpper() : STABLECLASS; }
-    void searchAndGoTo(const QVariant& key);
+    // `insertedAt`: the row-change serial just after the row was inserted (0
+    // when the save edited it), so that the count of a listing read before
+    // that grows by the new row without counting every row again.
+    void searchAndGoTo(const QVariant& key, quint64 insertedAt = 0);
     QStringList searchOrder();
     // Lists the rows of the condition in the order; false when the statement failed.
     bool listRows(const FindCondition& where, const QString& orderBy);
@@ -231,6 +234,7 @@ private:
     // Set while the listing follows a save of this row from the list: the new
     // listing takes over where the last one knew its rows to stand.
     QVariant m_keyWritten;
+    quint64 m_writtenInsertedAt = 0;
     quint64 m_readSerial = 0; // the row-change notices counted at the last listing
     QPointer<QItemSelectionModel> m_watchedSelection;
 };

@@ -69,10 +69,11 @@ VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::SHOWMAINWINDOW(RecordOpening opening)
         return nullptr;
     }
     QPointer<VELTOSQLFINDWINDOW> self(this);
-    connect(window, &VELTOSQLMAINWINDOW::recordClosed, this, [self](bool saved, const QVariant& key) {
-        if (self && saved)
-            self->searchAndGoTo(key);
-    });
+    connect(window, &VELTOSQLMAINWINDOW::recordClosed, this,
+            [self](bool saved, const QVariant& key, quint64 insertedAt) {
+                if (self && saved)
+                    self->searchAndGoTo(key, insertedAt);
+            });
     showDataWindow(window, this);
     return opened.data(); // none once a modal window has closed
 }

@@ -6,6 +6,7 @@
 #include "core/ApplicationControl.h"
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
+#include "core/RowChanges.h"
 #include "core/MessageBox.h"
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
@@ -157,7 +158,10 @@ RecordRow::WriteResult VELTOSQLMAINWINDOW::writeCurrentRow()
         if (!typed)
             changes.insert(it.key(), it.value());
     }
+    const bool inserting = NUSERACTION == 1;
     const RecordRow::WriteResult result = m_row.write(changes);
+    if (inserting && result == RecordRow::WriteResult::Written)
+        m_insertedAt = rowChangeSerial();
     if (writeSucceeded(result)) {
         m_put.clear();
         m_controls.load(m_row.values()); // what is stored now is the new start
@@ -409,7 +413,7 @@ void VELTOSQLMAINWINDOW::CLOSE()
         m_registered = false;
     }
     if (LALLOWOPENWINDOW)
-        Q_EMIT recordClosed(m_saved, XKEYFIELDVALUE);
+        Q_EMIT recordClosed(m_saved, XKEYFIELDVALUE, m_insertedAt);
     // The caller that asked to be told hears of the save or the cancel.
     if (LACCEPTCHANGES)
         POSTSAVEEXTERNAL();

@@ -153,7 +153,9 @@ public:
 
 Q_SIGNALS:
     // After the window saved (true) or discarded (false) and closed.
-    void recordClosed(bool saved, const QVariant& key);
+    // `insertedAt`: rowChangeSerial() just after this window inserted its row
+    // (0 when it did not), so a list read before that knows the row is new.
+    void recordClosed(bool saved, const QVariant& key, quint64 insertedAt);
 
 protected:
     // Points the window's row at its table and key column (OPEN does it; a
@@ -177,6 +179,7 @@ private:
     bool m_registered = false;
     bool m_cancelPressed = false;
     bool m_saved = false;
+    quint64 m_insertedAt = 0;
     RecordRow m_row;
     QHash<QString, QVariant> m_put; // FIELDPUT since the last write
 };

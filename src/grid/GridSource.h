@@ -126,7 +126,13 @@ public:
     // positionOf(written): the rows known there stand one place on or back
     // where that row went or left. Used only when the new count differs from
     // the old one by what that one row explains; else forgotten.
-    void takePlacesFrom(const SqlStatementSource& earlier, const QVariant& written);
+    // `listedBefore` says how many of the earlier rows held that key: 0 for a
+    // row the save inserted, 1 for one edited in a listing of every row of
+    // its table, -1 when unknown (then 1 when its place was known there).
+    // While no other connection has changed the database since the earlier
+    // count (where the server tells it), the count is that count with the
+    // written row's rows of now in place of those of then, not counted again.
+    void takePlacesFrom(const SqlStatementSource& earlier, const QVariant& written, int listedBefore = -1);
 
 private:
     struct Plan {
@@ -160,6 +166,11 @@ private:
     // "(select) grid_rows WHERE ..." with `condition` added to the source's own.
     QString fromClause(const QString& condition) const;
     qint64 countWhere(const QList<ListOrder::Condition>& conditions, const QVariantList& extra = {});
+    // The server's mark of other connections' changes (invalid where it has none).
+    QVariant othersMark() const;
+    // The count of the earlier listing carried over a save (takePlacesFrom);
+    // -1 where it must be counted again.
+    qint64 carriedCount();
     void applyOrder();
 
     QString m_select;
@@ -176,6 +187,7 @@ private:
     mutable QList<QVariantList> m_head;
     mutable bool m_headRead = false;
     int m_count = -1;
+    mutable QVariant m_countMark; // othersMark() as the rows were counted
     // Rows whose order values are known, by place; those learned while idle
     // (every so many rows) are kept, the others only near the last pages read.
     QMap<int, QVariantList> m_places;
@@ -186,6 +198,8 @@ private:
     QMap<int, QVariantList> m_earlierPlaces;
     QSet<int> m_earlierAnchors;
     int m_earlierCount = -1;
+    QVariant m_earlierMark;
+    int m_writtenListedBefore = -1;
     bool m_earlierLearned = false;
     QVariant m_written;
     // The open window of the reads without a row key.

@@ -89,6 +89,7 @@ void SqlStatementSource::refresh()
     m_head.clear();
     m_headRead = false;
     m_count = -1;
+    m_countMark = QVariant();
     m_places.clear();
     m_anchors.clear();
     m_lastAnchor = -1;
@@ -106,13 +107,16 @@ bool SqlStatementSource::sameListing(const SqlStatementSource& other) const
            m_connection == other.m_connection;
 }
 
-void SqlStatementSource::takePlacesFrom(const SqlStatementSource& earlier, const QVariant& written)
+void SqlStatementSource::takePlacesFrom(const SqlStatementSource& earlier, const QVariant& written,
+                                        int listedBefore)
 {
     if (!sameListing(earlier) || earlier.m_count < 0 || !written.isValid())
         return;
     m_earlierPlaces = earlier.m_places;
     m_earlierAnchors = earlier.m_anchors;
     m_earlierCount = earlier.m_count;
+    m_earlierMark = earlier.m_countMark;
+    m_writtenListedBefore = listedBefore;
     m_earlierLearned = earlier.m_learned;
     m_written = written;
 }
@@ -224,13 +228,61 @@ bool SqlStatementSource::readHead() const
         return self->execute(QString(), {}); // its failure
     QList<QVariantList> values;
     Plan top;
+    const QVariant mark = othersMark();
     const QList<QVariantList> rows = self->read(top, 0, kHead, &values);
     if (!m_error.isEmpty())
         return false;
     m_head = rows;
-    if (rows.size() < kHead)
+    if (rows.size() < kHead) {
         self->m_count = int(rows.size());
+        m_countMark = mark;
+    }
     return true;
+}
+
+QVariant SqlStatementSource::othersMark() const
+{
+    // Read before the rows are counted: a change committed in between makes
+    // the next mark differ, and the rows are counted again then.
+    const QString sql = m_connection ? SqlDialect::forConnection(*m_connection).othersChangesMark() : QString();
+    if (sql.isEmpty() || m_lost)
+        return {};
+    odbc::Statement statement(*m_connection);
+    QVariant mark;
+    if (statement.execute(sql) && statement.next())
+        mark = statement.value(0);
+    statement.closeCursor();
+    if (!m_connection->isLost())
+        m_connection->finishImplicit(mark.isValid());
+    return mark;
+}
+
+qint64 SqlStatementSource::carriedCount()
+{
+    if (m_earlierCount < 0 || !m_written.isValid() || !m_earlierMark.isValid() || !keyed())
+        return -1;
+    int before = m_writtenListedBefore;
+    if (before < 0) {
+        // Listed there when its place was known there.
+        int keyTerm = -1;
+        for (int i = 0; i < m_order.terms().size(); ++i)
+            if (m_order.terms().at(i).expression.compare(m_rowKey, Qt::CaseInsensitive) == 0)
+                keyTerm = i;
+        const QString wanted = m_written.toString().trimmed();
+        for (const QVariantList& values : std::as_const(m_earlierPlaces))
+            if (values.value(keyTerm).toString().trimmed() == wanted)
+                before = 1;
+        if (before < 0)
+            return -1;
+    }
+    const QVariant mark = othersMark();
+    if (mark != m_earlierMark)
+        return -1; // another connection changed the database meanwhile
+    const qint64 now = countWhere({ListOrder::Condition{m_rowKey + QStringLiteral(" = ?"), {m_written}}});
+    if (now < 0)
+        return -1;
+    m_countMark = mark;
+    return qMax<qint64>(0, m_earlierCount - before + now);
 }
 
 QStringList SqlStatementSource::fieldNames() const
@@ -245,9 +297,16 @@ int SqlStatementSource::rowCount()
         return m_count;
     if (m_count >= 0)
         return m_count;
+    if (const qint64 carried = carriedCount(); carried >= 0) {
+        m_count = int(qMin<qint64>(carried, INT_MAX));
+        return m_count;
+    }
+    const QVariant mark = othersMark();
     const qint64 counted = countWhere({});
-    if (counted >= 0)
+    if (counted >= 0) {
         m_count = int(qMin<qint64>(counted, INT_MAX));
+        m_countMark = mark;
+    }
     return m_count;
 }
 

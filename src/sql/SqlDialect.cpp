@@ -114,6 +114,7 @@ public:
     QString identityQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     QString serializeStatement() const override { return {}; }
     QString rowKeepingClause() const override { return {}; }
+    QString othersChangesMark() const override { return QStringLiteral("PRAGMA data_version"); }
     QString likeIgnoringCase() const override { return QStringLiteral("Like"); }
     QString inByteOrder(const QString& expression) const override { return expression; }
     SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const override
@@ -400,6 +401,7 @@ public:
         return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))");
     }
     QString rowKeepingClause() const override { return QStringLiteral(" FOR KEY SHARE"); }
+    QString othersChangesMark() const override { return {}; }
 
 private:
     // The server the data source names, the login the connection uses and

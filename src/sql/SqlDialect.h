@@ -126,6 +126,10 @@ public:
     // leaves ordinary updates free); empty where the transaction's write lock
     // keeps every other writer out once it has written (SQLite).
     virtual QString rowKeepingClause() const = 0;
+    // A statement whose one value changes whenever another connection commits
+    // a change to the database (SQLite: PRAGMA data_version); empty where the
+    // server gives no such value cheaply.
+    virtual QString othersChangesMark() const = 0;
 
     // The dialect of a data source before it is connected, by its driver.
     static const SqlDialect& forDataSource(const QString& dataSource);

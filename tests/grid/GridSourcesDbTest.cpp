@@ -274,6 +274,80 @@ TEST_P(GridSources, ALongListLearnsItsPlacesAndPlacesASavedRowFromThem)
     }
 }
 
+// The counts of every row of a listing sent while a statement observer listens.
+int g_wholeCounts = 0;
+void noteWholeCount(const QString& sql, const QDateTime&, bool)
+{
+    if (sql.contains(QStringLiteral("SELECT (SELECT COUNT(*)")) && !sql.contains(QStringLiteral(" WHERE ")))
+        ++g_wholeCounts;
+}
+
+// After a save of one row the next listing's count is the last one with the
+// row's change in it, not a count of every row again, while no other
+// connection has written meanwhile (where the server tells that); another
+// workstation's rows are counted.
+TEST_P(GridSources, AListsCountAfterASaveFollowsTheSaveAndCountsAnotherWorkstationsRows)
+{
+    addDoctors(600);
+    auto source = doctorsBy(QStringLiteral("BaName"));
+    VELTOBBROWSER grid;
+    grid.resize(500, 420);
+    grid.show();
+    grid.SETDATAPROFILE(source, kDoctors);
+    ASSERT_EQ(source->rowCount(), 600);
+    const bool marked = !appSqlDialect().othersChangesMark().isEmpty();
+    odbc::Connection other;
+    ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+    const qint64 edited = keysInOrder(QStringLiteral("BaName")).at(10);
+    struct Save {
+        const char* what;
+        int listedBefore;
+        bool others; // another workstation wrote first
+        std::function<qint64()> write;
+    };
+    const QList<Save> saves{
+        {"a new row", 0, false, [&] { return newDoctor(QStringLiteral("ΙΑΤΡΟΣ 100050Α")); }},
+        {"an edited row", 1, false, [&] {
+             run(QStringLiteral("UPDATE Doctor SET BaName = 'ΙΑΤΡΟΣ 100150Α' WHERE BaId = ?"), {edited});
+             return edited;
+         }},
+        {"a deleted row", 1, false, [&] {
+             run(QStringLiteral("DELETE FROM Doctor WHERE BaId = ?"), {edited});
+             return edited;
+         }},
+        {"a new row after another workstation's two", 0, true, [&] {
+             odbc::Statement add(other);
+             EXPECT_TRUE(add.execute(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΩΜΕΓΑ 1'), ('ΩΜΕΓΑ 2')")) &&
+                         other.commit());
+             return newDoctor(QStringLiteral("ΙΑΤΡΟΣ 100070Α"));
+         }},
+        {"an edited row whose place was not known", -1, false, [&] {
+             const qint64 far = keysInOrder(QStringLiteral("BaName")).at(500);
+             run(QStringLiteral("UPDATE Doctor SET BaName = 'ΙΑΤΡΟΣ 100020Α' WHERE BaId = ?"), {far});
+             return far;
+         }},
+    };
+    for (const Save& save : saves) {
+        SCOPED_TRACE(save.what);
+        const qint64 key = save.write();
+        auto next = doctorsBy(QStringLiteral("BaName"));
+        next->takePlacesFrom(*source, key, save.listedBefore);
+        g_wholeCounts = 0;
+        odbc::setStatementObserver(&noteWholeCount);
+        grid.SETDATAPROFILE(next, kDoctors);
+        const int counted = next->rowCount();
+        const int row = next->positionOf(QStringLiteral("BaId"), key);
+        odbc::setStatementObserver(nullptr);
+        const QList<qint64> order = keysInOrder(QStringLiteral("BaName"));
+        EXPECT_EQ(counted, int(order.size()));
+        EXPECT_EQ(row, order.indexOf(key));
+        const bool countedAgain = !marked || save.others || save.listedBefore < 0;
+        EXPECT_EQ(g_wholeCounts, countedAgain ? 1 : 0);
+        source = next;
+    }
+    other.close();
+}
+
 TEST_P(GridSources, AQueryIsCopiedWithEmptyValuesInPlaceOfNull)
 {
     run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (NULL)"));
