@@ -353,7 +353,7 @@ bool inspectSqliteBackup(const RestoreTarget& target, const QString& file, Backu
     if (!missing.isEmpty())
         return refuse(reason, notThisProgramsBackup() + QLatin1Char(' ') +
                                   text("Λείπουν: ", "Missing: ") + listed(missing));
-    // The whole integrity check, its parts on as many threads as help (one
+    // The whole integrity check, shared out by table among as many threads as help (one
     // connection of SQLite's own each); on the probe alone where they cannot run.
     bool ran = false;
     QStringList findings =

@@ -35,7 +35,7 @@ struct BackupFacts {
 // The size, digest and identity of the staged backup, into `facts`; false
 // when it cannot be read.
 bool fingerprintBackup(const QString& file, BackupFacts* facts);
-// Whether the staged backup is still the file `facts` describes.
+// Whether the staged backup is still the file `facts` was taken from.
 bool stillAsFingerprinted(const QString& file, const BackupFacts& facts);
 // Fingerprints the staged backup and inspects it for its server
 // (SqlMaintenance::inspectBackup), its digest read on a thread of its own
