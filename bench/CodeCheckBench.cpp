@@ -1,6 +1,6 @@
 // The log-in's check of a typed code against the stored hash (PBKDF2-SHA-256
-// at the rounds the program stores), beside OpenSSL's PBKDF2 called bare for
-// the same rounds, salt and length.
+// at the rounds the program stores, on libcrypto's SHA-256 block function),
+// beside OpenSSL's own PBKDF2 called bare for the same rounds, salt and length.
 //
 //   build-rel/CodeCheckBench
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #include "core/CodeHash.h"
 
 #include "platform/crypto/CryptoLibrary.h"
+#include "platform/crypto/Pbkdf2.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
@@ -124,8 +125,10 @@ QByteArray pbkdf2Sha256Qt(const QByteArray& password, const QByteArray& salt, in
 
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int rounds, int length)
 {
-    // OpenSSL's PBKDF2: a log-in's check costs the practice what it costs
-    // an attacker's optimised code, not six times as much.
+    // On libcrypto's block function: a log-in's check costs the practice no
+    // more than it costs an attacker's optimised code.
+    if (auto key = cryptoapi::pbkdf2HmacSha256(password, salt, rounds, length))
+        return *key;
     if (length > 0 && rounds > 0 && cryptoapi::load()) {
         const cryptoapi::Functions& c = cryptoapi::fn();
         QByteArray key(length, Qt::Uninitialized);

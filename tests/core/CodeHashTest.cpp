@@ -20,6 +20,16 @@ TEST(CodeHash, DerivesTheStandardPbkdf2Sha256Keys)
         {"password", "salt", 4096, 32, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
         {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40,
          "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"},
+        // A password longer than a block (hashed into the key), none at all,
+        // no salt, and a key of a whole block with a key length past one digest.
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "NaCl", 3, 32,
+         "ae5697fa0045a3932b9655309583c32ab91ae3bb53ba31b77764d9f21e540899"},
+        {"", "salt", 2, 32, "62384466264daadc4144018c6bd864648272b34da8980d31521ffcce92ae003b"},
+        {"pass", "", 2, 32, "47cc9c00731f13bd40784e54fb7ac465b4137cfe9e00cc3211da1a2e380b75e0"},
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+         "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy", 5, 65,
+         "437118fbaa65395481106c7e24bfbe41a47704d4aeb377d712b651ffc3f14a300c0e1491619fa8dd8bd440dfe23c675c09462898e1"
+         "56998660cf7927aba3e12875"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(codehash::pbkdf2Sha256(c.password, c.salt, c.rounds, c.length).toHex(), QByteArray(c.key))
