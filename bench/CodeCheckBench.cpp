@@ -1,5 +1,5 @@
 // The log-in's check of a typed code against the stored hash (PBKDF2-SHA-256
-// at the rounds the program stores, on libcrypto's SHA-256 block function),
+// at the rounds the program stores, on the program's own SHA-256),
 // beside OpenSSL's own PBKDF2 called bare for the same rounds, salt and length.
 //
 //   build-rel/CodeCheckBench

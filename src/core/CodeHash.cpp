@@ -1,13 +1,11 @@
 #include "core/CodeHash.h"
 
-#include "platform/crypto/CryptoLibrary.h"
-#include "platform/crypto/Pbkdf2.h"
+#include "platform/crypto/Sha256.h"
 
-#include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QtEndian>
+#include <cstring>
 #include <optional>
 
 namespace codehash {
@@ -93,51 +91,56 @@ bool equalConstantTime(const QByteArray& a, const QByteArray& b)
     return difference == 0;
 }
 
-namespace {
-
-// The same derivation through Qt's HMAC, for a machine where libcrypto cannot
-// be loaded: about six times slower than OpenSSL's for the same rounds.
-QByteArray pbkdf2Sha256Qt(const QByteArray& password, const QByteArray& salt, int rounds, int length)
-{
-    QByteArray key;
-    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password);
-    for (quint32 block = 1; key.size() < length; ++block) {
-        QByteArray index(4, Qt::Uninitialized);
-        qToBigEndian(block, index.data());
-        hmac.reset();
-        hmac.addData(salt);
-        hmac.addData(index);
-        QByteArray u = hmac.result();
-        QByteArray t = u;
-        for (int round = 1; round < rounds; ++round) {
-            hmac.reset();
-            hmac.addData(u);
-            u = hmac.result();
-            for (qsizetype i = 0; i < t.size(); ++i)
-                t[i] = char(t[i] ^ u[i]);
-        }
-        key += t;
-    }
-    return key.left(length);
-}
-
-} // namespace
-
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int rounds, int length)
 {
-    // On libcrypto's block function: a log-in's check costs the practice no
-    // more than it costs an attacker's optimised code.
-    if (auto key = cryptoapi::pbkdf2HmacSha256(password, salt, rounds, length))
-        return *key;
-    if (length > 0 && rounds > 0 && cryptoapi::load()) {
-        const cryptoapi::Functions& c = cryptoapi::fn();
-        QByteArray key(length, Qt::Uninitialized);
-        if (c.PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                                reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), rounds,
-                                c.EVP_sha256(), length, reinterpret_cast<unsigned char*>(key.data())) == 1)
-            return key;
+    using namespace sha256;
+    if (rounds < 1 || length < 1)
+        return {};
+    // HMAC's key: the password, or its digest when longer than a block. The
+    // inner and outer pad states are hashed once; every round after the first
+    // is then two blocks, already padded: the check costs the practice what
+    // it costs an attacker's optimised code.
+    const QByteArray key = password.size() > kBlockBytes ? digest(password) : password;
+    QByteArray innerPad(kBlockBytes, '\x36'), outerPad(kBlockBytes, '\x5c');
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        innerPad[i] = char(innerPad[i] ^ key[i]);
+        outerPad[i] = char(outerPad[i] ^ key[i]);
     }
-    return pbkdf2Sha256Qt(password, salt, rounds, length);
+    State innerStart = kInitial, outerStart = kInitial;
+    compress(innerStart, reinterpret_cast<const unsigned char*>(innerPad.constData()));
+    compress(outerStart, reinterpret_cast<const unsigned char*>(outerPad.constData()));
+
+    // A block holding a digest after a pad block: the digest, the closing bit
+    // and the message's length in bits (96 bytes).
+    unsigned char inner[kBlockBytes] = {}, outer[kBlockBytes] = {};
+    for (unsigned char* block : {inner, outer}) {
+        block[kDigestBytes] = 0x80;
+        qToBigEndian(quint64((kBlockBytes + kDigestBytes) * 8), block + kBlockBytes - 8);
+    }
+    QByteArray derived;
+    for (quint32 index = 1; derived.size() < length; ++index) {
+        // U1 = HMAC(password, salt || index), hashed whole.
+        QByteArray message = innerPad + salt;
+        message.resize(message.size() + 4);
+        qToBigEndian(index, message.data() + message.size() - 4);
+        const QByteArray first = digest(outerPad + digest(message));
+        std::memcpy(inner, first.constData(), kDigestBytes);
+        unsigned char t[kDigestBytes];
+        std::memcpy(t, inner, kDigestBytes);
+        for (int round = 1; round < rounds; ++round) {
+            State state = innerStart;
+            compress(state, inner);
+            storeDigest(state, outer);
+            state = outerStart;
+            compress(state, outer);
+            storeDigest(state, inner);
+            for (int i = 0; i < kDigestBytes; ++i)
+                t[i] ^= inner[i];
+        }
+        derived.append(reinterpret_cast<const char*>(t), kDigestBytes);
+    }
+    derived.truncate(length);
+    return derived;
 }
 
 } // namespace codehash

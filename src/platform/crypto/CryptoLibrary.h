@@ -9,7 +9,6 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
-#include <openssl/sha.h>
 
 #include "platform/system/LoadedLibrary.h"
 
@@ -27,15 +26,7 @@ struct Functions {
     TOLVARIN_CRYPTO_FUNCTIONS(LOADED_LIBRARY_POINTER)
 };
 
-// SHA-256's block function, which PBKDF2 calls on blocks it pads itself.
-// OpenSSL 3 marks it deprecated, so its type is written here rather than
-// taken from its declaration; nullptr when the library lacks it.
-struct Sha256Block {
-    void (*transform)(SHA256_CTX* context, const unsigned char* block) = nullptr;
-};
-
 const Functions* load();
-const Sha256Block* sha256Block();
 const Functions& fn();
 QString loadError();
 
