@@ -198,6 +198,8 @@ private:
     QMap<int, QVariantList> m_earlierPlaces;
     QSet<int> m_earlierAnchors;
     int m_earlierCount = -1;
+    QStringList m_earlierNames;
+    bool m_carryTried = false;
     QVariant m_earlierMark;
     int m_writtenListedBefore = -1;
     bool m_earlierLearned = false;

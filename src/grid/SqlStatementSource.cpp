@@ -115,6 +115,7 @@ void SqlStatementSource::takePlacesFrom(const SqlStatementSource& earlier, const
     m_earlierPlaces = earlier.m_places;
     m_earlierAnchors = earlier.m_anchors;
     m_earlierCount = earlier.m_count;
+    m_earlierNames = earlier.m_names;
     m_earlierMark = earlier.m_countMark;
     m_writtenListedBefore = listedBefore;
     m_earlierLearned = earlier.m_learned;
@@ -226,6 +227,19 @@ bool SqlStatementSource::readHead() const
     m_headRead = true;
     if (!m_connection)
         return self->execute(QString(), {}); // its failure
+    // After a save the list goes to the saved row: when the count follows
+    // from the last listing's, the first page is read only if it is shown.
+    if (m_earlierCount >= kHead && !m_earlierNames.isEmpty()) {
+        const qint64 carried = self->carriedCount();
+        self->m_carryTried = true; // once: else the rows are counted
+        if (carried >= 0) {
+            self->m_count = int(qMin<qint64>(carried, INT_MAX));
+            m_names = m_earlierNames;
+            return true;
+        }
+        if (!m_error.isEmpty() || m_lost)
+            return false;
+    }
     QList<QVariantList> values;
     Plan top;
     const QVariant mark = othersMark();
@@ -259,7 +273,7 @@ QVariant SqlStatementSource::othersMark() const
 
 qint64 SqlStatementSource::carriedCount()
 {
-    if (m_earlierCount < 0 || !m_written.isValid() || !m_earlierMark.isValid() || !keyed())
+    if (m_carryTried || m_earlierCount < 0 || !m_written.isValid() || !m_earlierMark.isValid() || !keyed())
         return -1;
     int before = m_writtenListedBefore;
     if (before < 0) {

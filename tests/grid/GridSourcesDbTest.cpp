@@ -276,16 +276,19 @@ TEST_P(GridSources, ALongListLearnsItsPlacesAndPlacesASavedRowFromThem)
 
 // The counts of every row of a listing sent while a statement observer listens.
 int g_wholeCounts = 0;
+int g_firstPages = 0; // and the first pages read from the top
 void noteWholeCount(const QString& sql, const QDateTime&, bool)
 {
     if (sql.contains(QStringLiteral("SELECT (SELECT COUNT(*)")) && !sql.contains(QStringLiteral(" WHERE ")))
         ++g_wholeCounts;
+    if (sql.contains(QStringLiteral("LIMIT 256")) && !sql.contains(QStringLiteral(" WHERE ")))
+        ++g_firstPages;
 }
 
 // After a save of one row the next listing's count is the last one with the
 // row's change in it, not a count of every row again, while no other
-// connection has written meanwhile (where the server tells that); another
-// workstation's rows are counted.
+// connection has written meanwhile (where the server tells that), and its
+// first page is not read unless shown; another workstation's rows are counted.
 TEST_P(GridSources, AListsCountAfterASaveFollowsTheSaveAndCountsAnotherWorkstationsRows)
 {
     addDoctors(600);
@@ -333,6 +336,7 @@ TEST_P(GridSources, AListsCountAfterASaveFollowsTheSaveAndCountsAnotherWorkstati
         auto next = doctorsBy(QStringLiteral("BaName"));
         next->takePlacesFrom(*source, key, save.listedBefore);
         g_wholeCounts = 0;
+        g_firstPages = 0;
         odbc::setStatementObserver(&noteWholeCount);
         grid.SETDATAPROFILE(next, kDoctors);
         const int counted = next->rowCount();
@@ -343,6 +347,8 @@ TEST_P(GridSources, AListsCountAfterASaveFollowsTheSaveAndCountsAnotherWorkstati
         EXPECT_EQ(row, order.indexOf(key));
         const bool countedAgain = !marked || save.others || save.listedBefore < 0;
         EXPECT_EQ(g_wholeCounts, countedAgain ? 1 : 0);
+        // The list stands on the saved row: the top is read only to tell the count.
+        EXPECT_EQ(g_firstPages, countedAgain ? 1 : 0);
         source = next;
     }
     other.close();
