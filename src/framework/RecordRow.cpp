@@ -30,6 +30,10 @@ void endImplicit(odbc::Connection& connection, bool ok) {
 } // namespace
 
 bool RecordRow::read(const QVariant& key, odbc::Connection* connection) {
+    return readRow(key, connection, true);
+}
+
+bool RecordRow::readRow(const QVariant& key, odbc::Connection* connection, bool endWork) {
     m_key = key;
     m_columns.clear();
     m_values.clear();
@@ -39,6 +43,7 @@ bool RecordRow::read(const QVariant& key, odbc::Connection* connection) {
     if (!db)
         return false;
     auto set = std::make_shared<SQLTable>(db);
+    set->setReadLeftOpen(!endWork);
     set->Where(m_keyColumn + QStringLiteral(" = ") + ASSQLSTRING(key));
     if (!set->open(m_table, {}, db)) {
         m_readFailed = true;
@@ -48,7 +53,8 @@ bool RecordRow::read(const QVariant& key, odbc::Connection* connection) {
     }
     // Every row is fetched, so the cursor is closed before the read ends.
     const qint64 rows = set->LastRec();
-    endImplicit(*db, true);
+    if (endWork)
+        endImplicit(*db, true);
     if (rows < 1)
         return false;
     set->GoTop();
@@ -81,8 +87,12 @@ bool RecordRow::RECORDEXISTS(const QString& table, const QString& keyColumn, con
 }
 
 std::optional<bool> RecordRow::CHANGESFOUND(odbc::Connection* connection) const {
+    return comparedWithStored(connection, true);
+}
+
+std::optional<bool> RecordRow::comparedWithStored(odbc::Connection* connection, bool endWork) const {
     RecordRow fresh(m_table, m_keyColumn);
-    if (!fresh.read(m_key, connection)) {
+    if (!fresh.readRow(m_key, connection, endWork)) {
         if (fresh.m_readFailed)
             return std::nullopt; // reported; not known, so not written
         return false;            // a vanished row is the caller's other question
@@ -136,11 +146,15 @@ RecordRow::WriteResult RecordRow::writeChanges(const QHash<QString, QVariant>& c
     // the whole row is compared first, as the conflict question says. When it
     // cannot be read (a lost connection: the user was asked whether to connect
     // again) nothing is written; the entries stay for the user's next save.
-    const std::optional<bool> changed = CHANGESFOUND(db);
+    // The row is read again in the write's own transaction: one transaction
+    // for the comparison and the write, as a client of the server sends them.
+    const std::optional<bool> changed = comparedWithStored(db, false);
     if (!changed)
         return WriteResult::Failed;
-    if (*changed)
+    if (*changed) {
+        endImplicit(*db, false);
         return WriteResult::Conflict;
+    }
     bool stamps = false;
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)
         if (isAuditColumn(it.key())) {
@@ -157,6 +171,7 @@ RecordRow::WriteResult RecordRow::writeChanges(const QHash<QString, QVariant>& c
     }
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)
         if (!isAuditColumn(it.key()) && !m_set->FieldPut(it.key(), it.value())) {
+            endImplicit(*db, false);
             reportSqlFailure(
                 odbc::Error::local(
                     QStringLiteral("42S22"),

@@ -65,6 +65,9 @@ public:
                              odbc::Connection* connection = nullptr);
 
 private:
+    // `endWork` false leaves the read's transaction open for the write that follows.
+    bool readRow(const QVariant& key, odbc::Connection* connection, bool endWork);
+    std::optional<bool> comparedWithStored(odbc::Connection* connection, bool endWork) const;
     WriteResult writeChanges(const QHash<QString, QVariant>& changes, odbc::Connection* connection);
 
     QString m_table;

@@ -48,7 +48,7 @@ bool SQLSelect::Execute()
     const bool ok = ResultSet::Execute();
     // Outside a transaction a read ends at once (the cursor stays usable), so no
     // connection sits in an open transaction while a window shows its rows.
-    if (connection() && !connection()->isLost())
+    if (connection() && !connection()->isLost() && !(ok && m_readLeftOpen))
         connection()->finishImplicit(ok);
     return ok;
 }

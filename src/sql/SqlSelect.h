@@ -16,6 +16,9 @@ public:
 
     // Runs the SELECT without a report; stands on the first row.
     bool Execute() override;
+    // A successful read outside a transaction is not ended when the caller
+    // writes next in the same transaction (the caller ends it).
+    void setReadLeftOpen(bool open) { m_readLeftOpen = open; }
     // Runs the SELECT; a failure is reported (or ends the program).
     bool VELTOSQLEXECUTE();
 
@@ -29,6 +32,9 @@ public:
     bool VELTOSQLUPDATE(const QVariant& keyColumn = QVariant());
     // Deletes the current row and commits; failures are shown.
     bool VELTOSQLDELETE(const QVariant& unused = QVariant());
+
+private:
+    bool m_readLeftOpen = false;
 };
 
 // Exact comparison of two values: texts in full, numbers by value.

@@ -280,6 +280,37 @@ TEST_P(OdbcLayer, CatalogueDescribesTheTable)
     EXPECT_TRUE(dialect().tableColumns(db, "Missing").isEmpty());
 }
 
+// A result's columns come with their names, types and sizes: the values are
+// read by them (a date as a date, a number as a number).
+TEST_P(OdbcLayer, ResultColumnsComeWithTheirNamesTypesAndSizes)
+{
+    createPeople();
+    const QString dates = dialect().kind() == SqlDialect::Kind::PostgreSQL
+                              ? QStringLiteral(", CAST('2024-03-01' AS DATE) AS Day, "
+                                               "CAST('2024-03-01 10:00:00' AS TIMESTAMP) AS Stamp")
+                              : QString();
+    odbc::Statement st(db);
+    ASSERT_TRUE(st.execute("SELECT ID, BaName, Weight, Active, Notes" + dates + " FROM People"))
+        << st.lastError().message().toStdString();
+    ASSERT_GE(st.columnCount(), 5);
+    EXPECT_EQ(st.columnNames().join(',').toUpper(), dates.isEmpty() ? "ID,BANAME,WEIGHT,ACTIVE,NOTES"
+                                                                    : "ID,BANAME,WEIGHT,ACTIVE,NOTES,DAY,STAMP");
+    EXPECT_EQ(st.columnSize(1), 40);
+    const QList<SQLSMALLINT> texts{SQL_VARCHAR, SQL_WVARCHAR, SQL_CHAR, SQL_WCHAR};
+    EXPECT_TRUE(texts.contains(st.columnSqlType(1))) << st.columnSqlType(1);
+    const QList<SQLSMALLINT> numbers{SQL_NUMERIC, SQL_DECIMAL, SQL_DOUBLE, SQL_FLOAT};
+    EXPECT_TRUE(numbers.contains(st.columnSqlType(2))) << st.columnSqlType(2);
+    EXPECT_EQ(st.columnSize(2), 6);
+    if (!dates.isEmpty()) {
+        EXPECT_EQ(st.columnSqlType(0), SQL_INTEGER);
+        EXPECT_EQ(st.columnSqlType(3), SQL_SMALLINT);
+        EXPECT_EQ(st.columnSqlType(5), SQL_TYPE_DATE);
+        EXPECT_EQ(st.columnSqlType(6), SQL_TYPE_TIMESTAMP);
+    }
+    st.closeCursor();
+    db.commit();
+}
+
 // The columns a write checks its values against are read once a connection
 // and read again after a statement that may change the catalogue.
 TEST_P(OdbcLayer, KeptColumnsAreReadAgainAfterTheCatalogueChanges)

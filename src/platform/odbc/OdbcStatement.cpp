@@ -329,21 +329,18 @@ bool Statement::describeColumns()
         return fail(rc);
     m_atEnd = count == 0;
     for (SQLSMALLINT i = 1; i <= count; ++i) {
-        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+        SQLSMALLINT type = 0;
         SQLULEN size = 0;
         Column column;
         if (m_connection.sendsUtf8Statements()) {
+            SQLSMALLINT nameLength = 0, digits = 0, nullable = 0;
             SQLCHAR name[1024] = {};
             rc = SQLDescribeCol(m_stmt, SQLUSMALLINT(i), name, SQLSMALLINT(std::size(name)), &nameLength, &type,
                                 &size, &digits, &nullable);
             column.name = QString::fromUtf8(reinterpret_cast<const char*>(name),
                                             qBound<int>(0, nameLength, int(std::size(name)) - 1));
         } else {
-            SQLWCHAR name[256] = {};
-            rc = SQLDescribeColW(m_stmt, SQLUSMALLINT(i), name, SQLSMALLINT(std::size(name)), &nameLength,
-                                 &type, &size, &digits, &nullable);
-            column.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
-                                             qMin<int>(nameLength, int(std::size(name)) - 1));
+            rc = describeWide(SQLUSMALLINT(i), column.name, type, size);
         }
         if (!SQL_SUCCEEDED(rc))
             return fail(rc);
@@ -353,6 +350,42 @@ bool Statement::describeColumns()
         m_columns << column;
     }
     return true;
+}
+
+SQLRETURN Statement::describeWide(SQLUSMALLINT number, QString& name, SQLSMALLINT& type, SQLULEN& size) const
+{
+    // Asked one by one, and never the column's nullability, scale, concise
+    // type or type name: for those the PostgreSQL driver searches the
+    // table's catalogue rows once for every column, which costs more than the
+    // statement itself on a row of a hundred columns.
+    SQLWCHAR text[256] = {};
+    SQLSMALLINT bytes = 0;
+    SQLLEN value = 0;
+    SQLRETURN rc = SQLColAttributeW(m_stmt, number, SQL_DESC_NAME, text, SQLSMALLINT(sizeof text), &bytes, nullptr);
+    if (!SQL_SUCCEEDED(rc))
+        return rc;
+    name = QString::fromUtf16(reinterpret_cast<const char16_t*>(text),
+                              qBound<int>(0, bytes / int(sizeof(SQLWCHAR)), int(std::size(text)) - 1));
+    rc = SQLColAttributeW(m_stmt, number, SQL_DESC_TYPE, nullptr, 0, nullptr, &value);
+    if (!SQL_SUCCEEDED(rc))
+        return rc;
+    type = SQLSMALLINT(value);
+    // A date, a time or a timestamp: its concise type from the driver's
+    // description (the verbose type's subcode is not answered by every driver).
+    if (type == SQL_DATETIME) {
+        SQLWCHAR unused[8] = {};
+        SQLSMALLINT length = 0;
+        SQLULEN columnSize = 0;
+        rc = SQLDescribeColW(m_stmt, number, unused, SQLSMALLINT(std::size(unused)), &length, &type, &columnSize, nullptr, nullptr);
+        if (!SQL_SUCCEEDED(rc))
+            return rc;
+    }
+    // The column's size as SQLDescribeCol gives it: the digits of a number,
+    // the characters of a text.
+    const bool digits = type == SQL_NUMERIC || type == SQL_DECIMAL;
+    rc = SQLColAttributeW(m_stmt, number, digits ? SQL_DESC_PRECISION : SQL_DESC_LENGTH, nullptr, 0, nullptr, &value);
+    size = SQLULEN(qMax<SQLLEN>(0, value));
+    return rc;
 }
 
 bool Statement::next()
