@@ -12,6 +12,7 @@
 #include "framework/RecordDelete.h"
 #include "framework/SqlFindWindow.h"
 #include "framework/SqlFindWindowTexts.h"
+#include "grid/GridSource.h"
 #include "grid/VeltoBBrowser.h"
 
 QString findWindowText(const QString& english, const QString& greek, const QString& turkish)
@@ -102,6 +103,11 @@ VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::EDITBUTTON(const QString& tableClass, co
             ACTIVATEREGISTERWINDOW(open);
             return nullptr;
         }
+    // Where the row stands in the list before it is edited, so that after
+    // the save the list's known places still hold without a count.
+    if (const std::shared_ptr<SqlStatementSource> listed = m_listed.lock(); listed && m_grid &&
+                                                                              m_grid->server() == listed.get())
+        listed->noteRowBeforeWrite(key);
     RecordOpening opening;
     opening.mode = 2;
     opening.browser = m_view;

@@ -161,12 +161,17 @@ RecordRow::WriteResult VELTOSQLMAINWINDOW::writeCurrentRow()
     const bool inserting = NUSERACTION == 1;
     const RecordRow::WriteResult result = m_row.write(changes);
     if (inserting && result == RecordRow::WriteResult::Written)
-        m_insertedAt = rowChangeSerial();
+        noteRowInserted();
     if (writeSucceeded(result)) {
         m_put.clear();
         m_controls.load(m_row.values()); // what is stored now is the new start
     }
     return result;
+}
+
+void VELTOSQLMAINWINDOW::noteRowInserted()
+{
+    m_insertedAt = rowChangeSerial();
 }
 
 VELTOSQLFINDWINDOW* VELTOSQLMAINWINDOW::callingFindWindow() const

@@ -170,6 +170,9 @@ protected:
     // PRECOMMIT, then the conditional write of the user's entries and the
     // values put; the controls take the stored row as their new start.
     RecordRow::WriteResult writeCurrentRow();
+    // For a window that inserts its new row itself: the list it was opened
+    // from then knows the row was not among those it read.
+    void noteRowInserted();
     // The find window of the calling list, when there is one.
     VELTOSQLFINDWINDOW* callingFindWindow() const;
 

@@ -133,6 +133,10 @@ public:
     // count (where the server tells it), the count is that count with the
     // written row's rows of now in place of those of then, not counted again.
     void takePlacesFrom(const SqlStatementSource& earlier, const QVariant& written, int listedBefore = -1);
+    // Before the row of `key` is edited from this listing: its order values
+    // as they stand, unless its place is known, so that after the write the
+    // rows known here stand one place back past where it was.
+    void noteRowBeforeWrite(const QVariant& key);
 
 private:
     struct Plan {
@@ -155,6 +159,9 @@ private:
     // The order's values of the row `plan` reaches (its skip from its place);
     // empty when there is none or one of them is NULL.
     QVariantList orderValuesAt(const Plan& plan);
+    // The first `count` values of the statement's next row, when it `ran`;
+    // empty when there is none or one of them is NULL. The statement goes.
+    QVariantList takeOrderValues(bool ran, qsizetype count);
     void rememberPlace(int row, const QVariantList& values, bool anchor = false);
     void trimPlaces(int around);
     // A value of the order as a parameter: a whole number as an integer, so
@@ -171,6 +178,16 @@ private:
     // The count of the earlier listing carried over a save (takePlacesFrom);
     // -1 where it must be counted again.
     qint64 carriedCount();
+    // The order's values of the row whose key is `key`, as parameters; empty
+    // when there is none or one of them is NULL.
+    QVariantList orderValuesOf(const QVariant& key);
+    // The term of the order that is the row key.
+    int keyTerm() const;
+    // How many of `known` (in the order) stand before the order values
+    // `values`: those of the row of `key` as it stands, or (no key) values
+    // no row need hold now. -1 when a statement failed.
+    qsizetype knownBefore(const QList<QPair<int, QVariantList>>& known, const QVariantList& values,
+                          const QVariant& key);
     void applyOrder();
 
     QString m_select;
@@ -204,6 +221,10 @@ private:
     int m_writtenListedBefore = -1;
     bool m_earlierLearned = false;
     QVariant m_written;
+    QVariantList m_writtenValuesThen; // its order values before the write, when its place was unknown
+    // noteRowBeforeWrite()'s row.
+    QVariant m_heldKey;
+    QVariantList m_heldValues;
     // The open window of the reads without a row key.
     int m_next = -1;
     int m_windowEnd = 0;

@@ -120,6 +120,76 @@ void SqlStatementSource::takePlacesFrom(const SqlStatementSource& earlier, const
     m_writtenListedBefore = listedBefore;
     m_earlierLearned = earlier.m_learned;
     m_written = written;
+    m_writtenValuesThen.clear();
+    if (earlier.m_heldKey.isValid() && earlier.m_heldKey.toString().trimmed() == written.toString().trimmed())
+        m_writtenValuesThen = earlier.m_heldValues;
+}
+
+void SqlStatementSource::noteRowBeforeWrite(const QVariant& key)
+{
+    m_heldKey = QVariant();
+    m_heldValues.clear();
+    if (!keyed() || m_lost || !key.isValid() || m_count < 0)
+        return;
+    const int term = keyTerm();
+    const QString wanted = key.toString().trimmed();
+    for (const QVariantList& values : std::as_const(m_places))
+        if (values.value(term).toString().trimmed() == wanted)
+            return; // its place is known: the places say where it stood
+    m_heldValues = orderValuesOf(key);
+    if (!m_heldValues.isEmpty())
+        m_heldKey = key;
+}
+
+int SqlStatementSource::keyTerm() const
+{
+    for (int i = 0; i < m_order.terms().size(); ++i)
+        if (m_order.terms().at(i).expression.compare(m_rowKey, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariantList SqlStatementSource::orderValuesOf(const QVariant& key)
+{
+    QStringList expressions;
+    for (const ListOrder::Term& term : m_order.terms())
+        expressions << term.expression;
+    const QVariantList values = takeOrderValues(
+        execute(QStringLiteral("SELECT %1 FROM %2")
+                    .arg(expressions.join(QStringLiteral(", ")), fromClause(m_rowKey + QStringLiteral(" = ?"))),
+                m_selectParams + m_where.params() + QVariantList{key}),
+        expressions.size());
+    QVariantList params;
+    for (const QVariant& value : std::as_const(values))
+        params << asParameter(value);
+    return params;
+}
+
+qsizetype SqlStatementSource::knownBefore(const QList<QPair<int, QVariantList>>& known, const QVariantList& values,
+                                          const QVariant& key)
+{
+    // By halving, each step asking whether the row of `key` (which holds
+    // `values`) stands after the known row in the middle; without a key,
+    // whether the known row, by its own key, stands before `values`.
+    const int term = keyTerm();
+    const QString own = m_rowKey + QStringLiteral(" = ?");
+    qsizetype below = 0;
+    qsizetype above = known.size();
+    while (below < above) {
+        const qsizetype middle = (below + above) / 2;
+        const ListOrder::Condition beyond =
+            key.isValid() ? m_order.beyond(known.at(middle).second, true) : m_order.beyond(values, false);
+        const QVariant row = key.isValid() ? key : known.at(middle).second.value(term);
+        const qint64 found = countWhere(
+            {ListOrder::Condition{QStringLiteral("(%1) AND (%2)").arg(own, beyond.text), QVariantList{row} + beyond.params}});
+        if (found < 0)
+            return -1;
+        if (found > 0)
+            below = middle + 1;
+        else
+            above = middle;
+    }
+    return below;
 }
 
 QString SqlStatementSource::fromClause(const QString& condition) const
@@ -277,15 +347,14 @@ qint64 SqlStatementSource::carriedCount()
         return -1;
     int before = m_writtenListedBefore;
     if (before < 0) {
-        // Listed there when its place was known there.
-        int keyTerm = -1;
-        for (int i = 0; i < m_order.terms().size(); ++i)
-            if (m_order.terms().at(i).expression.compare(m_rowKey, Qt::CaseInsensitive) == 0)
-                keyTerm = i;
+        // Listed there when its place or its values were known there.
+        const int term = keyTerm();
         const QString wanted = m_written.toString().trimmed();
         for (const QVariantList& values : std::as_const(m_earlierPlaces))
-            if (values.value(keyTerm).toString().trimmed() == wanted)
+            if (values.value(term).toString().trimmed() == wanted)
                 before = 1;
+        if (!m_writtenValuesThen.isEmpty())
+            before = 1;
         if (before < 0)
             return -1;
     }
@@ -490,12 +559,17 @@ QVariantList SqlStatementSource::orderValuesAt(const Plan& plan)
         sql += QStringLiteral(" OFFSET %1").arg(skip);
         m_stepped += skip;
     }
+    return takeOrderValues(execute(sql, m_selectParams + m_where.params() + condition.params), expressions.size());
+}
+
+QVariantList SqlStatementSource::takeOrderValues(bool ran, qsizetype count)
+{
     QVariantList values;
-    if (execute(sql, m_selectParams + m_where.params() + condition.params) && m_statement->next())
-        for (int i = 0; i < expressions.size(); ++i)
+    if (ran && m_statement->next())
+        for (int i = 0; i < count; ++i)
             values << m_statement->value(i);
     m_statement.reset();
-    if (values.size() != expressions.size() || holdsNull(values))
+    if (values.size() != count || holdsNull(values))
         return {};
     return values;
 }
@@ -536,10 +610,7 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
     if (!keyed() || column.compare(m_rowKey, Qt::CaseInsensitive) != 0 || !key.isValid() || rowCount() < 0)
         return -1;
     const QString wanted = key.toString().trimmed();
-    int keyTerm = -1;
-    for (int i = 0; i < m_order.terms().size(); ++i)
-        if (m_order.terms().at(i).expression.compare(m_rowKey, Qt::CaseInsensitive) == 0)
-            keyTerm = i;
+    const int term = keyTerm();
 
     // The rows whose places are known, in the order: those of the listing
     // before the row was written, when the count says that row alone changed,
@@ -552,7 +623,7 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
     QList<int> read;
     QVariantList leftValues; // its order values there
     for (auto it = places.cbegin(); it != places.cend(); ++it) {
-        if (taken && it.value().value(keyTerm).toString().trimmed() == wanted) {
+        if (taken && it.value().value(term).toString().trimmed() == wanted) {
             left = it.key();
             leftValues = it.value();
         }
@@ -571,65 +642,50 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
     compared.erase(std::unique(compared.begin(), compared.end()), compared.end());
     for (const int row : std::as_const(compared))
         known << qMakePair(row, places.value(row));
+    // Whether the earlier listing held the row, and where among the known
+    // rows it stood: by its place, or by its values read before the write.
+    const bool wasListed = left >= 0 || !m_writtenValuesThen.isEmpty() || m_writtenListedBefore == 1;
     if (taken) {
-        if (m_count - m_earlierCount != (left >= 0 ? 0 : 1))
-            known.clear(); // other rows came or went as well: their places are unknown
+        if (left < 0)
+            leftValues = m_writtenValuesThen;
+        // Other rows came or went as well, or where it stood is unknown:
+        // the known places are not known here.
+        if (m_count - m_earlierCount != (wasListed ? 0 : 1) || (wasListed && leftValues.isEmpty()))
+            known.clear();
         m_earlierPlaces.clear();
         m_earlierAnchors.clear();
+        m_writtenValuesThen.clear();
         m_written = QVariant();
         if (known.isEmpty())
             m_earlierLearned = false;
     }
 
     // The row's values of the order.
-    QStringList expressions;
-    for (const ListOrder::Term& term : m_order.terms())
-        expressions << term.expression;
-    const QString own = column + QStringLiteral(" = ?");
-    QVariantList values;
-    if (execute(QStringLiteral("SELECT %1 FROM %2").arg(expressions.join(QStringLiteral(", ")), fromClause(own)),
-                m_selectParams + m_where.params() + QVariantList{key}) &&
-        m_statement->next())
-        for (int i = 0; i < expressions.size(); ++i)
-            values << m_statement->value(i);
-    m_statement.reset();
-    if (values.size() != expressions.size() || holdsNull(values))
+    const QVariantList params = orderValuesOf(key);
+    if (params.isEmpty())
         return -1;
-    QVariantList params;
-    for (const QVariant& value : std::as_const(values))
-        params << asParameter(value);
 
-    // How many of the known rows stand before it: where it stood, when its
-    // values are those it had there; else by halving, each step asking the
-    // server whether the row stands after one of them.
-    qsizetype passed = 0;
-    const bool stayed = taken && left >= 0 && !known.isEmpty() && leftValues == params;
-    if (stayed) {
-        while (passed < known.size() && known.at(passed).first < left)
-            ++passed;
-    } else {
-        qsizetype below = 0;
-        qsizetype above = known.size();
-        while (below < above) {
-            const qsizetype middle = (below + above) / 2;
-            const ListOrder::Condition after = m_order.beyond(known.at(middle).second, true);
-            const qint64 found = countWhere(
-                {ListOrder::Condition{QStringLiteral("(%1) AND (%2)").arg(own, after.text), QVariantList{key} + after.params}});
-            if (found < 0)
-                return -1;
-            if (found > 0)
-                below = middle + 1;
-            else
-                above = middle;
-        }
-        passed = below;
-    }
+    // How many of the known rows stood before it and stand before it now:
+    // the same when its values are those it had; else by halving, each step
+    // asking the server whether the row stands after one of them.
+    const bool same = taken && wasListed && !known.isEmpty() && leftValues == params;
+    qsizetype passedThen = known.size(); // none stood after a row not listed then
+    if (taken && left >= 0)
+        passedThen = std::count_if(known.cbegin(), known.cend(), [left](const auto& row) { return row.first < left; });
+    else if (taken && wasListed && !known.isEmpty())
+        passedThen = same ? knownBefore(known, params, key) : knownBefore(known, leftValues, QVariant());
+    if (passedThen < 0)
+        return -1;
+    const qsizetype passed = same ? passedThen : knownBefore(known, params, key);
+    if (passed < 0)
+        return -1;
+    const bool stayed = same && left >= 0;
 
     // Where the known rows stand now: one place back past where the row
     // left, one on past where it went.
     if (taken)
         for (int i = 0; i < known.size(); ++i)
-            known[i].first += (left >= 0 && known.at(i).first > left ? -1 : 0) + (i >= passed ? 1 : 0);
+            known[i].first += (i >= passedThen ? -1 : 0) + (i >= passed ? 1 : 0);
     qint64 place = -1;
     if (stayed) {
         place = left; // nothing else came or went, and it kept its values

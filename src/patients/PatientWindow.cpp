@@ -324,6 +324,7 @@ bool DWASTHEN::insertNewRow()
     }
     m_rowInserted = true;
     noteRowChanged(CTABLE, m_newCode);
+    noteRowInserted();
     // The row as stored becomes the row read: later changes are edits of it.
     REFRESHDATA();
     if (m_newCode != taken)

@@ -229,9 +229,15 @@ TEST_P(GridSources, ALongListLearnsItsPlacesAndPlacesASavedRowFromThem)
     struct Save {
         const char* what;
         std::function<qint64()> write;
+        int unplaced = -1; // a row edited from the list whose place it did not know
     };
     const QList<Save> saves{
         {"a new row in the middle", [&] { return newDoctor(QStringLiteral("ΙΑΤΡΟΣ 104000Α")); }},
+        {"a row whose place was not known moved back", [&] {
+             run(QStringLiteral("UPDATE Doctor SET BaName = 'ΙΑΤΡΟΣ 104500Α' WHERE BaId = ?"), {order.at(17001)});
+             return order.at(17001);
+         }, 17001},
+        {"a row whose place was not known saved unchanged", [&] { return order.at(16001); }, 16001},
         {"a row moved far on", [&] {
              run(QStringLiteral("UPDATE Doctor SET BaName = 'ΙΑΤΡΟΣ 107000Α' WHERE BaId = ?"), {kept});
              return kept;
@@ -248,9 +254,14 @@ TEST_P(GridSources, ALongListLearnsItsPlacesAndPlacesASavedRowFromThem)
     };
     for (const Save& save : saves) {
         SCOPED_TRACE(save.what);
-        // The list stands on the row saved, as when it was opened from there.
-        ASSERT_TRUE(grid.setCurrentRecord(int(order.indexOf(kept))));
-        (void)grid.grab();
+        // The list stands on the row saved, as when it was opened from there;
+        // or it notes the row's order values as the row is opened.
+        if (save.unplaced < 0) {
+            ASSERT_TRUE(grid.setCurrentRecord(int(order.indexOf(kept))));
+            (void)grid.grab();
+        } else {
+            source->noteRowBeforeWrite(order.at(save.unplaced));
+        }
         const qint64 key = save.write();
         order = keysInOrder(QStringLiteral("BaName"));
         auto next = doctorsBy(QStringLiteral("BaName"));

@@ -487,6 +487,49 @@ TEST_P(PatientSearch, AfterReconnectTheListShowsTheRowsOfTheSearchThatMetTheLoss
     ASSERT_EQ(testenv::shownModals().size(), 1) << testenv::shownModals().join(QLatin1Char('|')).toStdString();
 }
 
+// OK on a new patient, and on a patient opened from the list of every
+// patient at a place the list had not read: the list counts the rows right
+// (its count is carried from the last listing's, not counted again) and
+// stands on the patient at its place, found from the rows it knew.
+TEST_P(PatientSearch, AfterOkFromTheListOfEveryPatientItsCountAndPlaceFollowTheSave)
+{
+    for (int i = 0; i < 1200; ++i)
+        run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES (?)"),
+            {QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(i, 4, 10, QLatin1Char('0'))});
+    search({}, {}, {});
+    VELTOBBROWSER* grid = find->grid();
+    ASSERT_EQ(grid->knownRows(true), patients());
+    const auto far = qint64(scalar(QStringLiteral("SELECT ACode FROM Asthen WHERE AOnepon = 'ΑΣΘΕΝΗΣ 1100'")));
+    const struct {
+        const char* typed;
+        qint64 opened; // 0: New
+    } saves[] = {{"ΑΣΘΕΝΗΣ 0100Α", 0}, {"ΑΣΘΕΝΗΣ 0200Α", 0}, {"ΑΣΘΕΝΗΣ 0150Α", far}};
+    for (const auto& save : saves) {
+        const QString typed = QString::fromUtf8(save.typed);
+        SCOPED_TRACE(save.typed);
+        if (save.opened)
+            find->EDITBUTTON(QStringLiteral("ASTHEN"), save.opened);
+        else
+            click("NewButton");
+        QPointer<VELTOSQLMAINWINDOW> patient = openRecord();
+        ASSERT_TRUE(patient);
+        auto* name = patient->findChild<QLineEdit*>(QStringLiteral("AONEPON"));
+        name->setFocus();
+        name->selectAll();
+        typeText(name, typed);
+        QTest::mouseClick(patient->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !patient; }));
+        QApplication::processEvents();
+        EXPECT_EQ(grid->knownRows(true), patients());
+        const int row = grid->currentRecord();
+        EXPECT_EQ(grid->cellValue(row, 3).toString().trimmed(), typed);
+        EXPECT_EQ(grid->cellValue(row - 1, 3).toString().trimmed(), typed.chopped(1)) << "at its place";
+        auto* source = dynamic_cast<SqlStatementSource*>(grid->server());
+        ASSERT_TRUE(source);
+        EXPECT_LE(source->rowsCounted(), 100) << "placed from a row the list knew, not counted from the top";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, PatientSearch, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
 
