@@ -156,14 +156,16 @@ TEST_P(GridSources, EveryPlaceOfAListIsReadAsOnePageFromTheNearestRowKnown)
         const int read = source->statementsRun() - runs;
         const qint64 walked = source->rowsStepped() - stepped;
         EXPECT_LE(read, 3) << "a page (far from every row known: its first row sought over the index first)";
-        if (QByteArray(move.what) != "the scroll bar to the middle")
+        if (QByteArray(move.what) != "the scroll bar to the middle") {
             EXPECT_LE(walked, 40) << "no row before the page is read";
+        }
         const int top = grid.rowAt(0);
         ASSERT_GE(top, 0);
         for (int row = top; row <= std::min(last, top + 5); ++row)
             EXPECT_EQ(keyAt(grid, row), order.at(row)) << row;
-        if (grid.currentRecord() >= 0)
+        if (grid.currentRecord() >= 0) {
             EXPECT_EQ(grid.cellValue(grid.currentRecord(), 1).toLongLong(), order.at(grid.currentRecord()));
+        }
     }
     QTest::keyClick(&grid, Qt::Key_Home);
     EXPECT_EQ(grid.currentRecord(), 0) << "Home reaches the first row";
@@ -270,8 +272,9 @@ TEST_P(GridSources, ALongListLearnsItsPlacesAndPlacesASavedRowFromThem)
         const int row = next->positionOf(QStringLiteral("BaId"), key);
         ASSERT_EQ(row, order.indexOf(key));
         const bool others = QByteArray(save.what).contains("another");
-        if (!others)
+        if (!others) {
             EXPECT_LE(next->rowsCounted(), 2048) << "counted from a row known, not from the top";
+        }
         ASSERT_TRUE(grid.jumpToRecord(row));
         (void)grid.grab();
         for (int other = row - 3; other <= row + 3; ++other)
