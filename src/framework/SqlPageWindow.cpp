@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 #include "core/RowChanges.h"
 #include "framework/DataWindowBehaviour.h"
@@ -391,10 +392,13 @@ void VELTOSQLPAGEWINDOW::MAKERELATIONS()
     listRows(sql, none ? QVariantList() : where.params());
     m_shownRow = -1;
     const int n = rowCount();
-    if (n > 0)
-        goRow(LMOVETOBOTTOM ? n - 1 : 0);
-    else
+    const QVariant at = std::exchange(m_listAt, QVariant());
+    if (n > 0) {
+        if (!at.isValid() || !goKey(at))
+            goRow(LMOVETOBOTTOM ? n - 1 : 0);
+    } else {
         showRow(-1);
+    }
 }
 
 void VELTOSQLPAGEWINDOW::listRows(const QString& sql, const QVariantList& params)
@@ -605,8 +609,11 @@ bool VELTOSQLPAGEWINDOW::SAVEBUTTON()
         }
         goTo = m_current.key();
     }
+    // The rows read again stand on the row stored: it is read and shown once.
+    m_listAt = goTo;
     MAKERELATIONS();
-    goKey(goTo);
+    if (std::exchange(m_listAt, QVariant()).isValid())
+        goKey(goTo); // the rows were not read again
     ENABLEDISABLECONTROLS();
     return true;
 }

@@ -211,6 +211,7 @@ private:
     bool m_pendingNew = false;
     bool m_moving = false; // a row change the page makes itself
     int m_reads = 0;       // times the rows were read
+    QVariant m_listAt;     // the row the next listing stands on (a save's), else its first
     int m_shownRow = -1;
     QString m_orderBy;
     GridProfile m_profile;

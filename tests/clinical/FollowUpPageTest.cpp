@@ -10,6 +10,7 @@
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
 #include "grid/VeltoBBrowser.h"
+#include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlTable.h"
@@ -61,6 +62,46 @@ TEST_P(FollowUpPageTest, ExaminationValueAgainstItsRanges)
         }
     }
     EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
+}
+
+QStringList& rowReads()
+{
+    static QStringList reads;
+    return reads;
+}
+
+void noteRowRead(const QString& sql, const QDateTime&, bool)
+{
+    if (sql.startsWith(QLatin1String("SELECT * FROM Exetas WHERE")))
+        rowReads() << sql;
+}
+
+// OK of a new visit reads the stored visit back once to show it, not once for
+// the rows read again and once more for the move onto it; OK of an edited
+// visit reads it once more before the write, to find another's change.
+TEST_P(FollowUpPageTest, OkReadsTheStoredVisitBackOnce)
+{
+    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    const struct {
+        const char* typed;
+        bool isNew;
+        int reads;
+    } cases[] = {{"70", true, 1}, {"80", false, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.isNew)
+            click(exams, "NEWBUTTON");
+        type(exams, "EXSN", QString::fromLatin1(c.typed));
+        rowReads().clear();
+        odbc::setStatementObserver(&noteRowRead);
+        click(exams, "OKBUTTON");
+        odbc::setStatementObserver(nullptr);
+        EXPECT_EQ(rowReads().size(), c.reads) << rowReads().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas WHERE ACode = ? ORDER BY Id DESC"), {patient}),
+                  QString::fromLatin1(c.typed).toDouble());
+        EXPECT_EQ(edit(exams, "EXSN")->text(), QString::fromLatin1(c.typed)) << "the stored visit is shown";
+    }
 }
 
 // A permitted limit of 0 is no limit: a range with either permitted limit 0
