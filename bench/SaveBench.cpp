@@ -22,7 +22,7 @@
 //
 // Rows the benchmarks add are deleted again at the end (untimed).
 //
-// TOLVARIN_BENCH_STATEMENTS=1 prints the statements each timed part sent,
+// TOLVARIN_BENCH_STATEMENTS=1 prints the statements each timed span sent,
 // with the milliseconds each took, to standard error.
 #include <QApplication>
 #include <QDir>
@@ -93,7 +93,7 @@ void click(QObject* parent, const char* button)
         std::fprintf(stderr, "SaveBench: no button %s\n", button);
 }
 
-// The statements sent within the timed part, when asked for.
+// The statements sent within the timed span, when asked for.
 bool g_timing = false;
 double g_started = 0;
 QStringList g_sent;
@@ -104,9 +104,9 @@ void noteStatement(const QString& sql, const QDateTime& started, bool)
         g_sent << QStringLiteral("%1 ms  %2").arg(started.msecsTo(practiceNow()), 3).arg(sql.simplified().left(300));
 }
 
-// The timed part of a figure, between these two. Run under
+// The timed span of a figure, between these two. Run under
 //   valgrind --tool=callgrind --collect-atstart=no SaveBench --benchmark_filter=...
-// each timed part is collected and written on its own: a profile of exactly
+// each timed span is collected and written on its own: a profile of exactly
 // what a figure times, one file for each iteration.
 double timingStarts()
 {

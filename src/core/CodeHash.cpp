@@ -33,14 +33,14 @@ std::optional<ParsedHash> parseHash(const QString& stored)
 {
     if (!stored.startsWith(kPrefix))
         return std::nullopt;
-    const QStringList parts = stored.mid(kPrefix.size()).split(QLatin1Char('$'));
-    if (parts.size() != 3)
+    const QStringList fields = stored.mid(kPrefix.size()).split(QLatin1Char('$'));
+    if (fields.size() != 3)
         return std::nullopt;
     bool ok = false;
     ParsedHash parsed;
-    parsed.rounds = parts.at(0).toInt(&ok);
-    const auto salt = QByteArray::fromBase64Encoding(parts.at(1).toLatin1(), kBase64);
-    const auto hash = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), kBase64);
+    parsed.rounds = fields.at(0).toInt(&ok);
+    const auto salt = QByteArray::fromBase64Encoding(fields.at(1).toLatin1(), kBase64);
+    const auto hash = QByteArray::fromBase64Encoding(fields.at(2).toLatin1(), kBase64);
     if (!ok || parsed.rounds < 1 || parsed.rounds > 10'000'000 || !salt || !hash ||
         hash.decoded.size() != kHashBytes || salt.decoded.isEmpty())
         return std::nullopt;

@@ -340,7 +340,7 @@ bool Statement::describeColumns()
             column.name = QString::fromUtf8(reinterpret_cast<const char*>(name),
                                             qBound<int>(0, nameLength, int(std::size(name)) - 1));
         } else {
-            rc = describeWide(SQLUSMALLINT(i), column.name, type, size);
+            rc = wideColumnInfo(SQLUSMALLINT(i), column.name, type, size);
         }
         if (!SQL_SUCCEEDED(rc))
             return fail(rc);
@@ -352,7 +352,7 @@ bool Statement::describeColumns()
     return true;
 }
 
-SQLRETURN Statement::describeWide(SQLUSMALLINT number, QString& name, SQLSMALLINT& type, SQLULEN& size) const
+SQLRETURN Statement::wideColumnInfo(SQLUSMALLINT number, QString& name, SQLSMALLINT& type, SQLULEN& size) const
 {
     // Asked one by one, and never the column's nullability, scale, concise
     // type or type name: for those the PostgreSQL driver searches the
@@ -370,8 +370,8 @@ SQLRETURN Statement::describeWide(SQLUSMALLINT number, QString& name, SQLSMALLIN
     if (!SQL_SUCCEEDED(rc))
         return rc;
     type = SQLSMALLINT(value);
-    // A date, a time or a timestamp: its concise type from the driver's
-    // description (the verbose type's subcode is not answered by every driver).
+    // A date, a time or a timestamp: its concise type as SQLDescribeColW
+    // gives it (not every driver answers for the verbose type's subcode).
     if (type == SQL_DATETIME) {
         SQLWCHAR unused[8] = {};
         SQLSMALLINT length = 0;

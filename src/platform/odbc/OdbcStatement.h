@@ -114,7 +114,7 @@ private:
     bool bindParameters();
     bool afterExecute(SQLRETURN rc);
     bool describeColumns();
-    SQLRETURN describeWide(SQLUSMALLINT number, QString& name, SQLSMALLINT& type, SQLULEN& size) const;
+    SQLRETURN wideColumnInfo(SQLUSMALLINT number, QString& name, SQLSMALLINT& type, SQLULEN& size) const;
     bool readRow();
 
     Connection& m_connection;
