@@ -154,9 +154,10 @@ void bareRowAndMarks(benchmark::State& state)
     }
 }
 
-// A patient's save as the record window makes it: the stored row read again
-// to tell another workstation's change, then the row written where it still
-// holds the values read.
+// A patient's save as the record window makes it on OK: one write, which
+// reads the stored row again in its own transaction to tell another
+// workstation's change and then writes the row where it still holds the
+// values read.
 void patientSave(benchmark::State& state)
 {
     int next = 0;
@@ -166,7 +167,6 @@ void patientSave(benchmark::State& state)
         row.read(g_patients.at(next++ % g_patients.size()));
         const QString father = row.value(QStringLiteral("AFather")).toString();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(row.CHANGESFOUND());
         row.write({{QStringLiteral("AFather"), father == QStringLiteral("Α") ? QStringLiteral("Β") : QStringLiteral("Α")}});
     }
 }
