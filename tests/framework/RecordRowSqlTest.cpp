@@ -4,6 +4,7 @@
 // no transaction open.
 #include "framework/RecordRow.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlFixture.h"
 
 namespace {
@@ -63,9 +64,12 @@ TEST_P(RecordRowSave, TheRowIsReadAgainAndWrittenOnceInOneTransaction)
     // The first write of the connection reads the table's column widths once.
     ASSERT_EQ(row.write({{QStringLiteral("Town"), QStringLiteral("ΛΑΡΙΣΑ")}}), RecordRow::WriteResult::Written);
     sent().clear();
+    const quint64 asked = odbc::columnsAskedOfDriver();
     odbc::setStatementObserver(&noteSent);
     EXPECT_EQ(row.write({{QStringLiteral("Town"), QStringLiteral("ΧΑΝΙΑ")}}), RecordRow::WriteResult::Written);
     odbc::setStatementObserver(nullptr);
+    if (isPostgres()) // the driver that answers slowly is asked once
+        EXPECT_EQ(odbc::columnsAskedOfDriver(), asked) << "the row read again has the columns of the row read";
     ASSERT_EQ(sent().size(), 2);
     EXPECT_TRUE(sent().at(0).sql.startsWith(QLatin1String("SELECT * FROM FxPerson"))) << sent().at(0).sql.toStdString();
     EXPECT_TRUE(sent().at(1).sql.startsWith(QLatin1String("UPDATE FxPerson"))) << sent().at(1).sql.toStdString();
@@ -90,6 +94,18 @@ TEST_P(RecordRowSave, AnotherWorkstationsChangeIsAConflictThatLeavesNoTransactio
     EXPECT_FALSE(db().holdsServerWork());
     EXPECT_EQ(stored(QStringLiteral("Town")), QStringLiteral("ΒΟΛΟΣ"));
     EXPECT_EQ(stored(QStringLiteral("Name")), QStringLiteral("ΓΕΩΡΓΙΟΥ"));
+}
+
+TEST_P(RecordRowSave, AColumnTheProgramAddsIsReadAndWrittenByTheNextRow)
+{
+    RecordRow row(QStringLiteral("FxPerson"), QStringLiteral("ID"));
+    ASSERT_TRUE(row.read(id));
+    exec(QStringLiteral("ALTER TABLE FxPerson ADD COLUMN Phone VARCHAR(20)"));
+    RecordRow next(QStringLiteral("FxPerson"), QStringLiteral("ID"));
+    ASSERT_TRUE(next.read(id));
+    EXPECT_EQ(next.columns().size(), row.columns().size() + 1);
+    EXPECT_EQ(next.write({{QStringLiteral("Phone"), QStringLiteral("2101234567")}}), RecordRow::WriteResult::Written);
+    EXPECT_EQ(stored(QStringLiteral("Phone")), QStringLiteral("2101234567"));
 }
 
 TOLVARIN_SQL_SERVERS(RecordRowSave);

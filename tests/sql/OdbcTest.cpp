@@ -330,6 +330,61 @@ TEST_P(OdbcLayer, KeptColumnsAreReadAgainAfterTheCatalogueChanges)
     db.rollback();
 }
 
+// On PostgreSQL the driver is not asked again for the columns of a statement
+// run again by the same text: they are known until a catalogue changes
+// anywhere in the process (the program's own ALTER, on this connection or
+// another), the values bound change kind, or the session ends. SQLite is
+// asked at every run; the changed columns are seen on both.
+TEST_P(OdbcLayer, ResultColumnsOfAStatementRunAgainAreAskedOnlyAfterSomethingChanged)
+{
+    createPeople();
+    const QString select = QStringLiteral("SELECT * FROM People WHERE ID = 1");
+    const auto columnsOf = [this](const QString& sql, const QVariantList& params = {}) {
+        odbc::Statement st(db);
+        EXPECT_TRUE(st.execute(sql, params)) << st.lastError().message().toStdString();
+        const QStringList names = st.columnNames().join(',').toUpper().split(',');
+        st.closeCursor();
+        db.commit();
+        return names;
+    };
+    const QStringList first = columnsOf(select);
+    ASSERT_EQ(first.size(), 6);
+    quint64 asked = odbc::columnsAskedOfDriver();
+    EXPECT_EQ(columnsOf(select), first);
+    const bool kept = dialect().kind() == SqlDialect::Kind::PostgreSQL;
+    EXPECT_EQ(odbc::columnsAskedOfDriver(), kept ? asked : asked + 6) << "the same text is asked once";
+    {
+        odbc::Statement read(db);
+        ASSERT_TRUE(read.execute(select));
+        EXPECT_TRUE(QList<SQLSMALLINT>({SQL_NUMERIC, SQL_DECIMAL, SQL_DOUBLE, SQL_FLOAT}).contains(read.columnSqlType(3)));
+        EXPECT_EQ(read.columnSize(1), 40);
+        read.closeCursor();
+        db.commit();
+    }
+
+    ASSERT_TRUE(run(QStringLiteral("ALTER TABLE People ADD COLUMN Extra INTEGER")));
+    ASSERT_TRUE(db.commit());
+    EXPECT_EQ(columnsOf(select).value(6), "EXTRA") << "a column the program added is seen";
+
+    odbc::Connection other;
+    ASSERT_TRUE(other.open(QString::fromStdString(GetParam()))) << other.lastError().message().toStdString();
+    ASSERT_TRUE(odbc::Statement(other).execute(QStringLiteral("ALTER TABLE People RENAME COLUMN Extra TO Later")));
+    ASSERT_TRUE(other.commit());
+    other.close();
+    EXPECT_EQ(columnsOf(select).value(6), "LATER") << "renamed on another connection: as many columns, new name";
+
+    columnsOf(QStringLiteral("SELECT ? AS V"), {QStringLiteral("ΑΛΦΑ")});
+    asked = odbc::columnsAskedOfDriver();
+    columnsOf(QStringLiteral("SELECT ? AS V"), {qint64(7)});
+    EXPECT_GT(odbc::columnsAskedOfDriver(), asked) << "a value of another kind may give the column another type";
+
+    asked = odbc::columnsAskedOfDriver();
+    db.close();
+    ASSERT_TRUE(db.open(QString::fromStdString(GetParam())));
+    EXPECT_EQ(columnsOf(select).size(), 7);
+    EXPECT_GT(odbc::columnsAskedOfDriver(), asked) << "a new session asks again";
+}
+
 TEST_P(OdbcLayer, UniqueViolationIsRecognised)
 {
     run("CREATE TABLE Numbers (Scope INTEGER, Num INTEGER)");

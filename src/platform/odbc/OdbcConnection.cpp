@@ -285,6 +285,7 @@ void Connection::close()
 {
     const QList<Statement*> statements = m_statements;
     m_statements.clear();
+    m_resultColumns.clear();
     for (Statement* statement : statements)
         statement->releaseHandle();
     if (m_dbc == SQL_NULL_HDBC)
@@ -338,6 +339,7 @@ void Connection::noteCatalogueChanged()
     // the address of one gone never meets a generation read on the other.
     static std::atomic<quint64> generations{0};
     m_catalogueGeneration = ++generations;
+    ResultColumnCache::noteCatalogueChanged();
 }
 
 bool Connection::endTransaction(SQLSMALLINT completion)

@@ -14,6 +14,7 @@
 #include <sql.h>
 
 #include "platform/odbc/OdbcError.h"
+#include "platform/odbc/ResultColumns.h"
 
 namespace odbc {
 
@@ -130,6 +131,7 @@ private:
     bool connect(const QString& text, const QString& dataSource, const QString& driver);
 
     QList<Statement*> m_statements;
+    ResultColumnCache m_resultColumns; // of this session's statements
 
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     QString m_dataSource;

@@ -10,6 +10,7 @@ namespace odbc {
 namespace {
 
 std::atomic<StatementObserver> g_observer{nullptr};
+std::atomic<quint64> g_columnsAsked{0};
 
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
@@ -23,6 +24,11 @@ SQLWCHAR* wideText(const QString& text)
 void setStatementObserver(StatementObserver observer)
 {
     g_observer.store(observer);
+}
+
+quint64 columnsAskedOfDriver()
+{
+    return g_columnsAsked.load();
 }
 
 ValueKind valueKindOf(SQLSMALLINT type)
@@ -212,6 +218,7 @@ void Statement::addBindValue(const QVariant& value)
 bool Statement::bindParameters()
 {
     SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+    m_paramKinds.clear();
     for (int i = 0; i < m_params.size(); ++i) {
         Param& p = m_params[i];
         const SQLUSMALLINT number = SQLUSMALLINT(i + 1);
@@ -219,28 +226,33 @@ bool Statement::bindParameters()
         const QMetaType::Type type = QMetaType::Type(p.value.typeId());
         if (p.value.isNull() && type != QMetaType::QString) {
             p.indicator = SQL_NULL_DATA;
+            m_paramKinds += u'n';
             rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0,
                                   nullptr, 0, &p.indicator);
         } else if (type == QMetaType::Bool) {
             p.smallint = p.value.toBool() ? 1 : 0;
             p.indicator = 0;
+            m_paramKinds += u'b';
             rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, 0,
                                   &p.smallint, 0, &p.indicator);
         } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
                    type == QMetaType::Short || type == QMetaType::Long || type == QMetaType::ULongLong) {
             p.integer = p.value.toLongLong();
             p.indicator = 0;
+            m_paramKinds += u'i';
             rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
                                   &p.integer, 0, &p.indicator);
         } else if (type == QMetaType::Double || type == QMetaType::Float) {
             p.number = p.value.toDouble();
             p.indicator = 0;
+            m_paramKinds += u'd';
             rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
                                   &p.number, 0, &p.indicator);
         } else if (type == QMetaType::QByteArray) {
             p.text.clear();
             const QByteArray& bytes = *static_cast<const QByteArray*>(p.value.constData());
             p.indicator = bytes.size();
+            m_paramKinds += u'x';
             rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY,
                                   qMax<SQLULEN>(1, bytes.size()), 0,
                                   const_cast<char*>(bytes.constData()), bytes.size(), &p.indicator);
@@ -255,6 +267,7 @@ bool Statement::bindParameters()
             p.text.remove(QChar(0));
             const SQLLEN bytes = SQLLEN(p.text.size()) * SQLLEN(sizeof(SQLWCHAR));
             p.indicator = bytes;
+            m_paramKinds += u't';
             rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
                                   qMax<SQLULEN>(1, p.text.size()), 0,
                                   p.text.data(), bytes, &p.indicator);
@@ -328,10 +341,23 @@ bool Statement::describeColumns()
     if (!SQL_SUCCEEDED(rc))
         return fail(rc);
     m_atEnd = count == 0;
+    if (count == 0)
+        return true;
+    // The PostgreSQL server gives a statement's columns by its text and the
+    // types of the values bound ("SELECT ?"); the SQLite driver gives a
+    // column without a declared type the type of its first value, which may
+    // differ from one run of the same text to the next, and answers quickly.
+    const bool keep = m_connection.dbmsName().startsWith(QLatin1String("PostgreSQL"));
+    const QString key = keep ? (m_paramKinds.isEmpty() ? m_sql : m_sql + QChar(0) + m_paramKinds) : QString();
+    if (const ResultColumns* kept = keep ? m_connection.m_resultColumns.find(key, count) : nullptr) {
+        m_columns = *kept;
+        return true;
+    }
+    g_columnsAsked += quint64(count);
     for (SQLSMALLINT i = 1; i <= count; ++i) {
         SQLSMALLINT type = 0;
         SQLULEN size = 0;
-        Column column;
+        ResultColumn column;
         if (m_connection.sendsUtf8Statements()) {
             SQLSMALLINT nameLength = 0, digits = 0, nullable = 0;
             SQLCHAR name[1024] = {};
@@ -349,6 +375,8 @@ bool Statement::describeColumns()
         column.size = qint64(size);
         m_columns << column;
     }
+    if (keep)
+        m_connection.m_resultColumns.keep(key, m_columns);
     return true;
 }
 
@@ -489,7 +517,7 @@ QString Statement::columnName(int column) const
 QStringList Statement::columnNames() const
 {
     QStringList names;
-    for (const Column& column : m_columns)
+    for (const ResultColumn& column : m_columns)
         names << column.name;
     return names;
 }

@@ -29,6 +29,10 @@ namespace odbc {
 using StatementObserver = void (*)(const QString& sql, const QDateTime& started, bool succeeded);
 void setStatementObserver(StatementObserver observer);
 
+// How many result columns the driver was asked about in this process (the
+// columns a connection already knew by the statement's text are not asked).
+quint64 columnsAskedOfDriver();
+
 class Statement {
 public:
     explicit Statement(Connection& connection);
@@ -92,12 +96,6 @@ private:
     // Frees the handle when the connection closes under the statement.
     void releaseHandle();
 
-    struct Column {
-        QString name;
-        QString upperName;
-        SQLSMALLINT sqlType = 0;
-        qint64 size = 0;
-    };
     struct Param {
         QVariant value;
         QString text;
@@ -122,7 +120,8 @@ private:
     QString m_sql;
     QDateTime m_started;
     QVector<Param> m_params;
-    QVector<Column> m_columns;
+    QString m_paramKinds; // one letter for the kind of each value bound
+    ResultColumns m_columns;
     QVector<QVariant> m_row;
     bool m_atEnd = true;
     bool m_cursorOpen = false;
