@@ -10,13 +10,14 @@
 #include "sql/SqlLiterals.h"
 #include "sql/SqlTable.h"
 
-bool isAuditColumn(const QString& column) {
-    const QString upper = column.toUpper();
-    return upper.contains(QLatin1String("LASTUSER")) ||
-           upper.contains(QLatin1String("LASTUPDATE")) || upper.contains(QLatin1String("LASTTIME"));
-}
-
 namespace {
+
+// For a name already in upper case: the search that ignores case costs more
+// than the rest of the comparison on a row of a hundred columns.
+bool isAuditUpper(const QString& upper) {
+    return upper.contains(QLatin1String("LASTUSER")) || upper.contains(QLatin1String("LASTUPDATE")) ||
+           upper.contains(QLatin1String("LASTTIME"));
+}
 
 odbc::Connection* connectionOrApp(odbc::Connection* connection) {
     return connection ? connection : appSqlConnection();
@@ -28,6 +29,10 @@ void endImplicit(odbc::Connection& connection, bool ok) {
 }
 
 } // namespace
+
+bool isAuditColumn(const QString& column) {
+    return isAuditUpper(column.toUpper());
+}
 
 bool RecordRow::read(const QVariant& key, odbc::Connection* connection) {
     return readRow(key, connection, true);
@@ -58,6 +63,7 @@ bool RecordRow::readRow(const QVariant& key, odbc::Connection* connection, bool 
     if (rows < 1)
         return false;
     set->GoTop();
+    m_values.reserve(set->FCount());
     for (int i = 1; i <= set->FCount(); ++i) {
         m_columns << set->FieldName(i);
         m_values.insert(set->FieldName(i).toUpper(), set->GetData(i));
@@ -97,11 +103,12 @@ std::optional<bool> RecordRow::comparedWithStored(odbc::Connection* connection, 
             return std::nullopt; // reported; not known, so not written
         return false;            // a vanished row is the caller's other question
     }
-    for (const QString& column : m_columns) {
-        if (isAuditColumn(column))
+    // Both rows are kept by upper-case column: compared key by key.
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+        if (isAuditUpper(it.key()))
             continue;
-        const QVariant a = value(column);
-        const QVariant b = fresh.value(column);
+        const QVariant& a = it.value();
+        const QVariant b = fresh.m_values.value(it.key());
         if (a.isNull() != b.isNull())
             return true;
         if (a.isNull())
