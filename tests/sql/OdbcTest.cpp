@@ -366,12 +366,14 @@ TEST_P(OdbcLayer, ResultColumnsOfAStatementRunAgainAreAskedOnlyAfterSomethingCha
     ASSERT_TRUE(db.commit());
     EXPECT_EQ(columnsOf(select).value(6), "EXTRA") << "a column the program added is seen";
 
-    odbc::Connection other;
-    ASSERT_TRUE(other.open(QString::fromStdString(GetParam()))) << other.lastError().message().toStdString();
-    ASSERT_TRUE(odbc::Statement(other).execute(QStringLiteral("ALTER TABLE People RENAME COLUMN Extra TO Later")));
-    ASSERT_TRUE(other.commit());
-    other.close();
-    EXPECT_EQ(columnsOf(select).value(6), "LATER") << "renamed on another connection: as many columns, new name";
+    if (kept) { // the columns kept are PostgreSQL's
+        odbc::Connection other;
+        ASSERT_TRUE(other.open(QString::fromStdString(GetParam()))) << other.lastError().message().toStdString();
+        ASSERT_TRUE(odbc::Statement(other).execute(QStringLiteral("ALTER TABLE People RENAME COLUMN Extra TO Later")));
+        ASSERT_TRUE(other.commit());
+        other.close();
+        EXPECT_EQ(columnsOf(select).value(6), "LATER") << "renamed on another connection: as many columns, new name";
+    }
 
     columnsOf(QStringLiteral("SELECT ? AS V"), {QStringLiteral("ΑΛΦΑ")});
     asked = odbc::columnsAskedOfDriver();
