@@ -11,7 +11,9 @@
 // it afterwards. The database file is read once before anything is timed
 // (and before the connection opens), so the backup and cp both read it from
 // the page cache (whichever ran first would otherwise pay for reading it from
-// the disk). The backup syncs its file to the disk before it is done; cp does not.
+// the disk). The backup syncs its file to the disk before it is done; cp does
+// not. "copy_and_sync" (below) is cp with the sync: the bare work of a backup
+// that must be on the disk.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/StepWatch.h"
 #include "maintenance/BackupFiles.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "sql/SchemaBackup.h"
@@ -52,6 +55,19 @@ void readWholeFile(const QString& path)
 void backup(benchmark::State& state)
 {
     const QString file = g_folder + QStringLiteral("/backup.Bak");
+    // Where the time goes (ms): the copy, on its way to the disk as it is
+    // made (copy_ms), and the wait for the rest of it to reach the disk,
+    // the rename and its folder's sync (sync_ms).
+    QElapsedTimer step;
+    double copyMs = 0, syncMs = 0;
+    stepwatch::setWatcher([&](const char* reached) {
+        if (qstrcmp(reached, "backup-started") == 0)
+            step.start();
+        else if (qstrcmp(reached, "backup-written") == 0)
+            copyMs = double(step.restart());
+        else if (qstrcmp(reached, "backup-published") == 0)
+            syncMs = double(step.restart());
+    });
     for (auto _ : state) {
         QString reason;
         if (!takeDatabaseBackup(*appSqlConnection(), file, &reason)) {
@@ -60,9 +76,12 @@ void backup(benchmark::State& state)
         }
         state.PauseTiming();
         state.counters["MB"] = double(QFileInfo(file).size()) / 1048576.0;
+        state.counters["copy_ms"] = copyMs;
+        state.counters["sync_ms"] = syncMs;
         QFile::remove(file);
         state.ResumeTiming();
     }
+    stepwatch::setWatcher({});
     state.SetBytesProcessed(state.iterations() * databaseBytes());
 }
 

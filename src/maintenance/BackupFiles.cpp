@@ -106,14 +106,18 @@ bool takeDatabaseBackup(odbc::Connection& connection, const QString& file, QStri
     bool ok = false;
     QString why;
     stepwatch::reached("backup-started");
-    runResponsive([&] { ok = dialect.backupDatabase(connection, staged, kSchemaBackupTimeoutMs, &why); });
+    // The copy and its wait for the disk both run off the window's thread:
+    // the window paints while the disk writes.
+    runResponsive([&] {
+        ok = dialect.backupDatabase(connection, staged, kSchemaBackupTimeoutMs, &why);
+        if (ok)
+            stepwatch::reached("backup-written");
+        ok = ok && staging.publish(target.fileName(), file, &why);
+    });
     if (!ok) {
         *reason = why;
         return false;
     }
-    stepwatch::reached("backup-written");
-    if (!staging.publish(target.fileName(), file, reason))
-        return false;
     stepwatch::reached("backup-published");
     return true;
 }
@@ -140,15 +144,21 @@ bool makeBackupZip(const QString& backupFile, const QString& password,
     int result = zip.create(staging.filePath(stagedName));
     if (result == 0)
         result = zip.addFiles(backupFile);
+    bool published = false;
     if (result == 0) {
-        runResponsive([&] { result = zip.close(); });
+        runResponsive([&] {
+            result = zip.close();
+            if (result != 0)
+                return;
+            stepwatch::reached("zip-written");
+            published = staging.publish(stagedName, zipName, reason);
+        });
     }
     if (result != 0) {
         *reason = zip.lastErrorText();
         return false;
     }
-    stepwatch::reached("zip-written");
-    if (!staging.publish(stagedName, zipName, reason))
+    if (!published)
         return false;
     stepwatch::reached("zip-published");
     return true;

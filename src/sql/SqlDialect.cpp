@@ -24,6 +24,7 @@
 #include "sql/SqlLiterals.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/ServerWire.h"
+#include "sql/StagingFolder.h"
 
 SqlColumnInfo parseDeclaredType(const QString& name, const QString& declared)
 {
@@ -172,10 +173,13 @@ public:
         const QString database =
             odbc::firstValue(connection, QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'"))
                 .toString();
+        int osError = 0;
         const QString error = database.isEmpty() ? QStringLiteral("the database file is not known")
-                                                 : sqliteOnlineBackup(database, file);
+                                                 : sqliteOnlineBackup(database, file, &osError);
+        // A copy the disk would not take is told in the user's words; SQLite's
+        // own failures keep its message.
         if (!error.isEmpty() && reason)
-            *reason = error;
+            *reason = osError ? diskWriteFailure(osError) : error;
         return error.isEmpty();
     }
 

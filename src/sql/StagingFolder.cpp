@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/Glt.h"
 #include "platform/files/RemoveTree.h"
 #include "sql/BackupFolder.h"
 
@@ -35,6 +36,7 @@ void setDiskSync(std::function<bool(const QString&)> sync)
 
 bool syncToDisk(const QString& path)
 {
+    errno = 0;
     if (diskSync())
         return diskSync()(path);
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -43,8 +45,42 @@ bool syncToDisk(const QString& path)
     // EINVAL: a file system that cannot sync such a file (some do not sync
     // folders); there is nothing more to wait for.
     const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    const int failure = errno;
     ::close(fd);
+    errno = failure;
     return ok;
+}
+
+QString diskWriteFailure(int osError, const QString& file)
+{
+    const QString named = file.isEmpty() ? QString() : QStringLiteral(": ") + file;
+    switch (osError) {
+    case ENOSPC:
+    case EDQUOT:
+        return GLT({QString::fromUtf8("Δεν υπάρχει αρκετός χώρος στον δίσκο"),
+                    QStringLiteral("There is not enough room on the disk"),
+                    QStringLiteral("Diskte yeterli yer yok")}) +
+               named;
+    case EFBIG:
+        return GLT({QString::fromUtf8("Το αρχείο είναι πολύ μεγάλο για αυτόν τον δίσκο"),
+                    QStringLiteral("The file is too large for this disk"),
+                    QStringLiteral("Dosya bu disk için çok büyük")}) +
+               named;
+    case EROFS:
+        return GLT({QString::fromUtf8("Ο δίσκος δέχεται μόνο ανάγνωση"), QStringLiteral("The disk is read-only"),
+                    QStringLiteral("Disk salt okunur")}) +
+               named;
+    case EACCES:
+    case EPERM:
+        return GLT({QString::fromUtf8("Δεν έχετε δικαίωμα εγγραφής"), QStringLiteral("You may not write there"),
+                    QStringLiteral("Yazma izniniz yok")}) +
+               named;
+    default:
+        return GLT({QString::fromUtf8("Ο δίσκος δεν έγραψε το αρχείο"), QStringLiteral("The disk did not write the file"),
+                    QStringLiteral("Disk dosyayı yazamadı")}) +
+               named + (osError ? QStringLiteral(" (") + QString::fromLocal8Bit(strerror(osError)) + QLatin1Char(')')
+                                : QString());
+    }
 }
 
 QStringList StagingFolder::abandoned(const QString& folder, const QString& prefix)
@@ -108,7 +144,7 @@ bool StagingFolder::publish(const QString& name, const QString& finalPath, QStri
     // cut, or a USB stick pulled after the success message, leaves the whole
     // file, never a name over missing data.
     if (!syncToDisk(staged)) {
-        *error = QStringLiteral("the file could not be written to the disk: ") + staged;
+        *error = diskWriteFailure(errno, finalPath);
         return false;
     }
     if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(finalPath).constData()) != 0) {
@@ -116,7 +152,9 @@ bool StagingFolder::publish(const QString& name, const QString& finalPath, QStri
         return false;
     }
     if (!syncToDisk(QFileInfo(finalPath).absolutePath())) {
-        *error = QStringLiteral("the folder could not be written to the disk: ") + QFileInfo(finalPath).absolutePath();
+        // The name is not surely on the disk: the file does not keep it.
+        *error = diskWriteFailure(errno, QFileInfo(finalPath).absolutePath());
+        ::unlink(QFile::encodeName(finalPath).constData());
         return false;
     }
     return true;

@@ -38,8 +38,13 @@ private:
     QString m_error;
 };
 
-// fsync of a file or a folder; false when it could not be done.
+// fsync of a file or a folder; false (with errno) when it could not be done.
 bool syncToDisk(const QString& path);
+// Why a file could not be written, in the user's language, from the system's
+// error number (0: not known): no room on the disk, a file too large for it,
+// a disk that may not be written, else the disk's failure with the system's
+// words. Names `file` when one is given.
+QString diskWriteFailure(int osError, const QString& file = {});
 // Tests put their own in place of fsync (to see what is synced when, or to
 // fail it); an empty function puts fsync back.
 void setDiskSync(std::function<bool(const QString&)> sync);

@@ -35,59 +35,6 @@
 
 using testenv::expectModal;
 
-namespace {
-
-// The folder dialog: types the folder, keeps the proposed file name, presses OK.
-std::function<int(QDialog&)> chooseFolder(const QString& folder, QString* proposed = nullptr)
-{
-    return [=](QDialog& dialog) {
-        auto* folderEdit = dialog.findChild<QLineEdit*>(QStringLiteral("FOLDER"));
-        if (proposed)
-            *proposed = dialog.findChild<QLineEdit*>(QStringLiteral("FILE"))->text();
-        folderEdit->clear();
-        QTest::keyClicks(folderEdit, folder);
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
-        return dialog.result();
-    };
-}
-
-// A picture with at least one pixel that is not transparent.
-bool showsSomething(const QPixmap& picture)
-{
-    const QImage image = picture.toImage();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 0)
-                return true;
-    return false;
-}
-
-// The backup run: waits until it has finished, records its step states, exits.
-std::function<int(QDialog&)> watchBackupRun(int* sqlState, int* zipState)
-{
-    return [=](QDialog& dialog) {
-        auto& run = static_cast<DLGSQLBACKUP&>(dialog);
-        auto* exit = dialog.findChild<QPushButton*>(QStringLiteral("CANCELBUTTON"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return exit->isVisible() && run.sqlBackupState() >= DLGSQLBACKUP::Done; },
-                                    120000));
-        *sqlState = run.sqlBackupState();
-        *zipState = run.zipState();
-        if (run.zipState() == DLGSQLBACKUP::Skipped) {
-            EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("TEXT_ZIP_CREATE"))->text().contains(
-                QStringLiteral("δεν έγινε")));
-        }
-        // Each step shows its state's picture.
-        for (const char* icon : {"ICON_SQL_BACKUP", "ICON_ZIP_CREATE"}) {
-            const QLabel* label = dialog.findChild<QLabel*>(QLatin1String(icon));
-            EXPECT_TRUE(showsSomething(label->pixmap())) << icon;
-        }
-        QTest::mouseClick(exit, Qt::LeftButton);
-        return dialog.result();
-    };
-}
-
-} // namespace
-
 TEST_P(MaintenanceTest, CheckOfAHealthyDatabaseSaysSo)
 {
     VELTOSQLREINDEX window;

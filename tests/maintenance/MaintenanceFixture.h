@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,6 +25,7 @@
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/ProgramVersion.h"
+#include "maintenance/BackupRunDialog.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
@@ -265,5 +269,56 @@ inline std::function<int(QDialog&)> answerBox(QString* text, QMessageBox::Standa
         if (auto* box = qobject_cast<QMessageBox*>(&dialog); box && text)
             *text = box->text();
         return testenv::clickButton(button)(dialog);
+    };
+}
+
+// The folder dialog: types the folder, keeps the proposed file name, presses OK.
+inline std::function<int(QDialog&)> chooseFolder(const QString& folder, QString* proposed = nullptr)
+{
+    return [=](QDialog& dialog) {
+        auto* folderEdit = dialog.findChild<QLineEdit*>(QStringLiteral("FOLDER"));
+        if (proposed)
+            *proposed = dialog.findChild<QLineEdit*>(QStringLiteral("FILE"))->text();
+        folderEdit->clear();
+        QTest::keyClicks(folderEdit, folder);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
+        return dialog.result();
+    };
+}
+
+// A picture with at least one pixel that is not transparent.
+inline bool showsSomething(const QPixmap& picture)
+{
+    const QImage image = picture.toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+// The backup run: waits until it has finished, records its step states, exits.
+inline std::function<int(QDialog&)> watchBackupRun(int* sqlState, int* zipState)
+{
+    return [=](QDialog& dialog) {
+        auto& run = static_cast<DLGSQLBACKUP&>(dialog);
+        auto* exit = dialog.findChild<QPushButton*>(QStringLiteral("CANCELBUTTON"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return exit->isVisible() && run.sqlBackupState() >= DLGSQLBACKUP::Done; },
+                                    120000));
+        *sqlState = run.sqlBackupState();
+        *zipState = run.zipState();
+        if (run.zipState() == DLGSQLBACKUP::Skipped) {
+            EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("TEXT_ZIP_CREATE"))->text().contains(
+                QStringLiteral("δεν έγινε")));
+        }
+        // Each step that ran shows its state's picture.
+        for (const auto& [icon, state] : {std::pair{"ICON_SQL_BACKUP", *sqlState}, std::pair{"ICON_ZIP_CREATE", *zipState}}) {
+            const QLabel* label = dialog.findChild<QLabel*>(QLatin1String(icon));
+            if (state != DLGSQLBACKUP::NotStarted) {
+                EXPECT_TRUE(showsSomething(label->pixmap())) << icon;
+            }
+        }
+        QTest::mouseClick(exit, Qt::LeftButton);
+        return dialog.result();
     };
 }

@@ -69,4 +69,34 @@ TEST(SqliteBackup, CopiesLoggedRowsAndNothingOfAnOlderLongerTarget)
     }
 }
 
+// A database of many stretches, the last one short, is copied byte for byte
+// while another connection holds it open: every stretch where it belongs,
+// nothing past the end.
+TEST(SqliteBackup, ADatabaseOfManyStretchesIsCopiedByteForByte)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("practice.db"));
+    const QString target = folder.filePath(QStringLiteral("practice.Bak"));
+    Db db(source);
+    db.exec("PRAGMA journal_mode = WAL");
+    db.exec("CREATE TABLE Documents (DCode INTEGER PRIMARY KEY, Body BLOB)");
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+            "INSERT INTO Documents SELECT i, randomblob(3000 + i) FROM n");
+    // Stretches of 40 kB: about 30 of them, the last one short.
+    setSqliteCopyStretch(40 * 1024);
+    const QString error = sqliteOnlineBackup(source, target);
+    setSqliteCopyStretch(0);
+    ASSERT_EQ(error, QString());
+
+    QFile original(source), copied(target);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    ASSERT_GT(bytes.size(), 25 * 40 * 1024);
+    ASSERT_NE(bytes.size() % (40 * 1024), 0);
+    EXPECT_TRUE(copied.readAll() == bytes) << "the copy differs from the database";
+    Db copy(target);
+    EXPECT_EQ(copy.text("PRAGMA integrity_check"), QStringLiteral("ok"));
+    EXPECT_EQ(copy.text("SELECT COUNT(*) FROM Documents"), QStringLiteral("300"));
+}
+
 } // namespace

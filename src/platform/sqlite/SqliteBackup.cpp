@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -59,18 +61,60 @@ int sqliteDescriptorOf(const QString& source)
     return found;
 }
 
-// Writes `amount` bytes of `data` whole.
-bool writeAll(int out, const char* data, sqlite3_int64 amount)
+// Writes `amount` bytes of `data` whole at `offset`.
+bool writeAll(int out, const char* data, sqlite3_int64 amount, sqlite3_int64 offset)
 {
     while (amount > 0) {
-        const ssize_t now = ::write(out, data, std::size_t(amount));
-        if (now <= 0)
+        const ssize_t now = ::pwrite(out, data, std::size_t(amount), off_t(offset));
+        if (now <= 0) {
+            if (now == 0)
+                errno = EIO;
             return false;
+        }
         data += now;
         amount -= now;
+        offset += now;
     }
     return true;
 }
+
+// The copy is put on the disk while it is made, a stretch at a time: each
+// stretch copied is handed to the disk at once, and the one kStretchesAhead
+// stretches back is waited for. The disk then writes while the copy goes on,
+// instead of after it in the caller's fsync (which is left the last
+// stretches), and the copy never holds more than those stretches of
+// unwritten pages in memory.
+constexpr sqlite3_int64 kStretch = sqlite3_int64(32) << 20;
+sqlite3_int64 g_stretch = kStretch; // smaller in tests
+constexpr sqlite3_int64 kStretchesAhead = 4;
+
+class DiskFeed {
+public:
+    explicit DiskFeed(int out) : m_out(out) {}
+    // False with errno when the disk reported a failure. A failure seen here
+    // is seen once (a later fsync of the file would not report it), so it
+    // fails the copy.
+    bool written(sqlite3_int64 start, sqlite3_int64 end)
+    {
+        if (!m_on)
+            return true;
+        bool ok = ::sync_file_range(m_out, start, end - start, SYNC_FILE_RANGE_WRITE) == 0;
+        if (ok && start >= kStretchesAhead * g_stretch)
+            ok = ::sync_file_range(m_out, start - kStretchesAhead * g_stretch, g_stretch,
+                                   SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                       SYNC_FILE_RANGE_WAIT_AFTER) == 0;
+        // A file system that cannot do it leaves the whole write to the fsync.
+        if (!ok && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == ESPIPE)) {
+            m_on = false;
+            return true;
+        }
+        return ok;
+    }
+
+private:
+    int m_out;
+    bool m_on = true;
+};
 
 // The database file copied from what SQLite itself opened, never from a
 // descriptor of ours (closing one would drop every POSIX lock this process
@@ -78,9 +122,10 @@ bool writeAll(int out, const char* data, sqlite3_int64 amount)
 // program could then take the write-ahead log away under them): in the
 // kernel from SQLite's descriptor (copy_file_range), else through SQLite's
 // own reads of the file (SQLITE_FCNTL_FILE_POINTER, xRead). Into a new
-// owner-only file.
-bool copyThroughSqlite(sqlite3* from, const QString& source, const QString& target)
+// owner-only file. False with `*osError` set (0: SQLite's read failed).
+bool copyThroughSqlite(sqlite3* from, const QString& source, const QString& target, int* osError)
 {
+    *osError = 0;
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(from, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods)
@@ -93,23 +138,42 @@ bool copyThroughSqlite(sqlite3* from, const QString& source, const QString& targ
     // when it was truncated to nothing (a replace-by-truncate guard). The
     // target is normally new and empty; one that is not is emptied first.
     const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (out < 0)
+    if (out < 0) {
+        *osError = errno;
         return false;
+    }
     struct stat existing {};
     bool ok = ::fstat(out, &existing) == 0 && (existing.st_size == 0 || ::ftruncate(out, 0) == 0);
-    loff_t offset = 0;
-    if (const int sqliteFd = ok ? sqliteDescriptorOf(source) : -1; sqliteFd >= 0)
-        while (offset < size)
-            if (::copy_file_range(sqliteFd, &offset, out, nullptr, std::size_t(size - offset), 0) <= 0)
-                break; // the rest through SQLite's reads below
+    // The whole size is reserved first: a disk without room for the copy
+    // says so before anything is copied, and the copy's blocks lie together.
+    if (ok && size > 0 && ::fallocate(out, 0, 0, off_t(size)) != 0)
+        ok = errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL;
+    const int sqliteFd = ok ? sqliteDescriptorOf(source) : -1;
+    bool inKernel = sqliteFd >= 0;
+    DiskFeed disk(out);
     std::vector<char> buffer;
-    while (ok && offset < size) {
-        const int amount = int(std::min<sqlite3_int64>(8 << 20, size - offset));
-        buffer.resize(std::size_t(amount));
-        ok = io.xRead(file, buffer.data(), amount, offset) == SQLITE_OK && writeAll(out, buffer.data(), amount);
-        offset += amount;
+    for (sqlite3_int64 offset = 0; ok && offset < size;) {
+        const sqlite3_int64 start = offset;
+        const sqlite3_int64 end = std::min(size, start + g_stretch);
+        for (loff_t in = offset, at = offset; inKernel && offset < end; offset = in)
+            inKernel = ::copy_file_range(sqliteFd, &in, out, &at, std::size_t(end - offset), 0) > 0;
+        // The rest of the stretch (all of it without SQLite's descriptor)
+        // through SQLite's reads.
+        if (offset < end) {
+            buffer.resize(std::size_t(end - offset));
+            errno = 0;
+            ok = io.xRead(file, buffer.data(), int(end - offset), offset) == SQLITE_OK &&
+                 writeAll(out, buffer.data(), end - offset, offset);
+            offset = end;
+        }
+        ok = ok && disk.written(start, end);
     }
-    return ::close(out) == 0 && ok;
+    if (!ok)
+        *osError = errno;
+    const bool closed = ::close(out) == 0;
+    if (ok && !closed)
+        *osError = errno;
+    return closed && ok;
 }
 
 // The file itself, copied while a read transaction keeps it unchanged: in
@@ -117,7 +181,7 @@ bool copyThroughSqlite(sqlite3* from, const QString& source, const QString& targ
 // mode the log is checkpointed and emptied first, and a reader whose snapshot
 // holds no log frame lets no checkpoint write into the file. False when that
 // state could not be reached (the page copy then does the work).
-bool copyQuietFile(sqlite3* from, const QString& source, const QString& target, QString* error)
+bool copyQuietFile(sqlite3* from, const QString& source, const QString& target, QString* error, int* osError)
 {
     sqlite3_stmt* mode = nullptr;
     bool wal = false;
@@ -137,9 +201,10 @@ bool copyQuietFile(sqlite3* from, const QString& source, const QString& target, 
         return false;
     bool copied = false;
     if (!wal || QFileInfo(source + QStringLiteral("-wal")).size() == 0) {
-        copied = copyThroughSqlite(from, source, target);
+        copied = copyThroughSqlite(from, source, target, osError);
         if (!copied)
-            *error = QStringLiteral("the database file could not be copied");
+            *error = QStringLiteral("the database file could not be copied") +
+                     (*osError ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(*osError)) : QString());
     }
     sqlite3_exec(from, "COMMIT", nullptr, nullptr, nullptr);
     return copied || !error->isEmpty();
@@ -147,15 +212,24 @@ bool copyQuietFile(sqlite3* from, const QString& source, const QString& target, 
 
 } // namespace
 
-QString sqliteOnlineBackup(const QString& source, const QString& target)
+void setSqliteCopyStretch(qint64 bytes)
 {
+    g_stretch = bytes > 0 ? bytes : kStretch;
+}
+
+QString sqliteOnlineBackup(const QString& source, const QString& target, int* osError)
+{
+    int noted = 0;
+    if (!osError)
+        osError = &noted;
+    *osError = 0;
     // Opened for writing as the database's own connections are (a WAL database
     // needs its shared-memory file and the checkpoint writes), never changed.
     SqliteHandle from;
     if (from.open(source, SQLITE_OPEN_READWRITE) != SQLITE_OK)
         return from.error();
     QString error;
-    if (copyQuietFile(from.handle, source, target, &error))
+    if (copyQuietFile(from.handle, source, target, &error, osError))
         return error;
 
     // The page copy: every page of one read snapshot, WAL included, while others write.
@@ -170,8 +244,11 @@ QString sqliteOnlineBackup(const QString& source, const QString& target)
         return to.error();
     const int stepped = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE)
+    if (stepped != SQLITE_DONE) {
+        if (stepped == SQLITE_FULL)
+            *osError = ENOSPC;
         return QString::fromUtf8(sqlite3_errstr(stepped));
+    }
     if (finished != SQLITE_OK)
         return to.error();
     if (sqlite3_exec(to.handle, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -8,6 +8,13 @@
 
 #include <QString>
 
-// Copies the database `source` into `target` (created or overwritten).
-// Empty on success, else SQLite's message.
-QString sqliteOnlineBackup(const QString& source, const QString& target);
+// Copies the database `source` into `target` (created or overwritten), the
+// copy on its way to the disk as it is made (the caller's fsync waits for
+// the last of it). Empty on success, else SQLite's or the system's message;
+// `osError` gets the system's error number when writing the copy failed
+// (ENOSPC for a full disk), else 0.
+QString sqliteOnlineBackup(const QString& source, const QString& target, int* osError = nullptr);
+
+// Tests make the stretches the copy goes to the disk in small (0: as the
+// program has them), to see a file of many copied.
+void setSqliteCopyStretch(qint64 bytes);
