@@ -74,29 +74,23 @@ FindCondition patientNameCondition(const QString& typed)
         where.add(prefix.text(), prefix.params());
         return where;
     }
-    const SqlCondition surname = dialect.startsWithIndexed(nameKey(), FULLGREEKUPPER(SPLITNAME(name, 2).trimmed()));
-    const QVariantList params =
-        surname.params() + QVariantList{sqlLikeEscaped(FULLGREEKUPPER(SPLITNAME(name, 1).trimmed())) + QLatin1Char('%')};
-    const QChar escape = QChar::fromLatin1(SQL_LIKE_ESCAPE_CHAR);
-    if (dialect.kind() == SqlDialect::Kind::PostgreSQL) {
-        // Tested on the rows, the first name costs the server two greek_upper()
-        // calls for every patient of the surname (tens of microseconds each:
-        // a tenth of a second for a common surname at 100,000 patients).
-        // Tested on the name index's own entries (an index-only scan, whose
-        // first column is that form already) it costs none; the rows are then
-        // read by the names found. greek_upper() maps each character alone
-        // and a blank to itself, so the text after the first blank of its form
-        // is the form of the text after the first blank.
-        const QString key = nameKey();
-        where.add(QStringLiteral("(%1, %2) IN (SELECT %1, %2 FROM Asthen WHERE %3 AND "
-                                 "substring(%1 from '^[^ ]* +(.*)$') LIKE ? ESCAPE '%4')")
-                      .arg(key, dialect.inByteOrder(QStringLiteral("AOnepon")), surname.text(), escape),
-                  params);
-        return where;
-    }
-    const QString firstName = QStringLiteral("%1 LIKE ? ESCAPE '%2'")
-                                  .arg(appGreekUpper(dialect.textAfterFirstBlank(QStringLiteral("AOnepon"))), escape);
-    where.add(QStringLiteral("( ") + surname.text() + QStringLiteral(" AND ") + firstName + QStringLiteral(" )"), params);
+    // Both on the name index's columns alone: the first name is taken from
+    // the indexed form, as greek_upper() maps each character alone and a
+    // blank to itself (the form of the text after the first blank is the text
+    // after the first blank of the form). Tested on the index's entries, no
+    // form is computed again for each patient of the surname (tens of
+    // microseconds each on PostgreSQL: a tenth of a second for a common
+    // surname at 100,000 patients).
+    const QString key = nameKey();
+    const SqlCondition surname = dialect.startsWithIndexed(key, FULLGREEKUPPER(SPLITNAME(name, 2).trimmed()));
+    const SqlCondition firstName = SqlCondition::fixed(
+        QStringLiteral("%1 LIKE ? ESCAPE '%2'")
+            .arg(dialect.textAfterFirstBlank(key), QChar::fromLatin1(SQL_LIKE_ESCAPE_CHAR)),
+        {sqlLikeEscaped(FULLGREEKUPPER(SPLITNAME(name, 1).trimmed())) + QLatin1Char('%')});
+    const SqlCondition both = dialect.onIndexEntries(
+        QStringLiteral("Asthen"), key + QStringLiteral(", ") + dialect.inByteOrder(QStringLiteral("AOnepon")),
+        surname.andAlso(firstName));
+    where.add(QStringLiteral("( ") + both.text() + QStringLiteral(" )"), both.params());
     return where;
 }
 
