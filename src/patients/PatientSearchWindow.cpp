@@ -74,13 +74,23 @@ FindCondition patientNameCondition(const QString& typed)
         where.add(prefix.text(), prefix.params());
         return where;
     }
-    const SqlCondition surname = dialect.startsWithIndexed(nameKey(), FULLGREEKUPPER(SPLITNAME(name, 2).trimmed()));
-    const QString firstName = QStringLiteral("%1 LIKE ? ESCAPE '%2'")
-                                  .arg(appGreekUpper(dialect.textAfterFirstBlank(QStringLiteral("AOnepon"))),
-                                       QChar::fromLatin1(SQL_LIKE_ESCAPE_CHAR));
-    where.add(QStringLiteral("( ") + surname.text() + QStringLiteral(" AND ") + firstName + QStringLiteral(" )"),
-              surname.params() +
-                  QVariantList{sqlLikeEscaped(FULLGREEKUPPER(SPLITNAME(name, 1).trimmed())) + QLatin1Char('%')});
+    // Both on the name index's columns alone: the first name is taken from
+    // the indexed form, as greek_upper() maps each character alone and a
+    // blank to itself (the form of the text after the first blank is the text
+    // after the first blank of the form). Tested on the index's entries, no
+    // form is computed again for each patient of the surname (tens of
+    // microseconds each on PostgreSQL: a tenth of a second for a common
+    // surname at 100,000 patients).
+    const QString key = nameKey();
+    const SqlCondition surname = dialect.startsWithIndexed(key, FULLGREEKUPPER(SPLITNAME(name, 2).trimmed()));
+    const SqlCondition firstName = SqlCondition::fixed(
+        QStringLiteral("%1 LIKE ? ESCAPE '%2'")
+            .arg(dialect.textAfterFirstBlank(key), QChar::fromLatin1(SQL_LIKE_ESCAPE_CHAR)),
+        {sqlLikeEscaped(FULLGREEKUPPER(SPLITNAME(name, 1).trimmed())) + QLatin1Char('%')});
+    const SqlCondition both = dialect.onIndexEntries(
+        QStringLiteral("Asthen"), key + QStringLiteral(", ") + dialect.inByteOrder(QStringLiteral("AOnepon")),
+        surname.andAlso(firstName));
+    where.add(QStringLiteral("( ") + both.text() + QStringLiteral(" )"), both.params());
     return where;
 }
 

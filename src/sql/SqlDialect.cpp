@@ -140,6 +140,10 @@ public:
         return QStringLiteral("CASE WHEN instr(%1, ' ') > 0 THEN ltrim(substr(%1, instr(%1, ' '))) ELSE '' END")
             .arg(expression);
     }
+    SqlCondition onIndexEntries(const QString&, const QString&, const SqlCondition& condition) const override
+    {
+        return condition;
+    }
 
     QString backupSuffix() const override { return QStringLiteral("db"); }
     bool checksLogins() const override { return false; }
@@ -358,8 +362,16 @@ public:
     }
     QString textAfterFirstBlank(const QString& expression) const override
     {
-        return QStringLiteral("CASE WHEN strpos(%1, ' ') > 0 THEN ltrim(substr(%1, strpos(%1, ' '))) ELSE '' END")
-            .arg(expression);
+        // The expression once: where it is computed for each row (not read
+        // from an index), it is computed once.
+        return QStringLiteral("coalesce(substring(%1 from '^[^ ]* +(.*)$'), '')").arg(expression);
+    }
+    SqlCondition onIndexEntries(const QString& table, const QString& columns,
+                                const SqlCondition& condition) const override
+    {
+        return SqlCondition::fixed(QStringLiteral("(%1) IN (SELECT %1 FROM %2 WHERE %3)")
+                                       .arg(columns, table, condition.text()),
+                                   condition.params());
     }
 
     QString backupSuffix() const override { return QStringLiteral("dump"); }

@@ -100,6 +100,13 @@ public:
     // The text of `expression` after its first blank, without leading blanks;
     // empty when it has no blank.
     virtual QString textAfterFirstBlank(const QString& expression) const = 0;
+    // The rows of `table` whose `columns` (those of one index, comma-separated)
+    // hold values that meet `condition`, a condition on those columns alone.
+    // On PostgreSQL the condition is tested on the index's own entries (an
+    // index-only scan, which computes no indexed expression again) and the
+    // rows are then read by the values found; elsewhere it is the condition.
+    virtual SqlCondition onIndexEntries(const QString& table, const QString& columns,
+                                        const SqlCondition& condition) const = 0;
     // Drops the owner prefix "dbo." and the [..] brackets around names, outside
     // string literals, so statements written for the old server run here.
     QString normalize(const QString& statement) const;

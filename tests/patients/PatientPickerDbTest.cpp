@@ -90,6 +90,10 @@ TEST_P(PatientPicker, ListsThePatientsWhoseNameBeginsWithTheTypedTextLiterally) 
         {QStringLiteral("ΠΑΠ"),
          QStringLiteral("AFilo = 1"),
          {QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ"), QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")}},
+        // A surname with a first name, alone and beside the caller's condition.
+        {QStringLiteral("παπ γι"), QString(), {QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ")}},
+        {QStringLiteral("ΠΑΠ ΝΙ"), QStringLiteral("AFilo = 1"), {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")}},
+        {QStringLiteral("ΠΑΠ ΓΙ"), QStringLiteral("AFilo = 2"), {}},
     };
     for (const Case& c : cases) {
         QStringList listed;

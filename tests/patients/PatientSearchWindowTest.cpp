@@ -409,6 +409,45 @@ TEST_P(PatientSearch, ThePageInNameOrderComesFromTheIndexWithoutASort)
     EXPECT_EQ(listed(), (QList<int>{2, 1, 3})) << "ΠΑΠΑΔΑΚΗ, ΠΑΠΑΔΟΠΟΥΛΟΣ, ΠΑΠΑΣ";
 }
 
+// A surname with a first name: the first name is the text after the stored
+// name's first blank, however many blanks follow it, never the text after a
+// later one. On PostgreSQL it is tested on the name index's own entries (an
+// index-only scan), not on each row, whose greek_upper() form the server would
+// compute again for every patient of the surname.
+TEST_P(PatientSearch, AFirstNameIsMatchedAfterTheFirstBlankOnTheNameIndex)
+{
+    for (const auto& [code, name] : {std::pair{20, "Παπαϊωάννου   Γιάννης"}, std::pair{21, "ΠΑΠΑΚΗΣ ΝΙΚΟΣ ΓΙΑΝΝΗΣ"},
+                                     std::pair{22, "ΠΑΠΑΚΗΣ "}, std::pair{23, " ΠΑΠΑΚΗΣ ΓΙΑΝΝΗΣ"}})
+        run(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (?, ?)"), {code, QString::fromUtf8(name)});
+    const QList<std::pair<const char*, QList<int>>> cases{
+        {"ΠΑΠ ΓΙ", {1, 20}}, {"παπαι γιαν", {20}}, {"ΠΑΠΑΚ ΝΙΚ", {21}}, {"ΠΑΠΑΚ ΝΙΚΟΣ ΓΙ", {21}}};
+    for (const auto& [typed, found] : cases) {
+        search({}, {}, QString::fromUtf8(typed));
+        EXPECT_EQ(sorted(listed()), found) << typed;
+    }
+    if (appSqlDialect().kind() != SqlDialect::Kind::PostgreSQL)
+        return;
+    // The table is small: the planner is kept off the plans that read every row.
+    run(QStringLiteral("ANALYZE Asthen"));
+    run(QStringLiteral("SET enable_seqscan = off"));
+    run(QStringLiteral("SET enable_bitmapscan = off"));
+    const FindCondition where = patientNameCondition(QStringLiteral("ΠΑΠ ΓΙ"));
+    const QString page = QStringLiteral("SELECT * FROM (SELECT ACode, AOnepon FROM Asthen WHERE %1) grid_rows ORDER BY %2 LIMIT 256")
+                             .arg(where.text, orderKeysExpanded(QStringLiteral("AOnepon"), find->AORDERKEYS));
+    odbc::Statement plan(*appSqlConnection());
+    ASSERT_TRUE(plan.execute(QStringLiteral("EXPLAIN ") + page, where.params)) << plan.lastError().message().toStdString();
+    QString scan;
+    QString testedIn; // the scan whose condition holds the first name
+    while (plan.next()) {
+        const QString line = plan.value(0).toString();
+        if (line.contains(QStringLiteral("Scan")))
+            scan = line;
+        if (line.contains(QStringLiteral("'ΓΙ%'")) && testedIn.isEmpty())
+            testedIn = scan;
+    }
+    EXPECT_TRUE(testedIn.contains(QStringLiteral("Index Only Scan"))) << testedIn.toStdString();
+}
+
 // Another role that may create in the practice's schema (a clerk given
 // CREATE by an earlier version of the README) makes greek_upper(character
 // varying), a closer match for the name column than the program's
