@@ -59,7 +59,9 @@ TEST(TabControlStill, ATabBarThatGrowsIsLaidOutAgain)
 {
     TabWindow w;
     const int before = w.tabs->tabBar()->width();
-    w.tabs->setTabText(1, QStringLiteral("Δεύτερη σελίδα με μακρύ όνομα"));
+    // Given to the bar itself, as the window's tab marks are: the bar asks
+    // its tab control for a new place by a layout request alone.
+    w.tabs->tabBar()->setTabText(1, QStringLiteral("Δεύτερη σελίδα με μακρύ όνομα"));
     PaintCount::settle();
     EXPECT_GT(w.tabs->tabBar()->width(), before);
     EXPECT_EQ(w.tabs->tabBar()->width(), w.tabs->tabBar()->sizeHint().width()) << "every tab shows whole";
