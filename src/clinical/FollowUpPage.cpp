@@ -469,10 +469,11 @@ bool FollowUpPage::store(bool explicitOk)
 
 void FollowUpPage::markTab()
 {
-    // The patient window counts the patient's rows of this page's table.
-    QObject* window = recordWindow();
-    if (window && window->metaObject()->indexOfMethod("TABSETPAGEIMAGE(QString)") >= 0)
-        QMetaObject::invokeMethod(window, "TABSETPAGEIMAGE", Qt::DirectConnection, Q_ARG(QString, objectName()));
+    // The visits just read again are the patient's rows of this page's
+    // table: the tab's mark follows them, with no count of its own.
+    VELTOSQLMAINWINDOW* window = recordWindow();
+    if (window && window->LTABSHOWCHECKS)
+        window->TABSETIMAGE(objectName(), rowCount() > 0 ? 1 : 0);
 }
 
 bool FollowUpPage::OKBUTTON()

@@ -103,7 +103,12 @@ void TABCONTROLCURE::SHOWTABCHECK(const QString& tabName) {
         QWidget* page = tabs->widget(i);
         if (page->objectName() != tabName)
             continue;
-        tabs->setTabIcon(i, controls().anyValues(page) ? treatmentCheckIcon() : QIcon());
+        // A tab control lays out and repaints itself whole, and so every tab
+        // control it lies in, at each icon given: a mark that stays is not
+        // given again (each key typed asks for it).
+        const QIcon mark = controls().anyValues(page) ? treatmentCheckIcon() : QIcon();
+        if (tabs->tabIcon(i).cacheKey() != mark.cacheKey())
+            tabs->setTabIcon(i, mark);
         return;
     }
 }

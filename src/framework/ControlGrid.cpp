@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QTabWidget>
 
+#include "framework/TabControlStill.h"
+
 ControlGrid::ControlGrid(QWidget* page, QGridLayout* grid) : m_page(page), m_pageGrid(grid) {}
 
 QWidget* ControlGrid::parentFor(const QString& frame) const
@@ -27,6 +29,7 @@ QTabWidget* ControlGrid::addTabs(const QString& name, const QString& frame, cons
 {
     auto* tabs = new QTabWidget(parentFor(frame));
     tabs->setObjectName(name);
+    keepTabControlStill(tabs);
     place(tabs, frame, cell);
     m_tabs.insert(name, tabs);
     return tabs;

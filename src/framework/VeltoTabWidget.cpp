@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "framework/TabControlStill.h"
+
 namespace {
 
 // The tab bar asks its tab control before a click or key changes the tab.
@@ -49,6 +51,7 @@ private:
 VeltoTabWidget::VeltoTabWidget(QWidget* parent) : QTabWidget(parent)
 {
     setTabBar(new GuardedTabBar(this));
+    keepTabControlStill(this);
     connect(this, &QTabWidget::currentChanged, this, [this](int index) { changed(index); });
 }
 

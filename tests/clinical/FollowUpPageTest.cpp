@@ -70,15 +70,24 @@ QStringList& rowReads()
     return reads;
 }
 
+QStringList& rowCounts()
+{
+    static QStringList counts;
+    return counts;
+}
+
 void noteRowRead(const QString& sql, const QDateTime&, bool)
 {
     if (sql.startsWith(QLatin1String("SELECT * FROM Exetas WHERE")))
         rowReads() << sql;
+    if (sql.contains(QLatin1String("COUNT(")))
+        rowCounts() << sql;
 }
 
 // OK of a new visit reads the stored visit back once to show it, not once for
 // the rows read again and once more for the move onto it; OK of an edited
-// visit reads it once more before the write, to find another's change.
+// visit reads it once more before the write, to find another's change. The
+// tab's mark follows the visits read again, with no count of its own.
 TEST_P(FollowUpPageTest, OkReadsTheStoredVisitBackOnce)
 {
     FollowUpPage* exams = openPage("TABCONTROLEXETAS");
@@ -94,10 +103,13 @@ TEST_P(FollowUpPageTest, OkReadsTheStoredVisitBackOnce)
             click(exams, "NEWBUTTON");
         type(exams, "EXSN", QString::fromLatin1(c.typed));
         rowReads().clear();
+        rowCounts().clear();
         odbc::setStatementObserver(&noteRowRead);
         click(exams, "OKBUTTON");
         odbc::setStatementObserver(nullptr);
         EXPECT_EQ(rowReads().size(), c.reads) << rowReads().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(rowCounts(), QStringList());
+        EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
         EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas WHERE ACode = ? ORDER BY Id DESC"), {patient}),
                   QString::fromLatin1(c.typed).toDouble());
         EXPECT_EQ(edit(exams, "EXSN")->text(), QString::fromLatin1(c.typed)) << "the stored visit is shown";

@@ -16,6 +16,7 @@
 
 #include "clinical/ClinicalPageFixture.h"
 #include "clinical/TreatmentPage.h"
+#include "common/PaintCount.h"
 #include "grid/VeltoBBrowser.h"
 #include "lookup/LookupArrays.h"
 #include "lookup/OpenHelpFile.h"
@@ -402,6 +403,44 @@ TEST_P(TreatmentPageTest, DrugsAddedWhileThePageShowsAreListedAndStored) {
     EXPECT_EQ(soulf->currentText().trimmed(), QStringLiteral("ΓΛΙΚΛΑΖΙΔΗ 80MG")) << "the visit stored shows the name";
     EXPECT_EQ(marked(page), QStringList{QStringLiteral("TABCONTROLDIAVITIKA")});
     codeTable->close();
+}
+
+// Typing on a sub-page and OK of the new visit repaint the memo typed in and
+// the list of visits, not the controls around them that kept their values:
+// the sub-tab's mark, given once, is not given again at every key, and the
+// tab controls do not repaint their pages whole for it.
+TEST_P(TreatmentPageTest, TypingAndOkRepaintWhatChangedNotThePage) {
+    addVisit("2025-03-01 00:00:00.000");
+    TABCONTROLCURE* page = openTreatment();
+    ASSERT_TRUE(page);
+    click(page, "NEWBUTTON");
+    PaintCount::settle();
+    PaintCount windowTabs(window->tabs()->tabBar());
+    typeMemo(page, "CDIABMEMO", QStringLiteral("Σ"));
+    PaintCount::settle();
+    EXPECT_EQ(marked(page), QStringList{"TABCONTROLDIAVITIKA"}) << "the first key marks the sub-tab";
+    EXPECT_EQ(windowTabs.paints(), 0) << "the sub-tabs grow with the mark, the patient window's tabs stay";
+    PaintCount dose(page->control(QStringLiteral("CDOSI10")));
+    PaintCount memo(qobject_cast<QPlainTextEdit*>(page->control(QStringLiteral("CDIABMEMO")))->viewport());
+
+    auto* memoEdit = qobject_cast<QPlainTextEdit*>(page->control(QStringLiteral("CDIABMEMO")));
+    QTest::keyClick(memoEdit, Qt::Key_End, Qt::ControlModifier);
+    keys(memoEdit, QStringLiteral("ΗΜΕΙΩΣΗ"));
+    PaintCount::settle();
+    EXPECT_GE(memo.paints(), 1);
+    EXPECT_EQ(dose.paints(), 0) << "typing repaints the memo, not the sub-page";
+    EXPECT_EQ(windowTabs.paints(), 0);
+
+    click(page, "OKBUTTON");
+    PaintCount::settle();
+    EXPECT_EQ(visits(), 2);
+    EXPECT_EQ(column(cell(QStringLiteral("SELECT MAX(Id) FROM Cure WHERE ACode = ?"), {patient}).toLongLong(),
+                     QStringLiteral("CDiabmemo")).toString(),
+              QStringLiteral("ΣΗΜΕΙΩΣΗ"));
+    EXPECT_EQ(marked(page), QStringList{"TABCONTROLDIAVITIKA"});
+    EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLCURE")), 1);
+    EXPECT_EQ(dose.paints(), 0) << "OK repaints the visit's changes, not the page";
+    EXPECT_EQ(windowTabs.paints(), 0) << "nor the patient window's tabs, whose marks stayed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TreatmentPageTest, testing::ValuesIn(testenv::sqlDataSources()),
