@@ -224,9 +224,6 @@ QImage titleBarOf(QStyle& style, const QStyleOptionTitleBar& bar, const QFont& f
 // width is drawn anew, never from the picture of the bar as it was.
 TEST(ProgramStyle, TitleBarsFromTheirPicturesAreTheStylesOwn)
 {
-    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
-    ProgramStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPixmapCache::clear();
     QStyleOptionTitleBar bar;
     bar.rect = QRect(0, 0, 400, 23);
     bar.palette = QApplication::palette();
@@ -237,11 +234,7 @@ TEST(ProgramStyle, TitleBarsFromTheirPicturesAreTheStylesOwn)
     bar.state = QStyle::State_Enabled | QStyle::State_Active;
     bar.titleBarState = Qt::WindowActive;
     QFont font = QApplication::font();
-    struct Case {
-        const char* what;
-        std::function<void()> set;
-    };
-    const Case cases[] = {
+    const std::pair<const char*, std::function<void()>> changes[] = {
         {"active", [] {}},
         {"another title", [&] { bar.text = QStringLiteral("ΑΣΘΕΝΕΙΣ 100%1 - Εισαγωγή"); }},
         {"inactive",
@@ -257,11 +250,14 @@ TEST(ProgramStyle, TitleBarsFromTheirPicturesAreTheStylesOwn)
         {"bold font", [&] { font.setBold(true); }},
         {"narrower", [&] { bar.rect.setWidth(150); }},
     };
-    for (const Case& c : cases) {
-        c.set();
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    ProgramStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPixmapCache::clear();
+    for (const auto& [what, change] : changes) {
+        change();
         const QImage expected = titleBarOf(*plain, bar, font);
-        EXPECT_TRUE(titleBarOf(cached, bar, font) == expected) << c.what << ", first drawing";
-        EXPECT_TRUE(titleBarOf(cached, bar, font) == expected) << c.what << ", from the picture";
+        EXPECT_TRUE(titleBarOf(cached, bar, font) == expected) << what << ", first drawing";
+        EXPECT_TRUE(titleBarOf(cached, bar, font) == expected) << what << ", from the picture";
     }
 }
 
