@@ -48,9 +48,12 @@ void GridTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         return;
     }
 
-    // The cell without its text: background, selection, focus.
+    // The cell without its text: background, selection, focus. A cell that
+    // has none of them is the view's own background, already painted.
     opt.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if ((opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) ||
+        opt.backgroundBrush.style() != Qt::NoBrush || (opt.features & QStyleOptionViewItem::Alternate))
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
     QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
