@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -71,12 +72,22 @@ QList<qint64> g_patients;
 // meanwhile deleted, as the program's event loop deletes them once a click's
 // handling returns to it. The benchmarks run inside a handler of that loop,
 // where processEvents() leaves deleteLater()'s deletions pending: closed
-// windows would stay alive, each still following the rows stored.
+// windows would stay alive, each still following the rows stored. The window
+// system paints a window on an update request that comes some milliseconds
+// after the change (a timer), later than processEvents() returns: each shown
+// window is painted now, so that a span ends with everything it changed on
+// screen and the next starts with nothing left unpainted (a press's
+// immediate repaint of its button would paint all that was left).
 void settle()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isExposed()) {
+            QEvent paint(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(window, &paint);
+        }
 }
 
 template <class T> T* child(QObject* parent, const char* name)

@@ -24,6 +24,7 @@
 #include "grid/GridFooter.h"
 #include "grid/ListTabKeys.h"
 #include "grid/GridModel.h"
+#include "grid/GridTextDelegate.h"
 #include "gui/WindowGeometry.h"
 #include "platform/settings/RegistryManager.h"
 #include "sql/SqlTable.h"
@@ -184,6 +185,7 @@ VELTOBBROWSER::VELTOBBROWSER(QWidget* owner, const QString& controlName)
     setHorizontalHeader(new GridHeader(this));
     setVerticalHeader(new RowSelector(this));
     setModel(m_model);
+    setItemDelegate(new GridTextDelegate(this));
     LREGISTRYMODE = false;
     SETDEFAULTVALUES();
     SETGLOBALVALUES();

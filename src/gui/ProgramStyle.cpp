@@ -56,6 +56,22 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
                                          QProxyStyle::drawComplexControl(CC_ComboBox, &atOrigin, p, widget);
                                      }))
             return;
+    // A work-area window's title bar: painted again whenever anything under
+    // or beside it is (a window closing over it, a change of the active
+    // window), each time its gradients, lines and elided title anew.
+    if (control == CC_TitleBar)
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option);
+            bar && drawFromPicture(QStringList{QStringLiteral("title"), QString::number(bar->titleBarState, 16),
+                                               QString::number(bar->titleBarFlags.toInt(), 16),
+                                               QString::number(uint(bar->subControls), 16),
+                                               QString::number(uint(bar->activeSubControls), 16),
+                                               QString::number(bar->icon.cacheKey()), painter->font().key(), bar->text}
+                                       .join(QLatin1Char('-')),
+                                   *bar, painter, [&](const QStyleOptionTitleBar& atOrigin, QPainter* p) {
+                                       p->setFont(painter->font());
+                                       QProxyStyle::drawComplexControl(CC_TitleBar, &atOrigin, p, widget);
+                                   }))
+            return;
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 

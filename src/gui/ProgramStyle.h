@@ -7,7 +7,10 @@
 // (a record window shows some twenty line edits and as many check boxes, and
 // the style draws each one's antialiased frame anew at every paint; its own
 // picture of a combo box is kept under the palette's identity, new for every
-// control given colours of its own, as a read-only one is).
+// control given colours of its own, as a read-only one is), and the title bars
+// of the work-area windows, by title, state, buttons and font (each window's
+// bar is painted again whenever a window closes over it or the active window
+// changes).
 #pragma once
 
 #include <QHash>

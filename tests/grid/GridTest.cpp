@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -173,6 +174,42 @@ TEST(Grid, FooterTotalsStandUnderTheirColumnsWhereverTheColumnsGo)
         for (int y = 0; y < shot.height() && !drawn; ++y)
             drawn = qGray(shot.pixel(x, y)) < 100;
     EXPECT_TRUE(drawn);
+}
+
+// The cells as the style paints them, their one-line texts laid out once and
+// kept: a grid shows what a grid painted by the style alone shows, on the
+// current (selected) row, a right-aligned number and a text cut short in a
+// narrow column, and a cell whose text changed (a save, another
+// workstation's row read again) shows its new text, never the one kept.
+TEST(Grid, CellsShowTheStylesPaintingAndANewTextOnceTheirTextChanges)
+{
+    const auto shot = [](VELTOBBROWSER& grid) {
+        grid.viewport()->update();
+        return grid.viewport()->grab().toImage();
+    };
+    const auto rows = [](const QString& name) {
+        return std::make_shared<VELTOARRAYSERVER>(
+            QList<ArrayField>{{"DCode", QLatin1Char('N')}, {"DDate", QLatin1Char('C')}, {"DName", QLatin1Char('C')},
+                              {"DCategoryName", QLatin1Char('C')}},
+            QList<QVariantList>{{1, "2024-01-05", "ALPHA", "Α"},
+                                {2, "2024-02-01", name, "Β"},
+                                {33, "2023-12-31", "ΜΙΑ ΠΟΛΥ ΜΑΚΡΙΑ ΚΑΤΗΓΟΡΙΑ ΠΟΥ ΔΕΝ ΧΩΡΑ", "Γ"}});
+    };
+    Window kept;
+    Window styled; // the style's own painting of every cell
+    styled.grid->setItemDelegate(new QStyledItemDelegate(styled.grid));
+    for (Window* w : {&kept, &styled}) {
+        w->grid->horizontalHeader()->resizeSection(w->grid->modelColumnAt(3), 60);
+        w->grid->SETDATAPROFILE(rows(QStringLiteral("BETA")), profile());
+    }
+    const QImage before = shot(*kept.grid);
+    EXPECT_TRUE(before == shot(*styled.grid));
+
+    for (Window* w : {&kept, &styled})
+        w->grid->SETDATAPROFILE(rows(QStringLiteral("ΒΗΤΑ ΝΕΑ")), profile());
+    const QImage after = shot(*kept.grid);
+    EXPECT_FALSE(after == before);
+    EXPECT_TRUE(after == shot(*styled.grid)) << "the changed cell shows its new text";
 }
 
 TEST(Grid, FindsColumnsByCaptionIgnoringAccentsCaseAndBlanks)

@@ -1,6 +1,6 @@
 // The program's style looks as the style below it does: it keeps the standard
-// icons it made, and copies a line edit's panel, a check box's box and a combo
-// box's box from a picture it drew once.
+// icons it made, and copies a line edit's panel, a check box's box, a combo
+// box's box and a title bar from a picture it drew once.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,6 +201,63 @@ TEST(ProgramStyle, CheckBoxAndComboBoxBoxesFromTheirPicturesAreTheStylesOwn)
             EXPECT_EQ(boxOf(cached, *c.widget, background), expected) << c.what << ", first drawing";
             EXPECT_EQ(boxOf(cached, *c.widget, background), expected) << c.what << ", from the picture";
         }
+    }
+}
+
+
+// What `style` draws of a work-area window's title bar over a background, at
+// an offset inside the picture, in the painter's font as the window sets it.
+QImage titleBarOf(QStyle& style, const QStyleOptionTitleBar& bar, const QFont& font)
+{
+    QImage picture(bar.rect.size() + QSize(7, 5), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(40, 120, 60));
+    QPainter painter(&picture);
+    painter.setFont(font);
+    QStyleOptionTitleBar at = bar;
+    at.rect.moveTopLeft(QPoint(4, 3));
+    style.drawComplexControl(QStyle::CC_TitleBar, &at, &painter);
+    return picture;
+}
+
+// A title bar drawn from its picture looks as the style draws it, and a new
+// title, the other state (active or not), a pressed button, another font or
+// width is drawn anew, never from the picture of the bar as it was.
+TEST(ProgramStyle, TitleBarsFromTheirPicturesAreTheStylesOwn)
+{
+    QStyleOptionTitleBar bar;
+    bar.rect = QRect(0, 0, 400, 23);
+    bar.palette = QApplication::palette();
+    bar.text = QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΕΩΡΓΙΟΣ - Μεταβολή");
+    bar.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarCloseButton | QStyle::SC_TitleBarMinButton;
+    bar.titleBarFlags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                        Qt::WindowMinimizeButtonHint;
+    bar.state = QStyle::State_Enabled | QStyle::State_Active;
+    bar.titleBarState = Qt::WindowActive;
+    QFont font = QApplication::font();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"active", [] {}},
+        {"another title", [&] { bar.text = QStringLiteral("ΑΣΘΕΝΕΙΣ 100%1 - Εισαγωγή"); }},
+        {"inactive",
+         [&] {
+             bar.state &= ~QStyle::State_Active;
+             bar.titleBarState = Qt::WindowNoState;
+         }},
+        {"close button pressed",
+         [&] {
+             bar.activeSubControls = QStyle::SC_TitleBarCloseButton;
+             bar.state |= QStyle::State_Sunken;
+         }},
+        {"bold font", [&] { font.setBold(true); }},
+        {"narrower", [&] { bar.rect.setWidth(150); }},
+    };
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    ProgramStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPixmapCache::clear();
+    for (const auto& [what, change] : changes) {
+        change();
+        const QImage expected = titleBarOf(*plain, bar, font);
+        EXPECT_TRUE(titleBarOf(cached, bar, font) == expected) << what << ", first drawing";
+        EXPECT_TRUE(titleBarOf(cached, bar, font) == expected) << what << ", from the picture";
     }
 }
 
