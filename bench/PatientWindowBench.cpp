@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <benchmark/benchmark.h>
 
+#include "QuietDriverLogs.h"
 #include "PracticeBench.h"
 #include "core/SystemFunctions.h"
 #include "gui/ProgramStyle.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
     // The process as main() sets it up (see limitThreadMemory()).
     limitThreadMemory();
     QApplication app(argc, argv);
+    const QuietDriverLogs quietDriverLogs;
     // The program's style, as main() installs it.
     installProgramStyle();
     return runPracticeBenchmarks("PatientWindowBench", argc, argv, &g_patients);

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
+#include "QuietDriverLogs.h"
 #include "PracticeBench.h"
 #include "framework/RecordRow.h"
 #include "framework/SqlRowsModel.h"
@@ -222,6 +223,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv); // the list's order comes from its window
+    const QuietDriverLogs quietDriverLogs;
     if (!pqapi::load()) {
         std::fprintf(stderr, "PgStatementsBench: %s\n", qPrintable(pqapi::loadError()));
         return 1;

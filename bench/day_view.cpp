@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
+#include "QuietDriverLogs.h"
 #include "PracticeBench.h"
 
 #include "agenda/AppointmentDayView.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     // The process as main() sets it up (see limitThreadMemory()).
     limitThreadMemory();
     QApplication app(argc, argv);
+    const QuietDriverLogs quietDriverLogs;
     // The window's layout is a resource of the library, linked here piecemeal.
     Q_INIT_RESOURCE(dialogs);
     const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <random>
 
+#include "QuietDriverLogs.h"
 #include "model/ClinicalRules.h"
 #include "model/TableDefs.h"
 #include "platform/odbc/OdbcConnection.h"
@@ -342,6 +343,7 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QuietDriverLogs quietDriverLogs;
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fills a data source with a synthetic practice."));
     parser.addHelpOption();

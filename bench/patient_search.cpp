@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
+#include "QuietDriverLogs.h"
 #include "PracticeBench.h"
 
 #include "core/SystemFunctions.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
     // The process as main() sets it up (see limitThreadMemory()).
     limitThreadMemory();
     QApplication app(argc, argv);
+    const QuietDriverLogs quietDriverLogs;
     const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
     ScopedAppSqlConnection connection(dsn);
     if (!connection.isOpen()) {
