@@ -28,6 +28,12 @@ void endImplicit(odbc::Connection& connection, bool ok) {
     connection.finishImplicit(ok);
 }
 
+bool isWholeNumber(const QVariant& value) {
+    const int type = value.typeId();
+    return type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong ||
+           type == QMetaType::ULongLong;
+}
+
 } // namespace
 
 bool isAuditColumn(const QString& column) {
@@ -49,7 +55,13 @@ bool RecordRow::readRow(const QVariant& key, odbc::Connection* connection, bool 
         return false;
     auto set = std::make_shared<SQLTable>(db);
     set->setReadLeftOpen(!endWork);
-    set->Where(m_keyColumn + QStringLiteral(" = ") + ASSQLSTRING(key));
+    // A number key is bound, so every row of the table is read by one
+    // statement text, whose result columns the connection keeps; a text key
+    // stays a literal, which the server takes as the column's own type.
+    if (isWholeNumber(key))
+        set->Where(m_keyColumn + QStringLiteral(" = ?"), {key});
+    else
+        set->Where(m_keyColumn + QStringLiteral(" = ") + ASSQLSTRING(key));
     if (!set->open(m_table, {}, db)) {
         m_readFailed = true;
         endImplicit(*db, false);

@@ -70,7 +70,7 @@ bool SQLTable::open(const QString& table, const QStringList& columns, odbc::Conn
 bool SQLTable::Refresh()
 {
     m_missing.clear();
-    setSelect(buildSelect(m_columns));
+    setSelect(buildSelect(m_columns), m_whereValues);
     if (Execute())
         return true;
     if (!connection() || connection()->isLost() || m_columns.isEmpty())
@@ -91,7 +91,7 @@ bool SQLTable::Refresh()
     }
     if (m_missing.isEmpty())
         return false;
-    setSelect(buildSelect(list));
+    setSelect(buildSelect(list), m_whereValues);
     return Execute();
 }
 

@@ -52,7 +52,13 @@ public:
     // Selects the listed columns of the table (all rows, or those of Where()).
     bool open(const QString& table, const QStringList& columns, odbc::Connection* connection);
     // Sets the selection condition (values through ASSQLSTRING); Refresh() runs it.
-    void Where(const QString& condition) { m_where = condition; }
+    void Where(const QString& condition) { Where(condition, {}); }
+    // The same with the values of the condition's markers (?) bound, in order.
+    void Where(const QString& condition, const QVariantList& values)
+    {
+        m_where = condition;
+        m_whereValues = values;
+    }
     QString whereCondition() const { return m_where; }
     bool Refresh();
     QString tableName() const { return m_table; }
@@ -86,6 +92,7 @@ private:
     QString m_table;
     QStringList m_columns;
     QString m_where;
+    QVariantList m_whereValues;
     QStringList m_missing; // listed columns the table lacks (selected as NULL), upper case
     QList<std::optional<DataField>> m_fields;
     std::optional<QList<SqlColumnInfo>> m_catalogue; // the table's columns, read at the first write

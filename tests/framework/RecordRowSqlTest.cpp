@@ -78,6 +78,32 @@ TEST_P(RecordRowSave, TheRowIsReadAgainAndWrittenOnceInOneTransaction)
     EXPECT_EQ(stored(QStringLiteral("Town")), QStringLiteral("ΧΑΝΙΑ"));
 }
 
+TEST_P(RecordRowSave, EveryRowIsReadByOneStatementWhoseColumnsAreAskedOnce)
+{
+    exec(QStringLiteral("INSERT INTO FxPerson (Name, Town) VALUES (?, ?)"),
+         {QStringLiteral("ΓΕΩΡΓΙΟΥ"), QStringLiteral("ΧΑΝΙΑ")});
+    const qint64 second = count(QStringLiteral("SELECT MAX(ID) FROM FxPerson"));
+    RecordRow first(QStringLiteral("FxPerson"), QStringLiteral("ID"));
+    ASSERT_TRUE(first.read(id));
+    sent().clear();
+    const quint64 asked = odbc::columnsAskedOfDriver();
+    odbc::setStatementObserver(&noteSent);
+    RecordRow other(QStringLiteral("FxPerson"), QStringLiteral("ID"));
+    ASSERT_TRUE(other.read(second));
+    odbc::setStatementObserver(nullptr);
+    ASSERT_EQ(sent().size(), 1);
+    EXPECT_FALSE(sent().at(0).sql.contains(QString::number(second))) << sent().at(0).sql.toStdString();
+    if (isPostgres())
+        EXPECT_EQ(odbc::columnsAskedOfDriver(), asked) << "another row of the table has the columns of the first";
+    EXPECT_EQ(first.value(QStringLiteral("Name")).toString(), QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ"));
+    EXPECT_EQ(other.value(QStringLiteral("Name")).toString(), QStringLiteral("ΓΕΩΡΓΙΟΥ"));
+    // A row kept by a text key is read by it as before.
+    RecordRow byName(QStringLiteral("FxPerson"), QStringLiteral("Name"));
+    ASSERT_TRUE(byName.read(QStringLiteral("ΓΕΩΡΓΙΟΥ")));
+    EXPECT_EQ(byName.value(QStringLiteral("Town")).toString(), QStringLiteral("ΧΑΝΙΑ"));
+    EXPECT_EQ(byName.write({{QStringLiteral("Town"), QStringLiteral("ΒΟΛΟΣ")}}), RecordRow::WriteResult::Written);
+}
+
 TEST_P(RecordRowSave, AnotherWorkstationsChangeIsAConflictThatLeavesNoTransactionOpen)
 {
     RecordRow row(QStringLiteral("FxPerson"), QStringLiteral("ID"));
