@@ -13,6 +13,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
 #include "platform/sqlite/SqliteIntegrity.h"
+#include "platform/sqlite/SqliteReadOnly.h"
 #include "sql/RestoreText.h"
 #include "sql/SchemaReference.h"
 #include "sql/SchemaScripts.h"
@@ -319,8 +320,12 @@ bool inspectSqliteBackup(const RestoreTarget& target, const QString& file, Backu
         return refuse(reason, text("Το αρχείο είναι κενό.", "The file is empty."));
     if (magic != QByteArray("SQLite format 3", 16))
         return refuse(reason, notThisProgramsBackup());
+    // Read-only and immutable: the file is the one fingerprinted, read at
+    // the same time, and is restored as it stands. A read-write open would
+    // change it (the driver's journal mode, WAL, rewrites the header of a
+    // backup in rollback-journal mode, as one taken while others wrote is).
     odbc::Connection probe;
-    if (!probe.open(target.dataSource, {{QStringLiteral("Database"), file}}))
+    if (!probe.open(target.dataSource, {{QStringLiteral("Database"), sqliteReadOnlyUri(file)}}))
         return refuse(reason, text("Το backup δεν ανοίγει: ", "The backup cannot be opened: ") +
                                   probe.lastError().message().trimmed());
     const auto damaged = [&](const QString& findings) {

@@ -9,21 +9,24 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sqlite/SqliteReadOnly.h"
+
 namespace {
 
 // One connection of the check's own, closed with the object.
 class CheckConnection {
 public:
     CheckConnection(const QString& file, const QString& extension) {
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE,
-                            nullptr) != SQLITE_OK) {
+        // Read-only and immutable: the check writes nothing into the file
+        // or beside it, and reads the file alone.
+        if (sqlite3_open_v2(sqliteReadOnlyUri(file).toLatin1().constData(), &m_db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
             m_error = error();
             return;
         }
         // As every connection of the program: nothing of the file's own
         // making calls a function that is not marked innocuous.
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_busy_timeout(m_db, 5000);
         if (!extension.isEmpty()) {
             // Loading is switched on for this one call from C, never for SQL.
             sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
