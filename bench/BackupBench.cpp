@@ -27,6 +27,7 @@
 #include "core/StepWatch.h"
 #include "maintenance/BackupFiles.h"
 #include "platform/odbc/OdbcInstaller.h"
+#include "sql/BackupCopy.h"
 #include "sql/SchemaBackup.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlMaintenance.h"
@@ -128,11 +129,12 @@ void zip(benchmark::State& state)
 
 // "restore": the embedded database's restore of a backup as the user waits
 // for it, the questions aside: the backup copied into the staging folder
-// beside the database (stage_ms), fingerprinted and inspected, SQLite's
-// integrity check among it (inspect_ms), then put in the database's place
-// with every connection closed, and the connection opened again (swap_ms). It works on a copy of the practice's
-// file, never on the practice itself. "copy_and_sync" is its bare
-// counterpart: `cp` of the backup and `sync` of the copy.
+// beside the database as the restore copies it (stage_ms), fingerprinted and
+// inspected, SQLite's integrity check among it (inspect_ms), then put in the
+// database's place with every connection closed, and the connection opened
+// again (swap_ms). It works on a copy of the practice's file, never on the
+// practice itself. "copy_and_sync" is its bare counterpart: `cp` of the
+// backup and `sync` of the copy.
 QString g_restoreDatabase; // the copy the restore replaces
 QString g_restoreBackup;   // the backup it restores
 
@@ -179,7 +181,8 @@ void restore(benchmark::State& state)
         // Where the time goes, step by step (ms).
         QElapsedTimer step;
         step.start();
-        bool ok = QFile::copy(g_restoreBackup, staged);
+        BackupSource source;
+        bool ok = copyBackupFile(g_restoreBackup, staged, &source, &reason);
         state.counters["stage_ms"] = double(step.restart());
         ok = ok && fingerprintAndInspect(maintenance, target, staged, kSchemaBackupTimeoutMs, &facts, &reason);
         state.counters["inspect_ms"] = double(step.restart());

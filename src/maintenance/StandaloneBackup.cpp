@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QMdiSubWindow>
 #include <sqlext.h>
+#include <unistd.h>
 
 #include "controls/ProgressWindow.h"
 #include "core/AppSettings.h"
@@ -34,6 +35,7 @@
 #include "maintenance/VeltoZip.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/zip/ZipArchive.h"
+#include "sql/BackupCopy.h"
 #include "sql/BackupFolder.h"
 #include "sql/RestoreFiles.h"
 #include "sql/SchemaBackup.h"
@@ -202,27 +204,33 @@ QString zipRefusal(int result, const QStringList& names)
     }
 }
 
-// The backup opened in the staging folder: a zip extracted with its password
-// (one entry, its size limited while it is written), any other file copied.
-// The staged file's path, or empty with the reason.
+// The backup opened in the staging folder: copied there first from one
+// descriptor (what is checked and restored is that copy, whatever happens to
+// the chosen file meanwhile), a zip then extracted with its password from its
+// copy (one entry, its size limited while it is written). The staged file's
+// path, or empty with the reason.
 QString stageBackup(const StagingFolder& staging, const QString& file, const QString& password,
-                    QDateTime* taken, QString* reason)
+                    QDateTime* taken, BackupSource* source, QString* reason)
 {
-    if (QFileInfo(file).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) != 0) {
-        const QString staged = staging.filePath(QFileInfo(file).fileName());
-        if (!QFile::copy(file, staged)) {
-            *reason = QString::fromUtf8("Το backup δεν αντιγράφηκε: ") + file;
-            return {};
-        }
-        QFile::setPermissions(staged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        *taken = QFileInfo(file).lastModified();
-        return staged;
+    const bool zipped = QFileInfo(file).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+    // A zip's copy goes in a folder of its own, where no entry's name can fall on it.
+    const QString copied = zipped ? staging.filePath(QStringLiteral("zip/")) + QFileInfo(file).fileName()
+                                  : staging.filePath(QFileInfo(file).fileName());
+    if (zipped && !QDir().mkdir(QFileInfo(copied).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                      QFileDevice::ExeOwner)) {
+        *reason = QString::fromUtf8("Ο φάκελος όπου ανοίγει το backup δεν φτιάχτηκε: ") + staging.path();
+        return {};
     }
+    if (!copyBackupFile(file, copied, source, reason))
+        return {};
+    *taken = source->modified;
+    if (!zipped)
+        return copied;
     ZipArchive zip;
     zip.basePath = staging.path();
     // The workstation's own archive password opens its own zips.
     zip.password = password.isEmpty() ? archivePassword() : password;
-    int result = zip.open(file);
+    int result = zip.open(copied);
     const QStringList names = zip.entryNames();
     if (result == 0 && zip.fileCount() != 1)
         result = ZipArchive::ExtractFailed;
@@ -230,6 +238,7 @@ QString stageBackup(const StagingFolder& staging, const QString& file, const QSt
         result = zip.extract();
     *taken = zip.fileCount() > 0 ? zip.entryTime(0) : QDateTime();
     zip.close();
+    QFile::remove(copied);
     if (result != 0) {
         *reason = zipRefusal(result, names);
         return {};
@@ -352,23 +361,24 @@ bool aloneOnTheDatabase(const SqlMaintenance& maintenance, odbc::Connection& con
 }
 
 // A backup that another user of the computer made (or put in the user's
-// path through a link) holds what that user chose: the summary names them.
-QString anotherUsersFileText(const QString& file)
+// path through a link) holds what that user chose: the summary names them,
+// the owner of the file that was copied.
+QString anotherUsersFileText(const BackupSource& source)
 {
-    const QString owner = backupfolder::otherOwner(file);
-    if (owner.isEmpty())
+    if (source.owner == ::geteuid())
         return {};
+    const QString owner = AppPaths::userName(source.owner);
     return CR + QString::fromUtf8("ΠΡΟΣΟΧΗ: το αρχείο δεν είναι δικό σας· ανήκει στον χρήστη «") + owner +
            QString::fromUtf8("» του υπολογιστή. Επαναφέρετε το μόνο αν ξέρετε ότι είναι backup του ιατρείου.") + CR;
 }
 
 // The summary the user confirms before anything is replaced (default No).
-bool confirmRestore(const QString& file, const QDateTime& taken, const BackupFacts& facts, qint64 patientsNow,
-                    int programLevel, const QMap<QString, qint64>& lost)
+bool confirmRestore(const QString& file, const QDateTime& taken, const BackupSource& source, const BackupFacts& facts,
+                    qint64 patientsNow, int programLevel, const QMap<QString, qint64>& lost)
 {
     return MSGBOX(kToolAttention,
                   QString::fromUtf8("Η βάση δεδομένων θα αντικατασταθεί από το backup:") + CR + file + CR +
-                      anotherUsersFileText(file) + CR +
+                      anotherUsersFileText(source) + CR +
                       QString::fromUtf8("Ημερομηνία backup: ") +
                       (taken.isValid() ? inPracticeTime(taken).toString(QStringLiteral("dd-MM-yyyy HH:mm")) : QString::fromUtf8("—")) +
                       CR + QString::fromUtf8("Επίπεδο βάσης του backup: %1 (του προγράμματος: %2)")
@@ -409,7 +419,8 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
                       QString::fromUtf8(" υπάρχει ήδη: επιλέξτε \"Overwrite Database\" για να αντικατασταθεί."));
         return false;
     }
-    if (!QFileInfo(file).isFile()) {
+    // What is there but is no plain file (a FIFO, a device) is refused, named, as it is opened.
+    if (!QFileInfo::exists(file)) {
         restoreFailed(file, QString::fromUtf8("Το αρχείο δεν υπάρχει."));
         return false;
     }
@@ -447,13 +458,14 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
     stepwatch::reached("restore-staging");
     QString reason;
     QDateTime taken;
+    BackupSource source;
     BackupFacts facts;
     QString staged;
     bool ok = false;
     {
         WaitCursorHere wait;
         runResponsive([&] {
-            staged = stageBackup(staging, file, password, &taken, &reason);
+            staged = stageBackup(staging, file, password, &taken, &source, &reason);
             // What is inspected is what is restored: its size and digest are
             // looked at again just before.
             ok = !staged.isEmpty() &&
@@ -505,7 +517,7 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         // The backup history outlives the restore: none of it is lost.
         QMap<QString, qint64> lost = rowsNewerThanBackup(*connection, target, facts);
         lost.remove(QStringLiteral("backupset"));
-        if (!confirmRestore(file, taken, facts, patientCount(*connection), programLevel, lost)) {
+        if (!confirmRestore(file, taken, source, facts, patientCount(*connection), programLevel, lost)) {
             hold.reset();
             // The server may have gone while the summary waited: the others
             // are let in once connected again.
