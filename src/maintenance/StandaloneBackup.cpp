@@ -449,6 +449,27 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
                                         "βάση έμεινε όπως ήταν."));
         return false;
     }
+    // An embedded database's backup is opened beside it: where another user
+    // may rename or replace names, the staged file, the kept copy or the
+    // staging folder itself could be put in place of the program's own.
+    if (stagingParent != AppPaths::tempDir()) {
+        const AppPaths::FolderExposure exposure = AppPaths::exposureOf(stagingParent);
+        using Kind = AppPaths::FolderExposure::Kind;
+        if (exposure.kind != Kind::Sound && exposure.kind != Kind::Missing) {
+            const QString who = exposure.kind == Kind::OtherOwner
+                                    ? QString::fromUtf8("ανήκει στον χρήστη «") + exposure.who + QString::fromUtf8("»")
+                                : exposure.kind == Kind::WritableByAll
+                                    ? QString::fromUtf8("μπορούν να γράψουν σε αυτόν όλοι οι χρήστες του υπολογιστή")
+                                    : QString::fromUtf8("μπορούν να γράψουν σε αυτόν τα μέλη της ομάδας «") +
+                                          exposure.who + QString::fromUtf8("» χωρίς το sticky bit");
+            restoreFailed(file, QString::fromUtf8("Ο φάκελος ") + exposure.folder +
+                                    QString::fromUtf8(" της βάσης δεδομένων δεν είναι μόνο δικός σας: ") + who +
+                                    QString::fromUtf8(". Κάποιος άλλος θα μπορούσε να βάλει εκεί δικό του αρχείο στη "
+                                                      "θέση του backup ή του αντιγράφου της βάσης: η επαναφορά δεν "
+                                                      "γίνεται και η βάση έμεινε όπως ήταν."));
+            return false;
+        }
+    }
     StagingFolder staging(stagingParent, StagingFolder::kRestorePrefix);
     if (!staging.isValid()) {
         restoreFailed(file, QString::fromUtf8("Ο φάκελος όπου ανοίγει το backup δεν φτιάχτηκε: ") +

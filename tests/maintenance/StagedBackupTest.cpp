@@ -216,3 +216,35 @@ TEST_P(MaintenanceTest, TheInspectionOfAStagedBackupChangesNothingOfItWhoeverWas
             << "the inspection left a file beside the staged copy";
     }
 }
+
+// An embedded database whose folder others may write into is not restored:
+// the staged backup, the kept copy or the staging folder could be replaced
+// there under the restore. Nothing is copied there and the database stays.
+TEST_P(MaintenanceTest, AnEmbeddedDatabaseInAFolderOthersMayWriteIntoIsNotRestored)
+{
+    if (SqlDialect::forConnection(db()).checksLogins())
+        GTEST_SKIP() << "a server's backup is opened in the user's temporary folder";
+    const QString chosen = testenv::root() + QStringLiteral("/chosen.Bak");
+    QString reason;
+    ASSERT_TRUE(takeDatabaseBackup(db(), chosen, &reason)) << reason.toStdString();
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΜΕΝΕΙ')"));
+    const auto before = snapshot({QStringLiteral("BackupSet")});
+    const QString folder =
+        QFileInfo(OdbcInstaller::attribute(AppSettings.dataSourceName, QStringLiteral("Database"))).absolutePath();
+    const QStringList there = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    struct stat own {};
+    ASSERT_EQ(::stat(encoded(folder).constData(), &own), 0);
+    ASSERT_EQ(::chmod(encoded(folder).constData(), 0777), 0);
+
+    QString refusal;
+    expectModal(answerBox(&refusal));
+    EXPECT_FALSE(VELTOSQLRESTORE(AppSettings.dataSourceName, chosen, 0, QString(), true));
+    ::chmod(encoded(folder).constData(), own.st_mode & 07777);
+    EXPECT_TRUE(refusal.contains(QString::fromUtf8("Ο φάκελος ") + QFileInfo(folder).canonicalFilePath() +
+                                 QString::fromUtf8(" της βάσης δεδομένων δεν είναι μόνο δικός σας: μπορούν να "
+                                                   "γράψουν σε αυτόν όλοι οι χρήστες")))
+        << refusal.toStdString();
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_EQ(snapshot({QStringLiteral("BackupSet")}), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), there);
+}
