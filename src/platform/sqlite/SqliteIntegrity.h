@@ -5,7 +5,7 @@
 // the others check each table with its indexes (integrity_check(table):
 // its b-trees, every row against every index entry, the indexes' row
 // counts, UNIQUE, NOT NULL and CHECK). Between them they look at all that
-// PRAGMA integrity_check looks at, in the time of the longest part. The file
+// PRAGMA integrity_check looks at, in the time of the longest check. The file
 // is one nothing writes meanwhile (a staged backup): the connections open it
 // read-only and immutable, so the check changes nothing of it.
 #pragma once
