@@ -183,6 +183,10 @@ bool copyBackupFile(const QString& file, const QString& staged, BackupSource* so
         const qint64 amount = std::min(kCopyChunk, size - offset);
         if (!copyRange(in.get(), out.get(), offset, amount, &buffer))
             return failed(errno == 0 ? changed : diskWriteFailure(errno, staged));
+        // Handed to the disk as it is copied: the restore syncs the file
+        // before it takes the database's place, after the inspection, and
+        // finds it written meanwhile (a failure is seen by that sync).
+        ::sync_file_range(out.get(), offset, amount, SYNC_FILE_RANGE_WRITE);
         offset += amount;
         if (progress)
             progress(offset, size);
