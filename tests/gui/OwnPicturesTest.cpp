@@ -4,6 +4,7 @@
 #include <QFile>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <QIcon>
 #include <gtest/gtest.h>
 
@@ -20,8 +21,10 @@ bool imageFormatPluginsLoaded()
 // In a process of its own: what other tests read before does not count.
 void inFreshProcess(const std::function<bool()>& check)
 {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(check() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(OwnPictures, TheProgramIconIsReadWithoutTheImagePluginsWhichTheWarmUpLoads)
