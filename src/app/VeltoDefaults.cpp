@@ -14,6 +14,7 @@
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
 #include "core/TaxDocumentTypes.h"
+#include "gui/OwnPictures.h"
 #include "gui/WindowGeometry.h"
 #include "sms/SmsStatus.h"
 #include "sql/OdbcChecks.h"
@@ -46,12 +47,8 @@ bool VELTO_DEFAULTS()
     if (!HASCORRECTINSTALLER(true))
         return false;
     AppResourceCheck = VELTOCANCHECKFORLOWRESOURCES();
-    if (AppEnvironment.applicationIcon.isNull()) {
-        // The program's own picture: no icon theme is read before the log-in.
-        for (const int size : {16, 24, 32, 48, 64})
-            AppEnvironment.applicationIcon.addFile(QStringLiteral(":/icons/tolvarin-%1.png").arg(size),
-                                                   QSize(size, size));
-    }
+    if (AppEnvironment.applicationIcon.isNull())
+        AppEnvironment.applicationIcon = programIcon();
     if (AppEnvironment.reportCreditLine.isEmpty())
         AppEnvironment.reportCreditLine =
             (GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK)
