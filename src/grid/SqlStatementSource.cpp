@@ -16,7 +16,8 @@ constexpr int kLargestWindow = 8192; // what a driver holds at most for one stat
 constexpr int kReadPlaces = 512;     // rows known near the pages read, besides those learned
 constexpr int kLearnFrom = 20000;    // rows from which a list learns its places while idle
 constexpr int kLearnedPlaces = 128;  // places learned over the whole list, at most
-constexpr int kComparedPlaces = 160; // places a saved row is compared with in one statement
+constexpr int kComparedPlaces = 160; // places a saved row is compared with, at most
+constexpr int kComparedAtOnce = 12;  // of them in one statement: 160 in two
 constexpr int kWalkedOverTheIndex = 64; // rows beyond which a page's first row is sought over the index alone
 
 // Rows between two places learned while idle: a jump walks at most half of them.
@@ -168,26 +169,50 @@ QVariantList SqlStatementSource::orderValuesOf(const QVariant& key)
 qsizetype SqlStatementSource::knownBefore(const QList<QPair<int, QVariantList>>& known, const QVariantList& values,
                                           const QVariant& key)
 {
-    // By halving, each step asking whether the row of `key` (which holds
-    // `values`) stands after the known row in the middle; without a key,
-    // whether the known row, by its own key, stands before `values`.
+    // Each statement asks, side by side, whether the row of `key` (which
+    // holds `values`) stands after each of a few known rows spread over the
+    // rows still in question; without a key, whether each such known row, by
+    // its own key, stands before `values`. The first answer "no" narrows the
+    // question to the rows between that known row and the one before it: two
+    // statements for the most known rows compared, where halving took eight.
     const int term = keyTerm();
     const QString own = m_rowKey + QStringLiteral(" = ?");
+    const QVariantList selected = m_selectParams + m_where.params();
     qsizetype below = 0;
     qsizetype above = known.size();
     while (below < above) {
-        const qsizetype middle = (below + above) / 2;
-        const ListOrder::Condition beyond =
-            key.isValid() ? m_order.beyond(known.at(middle).second, true) : m_order.beyond(values, false);
-        const QVariant row = key.isValid() ? key : known.at(middle).second.value(term);
-        const qint64 found = countWhere(
-            {ListOrder::Condition{QStringLiteral("(%1) AND (%2)").arg(own, beyond.text), QVariantList{row} + beyond.params}});
-        if (found < 0)
+        const qsizetype span = above - below;
+        const qsizetype asked = qMin<qsizetype>(span, kComparedAtOnce);
+        QList<qsizetype> probes;
+        for (qsizetype i = 1; i <= asked; ++i) // evenly spread; every row when they are few
+            probes << below + i * (span + 1) / (asked + 1) - 1;
+        QStringList columns;
+        QVariantList params;
+        for (const qsizetype probe : std::as_const(probes)) {
+            const ListOrder::Condition beyond =
+                key.isValid() ? m_order.beyond(known.at(probe).second, true) : m_order.beyond(values, false);
+            const QVariant row = key.isValid() ? key : known.at(probe).second.value(term);
+            columns << QStringLiteral("(SELECT COUNT(*) FROM %1)")
+                           .arg(fromClause(QStringLiteral("(%1) AND (%2)").arg(own, beyond.text)));
+            params << selected << row << beyond.params;
+        }
+        if (!execute(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), params))
             return -1;
-        if (found > 0)
-            below = middle + 1;
-        else
-            above = middle;
+        if (!m_statement->next()) {
+            m_statement.reset();
+            return -1;
+        }
+        qsizetype passed = probes.size();
+        for (qsizetype i = 0; i < probes.size(); ++i)
+            if (m_statement->getInt64(int(i)) <= 0) {
+                passed = i;
+                break;
+            }
+        m_statement.reset();
+        if (passed > 0)
+            below = probes.at(passed - 1) + 1;
+        if (passed < probes.size())
+            above = probes.at(passed);
     }
     return below;
 }
@@ -666,8 +691,8 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
         return -1;
 
     // How many of the known rows stood before it and stand before it now:
-    // the same when its values are those it had; else by halving, each step
-    // asking the server whether the row stands after one of them.
+    // the same when its values are those it had; else asked of the server, a
+    // few known rows at a time (knownBefore).
     const bool same = taken && wasListed && !known.isEmpty() && leftValues == params;
     qsizetype passedThen = known.size(); // none stood after a row not listed then
     if (taken && left >= 0)
