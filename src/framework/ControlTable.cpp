@@ -299,6 +299,20 @@ QVariant ControlTable::value(const ControlSpec& spec) const
     }
 }
 
+void ControlTable::takeShownAsLoaded()
+{
+    for (const ControlSpec& spec : std::as_const(m_specs)) {
+        if (spec.column.isEmpty())
+            continue;
+        m_loaded.insert(spec.column.toUpper(), value(spec));
+        QWidget* w = widget(spec.name);
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setModified(false);
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+            memo->document()->setModified(false);
+    }
+}
+
 bool ControlTable::touched(const ControlSpec& spec) const
 {
     QWidget* w = widget(spec.name);

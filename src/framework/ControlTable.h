@@ -66,6 +66,9 @@ public:
     // every control unchanged; with `within`, only the controls inside it (a
     // page made after the row was read), the others keeping what they hold.
     void load(const QHash<QString, QVariant>& rowByUpperColumn, const QWidget* within = nullptr);
+    // What the controls show becomes what was loaded (just stored): every
+    // control unchanged, nothing shown again.
+    void takeShownAsLoaded();
     // The stored form of a bound control's value (dates as the 23-character text).
     QVariant value(const ControlSpec& spec) const;
     // Columns whose control the user changed to another value than the one loaded.

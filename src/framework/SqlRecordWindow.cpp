@@ -147,7 +147,7 @@ void VELTOSQLMAINWINDOW::UPDATEBUFFERDATASET()
     REFRESHDATA();
 }
 
-RecordRow::WriteResult VELTOSQLMAINWINDOW::writeCurrentRow()
+RecordRow::WriteResult VELTOSQLMAINWINDOW::writeCurrentRow(bool closing)
 {
     PRECOMMIT();
     QHash<QString, QVariant> changes = m_controls.changedValues();
@@ -158,13 +158,19 @@ RecordRow::WriteResult VELTOSQLMAINWINDOW::writeCurrentRow()
         if (!typed)
             changes.insert(it.key(), it.value());
     }
+    // A window closing with nothing to write leaves as it is, though its row
+    // went in without a read (a new row inserted as the window closes).
+    if (closing && changes.isEmpty())
+        return RecordRow::WriteResult::Unchanged;
     const bool inserting = NUSERACTION == 1;
     const RecordRow::WriteResult result = m_row.write(changes);
     if (inserting && result == RecordRow::WriteResult::Written)
         noteRowInserted();
     if (writeSucceeded(result)) {
         m_put.clear();
-        m_controls.load(m_row.values()); // what is stored now is the new start
+        // What is stored now is the new start; a closing window shows it no more.
+        if (!closing)
+            m_controls.load(m_row.values());
     }
     return result;
 }
@@ -350,7 +356,7 @@ bool VELTOSQLMAINWINDOW::saveRow()
 {
     if (NUSERACTION == 3)
         return true; // view mode never writes
-    switch (writeCurrentRow()) {
+    switch (writeCurrentRow(true)) {
     case RecordRow::WriteResult::Written:
     case RecordRow::WriteResult::Unchanged:
         break;

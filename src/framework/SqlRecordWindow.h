@@ -168,8 +168,11 @@ protected:
     qint64 APPENDRECORD();
     QString tableClass() const { return STABLECLASS.isEmpty() ? CTABLE.toUpper() : STABLECLASS; }
     // PRECOMMIT, then the conditional write of the user's entries and the
-    // values put; the controls take the stored row as their new start.
-    RecordRow::WriteResult writeCurrentRow();
+    // values put; the controls take the stored row as their new start, unless
+    // the window closes on the write (`closing`), when they are left as shown.
+    RecordRow::WriteResult writeCurrentRow(bool closing = false);
+    // Values put (FIELDPUT) since the last write.
+    bool hasPutValues() const { return !m_put.isEmpty(); }
     // For a window that inserts its new row itself: the list it was opened
     // from then knows the row was not among those it read.
     void noteRowInserted();

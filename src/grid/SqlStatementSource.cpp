@@ -3,6 +3,7 @@
 #include <climits>
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include "grid/GridSource.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -16,7 +17,8 @@ constexpr int kLargestWindow = 8192; // what a driver holds at most for one stat
 constexpr int kReadPlaces = 512;     // rows known near the pages read, besides those learned
 constexpr int kLearnFrom = 20000;    // rows from which a list learns its places while idle
 constexpr int kLearnedPlaces = 128;  // places learned over the whole list, at most
-constexpr int kComparedPlaces = 160; // places a saved row is compared with in one statement
+constexpr int kComparedPlaces = 160; // places a saved row is compared with, at most
+constexpr int kComparedAtOnce = 12;  // of them in one statement to a server: 160 in two
 constexpr int kWalkedOverTheIndex = 64; // rows beyond which a page's first row is sought over the index alone
 
 // Rows between two places learned while idle: a jump walks at most half of them.
@@ -168,26 +170,73 @@ QVariantList SqlStatementSource::orderValuesOf(const QVariant& key)
 qsizetype SqlStatementSource::knownBefore(const QList<QPair<int, QVariantList>>& known, const QVariantList& values,
                                           const QVariant& key)
 {
-    // By halving, each step asking whether the row of `key` (which holds
-    // `values`) stands after the known row in the middle; without a key,
-    // whether the known row, by its own key, stands before `values`.
+    // Each statement reads one row, or a few by their keys, once, and asks of
+    // it side by side whether the row of `key` (which holds `values`) stands
+    // after each of a few known rows spread over those still in question;
+    // without a key, whether each such known row stands before `values`. The
+    // first answer "no" narrows the question to the rows between that known
+    // row and the one before it. A server answers twelve at a time (two
+    // statements for the most known rows compared, where each statement is a
+    // round trip); the embedded database one, halving, as each comparison
+    // costs it more to prepare than a statement costs to send.
+    const qsizetype atOnce =
+        m_connection && SqlDialect::forConnection(*m_connection).kind() == SqlDialect::Kind::SQLite ? 1
+                                                                                          : kComparedAtOnce;
     const int term = keyTerm();
-    const QString own = m_rowKey + QStringLiteral(" = ?");
+    const QVariantList selected = m_selectParams + m_where.params();
+    const auto isTrue = [](const ListOrder::Condition& condition) {
+        return QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(condition.text);
+    };
     qsizetype below = 0;
     qsizetype above = known.size();
     while (below < above) {
-        const qsizetype middle = (below + above) / 2;
-        const ListOrder::Condition beyond =
-            key.isValid() ? m_order.beyond(known.at(middle).second, true) : m_order.beyond(values, false);
-        const QVariant row = key.isValid() ? key : known.at(middle).second.value(term);
-        const qint64 found = countWhere(
-            {ListOrder::Condition{QStringLiteral("(%1) AND (%2)").arg(own, beyond.text), QVariantList{row} + beyond.params}});
-        if (found < 0)
-            return -1;
-        if (found > 0)
-            below = middle + 1;
-        else
-            above = middle;
+        const qsizetype span = above - below;
+        const qsizetype asked = qMin<qsizetype>(span, atOnce);
+        QList<qsizetype> probes;
+        for (qsizetype i = 1; i <= asked; ++i) // evenly spread; every row when they are few
+            probes << below + i * (span + 1) / (asked + 1) - 1;
+        QList<bool> after(probes.size(), false);
+        if (key.isValid()) {
+            QStringList columns;
+            QVariantList params;
+            for (const qsizetype probe : std::as_const(probes)) {
+                const ListOrder::Condition beyond = m_order.beyond(known.at(probe).second, true);
+                columns << isTrue(beyond);
+                params << beyond.params;
+            }
+            if (!execute(QStringLiteral("SELECT %1 FROM %2")
+                             .arg(columns.join(QStringLiteral(", ")), fromClause(m_rowKey + QStringLiteral(" = ?"))),
+                         params + selected + QVariantList{key}))
+                return -1;
+            if (m_statement->next()) // no row: none stands before it
+                for (qsizetype i = 0; i < probes.size(); ++i)
+                    after[i] = m_statement->getInt64(int(i)) > 0;
+        } else {
+            const ListOrder::Condition before = m_order.beyond(values, false);
+            QStringList marks;
+            QVariantList keys;
+            for (const qsizetype probe : std::as_const(probes)) {
+                marks << QStringLiteral("?");
+                keys << known.at(probe).second.value(term);
+            }
+            if (!execute(QStringLiteral("SELECT %1, %2 FROM %3")
+                             .arg(m_rowKey, isTrue(before),
+                                  fromClause(QStringLiteral("%1 IN (%2)").arg(m_rowKey, marks.join(QStringLiteral(", "))))),
+                         before.params + selected + keys))
+                return -1;
+            QSet<QString> standBefore; // a known row gone meanwhile stands nowhere
+            while (m_statement->next())
+                if (m_statement->getInt64(1) > 0)
+                    standBefore.insert(m_statement->getString(0).trimmed());
+            for (qsizetype i = 0; i < probes.size(); ++i)
+                after[i] = standBefore.contains(keys.at(i).toString().trimmed());
+        }
+        m_statement.reset();
+        const qsizetype passed = after.indexOf(false) < 0 ? probes.size() : after.indexOf(false);
+        if (passed > 0)
+            below = probes.at(passed - 1) + 1;
+        if (passed < probes.size())
+            above = probes.at(passed);
     }
     return below;
 }
@@ -666,8 +715,8 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
         return -1;
 
     // How many of the known rows stood before it and stand before it now:
-    // the same when its values are those it had; else by halving, each step
-    // asking the server whether the row stands after one of them.
+    // the same when its values are those it had; else asked of the server, a
+    // few known rows at a time (knownBefore).
     const bool same = taken && wasListed && !known.isEmpty() && leftValues == params;
     qsizetype passedThen = known.size(); // none stood after a row not listed then
     if (taken && left >= 0)

@@ -290,7 +290,7 @@ void DWASTHEN::PRECOMMIT()
 
 // --- the new patient's row
 
-bool DWASTHEN::insertNewRow()
+bool DWASTHEN::insertNewRow(bool closing)
 {
     QHash<QString, QVariant> values = m_controls.changedValues();
     QStringList columns{CKEYFIELDNAME};
@@ -326,7 +326,12 @@ bool DWASTHEN::insertNewRow()
     noteRowChanged(CTABLE, m_newCode);
     noteRowInserted();
     // The row as stored becomes the row read: later changes are edits of it.
-    REFRESHDATA();
+    // A window closing on the insert has no later changes: its entries are
+    // what was stored (values put meanwhile still go in as an edit).
+    if (closing && !hasPutValues())
+        m_controls.takeShownAsLoaded();
+    else
+        REFRESHDATA();
     if (m_newCode != taken)
         MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Dikkat")}),
                GLT({QStringLiteral("Ο κωδικός %1 δόθηκε στο μεταξύ σε άλλον ασθενή.").arg(taken) + CR +

@@ -71,8 +71,9 @@ private:
     QWidget* makePage(const QString& pageClass, const QStringList& caption, bool needsRow, QWidget* parent);
     // Inserts the new patient's row with its taken code (the next free one,
     // told to the user, when another row took it meanwhile); false keeps the
-    // window.
-    bool insertNewRow();
+    // window. The row as stored is read back for the window to go on with,
+    // unless the window closes on the insert (`closing`).
+    bool insertNewRow(bool closing = false);
     // The new patient's code becomes `code`: the window's key, its entry in
     // the open windows and what the caption and the code show.
     void takeNewCode(qint64 code);

@@ -236,7 +236,7 @@ bool DWASTHEN::QUERYCLOSE()
         return VELTOSQLMAINWINDOW::QUERYCLOSE();
     if (LACCEPTCHANGES) {
         PRECOMMIT();
-        if (NUSERACTION == 1 && !m_rowInserted && !insertNewRow())
+        if (NUSERACTION == 1 && !m_rowInserted && !insertNewRow(true))
             return false;
         return VELTOSQLMAINWINDOW::QUERYCLOSE();
     }

@@ -14,6 +14,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlDialect.h"
 #include "sql/SqlQueries.h"
 #include "sql/SqlSelect.h"
 
@@ -269,11 +270,18 @@ TEST_P(GridSources, ALongListLearnsItsPlacesAndPlacesASavedRowFromThem)
         auto next = doctorsBy(QStringLiteral("BaName"));
         next->takePlacesFrom(*source, key);
         grid.SETDATAPROFILE(next, kDoctors);
+        const int runs = next->statementsRun();
         const int row = next->positionOf(QStringLiteral("BaId"), key);
         ASSERT_EQ(row, order.indexOf(key));
         const bool others = QByteArray(save.what).contains("another");
         if (!others) {
             EXPECT_LE(next->rowsCounted(), 2048) << "counted from a row known, not from the top";
+            // The row's values, where it stood and where it stands among the
+            // known rows (a server compares a few in each statement), the rows
+            // between; the embedded database halves.
+            if (appSqlDialect().kind() != SqlDialect::Kind::SQLite) {
+                EXPECT_LE(next->statementsRun() - runs, 6) << "not one statement for each known row halved";
+            }
         }
         ASSERT_TRUE(grid.jumpToRecord(row));
         (void)grid.grab();

@@ -70,6 +70,13 @@ bool registerFixture(const char* name, ClassRegistry::Factory factory)
     return !ClassRegistry::contains(className) && ClassRegistry::add(className, QStringLiteral("QWidget"), factory);
 }
 
+// The statements sent while a test listens.
+QStringList g_sent;
+void noteSent(const QString& sql, const QDateTime&, bool)
+{
+    g_sent << sql;
+}
+
 const bool g_fixtureExam =
     registerFixture("TABCONTROLEXETAS", [](QObject* owner) -> QObject* { return new FixtureExamPage(owner); });
 
@@ -174,8 +181,15 @@ TEST_P(PatientWindowTest, NewPatientIsWrittenOnlyAtOk)
 
     type(first, "AONEPON", QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ"));
     type(first, "XAYEAR", QStringLiteral("15061950"));
+    g_sent.clear();
+    odbc::setStatementObserver(&noteSent);
     click(first, "OKButton");
+    odbc::setStatementObserver(nullptr);
     EXPECT_FALSE(isOpen(first));
+    // The window closes on the insert: the row is not read back for it.
+    EXPECT_EQ(g_sent.filter(QStringLiteral("FROM Asthen WHERE ACode")).size(), 0)
+        << g_sent.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(g_sent.filter(QStringLiteral("INSERT INTO Asthen")).size(), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT AOnepon FROM Asthen WHERE ACode = ?"), {code}),
               QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ"));
     {
