@@ -93,17 +93,19 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
 void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const
 {
-    // A header section with its caption, by everything the section shows
-    // and the font it is written in. The copy drawn keeps the option's own
-    // version: a section told to elide its caption is elided in the picture.
-    if (element == CE_Header) {
+    // A header section with its caption, or a caption the grid draws beside
+    // its sort mark, by everything it shows and the font it is written in.
+    // The copy drawn keeps the option's own version: a section told to
+    // elide its caption is elided in the picture.
+    if (element == CE_Header || element == CE_HeaderLabel) {
         if (const auto* elided = qstyleoption_cast<const QStyleOptionHeaderV2*>(option)) {
-            if (drawHeaderFromPicture(*elided, QStringLiteral("%1-%2").arg(uint(elided->textElideMode)).arg(
-                                                   elided->isSectionDragTarget),
+            if (drawHeaderFromPicture(element, *elided,
+                                      QStringLiteral("%1-%2").arg(uint(elided->textElideMode)).arg(
+                                          elided->isSectionDragTarget),
                                       painter, widget))
                 return;
         } else if (const auto* section = qstyleoption_cast<const QStyleOptionHeader*>(option);
-                   section && drawHeaderFromPicture(*section, QString(), painter, widget)) {
+                   section && drawHeaderFromPicture(element, *section, QString(), painter, widget)) {
             return;
         }
     }
@@ -111,11 +113,12 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption* optio
 }
 
 template <class Header>
-bool ProgramStyle::drawHeaderFromPicture(const Header& section, const QString& more, QPainter* painter,
-                                         const QWidget* widget) const
+bool ProgramStyle::drawHeaderFromPicture(ControlElement element, const Header& section, const QString& more,
+                                         QPainter* painter, const QWidget* widget) const
 {
     const QFontMetrics& metrics = section.fontMetrics;
-    return drawFromPicture(QStringList{QStringLiteral("header"), more, QString::number(section.section),
+    return drawFromPicture(QStringList{QStringLiteral("header"), QString::number(element), more,
+                                       QString::number(section.section),
                                        QString::number(uint(section.textAlignment), 16),
                                        QString::number(uint(section.iconAlignment), 16),
                                        QString::number(section.icon.cacheKey()), QString::number(section.position),
@@ -126,7 +129,7 @@ bool ProgramStyle::drawHeaderFromPicture(const Header& section, const QString& m
                                .join(QLatin1Char('-')),
                            section, painter, [&](const Header& atOrigin, QPainter* p) {
                                p->setFont(painter->font());
-                               QProxyStyle::drawControl(CE_Header, &atOrigin, p, widget);
+                               QProxyStyle::drawControl(element, &atOrigin, p, widget);
                            });
 }
 

@@ -43,11 +43,11 @@ private:
     // patterned background).
     template <class Option, class Draw>
     bool drawFromPicture(const QString& what, const Option& option, QPainter* painter, const Draw& draw) const;
-    // A header section drawn from its picture; `more` keys what a later
-    // version of the option adds.
+    // A header section or its caption drawn from its picture; `more` keys
+    // what a later version of the option adds.
     template <class Header>
-    bool drawHeaderFromPicture(const Header& section, const QString& more, QPainter* painter,
-                               const QWidget* widget) const;
+    bool drawHeaderFromPicture(ControlElement element, const Header& section, const QString& more,
+                               QPainter* painter, const QWidget* widget) const;
     static bool pictureCanStand(const QStyleOption& option, const QPainter* painter);
     static QString pictureKey(const QString& what, const QStyleOption& option, const QPainter* painter);
     // Draws the panel from the picture cache; false where a picture cannot
