@@ -72,6 +72,27 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
                                        QProxyStyle::drawComplexControl(CC_TitleBar, &atOrigin, p, widget);
                                    }))
             return;
+    // A tool button, by its text, picture, look and pressed or hovered part
+    // (the windows' toolbars are painted again with everything under a
+    // window that closes over them).
+    if (control == CC_ToolButton)
+        if (const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+            button && drawFromPicture(QStringList{QStringLiteral("tool"), button->text,
+                                                  QString::number(button->icon.cacheKey()),
+                                                  QString::number(button->iconSize.width()),
+                                                  QString::number(button->iconSize.height()),
+                                                  QString::number(button->toolButtonStyle),
+                                                  QString::number(button->arrowType),
+                                                  QString::number(uint(button->features), 16),
+                                                  QString::number(uint(button->subControls), 16),
+                                                  QString::number(uint(button->activeSubControls), 16),
+                                                  button->font.key(), painter->font().key()}
+                                          .join(QLatin1Char('-')),
+                                      *button, painter, [&](const QStyleOptionToolButton& atOrigin, QPainter* p) {
+                                          p->setFont(painter->font());
+                                          QProxyStyle::drawComplexControl(CC_ToolButton, &atOrigin, p, widget);
+                                      }))
+            return;
     // A scroll bar, by its range, place, steps and pressed or hovered part.
     if (control == CC_ScrollBar && !proxy()->styleHint(SH_ScrollBar_Transient, option, widget))
         if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);

@@ -10,8 +10,9 @@
 // control given colours of its own, as a read-only one is), the title bars
 // of the work-area windows, by title, state, buttons and font (each window's
 // bar is painted again whenever a window closes over it or the active window
-// changes), and the scroll bars and the grids' header sections, by every
-// value, state and text they show (a list's header and scroll bar are
+// changes), and the scroll bars, the tool buttons and the grids' header
+// sections, by every value, state, text and picture they show (a list's
+// header and scroll bar and a window's toolbar are
 // painted again with everything under a window that closes over them; the
 // style draws a scroll bar's groove and handle in fills the raster engine
 // hands to its threads, and shapes a section's caption anew each time).

@@ -12,6 +12,7 @@
 #include <QPixmapCache>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QToolButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <gtest/gtest.h>
@@ -348,6 +349,52 @@ TEST(ProgramStyle, HeaderSectionsFromTheirPicturesAreTheStylesOwn)
     for (const auto& [what, change] : changes) {
         change();
         expectPaintedAsThePlainStyle(header, what);
+    }
+}
+
+// A tool button whose text, picture, look or state changed is drawn anew,
+// never from the picture of the button as it was.
+TEST(ProgramStyle, ToolButtonsFromTheirPicturesAreTheStylesOwn)
+{
+    QPixmapCache::clear();
+    QToolButton button;
+    button.setText(QStringLiteral("Τρόποι Αναζήτησης (Ctrl+T)"));
+    button.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button.setAutoRaise(true);
+    QPixmap picture(16, 16);
+    picture.fill(QColor(30, 140, 60));
+    button.setIcon(QIcon(picture));
+    button.resize(button.sizeHint());
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"as made", [] {}},
+        {"another text", [&] { button.setText(QStringLiteral("Refresh")); }},
+        {"another picture", [&] {
+             picture.fill(QColor(200, 40, 40));
+             button.setIcon(QIcon(picture));
+         }},
+        {"disabled", [&] { button.setEnabled(false); }},
+        {"pressed", [&] {
+             button.setEnabled(true);
+             button.setDown(true);
+         }},
+        {"checked", [&] {
+             button.setDown(false);
+             button.setCheckable(true);
+             button.setChecked(true);
+         }},
+        {"the text under the picture", [&] {
+             button.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+             button.resize(button.sizeHint());
+         }},
+        {"bold", [&] {
+             QFont bold = button.font();
+             bold.setBold(true);
+             button.setFont(bold);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        expectPaintedAsThePlainStyle(button, what);
     }
 }
 
