@@ -8,7 +8,7 @@ GridTextDelegate::GridTextDelegate(QObject* parent) : QStyledItemDelegate(parent
 
 const QStaticText& GridTextDelegate::laidOut(const QString& text, const QFont& font) const
 {
-    Key key{text, font.key()};
+    Key key{text, font};
     auto it = m_kept.find(key);
     if (it != m_kept.end())
         return it.value();

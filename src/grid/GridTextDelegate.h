@@ -20,9 +20,12 @@ public:
 private:
     static constexpr int kMostKept = 4096; // texts kept, about a hundred screens of a list
 
+    // The font itself, not its key: QFont::key() writes the whole font out
+    // as a text, again for every cell painted; a font compares and hashes by
+    // what it asks for.
     struct Key {
         QString text;
-        QString font;
+        QFont font;
         bool operator==(const Key&) const = default;
     };
     friend size_t qHash(const Key& key, size_t seed) { return qHashMulti(seed, key.text, key.font); }

@@ -72,7 +72,86 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
                                        QProxyStyle::drawComplexControl(CC_TitleBar, &atOrigin, p, widget);
                                    }))
             return;
+    // A tool button, by its text, picture, look and pressed or hovered part
+    // (the windows' toolbars are painted again with everything under a
+    // window that closes over them).
+    if (control == CC_ToolButton)
+        if (const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+            button && drawFromPicture(QStringList{QStringLiteral("tool"), button->text,
+                                                  QString::number(button->icon.cacheKey()),
+                                                  QString::number(button->iconSize.width()),
+                                                  QString::number(button->iconSize.height()),
+                                                  QString::number(button->toolButtonStyle),
+                                                  QString::number(button->arrowType),
+                                                  QString::number(uint(button->features), 16),
+                                                  QString::number(uint(button->subControls), 16),
+                                                  QString::number(uint(button->activeSubControls), 16),
+                                                  button->font.key(), painter->font().key()}
+                                          .join(QLatin1Char('-')),
+                                      *button, painter, [&](const QStyleOptionToolButton& atOrigin, QPainter* p) {
+                                          p->setFont(painter->font());
+                                          QProxyStyle::drawComplexControl(CC_ToolButton, &atOrigin, p, widget);
+                                      }))
+            return;
+    // A scroll bar, by its range, place, steps and pressed or hovered part.
+    if (control == CC_ScrollBar && !proxy()->styleHint(SH_ScrollBar_Transient, option, widget))
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+            bar && drawFromPicture(QStringList{QStringLiteral("scroll"), QString::number(bar->orientation),
+                                               QString::number(bar->minimum), QString::number(bar->maximum),
+                                               QString::number(bar->sliderPosition),
+                                               QString::number(bar->sliderValue), QString::number(bar->singleStep),
+                                               QString::number(bar->pageStep), QString::number(bar->upsideDown),
+                                               QString::number(uint(bar->subControls), 16),
+                                               QString::number(uint(bar->activeSubControls), 16)}
+                                       .join(QLatin1Char('-')),
+                                   *bar, painter, [&](const QStyleOptionSlider& atOrigin, QPainter* p) {
+                                       QProxyStyle::drawComplexControl(CC_ScrollBar, &atOrigin, p, widget);
+                                   }))
+            return;
     QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const
+{
+    // A header section with its caption, or a caption the grid draws beside
+    // its sort mark, by everything it shows and the font it is written in.
+    // The copy drawn keeps the option's own version: a section told to
+    // elide its caption is elided in the picture.
+    if (element == CE_Header || element == CE_HeaderLabel) {
+        if (const auto* elided = qstyleoption_cast<const QStyleOptionHeaderV2*>(option)) {
+            if (drawHeaderFromPicture(element, *elided,
+                                      QStringLiteral("%1-%2").arg(uint(elided->textElideMode)).arg(
+                                          elided->isSectionDragTarget),
+                                      painter, widget))
+                return;
+        } else if (const auto* section = qstyleoption_cast<const QStyleOptionHeader*>(option);
+                   section && drawHeaderFromPicture(element, *section, QString(), painter, widget)) {
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+template <class Header>
+bool ProgramStyle::drawHeaderFromPicture(ControlElement element, const Header& section, const QString& more,
+                                         QPainter* painter, const QWidget* widget) const
+{
+    const QFontMetrics& metrics = section.fontMetrics;
+    return drawFromPicture(QStringList{QStringLiteral("header"), QString::number(element), more,
+                                       QString::number(section.section),
+                                       QString::number(uint(section.textAlignment), 16),
+                                       QString::number(uint(section.iconAlignment), 16),
+                                       QString::number(section.icon.cacheKey()), QString::number(section.position),
+                                       QString::number(section.selectedPosition),
+                                       QString::number(section.sortIndicator), QString::number(section.orientation),
+                                       painter->font().key(), QString::number(metrics.height()),
+                                       QString::number(metrics.averageCharWidth()), section.text}
+                               .join(QLatin1Char('-')),
+                           section, painter, [&](const Header& atOrigin, QPainter* p) {
+                               p->setFont(painter->font());
+                               QProxyStyle::drawControl(element, &atOrigin, p, widget);
+                           });
 }
 
 bool ProgramStyle::pictureCanStand(const QStyleOption& option, const QPainter* painter)

@@ -7,10 +7,15 @@
 // (a record window shows some twenty line edits and as many check boxes, and
 // the style draws each one's antialiased frame anew at every paint; its own
 // picture of a combo box is kept under the palette's identity, new for every
-// control given colours of its own, as a read-only one is), and the title bars
+// control given colours of its own, as a read-only one is), the title bars
 // of the work-area windows, by title, state, buttons and font (each window's
 // bar is painted again whenever a window closes over it or the active window
-// changes).
+// changes), and the scroll bars, the tool buttons and the grids' header
+// sections, by every value, state, text and picture they show (a list's
+// header and scroll bar and a window's toolbar are
+// painted again with everything under a window that closes over them; the
+// style draws a scroll bar's groove and handle in fills the raster engine
+// hands to its threads, and shapes a section's caption anew each time).
 #pragma once
 
 #include <QHash>
@@ -29,6 +34,8 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
 
 private:
     // Draws what `draw` paints at the origin from a picture drawn once for
@@ -37,6 +44,11 @@ private:
     // patterned background).
     template <class Option, class Draw>
     bool drawFromPicture(const QString& what, const Option& option, QPainter* painter, const Draw& draw) const;
+    // A header section or its caption drawn from its picture; `more` keys
+    // what a later version of the option adds.
+    template <class Header>
+    bool drawHeaderFromPicture(ControlElement element, const Header& section, const QString& more,
+                               QPainter* painter, const QWidget* widget) const;
     static bool pictureCanStand(const QStyleOption& option, const QPainter* painter);
     static QString pictureKey(const QString& what, const QStyleOption& option, const QPainter* painter);
     // Draws the panel from the picture cache; false where a picture cannot

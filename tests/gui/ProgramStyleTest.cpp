@@ -1,13 +1,18 @@
 // The program's style looks as the style below it does: it keeps the standard
 // icons it made, and copies a line edit's panel, a check box's box, a combo
-// box's box and a title bar from a picture it drew once.
+// box's box, a title bar, a scroll bar and a header section from a picture it
+// drew once.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QToolButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <gtest/gtest.h>
@@ -258,6 +263,138 @@ TEST(ProgramStyle, TitleBarsFromTheirPicturesAreTheStylesOwn)
         const QImage expected = titleBarOf(*plain, bar, font);
         EXPECT_TRUE(titleBarOf(cached, bar, font) == expected) << what << ", first drawing";
         EXPECT_TRUE(titleBarOf(cached, bar, font) == expected) << what << ", from the picture";
+    }
+}
+
+// A widget painted by the program's style shows what the style below it
+// paints, first and again from the pictures kept, after each change a user
+// or the program makes to it.
+void expectPaintedAsThePlainStyle(QWidget& widget, const char* what)
+{
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    ProgramStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
+    widget.setStyle(plain.get());
+    const QImage expected = widget.grab().toImage();
+    widget.setStyle(&cached);
+    EXPECT_TRUE(widget.grab().toImage() == expected) << what << ", first drawing";
+    EXPECT_TRUE(widget.grab().toImage() == expected) << what << ", from the picture";
+    widget.setStyle(nullptr);
+}
+
+// A scroll bar moved, given another range or step, pressed, disabled, turned
+// or resized is drawn anew, never from the picture of the bar as it was.
+TEST(ProgramStyle, ScrollBarsFromTheirPicturesAreTheStylesOwn)
+{
+    QPixmapCache::clear();
+    QScrollBar bar(Qt::Vertical);
+    bar.resize(16, 160);
+    bar.setRange(0, 299999);
+    bar.setPageStep(20);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"at the top", [] {}},
+        {"moved down", [&] { bar.setValue(150000); }},
+        {"at the end", [&] { bar.setValue(bar.maximum()); }},
+        {"fewer rows", [&] { bar.setRange(0, 40); }},
+        {"a longer page", [&] { bar.setPageStep(35); }},
+        {"handle pressed", [&] { bar.setSliderDown(true); }},
+        {"disabled", [&] {
+             bar.setSliderDown(false);
+             bar.setEnabled(false);
+         }},
+        {"horizontal", [&] {
+             bar.setEnabled(true);
+             bar.setOrientation(Qt::Horizontal);
+             bar.resize(200, 16);
+         }},
+        {"shorter", [&] { bar.resize(120, 16); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        expectPaintedAsThePlainStyle(bar, what);
+    }
+}
+
+// A header section whose caption, sort mark, width, font or elision changed
+// is drawn anew, never from the picture of the section as it was.
+TEST(ProgramStyle, HeaderSectionsFromTheirPicturesAreTheStylesOwn)
+{
+    QPixmapCache::clear();
+    QStandardItemModel captions(0, 3);
+    captions.setHorizontalHeaderLabels(
+        {QStringLiteral("Κωδικός"), QStringLiteral("Ονοματεπώνυμο"), QStringLiteral("Τηλέφωνο")});
+    QHeaderView header(Qt::Horizontal);
+    header.setModel(&captions);
+    header.resize(420, 24);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"as made", [] {}},
+        {"another caption",
+         [&] { captions.setHorizontalHeaderItem(1, new QStandardItem(QStringLiteral("Πατρώνυμο"))); }},
+        {"sorted", [&] {
+             header.setSortIndicatorShown(true);
+             header.setSortIndicator(1, Qt::AscendingOrder);
+         }},
+        {"sorted the other way", [&] { header.setSortIndicator(1, Qt::DescendingOrder); }},
+        {"a wider section", [&] { header.resizeSection(0, 160); }},
+        {"bold", [&] {
+             QFont bold = header.font();
+             bold.setBold(true);
+             header.setFont(bold);
+         }},
+        {"a caption cut short", [&] {
+             header.setTextElideMode(Qt::ElideRight);
+             header.resizeSection(1, 40);
+         }},
+        {"moved", [&] { header.moveSection(2, 0); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        expectPaintedAsThePlainStyle(header, what);
+    }
+}
+
+// A tool button whose text, picture, look or state changed is drawn anew,
+// never from the picture of the button as it was.
+TEST(ProgramStyle, ToolButtonsFromTheirPicturesAreTheStylesOwn)
+{
+    QPixmapCache::clear();
+    QToolButton button;
+    button.setText(QStringLiteral("Τρόποι Αναζήτησης (Ctrl+T)"));
+    button.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button.setAutoRaise(true);
+    QPixmap picture(16, 16);
+    picture.fill(QColor(30, 140, 60));
+    button.setIcon(QIcon(picture));
+    button.resize(button.sizeHint());
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"as made", [] {}},
+        {"another text", [&] { button.setText(QStringLiteral("Refresh")); }},
+        {"another picture", [&] {
+             picture.fill(QColor(200, 40, 40));
+             button.setIcon(QIcon(picture));
+         }},
+        {"disabled", [&] { button.setEnabled(false); }},
+        {"pressed", [&] {
+             button.setEnabled(true);
+             button.setDown(true);
+         }},
+        {"checked", [&] {
+             button.setDown(false);
+             button.setCheckable(true);
+             button.setChecked(true);
+         }},
+        {"the text under the picture", [&] {
+             button.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+             button.resize(button.sizeHint());
+         }},
+        {"bold", [&] {
+             QFont bold = button.font();
+             bold.setBold(true);
+             button.setFont(bold);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        expectPaintedAsThePlainStyle(button, what);
     }
 }
 
