@@ -387,6 +387,150 @@ TEST_P(OdbcLayer, ResultColumnsOfAStatementRunAgainAreAskedOnlyAfterSomethingCha
     EXPECT_GT(odbc::columnsAskedOfDriver(), asked) << "a new session asks again";
 }
 
+// The number columns of a result come with the fetch itself (bound); the
+// driver is asked one by one only for texts and bytes. Every value keeps its
+// meaning: NULLs, whole numbers, decimals with their scale, dates, long and
+// Greek texts, and a statement run again with columns of another shape.
+TEST_P(OdbcLayer, NumberColumnsComeWithTheFetchAndEveryValueKeepsItsMeaning)
+{
+    const bool pg = dialect().kind() == SqlDialect::Kind::PostgreSQL;
+    run(QStringLiteral("CREATE TABLE Kinds (ID INTEGER PRIMARY KEY, Code NUMERIC(11,0), Price NUMERIC(9,2), "
+                       "Small SMALLINT, Born %1, Stamp %2, BaName VARCHAR(40), Memo TEXT, Ratio DOUBLE PRECISION)")
+            .arg(pg ? QStringLiteral("DATE") : QStringLiteral("VARCHAR(23)"),
+                 pg ? QStringLiteral("TIMESTAMP") : QStringLiteral("VARCHAR(23)")));
+    const QString memo = QString(3000, QChar(0x03A9)) + QStringLiteral("τέλος");
+    const QString greek = QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ Ά'");
+    ASSERT_TRUE(run(QStringLiteral("INSERT INTO Kinds VALUES (1, 12345678901, -1234567.89, -7, ?, ?, ?, ?, 0.1)"),
+                    {pg ? QVariant(QStringLiteral("2024-02-29")) : QVariant(QDate(2024, 2, 29)),
+                     pg ? QVariant(QStringLiteral("2024-02-29 13:45:10")) : QVariant(QStringLiteral("2024-02-29 13:45:10.000")),
+                     greek, memo}));
+    ASSERT_TRUE(run(QStringLiteral("INSERT INTO Kinds (ID) VALUES (2)")));
+    odbc::Statement st(db);
+    const quint64 asked = odbc::valuesAskedOfDriver();
+    ASSERT_TRUE(st.execute(QStringLiteral("SELECT * FROM Kinds ORDER BY ID")));
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value(0), QVariant(qint64(1)));
+    EXPECT_EQ(st.getInt64(1), 12345678901LL);
+    EXPECT_EQ(st.value(1).typeId(), QMetaType::Double) << "a decimal column is read as a number";
+    EXPECT_EQ(st.getDouble(2), -1234567.89);
+    EXPECT_EQ(st.getString(2), QStringLiteral("-1234567.89"));
+    EXPECT_EQ(st.value(3), QVariant(qint64(-7)));
+    EXPECT_EQ(st.getDate(4), QDate(2024, 2, 29));
+    EXPECT_EQ(st.getDateTime(5), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)));
+    EXPECT_EQ(st.getString(6), greek);
+    EXPECT_EQ(st.getString(7), memo);
+    EXPECT_EQ(st.getDouble(8), 0.1);
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value(0), QVariant(qint64(2)));
+    for (int c = 1; c < st.columnCount(); ++c)
+        EXPECT_TRUE(st.isNull(c)) << "column " << c << " of a row of NULLs";
+    EXPECT_FALSE(st.next());
+    EXPECT_TRUE(st.lastError().isEmpty()) << st.lastError().message().toStdString();
+    // Each row: the date, the timestamp and the two texts (the long one in
+    // three pieces of 1,023 characters at most); never the five numbers.
+    ASSERT_TRUE(db.getsAnyColumn()) << "both drivers read any column after bound ones";
+    EXPECT_EQ(odbc::valuesAskedOfDriver() - asked, 6u + 4u);
+
+    // The same statement object with columns of another shape: a text where a
+    // number was bound, and the other way round.
+    ASSERT_TRUE(st.execute(QStringLiteral("SELECT BaName, ID, Memo, Price FROM Kinds WHERE ID = ?"), {qint64(1)}));
+    ASSERT_TRUE(st.next()) << st.lastError().message().toStdString();
+    EXPECT_EQ(st.getString(0), greek);
+    EXPECT_EQ(st.getInt64(1), 1);
+    EXPECT_EQ(st.getString(2), memo);
+    EXPECT_EQ(st.getDouble(3), -1234567.89);
+    st.closeCursor();
+    odbc::Statement prepared(db);
+    ASSERT_TRUE(prepared.prepare(QStringLiteral("SELECT Small, BaName FROM Kinds WHERE ID = ?")));
+    for (const qint64 id : {qint64(1), qint64(2), qint64(1)}) {
+        prepared.bindValue(0, id);
+        ASSERT_TRUE(prepared.execute());
+        ASSERT_TRUE(prepared.next());
+        EXPECT_EQ(prepared.value(0), id == 1 ? QVariant(qint64(-7)) : QVariant()) << id;
+        EXPECT_EQ(prepared.value(1), id == 1 ? QVariant(greek) : QVariant()) << id;
+    }
+    prepared.closeCursor();
+    db.rollback();
+}
+
+// A plain read whose caller ends the work right after it runs by itself on
+// PostgreSQL: the session is idle, not in a transaction, while its rows are
+// read. Anything else - a read not marked so, a write, a SELECT ... INTO, a
+// read amid open work - stays in the program's transaction; SQLite's reads
+// always do.
+TEST_P(OdbcLayer, AReadAloneLeavesNoTransactionOpenAndAnythingElseStaysInIt)
+{
+    createPeople();
+    ASSERT_TRUE(run(QStringLiteral("INSERT INTO People (BaName) VALUES ('ΑΛΦΑ'), ('ΒΗΤΑ')")));
+    ASSERT_TRUE(db.commit());
+    const bool pg = dialect().kind() == SqlDialect::Kind::PostgreSQL;
+    QVariant pid;
+    odbc::Connection other;
+    if (pg) {
+        pid = odbc::firstValue(db, QStringLiteral("SELECT pg_backend_pid()"));
+        ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+    }
+    const auto sessionState = [&]() -> QString {
+        return pg ? odbc::firstValue(other, QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid})
+                        .toString()
+                  : QString();
+    };
+    struct Case {
+        const char* sql;
+        bool alone;     // marked as a read alone
+        bool openWork;  // other work open before it
+        bool runsAlone; // on PostgreSQL
+    };
+    const Case cases[] = {
+        {"SELECT BaName FROM People ORDER BY ID", true, false, true},
+        {"  select BaName FROM People ORDER BY ID", true, false, true},
+        {"SELECT BaName FROM People ORDER BY ID", false, false, false},
+        {"SELECT BaName FROM People ORDER BY ID", true, true, false},
+        {"UPDATE People SET BaName = 'G' WHERE ID = 1", true, false, false},
+        {"WITH x AS (SELECT BaName FROM People) SELECT * FROM x", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        if (c.openWork)
+            ASSERT_TRUE(run(QStringLiteral("UPDATE People SET Active = 1 WHERE ID = 2")));
+        odbc::Statement st(db);
+        st.setReadAlone(c.alone);
+        ASSERT_TRUE(st.execute(QString::fromLatin1(c.sql)));
+        const bool alone = pg && c.runsAlone;
+        EXPECT_EQ(db.holdsServerWork(), !alone);
+        if (pg)
+            EXPECT_EQ(sessionState(), alone ? QStringLiteral("idle") : QStringLiteral("idle in transaction"));
+        if (st.columnCount() > 0) {
+            ASSERT_TRUE(st.next());
+            EXPECT_EQ(st.getString(0), QStringLiteral("ΑΛΦΑ"));
+        }
+        st.closeCursor();
+        ASSERT_TRUE(db.rollback());
+    }
+    EXPECT_EQ(odbc::firstValue(db, QStringLiteral("SELECT COUNT(*) FROM People WHERE BaName = 'G' OR Active = 1"))
+                  .toLongLong(),
+              0)
+        << "a write marked as a read alone was rolled back with its work";
+    // A SELECT ... INTO makes a table: never alone, so the rollback takes it away.
+    if (pg) {
+        odbc::Statement into(db);
+        into.setReadAlone(true);
+        ASSERT_TRUE(into.execute(QStringLiteral("SELECT BaName INTO Copied FROM People")));
+        EXPECT_TRUE(db.holdsServerWork());
+        ASSERT_TRUE(db.rollback());
+        EXPECT_FALSE(odbc::Statement(db).execute(QStringLiteral("SELECT * FROM Copied")));
+        db.rollback();
+    }
+    // Work after a read alone is the program's again: rolled back as ever.
+    odbc::Statement read(db);
+    read.setReadAlone(true);
+    ASSERT_TRUE(read.execute(QStringLiteral("SELECT COUNT(*) FROM People")));
+    read.closeCursor();
+    ASSERT_TRUE(run(QStringLiteral("DELETE FROM People")));
+    ASSERT_TRUE(db.rollback());
+    EXPECT_EQ(odbc::firstValue(db, QStringLiteral("SELECT COUNT(*) FROM People")).toLongLong(), 2);
+}
+
 TEST_P(OdbcLayer, UniqueViolationIsRecognised)
 {
     run("CREATE TABLE Numbers (Scope INTEGER, Num INTEGER)");

@@ -89,6 +89,13 @@ public:
     // entry points: a driver without wide ones gets every other letter of the
     // wide calls cut or mangled by the driver manager (DriverText.h).
     bool sendsUtf8Statements() const { return m_utf8Text; }
+    // True when the driver reads a column by SQLGetData whatever columns are
+    // bound (SQL_GD_ANY_COLUMN): a statement then binds its number columns.
+    bool getsAnyColumn() const { return m_getsAnyColumn; }
+    // Whether a read whose work ends with it may run in the driver's own
+    // autocommit now: on a PostgreSQL session holding no work, the server
+    // then gets neither the BEGIN before it nor the COMMIT after it.
+    bool mayReadAlone() const;
 
     // Set once any call on this connection reported a lost connection.
     bool isLost() const { return m_lost; }
@@ -128,6 +135,11 @@ private:
     static Error cutOffError();
     void noteExecuted(bool mayHaveChanged) { m_workChanged = m_workChanged || mayHaveChanged; }
     void noteCatalogueChanged();
+    // Around a read alone: autocommit on, then off again. While it could not
+    // be switched off again, every statement is refused (restoreManualCommit).
+    bool beginReadAlone();
+    void endReadAlone();
+    bool restoreManualCommit();
     bool connect(const QString& text, const QString& dataSource, const QString& driver);
 
     QList<Statement*> m_statements;
@@ -140,6 +152,9 @@ private:
     QString m_dbmsName;
     QString m_sessionSchema;
     bool m_utf8Text = false;
+    bool m_getsAnyColumn = false;
+    bool m_postgres = false;
+    bool m_autocommitLeftOn = false; // a read alone could not switch autocommit off again
     int m_transactionDepth = 0;
     bool m_workOpen = false;
     bool m_cutOff = false;

@@ -11,8 +11,29 @@ namespace {
 
 std::atomic<StatementObserver> g_observer{nullptr};
 std::atomic<quint64> g_columnsAsked{0};
+std::atomic<quint64> g_valuesAsked{0};
 
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+
+// A SELECT that writes nothing: not a SELECT ... INTO, which makes a table
+// (a word INTO anywhere, a literal's too, counts: the read then goes as usual).
+bool isPlainRead(QStringView sql)
+{
+    qsizetype at = 0;
+    while (at < sql.size() && (sql[at].isSpace() || sql[at] == u'('))
+        ++at;
+    if (!sql.mid(at).startsWith(QLatin1StringView("SELECT"), Qt::CaseInsensitive))
+        return false;
+    for (qsizetype found = sql.indexOf(QLatin1StringView("INTO"), at, Qt::CaseInsensitive); found >= 0;
+         found = sql.indexOf(QLatin1StringView("INTO"), found + 4, Qt::CaseInsensitive)) {
+        const bool wordStart = found == 0 || !(sql[found - 1].isLetterOrNumber() || sql[found - 1] == u'_');
+        const bool wordEnd = found + 4 >= sql.size() || !(sql[found + 4].isLetterOrNumber() || sql[found + 4] == u'_');
+        if (wordStart && wordEnd)
+            return false;
+    }
+    const qsizetype end = at + 6;
+    return end >= sql.size() || !(sql[end].isLetterOrNumber() || sql[end] == u'_');
+}
 
 SQLWCHAR* wideText(const QString& text)
 {
@@ -29,6 +50,11 @@ void setStatementObserver(StatementObserver observer)
 quint64 columnsAskedOfDriver()
 {
     return g_columnsAsked.load();
+}
+
+quint64 valuesAskedOfDriver()
+{
+    return g_valuesAsked.load();
 }
 
 ValueKind valueKindOf(SQLSMALLINT type)
@@ -93,6 +119,7 @@ QDate dateFromText(const QString& text)
 QVariant firstValue(Connection& connection, const QString& query, const QVariantList& params, Error* error)
 {
     Statement statement(connection);
+    statement.setReadAlone(true); // its work is ended below
     QVariant value;
     if (!statement.execute(query, params)) {
         if (error)
@@ -120,6 +147,7 @@ void Statement::releaseHandle()
     if (m_stmt != SQL_NULL_HSTMT)
         SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
     m_stmt = SQL_NULL_HSTMT;
+    m_columnsBound = false;
     m_cursorOpen = false;
     m_atEnd = true;
 }
@@ -160,6 +188,7 @@ bool Statement::start(const QString& sql)
 {
     m_sql = sql;
     m_lastError = Error();
+    unbindColumns();
     m_columns.clear();
     m_row.clear();
     return !refusedAfterCutOff() && allocate();
@@ -167,6 +196,11 @@ bool Statement::start(const QString& sql)
 
 bool Statement::refusedAfterCutOff()
 {
+    if (!m_connection.restoreManualCommit()) {
+        m_lastError = m_connection.lastError();
+        m_atEnd = true;
+        return true;
+    }
     if (!m_connection.transactionCutOff())
         return false;
     // The rest of a transaction a lost connection cut off would run alone on
@@ -290,8 +324,7 @@ bool Statement::execute()
         return false;
     if (g_observer.load())
         m_started = practiceNow();
-    m_connection.noteWork(m_sql);
-    return afterExecute(SQLExecute(m_stmt));
+    return afterExecute(run([this] { return SQLExecute(m_stmt); }));
 }
 
 bool Statement::execute(const QString& sql, const QVariantList& params)
@@ -305,12 +338,26 @@ bool Statement::execute(const QString& sql, const QVariantList& params)
         return false;
     if (g_observer.load())
         m_started = practiceNow();
-    m_connection.noteWork(sql);
     if (m_connection.sendsUtf8Statements()) {
         QByteArray text = sql.toUtf8();
-        return afterExecute(SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size())));
+        return afterExecute(run([&] {
+            return SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
+        }));
     }
-    return afterExecute(SQLExecDirectW(m_stmt, wideText(sql), SQL_NTS));
+    return afterExecute(run([&] { return SQLExecDirectW(m_stmt, wideText(sql), SQL_NTS); }));
+}
+
+SQLRETURN Statement::run(const std::function<SQLRETURN()>& execute)
+{
+    // A plain read alone runs in autocommit: it begins no work on the server
+    // and leaves none open, so the caller's end of the work sends nothing.
+    if (m_readAlone && isPlainRead(m_sql) && m_connection.mayReadAlone() && m_connection.beginReadAlone()) {
+        const SQLRETURN rc = execute();
+        m_connection.endReadAlone();
+        return rc;
+    }
+    m_connection.noteWork(m_sql);
+    return execute();
 }
 
 bool Statement::afterExecute(SQLRETURN rc)
@@ -335,6 +382,7 @@ bool Statement::afterExecute(SQLRETURN rc)
 
 bool Statement::describeColumns()
 {
+    unbindColumns();
     m_columns.clear();
     SQLSMALLINT count = 0;
     SQLRETURN rc = SQLNumResultCols(m_stmt, &count);
@@ -351,6 +399,7 @@ bool Statement::describeColumns()
     const QString key = keep ? (m_paramKinds.isEmpty() ? m_sql : m_sql + QChar(0) + m_paramKinds) : QString();
     if (const ResultColumns* kept = keep ? m_connection.m_resultColumns.find(key, count) : nullptr) {
         m_columns = *kept;
+        bindNumberColumns();
         return true;
     }
     g_columnsAsked += quint64(count);
@@ -372,12 +421,47 @@ bool Statement::describeColumns()
             return fail(rc);
         column.upperName = column.name.toUpper();
         column.sqlType = type;
+        column.kind = valueKindOf(type);
         column.size = qint64(size);
         m_columns << column;
     }
     if (keep)
         m_connection.m_resultColumns.keep(key, m_columns);
+    bindNumberColumns();
     return true;
+}
+
+void Statement::bindNumberColumns()
+{
+    // Only where any column may still be asked for after the bound ones: the
+    // texts between them are read one by one.
+    if (!m_connection.getsAnyColumn())
+        return;
+    m_bound.assign(size_t(m_columns.size()), BoundNumber());
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const ValueKind kind = m_columns[i].kind;
+        if (kind != ValueKind::Integer && kind != ValueKind::Floating)
+            continue;
+        BoundNumber& bound = m_bound[size_t(i)];
+        const SQLRETURN rc = kind == ValueKind::Integer
+                                 ? SQLBindCol(m_stmt, SQLUSMALLINT(i + 1), SQL_C_SBIGINT, &bound.integer,
+                                              sizeof bound.integer, &bound.indicator)
+                                 : SQLBindCol(m_stmt, SQLUSMALLINT(i + 1), SQL_C_DOUBLE, &bound.number,
+                                              sizeof bound.number, &bound.indicator);
+        m_columnsBound = true;
+        if (!SQL_SUCCEEDED(rc)) {
+            // Read one by one then, as a driver without binding would be.
+            unbindColumns();
+            return;
+        }
+    }
+}
+
+void Statement::unbindColumns()
+{
+    if (m_columnsBound && m_stmt != SQL_NULL_HSTMT)
+        SQLFreeStmt(m_stmt, SQL_UNBIND);
+    m_columnsBound = false;
 }
 
 SQLRETURN Statement::wideColumnInfo(SQLUSMALLINT number, QString& name, SQLSMALLINT& type, SQLULEN& size) const
@@ -439,18 +523,27 @@ bool Statement::readRow()
     m_row.resize(m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i) {
         const SQLUSMALLINT number = SQLUSMALLINT(i + 1);
-        const SQLSMALLINT type = m_columns[i].sqlType;
         SQLLEN indicator = 0;
         SQLRETURN rc;
-        const ValueKind kind = valueKindOf(type);
+        const ValueKind kind = m_columns[i].kind;
+        if (m_columnsBound && (kind == ValueKind::Integer || kind == ValueKind::Floating)) {
+            const BoundNumber& bound = m_bound[size_t(i)];
+            if (bound.indicator == SQL_NULL_DATA)
+                m_row[i] = QVariant();
+            else
+                m_row[i] = kind == ValueKind::Integer ? QVariant(bound.integer) : QVariant(bound.number);
+            continue;
+        }
         if (kind == ValueKind::Integer) {
             qint64 v = 0;
+            g_valuesAsked.fetch_add(1, std::memory_order_relaxed);
             rc = SQLGetData(m_stmt, number, SQL_C_SBIGINT, &v, sizeof v, &indicator);
             if (!SQL_SUCCEEDED(rc))
                 return fail(rc);
             m_row[i] = indicator == SQL_NULL_DATA ? QVariant() : QVariant(v);
         } else if (kind == ValueKind::Floating) {
             double v = 0;
+            g_valuesAsked.fetch_add(1, std::memory_order_relaxed);
             rc = SQLGetData(m_stmt, number, SQL_C_DOUBLE, &v, sizeof v, &indicator);
             if (!SQL_SUCCEEDED(rc))
                 return fail(rc);
@@ -459,6 +552,7 @@ bool Statement::readRow()
             QByteArray bytes;
             char buffer[4096];
             for (;;) {
+                g_valuesAsked.fetch_add(1, std::memory_order_relaxed);
                 rc = SQLGetData(m_stmt, number, SQL_C_BINARY, buffer, sizeof buffer, &indicator);
                 if (rc == SQL_NO_DATA)
                     break;
@@ -479,6 +573,7 @@ bool Statement::readRow()
             SQLWCHAR buffer[1024];
             bool isNull = false;
             for (;;) {
+                g_valuesAsked.fetch_add(1, std::memory_order_relaxed);
                 rc = SQLGetData(m_stmt, number, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
                 if (rc == SQL_NO_DATA)
                     break;
