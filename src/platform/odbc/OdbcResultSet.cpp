@@ -91,12 +91,30 @@ bool ResultSet::fetchUpTo(qint64 index)
             m_statement->closeCursor();
             break;
         }
-        // Kept as it came too: reading on in order needs no unpacking.
+        // Kept as it came, and packed only once the next row comes: reading on
+        // in order needs no unpacking, and a row read alone is never packed.
+        packLastFetched();
         m_lastFetched = m_statement->row();
         m_lastFetchedAt = m_rows.size();
-        m_rows.append(packRow(m_lastFetched));
+        m_lastFetchedPacked = false;
+        m_rows.append(QByteArray());
     }
     return index < m_rows.size();
+}
+
+void ResultSet::packLastFetched()
+{
+    if (m_lastFetchedAt >= 0 && !m_lastFetchedPacked)
+        m_rows[m_lastFetchedAt] = packRow(m_lastFetched);
+    m_lastFetchedPacked = true;
+}
+
+void ResultSet::storeCurrentRow()
+{
+    if (m_lastFetchedAt != m_current)
+        packLastFetched();
+    m_rows[m_current] = packRow(m_read);
+    m_lastFetchedAt = -1;
 }
 
 QVariant ResultSet::blankValue(int column) const
@@ -310,8 +328,7 @@ bool ResultSet::Update()
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_dirty[i])
             m_read[i] = m_buffer[i];
-    m_rows[m_current] = packRow(m_read);
-    m_lastFetchedAt = -1;
+    storeCurrentRow();
     m_dirty.fill(false);
     return true;
 }
@@ -349,8 +366,7 @@ bool ResultSet::takeServerValuesAsRead()
     if (found) {
         for (int c = 0; c < positions.size(); ++c)
             m_read[positions[c]] = statement.value(c);
-        m_rows[m_current] = packRow(m_read);
-        m_lastFetchedAt = -1;
+        storeCurrentRow();
     }
     statement.closeCursor();
     m_connection->finishImplicit(true);
@@ -385,6 +401,8 @@ bool ResultSet::Delete()
                         m_columns[m_keyColumn - 1].name + QStringLiteral(" = ?");
     if (!runOnCurrentRow(sql, {m_read[m_keyColumn - 1]}))
         return false;
+    if (m_lastFetchedAt != m_current)
+        packLastFetched();
     m_rows.remove(m_current);
     m_lastFetchedAt = -1;
     fetchUpTo(m_current);

@@ -158,6 +158,10 @@ protected:
     // Buffer columns changed since the row was read (0-based flags).
     const QVector<bool>& changedColumns() const { return m_dirty; }
     bool fetchUpTo(qint64 index);
+    // Packs the row fetched last into m_rows, where it waits unpacked.
+    void packLastFetched();
+    // Packs the current row as read (after a write) in its place.
+    void storeCurrentRow();
     bool runOnCurrentRow(const QString& sql, const QVariantList& params); // true when row `index` (0-based) exists
     void loadBuffer();
 
@@ -179,6 +183,7 @@ private:
     QVector<QVariant> m_read;   // the current row as it was read
     QVector<QVariant> m_lastFetched; // the row fetched last, as the statement gave it
     qint64 m_lastFetchedAt = -1;     // its index in m_rows
+    bool m_lastFetchedPacked = true; // m_rows holds it packed too (else an empty placeholder)
     QVector<QVariant> m_buffer;
     QVector<bool> m_dirty;
     qint64 m_current = 0;
