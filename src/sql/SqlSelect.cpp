@@ -45,8 +45,6 @@ bool SQLSelect::Execute()
 {
     if (connection())
         setSelect(SqlDialect::forConnection(*connection()).normalize(selectText()), selectParams());
-    // Unless the caller goes on in the same work, the read's work ends below.
-    setReadAlone(!m_readLeftOpen);
     const bool ok = ResultSet::Execute();
     // Outside a transaction a read ends at once (the cursor stays usable), so no
     // connection sits in an open transaction while a window shows its rows.

@@ -263,8 +263,6 @@ bool Connection::connect(const QString& text, const QString& dataSource, const Q
     m_sessionSchema.clear();
     noteOpened(this);
     m_dbmsName = infoText(SQL_DBMS_NAME);
-    m_postgres = m_dbmsName.startsWith(QLatin1String("PostgreSQL"));
-    m_autocommitLeftOn = false;
     SQLUINTEGER getData = 0;
     m_getsAnyColumn = SQL_SUCCEEDED(SQLGetInfo(m_dbc, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr)) &&
                       (getData & SQL_GD_ANY_COLUMN) != 0;
@@ -411,45 +409,6 @@ Error Connection::cutOffError()
 {
     return Error::local(QStringLiteral("25P02"),
                         QStringLiteral("The transaction was cut off by the lost connection and rolled back"));
-}
-
-bool Connection::mayReadAlone() const
-{
-    // SQLite's driver steps its rows from the file as they are fetched: its
-    // reads stay in the transaction the program ends.
-    return m_postgres && m_dbc != SQL_NULL_HDBC && m_transactionDepth == 0 && !m_workOpen && !m_cutOff && !m_lost &&
-           !m_autocommitLeftOn;
-}
-
-bool Connection::beginReadAlone()
-{
-    return SQL_SUCCEEDED(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
-                                           SQL_IS_UINTEGER));
-}
-
-void Connection::endReadAlone()
-{
-    m_autocommitLeftOn = true;
-    restoreManualCommit();
-}
-
-bool Connection::restoreManualCommit()
-{
-    if (!m_autocommitLeftOn || m_dbc == SQL_NULL_HDBC)
-        return true;
-    const SQLRETURN rc = SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT,
-                                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
-    if (!SQL_SUCCEEDED(rc)) {
-        // A write now would be committed by itself, outside the program's
-        // transaction and its commit check: nothing runs until this works.
-        Error error = Error::fromHandle(SQL_HANDLE_DBC, m_dbc, rc, m_utf8Text);
-        if (error.isEmpty())
-            error = Error::local(QStringLiteral("HY000"), QStringLiteral("Autocommit could not be switched off"));
-        noteError(error);
-        return false;
-    }
-    m_autocommitLeftOn = false;
-    return true;
 }
 
 bool Connection::finishImplicit(bool succeeded)

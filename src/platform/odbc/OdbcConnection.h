@@ -92,10 +92,6 @@ public:
     // True when the driver reads a column by SQLGetData whatever columns are
     // bound (SQL_GD_ANY_COLUMN): a statement then binds its number columns.
     bool getsAnyColumn() const { return m_getsAnyColumn; }
-    // Whether a read whose work ends with it may run in the driver's own
-    // autocommit now: on a PostgreSQL session holding no work, the server
-    // then gets neither the BEGIN before it nor the COMMIT after it.
-    bool mayReadAlone() const;
 
     // Set once any call on this connection reported a lost connection.
     bool isLost() const { return m_lost; }
@@ -135,11 +131,6 @@ private:
     static Error cutOffError();
     void noteExecuted(bool mayHaveChanged) { m_workChanged = m_workChanged || mayHaveChanged; }
     void noteCatalogueChanged();
-    // Around a read alone: autocommit on, then off again. While it could not
-    // be switched off again, every statement is refused (restoreManualCommit).
-    bool beginReadAlone();
-    void endReadAlone();
-    bool restoreManualCommit();
     bool connect(const QString& text, const QString& dataSource, const QString& driver);
 
     QList<Statement*> m_statements;
@@ -153,8 +144,6 @@ private:
     QString m_sessionSchema;
     bool m_utf8Text = false;
     bool m_getsAnyColumn = false;
-    bool m_postgres = false;
-    bool m_autocommitLeftOn = false; // a read alone could not switch autocommit off again
     int m_transactionDepth = 0;
     bool m_workOpen = false;
     bool m_cutOff = false;

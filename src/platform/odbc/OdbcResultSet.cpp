@@ -50,7 +50,6 @@ bool ResultSet::Execute()
         return false;
     }
     m_statement = std::make_unique<Statement>(*m_connection);
-    m_statement->setReadAlone(m_readAlone);
     if (!m_statement->execute(m_sql, m_params)) {
         setFailure(m_statement->lastError(), m_sql);
         m_allFetched = true;

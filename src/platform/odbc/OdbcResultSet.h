@@ -152,8 +152,7 @@ protected:
     // The blank value of a column, used for NULL when NullAsBlank is on.
     virtual QVariant blankValue(int column) const;
     void setFailure(const Error& error, const QString& statement);
-    // The SELECT's work is ended right after Execute (Statement::setReadAlone).
-    void setReadAlone(bool alone) { m_readAlone = alone; }
+
     void setWriteResult(WriteResult result) { m_writeResult = result; }
     // Buffer columns changed since the row was read (0-based flags).
     const QVector<bool>& changedColumns() const { return m_dirty; }
@@ -176,7 +175,6 @@ private:
     QString m_table;
     int m_keyColumn = 1;
     bool m_nullAsBlank = false;
-    bool m_readAlone = false;
 
     ResultColumns m_columns;
     QVector<QByteArray> m_rows; // every row fetched, packed (PackedRow.h)

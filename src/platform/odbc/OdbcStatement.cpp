@@ -15,26 +15,6 @@ std::atomic<quint64> g_valuesAsked{0};
 
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
-// A SELECT that writes nothing: not a SELECT ... INTO, which makes a table
-// (a word INTO anywhere, a literal's too, counts: the read then goes as usual).
-bool isPlainRead(QStringView sql)
-{
-    qsizetype at = 0;
-    while (at < sql.size() && (sql[at].isSpace() || sql[at] == u'('))
-        ++at;
-    if (!sql.mid(at).startsWith(QLatin1StringView("SELECT"), Qt::CaseInsensitive))
-        return false;
-    for (qsizetype found = sql.indexOf(QLatin1StringView("INTO"), at, Qt::CaseInsensitive); found >= 0;
-         found = sql.indexOf(QLatin1StringView("INTO"), found + 4, Qt::CaseInsensitive)) {
-        const bool wordStart = found == 0 || !(sql[found - 1].isLetterOrNumber() || sql[found - 1] == u'_');
-        const bool wordEnd = found + 4 >= sql.size() || !(sql[found + 4].isLetterOrNumber() || sql[found + 4] == u'_');
-        if (wordStart && wordEnd)
-            return false;
-    }
-    const qsizetype end = at + 6;
-    return end >= sql.size() || !(sql[end].isLetterOrNumber() || sql[end] == u'_');
-}
-
 SQLWCHAR* wideText(const QString& text)
 {
     return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16()));
@@ -119,7 +99,6 @@ QDate dateFromText(const QString& text)
 QVariant firstValue(Connection& connection, const QString& query, const QVariantList& params, Error* error)
 {
     Statement statement(connection);
-    statement.setReadAlone(true); // its work is ended below
     QVariant value;
     if (!statement.execute(query, params)) {
         if (error)
@@ -196,11 +175,6 @@ bool Statement::start(const QString& sql)
 
 bool Statement::refusedAfterCutOff()
 {
-    if (!m_connection.restoreManualCommit()) {
-        m_lastError = m_connection.lastError();
-        m_atEnd = true;
-        return true;
-    }
     if (!m_connection.transactionCutOff())
         return false;
     // The rest of a transaction a lost connection cut off would run alone on
@@ -324,7 +298,8 @@ bool Statement::execute()
         return false;
     if (g_observer.load())
         m_started = practiceNow();
-    return afterExecute(run([this] { return SQLExecute(m_stmt); }));
+    m_connection.noteWork(m_sql);
+    return afterExecute(SQLExecute(m_stmt));
 }
 
 bool Statement::execute(const QString& sql, const QVariantList& params)
@@ -338,26 +313,12 @@ bool Statement::execute(const QString& sql, const QVariantList& params)
         return false;
     if (g_observer.load())
         m_started = practiceNow();
+    m_connection.noteWork(sql);
     if (m_connection.sendsUtf8Statements()) {
         QByteArray text = sql.toUtf8();
-        return afterExecute(run([&] {
-            return SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
-        }));
+        return afterExecute(SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size())));
     }
-    return afterExecute(run([&] { return SQLExecDirectW(m_stmt, wideText(sql), SQL_NTS); }));
-}
-
-SQLRETURN Statement::run(const std::function<SQLRETURN()>& execute)
-{
-    // A plain read alone runs in autocommit: it begins no work on the server
-    // and leaves none open, so the caller's end of the work sends nothing.
-    if (m_readAlone && isPlainRead(m_sql) && m_connection.mayReadAlone() && m_connection.beginReadAlone()) {
-        const SQLRETURN rc = execute();
-        m_connection.endReadAlone();
-        return rc;
-    }
-    m_connection.noteWork(m_sql);
-    return execute();
+    return afterExecute(SQLExecDirectW(m_stmt, wideText(sql), SQL_NTS));
 }
 
 bool Statement::afterExecute(SQLRETURN rc)

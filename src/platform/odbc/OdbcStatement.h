@@ -17,7 +17,6 @@
 #include <QVariant>
 #include <QVector>
 #include <sql.h>
-#include <functional>
 #include <vector>
 
 #include "platform/odbc/OdbcConnection.h"
@@ -56,10 +55,6 @@ public:
     bool execute();
     // Runs a statement at once with the given parameter values.
     bool execute(const QString& sql, const QVariantList& params = {});
-    // For a query whose caller ends the work right after it (the connection
-    // held none before): where the connection allows (mayReadAlone), a plain
-    // SELECT then runs in the driver's autocommit and leaves no work open.
-    void setReadAlone(bool alone) { m_readAlone = alone; }
 
     // Moves to the next row; false at the end or on an error (see lastError()).
     bool next();
@@ -122,8 +117,7 @@ private:
     bool fail(SQLRETURN rc);
     bool bindParameters();
     bool afterExecute(SQLRETURN rc);
-    // Runs the driver's execute, alone (autocommit) where setReadAlone allows.
-    SQLRETURN run(const std::function<SQLRETURN()>& execute);
+
     bool describeColumns();
     // Binds the result's whole-number and floating columns to m_bound, so the
     // fetch fills them and only texts and bytes are asked one by one.
@@ -148,7 +142,6 @@ private:
     };
     std::vector<BoundNumber> m_bound;
     bool m_columnsBound = false;
-    bool m_readAlone = false;
     QVector<QVariant> m_row;
     bool m_atEnd = true;
     bool m_cursorOpen = false;
