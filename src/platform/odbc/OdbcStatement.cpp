@@ -399,7 +399,9 @@ void Statement::bindNumberColumns()
     if (!m_connection.getsAnyColumn())
         return;
     m_bound.assign(size_t(m_columns.size()), BoundNumber());
-    for (int i = 0; i < m_columns.size(); ++i) {
+    // From the last column back: the driver makes room for the bindings up to
+    // the highest column bound, at once rather than once for every column.
+    for (int i = int(m_columns.size()) - 1; i >= 0; --i) {
         const ValueKind kind = m_columns[i].kind;
         if (kind != ValueKind::Integer && kind != ValueKind::Floating)
             continue;
