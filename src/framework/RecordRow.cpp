@@ -78,7 +78,7 @@ bool RecordRow::readRow(const QVariant& key, odbc::Connection* connection, bool 
     m_values.reserve(set->FCount());
     for (int i = 1; i <= set->FCount(); ++i) {
         m_columns << set->FieldName(i);
-        m_values.insert(set->FieldName(i).toUpper(), set->GetData(i));
+        m_values.insert(set->FieldNameUpper(i), set->GetData(i));
     }
     const int keyPosition = set->FieldPos(m_keyColumn);
     if (keyPosition > 0)

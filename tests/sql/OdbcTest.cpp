@@ -387,6 +387,72 @@ TEST_P(OdbcLayer, ResultColumnsOfAStatementRunAgainAreAskedOnlyAfterSomethingCha
     EXPECT_GT(odbc::columnsAskedOfDriver(), asked) << "a new session asks again";
 }
 
+// The number columns of a result come with the fetch itself (bound); the
+// driver is asked one by one only for texts and bytes. Every value keeps its
+// meaning: NULLs, whole numbers, decimals with their scale, dates, long and
+// Greek texts, and a statement run again with columns of another shape.
+TEST_P(OdbcLayer, NumberColumnsComeWithTheFetchAndEveryValueKeepsItsMeaning)
+{
+    const bool pg = dialect().kind() == SqlDialect::Kind::PostgreSQL;
+    run(QStringLiteral("CREATE TABLE Kinds (ID INTEGER PRIMARY KEY, Code NUMERIC(11,0), Price NUMERIC(9,2), "
+                       "Small SMALLINT, Born %1, Stamp %2, BaName VARCHAR(40), Memo TEXT, Ratio DOUBLE PRECISION)")
+            .arg(pg ? QStringLiteral("DATE") : QStringLiteral("VARCHAR(23)"),
+                 pg ? QStringLiteral("TIMESTAMP") : QStringLiteral("VARCHAR(23)")));
+    const QString memo = QString(3000, QChar(0x03A9)) + QStringLiteral("τέλος");
+    const QString greek = QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ Ά'");
+    ASSERT_TRUE(run(QStringLiteral("INSERT INTO Kinds VALUES (1, 12345678901, -1234567.89, -7, ?, ?, ?, ?, 0.1)"),
+                    {pg ? QVariant(QStringLiteral("2024-02-29")) : QVariant(QDate(2024, 2, 29)),
+                     pg ? QVariant(QStringLiteral("2024-02-29 13:45:10")) : QVariant(QStringLiteral("2024-02-29 13:45:10.000")),
+                     greek, memo}));
+    ASSERT_TRUE(run(QStringLiteral("INSERT INTO Kinds (ID) VALUES (2)")));
+    odbc::Statement st(db);
+    const quint64 asked = odbc::valuesAskedOfDriver();
+    ASSERT_TRUE(st.execute(QStringLiteral("SELECT * FROM Kinds ORDER BY ID")));
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value(0), QVariant(qint64(1)));
+    EXPECT_EQ(st.getInt64(1), 12345678901LL);
+    EXPECT_EQ(st.value(1).typeId(), QMetaType::Double) << "a decimal column is read as a number";
+    EXPECT_EQ(st.getDouble(2), -1234567.89);
+    EXPECT_EQ(st.getString(2), QStringLiteral("-1234567.89"));
+    EXPECT_EQ(st.value(3), QVariant(qint64(-7)));
+    EXPECT_EQ(st.getDate(4), QDate(2024, 2, 29));
+    EXPECT_EQ(st.getDateTime(5), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)));
+    EXPECT_EQ(st.getString(6), greek);
+    EXPECT_EQ(st.getString(7), memo);
+    EXPECT_EQ(st.getDouble(8), 0.1);
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value(0), QVariant(qint64(2)));
+    for (int c = 1; c < st.columnCount(); ++c)
+        EXPECT_TRUE(st.isNull(c)) << "column " << c << " of a row of NULLs";
+    EXPECT_FALSE(st.next());
+    EXPECT_TRUE(st.lastError().isEmpty()) << st.lastError().message().toStdString();
+    // Each row: the date, the timestamp and the two texts (the long one in
+    // three pieces of 1,023 characters at most); never the five numbers.
+    ASSERT_TRUE(db.getsAnyColumn()) << "both drivers read any column after bound ones";
+    EXPECT_EQ(odbc::valuesAskedOfDriver() - asked, 6u + 4u);
+
+    // The same statement object with columns of another shape: a text where a
+    // number was bound, and the other way round.
+    ASSERT_TRUE(st.execute(QStringLiteral("SELECT BaName, ID, Memo, Price FROM Kinds WHERE ID = ?"), {qint64(1)}));
+    ASSERT_TRUE(st.next()) << st.lastError().message().toStdString();
+    EXPECT_EQ(st.getString(0), greek);
+    EXPECT_EQ(st.getInt64(1), 1);
+    EXPECT_EQ(st.getString(2), memo);
+    EXPECT_EQ(st.getDouble(3), -1234567.89);
+    st.closeCursor();
+    odbc::Statement prepared(db);
+    ASSERT_TRUE(prepared.prepare(QStringLiteral("SELECT Small, BaName FROM Kinds WHERE ID = ?")));
+    for (const qint64 id : {qint64(1), qint64(2), qint64(1)}) {
+        prepared.bindValue(0, id);
+        ASSERT_TRUE(prepared.execute());
+        ASSERT_TRUE(prepared.next());
+        EXPECT_EQ(prepared.value(0), id == 1 ? QVariant(qint64(-7)) : QVariant()) << id;
+        EXPECT_EQ(prepared.value(1), id == 1 ? QVariant(greek) : QVariant()) << id;
+    }
+    prepared.closeCursor();
+    db.rollback();
+}
+
 TEST_P(OdbcLayer, UniqueViolationIsRecognised)
 {
     run("CREATE TABLE Numbers (Scope INTEGER, Num INTEGER)");

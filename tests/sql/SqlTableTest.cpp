@@ -143,6 +143,30 @@ TEST_P(SqlTableTest, MovementAtTheEndOfTheTable)
     EXPECT_EQ(table.RECNO(), 8);
 }
 
+// The row fetched last waits unpacked until the next one comes: a write or a
+// delete of an earlier row keeps it, and every row read keeps its values.
+TEST_P(SqlTableTest, RowsReadKeepTheirValuesAfterAWriteOrADeleteBehindTheLastFetched)
+{
+    PATIENT table;
+    ASSERT_TRUE(table.GoTo(5)); // rows 1 to 5 fetched
+    ASSERT_TRUE(table.GoTo(2));
+    table.FieldPut("BaName", QStringLiteral("ΔΕΥΤΕΡΟΣ"));
+    ASSERT_TRUE(table.VELTOSQLUPDATE("ID"));
+    ASSERT_TRUE(table.GoTo(5));
+    EXPECT_EQ(table.FieldGet("BaName"), QVariant(QStringLiteral("P05")));
+    EXPECT_EQ(table.FieldGet("Weight").toDouble(), 75.0);
+    ASSERT_TRUE(table.GoTo(6));
+    ASSERT_TRUE(table.GoTo(3));
+    ASSERT_TRUE(table.VELTOSQLDELETE());
+    EXPECT_EQ(table.FieldGet("BaName"), QVariant(QStringLiteral("P04")));
+    const QStringList expected{"P01", "ΔΕΥΤΕΡΟΣ", "P04", "P05", "P06", "P07"};
+    for (int row = 1; row <= expected.size(); ++row) {
+        ASSERT_TRUE(table.GoTo(row));
+        EXPECT_EQ(table.FieldGet("BaName").toString(), expected.at(row - 1)) << row;
+    }
+    EXPECT_EQ(table.GetData(4).toDouble(), 77.0) << "P07 as fetched";
+}
+
 TEST_P(SqlTableTest, WhereAndRefreshSelectRows)
 {
     PATIENT table;

@@ -263,6 +263,9 @@ bool Connection::connect(const QString& text, const QString& dataSource, const Q
     m_sessionSchema.clear();
     noteOpened(this);
     m_dbmsName = infoText(SQL_DBMS_NAME);
+    SQLUINTEGER getData = 0;
+    m_getsAnyColumn = SQL_SUCCEEDED(SQLGetInfo(m_dbc, SQL_GETDATA_EXTENSIONS, &getData, sizeof getData, nullptr)) &&
+                      (getData & SQL_GD_ANY_COLUMN) != 0;
     // The SQLite driver has no wide entry points, however its library was
     // found: its texts go as UTF-8 through the narrow ones.
     m_utf8Text = m_utf8Text || infoText(SQL_DRIVER_NAME).contains(QLatin1String("sqlite3odbc"), Qt::CaseInsensitive);

@@ -89,6 +89,9 @@ public:
     // entry points: a driver without wide ones gets every other letter of the
     // wide calls cut or mangled by the driver manager (DriverText.h).
     bool sendsUtf8Statements() const { return m_utf8Text; }
+    // True when the driver reads a column by SQLGetData whatever columns are
+    // bound (SQL_GD_ANY_COLUMN): a statement then binds its number columns.
+    bool getsAnyColumn() const { return m_getsAnyColumn; }
 
     // Set once any call on this connection reported a lost connection.
     bool isLost() const { return m_lost; }
@@ -140,6 +143,7 @@ private:
     QString m_dbmsName;
     QString m_sessionSchema;
     bool m_utf8Text = false;
+    bool m_getsAnyColumn = false;
     int m_transactionDepth = 0;
     bool m_workOpen = false;
     bool m_cutOff = false;

@@ -40,8 +40,7 @@ bool ResultSet::Execute()
     m_status.reset();
     m_rows.clear();
     m_lastFetchedAt = -1;
-    m_names.clear();
-    m_kinds.clear();
+    m_columns.clear();
     m_current = 0;
     m_open = false;
     m_bof = false;
@@ -57,9 +56,9 @@ bool ResultSet::Execute()
         loadBuffer();
         return false;
     }
-    m_names = m_statement->columnNames();
-    for (int i = 0; i < m_names.size(); ++i)
-        m_kinds << valueKindOf(m_statement->columnSqlType(i));
+    // Shared with the statement (and the columns its connection kept):
+    // names, upper-case names and kinds are worked out once per result shape.
+    m_columns = m_statement->columns();
     m_allFetched = false;
     m_open = true;
     fetchUpTo(0);
@@ -91,17 +90,35 @@ bool ResultSet::fetchUpTo(qint64 index)
             m_statement->closeCursor();
             break;
         }
-        // Kept as it came too: reading on in order needs no unpacking.
+        // Kept as it came, and packed only once the next row comes: reading on
+        // in order needs no unpacking, and a row read alone is never packed.
+        packLastFetched();
         m_lastFetched = m_statement->row();
         m_lastFetchedAt = m_rows.size();
-        m_rows.append(packRow(m_lastFetched));
+        m_lastFetchedPacked = false;
+        m_rows.append(QByteArray());
     }
     return index < m_rows.size();
 }
 
+void ResultSet::packLastFetched()
+{
+    if (m_lastFetchedAt >= 0 && !m_lastFetchedPacked)
+        m_rows[m_lastFetchedAt] = packRow(m_lastFetched);
+    m_lastFetchedPacked = true;
+}
+
+void ResultSet::storeCurrentRow()
+{
+    if (m_lastFetchedAt != m_current)
+        packLastFetched();
+    m_rows[m_current] = packRow(m_read);
+    m_lastFetchedAt = -1;
+}
+
 QVariant ResultSet::blankValue(int column) const
 {
-    switch (m_kinds.value(column - 1, ValueKind::Text)) {
+    switch (FieldKind(column)) {
     case ValueKind::Integer:
         return QVariant(qint64(0));
     case ValueKind::Floating:
@@ -116,11 +133,11 @@ QVariant ResultSet::blankValue(int column) const
 
 void ResultSet::loadBuffer()
 {
-    m_dirty.fill(false, m_names.size());
+    m_dirty.fill(false, m_columns.size());
     if (m_current < m_rows.size()) {
         // The buffer shares the fetched row; it is copied only when a NULL is replaced.
         m_read = m_current == m_lastFetchedAt ? m_lastFetched
-                                              : unpackRow(m_rows.at(m_current), int(m_names.size()));
+                                              : unpackRow(m_rows.at(m_current), int(m_columns.size()));
         m_buffer = m_read;
         if (m_nullAsBlank)
             for (int i = 0; i < m_read.size(); ++i)
@@ -129,7 +146,7 @@ void ResultSet::loadBuffer()
     } else {
         // At end of file the buffer holds blanks, as a fresh row would.
         m_read.clear();
-        m_buffer.resize(m_names.size());
+        m_buffer.resize(m_columns.size());
         for (int i = 0; i < m_buffer.size(); ++i)
             m_buffer[i] = blankValue(i + 1);
     }
@@ -203,14 +220,14 @@ qint64 ResultSet::LastRec()
 
 QString ResultSet::FieldName(int column) const
 {
-    return m_names.value(column - 1);
+    return column >= 1 && column <= m_columns.size() ? m_columns[column - 1].name : QString();
 }
 
 int ResultSet::FieldPos(const QString& name) const
 {
-    const QString wanted = name.trimmed();
-    for (int i = 0; i < m_names.size(); ++i)
-        if (m_names[i].compare(wanted, Qt::CaseInsensitive) == 0)
+    const QString wanted = name.trimmed().toUpper();
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].upperName == wanted)
             return i + 1;
     return 0;
 }
@@ -232,7 +249,7 @@ bool ResultSet::FieldPut(int column, const QVariant& value)
 
 QVariant ResultSet::GetData(int column) const
 {
-    if (column < 1 || column > m_names.size() || m_current >= m_rows.size())
+    if (column < 1 || column > m_columns.size() || m_current >= m_rows.size())
         return {};
     const QVariant& value = m_read[column - 1];
     if (value.isNull() && m_nullAsBlank)
@@ -252,7 +269,7 @@ bool ResultSet::Update()
         setFailure(Error::local(QStringLiteral("HY109"), QStringLiteral("No current row")), QString());
         return false;
     }
-    if (m_table.isEmpty() || m_keyColumn < 1 || m_keyColumn > m_names.size()) {
+    if (m_table.isEmpty() || m_keyColumn < 1 || m_keyColumn > m_columns.size()) {
         m_writeResult = WriteResult::Failed;
         setFailure(Error::local(QStringLiteral("HY000"), QStringLiteral("No table or key column to update")),
                    QString());
@@ -263,25 +280,25 @@ bool ResultSet::Update()
     // second would silently undo the first). NULL is matched with IS NULL.
     const QVector<QVariant>& read = m_read;
     QStringList assignments;
-    QStringList conditions{m_names[m_keyColumn - 1] + QStringLiteral(" = ?")};
+    QStringList conditions{m_columns[m_keyColumn - 1].name + QStringLiteral(" = ?")};
     QVariantList params;
     QVariantList conditionParams{read[m_keyColumn - 1]};
-    for (int i = 0; i < m_names.size(); ++i) {
+    for (int i = 0; i < m_columns.size(); ++i) {
         if (!m_dirty[i])
             continue;
-        assignments << m_names[i] + QStringLiteral(" = ?");
+        assignments << m_columns[i].name + QStringLiteral(" = ?");
         params << m_buffer[i];
         if (read[i].isNull()) {
-            conditions << m_names[i] + QStringLiteral(" IS NULL");
-        } else if (m_kinds.value(i) == ValueKind::Floating) {
+            conditions << m_columns[i].name + QStringLiteral(" IS NULL");
+        } else if (m_columns[i].kind == ValueKind::Floating) {
             // A decimal read back through a double may differ in its last
             // digits from what the server keeps; a real change differs far more.
             const double value = read[i].toDouble();
             const double margin = qMax(1e-9, qAbs(value) * 1e-12);
-            conditions << m_names[i] + QStringLiteral(" BETWEEN ? AND ?");
+            conditions << m_columns[i].name + QStringLiteral(" BETWEEN ? AND ?");
             conditionParams << value - margin << value + margin;
         } else {
-            conditions << m_names[i] + QStringLiteral(" = ?");
+            conditions << m_columns[i].name + QStringLiteral(" = ?");
             conditionParams << read[i];
         }
     }
@@ -307,11 +324,10 @@ bool ResultSet::Update()
         return false;
     }
     m_status.reset();
-    for (int i = 0; i < m_names.size(); ++i)
+    for (int i = 0; i < m_columns.size(); ++i)
         if (m_dirty[i])
             m_read[i] = m_buffer[i];
-    m_rows[m_current] = packRow(m_read);
-    m_lastFetchedAt = -1;
+    storeCurrentRow();
     m_dirty.fill(false);
     return true;
 }
@@ -320,26 +336,26 @@ bool ResultSet::rowExists()
 {
     Statement statement(*m_connection);
     const QString sql = QStringLiteral("SELECT 1 FROM ") + m_table + QStringLiteral(" WHERE ") +
-                        m_names[m_keyColumn - 1] + QStringLiteral(" = ?");
+                        m_columns[m_keyColumn - 1].name + QStringLiteral(" = ?");
     // A failed look-up counts as present: "changed" asks the user, "deleted" would not.
     return !statement.execute(sql, {m_read[m_keyColumn - 1]}) || statement.next();
 }
 
 bool ResultSet::takeServerValuesAsRead()
 {
-    if (!Found() || m_table.isEmpty() || m_keyColumn < 1 || m_keyColumn > m_names.size())
+    if (!Found() || m_table.isEmpty() || m_keyColumn < 1 || m_keyColumn > m_columns.size())
         return false;
     QStringList columns;
     QVector<int> positions;
-    for (int i = 0; i < m_names.size(); ++i)
+    for (int i = 0; i < m_columns.size(); ++i)
         if (m_dirty[i]) {
-            columns << m_names[i];
+            columns << m_columns[i].name;
             positions << i;
         }
     if (columns.isEmpty())
         return true;
     const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                        m_table + QStringLiteral(" WHERE ") + m_names[m_keyColumn - 1] + QStringLiteral(" = ?");
+                        m_table + QStringLiteral(" WHERE ") + m_columns[m_keyColumn - 1].name + QStringLiteral(" = ?");
     Statement statement(*m_connection);
     if (!statement.execute(sql, {m_read[m_keyColumn - 1]})) {
         setFailure(statement.lastError(), sql);
@@ -349,8 +365,7 @@ bool ResultSet::takeServerValuesAsRead()
     if (found) {
         for (int c = 0; c < positions.size(); ++c)
             m_read[positions[c]] = statement.value(c);
-        m_rows[m_current] = packRow(m_read);
-        m_lastFetchedAt = -1;
+        storeCurrentRow();
     }
     statement.closeCursor();
     m_connection->finishImplicit(true);
@@ -377,14 +392,16 @@ bool ResultSet::runOnCurrentRow(const QString& sql, const QVariantList& params)
 bool ResultSet::Delete()
 {
     m_error = Error();
-    if (!Found() || m_table.isEmpty() || m_keyColumn < 1 || m_keyColumn > m_names.size()) {
+    if (!Found() || m_table.isEmpty() || m_keyColumn < 1 || m_keyColumn > m_columns.size()) {
         setFailure(Error::local(QStringLiteral("HY109"), QStringLiteral("No current row")), QString());
         return false;
     }
     const QString sql = QStringLiteral("DELETE FROM ") + m_table + QStringLiteral(" WHERE ") +
-                        m_names[m_keyColumn - 1] + QStringLiteral(" = ?");
+                        m_columns[m_keyColumn - 1].name + QStringLiteral(" = ?");
     if (!runOnCurrentRow(sql, {m_read[m_keyColumn - 1]}))
         return false;
+    if (m_lastFetchedAt != m_current)
+        packLastFetched();
     m_rows.remove(m_current);
     m_lastFetchedAt = -1;
     fetchUpTo(m_current);

@@ -94,11 +94,19 @@ public:
     bool Found() const { return m_open && m_current < m_rows.size(); }
 
     // Columns (1-based; 0 when no such column).
-    int FCount() const { return int(m_names.size()); }
+    int FCount() const { return int(m_columns.size()); }
     QString FieldName(int column) const;
+    // The name in upper case, as it was worked out once for the result's columns.
+    QString FieldNameUpper(int column) const
+    {
+        return column >= 1 && column <= m_columns.size() ? m_columns[column - 1].upperName : QString();
+    }
     int FieldPos(const QString& name) const;
     // How a column's values are read (its kind by SQL type).
-    ValueKind FieldKind(int column) const { return m_kinds.value(column - 1, ValueKind::Text); }
+    ValueKind FieldKind(int column) const
+    {
+        return column >= 1 && column <= m_columns.size() ? m_columns[column - 1].kind : ValueKind::Text;
+    }
     // The buffer of the current row (changed by FieldPut) and the fetched value.
     virtual QVariant FieldGet(int column) const;
     QVariant FieldGet(const QString& name) const { return FieldGet(FieldPos(name)); }
@@ -144,10 +152,15 @@ protected:
     // The blank value of a column, used for NULL when NullAsBlank is on.
     virtual QVariant blankValue(int column) const;
     void setFailure(const Error& error, const QString& statement);
+
     void setWriteResult(WriteResult result) { m_writeResult = result; }
     // Buffer columns changed since the row was read (0-based flags).
     const QVector<bool>& changedColumns() const { return m_dirty; }
     bool fetchUpTo(qint64 index);
+    // Packs the row fetched last into m_rows, where it waits unpacked.
+    void packLastFetched();
+    // Packs the current row as read (after a write) in its place.
+    void storeCurrentRow();
     bool runOnCurrentRow(const QString& sql, const QVariantList& params); // true when row `index` (0-based) exists
     void loadBuffer();
 
@@ -163,12 +176,12 @@ private:
     int m_keyColumn = 1;
     bool m_nullAsBlank = false;
 
-    QStringList m_names;
-    QVector<ValueKind> m_kinds;
+    ResultColumns m_columns;
     QVector<QByteArray> m_rows; // every row fetched, packed (PackedRow.h)
     QVector<QVariant> m_read;   // the current row as it was read
     QVector<QVariant> m_lastFetched; // the row fetched last, as the statement gave it
     qint64 m_lastFetchedAt = -1;     // its index in m_rows
+    bool m_lastFetchedPacked = true; // m_rows holds it packed too (else an empty placeholder)
     QVector<QVariant> m_buffer;
     QVector<bool> m_dirty;
     qint64 m_current = 0;

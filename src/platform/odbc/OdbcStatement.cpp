@@ -11,6 +11,7 @@ namespace {
 
 std::atomic<StatementObserver> g_observer{nullptr};
 std::atomic<quint64> g_columnsAsked{0};
+std::atomic<quint64> g_valuesAsked{0};
 
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
@@ -29,6 +30,11 @@ void setStatementObserver(StatementObserver observer)
 quint64 columnsAskedOfDriver()
 {
     return g_columnsAsked.load();
+}
+
+quint64 valuesAskedOfDriver()
+{
+    return g_valuesAsked.load();
 }
 
 ValueKind valueKindOf(SQLSMALLINT type)
@@ -120,6 +126,7 @@ void Statement::releaseHandle()
     if (m_stmt != SQL_NULL_HSTMT)
         SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
     m_stmt = SQL_NULL_HSTMT;
+    m_columnsBound = false;
     m_cursorOpen = false;
     m_atEnd = true;
 }
@@ -160,6 +167,7 @@ bool Statement::start(const QString& sql)
 {
     m_sql = sql;
     m_lastError = Error();
+    unbindColumns();
     m_columns.clear();
     m_row.clear();
     return !refusedAfterCutOff() && allocate();
@@ -335,6 +343,7 @@ bool Statement::afterExecute(SQLRETURN rc)
 
 bool Statement::describeColumns()
 {
+    unbindColumns();
     m_columns.clear();
     SQLSMALLINT count = 0;
     SQLRETURN rc = SQLNumResultCols(m_stmt, &count);
@@ -351,6 +360,7 @@ bool Statement::describeColumns()
     const QString key = keep ? (m_paramKinds.isEmpty() ? m_sql : m_sql + QChar(0) + m_paramKinds) : QString();
     if (const ResultColumns* kept = keep ? m_connection.m_resultColumns.find(key, count) : nullptr) {
         m_columns = *kept;
+        bindNumberColumns();
         return true;
     }
     g_columnsAsked += quint64(count);
@@ -372,12 +382,49 @@ bool Statement::describeColumns()
             return fail(rc);
         column.upperName = column.name.toUpper();
         column.sqlType = type;
+        column.kind = valueKindOf(type);
         column.size = qint64(size);
         m_columns << column;
     }
     if (keep)
         m_connection.m_resultColumns.keep(key, m_columns);
+    bindNumberColumns();
     return true;
+}
+
+void Statement::bindNumberColumns()
+{
+    // Only where any column may still be asked for after the bound ones: the
+    // texts between them are read one by one.
+    if (!m_connection.getsAnyColumn())
+        return;
+    m_bound.assign(size_t(m_columns.size()), BoundNumber());
+    // From the last column back: the driver makes room for the bindings up to
+    // the highest column bound, at once rather than once for every column.
+    for (int i = int(m_columns.size()) - 1; i >= 0; --i) {
+        const ValueKind kind = m_columns[i].kind;
+        if (kind != ValueKind::Integer && kind != ValueKind::Floating)
+            continue;
+        BoundNumber& bound = m_bound[size_t(i)];
+        const SQLRETURN rc = kind == ValueKind::Integer
+                                 ? SQLBindCol(m_stmt, SQLUSMALLINT(i + 1), SQL_C_SBIGINT, &bound.integer,
+                                              sizeof bound.integer, &bound.indicator)
+                                 : SQLBindCol(m_stmt, SQLUSMALLINT(i + 1), SQL_C_DOUBLE, &bound.number,
+                                              sizeof bound.number, &bound.indicator);
+        m_columnsBound = true;
+        if (!SQL_SUCCEEDED(rc)) {
+            // Read one by one then, as a driver without binding would be.
+            unbindColumns();
+            return;
+        }
+    }
+}
+
+void Statement::unbindColumns()
+{
+    if (m_columnsBound && m_stmt != SQL_NULL_HSTMT)
+        SQLFreeStmt(m_stmt, SQL_UNBIND);
+    m_columnsBound = false;
 }
 
 SQLRETURN Statement::wideColumnInfo(SQLUSMALLINT number, QString& name, SQLSMALLINT& type, SQLULEN& size) const
@@ -439,18 +486,27 @@ bool Statement::readRow()
     m_row.resize(m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i) {
         const SQLUSMALLINT number = SQLUSMALLINT(i + 1);
-        const SQLSMALLINT type = m_columns[i].sqlType;
         SQLLEN indicator = 0;
         SQLRETURN rc;
-        const ValueKind kind = valueKindOf(type);
+        const ValueKind kind = m_columns[i].kind;
+        if (m_columnsBound && (kind == ValueKind::Integer || kind == ValueKind::Floating)) {
+            const BoundNumber& bound = m_bound[size_t(i)];
+            if (bound.indicator == SQL_NULL_DATA)
+                m_row[i] = QVariant();
+            else
+                m_row[i] = kind == ValueKind::Integer ? QVariant(bound.integer) : QVariant(bound.number);
+            continue;
+        }
         if (kind == ValueKind::Integer) {
             qint64 v = 0;
+            g_valuesAsked.fetch_add(1, std::memory_order_relaxed);
             rc = SQLGetData(m_stmt, number, SQL_C_SBIGINT, &v, sizeof v, &indicator);
             if (!SQL_SUCCEEDED(rc))
                 return fail(rc);
             m_row[i] = indicator == SQL_NULL_DATA ? QVariant() : QVariant(v);
         } else if (kind == ValueKind::Floating) {
             double v = 0;
+            g_valuesAsked.fetch_add(1, std::memory_order_relaxed);
             rc = SQLGetData(m_stmt, number, SQL_C_DOUBLE, &v, sizeof v, &indicator);
             if (!SQL_SUCCEEDED(rc))
                 return fail(rc);
@@ -459,6 +515,7 @@ bool Statement::readRow()
             QByteArray bytes;
             char buffer[4096];
             for (;;) {
+                g_valuesAsked.fetch_add(1, std::memory_order_relaxed);
                 rc = SQLGetData(m_stmt, number, SQL_C_BINARY, buffer, sizeof buffer, &indicator);
                 if (rc == SQL_NO_DATA)
                     break;
@@ -479,6 +536,7 @@ bool Statement::readRow()
             SQLWCHAR buffer[1024];
             bool isNull = false;
             for (;;) {
+                g_valuesAsked.fetch_add(1, std::memory_order_relaxed);
                 rc = SQLGetData(m_stmt, number, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
                 if (rc == SQL_NO_DATA)
                     break;

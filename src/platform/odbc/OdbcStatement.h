@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <QVector>
 #include <sql.h>
+#include <vector>
 
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcError.h"
@@ -32,6 +33,9 @@ void setStatementObserver(StatementObserver observer);
 // How many result columns the driver was asked about in this process (the
 // columns a connection already knew by the statement's text are not asked).
 quint64 columnsAskedOfDriver();
+// How many values the driver was asked for one by one (SQLGetData) in this
+// process; the number columns a statement binds come with the fetch itself.
+quint64 valuesAskedOfDriver();
 
 class Statement {
 public:
@@ -61,6 +65,8 @@ public:
     int columnCount() const { return int(m_columns.size()); }
     QString columnName(int column) const;
     QStringList columnNames() const;
+    // The result's columns (shared: a copy costs nothing).
+    const ResultColumns& columns() const { return m_columns; }
     int columnIndex(const QString& name) const; // -1 when there is no such column
     SQLSMALLINT columnSqlType(int column) const;
     // The width the driver gives a column (characters of a text column; 0 when unknown).
@@ -111,7 +117,12 @@ private:
     bool fail(SQLRETURN rc);
     bool bindParameters();
     bool afterExecute(SQLRETURN rc);
+
     bool describeColumns();
+    // Binds the result's whole-number and floating columns to m_bound, so the
+    // fetch fills them and only texts and bytes are asked one by one.
+    void bindNumberColumns();
+    void unbindColumns();
     SQLRETURN wideColumnInfo(SQLUSMALLINT number, QString& name, SQLSMALLINT& type, SQLULEN& size) const;
     bool readRow();
 
@@ -122,6 +133,15 @@ private:
     QVector<Param> m_params;
     QString m_paramKinds; // one letter for the kind of each value bound
     ResultColumns m_columns;
+    // What the fetch writes into for a bound column (by column; allocated
+    // before binding and not resized while bound).
+    struct BoundNumber {
+        qint64 integer = 0;
+        double number = 0;
+        SQLLEN indicator = 0;
+    };
+    std::vector<BoundNumber> m_bound;
+    bool m_columnsBound = false;
     QVector<QVariant> m_row;
     bool m_atEnd = true;
     bool m_cursorOpen = false;
@@ -143,7 +163,6 @@ bool statementMayChange(QStringView sql, bool returnedRows, qint64 rowsChanged);
 bool statementChangesCatalogue(QStringView sql);
 
 // How a column's values are read: by its SQL type.
-enum class ValueKind { Text = 0, Integer = 1, Floating = 2, Binary = 3 };
 ValueKind valueKindOf(SQLSMALLINT sqlType);
 
 // The stored form of dates: "yyyy-mm-dd hh:mm:ss.mmm" (23 characters), a date

@@ -9,10 +9,14 @@
 
 namespace odbc {
 
+// How a column's values are read: by its SQL type (valueKindOf).
+enum class ValueKind { Text = 0, Integer = 1, Floating = 2, Binary = 3 };
+
 struct ResultColumn {
     QString name;
     QString upperName;
     SQLSMALLINT sqlType = 0;
+    ValueKind kind = ValueKind::Text;
     qint64 size = 0;
 };
 using ResultColumns = QVector<ResultColumn>;
