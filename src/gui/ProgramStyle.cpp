@@ -72,7 +72,7 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
                                        QProxyStyle::drawComplexControl(CC_TitleBar, &atOrigin, p, widget);
                                    }))
             return;
-    // A tool button, by its text, picture, look and pressed or hovered part
+    // A tool button, by its text, picture, look and pressed or hovered sub-control
     // (the windows' toolbars are painted again with everything under a
     // window that closes over them).
     if (control == CC_ToolButton)
@@ -93,7 +93,7 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
                                           QProxyStyle::drawComplexControl(CC_ToolButton, &atOrigin, p, widget);
                                       }))
             return;
-    // A scroll bar, by its range, place, steps and pressed or hovered part.
+    // A scroll bar, by its range, place, steps and pressed or hovered sub-control.
     if (control == CC_ScrollBar && !proxy()->styleHint(SH_ScrollBar_Transient, option, widget))
         if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
             bar && drawFromPicture(QStringList{QStringLiteral("scroll"), QString::number(bar->orientation),
