@@ -320,10 +320,9 @@ bool inspectSqliteBackup(const RestoreTarget& target, const QString& file, Backu
         return refuse(reason, text("Το αρχείο είναι κενό.", "The file is empty."));
     if (magic != QByteArray("SQLite format 3", 16))
         return refuse(reason, notThisProgramsBackup());
-    // Read-only and immutable: the file is the one fingerprinted, read at
-    // the same time, and is restored as it stands. A read-write open would
-    // change it (the driver's journal mode, WAL, rewrites the header of a
-    // backup in rollback-journal mode, as one taken while others wrote is).
+    // Opened read-only and immutable: another thread computes this file's
+    // checksum meanwhile, and a read-write open would rewrite it (the driver
+    // asks for WAL, which rewrites the header of a rollback-journal file).
     odbc::Connection probe;
     if (!probe.open(target.dataSource, {{QStringLiteral("Database"), sqliteReadOnlyUri(file)}}))
         return refuse(reason, text("Το backup δεν ανοίγει: ", "The backup cannot be opened: ") +
