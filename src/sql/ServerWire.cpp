@@ -67,6 +67,27 @@ QString quotedIfNeeded(const QString& value) {
     return plain ? value : pgConnectionValue(value);
 }
 
+// The session's name goes into pqopt, the libpq options of its start: the
+// server shows it from the first moment the session is listed, not only
+// once the program has named it with a statement. Options that do not read
+// stay as they are (libpq refuses them: nothing connects).
+void nameTheSession(QList<QPair<QString, QString>>& attributes, const QString& name) {
+    const QString applicationName = QStringLiteral("application_name");
+    auto pqopt = std::find_if(attributes.begin(), attributes.end(), [](const auto& attribute) {
+        return sameKeyword(attribute.first, QStringLiteral("pqopt"));
+    });
+    if (pqopt == attributes.end()) {
+        attributes << qMakePair(QStringLiteral("pqopt"), conninfo({qMakePair(applicationName, name)}));
+        return;
+    }
+    std::optional<Options> options = parseConninfo(pqopt->second);
+    if (!options)
+        return;
+    options->removeIf([&](const auto& option) { return sameKeyword(option.first, applicationName); });
+    *options << qMakePair(applicationName, name);
+    pqopt->second = conninfo(*options);
+}
+
 } // namespace
 
 Settings settingsOf(const QString& dataSource) {
@@ -122,12 +143,14 @@ QList<QPair<QString, QString>> dataSourceAttributes(const Settings& settings) {
             {QStringLiteral("pqopt"), driverOptions(settings)}};
 }
 
-QList<QPair<QString, QString>> driverAttributes(const Settings& settings) {
+QList<QPair<QString, QString>> driverAttributes(const Settings& settings, const QString& sessionName) {
     QList<QPair<QString, QString>> attributes;
     if (!isLocalSocket(settings.host))
         attributes = dataSourceAttributes(settings);
     else if (!settings.pqopt.isEmpty())
         attributes << qMakePair(QStringLiteral("pqopt"), settings.pqopt);
+    if (!sessionName.isEmpty())
+        nameTheSession(attributes, sessionName);
     attributes << qMakePair(QStringLiteral("CommLog"), QStringLiteral("0"))
                << qMakePair(QStringLiteral("Debug"), QStringLiteral("0"));
     return attributes;

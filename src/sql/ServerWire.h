@@ -43,8 +43,10 @@ Options libpqOptions(const QString& dataSource);
 // settings: the same wire (SSLmode, and pqopt with the data source's other
 // libpq options kept; over the local socket pqopt as it stands), and its
 // statement logs off (CommLog and Debug write every statement into files of
-// the shared temporary folder).
-QList<QPair<QString, QString>> driverAttributes(const Settings& settings);
+// the shared temporary folder). A session name, where given, is the
+// session's application_name from its start.
+QList<QPair<QString, QString>> driverAttributes(const Settings& settings,
+                                                const QString& sessionName = QString());
 
 // What a data source the program writes says of its wire, so that other
 // programs on the data source (isql) are as safe: over TCP SSLmode and pqopt.

@@ -477,7 +477,9 @@ public:
     odbc::Attributes connectionAttributes(const QString& dataSource, const odbc::Attributes& given) const override
     {
         // The caller's server and libpq options (a login name the driver
-        // cannot take as UID goes as pqopt's user) are the wire's too.
+        // cannot take as UID goes as pqopt's user) are the wire's too. The
+        // session goes by this workstation's name from its start: another
+        // workstation's restore never sees it unnamed.
         ServerWire::Settings settings = ServerWire::settingsOf(dataSource);
         for (const auto& [key, value] : given)
             if (key.compare(QLatin1String("Servername"), Qt::CaseInsensitive) == 0)
@@ -486,7 +488,7 @@ public:
                 settings.sslMode = value.trimmed();
             else if (key.compare(QLatin1String("pqopt"), Qt::CaseInsensitive) == 0)
                 settings.pqopt = (settings.pqopt + QLatin1Char(' ') + value).trimmed();
-        return ServerWire::driverAttributes(settings);
+        return ServerWire::driverAttributes(settings, workstationSessionName());
     }
     void prepareSession(odbc::Connection& connection) const override
     {

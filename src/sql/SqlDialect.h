@@ -148,7 +148,8 @@ public:
     // in write-ahead logging (JournalMode WAL) whatever journal the data
     // source names, so readers and a writer never wait for each other.
     // PostgreSQL: the wire the program demands (ServerWire), the caller's
-    // libpq options (pqopt) kept in it, and the driver's logs off.
+    // libpq options (pqopt) kept in it, the session named as this workstation
+    // (application_name) from its start, and the driver's logs off.
     virtual odbc::Attributes connectionAttributes(const QString& dataSource, const odbc::Attributes& given) const = 0;
     // Makes a new session ready before any statement of the program runs on
     // it. PostgreSQL: the search path becomes the program's schema alone (the
@@ -166,7 +167,9 @@ public:
 
     // A query of one parameter that names this session on the server for the
     // other workstations to see (PostgreSQL: application_name); empty where
-    // the server has no sessions (SQLite).
+    // the server has no sessions (SQLite). A session opened on a data source
+    // had the name from its start already; one opened on the driver alone
+    // (a trial login) gets it here.
     virtual QString sessionNameQuery() const = 0;
     // The rights the connection's role lacks on the schema it works in and on
     // the tables and sequences of the schema's owner there (those of another

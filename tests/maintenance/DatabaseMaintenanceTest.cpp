@@ -502,7 +502,7 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
         "SELECT pg_get_userbyid(n.nspowner) || ' ' || COALESCE(n.nspacl::text, '') || ' ' || "
         "COALESCE((SELECT relacl::text FROM pg_class WHERE oid = to_regclass('asthen')), '') "
         "FROM pg_namespace AS n WHERE n.nspname = current_schema()");
-    std::unique_ptr<odbc::Connection> second, secondsOther, third, clerk;
+    std::unique_ptr<odbc::Connection> second, secondsOther, third, clerk, unnamed;
     if (server) {
         // Another role reads the patients.
         admin = workstation(QStringLiteral("admin"),
@@ -524,6 +524,8 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
         // A workstation logged in with another role, whose sessions the
         // server describes to this role by their names alone.
         clerk = workstation(QStringLiteral("WS-D"), {{QStringLiteral("UID"), reader}});
+        // A client that goes by no name is a workstation all the same.
+        unnamed = workstation(QString());
 
         QString refusal;
         expectModal(answerBox(&refusal, QMessageBox::Cancel));
@@ -533,6 +535,8 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
         EXPECT_TRUE(refusal.contains(QString::fromUtf8("σε ανοιχτή συναλλαγή")));
         EXPECT_TRUE(refusal.contains(QString::fromUtf8("• WS-D"))) << refusal.toStdString();
         EXPECT_FALSE(refusal.contains(QStringLiteral("WS-D ("))) << "no time nor address the server did not tell";
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8("• (χωρίς όνομα σταθμού) (127.0.0.1, από ")))
+            << refusal.toStdString();
         EXPECT_EQ(first(QStringLiteral("SELECT COUNT(*) FROM Asthen")), QStringLiteral("3")) << "nothing restored";
     }
 
@@ -545,6 +549,7 @@ TEST_P(MaintenanceTest, ARestoreWaitsForTheOthersAndTakesBackNoNumberNorRight)
             third->rollback();
             third.reset();
             clerk.reset();
+            unnamed.reset();
             EXPECT_TRUE(QTest::qWaitFor([&] { return SqlMaintenance::forConnection(db()).otherSessions(db(), {&db()}).isEmpty(); }, 20000));
             return testenv::clickButton(QMessageBox::Retry)(box);
         });

@@ -24,6 +24,7 @@
 #include "platform/system/CancelHandle.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/ServerWire.h"
+#include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
 #include "sql/SqlStartup.h"
 
@@ -101,6 +102,36 @@ TEST(ServerWire, EachDataSourceGetsTheWireItsHostNeeds) {
         ServerWire::parseConninfo(QStringLiteral("sslrootcert='/open channel_binding=require")));
 }
 
+// A session name goes into pqopt as application_name, over the wire's
+// own options and in place of a name the data source gave.
+TEST(ServerWire, TheSessionIsNamedInTheOptionsOfItsStart) {
+    const QString name = QStringLiteral("Tolvarin ws-1 (ana)");
+    struct Case {
+        const char* host;
+        const char* pqopt;
+        const char* named; // the driver's pqopt
+    };
+    const Case cases[] = {
+        {"db.practice.lan", "", "channel_binding=require application_name='Tolvarin ws-1 (ana)'"},
+        {"db.practice.lan", "application_name=isql keepalives=1",
+         "keepalives=1 channel_binding=require application_name='Tolvarin ws-1 (ana)'"},
+        {"", "", "application_name='Tolvarin ws-1 (ana)'"},
+        {"/var/run/postgresql", "Application_Name=x user='a;b'",
+         "user=a;b application_name='Tolvarin ws-1 (ana)'"},
+        // Options that do not read stay for libpq to refuse.
+        {"/var/run/postgresql", "user='a", "user='a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.host) + " | " + c.pqopt);
+        QStringList pqopt;
+        for (const auto& [key, value] : ServerWire::driverAttributes(
+                 {QString::fromLatin1(c.host), QString(), QString::fromLatin1(c.pqopt)}, name))
+            if (key == QLatin1String("pqopt"))
+                pqopt << value;
+        EXPECT_EQ(pqopt.join(QStringLiteral(" | ")), QString::fromLatin1(c.named));
+    }
+}
+
 TEST(ServerWire, OptionTextsReadAsLibpqReadsThem) {
     const Pairs odd{
         {"sslrootcert", "/a b/it's \\ here"}, {"application_name", ""}, {"keepalives", "1"}};
@@ -172,6 +203,13 @@ TEST(ServerWire, TheServerIsReachedOverTlsAndTheCertificateCheckOfTheDataSourceI
                     db, QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"))
                     .toBool(),
                 c.encrypted);
+            // Named as the workstation from its start (reset_val holds what
+            // the session started with), not only by a statement after it.
+            EXPECT_EQ(odbc::firstValue(db, QStringLiteral("SELECT reset_val FROM pg_settings WHERE "
+                                                          "name = 'application_name'"))
+                          .toString()
+                          .toStdString(),
+                      workstationSessionName().toStdString());
         } else {
             EXPECT_FALSE(ServerWire::refusalText(db.lastError().message()).isEmpty())
                 << db.lastError().message().toStdString();
