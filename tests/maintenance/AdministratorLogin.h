@@ -1,7 +1,8 @@
 // The administrator a test plays at the gate of the database tools: on SQLite
 // a doctor of the administrator level, logged in, who types his code; on
-// PostgreSQL the role of the data source, which must give its password
-// ("TOLVARIN_PW"; the trusted "TOLVARIN_PG" proves nothing and is refused).
+// PostgreSQL the role of the data source, which must give its password (the
+// password role's own on "TOLVARIN_PW", the run's test password for any
+// other role).
 #pragma once
 
 #include <QDialog>
@@ -32,8 +33,10 @@ inline Administrator makeAdministrator(testenv::TestApplication& app, int level 
                                        const QString& code = QStringLiteral("admin-1234"))
 {
     odbc::Connection& db = *appSqlConnection();
-    if (SqlDialect::forConnection(db).checksLogins())
-        return {db.infoText(SQL_USER_NAME).trimmed(), passwordRolePassword()};
+    if (SqlDialect::forConnection(db).checksLogins()) {
+        const QString role = db.infoText(SQL_USER_NAME).trimmed();
+        return {role, role == QLatin1String("tolvarin_pw") ? passwordRolePassword() : testRolePassword()};
+    }
     odbc::Statement insert(db);
     EXPECT_TRUE(insert.execute(QStringLiteral("INSERT INTO Doctor (BaName, S_SCode, S_Level) VALUES (?, ?, ?)"),
                                {QStringLiteral("ΔΙΑΧΕΙΡΙΣΤΗΣ"), codehash::hash(code, 1000), level}));

@@ -145,7 +145,9 @@ TEST(SecretStore, AValueIsSealedAndAPasswordInTheSettingsFileMovesIntoIt)
     EXPECT_EQ(secretstore::read(QStringLiteral("ArchivePassword")), QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, SecretsOnDiskTest, testing::ValuesIn(testenv::passwordDataSources()),
+// On the server a database of the test's own (the fixture's): the restore
+// finds no session of another test program there.
+INSTANTIATE_TEST_SUITE_P(Servers, SecretsOnDiskTest, testing::ValuesIn(testenv::sqlDataSources()),
                          testenv::dataSourceTestName);
 
 } // namespace
