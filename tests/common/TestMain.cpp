@@ -98,6 +98,10 @@ void writeServerSection(QTextStream& out, const QString& name, const QString& de
     out << "ConnSettings=SET search_path TO " << g_pgSchema << "\n\n";
 }
 
+// The name the harness's own sessions go by on the server, from their start:
+// a test that lists the sessions on a database tells them from the program's.
+constexpr const char* kHarnessSession = "Tolvarin test harness";
+
 // Runs one statement on the test server's data source (another database of
 // the server when named), as the server's test role; false on any failure.
 // Its password goes with it: a test may write its own ~/.pgpass.
@@ -114,7 +118,8 @@ bool runOnPostgres(const QString& sql, const QString& database = QString())
                            ";Database=" +
                            (database.isEmpty() ? qEnvironmentVariable("TOLVARIN_TEST_PG_DB", "tolvarin_pg") : database)
                                .toUtf8() +
-                           ";PWD={" + runRolePassword().toUtf8() + "}";
+                           ";PWD={" + runRolePassword().toUtf8() + "}" +
+                           ";pqopt={channel_binding=require application_name='" + kHarnessSession + "'}";
     const auto why = [](SQLSMALLINT type, SQLHANDLE handle) {
         SQLCHAR state[6] = {}, text[512] = {};
         SQLINTEGER native = 0;
@@ -560,6 +565,13 @@ bool usePrivatePostgresDatabase()
     if (!runOnPostgres("CREATE ROLE " + name + passwordLogin(name)) ||
         !runOnPostgres("CREATE DATABASE " + name + " OWNER " + name) ||
         !runOnPostgres("CREATE SCHEMA " + name + " AUTHORIZATION " + name, name))
+        return false;
+    // The server ends a session a moment after its client left: the test
+    // starts once the one that made the schema is gone, so that nothing but
+    // the test's own sessions is ever on its database.
+    if (!runOnPostgres(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid, 60000)) FROM pg_stat_activity WHERE "
+                                      "datname = '%1' AND application_name = '%2'")
+                           .arg(name, QLatin1String(kHarnessSession))))
         return false;
     g_privateDatabase = name;
     writeOdbcIni(root() + "/odbc.ini", root() + "/data");
