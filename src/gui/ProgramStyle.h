@@ -15,7 +15,10 @@
 // header and scroll bar and a window's toolbar are
 // painted again with everything under a window that closes over them; the
 // style draws a scroll bar's groove and handle in fills the raster engine
-// hands to its threads, and shapes a section's caption anew each time).
+// hands to its threads, and shapes a section's caption anew each time). The
+// frames of the work-area windows and of panels are copied from pictures of
+// their four edges, the inside left as it is: painted again around the
+// controls on them, the style's lines go pixel by pixel through the clip.
 #pragma once
 
 #include <QHash>
@@ -44,6 +47,15 @@ private:
     // patterned background).
     template <class Option, class Draw>
     bool drawFromPicture(const QString& what, const Option& option, QPainter* painter, const Draw& draw) const;
+    // What `draw` paints of the option at the origin, on a transparent picture
+    // in the painter's device pixels.
+    template <class Option, class Draw>
+    static QImage drawnAtOrigin(const Option& option, const QPainter* painter, const Draw& draw);
+    // Draws what `draw` paints at the origin, a border with nothing inside it,
+    // from pictures of its four edges drawn once for `what` and the option as
+    // above; inside, the painter's picture is left as it was.
+    template <class Option, class Draw>
+    bool drawBorderFromPictures(const QString& what, const Option& option, QPainter* painter, const Draw& draw) const;
     // A header section or its caption drawn from its picture; `more` keys
     // what a later version of the option adds.
     template <class Header>
