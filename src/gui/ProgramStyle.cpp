@@ -205,10 +205,12 @@ QString ProgramStyle::pictureKey(const QString& what, const QStyleOption& option
 }
 
 template <class Option, class Draw>
-QImage ProgramStyle::drawnAtOrigin(const Option& option, const QPainter* painter, const Draw& draw)
+QPixmap ProgramStyle::drawnAtOrigin(const Option& option, const QPainter* painter, const Draw& draw)
 {
+    // A pixmap, not an image: its texts are measured at the screen's
+    // resolution, as on the window.
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    QImage picture(option.rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    QPixmap picture(option.rect.size() * ratio);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     Option atOrigin = option;
@@ -227,7 +229,7 @@ bool ProgramStyle::drawFromPicture(const QString& what, const Option& option, QP
     const QString key = pictureKey(what, option, painter);
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
-        picture = QPixmap::fromImage(drawnAtOrigin(option, painter, draw));
+        picture = drawnAtOrigin(option, painter, draw);
         QPixmapCache::insert(key, picture);
     }
     painter->drawPixmap(option.rect.topLeft(), picture);
@@ -287,7 +289,7 @@ bool ProgramStyle::drawBorderFromPictures(const QString& what, const Option& opt
     for (int i = 0; i < 4 && kept; ++i)
         kept = QPixmapCache::find(key + QLatin1String(kEdges[i]), &edges[i]);
     if (!kept) {
-        const QImage picture = drawnAtOrigin(option, painter, draw);
+        const QImage picture = drawnAtOrigin(option, painter, draw).toImage();
         // Cut in the picture's own pixels; an edge nothing is drawn on is kept empty.
         const std::array<QRect, 4> cuts = edgesOf(picture.size(), drawnDepth(picture));
         for (int i = 0; i < 4; ++i) {

@@ -50,7 +50,7 @@ private:
     // What `draw` paints of the option at the origin, on a transparent picture
     // in the painter's device pixels.
     template <class Option, class Draw>
-    static QImage drawnAtOrigin(const Option& option, const QPainter* painter, const Draw& draw);
+    static QPixmap drawnAtOrigin(const Option& option, const QPainter* painter, const Draw& draw);
     // Draws what `draw` paints at the origin, a border with nothing inside it,
     // from pictures of its four edges drawn once for `what` and the option as
     // above; inside, the painter's picture is left as it was.
