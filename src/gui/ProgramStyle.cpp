@@ -1,5 +1,7 @@
 #include "gui/ProgramStyle.h"
 
+#include "gui/KeptText.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -126,6 +128,26 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
                                    }))
             return;
     QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void ProgramStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                                const QString& text, QPalette::ColorRole textRole) const
+{
+    // A caption, a button's or a label's text, by everything it is drawn in:
+    // the colours of the palette's group in use and of its disabled group.
+    if (!text.isEmpty() && (textRole == QPalette::NoRole || pal.brush(textRole).style() == Qt::SolidPattern)) {
+        size_t colours = 0;
+        for (const QPalette::ColorGroup group : {pal.currentColorGroup(), QPalette::Disabled})
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                colours = qHashMulti(colours, pal.color(group, QPalette::ColorRole(role)).rgba());
+        const QString what = QString::number(quint64(colours), 16) + QLatin1Char('-') + QString::number(enabled)
+                             + QLatin1Char('-') + QString::number(int(textRole)) + QLatin1Char('-') + text;
+        if (drawTextFromPicture(painter, rect, flags, what, [&](QPainter* drawing, const QRect& atOrigin) {
+                QProxyStyle::drawItemText(drawing, atOrigin, flags, pal, enabled, text, textRole);
+            }))
+            return;
+    }
+    QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
 }
 
 void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

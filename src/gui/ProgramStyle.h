@@ -19,6 +19,8 @@
 // frames of the work-area windows and of panels are copied from pictures of
 // their four edges, the inside left as it is: painted again around the
 // controls on them, the style's lines go pixel by pixel through the clip.
+// The texts of captions, buttons and labels are copied from pictures too
+// (gui/KeptText.h).
 #pragma once
 
 #include <QHash>
@@ -39,6 +41,8 @@ public:
                             const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 
 private:
     // Draws what `draw` paints at the origin from a picture drawn once for
