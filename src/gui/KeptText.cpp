@@ -40,10 +40,13 @@ bool drawTextFromPicture(QPainter* painter, const QRect& rect, int flags, const 
     QString key;
     key.reserve(what.size() + 96);
     key += QLatin1String("tolvarin-text-") + QString::number(rect.width()) + QLatin1Char('x')
-           + QString::number(rect.height()) + QLatin1Char('@') + QString::number(ratio) + dash
+           + QString::number(rect.height()) + QLatin1Char('@') + QString::number(qRound(ratio * 100)) + dash
            + QString::number(flags, 16) + dash + QString::number(int(painter->layoutDirection())) + dash
            + QString::number(int(painter->renderHints()), 16) + dash
-           + QString::number(painter->pen().color().rgba64(), 16) + dash + painter->font().key() + dash + what;
+           + QString::number(painter->pen().color().rgba64(), 16) + dash
+           // The font by the hash of everything it asks for: its key text
+           // costs more than the rest of the picture's lookup.
+           + QString::number(quint64(qHash(painter->font())), 16) + dash + what;
     // Room around the rect for the ink a glyph puts beyond its advance (the
     // text is cut at the rect only where it does not fit).
     const int margin = painter->fontMetrics().height() / 2 + 1;
