@@ -15,7 +15,7 @@ public:
     // Takes over the lines of `view` (left to right, solid, as shown): the
     // view is told to draw its lines with no pen and keeps the room for them.
     static void takeOver(QTableView& view);
-    // The lines of `view` in the parts of `region` of its viewport, where the
+    // The lines of `view` in the rects of `region` of its viewport, where the
     // view draws them: at the bottom of each row and the right of each
     // column, no further than the last row and the last column.
     static void paint(const QTableView& view, QPainter& painter, const QRegion& region, const QColor& colour);

@@ -216,28 +216,28 @@ TEST(Grid, CellsShowTheStylesPaintingAndANewTextOnceTheirTextChanges)
 
 // The lines between the cells, which the grid paints itself, lie where the
 // table view draws them, in the grid's colour: down to the last row and
-// across to the last column, scrolled, with a column hidden, in a part of
+// across to the last column, scrolled, with a column hidden, in a piece of
 // the list painted again, in the list's own colour and from right to left.
 TEST(Grid, LinesBetweenTheCellsLieWhereTheTableViewDrawsThem)
 {
     Window own;
     Window drawn; // the table view's own lines
     drawn.grid->setGridStyle(Qt::SolidLine);
-    const auto shot = [](VELTOBBROWSER& grid, const QRect& part) {
+    const auto shot = [](VELTOBBROWSER& grid, const QRect& area) {
         // No row selected: the selection's colour follows the window that is active.
         grid.selectionModel()->clear();
         grid.viewport()->update();
-        return grid.viewport()->grab(part).toImage();
+        return grid.viewport()->grab(area).toImage();
     };
     const QRect whole(0, 0, -1, -1);
     struct Case {
         const char* what;
         std::function<void(VELTOBBROWSER&)> change;
-        QRect part;
+        QRect area;
     };
     const Case cases[] = {
         {"as bound, fewer rows than room", [](VELTOBBROWSER&) {}, whole},
-        {"a part painted again", [](VELTOBBROWSER&) {}, QRect(37, 5, 90, 41)},
+        {"a piece painted again", [](VELTOBBROWSER&) {}, QRect(37, 5, 90, 41)},
         {"narrower, scrolled across",
          [](VELTOBBROWSER& grid) {
              grid.resize(180, 90);
@@ -257,7 +257,7 @@ TEST(Grid, LinesBetweenTheCellsLieWhereTheTableViewDrawsThem)
         for (Window* w : {&own, &drawn})
             c.change(*w->grid);
         QApplication::processEvents();
-        EXPECT_TRUE(shot(*own.grid, c.part) == shot(*drawn.grid, c.part)) << c.what;
+        EXPECT_TRUE(shot(*own.grid, c.area) == shot(*drawn.grid, c.area)) << c.what;
     }
 }
 
