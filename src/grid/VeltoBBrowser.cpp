@@ -22,6 +22,7 @@
 #include "grid/ArrayServer.h"
 #include "grid/GridEvents.h"
 #include "grid/GridFooter.h"
+#include "grid/GridLines.h"
 #include "grid/ListTabKeys.h"
 #include "grid/GridModel.h"
 #include "grid/GridTextDelegate.h"
@@ -186,6 +187,7 @@ VELTOBBROWSER::VELTOBBROWSER(QWidget* owner, const QString& controlName)
     setVerticalHeader(new RowSelector(this));
     setModel(m_model);
     setItemDelegate(new GridTextDelegate(this));
+    GridLines::takeOver(*this);
     LREGISTRYMODE = false;
     SETDEFAULTVALUES();
     SETGLOBALVALUES();
@@ -226,6 +228,15 @@ void VELTOBBROWSER::paintEvent(QPaintEvent* event)
             m_model->readRows(first, last >= 0 ? last : m_model->rowCount() - 1);
     }
     QTableView::paintEvent(event);
+    // The lines between the cells, where the grid has taken them over.
+    if (showGrid() && gridStyle() == Qt::NoPen) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QColor colour =
+            QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+        QPainter painter(viewport());
+        GridLines::paint(*this, painter, event->region(), colour);
+    }
 }
 
 bool VELTOBBROWSER::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,7 @@
 #include "gui/ProgramStyle.h"
 
+#include "gui/KeptText.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -7,6 +9,7 @@
 #include <QPixmapCache>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <array>
 
 ProgramStyle::ProgramStyle(QStyle* base) : QProxyStyle(base) {}
 
@@ -29,6 +32,22 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     if (element == PE_PanelLineEdit)
         if (const auto* panel = qstyleoption_cast<const QStyleOptionFrame*>(option);
             panel && drawCachedLineEditPanel(*panel, painter, widget))
+            return;
+    // A window's or a panel's frame: copied from pictures of its four edges
+    // (the frames of the windows under one that closes are painted again,
+    // clipped around the controls on them, where the style's lines are drawn
+    // pixel by pixel).
+    if (element == PE_FrameWindow || element == PE_Frame)
+        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+            frame && drawBorderFromPictures(QStringLiteral("frame-%1-%2-%3-%4-%5")
+                                                .arg(int(element))
+                                                .arg(frame->lineWidth)
+                                                .arg(frame->midLineWidth)
+                                                .arg(uint(frame->features))
+                                                .arg(int(frame->frameShape)),
+                                            *frame, painter, [&](const QStyleOptionFrame& atOrigin, QPainter* p) {
+                                                QProxyStyle::drawPrimitive(element, &atOrigin, p, widget);
+                                            }))
             return;
     if (element == PE_IndicatorCheckBox)
         if (const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option);
@@ -111,6 +130,26 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
+void ProgramStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                                const QString& text, QPalette::ColorRole textRole) const
+{
+    // A caption, a button's or a label's text, by everything it is drawn in:
+    // the colours of the palette's group in use and of its disabled group.
+    if (!text.isEmpty() && (textRole == QPalette::NoRole || pal.brush(textRole).style() == Qt::SolidPattern)) {
+        size_t colours = 0;
+        for (const QPalette::ColorGroup group : {pal.currentColorGroup(), QPalette::Disabled})
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                colours = qHashMulti(colours, pal.color(group, QPalette::ColorRole(role)).rgba());
+        const QString what = QString::number(quint64(colours), 16) + QLatin1Char('-') + QString::number(enabled)
+                             + QLatin1Char('-') + QString::number(int(textRole)) + QLatin1Char('-') + text;
+        if (drawTextFromPicture(painter, rect, flags, what, [&](QPainter* drawing, const QRect& atOrigin) {
+                QProxyStyle::drawItemText(drawing, atOrigin, flags, pal, enabled, text, textRole);
+            }))
+            return;
+    }
+    QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
+}
+
 void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const
 {
@@ -175,14 +214,33 @@ QString ProgramStyle::pictureKey(const QString& what, const QStyleOption& option
     size_t colours = 0;
     for (int role = 0; role < QPalette::NColorRoles; ++role)
         colours = qHashMulti(colours, option.palette.color(group, QPalette::ColorRole(role)).rgba());
-    return QStringLiteral("tolvarin-%1-%2x%3@%4-%5-%6-%7")
-        .arg(what)
-        .arg(option.rect.width())
-        .arg(option.rect.height())
-        .arg(ratio)
-        .arg(uint(option.state), 0, 16)
-        .arg(uint(option.direction))
-        .arg(quint64(colours), 0, 16);
+    // Appended piece by piece: a chain of arg() scans the text again for each
+    // value, and a key is made for every picture drawn.
+    const QLatin1Char dash('-');
+    QString key;
+    key.reserve(what.size() + 64);
+    key += QLatin1String("tolvarin-") + what + dash + QString::number(option.rect.width()) + QLatin1Char('x')
+           + QString::number(option.rect.height()) + QLatin1Char('@') + QString::number(ratio) + dash
+           + QString::number(uint(option.state), 16) + dash + QString::number(uint(option.direction)) + dash
+           + QString::number(quint64(colours), 16);
+    return key;
+}
+
+template <class Option, class Draw>
+QPixmap ProgramStyle::drawnAtOrigin(const Option& option, const QPainter* painter, const Draw& draw)
+{
+    // A pixmap, not an image: its texts are measured at the screen's
+    // resolution, as on the window.
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    QPixmap picture(option.rect.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    Option atOrigin = option;
+    atOrigin.rect.moveTopLeft(QPoint(0, 0));
+    QPainter drawing(&picture);
+    draw(atOrigin, &drawing);
+    drawing.end();
+    return picture;
 }
 
 template <class Option, class Draw>
@@ -193,18 +251,80 @@ bool ProgramStyle::drawFromPicture(const QString& what, const Option& option, QP
     const QString key = pictureKey(what, option, painter);
     QPixmap picture;
     if (!QPixmapCache::find(key, &picture)) {
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-        picture = QPixmap(option.rect.size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        Option atOrigin = option;
-        atOrigin.rect.moveTopLeft(QPoint(0, 0));
-        QPainter drawing(&picture);
-        draw(atOrigin, &drawing);
-        drawing.end();
+        picture = drawnAtOrigin(option, painter, draw);
         QPixmapCache::insert(key, picture);
     }
     painter->drawPixmap(option.rect.topLeft(), picture);
+    return true;
+}
+
+namespace {
+
+// How deep into the picture from its nearest edge anything is drawn: the
+// width of the border that holds all of it.
+int drawnDepth(const QImage& picture)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    int depth = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const int fromTopOrBottom = qMin(y, height - 1 - y);
+        // Only the pixels deeper than the depth found so far can make it deeper.
+        const int edge = qMin(depth, (width + 1) / 2);
+        for (int x = edge; x < width - edge; ++x)
+            if (qAlpha(line[x]) != 0)
+                depth = qMax(depth, qMin(fromTopOrBottom, qMin(x, width - 1 - x)) + 1);
+    }
+    return depth;
+}
+
+const char* const kEdges[] = {"top", "bottom", "left", "right"};
+
+// The four edges of a w x h picture whose border is `depth` deep: top and
+// bottom whole, left and right between them; a border as deep as half the
+// picture is the whole picture, kept as its top edge.
+std::array<QRect, 4> edgesOf(const QSize& size, int depth)
+{
+    const int w = size.width();
+    const int h = size.height();
+    if (depth <= 0)
+        return {};
+    if (2 * depth >= w || 2 * depth >= h)
+        return {QRect(0, 0, w, h), QRect(), QRect(), QRect()};
+    return {QRect(0, 0, w, depth), QRect(0, h - depth, w, depth), QRect(0, depth, depth, h - 2 * depth),
+            QRect(w - depth, depth, depth, h - 2 * depth)};
+}
+
+} // namespace
+
+template <class Option, class Draw>
+bool ProgramStyle::drawBorderFromPictures(const QString& what, const Option& option, QPainter* painter,
+                                          const Draw& draw) const
+{
+    if (!pictureCanStand(option, painter))
+        return false;
+    const QString key = pictureKey(what, option, painter);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    QPixmap edges[4];
+    bool kept = true;
+    for (int i = 0; i < 4 && kept; ++i)
+        kept = QPixmapCache::find(key + QLatin1String(kEdges[i]), &edges[i]);
+    if (!kept) {
+        const QImage picture = drawnAtOrigin(option, painter, draw).toImage();
+        // Cut in the picture's own pixels; an edge nothing is drawn on is kept empty.
+        const std::array<QRect, 4> cuts = edgesOf(picture.size(), drawnDepth(picture));
+        for (int i = 0; i < 4; ++i) {
+            edges[i] = cuts[i].isEmpty() ? QPixmap() : QPixmap::fromImage(picture.copy(cuts[i]));
+            edges[i].setDevicePixelRatio(ratio);
+            QPixmapCache::insert(key + QLatin1String(kEdges[i]), edges[i]);
+        }
+    }
+    const std::array<QRect, 4> places =
+        edgesOf(option.rect.size() * ratio, edges[0].isNull() ? 0 : edges[0].height());
+    for (int i = 0; i < 4; ++i)
+        if (!edges[i].isNull())
+            painter->drawPixmap(option.rect.topLeft() + places[i].topLeft() / ratio, edges[i]);
     return true;
 }
 

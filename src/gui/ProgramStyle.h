@@ -15,7 +15,12 @@
 // header and scroll bar and a window's toolbar are
 // painted again with everything under a window that closes over them; the
 // style draws a scroll bar's groove and handle in fills the raster engine
-// hands to its threads, and shapes a section's caption anew each time).
+// hands to its threads, and shapes a section's caption anew each time). The
+// frames of the work-area windows and of panels are copied from pictures of
+// their four edges, the inside left as it is: painted again around the
+// controls on them, the style's lines go pixel by pixel through the clip.
+// The texts of captions, buttons and labels are copied from pictures too
+// (gui/KeptText.h).
 #pragma once
 
 #include <QHash>
@@ -36,6 +41,8 @@ public:
                             const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 
 private:
     // Draws what `draw` paints at the origin from a picture drawn once for
@@ -44,6 +51,15 @@ private:
     // patterned background).
     template <class Option, class Draw>
     bool drawFromPicture(const QString& what, const Option& option, QPainter* painter, const Draw& draw) const;
+    // What `draw` paints of the option at the origin, on a transparent picture
+    // in the painter's device pixels.
+    template <class Option, class Draw>
+    static QPixmap drawnAtOrigin(const Option& option, const QPainter* painter, const Draw& draw);
+    // Draws what `draw` paints at the origin, a border with nothing inside it,
+    // from pictures of its four edges drawn once for `what` and the option as
+    // above; inside, the painter's picture is left as it was.
+    template <class Option, class Draw>
+    bool drawBorderFromPictures(const QString& what, const Option& option, QPainter* painter, const Draw& draw) const;
     // A header section or its caption drawn from its picture; `more` keys
     // what a later version of the option adds.
     template <class Header>

@@ -7,12 +7,14 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "common/TestEnv.h"
 #include "core/Globals.h"
@@ -210,6 +212,53 @@ TEST(Grid, CellsShowTheStylesPaintingAndANewTextOnceTheirTextChanges)
     const QImage after = shot(*kept.grid);
     EXPECT_FALSE(after == before);
     EXPECT_TRUE(after == shot(*styled.grid)) << "the changed cell shows its new text";
+}
+
+// The lines between the cells, which the grid paints itself, lie where the
+// table view draws them, in the grid's colour: down to the last row and
+// across to the last column, scrolled, with a column hidden, in a piece of
+// the list painted again, in the list's own colour and from right to left.
+TEST(Grid, LinesBetweenTheCellsLieWhereTheTableViewDrawsThem)
+{
+    Window own;
+    Window drawn; // the table view's own lines
+    drawn.grid->setGridStyle(Qt::SolidLine);
+    const auto shot = [](VELTOBBROWSER& grid, const QRect& area) {
+        // No row selected: the selection's colour follows the window that is active.
+        grid.selectionModel()->clear();
+        grid.viewport()->update();
+        return grid.viewport()->grab(area).toImage();
+    };
+    const QRect whole(0, 0, -1, -1);
+    struct Case {
+        const char* what;
+        std::function<void(VELTOBBROWSER&)> change;
+        QRect area;
+    };
+    const Case cases[] = {
+        {"as bound, fewer rows than room", [](VELTOBBROWSER&) {}, whole},
+        {"a piece painted again", [](VELTOBBROWSER&) {}, QRect(37, 5, 90, 41)},
+        {"narrower, scrolled across",
+         [](VELTOBBROWSER& grid) {
+             grid.resize(180, 90);
+             grid.horizontalScrollBar()->setValue(37);
+         },
+         whole},
+        {"a column hidden",
+         [](VELTOBBROWSER& grid) {
+             grid.resize(680, 280);
+             grid.setColumnHidden(grid.modelColumnAt(2), true);
+         },
+         whole},
+        {"the list's colour", [](VELTOBBROWSER& grid) { grid.SETGRIDLAYOUT(QStringLiteral("LIST")); }, whole},
+        {"right to left", [](VELTOBBROWSER& grid) { grid.setLayoutDirection(Qt::RightToLeft); }, whole},
+    };
+    for (const Case& c : cases) {
+        for (Window* w : {&own, &drawn})
+            c.change(*w->grid);
+        QApplication::processEvents();
+        EXPECT_TRUE(shot(*own.grid, c.area) == shot(*drawn.grid, c.area)) << c.what;
+    }
 }
 
 TEST(Grid, FindsColumnsByCaptionIgnoringAccentsCaseAndBlanks)

@@ -1,7 +1,7 @@
 // The program's style looks as the style below it does: it keeps the standard
 // icons it made, and copies a line edit's panel, a check box's box, a combo
 // box's box, a title bar, a scroll bar and a header section from a picture it
-// drew once.
+// drew once, and a frame from pictures of its edges.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -396,6 +396,66 @@ TEST(ProgramStyle, ToolButtonsFromTheirPicturesAreTheStylesOwn)
         change();
         expectPaintedAsThePlainStyle(button, what);
     }
+}
+
+// What `style` draws of a frame over a background, with the frame at an
+// offset inside the picture, clipped to `clip` (a region as a window's
+// controls leave it) when one is given.
+QImage frameOf(QStyle& style, QStyle::PrimitiveElement element, const QStyleOptionFrame& frame,
+               const QColor& background, const QRegion& clip = QRegion())
+{
+    QImage picture(frame.rect.size() + QSize(9, 6), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(background);
+    QPainter painter(&picture);
+    if (!clip.isEmpty())
+        painter.setClipRegion(clip);
+    QStyleOptionFrame placed = frame;
+    placed.rect.moveTopLeft(QPoint(5, 2));
+    style.drawPrimitive(element, &placed, &painter);
+    return picture;
+}
+
+// A window's frame and a panel's frame drawn from the pictures of their
+// edges look as the style draws them, the inside left as it was; another
+// state, size, line width or colour is drawn anew, never from the pictures
+// of the frame as it was.
+TEST(ProgramStyle, FramesFromTheirPicturesAreTheStylesOwn)
+{
+    QStyleOptionFrame frame;
+    frame.rect = QRect(0, 0, 300, 180);
+    frame.palette = QApplication::palette();
+    frame.state = QStyle::State_Enabled | QStyle::State_Active;
+    frame.lineWidth = 4;
+    frame.midLineWidth = 1;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"active", [] {}},
+        {"inactive", [&] { frame.state &= ~QStyle::State_Active; }},
+        {"wider", [&] { frame.rect.setWidth(420); }},
+        {"lower", [&] { frame.rect.setHeight(40); }},
+        {"sunken, one line", [&] {
+             frame.state |= QStyle::State_Sunken;
+             frame.lineWidth = 1;
+             frame.midLineWidth = 0;
+         }},
+        {"another colour", [&] { frame.palette.setColor(QPalette::Window, QColor(120, 60, 160)); }},
+        {"small as a grip", [&] { frame.rect.setSize(QSize(5, 3)); }},
+    };
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    ProgramStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPixmapCache::clear();
+    // Clipped around a control inside the frame and across the frame's left edge.
+    const QRegion around = QRegion(0, 0, 500, 200) - QRegion(40, 30, 100, 60) - QRegion(0, 60, 20, 15);
+    for (const QStyle::PrimitiveElement element : {QStyle::PE_FrameWindow, QStyle::PE_Frame})
+        for (const auto& [what, change] : changes) {
+            change();
+            for (const QRegion& clip : {QRegion(), around}) {
+                const QImage expected = frameOf(*plain, element, frame, QColor(40, 120, 60), clip);
+                EXPECT_TRUE(frameOf(cached, element, frame, QColor(40, 120, 60), clip) == expected)
+                    << element << " " << what << ", first drawing";
+                EXPECT_TRUE(frameOf(cached, element, frame, QColor(40, 120, 60), clip) == expected)
+                    << element << " " << what << ", from the pictures";
+            }
+        }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStyleOptionMenuItem>
 
+#include "gui/KeptText.h"
 #include "menus/menu/ViewScheme.h"
 
 namespace {
@@ -187,14 +188,14 @@ void SEMENUXPSTYLE::drawMenuText(QPainter* p, const QString& text, QRect r, bool
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
     auto draw = [&](const QString& part, int align) {
         if (!emboss) {
-            p->drawText(r, flags | align, part);
+            drawKeptText(p, r, flags | align, part);
             return;
         }
         const QPen pen = p->pen();
         p->setPen(kHighlight);
-        p->drawText(r.translated(1, 1), flags | align, part);
+        drawKeptText(p, r.translated(1, 1), flags | align, part);
         p->setPen(kShadow);
-        p->drawText(r, flags | align, part);
+        drawKeptText(p, r, flags | align, part);
         p->setPen(pen);
     };
     const int tab = text.indexOf(QLatin1Char('\t'));

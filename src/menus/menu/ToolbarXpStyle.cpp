@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStyleOptionToolButton>
 
+#include "gui/KeptText.h"
 #include "menus/menu/ViewScheme.h"
 
 namespace {
@@ -180,12 +181,12 @@ void SETOOLBARXP::drawComplexControl(ComplexControl control, const QStyleOptionC
         p->setFont(o->font);
         if (disabled) {
             p->setPen(kEmbossHighlight);
-            p->drawText(tr.translated(1, 1), flags, text);
+            drawKeptText(p, tr.translated(1, 1), flags, text);
             p->setPen(kEmbossShadow);
-            p->drawText(tr, flags, text);
+            drawKeptText(p, tr, flags, text);
         } else {
             p->setPen(hot || pressed || checked ? s.COLORTEXTSELECT : s.COLORTEXT);
-            p->drawText(tr, flags, text);
+            drawKeptText(p, tr, flags, text);
         }
     }
     p->restore();
