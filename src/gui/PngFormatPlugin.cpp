@@ -43,7 +43,7 @@ public:
     }
     bool supportsOption(ImageOption option) const override
     {
-        return option == Size || option == ImageFormat || option == Description;
+        return option == Size || option == ImageFormat;
     }
     QVariant option(ImageOption option) const override
     {
@@ -52,12 +52,6 @@ public:
             return reader().size();
         case ImageFormat:
             return int(reader().imageFormat());
-        case Description: {
-            QStringList texts;
-            for (const QString& key : reader().textKeys())
-                texts << key + QStringLiteral(": ") + reader().text(key).simplified();
-            return texts.join(QStringLiteral("\n\n"));
-        }
         default:
             return {};
         }
