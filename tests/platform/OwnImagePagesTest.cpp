@@ -14,8 +14,7 @@ TEST(OwnImagePages, TheResidentPagesOfTheProgramsFileGoAndItsCodeStillRuns)
     ASSERT_GT(before.mapped, 1u << 20);
     ASSERT_GT(before.resident, 256u << 10);
     ASSERT_LE(before.resident, before.mapped);
-    if (!ownimage::releaseResidentPages())
-        GTEST_SKIP() << "this system cannot reclaim the pages of a mapping (Linux before 5.4)";
+    ASSERT_TRUE(ownimage::releaseResidentPages());
     const ownimage::Pages after = ownimage::pages();
     EXPECT_EQ(after.mapped, before.mapped);
     EXPECT_LT(after.resident, before.resident / 2);

@@ -10,10 +10,6 @@
 #include <cstring>
 #include <functional>
 
-#ifndef MADV_PAGEOUT
-#define MADV_PAGEOUT 21
-#endif
-
 namespace ownimage {
 
 namespace {
@@ -22,7 +18,7 @@ struct Mapping {
     std::uintptr_t start = 0;
     std::uintptr_t end = 0;
     std::size_t rss = 0; // kB
-    std::size_t anonymous = 0; // kB: private copies of its pages
+    std::size_t anonymous = 0; // kB: private copies of its pages, in memory or swapped out
     bool own = false;
 };
 
@@ -56,7 +52,9 @@ void forEachOwnMapping(const std::function<void(const Mapping&)>& take)
         } else if (std::strncmp(line, "Rss:", 4) == 0) {
             current.rss = std::strtoull(line + 4, nullptr, 10);
         } else if (std::strncmp(line, "Anonymous:", 10) == 0) {
-            current.anonymous = std::strtoull(line + 10, nullptr, 10);
+            current.anonymous += std::strtoull(line + 10, nullptr, 10);
+        } else if (std::strncmp(line, "Swap:", 5) == 0) {
+            current.anonymous += std::strtoull(line + 5, nullptr, 10);
         }
     }
     if (open && current.own)
@@ -82,11 +80,11 @@ bool releaseResidentPages()
 {
     bool released = false;
     forEachOwnMapping([&](const Mapping& mapping) {
-        // A mapping with private copies holds the loader's relocated tables:
-        // without swap they cannot go, with swap they would be read right back.
+        // Unmapping a private copy would lose what was written into it: only a
+        // read-only mapping without one is unmapped, and none can come later.
         if (mapping.anonymous || !mapping.rss)
             return;
-        if (madvise(reinterpret_cast<void*>(mapping.start), mapping.end - mapping.start, MADV_PAGEOUT) == 0)
+        if (madvise(reinterpret_cast<void*>(mapping.start), mapping.end - mapping.start, MADV_DONTNEED) == 0)
             released = true;
     });
     return released;

@@ -2,9 +2,10 @@
 // process has in memory. The start-up runs and reads far more of the program
 // than the idle main window needs (the log-in, the checks, the menus and
 // toolbars being built); those pages stay resident until the system is short
-// of memory. Handing them back once the start-up is over frees them at once:
-// a page that anything still uses is read in again when next touched, from
-// the page cache or the file.
+// of memory. Once the start-up is over they can leave the process: they stay
+// in the system's file cache, which frees them when it needs the memory, and
+// a page the program touches again is mapped back from there (or read from
+// the file when the system has freed it).
 #pragma once
 
 #include <cstddef>
@@ -20,10 +21,10 @@ struct Pages {
 };
 Pages pages();
 
-// Asks the system to reclaim the resident pages of those mappings: a page that
-// another process maps too (another copy of the program) is left where it is,
-// and pages written by this process (relocated tables, data) are not touched.
-// False where the system cannot do so (before Linux 5.4) or nothing is mapped.
+// Unmaps the resident pages of those mappings from this process. A mapping
+// any page of which this process has written (the loader's relocated tables,
+// data, a debugger's breakpoint) is left whole: its pages are the process's
+// own copies, which the file does not hold. False when nothing was unmapped.
 bool releaseResidentPages();
 
 } // namespace ownimage
