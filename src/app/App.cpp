@@ -45,7 +45,6 @@
 #include "platform/files/FolderSwap.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/system/FontConfigWarmUp.h"
-#include "platform/system/OwnImagePages.h"
 #include "platform/system/TerminationSignals.h"
 #include "printing/udp/SelectUdpDialog.h"
 #include "sql/EmbeddedDatabaseFile.h"
@@ -408,13 +407,11 @@ int APP::run()
             return 0; // the second stage has ended the program
         }
         // The start-up's screens and reads are gone: their memory goes back,
-        // with the pictures the style drew for their buttons and frames and
-        // the pages of the program's code and tables that only they used.
+        // with the pictures the style drew for their buttons and frames.
         QTimer::singleShot(0, this, [] {
             releaseAppSqlCache();
             QPixmapCache::clear();
             releaseFreedMemory();
-            ownimage::releaseResidentPages();
         });
         traceStartupStep("EXEC");
         m_atWork = true;
