@@ -18,7 +18,6 @@
 #include "core/RegistrySettings.h"
 #include "core/SystemFunctions.h"
 #include "gui/DialogResource.h"
-#include "gui/OwnPictures.h"
 #include "gui/RowBandFill.h"
 #include "menus/dialogs/DlgVersionNews.h"
 #include "sql/SqlStartup.h"
@@ -231,8 +230,6 @@ void VELTOSHOWOPENINGDIALOG()
     if (AppOnlineUpdate)
         return;
     VELTOOPENINGDIALOG dialog;
-    // While the window system brings the dialog up and the user reads it.
-    QTimer::singleShot(0, &dialog, [] { loadImageFormatPlugins(); });
     runModal(dialog);
 }
 

@@ -1,7 +1,5 @@
 #include "gui/OwnPictures.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 
@@ -18,14 +16,4 @@ QIcon programIcon()
     for (const int size : {16, 24, 32, 48, 64})
         icon.addPixmap(ownPngPicture(QStringLiteral(":/icons/tolvarin-%1.png").arg(size)));
     return icon;
-}
-
-void loadImageFormatPlugins()
-{
-    // A PNG signature and no more: no plugin claims it, so each one is loaded
-    // and asked in turn before Qt's own reader takes it.
-    QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader(&buffer).canRead();
 }

@@ -13,8 +13,3 @@ QPixmap ownPngPicture(const QString& resource);
 
 // The program's icon at each size it comes in; no icon theme is read.
 QIcon programIcon();
-
-// Loads the image format plugins now, as the first picture of an unknown
-// format would: the start-up does it while a window waits for the user, not
-// when the main window paints the desktop theme's toolbar pictures.
-void loadImageFormatPlugins();
