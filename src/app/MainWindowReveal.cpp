@@ -42,6 +42,11 @@ void MainWindowReveal::show(bool behindDialog)
     m_mainWindow->showMaximized();
     if (window)
         window->setProperty("_q_showWithoutActivating", QVariant());
+    // The window manager puts a new window above the windows related to it,
+    // the dialog among them; asked at once, it puts the dialog back on top
+    // before the main window is painted.
+    if (behindDialog && m_dialog && m_dialog->isVisible())
+        m_dialog->raise();
 }
 
 bool MainWindowReveal::eventFilter(QObject* watched, QEvent* event)
@@ -51,10 +56,11 @@ bool MainWindowReveal::eventFilter(QObject* watched, QEvent* event)
     // has gone to the window system (a queued call would run in this pass).
     if (event->type() != QEvent::Expose || m_pending || m_shown || !watched->isWindowType())
         return false;
-    const auto* window = static_cast<QWindow*>(watched);
+    auto* window = static_cast<QWindow*>(watched);
     if (window->type() == Qt::Dialog && window->isExposed() &&
         !(m_mainWindow && window == m_mainWindow->windowHandle())) {
         m_pending = true;
+        m_dialog = window;
         auto* timer = new QTimer(this);
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, [this] { show(true); });

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QWidget;
+class QWindow;
 
 class MainWindowReveal : public QObject {
 public:
@@ -27,6 +28,8 @@ private:
     void show(bool behindDialog);
 
     QPointer<QWidget> m_mainWindow;
+    // The dialog that was painted first.
+    QPointer<QWindow> m_dialog;
     bool m_pending = false;
     bool m_shown = false;
 };
