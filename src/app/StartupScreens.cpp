@@ -231,8 +231,9 @@ void VELTOSHOWOPENINGDIALOG()
     if (AppOnlineUpdate)
         return;
     VELTOOPENINGDIALOG dialog;
-    // While the window system brings the dialog up and the user reads it.
-    QTimer::singleShot(0, &dialog, [] { loadImageFormatPlugins(); });
+    // While the window system brings the dialog up, the program paints it
+    // and the user reads it.
+    const ImageFormatPluginLoad plugins;
     runModal(dialog);
 }
 

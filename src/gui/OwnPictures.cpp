@@ -29,3 +29,13 @@ void loadImageFormatPlugins()
     buffer.open(QIODevice::ReadOnly);
     QImageReader(&buffer).canRead();
 }
+
+// Qt's plugin loader may be used from any thread; it hands each plugin it
+// makes to the application's thread.
+ImageFormatPluginLoad::ImageFormatPluginLoad() : m_thread([] { loadImageFormatPlugins(); }) {}
+
+ImageFormatPluginLoad::~ImageFormatPluginLoad()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <thread>
 
 // The PNG picture `resource` (":/..."); a null pixmap when it cannot be read.
 QPixmap ownPngPicture(const QString& resource);
@@ -18,3 +19,17 @@ QIcon programIcon();
 // format would: the start-up does it while a window waits for the user, not
 // when the main window paints the desktop theme's toolbar pictures.
 void loadImageFormatPlugins();
+
+// The same on a thread of its own for the object's life, so the thread that
+// made it (painting a window meanwhile) does not wait for the plugins'
+// libraries to load. The destructor waits for the thread.
+class ImageFormatPluginLoad {
+public:
+    ImageFormatPluginLoad();
+    ~ImageFormatPluginLoad();
+    ImageFormatPluginLoad(const ImageFormatPluginLoad&) = delete;
+    ImageFormatPluginLoad& operator=(const ImageFormatPluginLoad&) = delete;
+
+private:
+    std::thread m_thread;
+};

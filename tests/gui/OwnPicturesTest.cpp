@@ -1,7 +1,10 @@
 // The program's own pictures are read without the image format plugins: each
 // one loaded brings its libraries (TIFF, WebP, MNG, JPEG ...) into the
 // process at start-up and keeps them there.
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -43,6 +46,32 @@ TEST(OwnPictures, TheProgramIconIsReadWithoutTheImagePluginsWhichTheWarmUpLoads)
         return imageFormatPluginsLoaded();
     });
     EXPECT_TRUE(ownPngPicture(QStringLiteral(":/no/such/picture.png")).isNull());
+}
+
+// Loaded on a thread of their own while a window waits, the plugins are
+// there when the load is let go, and serve the application's thread.
+TEST(OwnPictures, ThePluginsLoadedOnAThreadOfTheirOwnServeTheApplicationsThread)
+{
+    inFreshProcess([] {
+        if (imageFormatPluginsLoaded())
+            return false;
+        {
+            const ImageFormatPluginLoad load;
+        }
+        if (!imageFormatPluginsLoaded())
+            return false;
+        if (!QImageReader::supportedImageFormats().contains("jpeg"))
+            return true; // no JPEG plugin installed: nothing more to read
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        if (!picture.save(&out, "JPEG"))
+            return false;
+        const QImage back = QImage::fromData(bytes, "JPEG");
+        return back.size() == QSize(8, 8) && back.pixelColor(4, 4).red() > 200;
+    });
 }
 
 } // namespace
