@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "core/ApplicationControl.h"
+
 MainWindowReveal::MainWindowReveal(QWidget& mainWindow) : m_mainWindow(&mainWindow)
 {
     QCoreApplication::instance()->installEventFilter(this);
@@ -30,7 +32,8 @@ void MainWindowReveal::show(bool behindDialog)
     m_shown = true;
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
-    if (!m_mainWindow)
+    // A program ending meanwhile has closed the main window for good.
+    if (!m_mainWindow || programEnding())
         return;
     // Behind a dialog the keyboard stays in the dialog: a window mapped
     // with a time of use would take it (the window manager gives it to the

@@ -17,7 +17,7 @@ public:
     ~MainWindowReveal() override;
 
     // Shows the main window maximized, once; at the latest when the dialogs
-    // of the start-up are done with.
+    // of the start-up are done with. Not once the program is ending.
     void showNow();
     bool shown() const { return m_shown; }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QWidget>
@@ -133,6 +134,26 @@ TEST_F(StartupTest, TheMainWindowComesUpBehindTheFirstDialogOnceThatIsPainted)
     EXPECT_TRUE(shownBehindThePaintedNotice);
     EXPECT_TRUE(upAtTheLogIn);
     EXPECT_TRUE(upAtTheRefusal);
+}
+
+// Asked to end while the notice comes up, before anything was painted: the
+// program ends without the main window ever coming up.
+TEST_F(StartupTest, AnEndBeforeTheFirstDialogIsPaintedNeverShowsTheMainWindow)
+{
+    APP app;
+    QPointer<QWidget> mainWindow;
+    expectModal(clickButton(QMessageBox::Ok)); // the resolution warning
+    expectModal(dismissOpeningDialog);
+    expectModal([&](QDialog& notice) {
+        mainWindow = GOMAINWINDOW;
+        app.endWithoutQuestions();
+        return notice.result();
+    });
+    EXPECT_EQ(app.START(), 0);
+    EXPECT_TRUE(app.quitRequested());
+    ASSERT_FALSE(mainWindow.isNull());
+    EXPECT_FALSE(mainWindow->isVisible());
+    EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
 TEST_F(StartupTest, UnwritableTempFolderAndSettingsGiveOneCombinedMessageAndNoQuitPath)
