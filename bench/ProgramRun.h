@@ -63,11 +63,16 @@ inline bool waitExposed(QWidget& window)
     return true;
 }
 
-// The same, then the events that came meanwhile handled.
+// Waits until the window is shown and what came meanwhile is handled (up to
+// 50 ms of events after its expose). False after five seconds.
 inline bool waitPainted(QWidget& window)
 {
-    if (!waitExposed(window))
-        return false;
+    const double deadline = monotonicMs() + 5000;
+    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
+        if (monotonicMs() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
     QCoreApplication::processEvents();
     return true;
 }
