@@ -42,8 +42,29 @@ inline double monotonicMs()
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
 
-// Waits until the window system shows the window; Qt paints a widget as it
-// handles the expose event. False after five seconds.
+// Waits until the window system shows the window. Qt paints a widget, and
+// sends the picture to the window system, as it handles the expose event, so
+// the window is painted when this returns true; what the program does after
+// that paint is not waited for. False after five seconds.
+inline bool waitExposed(QWidget& window)
+{
+    // One pass of the event loop at a time: processEvents with a time limit
+    // goes on with whatever comes next, up to the limit, so it would count
+    // the program's work after the paint. The timer wakes a wait that
+    // nothing else ends.
+    QTimer wake;
+    wake.start(50);
+    const double deadline = monotonicMs() + 5000;
+    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
+        if (monotonicMs() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Waits until the window is shown and what came meanwhile is handled (up to
+// 50 ms of events after its expose). False after five seconds.
 inline bool waitPainted(QWidget& window)
 {
     const double deadline = monotonicMs() + 5000;
@@ -132,7 +153,12 @@ inline int run(int argc, char** argv, Start start, Hooks hooks)
             failed = true;
             _exit(3);
         }
-        waitPainted(dialog);
+        // The log-in's own paint is measured, not the main window's that
+        // follows it.
+        if (start == Start::LoggedIn)
+            waitPainted(dialog);
+        else
+            waitExposed(dialog);
         if (start == Start::AtLogin) {
             if (hooks.atLogin)
                 hooks.atLogin(dialog);

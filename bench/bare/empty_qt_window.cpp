@@ -55,12 +55,17 @@ int main(int argc, char** argv)
     if (const QScreen* screen = window.screen())
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
-    // Qt paints a widget as it handles the window system's expose event.
+    // Qt paints a widget as it handles the window system's expose event: the
+    // window is painted once it is exposed (measured as the program's log-in).
+    // One pass of the event loop at a time, as the program's log-in is
+    // measured; the timer wakes a wait that nothing else ends.
+    QTimer wake;
+    wake.start(50);
     while (!(window.windowHandle() && window.windowHandle()->isExposed()))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!idle)
         return report(monotonicMs()) ? 0 : 4;
+    QCoreApplication::processEvents();
     int code = 0;
     QTimer::singleShot(4000, &app, [&code] {
         code = report(residentMb()) ? 0 : 4;

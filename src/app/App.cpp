@@ -16,6 +16,7 @@
 #include "app/DoctorLogin.h"
 #include "app/EnvironmentChecks.h"
 #include "app/LoginDialog.h"
+#include "app/MainWindowReveal.h"
 #include "app/ProcessSetup.h"
 #include "app/RunningCopy.h"
 #include "app/SecretKeyCheck.h"
@@ -381,10 +382,12 @@ int APP::run()
     // open at their full size inside it.
     if (const QScreen* screen = m_shell->screen())
         m_shell->setGeometry(screen->availableGeometry());
-    m_shell->showMaximized();
     GOMAINWINDOW = m_shell.get();
     m_toolbar = std::make_unique<TOLVARINIKOSHELLTOOLBAR>(m_shell.get(), m_shell->menuBar());
     m_shell->setShellToolbar(m_toolbar.get());
+    // The main window comes up behind the notice or the log-in once that is
+    // painted, not before it.
+    MainWindowReveal reveal(*m_shell);
     SHOWVERSIONCONTROL(false, QString(), true);
 
     traceStartupStep("DLGSTARTUP");
@@ -396,6 +399,7 @@ int APP::run()
         login.Show();
         loggedIn = login.LPASSWORDOK;
     }
+    reveal.showNow();
     if (loggedIn) {
         m_shell->UPDATESTATUSBARTEXT();
         // A damaged workstation key is told before anything reads a password.

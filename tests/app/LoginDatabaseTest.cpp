@@ -142,12 +142,15 @@ TEST_P(LoginDatabase, StartUpLogsInAndShowsTheMainWindow)
     expectModal(clickButton(QMessageBox::Ok)); // the offscreen screen is small
     expectModal(pressOpeningButton);
     expectModal(clickButton(QMessageBox::Ok)); // the new-version notice of a first start
-    expectModal([](QDialog& dialog) {
-        // The main window is up behind the log-in, doctor field still empty.
+    QString doctorShown;
+    expectModal([&doctorShown](QDialog& dialog) {
+        // The main window is up behind the painted log-in, doctor field
+        // still empty.
         auto* shell = qobject_cast<VELTOSTANDARDSHELLWINDOW*>(GOMAINWINDOW);
         EXPECT_NE(shell, nullptr);
         if (shell) {
-            EXPECT_TRUE(shell->isVisible());
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            EXPECT_TRUE(QTest::qWaitFor([shell] { return shell->isVisible(); }));
             EXPECT_TRUE(shell->windowTitle().startsWith(QStringLiteral("Τολβαρινικό Vantis, Version 3.01.0115 - ")))
                 << shell->windowTitle().toStdString();
             EXPECT_TRUE(shell->doctorField()->text().isEmpty());
@@ -156,14 +159,15 @@ TEST_P(LoginDatabase, StartUpLogsInAndShowsTheMainWindow)
                         shell->frameGeometry().contains(shell->screen()->availableGeometry()))
                 << shell->width() << "x" << shell->height();
         }
-        return logInWith({QString()})(dialog);
-    });
-    QString doctorShown;
-    QTimer::singleShot(0, [&doctorShown] {
-        auto* shell = qobject_cast<VELTOSTANDARDSHELLWINDOW*>(GOMAINWINDOW);
-        doctorShown = shell ? shell->doctorField()->text() : QString();
-        if (shell)
-            shell->FILEEXIT();
+        const int result = logInWith({QString()})(dialog);
+        // Once the main window is at work.
+        QTimer::singleShot(0, [&doctorShown] {
+            auto* shell = qobject_cast<VELTOSTANDARDSHELLWINDOW*>(GOMAINWINDOW);
+            doctorShown = shell ? shell->doctorField()->text() : QString();
+            if (shell)
+                shell->FILEEXIT();
+        });
+        return result;
     });
     APP app;
     EXPECT_EQ(app.START(), 0);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QWidget>
@@ -96,6 +97,63 @@ TEST_F(StartupTest, RefusedLogInEndsThroughTheQuitPathAfterTheWholeSequence)
     EXPECT_EQ(REGISTRYLOCALMACHINE().GETINT(RegistryRootPath, QStringLiteral("Access")), 1);
     EXPECT_EQ(VELTOGETSTRREGISTRYVALUE(QStringLiteral("Screen Resolution")),
               VELTOGETSCREENRESOLUTIONSTRING());
+}
+
+// The main window comes up behind the first dialog after the opening dialog
+// (here a first start's new-version notice) once that dialog is painted, and
+// not before it; a dialog answered before the window system showed it still
+// leaves the main window up, maximized.
+TEST_F(StartupTest, TheMainWindowComesUpBehindTheFirstDialogOnceThatIsPainted)
+{
+    bool hiddenWhenTheNoticeCame = false;
+    bool shownBehindThePaintedNotice = false;
+    bool upAtTheLogIn = false;
+    bool upAtTheRefusal = false;
+    const auto mainWindowUp = [] { return GOMAINWINDOW && GOMAINWINDOW->isVisible() && GOMAINWINDOW->isMaximized(); };
+    expectModal(clickButton(QMessageBox::Ok)); // the resolution warning
+    expectModal(dismissOpeningDialog);
+    expectModal([&](QDialog& notice) {
+        hiddenWhenTheNoticeCame = GOMAINWINDOW && !GOMAINWINDOW->isVisible();
+        shownBehindThePaintedNotice = QTest::qWaitForWindowExposed(&notice) && QTest::qWaitFor(mainWindowUp) &&
+                                      notice.isVisible();
+        return clickButton(QMessageBox::Ok)(notice);
+    });
+    expectModal([&](QDialog& dialog) {
+        upAtTheLogIn = mainWindowUp();
+        if (auto* login = qobject_cast<DLGSTARTUP*>(&dialog))
+            QTest::mouseClick(login->OCCCANCELBUTTON, Qt::LeftButton);
+        return dialog.result();
+    });
+    expectModal([&](QDialog& dialog) {
+        upAtTheRefusal = mainWindowUp();
+        return clickButton(QMessageBox::Ok)(dialog);
+    });
+    APP app;
+    EXPECT_EQ(app.START(), 0);
+    EXPECT_TRUE(hiddenWhenTheNoticeCame);
+    EXPECT_TRUE(shownBehindThePaintedNotice);
+    EXPECT_TRUE(upAtTheLogIn);
+    EXPECT_TRUE(upAtTheRefusal);
+}
+
+// Asked to end while the notice comes up, before anything was painted: the
+// program ends without the main window ever coming up.
+TEST_F(StartupTest, AnEndBeforeTheFirstDialogIsPaintedNeverShowsTheMainWindow)
+{
+    APP app;
+    QPointer<QWidget> mainWindow;
+    expectModal(clickButton(QMessageBox::Ok)); // the resolution warning
+    expectModal(dismissOpeningDialog);
+    expectModal([&](QDialog& notice) {
+        mainWindow = GOMAINWINDOW;
+        app.endWithoutQuestions();
+        return notice.result();
+    });
+    EXPECT_EQ(app.START(), 0);
+    EXPECT_TRUE(app.quitRequested());
+    ASSERT_FALSE(mainWindow.isNull());
+    EXPECT_FALSE(mainWindow->isVisible());
+    EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
 TEST_F(StartupTest, UnwritableTempFolderAndSettingsGiveOneCombinedMessageAndNoQuitPath)
