@@ -666,7 +666,7 @@ bool SqlStatementSource::learnPlaces()
         return false;
     if (m_heldKey.isValid() && !m_heldSought) {
         // The row being edited from the list first: its save finds it here.
-        // Kept apart from the places read, which stay as they were for a
+        // Held on its own: the places read stay as they were for a
         // later placing.
         m_heldSought = true;
         const QMap<int, QVariantList> read = m_places;
