@@ -122,19 +122,22 @@ quint64 rowChangeSerial()
     return g_rowChangeSerial;
 }
 
-bool onlyRowToldSince(quint64 serial, const QStringList& tables, const QVariant& key)
+bool onlyRowToldSince(quint64 serial, const QString& table, const QVariant& key, const QStringList& others)
 {
     if (g_allRowsChangedAt > serial)
         return false;
-    const QString wanted = key.toString().trimmed();
-    for (const QString& table : tables) {
-        const auto found = tableNotices().constFind(table.trimmed().toUpper());
-        if (found == tableNotices().cend() || found->last <= serial)
-            continue;
-        if (wanted.isEmpty() || found->runKey != wanted || found->beforeRun > serial)
+    const auto toldSince = [serial](const QString& name) {
+        const auto found = tableNotices().constFind(name.trimmed().toUpper());
+        return found != tableNotices().cend() && found->last > serial ? &*found : nullptr;
+    };
+    for (const QString& other : others)
+        if (other.trimmed().compare(table.trimmed(), Qt::CaseInsensitive) != 0 && toldSince(other))
             return false;
-    }
-    return true;
+    const TableNotices* notices = toldSince(table);
+    if (!notices)
+        return true;
+    const QString wanted = key.toString().trimmed();
+    return !wanted.isEmpty() && notices->runKey == wanted && notices->beforeRun <= serial;
 }
 
 void dropRowChanges()

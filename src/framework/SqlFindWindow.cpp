@@ -534,7 +534,7 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     // it: the rows are counted again then.
     if (const std::shared_ptr<SqlStatementSource> earlier = m_listed.lock();
         earlier && m_keyWritten.isValid() &&
-        onlyRowToldSince(earlierSerial, QStringList{CTABLE} + AWATCHEDTABLES, m_keyWritten)) {
+        onlyRowToldSince(earlierSerial, CTABLE, m_keyWritten, AWATCHEDTABLES)) {
         const int listedBefore = m_writtenInsertedAt > earlierSerial           ? 0
                                  : where.isEmpty() && isSqlIdentifier(CTABLE) ? 1
                                                                               : -1;
@@ -758,7 +758,7 @@ bool VELTOSQLFINDWINDOW::rereadRowInPlace(const QVariant& key, quint64 insertedA
     // A search definition's values are checked, and refused aloud, by the search itself.
     if (NLOOPINDEX >= 1 && NLOOPINDEX <= ASEARCHING.size())
         return false;
-    if (!onlyRowToldSince(m_readSerial, QStringList{CTABLE} + AWATCHEDTABLES, key))
+    if (!onlyRowToldSince(m_readSerial, CTABLE, key, AWATCHEDTABLES))
         return false;
     FindCondition where;
     if (!buildCondition(&where))
