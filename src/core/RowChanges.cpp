@@ -1,5 +1,6 @@
 #include "core/RowChanges.h"
 
+#include <QHash>
 #include <QMetaObject>
 #include <memory>
 #include <vector>
@@ -21,6 +22,32 @@ std::vector<std::shared_ptr<RowWatcher>>& rowWatchers()
 }
 
 quint64 g_rowChangeSerial = 0;
+quint64 g_allRowsChangedAt = 0;
+
+// The latest notices of a table: the run of them about one key, and the
+// notice before that run (of another row, or of several).
+struct TableNotices {
+    quint64 last = 0;
+    quint64 beforeRun = 0;
+    QString runKey; // empty: several rows
+};
+
+QHash<QString, TableNotices>& tableNotices()
+{
+    static QHash<QString, TableNotices> notices;
+    return notices;
+}
+
+void noteTableNotice(const QString& table, const QVariant& key)
+{
+    TableNotices& notices = tableNotices()[table];
+    const QString told = key.isValid() ? key.toString().trimmed() : QString();
+    if (told.isEmpty() || told != notices.runKey) {
+        notices.beforeRun = notices.last;
+        notices.runKey = told;
+    }
+    notices.last = g_rowChangeSerial;
+}
 quint64 g_rowChangeRound = 0; // notices queued in an earlier round are dropped
 
 void dropRowWatcher(const RowWatcher* gone)
@@ -54,11 +81,11 @@ void tell(const std::shared_ptr<RowWatcher>& watcher, const QSet<QString>& table
 
 void noteRowChanged(const QString& table, const QVariant& key)
 {
-    Q_UNUSED(key) // the watchers read their rows again, whichever row it was
     const QString name = table.trimmed().toUpper();
     if (name.isEmpty())
         return;
     ++g_rowChangeSerial;
+    noteTableNotice(name, key);
     for (const std::shared_ptr<RowWatcher>& watcher : rowWatchers())
         if (watcher->owner && watcher->tables.contains(name))
             tell(watcher, {name});
@@ -67,6 +94,7 @@ void noteRowChanged(const QString& table, const QVariant& key)
 void noteAllRowsChanged()
 {
     ++g_rowChangeSerial;
+    g_allRowsChangedAt = g_rowChangeSerial;
     for (const std::shared_ptr<RowWatcher>& watcher : rowWatchers())
         if (watcher->owner)
             tell(watcher, watcher->tables);
@@ -92,6 +120,24 @@ void watchRowChanges(QObject* owner, const QStringList& tables,
 quint64 rowChangeSerial()
 {
     return g_rowChangeSerial;
+}
+
+bool onlyRowToldSince(quint64 serial, const QString& table, const QVariant& key, const QStringList& others)
+{
+    if (g_allRowsChangedAt > serial)
+        return false;
+    const auto toldSince = [serial](const QString& name) {
+        const auto found = tableNotices().constFind(name.trimmed().toUpper());
+        return found != tableNotices().cend() && found->last > serial ? &*found : nullptr;
+    };
+    for (const QString& other : others)
+        if (other.trimmed().compare(table.trimmed(), Qt::CaseInsensitive) != 0 && toldSince(other))
+            return false;
+    const TableNotices* notices = toldSince(table);
+    if (!notices)
+        return true;
+    const QString wanted = key.toString().trimmed();
+    return !wanted.isEmpty() && notices->runKey == wanted && notices->beforeRun <= serial;
 }
 
 void dropRowChanges()

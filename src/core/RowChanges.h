@@ -33,6 +33,11 @@ void watchRowChanges(QObject* owner, const QStringList& tables,
 // when its watch runs, whether any row was told changed since that reading.
 quint64 rowChangeSerial();
 
+// Whether every notice of `table` since `serial` (a rowChangeSerial()) was
+// of the one row of `key`, and none of `others` came: a list of that table
+// read then needs only that row again.
+bool onlyRowToldSince(quint64 serial, const QString& table, const QVariant& key, const QStringList& others = {});
+
 // Whether notices are waiting for their watchers (tests wait on it).
 bool rowChangesPending();
 // Forgets the notices not handed to their watchers yet (a test starting

@@ -147,3 +147,17 @@ bool GRANULARITYDATABROWSER::setBufferedValue(int row, int column, const QVarian
     Q_EMIT dataChanged(index(row, column), index(row, column));
     return true;
 }
+
+void GRANULARITYDATABROWSER::rereadRow(int row)
+{
+    if (!m_buffer.contains(row) || !m_source.fetch)
+        return;
+    ++m_fetches;
+    const QList<QVariantList> rows = m_source.fetch(row, 1);
+    if (rows.isEmpty()) {
+        m_buffer.remove(row); // read when shown
+        return;
+    }
+    m_buffer.insert(row, rows.first());
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}

@@ -39,6 +39,9 @@ public:
     // Shows another value in a buffered cell until the row is read again
     // (an entry not stored yet); false when the row is not in the buffer.
     bool setBufferedValue(int row, int column, const QVariant& value);
+    // The row was written where it stands: read again from the source when
+    // the buffer holds it (else it is read when shown), the rest kept.
+    void rereadRow(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

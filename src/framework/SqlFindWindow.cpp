@@ -529,7 +529,12 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     // How often the earlier listing held the row: not at all when the row
     // was inserted after it was read; once when every row of the table is
     // listed; else as its known places tell.
-    if (const std::shared_ptr<SqlStatementSource> earlier = m_listed.lock(); earlier && m_keyWritten.isValid()) {
+    // A row this program wrote elsewhere meanwhile is not in the earlier
+    // listing's count, nor does the server's mark of other connections tell
+    // it: the rows are counted again then.
+    if (const std::shared_ptr<SqlStatementSource> earlier = m_listed.lock();
+        earlier && m_keyWritten.isValid() &&
+        onlyRowToldSince(earlierSerial, CTABLE, m_keyWritten, AWATCHEDTABLES)) {
         const int listedBefore = m_writtenInsertedAt > earlierSerial           ? 0
                                  : where.isEmpty() && isSqlIdentifier(CTABLE) ? 1
                                                                               : -1;
@@ -745,8 +750,41 @@ bool VELTOSQLFINDWINDOW::goToKey(const QVariant& key)
     return false;
 }
 
+bool VELTOSQLFINDWINDOW::rereadRowInPlace(const QVariant& key, quint64 insertedAt)
+{
+    const std::shared_ptr<SqlStatementSource> listed = m_listed.lock();
+    if (!m_grid || !listed || m_grid->server() != listed.get() || insertedAt != 0 || !m_searched)
+        return false;
+    // A search definition's values are checked, and refused aloud, by the search itself.
+    if (NLOOPINDEX >= 1 && NLOOPINDEX <= ASEARCHING.size())
+        return false;
+    if (!onlyRowToldSince(m_readSerial, CTABLE, key, AWATCHEDTABLES))
+        return false;
+    FindCondition where;
+    if (!buildCondition(&where))
+        return false;
+    const QStringList order = searchOrder();
+    QString refused;
+    if (order.size() > 5 || where.text != CSQLWHERE || where.params != CSQLPARAMS ||
+        sqlOrderByFrom(order, ACOLUMNS, &refused) != CSQLORDERBY || !refused.isEmpty())
+        return false;
+    const int row = listed->placeKept(key);
+    if (row < 0)
+        return false;
+    m_readSerial = rowChangeSerial(); // the listing stands as the notices left it
+    m_grid->rowRewritten(row);
+    if (!m_grid->jumpToRecord(row))
+        goToKey(key);
+    ENABLEDISABLECONTROLS();
+    if (ASEARCHING.isEmpty())
+        SETFOCUSTOFOCUSEDFILTERCONTROL();
+    return true;
+}
+
 void VELTOSQLFINDWINDOW::searchAndGoTo(const QVariant& key, quint64 insertedAt)
 {
+    if (rereadRowInPlace(key, insertedAt))
+        return;
     const bool mute = LMUTENOTFOUNDMESSAGE;
     LMUTENOTFOUNDMESSAGE = true;
     m_keyToPlace = key;

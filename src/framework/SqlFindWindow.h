@@ -209,6 +209,11 @@ private:
     // when the save edited it), so that the count of a listing read before
     // that grows by the new row without counting every row again.
     void searchAndGoTo(const QVariant& key, quint64 insertedAt = 0);
+    // After a save of the row of `key` edited from the list: that row alone
+    // is read again where it stands, when a search now would list the same
+    // rows in the same order and nothing else was written meanwhile; false
+    // where the rows must be listed again.
+    bool rereadRowInPlace(const QVariant& key, quint64 insertedAt);
     QStringList searchOrder();
     // Lists the rows of the condition in the order; false when the statement failed.
     bool listRows(const FindCondition& where, const QString& orderBy);

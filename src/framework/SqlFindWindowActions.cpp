@@ -105,9 +105,11 @@ VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::EDITBUTTON(const QString& tableClass, co
         }
     // Where the row stands in the list before it is edited, so that after
     // the save the list's known places still hold without a count.
-    if (const std::shared_ptr<SqlStatementSource> listed = m_listed.lock(); listed && m_grid &&
-                                                                              m_grid->server() == listed.get())
+    if (const std::shared_ptr<SqlStatementSource> listed = m_listed.lock();
+        listed && m_grid && m_grid->server() == listed.get()) {
         listed->noteRowBeforeWrite(key);
+        m_grid->learnWhileIdle();
+    }
     RecordOpening opening;
     opening.mode = 2;
     opening.browser = m_view;

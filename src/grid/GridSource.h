@@ -136,7 +136,17 @@ public:
     // Before the row of `key` is edited from this listing: its order values
     // as they stand, unless its place is known, so that after the write the
     // rows known here stand one place back past where it was.
+    // While idle it then learns where that row stands (learnPlaces), unless
+    // it knows.
     void noteRowBeforeWrite(const QVariant& key);
+    // After this program wrote the row of `key` (no other row of the
+    // listing's tables told changed since it was read): its place, when it
+    // stands where it stood, the count holding too: its place was known, its
+    // order values are those it had there, and no other connection has
+    // changed the database since the rows were counted (where the server
+    // tells it). The row there is read again when it is next asked for.
+    // -1 where the rows must be listed again.
+    int placeKept(const QVariant& key);
 
 private:
     struct Plan {
@@ -225,6 +235,8 @@ private:
     // noteRowBeforeWrite()'s row.
     QVariant m_heldKey;
     QVariantList m_heldValues;
+    int m_heldPlace = -1;
+    bool m_heldSought = false;
     // The open window of the reads without a row key.
     int m_next = -1;
     int m_windowEnd = 0;

@@ -2,6 +2,36 @@
 
 #include <QStringList>
 
+#include "core/VariantValues.h"
+
+namespace {
+
+// One term's values compared: numbers by value, texts by their UTF-8 bytes
+// (code point order, which UTF-16 units are not past the surrogates).
+std::optional<int> compareValues(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return std::nullopt;
+    if (isNumberValue(a) && isNumberValue(b)) {
+        if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double ||
+            a.typeId() == QMetaType::Float || b.typeId() == QMetaType::Float) {
+            const double x = a.toDouble();
+            const double y = b.toDouble();
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        const qint64 x = a.toLongLong();
+        const qint64 y = b.toLongLong();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+        const int c = a.toString().toUtf8().compare(b.toString().toUtf8());
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QList<ListOrder::Term> ListOrder::termsOf(const QString& orderBy)
 {
     QList<Term> terms;
@@ -105,4 +135,18 @@ QList<ListOrder::Condition> ListOrder::countsBefore(const QVariantList& values) 
         prefixParams << value << value;
     }
     return counts;
+}
+
+std::optional<int> ListOrder::compareInByteOrder(const QVariantList& a, const QVariantList& b) const
+{
+    if (a.size() < m_terms.size() || b.size() < m_terms.size())
+        return std::nullopt;
+    for (qsizetype i = 0; i < m_terms.size(); ++i) {
+        const std::optional<int> c = compareValues(a.at(i), b.at(i));
+        if (!c)
+            return std::nullopt;
+        if (*c != 0)
+            return m_terms.at(i).descending ? -*c : *c;
+    }
+    return 0;
 }

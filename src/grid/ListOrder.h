@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 class ListOrder {
 public:
@@ -56,6 +57,13 @@ public:
     // each count: the sum of these counts' conditions is the row's place. The
     // rows whose first term is NULL are among them where NULL stands first.
     QList<Condition> countsBefore(const QVariantList& values) const;
+
+    // Where the row of `a` stands against the row of `b` in the order (below
+    // zero: before it), for values a server compares as the embedded database
+    // does by default: numbers by value, texts in byte order. Nothing where a
+    // value is NULL, the two differ in kind, or one is neither a number nor a
+    // text: the server is asked then.
+    std::optional<int> compareInByteOrder(const QVariantList& a, const QVariantList& b) const;
 
 private:
     Condition beyondFrom(qsizetype first, const QVariantList& values, bool forward, bool inclusive) const;

@@ -123,14 +123,19 @@ void SqlStatementSource::takePlacesFrom(const SqlStatementSource& earlier, const
     m_earlierLearned = earlier.m_learned;
     m_written = written;
     m_writtenValuesThen.clear();
-    if (earlier.m_heldKey.isValid() && earlier.m_heldKey.toString().trimmed() == written.toString().trimmed())
+    if (earlier.m_heldKey.isValid() && earlier.m_heldKey.toString().trimmed() == written.toString().trimmed()) {
         m_writtenValuesThen = earlier.m_heldValues;
+        if (earlier.m_heldPlace >= 0) // learned while the row was edited
+            m_earlierPlaces.insert(earlier.m_heldPlace, earlier.m_heldValues);
+    }
 }
 
 void SqlStatementSource::noteRowBeforeWrite(const QVariant& key)
 {
     m_heldKey = QVariant();
     m_heldValues.clear();
+    m_heldPlace = -1;
+    m_heldSought = false;
     if (!keyed() || m_lost || !key.isValid() || m_count < 0)
         return;
     const int term = keyTerm();
@@ -179,9 +184,30 @@ qsizetype SqlStatementSource::knownBefore(const QList<QPair<int, QVariantList>>&
     // statements for the most known rows compared, where each statement is a
     // round trip); the embedded database one, halving, as each comparison
     // costs it more to prepare than a statement costs to send.
-    const qsizetype atOnce =
-        m_connection && SqlDialect::forConnection(*m_connection).kind() == SqlDialect::Kind::SQLite ? 1
-                                                                                          : kComparedAtOnce;
+    // The embedded database orders numbers by value and texts in byte order:
+    // the row of `key`, whose values were just read, is compared with the
+    // known rows here, with no statement at all.
+    const bool embedded =
+        m_connection && SqlDialect::forConnection(*m_connection).kind() == SqlDialect::Kind::SQLite;
+    // Without a key the known rows are those of a listing read before a
+    // write: compared here only while no other connection has written since
+    // (else the server tells which of them are gone).
+    if (embedded && (key.isValid() || (m_countMark.isValid() && m_countMark == m_earlierMark))) {
+        qsizetype before = 0;
+        bool compared = true;
+        for (const auto& row : known) {
+            const std::optional<int> c = m_order.compareInByteOrder(values, row.second);
+            if (!c) {
+                compared = false;
+                break;
+            }
+            if (*c > 0)
+                ++before;
+        }
+        if (compared)
+            return before;
+    }
+    const qsizetype atOnce = embedded ? 1 : kComparedAtOnce;
     const int term = keyTerm();
     const QVariantList selected = m_selectParams + m_where.params();
     const auto isTrue = [](const ListOrder::Condition& condition) {
@@ -555,6 +581,17 @@ QList<QVariantList> SqlStatementSource::rows(int first, int count)
         return {};
     Plan plan = nearestPlan(first, count);
     if (plan.skip > kWalkedOverTheIndex) {
+        // A row known inside the page (the row just placed there): the rows
+        // before it are read back from it and the rest on from it.
+        const auto inside = m_places.upperBound(first);
+        if (inside != m_places.cend() && inside.key() < first + count) {
+            const int known = inside.key();
+            QList<QVariantList> before = rows(first, known - first);
+            if (int(before.size()) == known - first && m_error.isEmpty())
+                return before + rows(known, first + count - known);
+        }
+    }
+    if (plan.skip > kWalkedOverTheIndex) {
         // Far from every row known: the page's first row (its last, read
         // back) is found over the order's index alone, then the page from it.
         const int target = plan.forward ? first : first + count - 1;
@@ -625,7 +662,21 @@ QVariantList SqlStatementSource::takeOrderValues(bool ran, qsizetype count)
 
 bool SqlStatementSource::learnPlaces()
 {
-    if (!keyed() || m_learned || m_lost)
+    if (!keyed() || m_lost)
+        return false;
+    if (m_heldKey.isValid() && !m_heldSought) {
+        // The row being edited from the list first: its save finds it here.
+        // Held on its own: the places read stay as they were for a
+        // later placing.
+        m_heldSought = true;
+        const QMap<int, QVariantList> read = m_places;
+        m_heldPlace = positionOf(m_rowKey, m_heldKey);
+        if (m_heldPlace >= 0)
+            m_heldValues = m_places.value(m_heldPlace);
+        m_places = read;
+        return true;
+    }
+    if (m_learned)
         return false;
     const int total = rowCount();
     if (total < kLearnFrom || m_places.isEmpty()) {
@@ -761,6 +812,41 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
     }
     rememberPlace(int(place), params);
     return int(place);
+}
+
+int SqlStatementSource::placeKept(const QVariant& key)
+{
+    if (!keyed() || m_lost || !key.isValid() || m_count < 0 || !m_countMark.isValid())
+        return -1;
+    const QString wanted = key.toString().trimmed();
+    const int term = keyTerm();
+    int place = -1;
+    QVariantList then;
+    for (auto it = m_places.cbegin(); it != m_places.cend() && place < 0; ++it)
+        if (it.value().value(term).toString().trimmed() == wanted) {
+            place = it.key();
+            then = it.value();
+        }
+    if (place < 0 && m_heldPlace >= 0 && m_heldKey.toString().trimmed() == wanted) {
+        place = m_heldPlace;
+        then = m_heldValues;
+    }
+    if (place < 0 || place >= m_count || othersMark() != m_countMark)
+        return -1;
+    // Gone from the listing (its conditions no longer hold) or moved: none.
+    const QVariantList now = orderValuesOf(key);
+    if (now.isEmpty() || now != then)
+        return -1;
+    m_places.insert(place, now);
+    if (place < m_head.size()) {
+        const QList<QVariantList> row = read(Plan{true, place, true, 0}, place, 1);
+        if (row.size() != 1)
+            return -1;
+        m_head[place] = row.first();
+    }
+    m_heldKey = QVariant();
+    m_heldPlace = -1;
+    return place;
 }
 
 // --- without a row key ------------------------------------------------------

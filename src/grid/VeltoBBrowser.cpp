@@ -631,6 +631,11 @@ bool VELTOBBROWSER::jumpToRecord(int row)
     return m_model->knowRowsUpTo(row) && setCurrentRecord(row);
 }
 
+void VELTOBBROWSER::rowRewritten(int row)
+{
+    m_model->rereadRow(row);
+}
+
 QVariant VELTOBBROWSER::cellValue(int row, int position)
 {
     const int logical = modelColumnAt(position);

@@ -101,6 +101,12 @@ public:
     // The same for a row the data source is known to hold, without reading the
     // rows before it.
     bool jumpToRecord(int row);
+    // The row was written and stands where it stood: its cells are read again
+    // (where they are held), nothing else.
+    void rowRewritten(int row);
+    // The source has more to learn while the program is idle (a row about to
+    // be edited from the list).
+    void learnWhileIdle() { m_learning = m_server != nullptr; }
     // The value a column shows in a row (grid position 1-based), before formatting.
     QVariant cellValue(int row, int position);
     // A field of the source in a row.

@@ -277,14 +277,14 @@ TEST_P(GridSources, ALongListLearnsItsPlacesAndPlacesASavedRowFromThem)
         if (!others) {
             EXPECT_LE(next->rowsCounted(), 2048) << "counted from a row known, not from the top";
             // The row's values, where it stood and where it stands among the
-            // known rows (a server compares a few in each statement), the rows
-            // between; the embedded database halves.
-            if (appSqlDialect().kind() != SqlDialect::Kind::SQLite) {
-                EXPECT_LE(next->statementsRun() - runs, 6) << "not one statement for each known row halved";
-            }
+            // known rows (a server compares a few in each statement, the
+            // embedded database's order is compared here), the rows between.
+            EXPECT_LE(next->statementsRun() - runs, 6) << "not one statement for each known row halved";
         }
+        const qint64 stepped = next->rowsStepped();
         ASSERT_TRUE(grid.jumpToRecord(row));
         (void)grid.grab();
+        EXPECT_LE(next->rowsStepped() - stepped, 64) << "the rows around it read from it, not walked to";
         for (int other = row - 3; other <= row + 3; ++other)
             EXPECT_EQ(keyAt(grid, other), order.at(other)) << other;
         // What this listing knows, read while it stands on the row, is
@@ -400,6 +400,31 @@ TEST_P(GridSources, AQueryIsCopiedWithEmptyValuesInPlaceOfNull)
 // A list made to stand on a row: the server counts the rows before it in the
 // list's order, and the rows around it are read from its place, not by
 // stepping over the rows before it.
+// Texts whose order differs between UTF-16 units and code points, and
+// digits before letters: a row is placed among the rows the list knows where
+// the server itself orders it.
+TEST_P(GridSources, ARowIsPlacedAmongTheKnownRowsWhereTheServerOrdersItsText)
+{
+    addDoctors(12);
+    QList<qint64> placed;
+    for (const QString& name : {QStringLiteral("ΙΑΤΡΟΣ \uFF21"), QString::fromUtf8("ΙΑΤΡΟΣ \xF0\x9F\x98\x80"),
+                                QStringLiteral("ΙΑΤΡΟΣ Z"), QStringLiteral("ΙΑΤΡΟΣ a"), QStringLiteral("ΙΑΤΡΟΣ Ω"),
+                                QStringLiteral("ΙΑΤΡΟΣ 10"), QStringLiteral("ΙΑΤΡΟΣ 9")})
+        placed << newDoctor(name);
+    const QList<qint64> order = keysInOrder(QStringLiteral("BaName"));
+    for (const char* orderBy : {"BaName", "BaName DESC"}) {
+        SCOPED_TRACE(orderBy);
+        auto source = doctorsBy(QString::fromLatin1(orderBy));
+        ASSERT_EQ(source->rowCount(), order.size()) << "every row read and known";
+        for (const qint64 key : placed) {
+            const qsizetype place = order.indexOf(key);
+            EXPECT_EQ(source->positionOf(QStringLiteral("BaId"), key),
+                      QByteArray(orderBy).contains("DESC") ? order.size() - 1 - place : place)
+                << key;
+        }
+    }
+}
+
 TEST_P(GridSources, ARowIsFoundWhereItStandsWithoutReadingTheRowsBefore)
 {
     // Three doctors to a name, so equal names stand side by side; and doctors

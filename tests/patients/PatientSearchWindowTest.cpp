@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -54,7 +55,9 @@ public:
         CKEYFIELDNAME = QStringLiteral("ACode");
         CINSERTINTO = QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('')");
         declareControls({{QStringLiteral("AOnepon"), ControlKind::Text, {QStringLiteral("Ονοματεπώνυμο")},
-                          QStringLiteral("AOnepon"), {}}});
+                          QStringLiteral("AOnepon"), {}},
+                         {QStringLiteral("AFather"), ControlKind::Text, {QStringLiteral("Πατρώνυμο")},
+                          QStringLiteral("AFather"), {}}});
     }
 };
 
@@ -773,4 +776,79 @@ TEST_P(PatientSearch, AfterOkTheListStandsOnThePatientAtItsPlaceAmongTheRowsStor
     EXPECT_EQ(name(0), QStringLiteral("ΑΣΘΕΝΗΣ 000")) << "the top of the list, read when shown";
     EXPECT_EQ(grid->knownRows(true), 301);
     other.close();
+}
+
+// OK on a patient opened from the list of every patient, a change that
+// leaves him where he stands (his father's name): the list reads that row
+// again and stands on it, the other rows as they were; a patient another
+// workstation stored meanwhile, or another of this program's windows, shows
+// as well, at its place, and the saved one at his.
+TEST_P(PatientSearch, AfterOkOnAChangeThatKeepsThePatientsPlaceTheListReadsThatRowAlone)
+{
+    for (int i = 0; i < 300; ++i)
+        run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES (?)"),
+            {QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(i, 3, 10, QLatin1Char('0'))});
+    const bool embedded = appSqlDialect().kind() == SqlDialect::Kind::SQLite;
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        int shift; // the rows the patient moves down by
+    } cases[] = {
+        {"nothing else", [] {}, 0},
+        {"another workstation's patient before him",
+         [this] {
+             odbc::Connection other;
+             ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+             odbc::Statement st(other);
+             ASSERT_TRUE(st.execute(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΑΣΘΕΝΗΣ 100Α')")) &&
+                         other.commit());
+         },
+         1},
+        {"another window's patient before him",
+         [this] {
+             run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΑΣΘΕΝΗΣ 100Β')"));
+             noteRowChanged(QStringLiteral("Asthen"),
+                            scalar(QStringLiteral("SELECT ACode FROM Asthen WHERE AOnepon = 'ΑΣΘΕΝΗΣ 100Β'")));
+         },
+         1},
+    };
+    search({}, {}, {});
+    VELTOBBROWSER* grid = find->grid();
+    const auto name = [grid](int row) { return grid->cellValue(row, 3).toString().trimmed(); };
+    int row = 0;
+    while (row < 400 && name(row) != QStringLiteral("ΑΣΘΕΝΗΣ 200"))
+        ++row;
+    int saves = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(grid->setCurrentRecord(row));
+        const QString opened = name(row);
+        click("EditButton");
+        QPointer<VELTOSQLMAINWINDOW> patient = openRecord();
+        ASSERT_TRUE(patient);
+        const qint64 code = patient->XKEYFIELDVALUE.toLongLong();
+        auto* father = patient->findChild<QLineEdit*>(QStringLiteral("AFATHER"));
+        father->setFocus();
+        father->selectAll();
+        const QString typed = QStringLiteral("ΠΑΤΕΡΑΣ %1").arg(++saves);
+        typeText(father, typed);
+        c.meanwhile();
+        auto* listed = dynamic_cast<SqlStatementSource*>(grid->server());
+        ASSERT_TRUE(listed);
+        const int runs = listed->statementsRun();
+        QTest::mouseClick(patient->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !patient; }));
+        QApplication::processEvents();
+
+        row += c.shift;
+        EXPECT_EQ(find->selectedKey().toLongLong(), code);
+        EXPECT_EQ(grid->currentRecord(), row);
+        EXPECT_EQ(name(row), opened);
+        EXPECT_EQ(grid->cellValue(row, 4).toString().trimmed(), typed) << "the row as stored";
+        EXPECT_EQ(grid->knownRows(true), patients());
+        if (embedded && !c.shift) {
+            EXPECT_EQ(grid->server(), listed) << "the listing stands: not read again";
+            EXPECT_LE(listed->statementsRun() - runs, 3) << "the row's order values and the row";
+        }
+    }
 }
