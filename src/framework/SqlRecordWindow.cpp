@@ -445,8 +445,25 @@ VELTOSQLMAINWINDOW* VELTOSQLOPENMAINWINDOW(const QString& windowClass, QWidget* 
     auto* window = qobject_cast<VELTOSQLMAINWINDOW*>(ClassRegistry::create(windowClass, nullptr));
     if (!window)
         return nullptr;
-    showDataWindow(window, owner);
+    if (!window->opensBeforeShown()) {
+        showDataWindow(window, owner);
+        if (!window->OPEN(opening))
+            return nullptr;
+        return window;
+    }
+    // Made whole before it is shown: it is laid out and painted once, and a
+    // row that is gone never shows an empty window.
     if (!window->OPEN(opening))
         return nullptr;
+    // The work area's frame measures the caption again at every change of
+    // the window's size or layout: it is given once the window stands.
+    const QString caption = window->windowTitle();
+    if (!window->LOPENASMODAL)
+        window->setWindowTitle(QString());
+    const QPointer<VELTOSQLMAINWINDOW> shown(window);
+    showDataWindow(window, owner);
+    if (!shown)
+        return nullptr;
+    window->setWindowTitle(caption);
     return window;
 }

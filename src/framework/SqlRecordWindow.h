@@ -36,6 +36,9 @@ public:
     // Runs the opening sequence; false (after the ghost-record message) when
     // there is no row to show: the window has then closed itself.
     virtual bool OPEN(const RecordOpening& opening);
+    // True for a window whose opening sequence runs before the work area
+    // shows it (VELTOSQLOPENMAINWINDOW); by default it is shown first.
+    virtual bool opensBeforeShown() const { return false; }
 
     // Fields a concrete window sets in its constructor.
     QString CTABLE;               // table name
