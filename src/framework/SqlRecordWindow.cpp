@@ -455,15 +455,22 @@ VELTOSQLMAINWINDOW* VELTOSQLOPENMAINWINDOW(const QString& windowClass, QWidget* 
     // row that is gone never shows an empty window.
     if (!window->OPEN(opening))
         return nullptr;
-    // The work area's frame measures the caption again at every change of
-    // the window's size or layout: it is given once the window stands.
+    return showOpenedRecordWindow(window, owner);
+}
+
+VELTOSQLMAINWINDOW* showOpenedRecordWindow(VELTOSQLMAINWINDOW* window, QWidget* owner)
+{
+    // The work area's frame measures the caption again at every change of the
+    // window's size or layout while it is being shown: the caption is given
+    // once the window stands. A modal window's SHOW returns only when it is
+    // gone: it keeps its caption.
     const QString caption = window->windowTitle();
-    if (!window->LOPENASMODAL)
+    const bool held = !window->LOPENASMODAL;
+    if (held)
         window->setWindowTitle(QString());
     const QPointer<VELTOSQLMAINWINDOW> shown(window);
     showDataWindow(window, owner);
-    if (!shown)
-        return nullptr;
-    window->setWindowTitle(caption);
-    return window;
+    if (shown && held && shown->windowTitle().isEmpty())
+        shown->setWindowTitle(caption);
+    return shown.data();
 }

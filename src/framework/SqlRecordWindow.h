@@ -198,3 +198,7 @@ private:
 // is open on the row afterwards, else null.
 VELTOSQLMAINWINDOW* VELTOSQLOPENMAINWINDOW(const QString& windowClass, QWidget* owner, const QString& tableClass,
                                            const QVariant& key, const RecordOpening& opening);
+
+// Shows beside `owner` a record window whose OPEN has run, its caption given
+// once it is shown. Answers the window, or null once a modal one has closed.
+VELTOSQLMAINWINDOW* showOpenedRecordWindow(VELTOSQLMAINWINDOW* window, QWidget* owner);
