@@ -75,8 +75,7 @@ VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::SHOWMAINWINDOW(RecordOpening opening)
                 if (self && saved)
                     self->searchAndGoTo(key, insertedAt);
             });
-    showDataWindow(window, this);
-    return opened.data(); // none once a modal window has closed
+    return showOpenedRecordWindow(window, this); // none once a modal window has closed
 }
 
 VELTOSQLMAINWINDOW* VELTOSQLFINDWINDOW::NEWBUTTON()

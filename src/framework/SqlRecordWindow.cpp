@@ -445,8 +445,32 @@ VELTOSQLMAINWINDOW* VELTOSQLOPENMAINWINDOW(const QString& windowClass, QWidget* 
     auto* window = qobject_cast<VELTOSQLMAINWINDOW*>(ClassRegistry::create(windowClass, nullptr));
     if (!window)
         return nullptr;
-    showDataWindow(window, owner);
+    if (!window->opensBeforeShown()) {
+        showDataWindow(window, owner);
+        if (!window->OPEN(opening))
+            return nullptr;
+        return window;
+    }
+    // Made whole before it is shown: it is laid out and painted once, and a
+    // row that is gone never shows an empty window.
     if (!window->OPEN(opening))
         return nullptr;
-    return window;
+    return showOpenedRecordWindow(window, owner);
+}
+
+VELTOSQLMAINWINDOW* showOpenedRecordWindow(VELTOSQLMAINWINDOW* window, QWidget* owner)
+{
+    // The work area's frame measures the caption again at every change of the
+    // window's size or layout while it is being shown: the caption is given
+    // once the window stands. A modal window's SHOW returns only when it is
+    // gone: it keeps its caption.
+    const QString caption = window->windowTitle();
+    const bool held = !window->LOPENASMODAL;
+    if (held)
+        window->setWindowTitle(QString());
+    const QPointer<VELTOSQLMAINWINDOW> shown(window);
+    showDataWindow(window, owner);
+    if (shown && held && shown->windowTitle().isEmpty())
+        shown->setWindowTitle(caption);
+    return shown.data();
 }

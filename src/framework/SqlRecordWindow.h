@@ -36,6 +36,9 @@ public:
     // Runs the opening sequence; false (after the ghost-record message) when
     // there is no row to show: the window has then closed itself.
     virtual bool OPEN(const RecordOpening& opening);
+    // True for a window whose opening sequence runs before the work area
+    // shows it (VELTOSQLOPENMAINWINDOW); by default it is shown first.
+    virtual bool opensBeforeShown() const { return false; }
 
     // Fields a concrete window sets in its constructor.
     QString CTABLE;               // table name
@@ -195,3 +198,7 @@ private:
 // is open on the row afterwards, else null.
 VELTOSQLMAINWINDOW* VELTOSQLOPENMAINWINDOW(const QString& windowClass, QWidget* owner, const QString& tableClass,
                                            const QVariant& key, const RecordOpening& opening);
+
+// Shows beside `owner` a record window whose OPEN has run, its caption given
+// once it is shown. Answers the window, or null once a modal one has closed.
+VELTOSQLMAINWINDOW* showOpenedRecordWindow(VELTOSQLMAINWINDOW* window, QWidget* owner);

@@ -22,6 +22,9 @@ public:
     ~DWASTHEN() override;
 
     bool OPEN(const RecordOpening& opening) override;
+    // The row, the marks, the menu and its toolbar and view mode's read-only
+    // controls are in place when the window is first laid out and shown.
+    bool opensBeforeShown() const override { return true; }
 
     // Header fields of the row, through the window's controls.
     QVariant ACODE() const;

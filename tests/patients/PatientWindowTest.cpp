@@ -581,6 +581,76 @@ TEST_P(PatientWindowTest, ViewModeWritesNothing)
               QStringLiteral("1970-03-01 00:00:00.000"));
 }
 
+// The window is whole when it is first shown: a viewed patient's controls
+// already read-only, the tab marks, the menu with its toolbar in place; it is
+// made at a size that holds the toolbar and the body whole, with the caption,
+// the focus on the second code and the empty last-update item greyed.
+TEST_P(PatientWindowTest, APatientsWindowIsWholeWhenFirstShown)
+{
+    const qint64 code = addPatient(QStringLiteral("ΔΗΜΟΥ ΑΝΝΑ"));
+    run(QStringLiteral("INSERT INTO Cure (ACode) VALUES (?)"), {code});
+    struct AtFirstShow : QObject {
+        bool seen = false, nameEnabled = true, toolbar = false;
+        int cureMark = -1;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* window = qobject_cast<DWASTHEN*>(watched);
+            if (window && event->type() == QEvent::Show && !seen) {
+                seen = true;
+                nameEnabled = edit(window, "AONEPON")->isEnabled();
+                cureMark = window->TABIMAGE(QStringLiteral("TABCONTROLCURE"));
+                toolbar = window->windowMenu() && window->windowMenu()->TOOLBAR();
+            }
+            return false;
+        }
+    };
+    area->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    for (const int mode : {3, 2}) {
+        AtFirstShow shown;
+        qApp->installEventFilter(&shown);
+        QPointer<DWASTHEN> window = open(mode, code);
+        qApp->removeEventFilter(&shown);
+        ASSERT_TRUE(window) << mode;
+        ASSERT_TRUE(shown.seen) << mode;
+        EXPECT_EQ(shown.nameEnabled, mode != 3) << mode;
+        EXPECT_EQ(shown.cureMark, 1) << mode;
+        EXPECT_TRUE(shown.toolbar) << mode;
+        QApplication::processEvents();
+        EXPECT_EQ(window->windowTitle(),
+                  QStringLiteral("ΔΗΜΟΥ ΑΝΝΑ #%1 - %2").arg(code).arg(mode == 3 ? QStringLiteral("Προβολή")
+                                                                         : QStringLiteral("Μεταβολή")));
+        EXPECT_EQ(edit(window, "AONEPON")->isEnabled(), mode != 3) << mode;
+        QWidget* body = window->widget();
+        EXPECT_GE(body->height(), body->sizeHint().height()) << mode << ": the toolbar takes no room of the body";
+        QAction* lastUpdate = window->windowMenu()->ITEMACTION(QStringLiteral("SHOWLASTUPDATEINFO"));
+        ASSERT_NE(lastUpdate, nullptr);
+        EXPECT_FALSE(lastUpdate->isEnabled()) << mode << ": nothing to show";
+        if (mode == 2)
+            EXPECT_EQ(QApplication::focusWidget(), edit(window, "ACODE2"));
+        click(window, "CancelButton");
+        QTRY_VERIFY(!window);
+    }
+}
+
+// A patient gone before the window could read the row: the message, and no
+// window shown.
+TEST_P(PatientWindowTest, APatientGoneShowsNoWindow)
+{
+    int shownWindows = 0;
+    const QMetaObject::Connection counting = QObject::connect(area.get(), &QMdiArea::subWindowActivated, area.get(),
+                                                     [&shownWindows](QMdiSubWindow* w) { shownWindows += w ? 1 : 0; });
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_EQ(open(2, 987654), nullptr);
+    QObject::disconnect(counting);
+    EXPECT_EQ(shownWindows, 0);
+    EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("δεν υπάρχει ( ghost record )")))
+        << testenv::shownModals().join(u'|').toStdString();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
 TEST_P(PatientWindowTest, TabsCarryMarksForTablesWithRows)
 {
     const qint64 code = addPatient(QStringLiteral("ΜΑΡΚΟΥ ΕΛΕΝΗ"));
