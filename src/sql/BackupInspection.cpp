@@ -321,8 +321,9 @@ bool inspectSqliteBackup(const RestoreTarget& target, const QString& file, Backu
     if (magic != QByteArray("SQLite format 3", 16))
         return refuse(reason, notThisProgramsBackup());
     // Opened read-only and immutable: another thread computes this file's
-    // checksum meanwhile, and a read-write open would rewrite it (the driver
-    // asks for WAL, which rewrites the header of a rollback-journal file).
+    // checksum meanwhile, and a read-write open would rewrite it (every
+    // connection of the program switches to WAL, which rewrites the header
+    // of a rollback-journal file).
     odbc::Connection probe;
     if (!probe.open(target.dataSource, {{QStringLiteral("Database"), sqliteReadOnlyUri(file)}}))
         return refuse(reason, text("Το backup δεν ανοίγει: ", "The backup cannot be opened: ") +
