@@ -1,5 +1,7 @@
 #include "gui/KeptText.h"
 
+#include <QFont>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -30,6 +32,16 @@ bool pictureCanStand(const QPainter* painter, const QRect& rect, int flags)
 
 } // namespace
 
+QString pictureFontKey(const QFont& font)
+{
+    // qHash(QFont) hashes what the font asks of the font database only;
+    // the lines, spacing and capitals it draws with are added here.
+    const size_t hash = qHashMulti(qHash(font), font.underline(), font.overline(), font.strikeOut(), font.kerning(),
+                                   int(font.capitalization()), int(font.letterSpacingType()), font.letterSpacing(),
+                                   font.wordSpacing());
+    return QString::number(quint64(hash), 16);
+}
+
 bool drawTextFromPicture(QPainter* painter, const QRect& rect, int flags, const QString& what,
                          const std::function<void(QPainter*, const QRect&)>& draw)
 {
@@ -44,9 +56,7 @@ bool drawTextFromPicture(QPainter* painter, const QRect& rect, int flags, const 
            + QString::number(flags, 16) + dash + QString::number(int(painter->layoutDirection())) + dash
            + QString::number(int(painter->renderHints()), 16) + dash
            + QString::number(painter->pen().color().rgba64(), 16) + dash
-           // The font by the hash of everything it asks for: its key text
-           // costs more than the rest of the picture's lookup.
-           + QString::number(quint64(qHash(painter->font())), 16) + dash + what;
+           + pictureFontKey(painter->font()) + dash + what;
     // Room around the rect for the ink a glyph puts beyond its advance (the
     // text is cut at the rect only where it does not fit).
     const int margin = painter->fontMetrics().height() / 2 + 1;

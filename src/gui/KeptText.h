@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QFont;
 class QPainter;
 class QRect;
 
@@ -22,3 +23,7 @@ bool drawTextFromPicture(QPainter* painter, const QRect& rect, int flags, const 
 // As painter->drawText(rect, flags, text), from a kept picture where one can
 // stand for it.
 void drawKeptText(QPainter* painter, const QRect& rect, int flags, const QString& text);
+
+// A font in a picture's key: a hash of everything it draws with, where its
+// key text costs more than the rest of the picture's lookup.
+QString pictureFontKey(const QFont& font);

@@ -56,6 +56,19 @@ const std::pair<const char*, std::function<void(Writing&)>> kChanges[] = {
          w.font.setItalic(false);
          w.font.setBold(true);
      }},
+    {"underlined", [](Writing& w) { w.font.setUnderline(true); }},
+    {"struck out", [](Writing& w) {
+         w.font.setUnderline(false);
+         w.font.setStrikeOut(true);
+     }},
+    {"spaced out", [](Writing& w) {
+         w.font.setStrikeOut(false);
+         w.font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+     }},
+    {"in capitals", [](Writing& w) {
+         w.font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+         w.font.setCapitalization(QFont::AllUppercase);
+     }},
     {"another colour", [](Writing& w) { w.pen = QColor(160, 20, 20); }},
     {"right to left", [](Writing& w) { w.direction = Qt::RightToLeft; }},
     {"disabled", [](Writing& w) { w.enabled = false; }},
