@@ -84,7 +84,7 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
                                                QString::number(bar->titleBarFlags.toInt(), 16),
                                                QString::number(uint(bar->subControls), 16),
                                                QString::number(uint(bar->activeSubControls), 16),
-                                               QString::number(bar->icon.cacheKey()), painter->font().key(), bar->text}
+                                               QString::number(bar->icon.cacheKey()), pictureFontKey(painter->font()), bar->text}
                                        .join(QLatin1Char('-')),
                                    *bar, painter, [&](const QStyleOptionTitleBar& atOrigin, QPainter* p) {
                                        p->setFont(painter->font());
@@ -105,7 +105,7 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
                                                   QString::number(uint(button->features), 16),
                                                   QString::number(uint(button->subControls), 16),
                                                   QString::number(uint(button->activeSubControls), 16),
-                                                  button->font.key(), painter->font().key()}
+                                                  pictureFontKey(button->font), pictureFontKey(painter->font())}
                                           .join(QLatin1Char('-')),
                                       *button, painter, [&](const QStyleOptionToolButton& atOrigin, QPainter* p) {
                                           p->setFont(painter->font());
@@ -184,7 +184,7 @@ bool ProgramStyle::drawHeaderFromPicture(ControlElement element, const Header& s
                                        QString::number(section.icon.cacheKey()), QString::number(section.position),
                                        QString::number(section.selectedPosition),
                                        QString::number(section.sortIndicator), QString::number(section.orientation),
-                                       painter->font().key(), QString::number(metrics.height()),
+                                       pictureFontKey(painter->font()), QString::number(metrics.height()),
                                        QString::number(metrics.averageCharWidth()), section.text}
                                .join(QLatin1Char('-')),
                            section, painter, [&](const Header& atOrigin, QPainter* p) {
