@@ -38,6 +38,7 @@
 #include "core/RunningInstance.h"
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
+#include "gui/InstalledFonts.h"
 #include "lookup/LookupArrays.h"
 #include "maintenance/AdministratorGate.h"
 #include "model/FixedArrays.h"
@@ -186,8 +187,10 @@ void APP::INITIALIZE()
     startupconnections::openAhead(customerDataSource(), sqlLoginAttributes(customerSqlLogin(), QString()));
     // Qt's standard buttons and menus speak the interface's language.
     installGreekQtTexts();
-    // The splash screen's words are the first text drawn.
+    // The splash screen's words are the first text drawn, in the application's
+    // font by the family installed.
     fontwarmup::finish();
+    installedfonts::useInstalledApplicationFamily();
     m_splash = std::make_unique<SPLASHSCREEN>(this);
     m_splash->Show();
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "app/StartupScreens.h"
 #include "core/SystemFunctions.h"
 #include "gui/ProgramStyle.h"
 #include "platform/odbc/DriverLogs.h"
@@ -75,8 +76,11 @@ void beforeApplication()
     // Before any thread starts.
     limitThreadMemory();
     // fontconfig's reading overlaps the window system's connection (the splash
-    // screen waits for it).
-    fontwarmup::start();
+    // screen waits for it), and so does the look-up of the families the first
+    // screens name: the application's, which Qt's theme for X11 names "Sans
+    // Serif" (another theme's is looked up when first used), and the opening
+    // dialog's.
+    fontwarmup::start(QStringList{QStringLiteral("Sans Serif")} + startupScreenFamilies());
 }
 
 std::unique_ptr<ProcessResources> afterApplication()

@@ -65,6 +65,10 @@ void colourLabel(QLabel* label, const QColor& text, const QColor& background)
 }
 
 
+// The opening dialog's families; neither is installed on most systems.
+const QString kRoundedFamily = QStringLiteral("Arial Rounded MT Bold");
+const QString kTextFamily = QStringLiteral("Calibri");
+
 void giveNewVersionNotice()
 {
     MSGBOX(QStringLiteral("Ενημέρωση για νέες δυνατότητες"),
@@ -85,6 +89,11 @@ void giveNewVersionNotice()
 } // namespace
 
 // --- splash screen ---------------------------------------------------------------
+
+QStringList startupScreenFamilies()
+{
+    return {kTextFamily, kRoundedFamily};
+}
 
 SPLASHSCREEN::SPLASHSCREEN(APP*) : m_window(std::make_unique<QDialog>())
 {
@@ -170,11 +179,11 @@ VELTOOPENINGDIALOG::VELTOOPENINGDIALOG(QWidget* owner) : QDialog(owner)
     buttonFont.setBold(true);
     okButton->setFont(buttonFont);
     const QColor background(7, 9, 10);
-    setLabelFont(TXTAPPLICATION_NAME, QStringLiteral("Arial Rounded MT Bold"), 20, true);
+    setLabelFont(TXTAPPLICATION_NAME, kRoundedFamily, 20, true);
     colourLabel(TXTAPPLICATION_NAME, QColor(6, 172, 213), background);
-    setLabelFont(TXTAPPLICATION_INFO, QStringLiteral("Arial Rounded MT Bold"), 8, true);
+    setLabelFont(TXTAPPLICATION_INFO, kRoundedFamily, 8, true);
     colourLabel(TXTAPPLICATION_INFO, QColor(6, 172, 213), background);
-    setLabelFont(TXTCUSTOMER_NAME, QStringLiteral("Calibri"), 8, false);
+    setLabelFont(TXTCUSTOMER_NAME, kTextFamily, 8, false);
     colourLabel(TXTCUSTOMER_NAME, QColor(255, 128, 0), background);
     connect(okButton, &QPushButton::clicked, this, &VELTOOPENINGDIALOG::OKBUTTON);
     setWindowTitle(QString());
@@ -207,14 +216,14 @@ void VELTOOPENINGDIALOG::POSTINIT()
     bool nameFont = false, infoFont = false, smaller = false;
     CHECKSETGREEKCOMPATIBLEFONT(nameFont, infoFont, smaller);
     if (nameFont)
-        setLabelFont(TXTAPPLICATION_NAME, QStringLiteral("Calibri"), smaller ? 22 : 24, true);
+        setLabelFont(TXTAPPLICATION_NAME, kTextFamily, smaller ? 22 : 24, true);
     if (infoFont)
-        setLabelFont(TXTAPPLICATION_INFO, QStringLiteral("Calibri"), 10, true);
+        setLabelFont(TXTAPPLICATION_INFO, kTextFamily, 10, true);
     TXTAPPLICATION_NAME->setText(AppSettings.greekApplicationName);
     if (AppSettings.applicationInfoText.isEmpty()) {
         TXTAPPLICATION_INFO->hide();
     } else {
-        setLabelFont(TXTAPPLICATION_INFO, QStringLiteral("Calibri"), 10, true);
+        setLabelFont(TXTAPPLICATION_INFO, kTextFamily, 10, true);
         TXTAPPLICATION_INFO->setText(AppSettings.applicationInfoText);
     }
     TXTCUSTOMER_NAME->setText(AppSettings.customerTitle);

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -13,6 +14,10 @@ class APP;
 class QLabel;
 class QPushButton;
 class QTimer;
+
+// The font families the start-up's screens name beside the application's font
+// (for fontwarmup to look up while the window system connects).
+QStringList startupScreenFamilies();
 
 class SPLASHSCREEN {
 public:

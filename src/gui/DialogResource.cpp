@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -27,6 +27,7 @@
 
 #include "core/ClassRegistry.h"
 #include "gui/EnterOnButton.h"
+#include "gui/InstalledFonts.h"
 #include "gui/ThemeIcon.h"
 
 Q_LOGGING_CATEGORY(lcDialogResource, "tolvarin.dialogs")
@@ -336,12 +337,21 @@ std::optional<DialogResourceSpec> load(const QString& name)
 
 QFont fontFor(const QString& family, int pointSize)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // The application's font, by its installed family once the start-up has
+    // named it so (installedfonts).
+    QFont font = QGuiApplication::font();
     static const QStringList windowsDialogFonts = {
         QStringLiteral("MS Shell Dlg"), QStringLiteral("MS Shell Dlg 2"),
         QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")};
-    if (!family.isEmpty() && !windowsDialogFonts.contains(family, Qt::CaseInsensitive))
-        font.setFamilies({family, font.family()});
+    if (!family.isEmpty() && !windowsDialogFonts.contains(family, Qt::CaseInsensitive)) {
+        // A second family makes Qt look up the first one's stand-ins at once;
+        // a family that stands in by the application's own needs none.
+        const QString installed = installedfonts::familyFor(family);
+        if (installed.compare(font.family(), Qt::CaseInsensitive) == 0)
+            font.setFamilies({installed});
+        else
+            font.setFamilies({installed, font.family()});
+    }
     if (pointSize > 0)
         font.setPointSize(pointSize);
     return font;
