@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -633,6 +634,36 @@ TEST(OdbcDriverLogs, TheCopyIsMadeOfAListWithinItsBound)
                   c.copied)
             << c.what;
     }
+}
+
+// The copy is a file of its own: a link left where it goes is replaced, and
+// the file it pointed at is not written.
+TEST(OdbcDriverLogs, TheCopyNeverWritesThroughALinkInItsPlace)
+{
+    const QByteArray savedFolder = qgetenv("ODBCSYSINI");
+    const bool hadFolder = qEnvironmentVariableIsSet("ODBCSYSINI");
+    const auto restore = qScopeGuard([&] { hadFolder ? qputenv("ODBCSYSINI", savedFolder) : qunsetenv("ODBCSYSINI"); });
+    QTemporaryDir system;
+    ASSERT_TRUE(system.isValid());
+    QFile list(system.filePath(QStringLiteral("odbcinst.ini")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly) && list.write("[PostgreSQL Unicode]\nCommLog=1\n") > 0);
+    list.close();
+    QFile other(system.filePath(QStringLiteral("other.txt")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly) && other.write("kept") == 4);
+    other.close();
+    const QString copy = system.filePath(QStringLiteral("copy"));
+    ASSERT_TRUE(QDir().mkpath(copy));
+    ASSERT_TRUE(QFile::link(other.fileName(), copy + QStringLiteral("/odbcinst.ini")));
+    qputenv("ODBCSYSINI", QFile::encodeName(system.path()));
+
+    EXPECT_TRUE(odbc::switchOffDriverLogs(copy));
+    const QFileInfo written(copy + QStringLiteral("/odbcinst.ini"));
+    EXPECT_FALSE(written.isSymLink());
+    QFile quiet(written.filePath());
+    EXPECT_TRUE(quiet.open(QIODevice::ReadOnly));
+    EXPECT_EQ(quiet.readAll(), "[PostgreSQL Unicode]\nCommLog=0\n");
+    EXPECT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), "kept");
 }
 
 // A connection to PostgreSQL opened and closed leaves no log of this process

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace odbc {
 
@@ -51,9 +50,21 @@ bool switchOffDriverLogs(const QString& folder)
     if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                                       QFileDevice::ExeOwner))
         return false;
-    QSaveFile copy(folder + QLatin1Char('/') + listName);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(quiet.toUtf8()) < 0 || !copy.commit())
+    // Written as a new file, not through a saved file's flush to the disk: the
+    // copy serves this process alone and goes with its folder, and the flush
+    // held the start-up on a busy disk. A link or an older copy in its place
+    // is taken away first, never written through.
+    const QString copyPath = folder + QLatin1Char('/') + listName;
+    QFile::remove(copyPath);
+    QFile copy(copyPath);
+    const QByteArray quietBytes = quiet.toUtf8();
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly) || copy.write(quietBytes) != quietBytes.size() ||
+        !copy.flush()) {
+        copy.close();
+        QFile::remove(copyPath);
         return false;
+    }
+    copy.close();
     // The system's data sources and file data sources, as the system has them now.
     for (const char* entry : {"odbc.ini", "ODBCDataSources"}) {
         const QString link = folder + QLatin1Char('/') + QLatin1String(entry);
