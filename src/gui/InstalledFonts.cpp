@@ -14,6 +14,10 @@ QString familyFor(const QString& family)
     const auto found = known.constFind(family);
     if (found != known.constEnd())
         return *found;
+    // A font that has the program's Greek letters is drawn as named. Qt lists
+    // fontconfig's aliases too, with the Latin letters alone.
+    if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Greek))
+        return *known.insert(family, family);
     const QString installed = fontwarmup::installedFamily(family);
     // fontconfig may pick a font Qt does not list (a bitmap font, say); Qt
     // then goes on to the next stand-in, so the name stays as it was.
