@@ -130,18 +130,6 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
-int ProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                            QStyleHintReturn* data) const
-{
-    // No widget animations. A main window with an animation time applies
-    // each new layout of its bars and work area at the next animation tick,
-    // after the paint of what asked for it: every change of the active
-    // window's menu bar was painted twice, once in the old layout.
-    if (hint == SH_Widget_Animation_Duration)
-        return 0;
-    return QProxyStyle::styleHint(hint, option, widget, data);
-}
-
 void ProgramStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
                                 const QString& text, QPalette::ColorRole textRole) const
 {

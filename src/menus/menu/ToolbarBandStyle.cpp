@@ -27,16 +27,6 @@ ToolbarBandStyle* ToolbarBandStyle::shared()
     return style;
 }
 
-int ToolbarBandStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                                QStyleHintReturn* data) const
-{
-    // The bands are laid out at once, as the program's style has it
-    // (ProgramStyle::styleHint).
-    if (hint == SH_Widget_Animation_Duration)
-        return 0;
-    return QProxyStyle::styleHint(hint, option, widget, data);
-}
-
 void ToolbarBandStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                    const QWidget* widget) const
 {
