@@ -33,6 +33,9 @@ VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
 {
     enterPressesFocusedButton();
     closeWorkAreaWindowOnCtrlF4();
+    // Deleted with the events posted by its close, before the repaint that
+    // shows it gone. Deleted after that repaint instead, it leaves the main
+    // window a second frame to paint, and the answer on screen came later.
     setAttribute(Qt::WA_DeleteOnClose);
     // The owner window of its controls (their owner methods, Escape), though
     // a window of the work area is no top-level window.
