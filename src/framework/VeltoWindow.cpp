@@ -33,6 +33,10 @@ VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
 {
     enterPressesFocusedButton();
     closeWorkAreaWindowOnCtrlF4();
+    // Deleted with the events posted by its close, before the repaint that
+    // shows it gone. Its deletion posted below the repaint's priority (after
+    // that paint, the window moved out of the work area's sight so that it
+    // marks nothing) was tried: the answer on screen came no sooner.
     setAttribute(Qt::WA_DeleteOnClose);
     // The owner window of its controls (their owner methods, Escape), though
     // a window of the work area is no top-level window.
