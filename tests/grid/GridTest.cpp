@@ -79,6 +79,17 @@ struct Window {
     }
 };
 
+// The paints a widget gets while it lives.
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
 void clickCaption(VELTOBBROWSER& grid, int position)
 {
     QHeaderView* header = grid.horizontalHeader();
@@ -381,8 +392,18 @@ TEST(Grid, CaptionClicksSortBothWaysThroughTheOwnersReload)
                 ink += qGray(drawn.pixel(x, y)) < 100;
         EXPECT_GT(ink, 10) << "the caption is drawn in column " << position;
     }
-    // Read again (a row stored elsewhere, a new search): the markers and their room stay.
+    // Read again (a row stored elsewhere, a new search): the markers and
+    // their room stay, no section is narrowed and widened again on the way,
+    // and the rows are painted once.
+    QCoreApplication::processEvents();
+    int resized = 0;
+    QObject::connect(header, &QHeaderView::sectionResized, &grid, [&resized] { ++resized; });
+    PaintCount paints(grid.viewport());
     grid.REFRESH();
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(resized, 0);
+    EXPECT_EQ(paints.count, 1);
     for (int position : {2, 3, 4}) {
         const int logical = grid.modelColumnAt(position);
         EXPECT_TRUE(grid.markerOf(logical).has_value()) << position;
