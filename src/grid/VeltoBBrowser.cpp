@@ -494,18 +494,40 @@ void VELTOBBROWSER::buildColumns(bool extended)
     // the rows once more after the reading's own paint.
     if (LSORT_ENABLE)
         markSortCaptions();
+    const int stretched = stretchedColumn();
+    QList<int> sized;
     for (int i = 0; i < widths.size(); ++i) {
         int width = widths.at(i);
         if (width > 0 && (m_captionsWhole || (m_markers.contains(i) && !header->isSectionHidden(i))))
             width = std::max(width, header->sectionSizeHint(i));
+        sized << width;
+        // The column the header stretches, given the width it was given at
+        // the last reading, stands as stretched: set again, it would be
+        // narrowed to that width and stretched back, two resizes.
+        if (i == stretched && i < m_sizedWidths.size() && m_sizedWidths.at(i) == width &&
+            header->sectionSize(i) >= width)
+            continue;
         header->resizeSection(i, width);
     }
+    m_sizedWidths = sized.size() == header->count() ? sized : QList<int>();
     if (LSORT_ENABLE)
         CAPTIONCLICKREFRESHCAPTION();
     if (m_model->canFetchMore({}))
         m_model->fetchMore({});
     // A long list learns where its rows stand while the program is idle.
     m_learning = m_server && m_model->rowsCounted();
+}
+
+int VELTOBBROWSER::stretchedColumn() const
+{
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = header->count() - 1; visual >= 0; --visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        return header->stretchLastSection() ? logical : -1;
+    }
+    return -1;
 }
 
 void VELTOBBROWSER::REFRESH()

@@ -216,6 +216,9 @@ private:
     QList<int> markSortCaptions();
     bool m_building = false;
     bool m_captionsWhole = false;
+    // The last visible column when the header stretches it to the grid's edge; -1 when none.
+    int stretchedColumn() const;
+    QList<int> m_sizedWidths; // the widths the last reading gave the columns
     bool m_learning = false; // the source may learn more while idle
 };
 

@@ -412,6 +412,43 @@ TEST(Grid, CaptionClicksSortBothWaysThroughTheOwnersReload)
     }
 }
 
+// A list whose last column reaches the grid's edge, read again: the column
+// stays stretched without being narrowed to its profile width on the way,
+// and the rows are painted once.
+TEST(Grid, AStretchedLastColumnStaysStretchedThroughANewReading)
+{
+    Window w;
+    VELTOBBROWSER& grid = *w.grid;
+    QHeaderView* header = grid.horizontalHeader();
+    header->setStretchLastSection(true);
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    const int last = grid.modelColumnAt(grid.columnCountShown());
+    const auto reachesTheEdge = [&] {
+        return header->sectionViewportPosition(last) + header->sectionSize(last) == grid.viewport()->width();
+    };
+    ASSERT_TRUE(reachesTheEdge());
+    for (int reading = 0; reading < 2; ++reading) {
+        SCOPED_TRACE(reading);
+        int resized = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(header, &QHeaderView::sectionResized, &grid, [&resized] { ++resized; });
+        PaintCount paints(grid.viewport());
+        grid.REFRESH();
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        QObject::disconnect(counting);
+        EXPECT_EQ(resized, 0);
+        EXPECT_EQ(paints.count, 1);
+        EXPECT_TRUE(reachesTheEdge());
+    }
+    // A profile that gives the column another width is still obeyed.
+    GridProfile wider = profile();
+    wider.last().width = 200;
+    grid.SETDATAPROFILE(documents(), wider);
+    EXPECT_GE(header->sectionSize(last), 1600);
+}
+
 TEST(Grid, TypedCharactersMoveDownToTheNextRowThatBeginsWithThem)
 {
     Window w;
