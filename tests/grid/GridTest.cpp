@@ -206,7 +206,8 @@ TEST(Grid, CellsShowTheStylesPaintingAndANewTextOnceTheirTextChanges)
                               {"DCategoryName", QLatin1Char('C')}},
             QList<QVariantList>{{1, "2024-01-05", "ALPHA", "Α"},
                                 {2, "2024-02-01", name, "Β"},
-                                {33, "2023-12-31", "ΜΙΑ ΠΟΛΥ ΜΑΚΡΙΑ ΚΑΤΗΓΟΡΙΑ ΠΟΥ ΔΕΝ ΧΩΡΑ", "Γ"}});
+                                {33, "2023-12-31", "ΜΙΑ ΠΟΛΥ ΜΑΚΡΙΑ ΚΑΤΗΓΟΡΙΑ ΠΟΥ ΔΕΝ ΧΩΡΑ", "Γ"},
+                                {4, "", "DELTA", ""}});
     };
     Window kept;
     Window styled; // the style's own painting of every cell
@@ -223,6 +224,9 @@ TEST(Grid, CellsShowTheStylesPaintingAndANewTextOnceTheirTextChanges)
     const QImage after = shot(*kept.grid);
     EXPECT_FALSE(after == before);
     EXPECT_TRUE(after == shot(*styled.grid)) << "the changed cell shows its new text";
+    for (Window* w : {&kept, &styled})
+        w->grid->setCurrentRecord(3);
+    EXPECT_TRUE(shot(*kept.grid) == shot(*styled.grid)) << "empty cells, selected and not";
 }
 
 // The lines between the cells, which the grid paints itself, lie where the
