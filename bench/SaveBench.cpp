@@ -23,7 +23,9 @@
 // Rows the benchmarks add are deleted again at the end (untimed).
 //
 // TOLVARIN_BENCH_STATEMENTS=1 prints the statements each timed span sent,
-// with the milliseconds each took, to standard error.
+// with the milliseconds each took, and how often each list of the open
+// windows was painted, to standard error.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string_view>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -122,6 +125,28 @@ void noteStatement(const QString& sql, const QDateTime& started, bool)
         g_sent << QStringLiteral("%1 ms  %2").arg(started.msecsTo(practiceNow()), 3).arg(sql.simplified().left(300));
 }
 
+// The paints of each list's rows within the timed span, by the list's window.
+class PaintCount : public QObject {
+public:
+    std::map<QString, int> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (g_timing && event->type() == QEvent::Paint)
+            if (auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
+                view && view->viewport() == watched) {
+                QWidget* owner = view->parentWidget();
+                while (owner && !owner->inherits("VELTOWINDOW"))
+                    owner = owner->parentWidget();
+                ++paints[QString::fromLatin1(owner ? owner->metaObject()->className() : "?") + QLatin1Char(' ') +
+                         QString::fromLatin1(view->metaObject()->className())];
+            }
+        return false;
+    }
+};
+PaintCount* g_paints = nullptr;
+
 // The timed span of a figure, between these two. Run under
 //   valgrind --tool=callgrind --collect-atstart=no SaveBench --benchmark_filter=...
 // each timed span is collected and written on its own: a profile of exactly
@@ -132,6 +157,8 @@ double timingStarts()
     CALLGRIND_TOGGLE_COLLECT;
 #endif
     g_sent.clear();
+    if (g_paints)
+        g_paints->paints.clear();
     g_timing = true;
     g_started = monotonicMs();
     return g_started;
@@ -148,6 +175,11 @@ double timingEnds()
         std::fprintf(stderr, "-- %lld statements in %.1f ms\n", qlonglong(g_sent.size()), now - g_started);
         for (const QString& line : std::as_const(g_sent))
             std::fprintf(stderr, "   %s\n", qPrintable(line));
+        if (g_paints) {
+            for (const auto& [view, count] : g_paints->paints)
+                std::fprintf(stderr, "   painted %d x  %s\n", count, qPrintable(view));
+            g_paints->paints.clear();
+        }
     }
     g_timing = false;
     return now;
@@ -539,8 +571,11 @@ int main(int argc, char** argv)
     programrun::Hooks hooks;
     hooks.firstStart = true;
     hooks.work = [&argc, argv] {
-        if (!qEnvironmentVariableIsEmpty("TOLVARIN_BENCH_STATEMENTS"))
+        if (!qEnvironmentVariableIsEmpty("TOLVARIN_BENCH_STATEMENTS")) {
             odbc::setStatementObserver(&noteStatement);
+            g_paints = new PaintCount;
+            qApp->installEventFilter(g_paints);
+        }
         g_patients = spreadPatients(100);
         if (g_patients.size() < 100) {
             std::fprintf(stderr, "SaveBench: too few patients (run make-practice first)\n");

@@ -32,6 +32,8 @@
 #include "framework/StandardMenu.h"
 #include "grid/RowHeights.h"
 #include "gui/DialogResource.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
 
 TOLVARIN_REGISTER_CLASS(VAVIZUZEZEZITOLVARIN, VELTOSQLFINDWINDOW, QWidget)
@@ -53,6 +55,30 @@ const QStringList& dayViewColumns() {
         QStringLiteral("ADate"),
         QStringLiteral("DoctorID")};
     return columns;
+}
+
+// What the rows show of the tables they read by key: the row's column that
+// holds the key, and the column shown (upper case, as notices name it).
+struct ShownByKey {
+    const char* table;
+    const char* rowColumn;
+    const char* shown;
+};
+constexpr ShownByKey kShownByKey[] = {{"Asthen", "ACode", "AONEPON"}, {"Doctor", "DoctorID", "BANAME"}};
+
+// More bookings told at once than this are not looked up one by one: the day is read again.
+constexpr int kBookingsLookedUp = 50;
+
+// A key told (as text) against a key read: numbers as numbers, as a server
+// may give 12 as 12.0.
+bool sameKey(const QVariant& read, const QVariant& told) {
+    bool readNumber = false;
+    bool toldNumber = false;
+    const double a = read.toString().trimmed().toDouble(&readNumber);
+    const double b = told.toString().trimmed().toDouble(&toldNumber);
+    if (readNumber && toldNumber)
+        return a == b;
+    return read.toString().trimmed() == told.toString().trimmed();
 }
 
 qint64 loggedInDoctor() {
@@ -353,6 +379,76 @@ void VAVIZUZEZEZITOLVARIN::DIALOGMANAGER(int mode) {
     const int row = rows()->rowOfKey(dialog->NDETAILID);
     if (row >= 0)
         browser()->setCurrentIndex(rows()->index(row, 0));
+}
+
+bool VAVIZUZEZEZITOLVARIN::rowsToldChangeListing(quint64 readSerial) {
+    for (const ShownByKey& shown : kShownByKey) {
+        const std::optional<QList<RowToldChanged>> told =
+            rowsToldSince(readSerial, QString::fromLatin1(shown.table));
+        if (!told)
+            return true;
+        QList<QVariant> keys;
+        for (const RowToldChanged& row : *told)
+            if (row.columns.isEmpty() || row.columns.contains(QLatin1String(shown.shown)))
+                keys << row.key;
+        if (listsAnyOf(QString::fromLatin1(shown.rowColumn), keys))
+            return true;
+    }
+    // A booking listed may have changed or gone; any other may have been
+    // made for, or moved to, the day and doctor listed.
+    const std::optional<QList<RowToldChanged>> bookings = rowsToldSince(readSerial, CTABLE);
+    if (!bookings)
+        return true;
+    QList<QVariant> ids;
+    for (const RowToldChanged& row : *bookings)
+        ids << row.key;
+    return !ids.isEmpty() && (listsAnyOf(QStringLiteral("ID"), ids) || bookingsToldJoinDay(ids));
+}
+
+bool VAVIZUZEZEZITOLVARIN::listsAnyOf(const QString& column, const QList<QVariant>& keys) const {
+    if (keys.isEmpty())
+        return false;
+    for (int row = 0; row < rows()->rowCount(); ++row) {
+        const QVariant listed = rows()->value(row, column);
+        for (const QVariant& key : keys)
+            if (sameKey(listed, key))
+                return true;
+    }
+    return false;
+}
+
+bool VAVIZUZEZEZITOLVARIN::bookingsToldJoinDay(const QList<QVariant>& ids) const {
+    QSet<qint64> distinct;
+    for (const QVariant& id : ids) {
+        bool number = false;
+        const qint64 value = id.toString().trimmed().toLongLong(&number);
+        if (!number)
+            return true;
+        distinct.insert(value);
+    }
+    if (distinct.size() > kBookingsLookedUp)
+        return true;
+    QStringList marks;
+    QVariantList params;
+    for (const qint64 id : std::as_const(distinct)) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    // The listing's own condition, on those bookings alone (by their key).
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM Ajenda WHERE ID IN (") + marks.join(QStringLiteral(", ")) +
+                  QLatin1Char(')');
+    if (!CSQLWHERE.isEmpty())
+        sql += QStringLiteral(" AND (") + CSQLWHERE + QLatin1Char(')');
+    params += CSQLPARAMS;
+    odbc::Connection* db = appSqlConnection();
+    if (!db)
+        return true;
+    odbc::Statement count(*db);
+    const bool ok = count.execute(sql, params) && count.next();
+    const qint64 found = ok ? count.getInt64(0) : 1; // unknown: read the day again, which reports
+    count.closeCursor();
+    db->finishImplicit(ok);
+    return found > 0;
 }
 
 void VAVIZUZEZEZITOLVARIN::EDITASTHEN() {

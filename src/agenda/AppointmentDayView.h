@@ -68,6 +68,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The day is read again only for a booking that is or becomes one of
+    // its rows, or a patient or doctor of its rows whose name may have
+    // changed; a notice that cannot say which rows reads it again.
+    bool rowsToldChangeListing(quint64 readSerial) override;
 
 private:
     void showDay();
@@ -80,6 +84,8 @@ private:
     void enablePopupItems();
     void enableMenuItems();
     QVariant selectedValue(const QString& column) const;
+    bool listsAnyOf(const QString& column, const QList<QVariant>& keys) const;
+    bool bookingsToldJoinDay(const QList<QVariant>& ids) const;
 
     QComboBox* m_doctor = nullptr;
     QPushButton* m_enableDoctor = nullptr;

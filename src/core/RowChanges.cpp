@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMetaObject>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,42 @@ void noteTableNotice(const QString& table, const QVariant& key)
 }
 quint64 g_rowChangeRound = 0; // notices queued in an earlier round are dropped
 
+// The latest notices of each table, with their keys and columns, for the
+// watchers that decide by the rows told; older ones are forgotten.
+constexpr std::size_t kNoticesKept = 64;
+
+struct KeptNotice {
+    quint64 serial = 0;
+    RowToldChanged row; // key empty: several rows
+};
+
+struct KeptNotices {
+    std::deque<KeptNotice> latest;
+    quint64 forgottenUpTo = 0; // the serial of the last notice forgotten
+};
+
+QHash<QString, KeptNotices>& keptNotices()
+{
+    static QHash<QString, KeptNotices> kept;
+    return kept;
+}
+
+void keepNotice(const QString& table, const QVariant& key, const QStringList& columns)
+{
+    KeptNotices& kept = keptNotices()[table];
+    KeptNotice notice;
+    notice.serial = g_rowChangeSerial;
+    notice.row.key = key.isValid() ? key.toString().trimmed() : QString();
+    for (const QString& column : columns)
+        if (!column.trimmed().isEmpty())
+            notice.row.columns.insert(column.trimmed().toUpper());
+    kept.latest.push_back(std::move(notice));
+    if (kept.latest.size() > kNoticesKept) {
+        kept.forgottenUpTo = kept.latest.front().serial;
+        kept.latest.pop_front();
+    }
+}
+
 void dropRowWatcher(const RowWatcher* gone)
 {
     auto& watchers = rowWatchers();
@@ -79,13 +116,14 @@ void tell(const std::shared_ptr<RowWatcher>& watcher, const QSet<QString>& table
 
 } // namespace
 
-void noteRowChanged(const QString& table, const QVariant& key)
+void noteRowChanged(const QString& table, const QVariant& key, const QStringList& columns)
 {
     const QString name = table.trimmed().toUpper();
     if (name.isEmpty())
         return;
     ++g_rowChangeSerial;
     noteTableNotice(name, key);
+    keepNotice(name, key, columns);
     for (const std::shared_ptr<RowWatcher>& watcher : rowWatchers())
         if (watcher->owner && watcher->tables.contains(name))
             tell(watcher, {name});
@@ -138,6 +176,26 @@ bool onlyRowToldSince(quint64 serial, const QString& table, const QVariant& key,
         return true;
     const QString wanted = key.toString().trimmed();
     return !wanted.isEmpty() && notices->runKey == wanted && notices->beforeRun <= serial;
+}
+
+std::optional<QList<RowToldChanged>> rowsToldSince(quint64 serial, const QString& table)
+{
+    if (g_allRowsChangedAt > serial)
+        return std::nullopt;
+    const auto found = keptNotices().constFind(table.trimmed().toUpper());
+    if (found == keptNotices().cend())
+        return QList<RowToldChanged>();
+    if (found->forgottenUpTo > serial)
+        return std::nullopt;
+    QList<RowToldChanged> rows;
+    for (const KeptNotice& notice : found->latest) {
+        if (notice.serial <= serial)
+            continue;
+        if (notice.row.key.isEmpty())
+            return std::nullopt;
+        rows << notice.row;
+    }
+    return rows;
 }
 
 void dropRowChanges()

@@ -13,10 +13,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 // A row of `table` (any case) was written, inserted or deleted; `key` is its
-// key, or invalid when several rows may have changed.
-void noteRowChanged(const QString& table, const QVariant& key = QVariant());
+// key, or invalid when several rows may have changed. `columns` are the
+// columns the write changed; none when any of them may have (a row inserted
+// or deleted, or found as another workstation left it).
+void noteRowChanged(const QString& table, const QVariant& key = QVariant(), const QStringList& columns = {});
 
 // Any row may have changed (the connection to the server was made again):
 // every watcher reads its rows again, told all of its tables.
@@ -37,6 +40,19 @@ quint64 rowChangeSerial();
 // of the one row of `key`, and none of `others` came: a list of that table
 // read then needs only that row again.
 bool onlyRowToldSince(quint64 serial, const QString& table, const QVariant& key, const QStringList& others = {});
+
+// A row told changed: its key (as text, trimmed) and the columns told
+// (upper case; empty: any column may have changed).
+struct RowToldChanged {
+    QString key;
+    QSet<QString> columns;
+};
+
+// The rows of `table` told changed since `serial` (a rowChangeSerial()), in
+// the order told; nothing when a notice since then cannot say which rows it
+// was about: one of several rows, of every row, or one too old to be kept.
+// A window uses it to tell whether those rows are among the ones it shows.
+std::optional<QList<RowToldChanged>> rowsToldSince(quint64 serial, const QString& table);
 
 // Whether notices are waiting for their watchers (tests wait on it).
 bool rowChangesPending();

@@ -146,10 +146,12 @@ bool RecordRow::takeStoredRowAsRead(odbc::Connection* connection) {
 RecordRow::WriteResult RecordRow::write(const QHash<QString, QVariant>& changes,
                                         odbc::Connection* connection) {
     const WriteResult result = writeChanges(changes, connection);
-    // Open lists of the table show the row as stored: the entries written, or
-    // what the other workstation left when the write found the row changed.
-    if (result == WriteResult::Written || result == WriteResult::Conflict ||
-        result == WriteResult::Missing)
+    // Open lists of the table show the row as stored: the entries written
+    // (the row was as read, so only those columns changed), or what the other
+    // workstation left when the write found the row changed (any column).
+    if (result == WriteResult::Written)
+        noteRowChanged(m_table, m_key, changes.keys());
+    else if (result == WriteResult::Conflict || result == WriteResult::Missing)
         noteRowChanged(m_table, m_key);
     return result;
 }

@@ -187,8 +187,12 @@ void VELTOSQLFINDWINDOW::POSTINIT(const QList<ControlSpec>& controls)
     // Rows written elsewhere in the program show here as stored, once the
     // event loop is back; a listing made after the last notice stands.
     watchRowChanges(this, QStringList{CTABLE} + AWATCHEDTABLES, [this](const QSet<QString>&) {
-        if (m_searched && m_readSerial != rowChangeSerial())
+        if (!m_searched || m_readSerial == rowChangeSerial())
+            return;
+        if (rowsToldChangeListing(m_readSerial))
             REFRESHBROWSER();
+        else
+            m_readSerial = rowChangeSerial(); // the listing stands as the notices left it
     });
     // The common post-initialisation's translation of the window's Greek captions.
     if (translatorWanted())

@@ -197,6 +197,14 @@ public:
     bool ENABLEDISABLECONTROLS();
 
 protected:
+    // Whether the rows told changed since the listing was read (a
+    // rowChangeSerial()) can change what it shows; a list that cannot tell
+    // lists its rows again.
+    virtual bool rowsToldChangeListing(quint64 readSerial)
+    {
+        Q_UNUSED(readSerial)
+        return true;
+    }
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

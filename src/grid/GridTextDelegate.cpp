@@ -25,17 +25,28 @@ void GridTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const bool plainLine = (opt.features & QStyleOptionViewItem::HasDisplay) && !opt.text.isEmpty() &&
-                           !(opt.features & (QStyleOptionViewItem::HasDecoration |
-                                             QStyleOptionViewItem::HasCheckIndicator)) &&
-                           opt.direction == Qt::LeftToRight && !(opt.state & QStyle::State_Editing) &&
+    const bool plain = !(opt.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator)) &&
+                       opt.direction == Qt::LeftToRight && !(opt.state & QStyle::State_Editing);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // The cell without its text: background, selection, focus. A cell that
+    // has none of them is the view's own background, already painted.
+    const auto drawCell = [&] {
+        opt.text.clear();
+        if ((opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) ||
+            opt.backgroundBrush.style() != Qt::NoBrush || (opt.features & QStyleOptionViewItem::Alternate))
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    };
+    if (plain && opt.text.isEmpty()) {
+        drawCell(); // an empty cell: nothing to lay out or measure
+        return;
+    }
+    const bool plainLine = plain && (opt.features & QStyleOptionViewItem::HasDisplay) &&
                            !opt.text.contains(QLatin1Char('\n')) && !opt.text.contains(QChar::LineSeparator);
     if (!plainLine) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const QWidget* widget = opt.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
     // Where the style puts the text of a cell without picture or check box:
     // the whole cell less the focus frame's margin (asking the style for the
     // text's rectangle would measure, and so shape, the text again).
@@ -48,12 +59,7 @@ void GridTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         return;
     }
 
-    // The cell without its text: background, selection, focus. A cell that
-    // has none of them is the view's own background, already painted.
-    opt.text.clear();
-    if ((opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) ||
-        opt.backgroundBrush.style() != Qt::NoBrush || (opt.features & QStyleOptionViewItem::Alternate))
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    drawCell();
 
     QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))

@@ -5,7 +5,8 @@
 // again (a save, a window closing over it) shapes only the texts it has not
 // shown before. The text is the key, so a cell whose text changed is laid out
 // anew, never shown stale; a text that does not fit, wraps or is drawn
-// beside a picture is left to the style.
+// beside a picture is left to the style. An empty cell draws only what the
+// style draws behind a text (selection, focus, background).
 #include <QFont>
 #include <QHash>
 #include <QStaticText>

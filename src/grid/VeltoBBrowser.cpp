@@ -487,17 +487,47 @@ void VELTOBBROWSER::buildColumns(bool extended)
     for (int i = 0; i < header->count(); ++i)
         if (header->visualIndex(i) != i)
             header->moveSection(header->visualIndex(i), i);
-    for (int i = 0; i < widths.size(); ++i)
-        header->resizeSection(i, m_captionsWhole && widths.at(i) > 0
-                                     ? std::max(widths.at(i), header->sectionSizeHint(i))
-                                     : widths.at(i));
-    // The sort markers (and their captions' room) survive a new reading.
+    // The sort markers (and their captions' room) survive a new reading. They
+    // are placed before the sections are sized, so that each section goes
+    // straight to its final width: a section narrowed to its profile width
+    // and widened again for its marker is a resize, and every resize paints
+    // the rows once more after the reading's own paint.
+    if (LSORT_ENABLE)
+        markSortCaptions();
+    const int stretched = stretchedColumn();
+    QList<int> sized;
+    for (int i = 0; i < widths.size(); ++i) {
+        int width = widths.at(i);
+        if (width > 0 && (m_captionsWhole || (m_markers.contains(i) && !header->isSectionHidden(i))))
+            width = std::max(width, header->sectionSizeHint(i));
+        sized << width;
+        // The column the header stretches, given the width it was given at
+        // the last reading, stands as stretched: set again, it would be
+        // narrowed to that width and stretched back, two resizes.
+        if (i == stretched && i < m_sizedWidths.size() && m_sizedWidths.at(i) == width &&
+            header->sectionSize(i) >= width)
+            continue;
+        header->resizeSection(i, width);
+    }
+    m_sizedWidths = sized.size() == header->count() ? sized : QList<int>();
     if (LSORT_ENABLE)
         CAPTIONCLICKREFRESHCAPTION();
     if (m_model->canFetchMore({}))
         m_model->fetchMore({});
     // A long list learns where its rows stand while the program is idle.
     m_learning = m_server && m_model->rowsCounted();
+}
+
+int VELTOBBROWSER::stretchedColumn() const
+{
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = header->count() - 1; visual >= 0; --visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        return header->stretchLastSection() ? logical : -1;
+    }
+    return -1;
 }
 
 void VELTOBBROWSER::REFRESH()
@@ -724,11 +754,11 @@ void VELTOBBROWSER::CAPTIONCLICKREFRESH()
 
 void VELTOBBROWSER::CAPTIONCLICKREFRESHCAPTION()
 {
-    if (!LSORT_SHOWCAPTIONARROWS)
-        return;
-    for (int position = 1; position <= columnCountShown(); ++position)
-        if (CAPTIONCLICKISCOLUMNSORTABLE(position))
-            SETCAPTIONSORTARROW(position, position == NSORT_ORDERCOLUMN, LSORT_DESCENTORDER);
+    const QList<int> marked = markSortCaptions();
+    for (const int logical : marked)
+        makeRoomForCaption(logical);
+    if (!marked.isEmpty())
+        horizontalHeader()->viewport()->update();
 }
 
 void VELTOBBROWSER::CAPTIONCLICKREFRESHCOLOR()
@@ -741,15 +771,34 @@ void VELTOBBROWSER::CAPTIONCLICKREFRESHCOLOR()
     m_model->refreshLooks();
 }
 
+VELTOBBROWSER::CaptionMarker VELTOBBROWSER::sortMarker(bool active, bool descending)
+{
+    CaptionMarker marker;
+    marker.active = active;
+    marker.up = active && descending;
+    return marker;
+}
+
+QList<int> VELTOBBROWSER::markSortCaptions()
+{
+    QList<int> marked;
+    if (!LSORT_SHOWCAPTIONARROWS)
+        return marked;
+    for (int position = 1; position <= columnCountShown(); ++position)
+        if (CAPTIONCLICKISCOLUMNSORTABLE(position))
+            if (const int logical = modelColumnAt(position); logical >= 0) {
+                m_markers.insert(logical, sortMarker(position == NSORT_ORDERCOLUMN, LSORT_DESCENTORDER));
+                marked << logical;
+            }
+    return marked;
+}
+
 void VELTOBBROWSER::SETCAPTIONSORTARROW(int position, bool active, bool descending)
 {
     const int logical = modelColumnAt(position);
     if (logical < 0)
         return;
-    CaptionMarker marker;
-    marker.active = active;
-    marker.up = active && descending;
-    m_markers.insert(logical, marker);
+    m_markers.insert(logical, sortMarker(active, descending));
     makeRoomForCaption(logical);
     horizontalHeader()->viewport()->update();
 }

@@ -210,8 +210,15 @@ private:
     QHash<int, CaptionMarker> m_markers; // by model column
     // Widens a marked caption's section to what caption and marker need.
     void makeRoomForCaption(int logical);
+    static CaptionMarker sortMarker(bool active, bool descending);
+    // Marks the sortable captions, their sections left as they are; gives
+    // the columns marked.
+    QList<int> markSortCaptions();
     bool m_building = false;
     bool m_captionsWhole = false;
+    // The last visible column when the header stretches it to the grid's edge; -1 when none.
+    int stretchedColumn() const;
+    QList<int> m_sizedWidths; // the widths the last reading gave the columns
     bool m_learning = false; // the source may learn more while idle
 };
 

@@ -49,4 +49,34 @@ TEST(RowChanges, AListingLearnsWhetherOnlyItsSavedRowWasToldSince)
     dropRowChanges();
 }
 
+TEST(RowChanges, AWatcherLearnsTheRowsAndColumnsToldSinceItsReadingOrThatItCannotKnow)
+{
+    const QString table = QStringLiteral("Told") + QString::number(rowChangeSerial());
+    noteRowChanged(table, 1, {QStringLiteral("AOnepon")});
+    const quint64 read = rowChangeSerial();
+    EXPECT_EQ(rowsToldSince(read, table)->size(), 0) << "nothing since the reading";
+    noteRowChanged(table, 2, {QStringLiteral("aFather"), QStringLiteral(" AOnepon ")});
+    noteRowChanged(table.toLower(), QStringLiteral(" 3 "));
+    noteRowChanged(QStringLiteral("Other"), 4);
+    const std::optional<QList<RowToldChanged>> told = rowsToldSince(read, table);
+    ASSERT_TRUE(told);
+    ASSERT_EQ(told->size(), 2);
+    EXPECT_EQ(told->at(0).key, QStringLiteral("2"));
+    EXPECT_EQ(told->at(0).columns, (QSet<QString>{QStringLiteral("AFATHER"), QStringLiteral("AONEPON")}));
+    EXPECT_EQ(told->at(1).key, QStringLiteral("3"));
+    EXPECT_TRUE(told->at(1).columns.isEmpty()) << "no columns: any may have changed";
+
+    noteRowChanged(table); // several rows
+    EXPECT_FALSE(rowsToldSince(read, table)) << "a notice of several rows";
+    const quint64 later = rowChangeSerial();
+    EXPECT_TRUE(rowsToldSince(later, table)) << "read after that notice";
+    for (int n = 0; n < 100; ++n)
+        noteRowChanged(table, n);
+    EXPECT_FALSE(rowsToldSince(later, table)) << "more notices than are kept";
+    EXPECT_EQ(rowsToldSince(rowChangeSerial() - 10, table)->size(), 10);
+    noteAllRowsChanged();
+    EXPECT_FALSE(rowsToldSince(rowChangeSerial() - 1, table)) << "every row";
+    dropRowChanges();
+}
+
 } // namespace

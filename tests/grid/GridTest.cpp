@@ -79,6 +79,17 @@ struct Window {
     }
 };
 
+// The paints a widget gets while it lives.
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
+
 void clickCaption(VELTOBBROWSER& grid, int position)
 {
     QHeaderView* header = grid.horizontalHeader();
@@ -195,7 +206,8 @@ TEST(Grid, CellsShowTheStylesPaintingAndANewTextOnceTheirTextChanges)
                               {"DCategoryName", QLatin1Char('C')}},
             QList<QVariantList>{{1, "2024-01-05", "ALPHA", "Α"},
                                 {2, "2024-02-01", name, "Β"},
-                                {33, "2023-12-31", "ΜΙΑ ΠΟΛΥ ΜΑΚΡΙΑ ΚΑΤΗΓΟΡΙΑ ΠΟΥ ΔΕΝ ΧΩΡΑ", "Γ"}});
+                                {33, "2023-12-31", "ΜΙΑ ΠΟΛΥ ΜΑΚΡΙΑ ΚΑΤΗΓΟΡΙΑ ΠΟΥ ΔΕΝ ΧΩΡΑ", "Γ"},
+                                {4, "", "DELTA", ""}});
     };
     Window kept;
     Window styled; // the style's own painting of every cell
@@ -212,6 +224,9 @@ TEST(Grid, CellsShowTheStylesPaintingAndANewTextOnceTheirTextChanges)
     const QImage after = shot(*kept.grid);
     EXPECT_FALSE(after == before);
     EXPECT_TRUE(after == shot(*styled.grid)) << "the changed cell shows its new text";
+    for (Window* w : {&kept, &styled})
+        w->grid->setCurrentRecord(3);
+    EXPECT_TRUE(shot(*kept.grid) == shot(*styled.grid)) << "empty cells, selected and not";
 }
 
 // The lines between the cells, which the grid paints itself, lie where the
@@ -381,14 +396,61 @@ TEST(Grid, CaptionClicksSortBothWaysThroughTheOwnersReload)
                 ink += qGray(drawn.pixel(x, y)) < 100;
         EXPECT_GT(ink, 10) << "the caption is drawn in column " << position;
     }
-    // Read again (a row stored elsewhere, a new search): the markers and their room stay.
+    // Read again (a row stored elsewhere, a new search): the markers and
+    // their room stay, no section is narrowed and widened again on the way,
+    // and the rows are painted once.
+    QCoreApplication::processEvents();
+    int resized = 0;
+    QObject::connect(header, &QHeaderView::sectionResized, &grid, [&resized] { ++resized; });
+    PaintCount paints(grid.viewport());
     grid.REFRESH();
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(resized, 0);
+    EXPECT_EQ(paints.count, 1);
     for (int position : {2, 3, 4}) {
         const int logical = grid.modelColumnAt(position);
         EXPECT_TRUE(grid.markerOf(logical).has_value()) << position;
         const QString caption = grid.model()->headerData(logical, Qt::Horizontal).toString();
         EXPECT_GE(header->sectionSize(logical), header->fontMetrics().horizontalAdvance(caption) + 20) << position;
     }
+}
+
+// A list whose last column reaches the grid's edge, read again: the column
+// stays stretched without being narrowed to its profile width on the way,
+// and the rows are painted once.
+TEST(Grid, AStretchedLastColumnStaysStretchedThroughANewReading)
+{
+    Window w;
+    VELTOBBROWSER& grid = *w.grid;
+    QHeaderView* header = grid.horizontalHeader();
+    header->setStretchLastSection(true);
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    const int last = grid.modelColumnAt(grid.columnCountShown());
+    const auto reachesTheEdge = [&] {
+        return header->sectionViewportPosition(last) + header->sectionSize(last) == grid.viewport()->width();
+    };
+    ASSERT_TRUE(reachesTheEdge());
+    for (int reading = 0; reading < 2; ++reading) {
+        SCOPED_TRACE(reading);
+        int resized = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(header, &QHeaderView::sectionResized, &grid, [&resized] { ++resized; });
+        PaintCount paints(grid.viewport());
+        grid.REFRESH();
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        QObject::disconnect(counting);
+        EXPECT_EQ(resized, 0);
+        EXPECT_EQ(paints.count, 1);
+        EXPECT_TRUE(reachesTheEdge());
+    }
+    // A profile that gives the column another width is still obeyed.
+    GridProfile wider = profile();
+    wider.last().width = 200;
+    grid.SETDATAPROFILE(documents(), wider);
+    EXPECT_GE(header->sectionSize(last), 1600);
 }
 
 TEST(Grid, TypedCharactersMoveDownToTheNextRowThatBeginsWithThem)

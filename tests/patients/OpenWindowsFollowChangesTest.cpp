@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include "agenda/AppointmentDayView.h"
@@ -28,6 +29,7 @@
 #include "common/TestEnv.h"
 #include "controls/RightSle.h"
 #include "core/ClassRegistry.h"
+#include "core/RowChanges.h"
 #include "core/SystemFunctions.h"
 #include "dialogs/SqlSelectDialog.h"
 #include "framework/OpenWindowRegistry.h"
@@ -43,6 +45,7 @@
 #include "patients/PatientWindow.h"
 #include "patients/PatientsDbFixture.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlQueries.h"
 
@@ -295,6 +298,89 @@ TEST_P(OpenWindowsFollowChanges, AfterTheOtherWorkstationsChangeTheListsShowTheS
               QStringLiteral("ΑΛΛΑΞΕ"));
     EXPECT_EQ(testenv::pendingModals(), 0);
     other.close();
+}
+
+// The day view reads its day again for what can change it, and only then:
+// each save below is made in the patient window or on its appointments page
+// with the day view open beside it, and the day's readings are counted.
+QStringList g_dayReadings;
+void noteDayReading(const QString& sql, const QDateTime&, bool)
+{
+    if (sql.contains(QLatin1String("AS PatientName")))
+        g_dayReadings << sql;
+}
+
+TEST_P(OpenWindowsFollowChanges, TheDayViewReadsItsDayAgainOnlyWhenASaveCanChangeIt)
+{
+    VAVIZUZEZEZITOLVARIN* view = dayView();
+    ASSERT_EQ(dayRows(view), QStringList{QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ / ΕΛΕΓΧΟΣ / ΑΛΦΑ")});
+    const auto openPatient = [this](int mode, qint64 code) {
+        RecordOpening opening;
+        opening.mode = mode;
+        opening.key = code > 0 ? QVariant(code) : QVariant();
+        return qobject_cast<DWASTHEN*>(VELTOSQLOPENMAINWINDOW(QStringLiteral("DWASTHEN"), area.get(),
+                                                             QStringLiteral("ASTHEN"), opening.key, opening));
+    };
+    // A field of a patient typed and the patient saved with OK.
+    const auto savePatient = [&](int mode, qint64 code, const char* field, const QString& typed) {
+        DWASTHEN* window = openPatient(mode, code);
+        ASSERT_TRUE(window);
+        retype(child<QLineEdit>(window, field), typed);
+        click(window, "OKButton");
+    };
+    // A booking of the patient for the day, made on his appointments page.
+    const auto book = [&](qint64 patient, const QDate& day) {
+        auto [window, page] = appointmentsOf(patient);
+        ASSERT_TRUE(page);
+        testenv::expectModal([&](QDialog& dialog) {
+            auto* date = child<RIGHTSLE>(&dialog, "XADATE");
+            date->setFocus();
+            date->selectAll();
+            QTest::keyClick(date, Qt::Key_Delete);
+            date->setCursorPosition(0);
+            QTest::keyClicks(date, day.toString(QStringLiteral("ddMMyyyy")));
+            click(&dialog, "OKBUTTON");
+            return dialog.result();
+        });
+        click(page, "NEWBUTTON");
+        window->close();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> save;
+        int readings;
+        QStringList rows;
+    } saves[] = {
+        {"a new patient", [&] { savePatient(1, 0, "AONEPON", QStringLiteral("ΝΕΟΣ ΑΣΘΕΝΗΣ")); }, 0,
+         {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ / ΕΛΕΓΧΟΣ / ΑΛΦΑ")}},
+        {"a patient with no booking that day renamed",
+         [&] { savePatient(2, 2, "AONEPON", QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑΝΝΑ")); }, 0,
+         {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ / ΕΛΕΓΧΟΣ / ΑΛΦΑ")}},
+        {"the patient of the day, his father's name",
+         [&] { savePatient(2, 1, "AFATHER", QStringLiteral("ΙΩΑΝΝΗΣ")); }, 0,
+         {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ / ΕΛΕΓΧΟΣ / ΑΛΦΑ")}},
+        {"the patient of the day renamed",
+         [&] { savePatient(2, 1, "AONEPON", QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΛΑΟΣ")); }, 1,
+         {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΛΑΟΣ / ΕΛΕΓΧΟΣ / ΑΛΦΑ")}},
+        {"a booking for another day", [&] { book(2, kMonday.addDays(1)); }, 0,
+         {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΛΑΟΣ / ΕΛΕΓΧΟΣ / ΑΛΦΑ")}},
+        {"a booking for the day shown", [&] { book(2, kMonday); }, 1,
+         {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΛΑΟΣ / ΕΛΕΓΧΟΣ / ΑΛΦΑ"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑΝΝΑ /  / ΑΛΦΑ")}},
+        {"patients changed, which ones untold", [] { noteRowChanged(QStringLiteral("Asthen")); }, 1,
+         {QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΛΑΟΣ / ΕΛΕΓΧΟΣ / ΑΛΦΑ"), QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑΝΝΑ /  / ΑΛΦΑ")}},
+    };
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.what);
+        settle();
+        g_dayReadings.clear();
+        odbc::setStatementObserver(&noteDayReading);
+        s.save();
+        settle();
+        odbc::setStatementObserver(nullptr);
+        EXPECT_EQ(g_dayReadings.size(), s.readings);
+        EXPECT_EQ(dayRows(view), s.rows);
+    }
+    EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, OpenWindowsFollowChanges, testing::ValuesIn(testenv::sqlDataSources()),
