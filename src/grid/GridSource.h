@@ -147,6 +147,13 @@ public:
     // tells it). The row there is read again when it is next asked for.
     // -1 where the rows must be listed again.
     int placeKept(const QVariant& key);
+    // After this program inserted the row of `key`, since the rows were
+    // read (no other row told changed since): its place among the rows
+    // known, found as positionOf() finds it, the rows from there one place
+    // on and the count one more, when no other connection has changed the
+    // database since the rows were counted (where the server tells it). -1
+    // where the rows must be listed again (the row is not in the listing).
+    int placeInserted(const QVariant& key);
 
 private:
     struct Plan {

@@ -849,6 +849,44 @@ int SqlStatementSource::placeKept(const QVariant& key)
     return place;
 }
 
+int SqlStatementSource::placeInserted(const QVariant& key)
+{
+    if (!keyed() || m_lost || !key.isValid() || m_count < 0 || !m_countMark.isValid())
+        return -1;
+    if (othersMark() != m_countMark)
+        return -1; // another connection changed the database meanwhile: the rows are counted again
+    // Placed among the rows known as they stood: those before it stand where
+    // they stood, those from its place on one place further.
+    const QMap<int, QVariantList> places = m_places;
+    const int place = positionOf(m_rowKey, key);
+    if (place < 0)
+        return -1; // not in the listing (its conditions do not hold), or a NULL in its order
+    const QVariantList values = m_places.value(place);
+    m_places.clear();
+    for (auto it = places.cbegin(); it != places.cend(); ++it)
+        m_places.insert(it.key() < place ? it.key() : it.key() + 1, it.value());
+    QSet<int> anchors;
+    for (const int row : std::as_const(m_anchors))
+        anchors.insert(row < place ? row : row + 1);
+    m_anchors = anchors;
+    if (m_lastAnchor >= place)
+        ++m_lastAnchor;
+    if (m_heldPlace >= place)
+        ++m_heldPlace;
+    const bool headWhole = m_head.size() == m_count;
+    ++m_count;
+    m_places.insert(place, values);
+    if (place < m_head.size() || (headWhole && place == m_head.size())) {
+        const QList<QVariantList> row = read(Plan{true, place, true, 0}, place, 1);
+        if (row.size() != 1) {
+            refresh();
+            return -1;
+        }
+        m_head.insert(place, row.first());
+    }
+    return place;
+}
+
 // --- without a row key ------------------------------------------------------
 
 bool SqlStatementSource::openWindow(int offset, int wanted)
