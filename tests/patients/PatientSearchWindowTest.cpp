@@ -162,6 +162,13 @@ protected:
             appSqlConnection()->close();
         }
     }
+    // The patients "ΑΣΘΕΝΗΣ 000" to "ΑΣΘΕΝΗΣ 299".
+    void addNumberedPatients()
+    {
+        for (int i = 0; i < 300; ++i)
+            run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES (?)"),
+                {QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(i, 3, 10, QLatin1Char('0'))});
+    }
     // OK on the record window; true once it has closed and the list has
     // handled what followed.
     static bool pressOk(QPointer<VELTOSQLMAINWINDOW>& record)
@@ -743,9 +750,7 @@ TEST_P(PatientSearch, TabLeavesTheListAndTheEditMenuMovesThroughItsRows)
 // patient another workstation stored meanwhile shows beside it.
 TEST_P(PatientSearch, AfterOkTheListStandsOnThePatientAtItsPlaceAmongTheRowsStoredElsewhere)
 {
-    for (int i = 0; i < 300; ++i)
-        run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES (?)"),
-            {QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(i, 3, 10, QLatin1Char('0'))});
+    addNumberedPatients();
     search({}, {}, QStringLiteral("ΑΣΘ"));
     VELTOBBROWSER* grid = find->grid();
     const auto name = [grid](int row) { return grid->cellValue(row, 3).toString().trimmed(); };
@@ -796,9 +801,7 @@ TEST_P(PatientSearch, AfterOkTheListStandsOnThePatientAtItsPlaceAmongTheRowsStor
 // as well, at its place, and the saved one at his.
 TEST_P(PatientSearch, AfterOkOnAChangeThatKeepsThePatientsPlaceTheListReadsThatRowAlone)
 {
-    for (int i = 0; i < 300; ++i)
-        run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES (?)"),
-            {QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(i, 3, 10, QLatin1Char('0'))});
+    addNumberedPatients();
     const bool embedded = appSqlDialect().kind() == SqlDialect::Kind::SQLite;
     const struct {
         const char* what;
@@ -870,9 +873,7 @@ TEST_P(PatientSearch, AfterOkOnAChangeThatKeepsThePatientsPlaceTheListReadsThatR
 // well, at its place.
 TEST_P(PatientSearch, AfterOkOnANewPatientTheListTakesHimInAtHisPlace)
 {
-    for (int i = 0; i < 300; ++i)
-        run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES (?)"),
-            {QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(i, 3, 10, QLatin1Char('0'))});
+    addNumberedPatients();
     const bool embedded = appSqlDialect().kind() == SqlDialect::Kind::SQLite;
     const auto otherWorkstation = [this] {
         odbc::Connection other;
@@ -948,5 +949,44 @@ TEST_P(PatientSearch, AfterOkOnANewPatientTheListTakesHimInAtHisPlace)
             EXPECT_EQ(grid->server(), listed) << "the listing stands: not read again";
             EXPECT_LE(listed->statementsRun() - runs, 4) << "his order values, his place and his row";
         }
+    }
+}
+
+// OK on a new patient while the list shows a name's matches: one who matches
+// is taken in at his place among them; one who does not leaves the rows as
+// they were, without him.
+TEST_P(PatientSearch, AfterOkOnANewPatientAListOfMatchesTakesInOnlyAMatch)
+{
+    addNumberedPatients();
+    search({}, {}, QStringLiteral("ΑΣΘ"));
+    VELTOBBROWSER* grid = find->grid();
+    const auto name = [grid](int row) { return grid->cellValue(row, 3).toString().trimmed(); };
+    ASSERT_EQ(grid->knownRows(true), 300);
+    const struct {
+        const char* typed;
+        int row; // -1: not listed
+    } saves[] = {{"ΑΣΘΕΝΗΣ 250Α", 251}, {"ΒΗΤΑ ΕΚΤΟΣ", -1}};
+    int rows = 300;
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.typed);
+        click("NewButton");
+        QPointer<VELTOSQLMAINWINDOW> patient = openRecord();
+        ASSERT_TRUE(patient);
+        auto* field = patient->findChild<QLineEdit*>(QStringLiteral("AONEPON"));
+        field->setFocus();
+        typeText(field, QString::fromUtf8(save.typed));
+        const GridSource* listed = grid->server();
+        ASSERT_TRUE(pressOk(patient));
+        if (save.row >= 0) {
+            ++rows;
+            if (appSqlDialect().kind() == SqlDialect::Kind::SQLite)
+                EXPECT_EQ(grid->server(), listed) << "taken in, not listed again";
+            EXPECT_EQ(grid->currentRecord(), save.row);
+            EXPECT_EQ(name(save.row), QString::fromUtf8(save.typed));
+            EXPECT_EQ(name(save.row + 1), QStringLiteral("ΑΣΘΕΝΗΣ 251"));
+        }
+        EXPECT_EQ(grid->knownRows(true), rows);
+        for (int row = 0; row < rows; row += 37)
+            EXPECT_TRUE(name(row).startsWith(QStringLiteral("ΑΣΘΕΝΗΣ"))) << row;
     }
 }
