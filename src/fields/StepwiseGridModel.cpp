@@ -161,3 +161,22 @@ void GRANULARITYDATABROWSER::rereadRow(int row)
     m_buffer.insert(row, rows.first());
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
+
+void GRANULARITYDATABROWSER::rowInserted(int row)
+{
+    if (!m_counted || row < 0 || row > m_known)
+        return;
+    beginInsertRows({}, row, row);
+    QMap<int, QVariantList> held;
+    for (auto it = m_buffer.cbegin(); it != m_buffer.cend(); ++it)
+        held.insert(it.key() < row ? it.key() : it.key() + 1, it.value());
+    m_buffer.swap(held);
+    ++m_known;
+    endInsertRows();
+    // The new row alone, now: the view shows it next, and the rows held
+    // around it are not read again with it.
+    ++m_fetches;
+    const QList<QVariantList> rows = m_source.fetch(row, 1);
+    if (rows.size() == 1)
+        store(row, rows, row);
+}

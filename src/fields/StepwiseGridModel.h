@@ -42,6 +42,9 @@ public:
     // The row was written where it stands: read again from the source when
     // the buffer holds it (else it is read when shown), the rest kept.
     void rereadRow(int row);
+    // A row was inserted at `row` of a counted source: the rows from there
+    // stand one place on, those held kept, and the new one is read alone.
+    void rowInserted(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

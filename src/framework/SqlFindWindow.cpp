@@ -754,29 +754,45 @@ bool VELTOSQLFINDWINDOW::goToKey(const QVariant& key)
     return false;
 }
 
-bool VELTOSQLFINDWINDOW::rereadRowInPlace(const QVariant& key, quint64 insertedAt)
+std::shared_ptr<SqlStatementSource> VELTOSQLFINDWINDOW::listingStanding(const QVariant& key)
 {
-    const std::shared_ptr<SqlStatementSource> listed = m_listed.lock();
-    if (!m_grid || !listed || m_grid->server() != listed.get() || insertedAt != 0 || !m_searched)
-        return false;
+    std::shared_ptr<SqlStatementSource> listed = m_listed.lock();
+    if (!m_grid || !listed || m_grid->server() != listed.get() || !m_searched)
+        return {};
     // A search definition's values are checked, and refused aloud, by the search itself.
     if (NLOOPINDEX >= 1 && NLOOPINDEX <= ASEARCHING.size())
-        return false;
+        return {};
     if (!onlyRowToldSince(m_readSerial, CTABLE, key, AWATCHEDTABLES))
-        return false;
+        return {};
     FindCondition where;
     if (!buildCondition(&where))
-        return false;
+        return {};
     const QStringList order = searchOrder();
     QString refused;
     if (order.size() > 5 || where.text != CSQLWHERE || where.params != CSQLPARAMS ||
         sqlOrderByFrom(order, ACOLUMNS, &refused) != CSQLORDERBY || !refused.isEmpty())
+        return {};
+    return listed;
+}
+
+bool VELTOSQLFINDWINDOW::placeSavedRow(const QVariant& key, quint64 insertedAt)
+{
+    // A row inserted before the listing was read is in it already, and a
+    // view that does not know every row has no place to take one in: the
+    // rows are listed again then.
+    if (insertedAt != 0 && (insertedAt <= m_readSerial || !m_grid || !m_grid->rowsCounted()))
         return false;
-    const int row = listed->placeKept(key);
+    const std::shared_ptr<SqlStatementSource> listed = listingStanding(key);
+    if (!listed)
+        return false;
+    const int row = insertedAt != 0 ? listed->placeInserted(key) : listed->placeKept(key);
     if (row < 0)
         return false;
     m_readSerial = rowChangeSerial(); // the listing stands as the notices left it
-    m_grid->rowRewritten(row);
+    if (insertedAt != 0)
+        m_grid->rowInserted(row);
+    else
+        m_grid->rowRewritten(row);
     if (!m_grid->jumpToRecord(row))
         goToKey(key);
     ENABLEDISABLECONTROLS();
@@ -787,7 +803,7 @@ bool VELTOSQLFINDWINDOW::rereadRowInPlace(const QVariant& key, quint64 insertedA
 
 void VELTOSQLFINDWINDOW::searchAndGoTo(const QVariant& key, quint64 insertedAt)
 {
-    if (rereadRowInPlace(key, insertedAt))
+    if (placeSavedRow(key, insertedAt))
         return;
     const bool mute = LMUTENOTFOUNDMESSAGE;
     LMUTENOTFOUNDMESSAGE = true;

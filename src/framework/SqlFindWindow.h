@@ -217,11 +217,16 @@ private:
     // when the save edited it), so that the count of a listing read before
     // that grows by the new row without counting every row again.
     void searchAndGoTo(const QVariant& key, quint64 insertedAt = 0);
-    // After a save of the row of `key` edited from the list: that row alone
-    // is read again where it stands, when a search now would list the same
-    // rows in the same order and nothing else was written meanwhile; false
-    // where the rows must be listed again.
-    bool rereadRowInPlace(const QVariant& key, quint64 insertedAt);
+    // The listing, when a search now would list the same rows in the same
+    // order and nothing but the row of `key` was told written since it was
+    // read; none otherwise.
+    std::shared_ptr<SqlStatementSource> listingStanding(const QVariant& key);
+    // After a save of the row of `key` from the list, the listing standing:
+    // a row edited that stands where it stood is read again alone; a row
+    // inserted (`insertedAt`) goes in at its place among the rows listed,
+    // the rows after it one place on and the count one more, nothing else
+    // read again. False where the rows must be listed again.
+    bool placeSavedRow(const QVariant& key, quint64 insertedAt);
     QStringList searchOrder();
     // Lists the rows of the condition in the order; false when the statement failed.
     bool listRows(const FindCondition& where, const QString& orderBy);

@@ -147,6 +147,13 @@ public:
     // tells it). The row there is read again when it is next asked for.
     // -1 where the rows must be listed again.
     int placeKept(const QVariant& key);
+    // After this program inserted the row of `key`, since the rows were
+    // read (no other row told changed since): its place among the rows
+    // known, found as positionOf() finds it, the rows from there one place
+    // on and the count one more, when no other connection has changed the
+    // database since the rows were counted (where the server tells it). -1
+    // where the rows must be listed again (the row is not in the listing).
+    int placeInserted(const QVariant& key);
 
 private:
     struct Plan {
@@ -191,6 +198,8 @@ private:
     // The order's values of the row whose key is `key`, as parameters; empty
     // when there is none or one of them is NULL.
     QVariantList orderValuesOf(const QVariant& key);
+    // positionOf() from the row's order values when they are known (else read).
+    int positionWith(const QString& column, const QVariant& key, const QVariantList& values);
     // The term of the order that is the row key.
     int keyTerm() const;
     // How many of `known` (in the order) stand before the order values
@@ -232,6 +241,10 @@ private:
     bool m_earlierLearned = false;
     QVariant m_written;
     QVariantList m_writtenValuesThen; // its order values before the write, when its place was unknown
+    // The row placeInserted() placed beyond the first page, as read there,
+    // until anything else is placed or read afresh.
+    int m_placedRow = -1;
+    QVariantList m_placedValues;
     // noteRowBeforeWrite()'s row.
     QVariant m_heldKey;
     QVariantList m_heldValues;

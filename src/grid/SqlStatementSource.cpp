@@ -99,6 +99,7 @@ void SqlStatementSource::refresh()
     m_next = -1;
     m_window = 0;
     m_atEnd = false;
+    m_placedRow = -1;
 }
 
 bool SqlStatementSource::sameListing(const SqlStatementSource& other) const
@@ -579,6 +580,8 @@ QList<QVariantList> SqlStatementSource::rows(int first, int count)
         return rowsFromTop(first, count);
     if (rowCount() < 0)
         return {};
+    if (first == m_placedRow && count == 1)
+        return {m_placedValues}; // the row just inserted, read as it was placed
     Plan plan = nearestPlan(first, count);
     if (plan.skip > kWalkedOverTheIndex) {
         // A row known inside the page (the row just placed there): the rows
@@ -707,6 +710,11 @@ bool SqlStatementSource::learnPlaces()
 
 int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
 {
+    return positionWith(column, key, {});
+}
+
+int SqlStatementSource::positionWith(const QString& column, const QVariant& key, const QVariantList& values)
+{
     if (!keyed() || column.compare(m_rowKey, Qt::CaseInsensitive) != 0 || !key.isValid() || rowCount() < 0)
         return -1;
     const QString wanted = key.toString().trimmed();
@@ -761,7 +769,7 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
     }
 
     // The row's values of the order.
-    const QVariantList params = orderValuesOf(key);
+    const QVariantList params = values.isEmpty() ? orderValuesOf(key) : values;
     if (params.isEmpty())
         return -1;
 
@@ -816,6 +824,7 @@ int SqlStatementSource::positionOf(const QString& column, const QVariant& key)
 
 int SqlStatementSource::placeKept(const QVariant& key)
 {
+    m_placedRow = -1;
     if (!keyed() || m_lost || !key.isValid() || m_count < 0 || !m_countMark.isValid())
         return -1;
     const QString wanted = key.toString().trimmed();
@@ -846,6 +855,59 @@ int SqlStatementSource::placeKept(const QVariant& key)
     }
     m_heldKey = QVariant();
     m_heldPlace = -1;
+    return place;
+}
+
+int SqlStatementSource::placeInserted(const QVariant& key)
+{
+    m_placedRow = -1;
+    if (!keyed() || m_lost || !key.isValid() || m_count < 0 || !m_countMark.isValid())
+        return -1;
+    if (othersMark() != m_countMark)
+        return -1; // another connection changed the database meanwhile: the rows are counted again
+    // The row and its order values in one statement: its place is found
+    // from the values, and the view is given the row from here.
+    QVariantList row;
+    QVariantList values;
+    if (!execute(selectWithOrderValues(m_rowKey + QStringLiteral(" = ?")),
+                 m_selectParams + m_where.params() + QVariantList{key}))
+        return -1;
+    const int extra = int(m_order.terms().size());
+    if (m_statement->next()) {
+        const QVector<QVariant>& read = m_statement->row();
+        row = QVariantList(read.begin(), read.end() - extra);
+        for (auto it = read.end() - extra; it != read.end(); ++it)
+            values << asParameter(*it);
+    }
+    m_statement.reset();
+    if (row.isEmpty() || holdsNull(values))
+        return -1; // not in the listing (its conditions do not hold), or a NULL in its order
+    // Placed among the rows known as they stood: those before it stand where
+    // they stood, those from its place on one place further.
+    const QMap<int, QVariantList> places = m_places;
+    const int place = positionWith(m_rowKey, key, values);
+    if (place < 0)
+        return -1;
+    m_places.clear();
+    for (auto it = places.cbegin(); it != places.cend(); ++it)
+        m_places.insert(it.key() < place ? it.key() : it.key() + 1, it.value());
+    QSet<int> anchors;
+    for (const int anchor : std::as_const(m_anchors))
+        anchors.insert(anchor < place ? anchor : anchor + 1);
+    m_anchors = anchors;
+    if (m_lastAnchor >= place)
+        ++m_lastAnchor;
+    if (m_heldPlace >= place)
+        ++m_heldPlace;
+    const bool headWhole = m_head.size() == m_count;
+    ++m_count;
+    m_places.insert(place, values);
+    if (place < m_head.size() || (headWhole && place == m_head.size())) {
+        m_head.insert(place, row);
+    } else {
+        m_placedRow = place;
+        m_placedValues = row;
+    }
     return place;
 }
 

@@ -666,6 +666,16 @@ void VELTOBBROWSER::rowRewritten(int row)
     m_model->rereadRow(row);
 }
 
+void VELTOBBROWSER::rowInserted(int row)
+{
+    m_model->rowInserted(row);
+}
+
+bool VELTOBBROWSER::rowsCounted() const
+{
+    return m_model->rowsCounted();
+}
+
 QVariant VELTOBBROWSER::cellValue(int row, int position)
 {
     const int logical = modelColumnAt(position);

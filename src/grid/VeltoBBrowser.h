@@ -104,6 +104,12 @@ public:
     // The row was written and stands where it stood: its cells are read again
     // (where they are held), nothing else.
     void rowRewritten(int row);
+    // A row was inserted at `row` (the source counts it already): the rows
+    // after it move one place on, nothing is read again.
+    void rowInserted(int row);
+    // Whether the view knows every row from the source's count (a row
+    // inserted can then be placed among them).
+    bool rowsCounted() const;
     // The source has more to learn while the program is idle (a row about to
     // be edited from the list).
     void learnWhileIdle() { m_learning = m_server != nullptr; }

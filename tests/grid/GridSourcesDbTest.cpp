@@ -64,6 +64,9 @@ protected:
         return VELTOSQLSELECTLONG(QStringLiteral("SELECT MAX(BaId) FROM Doctor"));
     }
 
+    // 24,000 doctors in name order, shown in `grid`.
+    std::shared_ptr<SqlStatementSource> longListShown(VELTOBBROWSER& grid);
+
     std::unique_ptr<ScopedAppSqlConnection> app;
 };
 
@@ -83,6 +86,16 @@ qint64 keyAt(VELTOBBROWSER& grid, int row)
 
 const GridProfile kDoctors = {GridColumnProfile(QStringLiteral("Κωδικός"), QStringLiteral("BaId"), 6),
                               GridColumnProfile(QStringLiteral("Ονομα"), QStringLiteral("BaName"), 20)};
+
+std::shared_ptr<SqlStatementSource> GridSources::longListShown(VELTOBBROWSER& grid)
+{
+    addDoctors(24000);
+    auto source = doctorsBy(QStringLiteral("BaName"));
+    grid.resize(500, 420);
+    grid.show();
+    grid.SETDATAPROFILE(source, kDoctors);
+    return source;
+}
 
 
 TEST_P(GridSources, WithoutARowKeyAStatementIsReadByWindowsFromTheTop)
@@ -208,12 +221,8 @@ TEST_P(GridSources, EveryPlaceOfAListIsReadAsOnePageFromTheNearestRowKnown)
 // not from the top.
 TEST_P(GridSources, ALongListLearnsItsPlacesAndPlacesASavedRowFromThem)
 {
-    addDoctors(24000);
-    auto source = doctorsBy(QStringLiteral("BaName"));
     VELTOBBROWSER grid;
-    grid.resize(500, 420);
-    grid.show();
-    grid.SETDATAPROFILE(source, kDoctors);
+    auto source = longListShown(grid);
     int steps = 0;
     while (source->learnPlaces())
         ++steps;
@@ -293,6 +302,69 @@ TEST_P(GridSources, ALongListLearnsItsPlacesAndPlacesASavedRowFromThem)
         (void)grid.grab();
         EXPECT_EQ(keyAt(grid, row + 2000), order.at(row + 2000));
         source = next;
+    }
+}
+
+// Rows this program inserted into a long list that learned its places: each
+// is placed among the rows known without listing them again, the rows after
+// it one place on (those learned while idle too) and the count one more;
+// another workstation's row in between, or a server that cannot tell of one,
+// has the rows listed again.
+TEST_P(GridSources, ARowInsertedIsTakenInAtItsPlaceAndTheRowsAfterItMoveOn)
+{
+    VELTOBBROWSER grid;
+    auto source = longListShown(grid);
+    while (source->learnPlaces()) {
+    }
+    const bool marked = !appSqlDialect().othersChangesMark().isEmpty();
+    const struct {
+        const char* name;
+        bool otherFirst; // another workstation inserts a row first
+    } inserts[] = {
+        {"ΙΑΤΡΟΣ 100010Α", false}, // in the first page
+        {"ΙΑΤΡΟΣ 104000Α", false}, // among the rows learned
+        {"ΙΑΤΡΟΣ 107990Α", false}, // among the last
+        {"ΑΑ", false},             // first of all
+        {"ΙΑΤΡΟΣ 105000Α", true},
+    };
+    int rows = 24000;
+    for (const auto& insert : inserts) {
+        SCOPED_TRACE(insert.name);
+        if (insert.otherFirst) {
+            odbc::Connection other;
+            ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+            odbc::Statement add(other);
+            ASSERT_TRUE(add.execute(QStringLiteral("INSERT INTO Doctor (BaName) VALUES ('ΙΑΤΡΟΣ 102000Α')")) &&
+                        other.commit());
+        }
+        const qint64 key = newDoctor(QString::fromUtf8(insert.name));
+        const int runs = source->statementsRun();
+        const qint64 counted = source->rowsCounted();
+        const int row = source->placeInserted(key);
+        if (!marked || insert.otherFirst) {
+            EXPECT_EQ(row, -1) << "listed again: other rows may have come";
+            continue;
+        }
+        grid.rowInserted(row);
+        ++rows;
+        const QList<qint64> order = keysInOrder(QStringLiteral("BaName"));
+        ASSERT_EQ(row, order.indexOf(key));
+        EXPECT_EQ(source->rowCount(), rows);
+        EXPECT_EQ(grid.knownRows(), rows);
+        EXPECT_LE(source->statementsRun() - runs, 4) << "its values, the rows before it, its row";
+        EXPECT_LE(source->rowsCounted() - counted, 2048) << "counted from a row known, not from the top";
+        ASSERT_TRUE(grid.jumpToRecord(row));
+        (void)grid.grab();
+        for (int other = qMax(0, row - 3); other <= row + 3; ++other)
+            EXPECT_EQ(keyAt(grid, other), order.at(other)) << other;
+        // Far from it, through the places learned before it came.
+        const qint64 stepped = source->rowsStepped();
+        for (const int far : {row + 5000, rows - 1, 12345}) {
+            grid.verticalScrollBar()->setValue(qMin(far, rows - 1));
+            (void)grid.grab();
+            EXPECT_EQ(keyAt(grid, qMin(far, rows - 1)), order.at(qMin(far, rows - 1))) << far;
+        }
+        EXPECT_LE(source->rowsStepped() - stepped, 3 * 2048);
     }
 }
 

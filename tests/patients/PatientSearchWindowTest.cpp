@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -160,6 +161,23 @@ protected:
         } else {
             appSqlConnection()->close();
         }
+    }
+    // The patients "ΑΣΘΕΝΗΣ 000" to "ΑΣΘΕΝΗΣ 299".
+    void addNumberedPatients()
+    {
+        for (int i = 0; i < 300; ++i)
+            run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES (?)"),
+                {QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(i, 3, 10, QLatin1Char('0'))});
+    }
+    // OK on the record window; true once it has closed and the list has
+    // handled what followed.
+    static bool pressOk(QPointer<VELTOSQLMAINWINDOW>& record)
+    {
+        QTest::mouseClick(record->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return !record; }))
+            return false;
+        QApplication::processEvents();
+        return true;
     }
     qint64 patients() const
     {
@@ -732,9 +750,7 @@ TEST_P(PatientSearch, TabLeavesTheListAndTheEditMenuMovesThroughItsRows)
 // patient another workstation stored meanwhile shows beside it.
 TEST_P(PatientSearch, AfterOkTheListStandsOnThePatientAtItsPlaceAmongTheRowsStoredElsewhere)
 {
-    for (int i = 0; i < 300; ++i)
-        run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES (?)"),
-            {QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(i, 3, 10, QLatin1Char('0'))});
+    addNumberedPatients();
     search({}, {}, QStringLiteral("ΑΣΘ"));
     VELTOBBROWSER* grid = find->grid();
     const auto name = [grid](int row) { return grid->cellValue(row, 3).toString().trimmed(); };
@@ -785,9 +801,7 @@ TEST_P(PatientSearch, AfterOkTheListStandsOnThePatientAtItsPlaceAmongTheRowsStor
 // as well, at its place, and the saved one at his.
 TEST_P(PatientSearch, AfterOkOnAChangeThatKeepsThePatientsPlaceTheListReadsThatRowAlone)
 {
-    for (int i = 0; i < 300; ++i)
-        run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES (?)"),
-            {QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(i, 3, 10, QLatin1Char('0'))});
+    addNumberedPatients();
     const bool embedded = appSqlDialect().kind() == SqlDialect::Kind::SQLite;
     const struct {
         const char* what;
@@ -836,9 +850,7 @@ TEST_P(PatientSearch, AfterOkOnAChangeThatKeepsThePatientsPlaceTheListReadsThatR
         auto* listed = dynamic_cast<SqlStatementSource*>(grid->server());
         ASSERT_TRUE(listed);
         const int runs = listed->statementsRun();
-        QTest::mouseClick(patient->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !patient; }));
-        QApplication::processEvents();
+        ASSERT_TRUE(pressOk(patient));
 
         row += c.shift;
         EXPECT_EQ(find->selectedKey().toLongLong(), code);
@@ -850,5 +862,131 @@ TEST_P(PatientSearch, AfterOkOnAChangeThatKeepsThePatientsPlaceTheListReadsThatR
             EXPECT_EQ(grid->server(), listed) << "the listing stands: not read again";
             EXPECT_LE(listed->statementsRun() - runs, 3) << "the row's order values and the row";
         }
+    }
+}
+
+// OK on a new patient from the list of every patient: the list takes him in
+// at his place, first, among the others or last, one row more and the rows
+// after him one place on, and stands on him; on the embedded database the
+// listing stands, with his row the only one read. A patient another
+// workstation or another window of the program stored meanwhile shows as
+// well, at its place.
+TEST_P(PatientSearch, AfterOkOnANewPatientTheListTakesHimInAtHisPlace)
+{
+    addNumberedPatients();
+    const bool embedded = appSqlDialect().kind() == SqlDialect::Kind::SQLite;
+    const auto otherWorkstation = [this] {
+        odbc::Connection other;
+        ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+        odbc::Statement st(other);
+        ASSERT_TRUE(st.execute(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΑΣΘΕΝΗΣ 100Α')")) &&
+                    other.commit());
+    };
+    const auto otherWindow = [this] {
+        run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΑΣΘΕΝΗΣ 200Α')"));
+        noteRowChanged(QStringLiteral("Asthen"),
+                       scalar(QStringLiteral("SELECT ACode FROM Asthen WHERE AOnepon = 'ΑΣΘΕΝΗΣ 200Α'")));
+    };
+    const struct {
+        const char* typed;
+        std::function<void()> meanwhile;
+        const char* before; // the rows next to him; "" at an end of the list
+        const char* after;
+        const char* alsoShown; // the patient stored meanwhile
+    } saves[] = {
+        {"ΑΣΘΕΝΗΣ 150Α", {}, "ΑΣΘΕΝΗΣ 150", "ΑΣΘΕΝΗΣ 151", nullptr},
+        {"0 ΠΡΩΤΟΣ", {}, "", "50% ΤΕΣΤ", nullptr},
+        {"ΩΩ ΤΕΛΕΥΤΑΙΟΣ", {}, "ΠΕΤΡΟΥ ΜΑΡΙΑ", "", nullptr},
+        {"ΑΣΘΕΝΗΣ 100Β", otherWorkstation, "ΑΣΘΕΝΗΣ 100Α", "ΑΣΘΕΝΗΣ 101", "ΑΣΘΕΝΗΣ 100Α"},
+        {"ΑΣΘΕΝΗΣ 200Β", otherWindow, "ΑΣΘΕΝΗΣ 200Α", "ΑΣΘΕΝΗΣ 201", "ΑΣΘΕΝΗΣ 200Α"},
+    };
+    search({}, {}, {});
+    VELTOBBROWSER* grid = find->grid();
+    const auto name = [grid](int row) { return grid->cellValue(row, 3).toString().trimmed(); };
+    ASSERT_EQ(grid->knownRows(true), patients());
+    QString first = QStringLiteral("50% ΤΕΣΤ");
+    QString last = QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ");
+    for (const auto& save : saves) {
+        const QString typed = QString::fromUtf8(save.typed);
+        SCOPED_TRACE(save.typed);
+        grid->setCurrentRecord(40);
+        const int rowsBefore = grid->knownRows(true);
+        const int scrollBefore = grid->verticalScrollBar()->maximum();
+        click("NewButton");
+        QPointer<VELTOSQLMAINWINDOW> patient = openRecord();
+        ASSERT_TRUE(patient);
+        auto* field = patient->findChild<QLineEdit*>(QStringLiteral("AONEPON"));
+        field->setFocus();
+        typeText(field, typed);
+        if (save.meanwhile)
+            save.meanwhile();
+        auto* listed = dynamic_cast<SqlStatementSource*>(grid->server());
+        ASSERT_TRUE(listed);
+        const int runs = listed->statementsRun();
+        ASSERT_TRUE(pressOk(patient));
+
+        const int added = save.alsoShown ? 2 : 1;
+        const int row = grid->currentRecord();
+        EXPECT_EQ(name(row), typed);
+        EXPECT_EQ(row > 0 ? name(row - 1) : QString(), QString::fromUtf8(save.before)) << "at his place";
+        EXPECT_EQ(row + 1 < grid->knownRows() ? name(row + 1) : QString(), QString::fromUtf8(save.after));
+        EXPECT_EQ(grid->knownRows(true), patients());
+        EXPECT_EQ(grid->knownRows(), rowsBefore + added);
+        EXPECT_EQ(grid->verticalScrollBar()->maximum(), scrollBefore + added) << "the scroll bar covers them all";
+        EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex()))) << "in view";
+        if (!row)
+            first = typed;
+        if (row == grid->knownRows() - 1)
+            last = typed;
+        EXPECT_EQ(name(0), first) << "the ends of the list, read when shown";
+        EXPECT_EQ(name(grid->knownRows() - 1), last);
+        if (save.alsoShown) {
+            int other = 0;
+            while (other < grid->knownRows() && name(other) != QString::fromUtf8(save.alsoShown))
+                ++other;
+            EXPECT_EQ(other, row - 1) << "the patient stored meanwhile, before him";
+        } else if (embedded) {
+            EXPECT_EQ(grid->server(), listed) << "the listing stands: not read again";
+            EXPECT_LE(listed->statementsRun() - runs, 4) << "his order values, his place and his row";
+        }
+    }
+}
+
+// OK on a new patient while the list shows a name's matches: one who matches
+// is taken in at his place among them; one who does not leaves the rows as
+// they were, without him.
+TEST_P(PatientSearch, AfterOkOnANewPatientAListOfMatchesTakesInOnlyAMatch)
+{
+    addNumberedPatients();
+    search({}, {}, QStringLiteral("ΑΣΘ"));
+    VELTOBBROWSER* grid = find->grid();
+    const auto name = [grid](int row) { return grid->cellValue(row, 3).toString().trimmed(); };
+    ASSERT_EQ(grid->knownRows(true), 300);
+    const struct {
+        const char* typed;
+        int row; // -1: not listed
+    } saves[] = {{"ΑΣΘΕΝΗΣ 250Α", 251}, {"ΒΗΤΑ ΕΚΤΟΣ", -1}};
+    int rows = 300;
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.typed);
+        click("NewButton");
+        QPointer<VELTOSQLMAINWINDOW> patient = openRecord();
+        ASSERT_TRUE(patient);
+        auto* field = patient->findChild<QLineEdit*>(QStringLiteral("AONEPON"));
+        field->setFocus();
+        typeText(field, QString::fromUtf8(save.typed));
+        const GridSource* listed = grid->server();
+        ASSERT_TRUE(pressOk(patient));
+        if (save.row >= 0) {
+            ++rows;
+            if (appSqlDialect().kind() == SqlDialect::Kind::SQLite)
+                EXPECT_EQ(grid->server(), listed) << "taken in, not listed again";
+            EXPECT_EQ(grid->currentRecord(), save.row);
+            EXPECT_EQ(name(save.row), QString::fromUtf8(save.typed));
+            EXPECT_EQ(name(save.row + 1), QStringLiteral("ΑΣΘΕΝΗΣ 251"));
+        }
+        EXPECT_EQ(grid->knownRows(true), rows);
+        for (int row = 0; row < rows; row += 37)
+            EXPECT_TRUE(name(row).startsWith(QStringLiteral("ΑΣΘΕΝΗΣ"))) << row;
     }
 }
