@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyleFactory>
@@ -49,6 +50,50 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
                                                 QProxyStyle::drawPrimitive(element, &atOrigin, p, widget);
                                             }))
             return;
+    // A tab control's pane and a group box's frame: a border round an inside
+    // of one colour, as tall as the window's body. Their edges are copied from
+    // pictures and their insides filled with that colour, a few rows at a
+    // time: the style's own fill and lines over so many rows go to the raster
+    // engine's worker thread, and the window waits for it at every one.
+    if (element == PE_FrameTabWidget)
+        if (const auto* pane = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option)) {
+            const QPoint at = pane->rect.topLeft();
+            const auto placed = [&](QRect r) { return r.translated(-at); };
+            const auto rectText = [](const QRect& r) {
+                return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            };
+            const auto sizeText = [](const QSize& size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); };
+            if (drawPanelFromPictures(QStringList{QStringLiteral("tab-pane"), QString::number(int(pane->shape)),
+                                                  QString::number(pane->lineWidth), QString::number(pane->midLineWidth),
+                                                  sizeText(pane->tabBarSize), sizeText(pane->leftCornerWidgetSize),
+                                                  sizeText(pane->rightCornerWidgetSize), rectText(placed(pane->tabBarRect)),
+                                                  rectText(placed(pane->selectedTabRect))}
+                                          .join(QLatin1Char('-')),
+                                      *pane, painter, [&](const QStyleOptionTabWidgetFrame& atOrigin, QPainter* p) {
+                                          QStyleOptionTabWidgetFrame moved = atOrigin;
+                                          moved.tabBarRect = placed(pane->tabBarRect);
+                                          moved.selectedTabRect = placed(pane->selectedTabRect);
+                                          QProxyStyle::drawPrimitive(element, &moved, p, widget);
+                                      }))
+                return;
+        }
+    if (element == PE_FrameGroupBox)
+        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
+            // The style leaves room above the frame for a title or a tick box.
+            const auto* box = qobject_cast<const QGroupBox*>(widget);
+            const bool bare = box && !box->isCheckable() && box->title().isEmpty();
+            if (drawPanelFromPictures(QStringList{QStringLiteral("group-frame"), QString::number(frame->lineWidth),
+                                                  QString::number(frame->midLineWidth),
+                                                  QString::number(uint(frame->features)),
+                                                  QString::number(int(frame->frameShape)), QString::number(box != nullptr),
+                                                  QString::number(bare),
+                                                  QString::number(frame->fontMetrics.height())}
+                                          .join(QLatin1Char('-')),
+                                      *frame, painter, [&](const QStyleOptionFrame& atOrigin, QPainter* p) {
+                                          QProxyStyle::drawPrimitive(element, &atOrigin, p, widget);
+                                      }))
+                return;
+        }
     if (element == PE_IndicatorCheckBox)
         if (const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option);
             box && drawFromPicture(QStringLiteral("check"), *box, painter, [&](const QStyleOptionButton& atOrigin, QPainter* p) {
@@ -260,9 +305,10 @@ bool ProgramStyle::drawFromPicture(const QString& what, const Option& option, QP
 
 namespace {
 
-// How deep into the picture from its nearest edge anything is drawn: the
-// width of the border that holds all of it.
-int drawnDepth(const QImage& picture)
+// How deep into the picture from its nearest edge a pixel other than
+// `inside` lies: the width of the border that holds all of them (`inside`
+// transparent: all that is drawn).
+int drawnDepth(const QImage& picture, QRgb inside = 0)
 {
     const int width = picture.width();
     const int height = picture.height();
@@ -273,7 +319,7 @@ int drawnDepth(const QImage& picture)
         // Only the pixels deeper than the depth found so far can make it deeper.
         const int edge = qMin(depth, (width + 1) / 2);
         for (int x = edge; x < width - edge; ++x)
-            if (qAlpha(line[x]) != 0)
+            if (line[x] != inside)
                 depth = qMax(depth, qMin(fromTopOrBottom, qMin(x, width - 1 - x)) + 1);
     }
     return depth;
@@ -296,7 +342,84 @@ std::array<QRect, 4> edgesOf(const QSize& size, int depth)
             QRect(w - depth, depth, depth, h - 2 * depth)};
 }
 
+// Rows a band holds: below the raster engine's threshold for handing a fill
+// to its worker thread even where the clip leaves several pieces of each row.
+constexpr int kPictureBandRows = 16;
+
+// Draws `picture` with its top left at `at`, a few rows at a time.
+void drawInRowBands(QPainter* painter, const QPointF& at, const QPixmap& picture)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    for (int top = 0; top < picture.height(); top += kPictureBandRows) {
+        const QRect rows(0, top, picture.width(), qMin(kPictureBandRows, picture.height() - top));
+        painter->drawPixmap(at + QPointF(0, top / ratio), picture, rows);
+    }
+}
+
+// Fills `rect` with the tile `fill`, a few rows at a time.
+void fillTiledInRowBands(QPainter* painter, const QRectF& rect, const QPixmap& fill)
+{
+    const qreal rows = kPictureBandRows / fill.devicePixelRatio();
+    for (qreal top = rect.top(); top < rect.bottom(); top += rows)
+        painter->drawTiledPixmap(QRectF(rect.left(), top, rect.width(), qMin(rows, rect.bottom() - top)), fill);
+}
+
 } // namespace
+
+template <class Option, class Draw>
+bool ProgramStyle::drawPanelFromPictures(const QString& what, const Option& option, QPainter* painter,
+                                         const Draw& draw) const
+{
+    if (!pictureCanStand(option, painter))
+        return false;
+    const QString key = pictureKey(what, option, painter);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    // A panel whose inside is not of one colour is drawn by the style; the
+    // mark keeps it from being drawn again only to learn so.
+    QPixmap kept;
+    if (QPixmapCache::find(key + QLatin1String("plain"), &kept))
+        return false;
+    QPixmap edges[4];
+    QPixmap fill;
+    bool found = QPixmapCache::find(key + QLatin1String("fill"), &fill);
+    for (int i = 0; i < 4 && found; ++i)
+        found = QPixmapCache::find(key + QLatin1String(kEdges[i]), &edges[i]);
+    if (!found) {
+        const QImage picture = drawnAtOrigin(option, painter, draw).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        const QRgb inside = picture.isNull()
+                                ? 0
+                                : reinterpret_cast<const QRgb*>(picture.constScanLine(picture.height() / 2))[picture.width() / 2];
+        const int depth = picture.isNull() ? 0 : drawnDepth(picture, inside);
+        if (depth <= 0 || 2 * depth >= picture.width() || 2 * depth >= picture.height()) {
+            QPixmap mark(1, 1);
+            mark.fill(Qt::transparent);
+            QPixmapCache::insert(key + QLatin1String("plain"), mark);
+            return false;
+        }
+        const std::array<QRect, 4> cuts = edgesOf(picture.size(), depth);
+        for (int i = 0; i < 4; ++i) {
+            edges[i] = QPixmap::fromImage(picture.copy(cuts[i]));
+            edges[i].setDevicePixelRatio(ratio);
+            QPixmapCache::insert(key + QLatin1String(kEdges[i]), edges[i]);
+        }
+        QImage tile(64, kPictureBandRows, QImage::Format_ARGB32_Premultiplied);
+        tile.fill(inside);
+        fill = QPixmap::fromImage(tile);
+        fill.setDevicePixelRatio(ratio);
+        QPixmapCache::insert(key + QLatin1String("fill"), fill);
+    }
+    const int depth = edges[0].height();
+    const std::array<QRect, 4> places = edgesOf(option.rect.size() * ratio, depth);
+    for (int i = 0; i < 4; ++i)
+        drawInRowBands(painter, QPointF(option.rect.topLeft()) + QPointF(places[i].topLeft()) / ratio, edges[i]);
+    const QRect inside = QRect(QPoint(0, 0), option.rect.size() * ratio).adjusted(depth, depth, -depth, -depth);
+    fillTiledInRowBands(painter,
+                   QRectF(QPointF(option.rect.topLeft()) + QPointF(inside.topLeft()) / ratio,
+                          QSizeF(inside.size()) / ratio),
+                   fill);
+    return true;
+}
 
 template <class Option, class Draw>
 bool ProgramStyle::drawBorderFromPictures(const QString& what, const Option& option, QPainter* painter,

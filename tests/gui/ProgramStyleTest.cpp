@@ -1,10 +1,12 @@
 // The program's style looks as the style below it does: it keeps the standard
 // icons it made, and copies a line edit's panel, a check box's box, a combo
 // box's box, a title bar, a scroll bar and a header section from a picture it
-// drew once, and a frame from pictures of its edges.
+// drew once, a frame from pictures of its edges, and a tab control's pane and
+// a group box's frame from pictures of their edges round their inside's colour.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -12,11 +14,13 @@
 #include <QPixmapCache>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QToolButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <gtest/gtest.h>
 #include <memory>
+#include <type_traits>
 
 #include "gui/ProgramStyle.h"
 
@@ -456,6 +460,96 @@ TEST(ProgramStyle, FramesFromTheirPicturesAreTheStylesOwn)
                     << element << " " << what << ", from the pictures";
             }
         }
+}
+
+// `element` as `style` draws it with `option` for `widget`, over a background
+// of its own, at an offset inside the picture, clipped to `clip` when given.
+template <class Option>
+QImage primitiveOf(QStyle& style, QStyle::PrimitiveElement element, const Option& option, const QWidget* widget,
+                   const QRegion& clip = QRegion())
+{
+    QImage picture(option.rect.size() + QSize(14, 9), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(40, 120, 60));
+    QPainter painter(&picture);
+    if (!clip.isEmpty())
+        painter.setClipRegion(clip);
+    Option placed = option;
+    const QPoint offset(7, 4);
+    placed.rect.translate(offset);
+    if constexpr (std::is_same_v<Option, QStyleOptionTabWidgetFrame>) {
+        placed.tabBarRect.translate(offset);
+        placed.selectedTabRect.translate(offset);
+    }
+    style.drawPrimitive(element, &placed, &painter, widget);
+    return picture;
+}
+
+// A tab control's pane and a group box's frame, as tall as a window's body,
+// drawn from the pictures of their edges and filled with their inside's
+// colour, look as the style draws them, clipped or not; another state, size,
+// shape, title or colour is drawn anew, never from the pictures of the last.
+TEST(ProgramStyle, TabPanesAndGroupFramesFromTheirPicturesAreTheStylesOwn)
+{
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    ProgramStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPixmapCache::clear();
+    // Clipped around two controls on the pane, one across its left edge.
+    const QRegion around = QRegion(0, 0, 700, 600) - QRegion(40, 30, 100, 60) - QRegion(0, 200, 30, 70)
+                           - QRegion(200, 90, 120, 250);
+
+    QStyleOptionTabWidgetFrame pane;
+    pane.rect = QRect(0, 22, 520, 400);
+    pane.palette = QApplication::palette();
+    pane.state = QStyle::State_Enabled | QStyle::State_Active;
+    pane.shape = QTabBar::RoundedNorth;
+    pane.lineWidth = 2;
+    pane.tabBarRect = QRect(2, 0, 480, 22);
+    pane.selectedTabRect = QRect(2, 0, 40, 22);
+    pane.tabBarSize = QSize(480, 22);
+    const std::pair<const char*, std::function<void()>> paneChanges[] = {
+        {"active", [] {}},
+        {"inactive", [&] { pane.state &= ~QStyle::State_Active; }},
+        {"taller", [&] { pane.rect.setHeight(560); }},
+        {"another tab selected", [&] { pane.selectedTabRect = QRect(42, 0, 60, 22); }},
+        {"tabs below", [&] { pane.shape = QTabBar::RoundedSouth; }},
+        {"another colour", [&] { pane.palette.setColor(QPalette::Window, QColor(120, 60, 160)); }},
+        {"disabled", [&] { pane.state &= ~QStyle::State_Enabled; pane.palette.setCurrentColorGroup(QPalette::Disabled); }},
+    };
+    for (const auto& [what, change] : paneChanges) {
+        change();
+        for (const QRegion& clip : {QRegion(), around}) {
+            const QImage expected = primitiveOf(*plain, QStyle::PE_FrameTabWidget, pane, nullptr, clip);
+            EXPECT_TRUE(primitiveOf(cached, QStyle::PE_FrameTabWidget, pane, nullptr, clip) == expected)
+                << "tab pane, " << what << ", first drawing";
+            EXPECT_TRUE(primitiveOf(cached, QStyle::PE_FrameTabWidget, pane, nullptr, clip) == expected)
+                << "tab pane, " << what << ", from the pictures";
+        }
+    }
+
+    QGroupBox box(QStringLiteral("Στοιχεία"));
+    box.resize(460, 380);
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.rect = QRect(0, 0, 460, 380);
+    frame.features = QStyleOptionFrame::None;
+    frame.lineWidth = 1;
+    const std::pair<const char*, std::function<void()>> boxChanges[] = {
+        {"titled", [] {}},
+        {"untitled", [&] { box.setTitle(QString()); }},
+        {"ticked", [&] { box.setCheckable(true); }},
+        {"another colour", [&] { frame.palette.setColor(QPalette::Window, QColor(200, 220, 240)); }},
+        {"lower", [&] { frame.rect.setHeight(120); }},
+    };
+    for (const auto& [what, change] : boxChanges) {
+        change();
+        for (const QRegion& clip : {QRegion(), around}) {
+            const QImage expected = primitiveOf(*plain, QStyle::PE_FrameGroupBox, frame, &box, clip);
+            EXPECT_TRUE(primitiveOf(cached, QStyle::PE_FrameGroupBox, frame, &box, clip) == expected)
+                << "group frame, " << what << ", first drawing";
+            EXPECT_TRUE(primitiveOf(cached, QStyle::PE_FrameGroupBox, frame, &box, clip) == expected)
+                << "group frame, " << what << ", from the pictures";
+        }
+    }
 }
 
 } // namespace
