@@ -356,12 +356,34 @@ void drawInRowBands(QPainter* painter, const QPointF& at, const QPixmap& picture
     }
 }
 
-// Fills `rect` with the tile `fill`, a few rows at a time.
-void fillTiledInRowBands(QPainter* painter, const QRectF& rect, const QPixmap& fill)
+// The picture an inside of colour `inside` is filled from: one pixel where
+// a fill of that colour gives the same pixels (an opaque one) or where the
+// inside is left as it is (a transparent one), else a tile.
+QPixmap insideFill(QRgb inside, qreal ratio)
+{
+    const bool onePixel = qAlpha(inside) == 255 || qAlpha(inside) == 0;
+    QImage tile(onePixel ? QSize(1, 1) : QSize(512, kPictureBandRows), QImage::Format_ARGB32_Premultiplied);
+    tile.fill(inside);
+    QPixmap fill = QPixmap::fromImage(tile);
+    fill.setDevicePixelRatio(ratio);
+    return fill;
+}
+
+// Fills `rect` from `fill` (insideFill), a few rows at a time.
+void fillInsideInRowBands(QPainter* painter, const QRectF& rect, const QPixmap& fill)
 {
     const qreal rows = kPictureBandRows / fill.devicePixelRatio();
-    for (qreal top = rect.top(); top < rect.bottom(); top += rows)
-        painter->drawTiledPixmap(QRectF(rect.left(), top, rect.width(), qMin(rows, rect.bottom() - top)), fill);
+    const bool solid = fill.width() == 1;
+    const QColor colour = solid ? QColor::fromRgba(fill.toImage().pixel(0, 0)) : QColor();
+    if (solid && colour.alpha() == 0)
+        return;
+    for (qreal top = rect.top(); top < rect.bottom(); top += rows) {
+        const QRectF band(rect.left(), top, rect.width(), qMin(rows, rect.bottom() - top));
+        if (solid)
+            painter->fillRect(band, colour);
+        else
+            painter->drawTiledPixmap(band, fill);
+    }
 }
 
 } // namespace
@@ -403,10 +425,7 @@ bool ProgramStyle::drawPanelFromPictures(const QString& what, const Option& opti
             edges[i].setDevicePixelRatio(ratio);
             QPixmapCache::insert(key + QLatin1String(kEdges[i]), edges[i]);
         }
-        QImage tile(64, kPictureBandRows, QImage::Format_ARGB32_Premultiplied);
-        tile.fill(inside);
-        fill = QPixmap::fromImage(tile);
-        fill.setDevicePixelRatio(ratio);
+        fill = insideFill(inside, ratio);
         QPixmapCache::insert(key + QLatin1String("fill"), fill);
     }
     const int depth = edges[0].height();
@@ -414,10 +433,10 @@ bool ProgramStyle::drawPanelFromPictures(const QString& what, const Option& opti
     for (int i = 0; i < 4; ++i)
         drawInRowBands(painter, QPointF(option.rect.topLeft()) + QPointF(places[i].topLeft()) / ratio, edges[i]);
     const QRect inside = QRect(QPoint(0, 0), option.rect.size() * ratio).adjusted(depth, depth, -depth, -depth);
-    fillTiledInRowBands(painter,
-                   QRectF(QPointF(option.rect.topLeft()) + QPointF(inside.topLeft()) / ratio,
-                          QSizeF(inside.size()) / ratio),
-                   fill);
+    fillInsideInRowBands(painter,
+                         QRectF(QPointF(option.rect.topLeft()) + QPointF(inside.topLeft()) / ratio,
+                                QSizeF(inside.size()) / ratio),
+                         fill);
     return true;
 }
 

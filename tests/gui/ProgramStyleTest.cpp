@@ -513,6 +513,7 @@ TEST(ProgramStyle, TabPanesAndGroupFramesFromTheirPicturesAreTheStylesOwn)
         {"another tab selected", [&] { pane.selectedTabRect = QRect(42, 0, 60, 22); }},
         {"tabs below", [&] { pane.shape = QTabBar::RoundedSouth; }},
         {"another colour", [&] { pane.palette.setColor(QPalette::Window, QColor(120, 60, 160)); }},
+        {"translucent", [&] { pane.palette.setColor(QPalette::Window, QColor(120, 60, 160, 120)); }},
         {"disabled", [&] { pane.state &= ~QStyle::State_Enabled; pane.palette.setCurrentColorGroup(QPalette::Disabled); }},
     };
     for (const auto& [what, change] : paneChanges) {
