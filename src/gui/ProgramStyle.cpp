@@ -5,7 +5,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyleFactory>
@@ -50,11 +49,11 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
                                                 QProxyStyle::drawPrimitive(element, &atOrigin, p, widget);
                                             }))
             return;
-    // A tab control's pane and a group box's frame: a border round an inside
-    // of one colour, as tall as the window's body. Their edges are copied from
-    // pictures and their insides filled with that colour, a few rows at a
-    // time: the style's own fill and lines over so many rows go to the raster
-    // engine's worker thread, and the window waits for it at every one.
+    // A tab control's pane: a border round an inside of one colour, as tall
+    // as the window's body. Its edges are copied from pictures and its inside
+    // filled with that colour, a few rows at a time: the style's own fill and
+    // lines over so many rows go to the raster engine's worker thread, and the
+    // window waits for it at every one.
     if (element == PE_FrameTabWidget)
         if (const auto* pane = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option)) {
             const QPoint at = pane->rect.topLeft();
@@ -74,23 +73,6 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
                                           moved.tabBarRect = placed(pane->tabBarRect);
                                           moved.selectedTabRect = placed(pane->selectedTabRect);
                                           QProxyStyle::drawPrimitive(element, &moved, p, widget);
-                                      }))
-                return;
-        }
-    if (element == PE_FrameGroupBox)
-        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
-            // The style leaves room above the frame for a title or a tick box.
-            const auto* box = qobject_cast<const QGroupBox*>(widget);
-            const bool bare = box && !box->isCheckable() && box->title().isEmpty();
-            if (drawPanelFromPictures(QStringList{QStringLiteral("group-frame"), QString::number(frame->lineWidth),
-                                                  QString::number(frame->midLineWidth),
-                                                  QString::number(uint(frame->features)),
-                                                  QString::number(int(frame->frameShape)), QString::number(box != nullptr),
-                                                  QString::number(bare),
-                                                  QString::number(frame->fontMetrics.height())}
-                                          .join(QLatin1Char('-')),
-                                      *frame, painter, [&](const QStyleOptionFrame& atOrigin, QPainter* p) {
-                                          QProxyStyle::drawPrimitive(element, &atOrigin, p, widget);
                                       }))
                 return;
         }

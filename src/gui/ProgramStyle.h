@@ -19,10 +19,10 @@
 // frames of the work-area windows and of panels are copied from pictures of
 // their four edges, the inside left as it is: painted again around the
 // controls on them, the style's lines go pixel by pixel through the clip.
-// A tab control's pane and a group box's frame are copied from pictures of
-// their edges and filled with their inside's colour, a few rows at a time:
-// over a window's height the style's fill and lines go to the raster
-// engine's worker thread, which the window waits for at each of them.
+// A tab control's pane is copied from pictures of its edges and filled with
+// its inside's colour, a few rows at a time: over a window's height the
+// style's fill and lines go to the raster engine's worker thread, which the
+// window waits for at each of them.
 // The texts of captions, buttons and labels are copied from pictures too
 // (gui/KeptText.h).
 #pragma once

@@ -1,12 +1,11 @@
 // The program's style looks as the style below it does: it keeps the standard
 // icons it made, and copies a line edit's panel, a check box's box, a combo
 // box's box, a title bar, a scroll bar and a header section from a picture it
-// drew once, a frame from pictures of its edges, and a tab control's pane and
-// a group box's frame from pictures of their edges round their inside's colour.
+// drew once, a frame from pictures of its edges, and a tab control's pane from
+// pictures of its edges round its inside's colour.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -462,14 +461,14 @@ TEST(ProgramStyle, FramesFromTheirPicturesAreTheStylesOwn)
         }
 }
 
-// `element` as `style` draws it with `option` for `widget`, over a background
-// of its own, at an offset inside the picture, clipped to `clip` when given.
+// `element` as `style` draws it with `option` for `widget`, over `background`,
+// at an offset inside the picture, clipped to `clip` when given.
 template <class Option>
 QImage primitiveOf(QStyle& style, QStyle::PrimitiveElement element, const Option& option, const QWidget* widget,
-                   const QRegion& clip = QRegion())
+                   const QColor& background, const QRegion& clip = QRegion())
 {
     QImage picture(option.rect.size() + QSize(14, 9), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(QColor(40, 120, 60));
+    picture.fill(background);
     QPainter painter(&picture);
     if (!clip.isEmpty())
         painter.setClipRegion(clip);
@@ -484,11 +483,11 @@ QImage primitiveOf(QStyle& style, QStyle::PrimitiveElement element, const Option
     return picture;
 }
 
-// A tab control's pane and a group box's frame, as tall as a window's body,
-// drawn from the pictures of their edges and filled with their inside's
-// colour, look as the style draws them, clipped or not; another state, size,
-// shape, title or colour is drawn anew, never from the pictures of the last.
-TEST(ProgramStyle, TabPanesAndGroupFramesFromTheirPicturesAreTheStylesOwn)
+// A tab control's pane, as tall as a window's body, drawn from the pictures
+// of its edges and filled with its inside's colour, looks as the style draws
+// it, clipped or not; another state, size, shape, selected tab or colour is
+// drawn anew, never from the pictures of the last.
+TEST(ProgramStyle, TabPanesFromTheirPicturesAreTheStylesOwn)
 {
     std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
     ProgramStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -516,40 +515,19 @@ TEST(ProgramStyle, TabPanesAndGroupFramesFromTheirPicturesAreTheStylesOwn)
         {"translucent", [&] { pane.palette.setColor(QPalette::Window, QColor(120, 60, 160, 120)); }},
         {"disabled", [&] { pane.state &= ~QStyle::State_Enabled; pane.palette.setCurrentColorGroup(QPalette::Disabled); }},
     };
+    // Over a colour of its own and over the window's, whose light greys show
+    // a pixel of a translucent line composed in another order.
+    const QColor backgrounds[] = {QColor(40, 120, 60), QApplication::palette().color(QPalette::Window)};
     for (const auto& [what, change] : paneChanges) {
         change();
-        for (const QRegion& clip : {QRegion(), around}) {
-            const QImage expected = primitiveOf(*plain, QStyle::PE_FrameTabWidget, pane, nullptr, clip);
-            EXPECT_TRUE(primitiveOf(cached, QStyle::PE_FrameTabWidget, pane, nullptr, clip) == expected)
-                << "tab pane, " << what << ", first drawing";
-            EXPECT_TRUE(primitiveOf(cached, QStyle::PE_FrameTabWidget, pane, nullptr, clip) == expected)
-                << "tab pane, " << what << ", from the pictures";
-        }
-    }
-
-    QGroupBox box(QStringLiteral("Στοιχεία"));
-    box.resize(460, 380);
-    QStyleOptionFrame frame;
-    frame.initFrom(&box);
-    frame.rect = QRect(0, 0, 460, 380);
-    frame.features = QStyleOptionFrame::None;
-    frame.lineWidth = 1;
-    const std::pair<const char*, std::function<void()>> boxChanges[] = {
-        {"titled", [] {}},
-        {"untitled", [&] { box.setTitle(QString()); }},
-        {"ticked", [&] { box.setCheckable(true); }},
-        {"another colour", [&] { frame.palette.setColor(QPalette::Window, QColor(200, 220, 240)); }},
-        {"lower", [&] { frame.rect.setHeight(120); }},
-    };
-    for (const auto& [what, change] : boxChanges) {
-        change();
-        for (const QRegion& clip : {QRegion(), around}) {
-            const QImage expected = primitiveOf(*plain, QStyle::PE_FrameGroupBox, frame, &box, clip);
-            EXPECT_TRUE(primitiveOf(cached, QStyle::PE_FrameGroupBox, frame, &box, clip) == expected)
-                << "group frame, " << what << ", first drawing";
-            EXPECT_TRUE(primitiveOf(cached, QStyle::PE_FrameGroupBox, frame, &box, clip) == expected)
-                << "group frame, " << what << ", from the pictures";
-        }
+        for (const QColor& background : backgrounds)
+            for (const QRegion& clip : {QRegion(), around}) {
+                const QImage expected = primitiveOf(*plain, QStyle::PE_FrameTabWidget, pane, nullptr, background, clip);
+                EXPECT_TRUE(primitiveOf(cached, QStyle::PE_FrameTabWidget, pane, nullptr, background, clip) == expected)
+                    << what << " over " << qPrintable(background.name()) << ", first drawing";
+                EXPECT_TRUE(primitiveOf(cached, QStyle::PE_FrameTabWidget, pane, nullptr, background, clip) == expected)
+                    << what << " over " << qPrintable(background.name()) << ", from the pictures";
+            }
     }
 }
 
