@@ -11,6 +11,30 @@
 #include <QStyleOption>
 #include <array>
 
+namespace {
+
+// Rows drawn at once: below the raster engine's threshold for handing a fill
+// to its worker thread even where the clip leaves several pieces of each row.
+constexpr int kRowsDrawnAtOnce = 16;
+
+// Runs `draw` once for each band of rows of `rect`, clipped to the band; the
+// first and last bands reach beyond the rect, for what is drawn outside it.
+template <class Draw>
+void drawInClippedRowBands(QPainter* painter, const QRect& rect, const Draw& draw)
+{
+    constexpr int kFar = 1 << 20;
+    for (int top = rect.top(); top <= rect.bottom(); top += kRowsDrawnAtOnce) {
+        const int first = top == rect.top() ? -kFar : top;
+        const int last = top + kRowsDrawnAtOnce > rect.bottom() ? kFar : top + kRowsDrawnAtOnce - 1;
+        painter->save();
+        painter->setClipRect(QRect(QPoint(-kFar, first), QPoint(kFar, last)), Qt::IntersectClip);
+        draw();
+        painter->restore();
+    }
+}
+
+} // namespace
+
 ProgramStyle::ProgramStyle(QStyle* base) : QProxyStyle(base) {}
 
 QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const
@@ -76,6 +100,14 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
                                       }))
                 return;
         }
+    // A group box's frame: drawn by the style a few rows at a time, each
+    // clipped to its rows (copied from a picture, its translucent lines would
+    // fall a level off over the window).
+    if (element == PE_FrameGroupBox && option->rect.height() > kRowsDrawnAtOnce) {
+        drawInClippedRowBands(painter, option->rect,
+                              [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
+        return;
+    }
     if (element == PE_IndicatorCheckBox)
         if (const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option);
             box && drawFromPicture(QStringLiteral("check"), *box, painter, [&](const QStyleOptionButton& atOrigin, QPainter* p) {
@@ -324,16 +356,13 @@ std::array<QRect, 4> edgesOf(const QSize& size, int depth)
             QRect(w - depth, depth, depth, h - 2 * depth)};
 }
 
-// Rows a band holds: below the raster engine's threshold for handing a fill
-// to its worker thread even where the clip leaves several pieces of each row.
-constexpr int kPictureBandRows = 16;
 
 // Draws `picture` with its top left at `at`, a few rows at a time.
 void drawInRowBands(QPainter* painter, const QPointF& at, const QPixmap& picture)
 {
     const qreal ratio = picture.devicePixelRatio();
-    for (int top = 0; top < picture.height(); top += kPictureBandRows) {
-        const QRect rows(0, top, picture.width(), qMin(kPictureBandRows, picture.height() - top));
+    for (int top = 0; top < picture.height(); top += kRowsDrawnAtOnce) {
+        const QRect rows(0, top, picture.width(), qMin(kRowsDrawnAtOnce, picture.height() - top));
         painter->drawPixmap(at + QPointF(0, top / ratio), picture, rows);
     }
 }
@@ -344,7 +373,7 @@ void drawInRowBands(QPainter* painter, const QPointF& at, const QPixmap& picture
 QPixmap insideFill(QRgb inside, qreal ratio)
 {
     const bool onePixel = qAlpha(inside) == 255 || qAlpha(inside) == 0;
-    QImage tile(onePixel ? QSize(1, 1) : QSize(512, kPictureBandRows), QImage::Format_ARGB32_Premultiplied);
+    QImage tile(onePixel ? QSize(1, 1) : QSize(512, kRowsDrawnAtOnce), QImage::Format_ARGB32_Premultiplied);
     tile.fill(inside);
     QPixmap fill = QPixmap::fromImage(tile);
     fill.setDevicePixelRatio(ratio);
@@ -354,7 +383,7 @@ QPixmap insideFill(QRgb inside, qreal ratio)
 // Fills `rect` from `fill` (insideFill), a few rows at a time.
 void fillInsideInRowBands(QPainter* painter, const QRectF& rect, const QPixmap& fill)
 {
-    const qreal rows = kPictureBandRows / fill.devicePixelRatio();
+    const qreal rows = kRowsDrawnAtOnce / fill.devicePixelRatio();
     const bool solid = fill.width() == 1;
     const QColor colour = solid ? QColor::fromRgba(fill.toImage().pixel(0, 0)) : QColor();
     if (solid && colour.alpha() == 0)
