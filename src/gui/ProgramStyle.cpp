@@ -17,22 +17,6 @@ namespace {
 // to its worker thread even where the clip leaves several pieces of each row.
 constexpr int kRowsDrawnAtOnce = 16;
 
-// Runs `draw` once for each band of rows of `rect`, clipped to the band; the
-// first and last bands reach beyond the rect, for what is drawn outside it.
-template <class Draw>
-void drawInClippedRowBands(QPainter* painter, const QRect& rect, const Draw& draw)
-{
-    constexpr int kFar = 1 << 20;
-    for (int top = rect.top(); top <= rect.bottom(); top += kRowsDrawnAtOnce) {
-        const int first = top == rect.top() ? -kFar : top;
-        const int last = top + kRowsDrawnAtOnce > rect.bottom() ? kFar : top + kRowsDrawnAtOnce - 1;
-        painter->save();
-        painter->setClipRect(QRect(QPoint(-kFar, first), QPoint(kFar, last)), Qt::IntersectClip);
-        draw();
-        painter->restore();
-    }
-}
-
 } // namespace
 
 ProgramStyle::ProgramStyle(QStyle* base) : QProxyStyle(base) {}
@@ -100,14 +84,6 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
                                       }))
                 return;
         }
-    // A group box's frame: drawn by the style a few rows at a time, each
-    // clipped to its rows (copied from a picture, its translucent lines would
-    // fall a level off over the window).
-    if (element == PE_FrameGroupBox && option->rect.height() > kRowsDrawnAtOnce) {
-        drawInClippedRowBands(painter, option->rect,
-                              [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
-        return;
-    }
     if (element == PE_IndicatorCheckBox)
         if (const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option);
             box && drawFromPicture(QStringLiteral("check"), *box, painter, [&](const QStyleOptionButton& atOrigin, QPainter* p) {

@@ -22,8 +22,7 @@
 // A tab control's pane is copied from pictures of its edges and filled with
 // its inside's colour, a few rows at a time: over a window's height the
 // style's fill and lines go to the raster engine's worker thread, which the
-// window waits for at each of them; a group box's frame is drawn by the
-// style a few rows at a time for the same reason.
+// window waits for at each of them.
 // The texts of captions, buttons and labels are copied from pictures too
 // (gui/KeptText.h).
 #pragma once

@@ -2,12 +2,10 @@
 // icons it made, and copies a line edit's panel, a check box's box, a combo
 // box's box, a title bar, a scroll bar and a header section from a picture it
 // drew once, a frame from pictures of its edges, and a tab control's pane from
-// pictures of its edges round its inside's colour; a group box's frame, drawn
-// a few rows at a time, is the style's own.
+// pictures of its edges round its inside's colour.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -530,37 +528,6 @@ TEST(ProgramStyle, TabPanesFromTheirPicturesAreTheStylesOwn)
                 EXPECT_TRUE(primitiveOf(cached, QStyle::PE_FrameTabWidget, pane, nullptr, background, clip) == expected)
                     << what << " over " << qPrintable(background.name()) << ", from the pictures";
             }
-    }
-}
-
-// A group box's frame drawn a few rows at a time is the style's own, over
-// the window's grey and another colour, clipped or not, titled or not.
-TEST(ProgramStyle, GroupFramesDrawnByRowsAreTheStylesOwn)
-{
-    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
-    ProgramStyle banded(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QRegion around = QRegion(0, 0, 700, 600) - QRegion(40, 30, 100, 60) - QRegion(0, 200, 30, 70)
-                           - QRegion(200, 90, 120, 250);
-    QGroupBox box(QStringLiteral("Στοιχεία"));
-    box.resize(460, 380);
-    QStyleOptionFrame frame;
-    frame.initFrom(&box);
-    frame.rect = QRect(0, 0, 460, 380);
-    frame.lineWidth = 1;
-    const std::pair<const char*, std::function<void()>> changes[] = {
-        {"titled", [] {}},
-        {"untitled", [&] { box.setTitle(QString()); }},
-        {"ticked", [&] { box.setCheckable(true); }},
-        {"lower", [&] { frame.rect.setHeight(17); }},
-    };
-    const QColor backgrounds[] = {QColor(40, 120, 60), QApplication::palette().color(QPalette::Window)};
-    for (const auto& [what, change] : changes) {
-        change();
-        for (const QColor& background : backgrounds)
-            for (const QRegion& clip : {QRegion(), around})
-                EXPECT_TRUE(primitiveOf(banded, QStyle::PE_FrameGroupBox, frame, &box, background, clip)
-                            == primitiveOf(*plain, QStyle::PE_FrameGroupBox, frame, &box, background, clip))
-                    << what << " over " << qPrintable(background.name());
     }
 }
 
