@@ -11,6 +11,14 @@
 #include <QStyleOption>
 #include <array>
 
+namespace {
+
+// Rows drawn at once: below the raster engine's threshold for handing a fill
+// to its worker thread even where the clip leaves several pieces of each row.
+constexpr int kRowsDrawnAtOnce = 16;
+
+} // namespace
+
 ProgramStyle::ProgramStyle(QStyle* base) : QProxyStyle(base) {}
 
 QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const
@@ -49,6 +57,33 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
                                                 QProxyStyle::drawPrimitive(element, &atOrigin, p, widget);
                                             }))
             return;
+    // A tab control's pane: a border round an inside of one colour, as tall
+    // as the window's body. Its edges are copied from pictures and its inside
+    // filled with that colour, a few rows at a time: the style's own fill and
+    // lines over so many rows go to the raster engine's worker thread, and the
+    // window waits for it at every one.
+    if (element == PE_FrameTabWidget)
+        if (const auto* pane = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option)) {
+            const QPoint at = pane->rect.topLeft();
+            const auto placed = [&](QRect r) { return r.translated(-at); };
+            const auto rectText = [](const QRect& r) {
+                return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            };
+            const auto sizeText = [](const QSize& size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); };
+            if (drawPanelFromPictures(QStringList{QStringLiteral("tab-pane"), QString::number(int(pane->shape)),
+                                                  QString::number(pane->lineWidth), QString::number(pane->midLineWidth),
+                                                  sizeText(pane->tabBarSize), sizeText(pane->leftCornerWidgetSize),
+                                                  sizeText(pane->rightCornerWidgetSize), rectText(placed(pane->tabBarRect)),
+                                                  rectText(placed(pane->selectedTabRect))}
+                                          .join(QLatin1Char('-')),
+                                      *pane, painter, [&](const QStyleOptionTabWidgetFrame& atOrigin, QPainter* p) {
+                                          QStyleOptionTabWidgetFrame moved = atOrigin;
+                                          moved.tabBarRect = placed(pane->tabBarRect);
+                                          moved.selectedTabRect = placed(pane->selectedTabRect);
+                                          QProxyStyle::drawPrimitive(element, &moved, p, widget);
+                                      }))
+                return;
+        }
     if (element == PE_IndicatorCheckBox)
         if (const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option);
             box && drawFromPicture(QStringLiteral("check"), *box, painter, [&](const QStyleOptionButton& atOrigin, QPainter* p) {
@@ -260,9 +295,10 @@ bool ProgramStyle::drawFromPicture(const QString& what, const Option& option, QP
 
 namespace {
 
-// How deep into the picture from its nearest edge anything is drawn: the
-// width of the border that holds all of it.
-int drawnDepth(const QImage& picture)
+// How deep into the picture from its nearest edge a pixel other than
+// `inside` lies: the width of the border that holds all of them (`inside`
+// transparent: all that is drawn).
+int drawnDepth(const QImage& picture, QRgb inside = 0)
 {
     const int width = picture.width();
     const int height = picture.height();
@@ -273,7 +309,7 @@ int drawnDepth(const QImage& picture)
         // Only the pixels deeper than the depth found so far can make it deeper.
         const int edge = qMin(depth, (width + 1) / 2);
         for (int x = edge; x < width - edge; ++x)
-            if (qAlpha(line[x]) != 0)
+            if (line[x] != inside)
                 depth = qMax(depth, qMin(fromTopOrBottom, qMin(x, width - 1 - x)) + 1);
     }
     return depth;
@@ -296,7 +332,100 @@ std::array<QRect, 4> edgesOf(const QSize& size, int depth)
             QRect(w - depth, depth, depth, h - 2 * depth)};
 }
 
+
+// Draws `picture` with its top left at `at`, a few rows at a time.
+void drawInRowBands(QPainter* painter, const QPointF& at, const QPixmap& picture)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    for (int top = 0; top < picture.height(); top += kRowsDrawnAtOnce) {
+        const QRect rows(0, top, picture.width(), qMin(kRowsDrawnAtOnce, picture.height() - top));
+        painter->drawPixmap(at + QPointF(0, top / ratio), picture, rows);
+    }
+}
+
+// The picture an inside of colour `inside` is filled from: one pixel where
+// a fill of that colour gives the same pixels (an opaque one) or where the
+// inside is left as it is (a transparent one), else a tile.
+QPixmap insideFill(QRgb inside, qreal ratio)
+{
+    const bool onePixel = qAlpha(inside) == 255 || qAlpha(inside) == 0;
+    QImage tile(onePixel ? QSize(1, 1) : QSize(512, kRowsDrawnAtOnce), QImage::Format_ARGB32_Premultiplied);
+    tile.fill(inside);
+    QPixmap fill = QPixmap::fromImage(tile);
+    fill.setDevicePixelRatio(ratio);
+    return fill;
+}
+
+// Fills `rect` from `fill` (insideFill), a few rows at a time.
+void fillInsideInRowBands(QPainter* painter, const QRectF& rect, const QPixmap& fill)
+{
+    const qreal rows = kRowsDrawnAtOnce / fill.devicePixelRatio();
+    const bool solid = fill.width() == 1;
+    const QColor colour = solid ? QColor::fromRgba(fill.toImage().pixel(0, 0)) : QColor();
+    if (solid && colour.alpha() == 0)
+        return;
+    for (qreal top = rect.top(); top < rect.bottom(); top += rows) {
+        const QRectF band(rect.left(), top, rect.width(), qMin(rows, rect.bottom() - top));
+        if (solid)
+            painter->fillRect(band, colour);
+        else
+            painter->drawTiledPixmap(band, fill);
+    }
+}
+
 } // namespace
+
+template <class Option, class Draw>
+bool ProgramStyle::drawPanelFromPictures(const QString& what, const Option& option, QPainter* painter,
+                                         const Draw& draw) const
+{
+    if (!pictureCanStand(option, painter))
+        return false;
+    const QString key = pictureKey(what, option, painter);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    // A panel whose inside is not of one colour is drawn by the style; the
+    // mark keeps it from being drawn again only to learn so.
+    QPixmap kept;
+    if (QPixmapCache::find(key + QLatin1String("plain"), &kept))
+        return false;
+    QPixmap edges[4];
+    QPixmap fill;
+    bool found = QPixmapCache::find(key + QLatin1String("fill"), &fill);
+    for (int i = 0; i < 4 && found; ++i)
+        found = QPixmapCache::find(key + QLatin1String(kEdges[i]), &edges[i]);
+    if (!found) {
+        const QImage picture = drawnAtOrigin(option, painter, draw).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        const QRgb inside = picture.isNull()
+                                ? 0
+                                : reinterpret_cast<const QRgb*>(picture.constScanLine(picture.height() / 2))[picture.width() / 2];
+        const int depth = picture.isNull() ? 0 : drawnDepth(picture, inside);
+        if (depth <= 0 || 2 * depth >= picture.width() || 2 * depth >= picture.height()) {
+            QPixmap mark(1, 1);
+            mark.fill(Qt::transparent);
+            QPixmapCache::insert(key + QLatin1String("plain"), mark);
+            return false;
+        }
+        const std::array<QRect, 4> cuts = edgesOf(picture.size(), depth);
+        for (int i = 0; i < 4; ++i) {
+            edges[i] = QPixmap::fromImage(picture.copy(cuts[i]));
+            edges[i].setDevicePixelRatio(ratio);
+            QPixmapCache::insert(key + QLatin1String(kEdges[i]), edges[i]);
+        }
+        fill = insideFill(inside, ratio);
+        QPixmapCache::insert(key + QLatin1String("fill"), fill);
+    }
+    const int depth = edges[0].height();
+    const std::array<QRect, 4> places = edgesOf(option.rect.size() * ratio, depth);
+    for (int i = 0; i < 4; ++i)
+        drawInRowBands(painter, QPointF(option.rect.topLeft()) + QPointF(places[i].topLeft()) / ratio, edges[i]);
+    const QRect inside = QRect(QPoint(0, 0), option.rect.size() * ratio).adjusted(depth, depth, -depth, -depth);
+    fillInsideInRowBands(painter,
+                         QRectF(QPointF(option.rect.topLeft()) + QPointF(inside.topLeft()) / ratio,
+                                QSizeF(inside.size()) / ratio),
+                         fill);
+    return true;
+}
 
 template <class Option, class Draw>
 bool ProgramStyle::drawBorderFromPictures(const QString& what, const Option& option, QPainter* painter,

@@ -19,6 +19,10 @@
 // frames of the work-area windows and of panels are copied from pictures of
 // their four edges, the inside left as it is: painted again around the
 // controls on them, the style's lines go pixel by pixel through the clip.
+// A tab control's pane is copied from pictures of its edges and filled with
+// its inside's colour, a few rows at a time: over a window's height the
+// style's fill and lines go to the raster engine's worker thread, which the
+// window waits for at each of them.
 // The texts of captions, buttons and labels are copied from pictures too
 // (gui/KeptText.h).
 #pragma once
@@ -60,6 +64,11 @@ private:
     // above; inside, the painter's picture is left as it was.
     template <class Option, class Draw>
     bool drawBorderFromPictures(const QString& what, const Option& option, QPainter* painter, const Draw& draw) const;
+    // As drawBorderFromPictures, for a border round an inside of one colour:
+    // the inside filled with that colour; false where the inside is not of
+    // one colour.
+    template <class Option, class Draw>
+    bool drawPanelFromPictures(const QString& what, const Option& option, QPainter* painter, const Draw& draw) const;
     // A header section or its caption drawn from its picture; `more` keys
     // what a later version of the option adds.
     template <class Header>

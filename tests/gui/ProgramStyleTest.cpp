@@ -1,7 +1,8 @@
 // The program's style looks as the style below it does: it keeps the standard
 // icons it made, and copies a line edit's panel, a check box's box, a combo
 // box's box, a title bar, a scroll bar and a header section from a picture it
-// drew once, and a frame from pictures of its edges.
+// drew once, a frame from pictures of its edges, and a tab control's pane from
+// pictures of its edges round its inside's colour.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,11 +13,13 @@
 #include <QPixmapCache>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QToolButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <gtest/gtest.h>
 #include <memory>
+#include <type_traits>
 
 #include "gui/ProgramStyle.h"
 
@@ -456,6 +459,76 @@ TEST(ProgramStyle, FramesFromTheirPicturesAreTheStylesOwn)
                     << element << " " << what << ", from the pictures";
             }
         }
+}
+
+// `element` as `style` draws it with `option` for `widget`, over `background`,
+// at an offset inside the picture, clipped to `clip` when given.
+template <class Option>
+QImage primitiveOf(QStyle& style, QStyle::PrimitiveElement element, const Option& option, const QWidget* widget,
+                   const QColor& background, const QRegion& clip = QRegion())
+{
+    QImage picture(option.rect.size() + QSize(14, 9), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(background);
+    QPainter painter(&picture);
+    if (!clip.isEmpty())
+        painter.setClipRegion(clip);
+    Option placed = option;
+    const QPoint offset(7, 4);
+    placed.rect.translate(offset);
+    if constexpr (std::is_same_v<Option, QStyleOptionTabWidgetFrame>) {
+        placed.tabBarRect.translate(offset);
+        placed.selectedTabRect.translate(offset);
+    }
+    style.drawPrimitive(element, &placed, &painter, widget);
+    return picture;
+}
+
+// A tab control's pane, as tall as a window's body, drawn from the pictures
+// of its edges and filled with its inside's colour, looks as the style draws
+// it, clipped or not; another state, size, shape, selected tab or colour is
+// drawn anew, never from the pictures of the last.
+TEST(ProgramStyle, TabPanesFromTheirPicturesAreTheStylesOwn)
+{
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    ProgramStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPixmapCache::clear();
+    // Clipped around two controls on the pane, one across its left edge.
+    const QRegion around = QRegion(0, 0, 700, 600) - QRegion(40, 30, 100, 60) - QRegion(0, 200, 30, 70)
+                           - QRegion(200, 90, 120, 250);
+
+    QStyleOptionTabWidgetFrame pane;
+    pane.rect = QRect(0, 22, 520, 400);
+    pane.palette = QApplication::palette();
+    pane.state = QStyle::State_Enabled | QStyle::State_Active;
+    pane.shape = QTabBar::RoundedNorth;
+    pane.lineWidth = 2;
+    pane.tabBarRect = QRect(2, 0, 480, 22);
+    pane.selectedTabRect = QRect(2, 0, 40, 22);
+    pane.tabBarSize = QSize(480, 22);
+    const std::pair<const char*, std::function<void()>> paneChanges[] = {
+        {"active", [] {}},
+        {"inactive", [&] { pane.state &= ~QStyle::State_Active; }},
+        {"taller", [&] { pane.rect.setHeight(560); }},
+        {"another tab selected", [&] { pane.selectedTabRect = QRect(42, 0, 60, 22); }},
+        {"tabs below", [&] { pane.shape = QTabBar::RoundedSouth; }},
+        {"another colour", [&] { pane.palette.setColor(QPalette::Window, QColor(120, 60, 160)); }},
+        {"translucent", [&] { pane.palette.setColor(QPalette::Window, QColor(120, 60, 160, 120)); }},
+        {"disabled", [&] { pane.state &= ~QStyle::State_Enabled; pane.palette.setCurrentColorGroup(QPalette::Disabled); }},
+    };
+    // Over a colour of its own and over the window's, whose light greys show
+    // a pixel of a translucent line composed in another order.
+    const QColor backgrounds[] = {QColor(40, 120, 60), QApplication::palette().color(QPalette::Window)};
+    for (const auto& [what, change] : paneChanges) {
+        change();
+        for (const QColor& background : backgrounds)
+            for (const QRegion& clip : {QRegion(), around}) {
+                const QImage expected = primitiveOf(*plain, QStyle::PE_FrameTabWidget, pane, nullptr, background, clip);
+                EXPECT_TRUE(primitiveOf(cached, QStyle::PE_FrameTabWidget, pane, nullptr, background, clip) == expected)
+                    << what << " over " << qPrintable(background.name()) << ", first drawing";
+                EXPECT_TRUE(primitiveOf(cached, QStyle::PE_FrameTabWidget, pane, nullptr, background, clip) == expected)
+                    << what << " over " << qPrintable(background.name()) << ", from the pictures";
+            }
+    }
 }
 
 } // namespace
