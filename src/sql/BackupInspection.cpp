@@ -320,10 +320,9 @@ bool inspectSqliteBackup(const RestoreTarget& target, const QString& file, Backu
         return refuse(reason, text("Το αρχείο είναι κενό.", "The file is empty."));
     if (magic != QByteArray("SQLite format 3", 16))
         return refuse(reason, notThisProgramsBackup());
-    // Opened read-only and immutable: another thread computes this file's
-    // checksum meanwhile, and a read-write open would rewrite it (every
-    // connection of the program switches to WAL, which rewrites the header
-    // of a rollback-journal file).
+    // Read-only and immutable: the checksum thread reads these bytes at the
+    // same time, and a writable open with JournalMode=WAL (DataSourceSetup)
+    // would rewrite the header of a file kept in rollback-journal mode.
     odbc::Connection probe;
     if (!probe.open(target.dataSource, {{QStringLiteral("Database"), sqliteReadOnlyUri(file)}}))
         return refuse(reason, text("Το backup δεν ανοίγει: ", "The backup cannot be opened: ") +
