@@ -401,20 +401,25 @@ TEST(ProgramStyle, ToolButtonsFromTheirPicturesAreTheStylesOwn)
     }
 }
 
-// What `style` draws of a frame over a background, with the frame at an
-// offset inside the picture, clipped to `clip` (a region as a window's
-// controls leave it) when one is given.
-QImage frameOf(QStyle& style, QStyle::PrimitiveElement element, const QStyleOptionFrame& frame,
-               const QColor& background, const QRegion& clip = QRegion())
+// `element` as `style` draws it with `option` for `widget`, over `background`,
+// at an offset inside the picture, clipped to `clip` when given.
+template <class Option>
+QImage primitiveOf(QStyle& style, QStyle::PrimitiveElement element, const Option& option, const QWidget* widget,
+                   const QColor& background, const QRegion& clip = QRegion())
 {
-    QImage picture(frame.rect.size() + QSize(9, 6), QImage::Format_ARGB32_Premultiplied);
+    QImage picture(option.rect.size() + QSize(14, 9), QImage::Format_ARGB32_Premultiplied);
     picture.fill(background);
     QPainter painter(&picture);
     if (!clip.isEmpty())
         painter.setClipRegion(clip);
-    QStyleOptionFrame placed = frame;
-    placed.rect.moveTopLeft(QPoint(5, 2));
-    style.drawPrimitive(element, &placed, &painter);
+    Option placed = option;
+    const QPoint offset(7, 4);
+    placed.rect.translate(offset);
+    if constexpr (std::is_same_v<Option, QStyleOptionTabWidgetFrame>) {
+        placed.tabBarRect.translate(offset);
+        placed.selectedTabRect.translate(offset);
+    }
+    style.drawPrimitive(element, &placed, &painter, widget);
     return picture;
 }
 
@@ -452,35 +457,13 @@ TEST(ProgramStyle, FramesFromTheirPicturesAreTheStylesOwn)
         for (const auto& [what, change] : changes) {
             change();
             for (const QRegion& clip : {QRegion(), around}) {
-                const QImage expected = frameOf(*plain, element, frame, QColor(40, 120, 60), clip);
-                EXPECT_TRUE(frameOf(cached, element, frame, QColor(40, 120, 60), clip) == expected)
+                const QImage expected = primitiveOf(*plain, element, frame, nullptr, QColor(40, 120, 60), clip);
+                EXPECT_TRUE(primitiveOf(cached, element, frame, nullptr, QColor(40, 120, 60), clip) == expected)
                     << element << " " << what << ", first drawing";
-                EXPECT_TRUE(frameOf(cached, element, frame, QColor(40, 120, 60), clip) == expected)
+                EXPECT_TRUE(primitiveOf(cached, element, frame, nullptr, QColor(40, 120, 60), clip) == expected)
                     << element << " " << what << ", from the pictures";
             }
         }
-}
-
-// `element` as `style` draws it with `option` for `widget`, over `background`,
-// at an offset inside the picture, clipped to `clip` when given.
-template <class Option>
-QImage primitiveOf(QStyle& style, QStyle::PrimitiveElement element, const Option& option, const QWidget* widget,
-                   const QColor& background, const QRegion& clip = QRegion())
-{
-    QImage picture(option.rect.size() + QSize(14, 9), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(background);
-    QPainter painter(&picture);
-    if (!clip.isEmpty())
-        painter.setClipRegion(clip);
-    Option placed = option;
-    const QPoint offset(7, 4);
-    placed.rect.translate(offset);
-    if constexpr (std::is_same_v<Option, QStyleOptionTabWidgetFrame>) {
-        placed.tabBarRect.translate(offset);
-        placed.selectedTabRect.translate(offset);
-    }
-    style.drawPrimitive(element, &placed, &painter, widget);
-    return picture;
 }
 
 // A tab control's pane, as tall as a window's body, drawn from the pictures
