@@ -25,30 +25,6 @@ std::vector<std::shared_ptr<RowWatcher>>& rowWatchers()
 quint64 g_rowChangeSerial = 0;
 quint64 g_allRowsChangedAt = 0;
 
-// The latest notices of a table: the run of them about one key, and the
-// notice before that run (of another row, or of several).
-struct TableNotices {
-    quint64 last = 0;
-    quint64 beforeRun = 0;
-    QString runKey; // empty: several rows
-};
-
-QHash<QString, TableNotices>& tableNotices()
-{
-    static QHash<QString, TableNotices> notices;
-    return notices;
-}
-
-void noteTableNotice(const QString& table, const QVariant& key)
-{
-    TableNotices& notices = tableNotices()[table];
-    const QString told = key.isValid() ? key.toString().trimmed() : QString();
-    if (told.isEmpty() || told != notices.runKey) {
-        notices.beforeRun = notices.last;
-        notices.runKey = told;
-    }
-    notices.last = g_rowChangeSerial;
-}
 quint64 g_rowChangeRound = 0; // notices queued in an earlier round are dropped
 
 // The latest notices of each table, with their keys and columns, for the
@@ -122,7 +98,6 @@ void noteRowChanged(const QString& table, const QVariant& key, const QStringList
     if (name.isEmpty())
         return;
     ++g_rowChangeSerial;
-    noteTableNotice(name, key);
     keepNotice(name, key, columns);
     for (const std::shared_ptr<RowWatcher>& watcher : rowWatchers())
         if (watcher->owner && watcher->tables.contains(name))
@@ -160,24 +135,6 @@ quint64 rowChangeSerial()
     return g_rowChangeSerial;
 }
 
-bool onlyRowToldSince(quint64 serial, const QString& table, const QVariant& key, const QStringList& others)
-{
-    if (g_allRowsChangedAt > serial)
-        return false;
-    const auto toldSince = [serial](const QString& name) {
-        const auto found = tableNotices().constFind(name.trimmed().toUpper());
-        return found != tableNotices().cend() && found->last > serial ? &*found : nullptr;
-    };
-    for (const QString& other : others)
-        if (other.trimmed().compare(table.trimmed(), Qt::CaseInsensitive) != 0 && toldSince(other))
-            return false;
-    const TableNotices* notices = toldSince(table);
-    if (!notices)
-        return true;
-    const QString wanted = key.toString().trimmed();
-    return !wanted.isEmpty() && notices->runKey == wanted && notices->beforeRun <= serial;
-}
-
 std::optional<QList<RowToldChanged>> rowsToldSince(quint64 serial, const QString& table)
 {
     if (g_allRowsChangedAt > serial)
@@ -196,6 +153,25 @@ std::optional<QList<RowToldChanged>> rowsToldSince(quint64 serial, const QString
         rows << notice.row;
     }
     return rows;
+}
+
+bool onlyRowToldSince(quint64 serial, const QString& table, const QVariant& key, const QStringList& others)
+{
+    for (const QString& other : others) {
+        if (other.trimmed().compare(table.trimmed(), Qt::CaseInsensitive) == 0)
+            continue;
+        const std::optional<QList<RowToldChanged>> told = rowsToldSince(serial, other);
+        if (!told || !told->isEmpty())
+            return false;
+    }
+    const std::optional<QList<RowToldChanged>> told = rowsToldSince(serial, table);
+    if (!told)
+        return false;
+    const QString wanted = key.toString().trimmed();
+    for (const RowToldChanged& row : *told)
+        if (row.key != wanted)
+            return false;
+    return true;
 }
 
 void dropRowChanges()
