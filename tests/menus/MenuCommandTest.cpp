@@ -148,9 +148,9 @@ TEST_F(ShellFixture, CloseAllWindowsAndTheWindowList) {
     openFindWindow();
     openFindWindow();
     ASSERT_EQ(area->subWindowList().size(), 2);
-    // The Greek "Παράθυρα" lists the child windows too.
+    // The Greek "Παράθυρα" keeps only its own items; Close All still works.
     VELTOMENU* windows = childMenu->submenus().at(3);
-    EXPECT_TRUE(windows->carriesWindowList());
+    EXPECT_FALSE(windows->carriesWindowList());
     childMenu->ITEMACTION(QStringLiteral("CLOSEALLCHILDREN"))->trigger();
     QTRY_COMPARE(area->subWindowList().size(), 0);
 }

@@ -123,7 +123,8 @@ void VELTOMENUEDIT::POSTINIT() {
 }
 
 VELTOMENUWINDOWS::VELTOMENUWINDOWS(QObject* owner) : VELTOMENU(owner) {
-    LISTWINDOWS();
+    // The open windows are listed below these items only under the English
+    // caption "Windows" (the parent menu decides that from the caption).
     ADDITEM(tri("Σε Σειρά", "Cascade Windows", "Sırada"), QStringLiteral("WINDOWCASCADE"));
     ADDITEM(tri("Σε Παράθεση", "Tile Windows", "Sıralamada"), QStringLiteral("WINDOWTILE"));
     ADDITEM(tri("Κλείσιμο Παραθύρων", "Close All Windows", "Pencere kapatması"),

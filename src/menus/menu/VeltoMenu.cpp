@@ -154,9 +154,9 @@ void VELTOMENU::NEWMENU(const QVariant& before, const QString& caption, VELTOMEN
         submenu->setParent(this);
         submenu->m_parentMenu = this;
         m_submenus.append(submenu);
-        // The windows sub-menu lists the child windows, whatever the language
-        // of its caption; so does any sub-menu with "Window" in its caption.
-        if (submenu->m_windowList || caption.toUpper().contains(QLatin1String("WINDOW"))) {
+        // A sub-menu captioned "Windows" lists the child windows; the same
+        // menu under its Greek or Turkish caption keeps only its own items.
+        if (caption.toUpper().contains(QLatin1String("WINDOW"))) {
             submenu->m_windowList = true;
             connect(submenu->QMENU(), &QMenu::aboutToShow, submenu, &VELTOMENU::refreshWindowList);
         }

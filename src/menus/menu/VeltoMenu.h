@@ -136,8 +136,6 @@ public:
     void keyChosen(int id);
 
 protected:
-    // Makes this sub-menu list the MDI child windows once it is attached.
-    void LISTWINDOWS() { m_windowList = true; }
     int NEWITEM(const QVariant& before, const QString& text, const QString& event,
                 const QString& description, int key, bool shift, bool ctrl, bool alt, int image);
     void NEWMENU(const QVariant& before, const QString& caption, VELTOMENU* submenu);
