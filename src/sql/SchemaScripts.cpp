@@ -60,7 +60,8 @@ QStringList split(const QString& text) {
 QList<SchemaScript> load(const QString& dialectFolder) {
     QList<SchemaScript> scripts;
     for (const auto& [level, file] : numberedFiles(dialectFolder)) {
-        QFile in(folderOf(dialectFolder) + QLatin1Char('/') + file);
+        const QString path = folderOf(dialectFolder) + QLatin1Char('/') + file;
+        QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
             continue;
         // A script saved as UTF-16 (its mark, or the zero bytes of its
@@ -68,7 +69,7 @@ QList<SchemaScript> load(const QString& dialectFolder) {
         const QByteArray bytes = in.readAll();
         const bool unicode = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.contains('\0');
         const QString text = unicode ? QStringDecoder(QStringDecoder::Utf16)(bytes) : QString::fromUtf8(bytes);
-        scripts << SchemaScript{level, split(text), unicode};
+        scripts << SchemaScript{level, split(text), unicode, path};
     }
     return scripts;
 }

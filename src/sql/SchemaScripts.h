@@ -13,6 +13,7 @@ struct SchemaScript {
     int level = 0;
     QStringList statements;
     bool unicode = false; // the file was UTF-16 text
+    QString file;         // the script's file, as it was read
 };
 
 namespace SchemaScripts {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <sqlext.h>
 
 #include "core/AppSettings.h"
@@ -408,8 +409,11 @@ bool VELTOSQLAUTOUPDATE::runScript(const SchemaScript& script) {
 }
 
 QString VELTOSQLAUTOUPDATE::scriptEntry(const SchemaScript& script) const {
+    // The file the script came from; the program's own scripts are named by
+    // their place among its resources.
+    const QString file = script.file.startsWith(QLatin1String(":/")) ? script.file.mid(2) : script.file;
     const QString name = greekOrEnglish(QStringLiteral("Το script "), QStringLiteral("The script ")) +
-                         QString::number(script.level);
+                         QDir::toNativeSeparators(file);
     if (m_problems.isEmpty())
         return name + greekOrEnglish(QStringLiteral(" εκτελέσθηκε σωστά."), QStringLiteral(" executed successfully."));
     const QString header = name + (m_problems.first().failure
