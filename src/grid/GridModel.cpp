@@ -1,6 +1,9 @@
 #include "grid/GridModel.h"
 
+#include <QDate>
 #include <QFont>
+
+#include "core/RuntimeDefaults.h"
 
 void GridModel::refreshLooks()
 {
@@ -28,6 +31,9 @@ QVariant GridModel::data(const QModelIndex& idx, int role) const
             return QString();
         if (value.typeId() == QMetaType::Bool)
             return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+        // A date without a field of its own shows as the program shows dates.
+        if (value.typeId() == QMetaType::QDate)
+            return formatAppDate(value.toDate());
         return value.toString();
     }
     case Qt::DecorationRole: {

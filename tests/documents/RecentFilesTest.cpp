@@ -91,16 +91,21 @@ TEST_F(RecentFiles, TheListGivesBackTheChosenFile)
     search.mask = QStringLiteral("*.jpg");
     search.now = kNow;
     QStringList columns;
+    QStringList shown;
     testenv::expectModal([&](QDialog& list) {
         auto* grid = list.findChild<VELTOBBROWSER*>(QStringLiteral("LIST"));
         for (int position = 2; position <= 5; ++position)
             columns << grid->cellValue(0, position).toString();
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            shown << grid->model()->index(0, column).data().toString();
         QTest::mouseClick(list.findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
         return list.result();
     });
     EXPECT_EQ(selectRecentFile(nullptr, search, QStringLiteral("*.jpg"), QStringLiteral("10")),
               folder + QStringLiteral("/sub/scan.jpg"));
     EXPECT_EQ(columns.mid(1), (QStringList{QStringLiteral("12:05"), QStringLiteral("scan.jpg"), folder + QStringLiteral("/sub")}));
+    // The date shows as every date of the program does.
+    EXPECT_TRUE(shown.contains(QStringLiteral("10-03-2026"))) << shown.join(QLatin1Char('|')).toStdString();
 
     // Nothing in the window: the list opens empty, OK disabled, Exit focused.
     search.now = kNow.addSecs(3600);
