@@ -183,7 +183,13 @@ void DDGETOPENEDDOCUMENTS::PREPAREDATABROWSER() {
                               return QVariant(programIcon(row.value(QStringLiteral("ProgramId")).toInt()));
                           },
                           3),
-        GridColumnProfile(greekOrEnglish(QStringLiteral("E"), QStringLiteral("A")), QStringLiteral("Active"), 2),
+        // The mark without its leading blank: in a column two characters wide
+        // the blank and the mark together do not fit, and the mark was cut.
+        GridColumnProfile(greekOrEnglish(QStringLiteral("E"), QStringLiteral("A")),
+                          [](const GridRecord& row, const QVariant&) {
+                              return QVariant(row.value(QStringLiteral("Active")).toString().trimmed());
+                          },
+                          2),
         GridColumnProfile(greekOrEnglish(QStringLiteral("Αρχείο"), QStringLiteral("File")), QStringLiteral("PathName"),
                           60),
     };

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -302,6 +304,12 @@ TEST(OpenDocumentsPicker, ListsRecentOfficeDocumentsNewestFirstAndReturnsTheChoi
     EXPECT_EQ(paths, (QStringList{letter, sheet, longName, older}));
     const QString mark = QStringLiteral(" ") + QChar(0x2713);
     EXPECT_EQ(marks, (QStringList{mark, mark, mark, "  "})) << "the newest of each program";
+    // The mark shows whole in its narrow column (with its blank it was cut away).
+    VELTOBBROWSER* grid = picker.browser();
+    const QString shownMark = grid->model()->index(0, 1).data().toString();
+    EXPECT_EQ(shownMark, QString(QChar(0x2713)));
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    EXPECT_LE(QFontMetrics(grid->font()).horizontalAdvance(shownMark) + margins, grid->columnWidth(1));
 
     // Double click and OK on the same row give the same whole path.
     expectModal([](QDialog& d) {
