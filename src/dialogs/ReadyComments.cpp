@@ -162,15 +162,7 @@ void VELTOREADYCOMMENTS::RUN()
     // The comment goes in at the caret of the text as the user sees it.
     const int at = qBound(0, NSTART, int(CCURRENTVALUE.size()));
     const QString value = CCURRENTVALUE.left(at) + text + CCURRENTVALUE.mid(at);
-    if (LSMSMODE && value.trimmed().size() > SMS_TEXT_LIMIT) {
-        VELTOWARNINGBOX(GLFORCEENGLISH ? QStringLiteral("The message would be longer than %1 characters:\r"
-                                                    "the chosen comments were not added.")
-                                         .arg(SMS_TEXT_LIMIT)
-                                   : QStringLiteral("Το μήνυμα θα ξεπερνούσε τους %1 χαρακτήρες:\r"
-                                                    "τα σχόλια που επιλέξατε δεν προστέθηκαν.")
-                                         .arg(SMS_TEXT_LIMIT));
-        return;
-    }
+    // The SMS dialog cuts what passes one message after the choice.
     m_edit->setPlainText(value);
     m_edit->setFocus();
     QTextCursor cursor = m_edit->textCursor();

@@ -286,8 +286,10 @@ void VELTOSMSDIALOG::SHOWAVAILABLECREDITS()
 
 void VELTOSMSDIALOG::SXOLIOBUTTON()
 {
-    VELTOGETREADYCOMMENTSFORSMS(m_message);
+    // The choice may pass one message: it is cut here, not refused by the
+    // check of typed text.
     const QSignalBlocker quiet(m_message);
+    VELTOGETREADYCOMMENTSFORSMS(m_message);
     m_message->setPlainText(smsCutToGsmLength(m_message->toPlainText()).trimmed());
     m_lastText = m_message->toPlainText();
     QTextCursor cursor = m_message->textCursor();

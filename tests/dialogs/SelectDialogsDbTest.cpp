@@ -231,7 +231,7 @@ TEST_P(SelectDialogs, SmsCommentsGoInAtTheCaretOfTheTextAsItStands)
     VELTOGETREADYCOMMENTSFORSMS(&edit);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("  ΑΒΡαντεβού αύριο ΓΔ  "));
 
-    // A text that would pass the SMS limit is refused with a message.
+    // A choice that passes the SMS limit goes in whole: the SMS dialog cuts it.
     const QString longText(150, QLatin1Char('x'));
     edit.setPlainText(longText);
     testenv::expectModal([&](QDialog& d) {
@@ -239,9 +239,8 @@ TEST_P(SelectDialogs, SmsCommentsGoInAtTheCaretOfTheTextAsItStands)
         doubleClickRow(static_cast<VELTOTWOLISTSELECTDIALOG&>(d).availableGrid(), 0);
         return d.result();
     });
-    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     VELTOGETREADYCOMMENTSFORSMS(&edit);
-    EXPECT_EQ(edit.toPlainText(), longText);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Ραντεβού αύριο ") + longText);
 }
 
 TEST_P(SelectDialogs, TheStoredSmsScopeCountsFromTheStart)

@@ -6,6 +6,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
+
+#include "dialogs/TwoListSelectDialog.h"
+#include "grid/VeltoBBrowser.h"
 
 #include "common/MachineZone.h"
 #include "core/PracticeTime.h"
@@ -191,6 +195,38 @@ TEST_P(SmsSendDialog, TheTextHoldsOneSmsOfGsmPositions)
     EXPECT_EQ(child<QLabel>(dialog.get(), "TXTCOUNTER")->text(), QStringLiteral("(160/160 Χαρακτήρες), 1 SMS"));
     typeText(text, QStringLiteral("c"));
     EXPECT_EQ(text->toPlainText(), QString(159, QLatin1Char('a')) + QStringLiteral("b"));
+}
+
+// The preset texts' link: whatever the picker gives (or nothing, when it is
+// left), the text is then one SMS at most, trimmed, and counted.
+TEST_P(SmsSendDialog, APresetTextIsCutToOneSmsAndLeavingThePickerTrimsTheText)
+{
+    run(QStringLiteral("INSERT INTO SMSComSQL (BaName, BaUserID) VALUES (?, ?)"), {QString(30, QLatin1Char('p')), GNCURRENTUSERID});
+    auto dialog = open(QStringLiteral("6912345678"));
+    QPlainTextEdit* text = message(dialog.get());
+    auto* link = child<QLabel>(dialog.get(), "HYPERSXOLIA");
+
+    typeInto(text, QStringLiteral("  καλημέρα  "));
+    testenv::expectModal(testenv::closeBox());
+    Q_EMIT link->linkActivated(QStringLiteral("#"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("καλημέρα"));
+    EXPECT_EQ(child<QLabel>(dialog.get(), "TXTCOUNTER")->text(), QStringLiteral("(8/160 Χαρακτήρες), 1 SMS"));
+
+    text->setPlainText(QString(150, QLatin1Char('a')));
+    const qsizetype shown = testenv::shownModals().size();
+    testenv::expectModal([](QDialog& d) {
+        d.show();
+        auto* grid = static_cast<VELTOTWOLISTSELECTDIALOG&>(d).availableGrid();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        return d.result();
+    });
+    Q_EMIT link->linkActivated(QStringLiteral("#"));
+    EXPECT_EQ(testenv::shownModals().size(), shown + 1) << "the picker and no message";
+    // The choice goes in at the start, where the caret stood, and the end is cut.
+    EXPECT_EQ(text->toPlainText(), QString(30, QLatin1Char('p')) + QLatin1Char(' ') + QString(129, QLatin1Char('a')));
+    EXPECT_EQ(child<QLabel>(dialog.get(), "TXTCOUNTER")->text(), QStringLiteral("(160/160 Χαρακτήρες), 1 SMS"));
 }
 
 TEST_P(SmsSendDialog, ACypriotNumberMovesToCyprusAndTheHistoryEntryIsWritten)
