@@ -315,40 +315,29 @@ bool VELTOSMSDIALOG::DATAVALIDATION(bool skip)
                         QStringLiteral("You must fill the text message"), m_message);
         return false;
     }
+    // Where this edition keeps each originator: the practice's in the SMS
+    // settings window, the user's (the doctor's mobile) in the SMS rights.
+    const QString placeGreek = general ? QStringLiteral("στις Παραμέτρους SMS")
+                                       : QStringLiteral("στα Δικαιώματα SMS του χρήστη");
+    const QString placeEnglish = general ? QStringLiteral("in SMS Settings") : QStringLiteral("in the user's SMS Rights");
+    QWidget* const choice = general ? static_cast<QWidget*>(m_general) : m_user;
     if (!skip && originator.trimmed().isEmpty()) {
-        if (general)
-            cautionAndFocus(QStringLiteral("Δεν έχετε συμπληρώσει τον Αποστολέα. Πρέπει να τον συμπληρώσετε στις "
-                                           "Γενικές Ρυθμίσεις"),
-                            QStringLiteral("The Originator is missing. Set the Originator in General Settins"),
-                            m_general);
-        else
-            cautionAndFocus(QStringLiteral("Δεν έχετε συμπληρώσει τον Αποστολέα. Πρέπει να τον συμπληρώσετε στις "
-                                           "Ρυθμίσεις του Χρήστη"),
-                            QStringLiteral("The Οriginator is missing. Set the originator in User Settings"), m_user);
+        cautionAndFocus(QStringLiteral("Δεν έχετε συμπληρώσει τον Αποστολέα. Πρέπει να τον συμπληρώσετε ") + placeGreek,
+                        QStringLiteral("The Originator is missing. Set the Originator ") + placeEnglish, choice);
         return false;
     }
     if (VELTOHASGREEKCHARS(originator)) {
-        cautionAndFocus(general ? QStringLiteral("Ο Αποστολέας περιέχει Ελληνικούς χαρακτήρες. Πρέπει να τον "
-                                                 "διορθώσετε στις Γενικές Ρυθμίσεις")
-                                : QStringLiteral("Ο Αποστολέας περιέχει Ελληνικούς χαρακτήρες. Πρέπει να τον "
-                                                 "διορθώσετε στις Ρυθμίσεις του Χρήστη"),
-                        general ? QStringLiteral("The Originator contains Greek characters. Set it correctly in "
-                                                 "General Settings")
-                                : QStringLiteral("The Originator contains Greek characters. Set it correctly in User "
-                                                 "Settings"),
-                        general ? m_general : m_user);
+        cautionAndFocus(QStringLiteral("Ο Αποστολέας περιέχει Ελληνικούς χαρακτήρες. Πρέπει να τον διορθώσετε ") +
+                            placeGreek,
+                        QStringLiteral("The Originator contains Greek characters. Set it correctly ") + placeEnglish,
+                        choice);
         return false;
     }
     if (originator.contains(QLatin1Char(' '))) {
-        cautionAndFocus(general ? QStringLiteral("Ο Αποστολέας περιέχει κενούς χαρακτήρες. Πρέπει να τον "
-                                                 "διορθώσετε στις Γενικές Ρυθμίσεις")
-                                : QStringLiteral("Ο Αποστολέας περιέχει κενούς χαρακτήρες. Πρέπει να τον "
-                                                 "διορθώσετε στις Ρυθμίσεις του Χρήστη"),
-                        general ? QStringLiteral("The Originator contains space characters. Set it correctly in "
-                                                 "General Settings")
-                                : QStringLiteral("The Originator contains space characters. Set it correctly in User "
-                                                 "Settings"),
-                        general ? m_general : m_user);
+        cautionAndFocus(QStringLiteral("Ο Αποστολέας περιέχει κενούς χαρακτήρες. Πρέπει να τον διορθώσετε ") +
+                            placeGreek,
+                        QStringLiteral("The Originator contains space characters. Set it correctly ") + placeEnglish,
+                        choice);
         return false;
     }
     if (originator.size() > SMS_ORIGINATOR_MAX) {

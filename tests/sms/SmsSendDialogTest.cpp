@@ -154,7 +154,22 @@ TEST_P(SmsSendDialog, TheChecksBeforeASendStopItWithTheirMessage)
              child<QRadioButton>(d, "RADIOORIGINATORUSER")->setChecked(true);
              typeInto(child<QPlainTextEdit>(d, "MESSAGE"), QStringLiteral("x"));
          },
-         "Ο Αποστολέας περιέχει Ελληνικούς χαρακτήρες. Πρέπει να τον διορθώσετε στις Ρυθμίσεις του Χρήστη"},
+         "Ο Αποστολέας περιέχει Ελληνικούς χαρακτήρες. Πρέπει να τον διορθώσετε στα Δικαιώματα SMS του χρήστη"},
+        // Each missing originator names the window this edition keeps it in.
+        {"no practice originator",
+         [](VELTOSMSDIALOG* d) {
+             d->CGENERALORIGINATOR.clear();
+             child<QRadioButton>(d, "RADIOORIGINATORGENERAL")->setChecked(true);
+             typeInto(child<QPlainTextEdit>(d, "MESSAGE"), QStringLiteral("x"));
+         },
+         "Δεν έχετε συμπληρώσει τον Αποστολέα. Πρέπει να τον συμπληρώσετε στις Παραμέτρους SMS"},
+        {"my number, none",
+         [](VELTOSMSDIALOG* d) {
+             d->CUSERORIGINATOR.clear();
+             child<QRadioButton>(d, "RADIOORIGINATORUSER")->setChecked(true);
+             typeInto(child<QPlainTextEdit>(d, "MESSAGE"), QStringLiteral("x"));
+         },
+         "Δεν έχετε συμπληρώσει τον Αποστολέα. Πρέπει να τον συμπληρώσετε στα Δικαιώματα SMS του χρήστη"},
         {"originator of 12",
          [](VELTOSMSDIALOG* d) {
              d->CGENERALORIGINATOR = QStringLiteral("ABCDEFGHIJKL");
