@@ -152,11 +152,13 @@ void DDDOCUMENTSCAN::BUTTONCLICK(QObject* control) {
     }
 }
 
-qint64 DDDOCUMENTSCAN::EXTRACTAA(const QString& fileName, const QString& start) {
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString serial = fileName.mid(start.size(), dot < 0 ? -1 : dot - start.size());
+// The serial of a name: the six characters before its last dot, read by
+// their leading digits (none: 0).
+qint64 DDDOCUMENTSCAN::EXTRACTAA(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const qsizetype end = dot < 0 ? fileName.size() : dot;
     qint64 value = 0;
-    for (const QChar c : serial) {
+    for (const QChar c : QStringView(fileName).mid(std::max<qsizetype>(0, end - 6), std::min<qsizetype>(6, end))) {
         if (!c.isDigit())
             break;
         value = value * 10 + c.digitValue();
@@ -164,17 +166,21 @@ qint64 DDDOCUMENTSCAN::EXTRACTAA(const QString& fileName, const QString& start) 
     return value;
 }
 
+// The serial after the last of the names that start alike (letter case
+// aside), in name order: with six-digit serials that is the highest one.
 qint64 DDDOCUMENTSCAN::CALCNEXTAA(const QString& base, const QString& extension) const {
     const QFileInfo where(base);
     const QString start = where.fileName();
-    const QStringList names = QDir(where.absolutePath())
-                                  .entryList({QStringLiteral("*.") + extension}, QDir::Files | QDir::Hidden);
-    // The highest serial of the names that start alike (letter case aside), plus one.
-    qint64 highest = 0;
-    for (const QString& name : names)
+    QStringList names;
+    for (const QString& name : QDir(where.absolutePath()).entryList({QStringLiteral("*.") + extension},
+                                                                   QDir::Files | QDir::Hidden))
         if (name.startsWith(start, Qt::CaseInsensitive))
-            highest = std::max(highest, EXTRACTAA(name, start));
-    return highest + 1;
+            names << name;
+    if (names.isEmpty())
+        return 1;
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return EXTRACTAA(names.last()) + 1;
 }
 
 bool DDDOCUMENTSCAN::GENERATEAUTO() {
@@ -194,6 +200,10 @@ bool DDDOCUMENTSCAN::GENERATEAUTO() {
         m_reserved = !QFileInfo::exists(CSCANNEDFILE) && reserve(CSCANNEDFILE);
         return QFileInfo::exists(CSCANNEDFILE);
     }
+    // A proposed name that is there already (the last name's serial was not
+    // a number) is written over only when the user says so.
+    if (QFileInfo::exists(CSCANNEDFILE))
+        return CANSAVEFILE();
     // The number is taken by creating the file: a number another
     // workstation took a moment ago goes on to the next one.
     for (int tries = 0; tries < kSerialTries; ++tries, ++serial) {

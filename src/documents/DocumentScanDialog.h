@@ -45,8 +45,9 @@ public:
     bool GENERATEAUTO();
     // The next serial of files named `base` + serial + "." + extension.
     qint64 CALCNEXTAA(const QString& base, const QString& extension) const;
-    // The serial written in a file name after `start` (its leading digits; 0 when none).
-    static qint64 EXTRACTAA(const QString& fileName, const QString& start);
+    // The serial written in a file name: the leading digits of the six
+    // characters before its last dot (0 when none).
+    static qint64 EXTRACTAA(const QString& fileName);
 
 public Q_SLOTS:
     void OKBUTTON() override;

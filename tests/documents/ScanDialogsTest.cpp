@@ -189,6 +189,47 @@ TEST_F(ScanDialogs, TheFolderThePageAndTheOverwriteAreAsked)
     EXPECT_EQ(VELTOGETINTREGISTRYVALUE(QStringLiteral("ScannerAutoFileName"), 1), 0); // a 0 is kept as 0
 }
 
+// The next serial follows the last name in name order; a last name whose
+// serial is no number starts again at 1, and the name there is written over
+// only after the user's Yes.
+TEST_F(ScanDialogs, TheNextSerialFollowsTheLastNameAndAnExistingNameIsAsked)
+{
+    const auto touch = [this](const char* name, const QByteArray& content = "old") {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    const auto scanAndOk = [](DDDOCUMENTSCAN& scan) {
+        scan.show();
+        scanPage(&scan);
+        click(&scan, "OKBUTTON");
+    };
+    touch("Scan_Contact_000004_000001.PDF");
+    touch("Scan_Contact_000004_000007.PDF");
+    touch("scan_contact_000004_000003.pdf"); // letter case aside, one of them
+    DDDOCUMENTSCAN next(nullptr, {QStringLiteral("Contact"), 4});
+    scanAndOk(next);
+    EXPECT_EQ(next.CSCANNEDFILE, file("Scan_Contact_000004_000008.PDF"));
+
+    touch("Scan_Contact_000004_000009a.PDF"); // sorts after ..._000009: its digits are 9
+    DDDOCUMENTSCAN after(nullptr, {QStringLiteral("Contact"), 4});
+    scanAndOk(after);
+    EXPECT_EQ(after.CSCANNEDFILE, file("Scan_Contact_000004_000010.PDF"));
+
+    touch("Scan_Contact_000004_x00099.PDF"); // last in name order, no digits where the serial stands
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        DDDOCUMENTSCAN again(nullptr, {QStringLiteral("Contact"), 4});
+        expectModal(testenv::clickButton(answer));
+        scanAndOk(again);
+        const QString asked = testenv::shownModals().last();
+        EXPECT_TRUE(asked.contains(QStringLiteral("Scan_Contact_000004_000001.PDF")) &&
+                    asked.contains(QStringLiteral("υπάρχει ήδη")))
+            << asked.toStdString();
+        EXPECT_EQ(again.LOKPRESSED, answer == QMessageBox::Yes);
+        EXPECT_EQ(pdfPages(file("Scan_Contact_000004_000001.PDF")), answer == QMessageBox::Yes ? 1 : -1);
+    }
+}
+
 TEST_F(ScanDialogs, TheScannerListNamesBothTestScanners)
 {
     {
