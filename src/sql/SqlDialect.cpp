@@ -23,6 +23,7 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlMaintenance.h"
+#include "sql/ServerTexts.h"
 #include "sql/ServerWire.h"
 #include "sql/StagingFolder.h"
 
@@ -215,6 +216,10 @@ public:
         statement.execute(QStringLiteral("PRAGMA trusted_schema = OFF"));
         statement.closeCursor();
         connection.finishImplicit(true);
+        // SQLite ends a transaction by itself at some failures (a full disk,
+        // an I/O error), which the driver's own flag of an open one does not
+        // follow; a BEGIN of ours succeeds only then (odbc::Connection).
+        connection.setServerTransactionProbe(QStringLiteral("BEGIN"));
     }
     QString greekUpper(const odbc::Connection&, const QString& expression) const override
     {
@@ -272,6 +277,16 @@ public:
         return state == QLatin1String("23000") ||
                (nativeError == 19 && message.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)) ||
                message.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
+    }
+    bool isDiskFull(const QString&, int nativeError, const QString& message) const override
+    {
+        // SQLITE_FULL is 13, reported with a general state (a failed commit's
+        // message alone names it).
+        return nativeError == 13 || message.contains(QLatin1String("database or disk is full"), Qt::CaseInsensitive);
+    }
+    QString diskFullText(const odbc::Connection& connection) const override
+    {
+        return servertexts::sqliteDiskFull(connection.infoText(SQL_DATABASE_NAME));
     }
 };
 
@@ -701,6 +716,14 @@ public:
     }
 
     bool isBusy(int, const QString&) const override { return false; }
+    bool isDiskFull(const QString& state, int, const QString&) const override
+    {
+        return state == QLatin1String("53100");
+    }
+    QString diskFullText(const odbc::Connection& connection) const override
+    {
+        return servertexts::postgresDiskFull(connection.infoText(SQL_SERVER_NAME));
+    }
     bool isUniqueViolation(const QString& state, int, const QString&) const override
     {
         return state == QLatin1String("23505");

@@ -120,10 +120,10 @@ bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool s
         sqlQuitProgram();
         return false;
     }
-    // The rest of a transaction the lost connection cut off was refused: the
-    // user has been told at the reconnect.
-    if (error.state() == QLatin1String("25P02") && appSqlConnection() &&
-        error.message() == appSqlConnection()->cutOffMessage())
+    // The rest of a transaction the lost connection cut off (or the server
+    // rolled back) was refused: the user has been told at the reconnect (or
+    // of the failure that ended it).
+    if (odbc::Connection::isCutOffRefusal(error))
         return false;
     if (appSqlDialect().isDamage(error.state(), error.nativeError())) {
         reportDatabaseDamage(error.state() + QStringLiteral(": ") + error.message());
@@ -144,6 +144,12 @@ bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool s
                              GLT({QStringLiteral("Δοκιμάστε ξανά όταν τελειώσει."),
                                   QStringLiteral("Try again when it has finished."),
                                   QStringLiteral("Bittiğinde yeniden deneyin.")});
+        odbc::whenNoWorkHeld([title, text] { MSGBOX(title, text, QStringLiteral("!"), QStringLiteral("O"), 1, true); });
+        return false;
+    }
+    if (appSqlConnection() && appSqlDialect().isDiskFull(error.state(), error.nativeError(), error.message())) {
+        // What to do about it, not the server's words and the statement.
+        const QString text = appSqlDialect().diskFullText(*appSqlConnection());
         odbc::whenNoWorkHeld([title, text] { MSGBOX(title, text, QStringLiteral("!"), QStringLiteral("O"), 1, true); });
         return false;
     }
