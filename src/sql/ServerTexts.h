@@ -13,4 +13,10 @@ namespace servertexts {
 QString sqliteDiskFull(const QString& databaseFile);
 QString postgresDiskFull(const QString& server);
 
+// The login may not write the practice's data, so the program cannot work
+// in it: the server's reason and what to do.
+QString sqliteWriteRefused(const QString& databaseFile, const QString& reason);
+QString postgresWriteRefused(const QString& role, const QString& database, const QString& server,
+                             const QString& reason);
+
 } // namespace servertexts

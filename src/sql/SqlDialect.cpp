@@ -23,6 +23,7 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlMaintenance.h"
+#include "sql/DatabaseFileAccess.h"
 #include "sql/ServerTexts.h"
 #include "sql/ServerWire.h"
 #include "sql/StagingFolder.h"
@@ -287,6 +288,17 @@ public:
     QString diskFullText(const odbc::Connection& connection) const override
     {
         return servertexts::sqliteDiskFull(connection.infoText(SQL_DATABASE_NAME));
+    }
+    QString writeRefusedText(const odbc::Connection& connection, const odbc::Error& error) const override
+    {
+        const QString file = connection.infoText(SQL_DATABASE_NAME);
+        const QString refused = databaseFileRefusal(file);
+        return refused.isEmpty() ? servertexts::sqliteWriteRefused(file, error.message()) : refused;
+    }
+    QString serverInUse(const odbc::Connection* connection) const override
+    {
+        return connection ? QStringLiteral("SQLite ") + connection->infoText(SQL_DATABASE_NAME)
+                          : QStringLiteral("SQLite");
     }
 };
 
@@ -723,6 +735,17 @@ public:
     QString diskFullText(const odbc::Connection& connection) const override
     {
         return servertexts::postgresDiskFull(connection.infoText(SQL_SERVER_NAME));
+    }
+    QString writeRefusedText(const odbc::Connection& connection, const odbc::Error& error) const override
+    {
+        return servertexts::postgresWriteRefused(connection.infoText(SQL_USER_NAME),
+                                                 connection.infoText(SQL_DATABASE_NAME),
+                                                 connection.infoText(SQL_SERVER_NAME), error.message());
+    }
+    QString serverInUse(const odbc::Connection* connection) const override
+    {
+        return connection ? QStringLiteral("PostgreSQL server ") + connection->infoText(SQL_SERVER_NAME)
+                          : QStringLiteral("PostgreSQL server");
     }
     bool isUniqueViolation(const QString& state, int, const QString&) const override
     {

@@ -78,19 +78,22 @@ void sqlQuitProgram()
 
 QString VELTOSQLGETCONNLOSTTEXTMESSAGE()
 {
+    const QString server = appSqlDialect().serverInUse(appSqlConnection());
     if (GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK)
-        return QStringLiteral("The communication between the program and the Database and/or the SQL Server has "
+        return QStringLiteral("The communication between the program and the Database (%1) has "
                               "been interrupted. Please choose O\u039a TO terminate The program, and try TO run it "
-                              "again.") +
+                              "again.")
+                   .arg(server) +
                CR + CR +
                QStringLiteral("If the problem persists, please contact your system administrator or technician "
-                              "to check for problems with your network connection to the SQL Server.");
-    return QStringLiteral("Διακόπηκε η επικοινωνία του προγράμματος με την Βάση Δεδομένων ή με τον SQL Server. "
+                              "to check for problems with your computer's connection to the database.");
+    return QStringLiteral("Διακόπηκε η επικοινωνία του προγράμματος με την Βάση Δεδομένων (%1). "
                           "Παρακαλώ επιλέξτε ΟΚ για να τερματίσετε την λειτουργία του, και δοκιμάστε "
-                          "επανεκκίνηση του προγράμματος.") +
+                          "επανεκκίνηση του προγράμματος.")
+               .arg(server) +
            CR + CR +
            QStringLiteral("Εφόσον το πρόβλημα παραμένει επικοινωνήστε με την τεχνική υποστήριξη του δικτύου σας "
-                          "για να διερευνήσει πιθανά προβλήματα επικοινωνίας του Η/Υ σας με τον SQL Server.");
+                          "για να διερευνήσει πιθανά προβλήματα επικοινωνίας του Η/Υ σας με τη βάση δεδομένων.");
 }
 
 bool sqlConnectionLost(const odbc::Error& error)
