@@ -18,6 +18,7 @@
 #include "core/ModalRunner.h"
 #include "platform/odbc/OdbcError.h"
 #include "sql/DataSourceSetup.h"
+#include "sql/DatabaseFileAccess.h"
 #include "sql/OdbcChecks.h"
 #include "sql/ServerWire.h"
 
@@ -61,6 +62,16 @@ DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, const QString& reason, Q
     m_embeddedPath = new QLabel(DataSourceSetup::embeddedDatabasePath(dataSource), this);
     m_embeddedPath->setObjectName(QStringLiteral("embeddedPath"));
     m_embeddedPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A data source that exists leads to a new, empty database only when the
+    // user types its name here.
+    m_newDatabaseRow = new QWidget(this);
+    auto* newRow = new QFormLayout(m_newDatabaseRow);
+    newRow->setContentsMargins(0, 0, 0, 0);
+    m_newDatabase = new QLineEdit(m_newDatabaseRow);
+    m_newDatabase->setObjectName(QStringLiteral("NEWDATABASE"));
+    newRow->addRow(tr3("Νέα, κενή βάση (γράψτε το όνομά της):", "New, empty database (type its name):",
+                       "Yeni, boş veritabanı (adını yazın):"),
+                   m_newDatabase);
     m_server = new QRadioButton(tr3("Διακομιστής PostgreSQL (πολλοί σταθμοί εργασίας)",
                                     "PostgreSQL server (several workstations)",
                                     "PostgreSQL sunucusu (birden çok iş istasyonu)"),
@@ -107,6 +118,7 @@ DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, const QString& reason, Q
     layout->addLayout(general);
     layout->addWidget(m_embedded);
     layout->addWidget(m_embeddedPath);
+    layout->addWidget(m_newDatabaseRow);
     layout->addSpacing(8);
     layout->addWidget(m_server);
     layout->addWidget(m_serverFields);
@@ -131,12 +143,24 @@ DDODBCCONNECT::DDODBCCONNECT(const QString& dataSource, const QString& reason, Q
         m_embedded->setChecked(true);
         m_database->setText(dataSource.trimmed().toLower());
     }
+    if (existing && !existing->server)
+        m_existingFile = existing->database;
+    m_newDatabaseRow->setVisible(existing.has_value());
+    m_newDatabase->setPlaceholderText(newDatabaseName());
+    // The file the data source names while its name stands; a name typed
+    // anew is a new data source, with its file in the data folder.
+    const auto showFile = [this] {
+        const bool same = dataSourceName() == m_dataSource.trimmed();
+        m_embeddedPath->setText(same && !m_existingFile.isEmpty()
+                                    ? m_existingFile
+                                    : DataSourceSetup::embeddedDatabasePath(dataSourceName()));
+        m_newDatabase->setPlaceholderText(newDatabaseName());
+    };
+    showFile();
     connect(m_embedded, &QRadioButton::toggled, this, &DDODBCCONNECT::updateEnabled);
     for (QLineEdit* edit : {m_connectionName, m_host, m_database})
         connect(edit, &QLineEdit::textChanged, this, &DDODBCCONNECT::updateEnabled);
-    connect(m_connectionName, &QLineEdit::textChanged, this, [this] {
-        m_embeddedPath->setText(DataSourceSetup::embeddedDatabasePath(dataSourceName()));
-    });
+    connect(m_connectionName, &QLineEdit::textChanged, this, showFile);
     updateEnabled();
 }
 
@@ -144,8 +168,14 @@ QString DDODBCCONNECT::dataSourceName() const {
     return m_connectionName->text().trimmed();
 }
 
+QString DDODBCCONNECT::newDatabaseName() const {
+    // The database is named after its data source (DataSourceSetup).
+    return dataSourceName().toLower();
+}
+
 void DDODBCCONNECT::updateEnabled() {
     m_serverFields->setEnabled(m_server->isChecked());
+    m_newDatabase->setEnabled(m_embedded->isChecked());
     ENABLEDISABLECONTROLS();
 }
 
@@ -279,6 +309,51 @@ bool DDODBCCONNECT::localReplacesServerConfirmed() {
         .toBool();
 }
 
+bool DDODBCCONNECT::embeddedToWrite(bool* done) {
+    *done = false;
+    const bool existing = m_newDatabaseRow->isVisibleTo(this);
+    const bool renamed = dataSourceName() != m_dataSource.trimmed();
+    const QString typed = m_newDatabase->text().trimmed();
+    if (!existing || renamed)
+        return true; // a data source of its own name, made new
+    if (!typed.isEmpty()) {
+        if (typed.compare(newDatabaseName(), Qt::CaseInsensitive) == 0)
+            return true;
+        MSGBOX(tr3("Προσοχή", "Caution", "Dikkat"),
+               tr3("Για νέα, κενή βάση γράψτε το όνομά της: ", "For a new, empty database type its name: ",
+                   "Yeni, boş bir veritabanı için adını yazın: ") +
+                   newDatabaseName(),
+               QStringLiteral("!"), QStringLiteral("O"));
+        m_newDatabase->setFocus();
+        return false;
+    }
+    QString refused;
+    if (m_existingFile.isEmpty())
+        refused = tr3("Η σύνδεση οδηγεί σε διακομιστή PostgreSQL.", "The data source leads to a PostgreSQL server.",
+                      "Veri kaynağı bir PostgreSQL sunucusuna bağlanıyor.");
+    else
+        refused = databaseFileRefusal(m_existingFile);
+    if (refused.isEmpty()) {
+        // The data source as it is works now: nothing to write.
+        *done = true;
+        return false;
+    }
+    m_reason->setText(refused);
+    m_reason->setVisible(true);
+    MSGBOX(tr3("Προσοχή", "Caution", "Dikkat"),
+           refused + QStringLiteral("\r\r") +
+               tr3("Η σύνδεση μένει όπως είναι. Για νέα, κενή βάση σε αυτόν τον υπολογιστή γράψτε το όνομά της (",
+                   "The data source stays as it is. For a new, empty database on this computer type its name (",
+                   "Veri kaynağı olduğu gibi kalır. Bu bilgisayarda yeni, boş bir veritabanı için adını yazın (") +
+               newDatabaseName() + QStringLiteral(").\r") +
+               tr3("Εκεί δεν θα βλέπετε τα δεδομένα της τωρινής βάσης.",
+                   "There you will not see the data of the present database.",
+                   "Orada şimdiki veritabanının verilerini görmezsiniz."),
+           QStringLiteral("!"), QStringLiteral("O"));
+    m_newDatabase->setFocus();
+    return false;
+}
+
 void DDODBCCONNECT::accept() {
     if (dataSourceName().isEmpty() || !valuesAccepted())
         return;
@@ -293,7 +368,15 @@ void DDODBCCONNECT::accept() {
         return;
     }
     // Nothing is saved that does not connect, unless the user says so; a
-    // server's data source is not given up for a local database by one click.
+    // data source is not given up for a new local database by one click.
+    bool done = false;
+    if (m_embedded->isChecked() && !embeddedToWrite(&done)) {
+        if (done) {
+            LCONFIRMED = true;
+            QDialog::accept();
+        }
+        return;
+    }
     if (m_server->isChecked() ? !serverConnectsOrUserInsists() : !localReplacesServerConfirmed())
         return;
     QString error;

@@ -1,9 +1,13 @@
 // The data-source dialog: sets up the program's data source as the embedded
 // database on this computer (preselected for a new one) or as a PostgreSQL
 // server shared by several workstations. A data source that exists is shown as
-// it is; server settings are tried before they are saved, and a server data
-// source becomes a local database only after a confirmation. It asks for no
-// password: a server login uses the user's ~/.pgpass.
+// it is (an embedded one with the file it names); server settings are tried
+// before they are saved. A data source that exists is pointed at a new, empty
+// database on this computer only when the user types that database's name
+// (and, for a server's, confirms it): OK alone keeps the data source as it is
+// and goes on only once its file can be worked in, so no click moves a user
+// to an empty practice. It asks for no password: a server login uses the
+// user's ~/.pgpass.
 //
 // The connection name is the data source written (the setting's name unless
 // the user types another). Test tries the typed settings without writing or
@@ -45,6 +49,9 @@ public:
     QLineEdit* userEdit() const { return m_user; }
     QLabel* reasonLabel() const { return m_reason; }
     QLineEdit* connectionNameEdit() const { return m_connectionName; }
+    QLabel* embeddedPathLabel() const { return m_embeddedPath; }
+    // The name typed to ask for a new, empty database (a data source that exists).
+    QLineEdit* newDatabaseEdit() const { return m_newDatabase; }
     QLineEdit* descriptionEdit() const { return m_description; }
     QLineEdit* osTypeEdit() const { return m_osType; }
     QPushButton* testButton() const { return m_test; }
@@ -63,6 +70,11 @@ private:
     bool writeSettings();
     bool serverConnectsOrUserInsists();
     bool localReplacesServerConfirmed();
+    // OK on the embedded database: true when there is something to write (a
+    // new data source, or a new database asked for by name); false with the
+    // dialog's own answer in `done` when the data source stays as it is.
+    bool embeddedToWrite(bool* done);
+    QString newDatabaseName() const;
     bool valuesAccepted();
     DataSourceSetup::ServerSettings serverValues() const;
     QString dataSourceName() const;
@@ -72,6 +84,9 @@ private:
     QLineEdit* m_description = nullptr;
     QLineEdit* m_osType = nullptr;
     QLabel* m_embeddedPath = nullptr;
+    QString m_existingFile; // the file an embedded data source names, as it is
+    QWidget* m_newDatabaseRow = nullptr;
+    QLineEdit* m_newDatabase = nullptr;
     QPushButton* m_test = nullptr;
     QPushButton* m_ok = nullptr;
     QRadioButton* m_embedded = nullptr;

@@ -129,6 +129,16 @@ VELTOSQLREINDEX::VELTOSQLREINDEX(QWidget* owner) : QDialog(owner)
     DialogResource::control<QProgressBar>(this, QStringLiteral("PROGRESSBAR"))->hide();
     NUSERORDOCTORID = GNCURRENTUSERID;
     CDATABASE = AppSqlDatabaseName;
+    // The check and the rebuild named as the server in use runs them.
+    if (odbc::Connection* connection = appSqlConnection()) {
+        const SqlMaintenance& server = SqlMaintenance::forConnection(*connection);
+        for (const auto& [name, what] : {std::pair{QStringLiteral("CHECK"), server.checkName()},
+                                          std::pair{QStringLiteral("REINDEX"), server.reindexName()}}) {
+            QLabel* label = link(name);
+            label->setText(label->text().replace(QRegularExpression(QStringLiteral("\\(DBCC [A-Z]+\\)")),
+                                                 QLatin1Char('(') + what + QLatin1Char(')')));
+        }
+    }
 }
 
 QLabel* VELTOSQLREINDEX::link(const QString& name) const

@@ -161,7 +161,8 @@ VELTOSQLINSTALLWINDOW::VELTOSQLINSTALLWINDOW(QWidget* owner) : QDialog(owner)
 {
     DialogResource::build(this, QStringLiteral("VeltoSQLInstallWindow"));
     using DialogResource::control;
-    setWindowTitle(greekOrEnglish(QString::fromUtf8("Εγκατάσταση SQL Server"), QStringLiteral("Install SQL Server")));
+    setWindowTitle(
+        greekOrEnglish(QString::fromUtf8("Εγκατάσταση PostgreSQL Server"), QStringLiteral("Install PostgreSQL Server")));
     if (const auto icon = createIcon(QStringLiteral("VELTO_EYE")))
         setWindowIcon(icon->icon);
     m_source = control<QLineEdit>(this, QStringLiteral("ODCINSTALLATIONSOURCEFOLDER"));
@@ -218,7 +219,8 @@ QString VELTOSQLINSTALLWINDOW::NAMEDINSTANCE() const
 void VELTOSQLINSTALLWINDOW::SETSTEP(int step, int state)
 {
     static const std::pair<const char*, const char*> captions[] = {
-        {"Εγκατάσταση SQL Server (δεν γίνεται από το πρόγραμμα)", "Install SQL Server (not done by this program)"},
+        {"Εγκατάσταση PostgreSQL Server (δεν γίνεται από το πρόγραμμα)",
+         "Install PostgreSQL Server (not done by this program)"},
         {"Εγκατάσταση εργαλείων διαχείρισης (δεν γίνεται από το πρόγραμμα)",
          "Install management tools (not done by this program)"},
         {"Δημιουργία και Restore Βάσης (Κενής η με δεδομένα)", "Install SQL Database"},

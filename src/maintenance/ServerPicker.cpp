@@ -23,7 +23,7 @@ QStringList namedSqlServers()
 DDSELECTSQLSERVER::DDSELECTSQLSERVER(QWidget* owner) : QDialog(owner)
 {
     DialogResource::build(this, QStringLiteral("DDSelectSQLServer"));
-    setWindowTitle(QStringLiteral("SQL Server"));
+    setWindowTitle(QStringLiteral("PostgreSQL Server"));
     if (const auto icon = createIcon(QStringLiteral("VELTO_EYE")))
         setWindowIcon(icon->icon);
     m_server = DialogResource::control<QComboBox>(this, QStringLiteral("ODCSERVER"));

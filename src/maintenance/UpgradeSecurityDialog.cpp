@@ -12,6 +12,8 @@
 #include "core/MessageBox.h"
 #include "gui/DialogResource.h"
 #include "maintenance/AdministratorGate.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlDialect.h"
 
 
 DDUPDATESECURITY::DDUPDATESECURITY(QWidget* owner, int programBuild, int databaseBuild)
@@ -77,14 +79,15 @@ void DDUPDATESECURITY::POSTINIT() {
                       QStringLiteral(
                           "users with adequate technical knowledge. Please insert The Username ") +
                       CR +
-                      QStringLiteral(
-                          "and Password defined in your SQL database Server for your installation.")
+                      QStringLiteral("and Password defined in your database server (%1) for your installation.")
+                          .arg(appSqlDialect().serverInUse(appSqlConnection()))
                 : QStringLiteral("Τα εργαλεία συντήρησης της βάσης πρέπει να εκτελεσθούν από "
                                  "εξουσιοδοτημένο ") +
                       CR + QStringLiteral("πρόσωπο με τις αντίστοιχες γνώσεις. ") + CR + CR +
                       QStringLiteral(
                           "Παρακάτω θα εισάγετε το Username και Password που έχει οριστεί στον ") +
-                      CR + QStringLiteral("SQL Database Server για την εγκατάσταση σας."));
+                      CR + QStringLiteral("%1 για την εγκατάσταση σας.")
+                               .arg(appSqlDialect().serverInUse(appSqlConnection())));
     } else {
         m_message->setText(
             QStringLiteral("Για να λειτουργήσει το πρόγραμμα πρέπει να αναβαθμιστεί η βάση "
@@ -167,7 +170,9 @@ void DDUPDATESECURITY::OKBUTTON()
         text = QStringLiteral("Ο κωδικός δεν είναι σωστός. Πληκτρολογήστε τον κωδικό σας και προσπαθήστε πάλι.");
         break;
     case admingate::Verdict::ServerRefused:
-        text = QStringLiteral("Ο SQL Server δεν δέχτηκε τη σύνδεση με αυτό το username και password.") + CR + CR +
+        text = QStringLiteral("Ο %1 δεν δέχτηκε τη σύνδεση με αυτό το username και password.")
+                   .arg(appSqlDialect().serverInUse(appSqlConnection())) +
+               CR + CR +
                result.detail;
         break;
     case admingate::Verdict::PasswordNotChecked:

@@ -9,6 +9,8 @@
 #include "core/MessageBox.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "sql/DataSourceSetup.h"
+#include "sql/DatabaseFileAccess.h"
+#include "sql/EmbeddedDatabaseFile.h"
 #include "sql/ServerWire.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlMaintenance.h"
@@ -48,6 +50,11 @@ QString driverNotFound(const QString& dataSource, const QString& driver) {
 QString trialConnectionFailure(const QString& dataSource, const QString& driver, QString* heldOff) {
     if (!DataSourceSetup::driverInstalled(driver))
         return driverNotFound(dataSource, driver);
+    // An embedded database's file this user may not work in is named with
+    // its cause, before SQLite says only "connect failed" (or opens it for
+    // reading and makes its journals read-only beside it).
+    if (const QString refused = databaseFileRefusal(embeddedDatabaseFile(dataSource)); !refused.isEmpty())
+        return refused;
     // A missing embedded database is made by the start-up's own connection,
     // once it has looked at what a restore left; a trial would make it here.
     if (!startupconnections::databaseFileThere(dataSource))
@@ -183,8 +190,9 @@ bool VELTOISODBCPARAMETERSVALID() {
            GLFORCEENGLISH
                ? QStringLiteral("Some settings of your ODBC connection are not correct.") + CR +
                      QStringLiteral("Please contact your system administrator. ")
-               : QStringLiteral("Οι ρυθμίσεις της ODBC  σύνδεσης με  την SQL Server Database είναι "
-                                "εσφαλμένες. ") +
+               : QStringLiteral("Οι ρυθμίσεις της ODBC σύνδεσης με τη βάση δεδομένων (%1) είναι "
+                                "εσφαλμένες. ")
+                         .arg(appSqlDialect().serverInUse(appSqlConnection())) +
                      CR +
                      QStringLiteral("Παρακαλώ επικοινωνήστε με τον τεχνικό των συστημάτων Η/Υ της "
                                     "εταιρίας σας."),

@@ -23,6 +23,8 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlMaintenance.h"
+#include "sql/DatabaseFileAccess.h"
+#include "sql/ServerTexts.h"
 #include "sql/ServerWire.h"
 #include "sql/StagingFolder.h"
 
@@ -215,6 +217,10 @@ public:
         statement.execute(QStringLiteral("PRAGMA trusted_schema = OFF"));
         statement.closeCursor();
         connection.finishImplicit(true);
+        // SQLite ends a transaction by itself at some failures (a full disk,
+        // an I/O error), which the driver's own flag of an open one does not
+        // follow; a BEGIN of ours succeeds only then (odbc::Connection).
+        connection.setServerTransactionProbe(QStringLiteral("BEGIN"));
     }
     QString greekUpper(const odbc::Connection&, const QString& expression) const override
     {
@@ -272,6 +278,27 @@ public:
         return state == QLatin1String("23000") ||
                (nativeError == 19 && message.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)) ||
                message.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
+    }
+    bool isDiskFull(const QString&, int nativeError, const QString& message) const override
+    {
+        // SQLITE_FULL is 13, reported with a general state (a failed commit's
+        // message alone names it).
+        return nativeError == 13 || message.contains(QLatin1String("database or disk is full"), Qt::CaseInsensitive);
+    }
+    QString diskFullText(const odbc::Connection& connection) const override
+    {
+        return servertexts::sqliteDiskFull(connection.infoText(SQL_DATABASE_NAME));
+    }
+    QString writeRefusedText(const odbc::Connection& connection, const odbc::Error& error) const override
+    {
+        const QString file = connection.infoText(SQL_DATABASE_NAME);
+        const QString refused = databaseFileRefusal(file);
+        return refused.isEmpty() ? servertexts::sqliteWriteRefused(file, error.message()) : refused;
+    }
+    QString serverInUse(const odbc::Connection* connection) const override
+    {
+        return connection ? QStringLiteral("SQLite ") + connection->infoText(SQL_DATABASE_NAME)
+                          : QStringLiteral("SQLite");
     }
 };
 
@@ -701,6 +728,25 @@ public:
     }
 
     bool isBusy(int, const QString&) const override { return false; }
+    bool isDiskFull(const QString& state, int, const QString&) const override
+    {
+        return state == QLatin1String("53100");
+    }
+    QString diskFullText(const odbc::Connection& connection) const override
+    {
+        return servertexts::postgresDiskFull(connection.infoText(SQL_SERVER_NAME));
+    }
+    QString writeRefusedText(const odbc::Connection& connection, const odbc::Error& error) const override
+    {
+        return servertexts::postgresWriteRefused(connection.infoText(SQL_USER_NAME),
+                                                 connection.infoText(SQL_DATABASE_NAME),
+                                                 connection.infoText(SQL_SERVER_NAME), error.message());
+    }
+    QString serverInUse(const odbc::Connection* connection) const override
+    {
+        return connection ? QStringLiteral("PostgreSQL server ") + connection->infoText(SQL_SERVER_NAME)
+                          : QStringLiteral("PostgreSQL server");
+    }
     bool isUniqueViolation(const QString& state, int, const QString&) const override
     {
         return state == QLatin1String("23505");

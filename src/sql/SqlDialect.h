@@ -292,4 +292,17 @@ public:
     // A unique-key violation (the retry signal of running numbers).
     virtual bool isUniqueViolation(const QString& state, int nativeError,
                                    const QString& message) const = 0;
+    // A write refused for want of space on the disk that holds the database
+    // (SQLite: SQLITE_FULL, "database or disk is full"; PostgreSQL: 53100).
+    virtual bool isDiskFull(const QString& state, int nativeError, const QString& message) const = 0;
+    // What the user is told of it (ServerTexts.h): the database's file, or
+    // the server, whose disk is full, and that nothing was stored.
+    virtual QString diskFullText(const odbc::Connection& connection) const = 0;
+    // Why the session may not write the practice's data (`error`: the failed
+    // write), in the server's terms: the embedded database's file (which one
+    // is read-only or closed to the user) or the role on the server.
+    virtual QString writeRefusedText(const odbc::Connection& connection, const odbc::Error& error) const = 0;
+    // The database in use as the user is told of it: "SQLite <file>",
+    // "PostgreSQL server <host>"; the server's kind alone without a connection.
+    virtual QString serverInUse(const odbc::Connection* connection) const = 0;
 };

@@ -78,19 +78,22 @@ void sqlQuitProgram()
 
 QString VELTOSQLGETCONNLOSTTEXTMESSAGE()
 {
+    const QString server = appSqlDialect().serverInUse(appSqlConnection());
     if (GLFORCEENGLISH || GNLANGUAGE != LANGUAGE_GREEK)
-        return QStringLiteral("The communication between the program and the Database and/or the SQL Server has "
+        return QStringLiteral("The communication between the program and the Database (%1) has "
                               "been interrupted. Please choose O\u039a TO terminate The program, and try TO run it "
-                              "again.") +
+                              "again.")
+                   .arg(server) +
                CR + CR +
                QStringLiteral("If the problem persists, please contact your system administrator or technician "
-                              "to check for problems with your network connection to the SQL Server.");
-    return QStringLiteral("Διακόπηκε η επικοινωνία του προγράμματος με την Βάση Δεδομένων ή με τον SQL Server. "
+                              "to check for problems with your computer's connection to the database.");
+    return QStringLiteral("Διακόπηκε η επικοινωνία του προγράμματος με την Βάση Δεδομένων (%1). "
                           "Παρακαλώ επιλέξτε ΟΚ για να τερματίσετε την λειτουργία του, και δοκιμάστε "
-                          "επανεκκίνηση του προγράμματος.") +
+                          "επανεκκίνηση του προγράμματος.")
+               .arg(server) +
            CR + CR +
            QStringLiteral("Εφόσον το πρόβλημα παραμένει επικοινωνήστε με την τεχνική υποστήριξη του δικτύου σας "
-                          "για να διερευνήσει πιθανά προβλήματα επικοινωνίας του Η/Υ σας με τον SQL Server.");
+                          "για να διερευνήσει πιθανά προβλήματα επικοινωνίας του Η/Υ σας με τη βάση δεδομένων.");
 }
 
 bool sqlConnectionLost(const odbc::Error& error)
@@ -120,10 +123,10 @@ bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool s
         sqlQuitProgram();
         return false;
     }
-    // The rest of a transaction the lost connection cut off was refused: the
-    // user has been told at the reconnect.
-    if (error.state() == QLatin1String("25P02") && appSqlConnection() &&
-        error.message() == appSqlConnection()->cutOffMessage())
+    // The rest of a transaction the lost connection cut off (or the server
+    // rolled back) was refused: the user has been told at the reconnect (or
+    // of the failure that ended it).
+    if (odbc::Connection::isCutOffRefusal(error))
         return false;
     if (appSqlDialect().isDamage(error.state(), error.nativeError())) {
         reportDatabaseDamage(error.state() + QStringLiteral(": ") + error.message());
@@ -144,6 +147,12 @@ bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool s
                              GLT({QStringLiteral("Δοκιμάστε ξανά όταν τελειώσει."),
                                   QStringLiteral("Try again when it has finished."),
                                   QStringLiteral("Bittiğinde yeniden deneyin.")});
+        odbc::whenNoWorkHeld([title, text] { MSGBOX(title, text, QStringLiteral("!"), QStringLiteral("O"), 1, true); });
+        return false;
+    }
+    if (appSqlConnection() && appSqlDialect().isDiskFull(error.state(), error.nativeError(), error.message())) {
+        // What to do about it, not the server's words and the statement.
+        const QString text = appSqlDialect().diskFullText(*appSqlConnection());
         odbc::whenNoWorkHeld([title, text] { MSGBOX(title, text, QStringLiteral("!"), QStringLiteral("O"), 1, true); });
         return false;
     }

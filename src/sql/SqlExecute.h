@@ -32,8 +32,8 @@ QString VELTOSQLGETCONNLOSTTEXTMESSAGE();
 bool sqlConnectionLost(const odbc::Error& error);
 // Reports a failed statement once (or runs the lost-connection path); gives false.
 // A right the role lost meanwhile is told with the GRANT that gives it back
-// (SqlRights.h), another program's hold on the embedded database's file in
-// those words, neither with the server's raw text.
+// (SqlRights.h), another program's hold on the embedded database's file and
+// a full disk in those words, none with the server's raw text.
 bool reportSqlFailure(const odbc::Error& error, const QString& statement, bool select);
 
 // After a statement failed because another program holds the embedded

@@ -257,6 +257,8 @@ public:
                                                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
     }
 
+    QString checkName() const override { return QStringLiteral("PRAGMA integrity_check"); }
+    QString reindexName() const override { return QStringLiteral("REINDEX"); }
     IntegrityReport checkIntegrity(odbc::Connection& connection) const override
     {
         IntegrityReport report;
@@ -822,6 +824,8 @@ public:
                                                    "WHERE schemaname = current_schema() ORDER BY tablename"));
     }
 
+    QString checkName() const override { return QStringLiteral("amcheck"); }
+    QString reindexName() const override { return QStringLiteral("REINDEX TABLE"); }
     IntegrityReport checkIntegrity(odbc::Connection& connection) const override
     {
         IntegrityReport report;

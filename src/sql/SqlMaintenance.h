@@ -126,6 +126,10 @@ public:
     virtual IntegrityReport checkIntegrity(odbc::Connection& connection) const = 0;
     // Rebuilds every index; false with the server's message on the first failure.
     virtual bool reindex(odbc::Connection& connection, QString* error) const = 0;
+    // What the check and the rebuild run, as their links name them ("PRAGMA
+    // integrity_check", "REINDEX").
+    virtual QString checkName() const = 0;
+    virtual QString reindexName() const = 0;
     // Refreshes the optimiser statistics of every table; false with the message.
     virtual bool analyze(odbc::Connection& connection, QString* error) const = 0;
     // The database's files (data file first).

@@ -169,9 +169,12 @@ qint64 VELTOSQLINSERTROWEXTCONN(const QString& table, const QString& insert, con
     if (identity == 0) {
         if (detail.isEmpty())
             detail = QStringLiteral("( Empty IDENTITY value )");
-        const QString text = GLT({QStringLiteral("Η διαδικασία ανάκτησης SQLServer ID απέτυχε !"),
-                                  QStringLiteral("The attempt to retrieve SQLServer ID failed !"),
-                                  QStringLiteral("The attempt to retrieve SQLServer ID failed !")});
+        const QString server = SqlDialect::forConnection(*connection).serverInUse(connection);
+        const QString text = GLT({QStringLiteral("Η διαδικασία ανάκτησης του κλειδιού της νέας εγγραφής από %1 "
+                                                 "απέτυχε !"),
+                                  QStringLiteral("The attempt to retrieve the new row's key from %1 failed !"),
+                                  QStringLiteral("The attempt to retrieve the new row's key from %1 failed !")})
+                                 .arg(server);
         MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")}),
                text + QStringLiteral("\r") + detail, QStringLiteral("*"), QStringLiteral("O"), 1, true);
     }

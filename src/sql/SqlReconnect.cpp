@@ -19,10 +19,12 @@ namespace {
 
 QString lostText()
 {
-    return GLT({QStringLiteral("Διακόπηκε η επικοινωνία του προγράμματος με τη βάση δεδομένων ή με τον SQL Server."),
-                QStringLiteral("The communication between the program and the database or the SQL Server has been "
+    const QString server = appSqlDialect().serverInUse(appSqlConnection());
+    return GLT({QStringLiteral("Διακόπηκε η επικοινωνία του προγράμματος με τη βάση δεδομένων (%1)."),
+                QStringLiteral("The communication between the program and the database (%1) has been "
                                "interrupted."),
-                QStringLiteral("Program ile veritabanı veya SQL Server arasındaki iletişim kesildi.")}) +
+                QStringLiteral("Program ile veritabanı (%1) arasındaki iletişim kesildi.")})
+               .arg(server) +
            CR + CR +
            GLT({QStringLiteral("Τα ανοιχτά παράθυρα κρατούν ό,τι έχετε πληκτρολογήσει· ό,τι δεν αποθηκεύτηκε δεν "
                                "γράφτηκε καθόλου στη βάση. Όταν ο server λειτουργεί ξανά, πατήστε «Επανασύνδεση» και "

@@ -297,33 +297,21 @@ bool VELTOSQLLOGINISSYSADMIN() {
     // Can this login write the practice's data? An update of no row, inside a
     // transaction rolled back: any failure refuses the login. It needs no
     // right on the schema itself, which only its owner changes.
-    bool role = false;
-    if (odbc::Connection* connection = appSqlConnection()) {
-        connection->beginTransaction();
-        odbc::Statement statement(*connection);
-        role = statement.execute(QStringLiteral("UPDATE Version SET Build = Build WHERE 1 = 0"));
-        statement.closeCursor();
-        connection->rollback();
-    }
+    odbc::Connection* connection = appSqlConnection();
+    if (!connection)
+        return false;
+    connection->beginTransaction();
+    odbc::Statement statement(*connection);
+    const bool role = statement.execute(QStringLiteral("UPDATE Version SET Build = Build WHERE 1 = 0"));
+    const odbc::Error error = statement.lastError();
+    statement.closeCursor();
+    connection->rollback();
     if (!role) {
         const QString title =
             GLFORCEENGLISH ? QStringLiteral("Attention! The program will be terminated.")
                        : QStringLiteral("Προσοχή: Η λειτουργία του προγράμματος θα τερματιστεί!");
-        const QString text =
-            GLFORCEENGLISH
-                ? QStringLiteral(
-                      "The SQL Login specified does not have Sysadmin rights on The SQL Server.") +
-                      CR +
-                      QStringLiteral(
-                          "Please contact your system administrator. (System Administrators) ")
-                : QStringLiteral(
-                      "Ο χρήστης του SQL Server που έχει οριστεί για την διαχείριση της Database  "
-                      "δεν "
-                      "έχει δικαιώματα Sysadmin (System Administrators) στον SQL Server. ") +
-                      CR +
-                      QStringLiteral("Παρακαλώ επικοινωνήστε με τον τεχνικό των συστημάτων Η/Υ της "
-                                     "εταιρίας σας.");
-        MSGBOX(title, text, QStringLiteral("!"), QStringLiteral("O"), 1);
+        MSGBOX(title, appSqlDialect().writeRefusedText(*connection, error), QStringLiteral("!"), QStringLiteral("O"),
+               1);
     }
     return role;
 }
@@ -395,7 +383,7 @@ void VELTOSQLSETSERVERVERSION() {
 QString VELTOSQLGETSERVERVERSIONNAME() {
     const QString version = VELTOSQLGETSERVERVERSION();
     if (!version.contains(QLatin1Char('.')))
-        return QStringLiteral("Unknown SQL Server Version");
+        return appSqlDialect().name() + QStringLiteral(": unknown version");
     return appSqlDialect().name() + QLatin1Char(' ') + version;
 }
 

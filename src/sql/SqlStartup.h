@@ -43,7 +43,7 @@ QString VELTOSQLGETSERVERVERSION();
 // the version could be read).
 bool VELTOSQLIS2012ORLATER();
 void VELTOSQLSETSERVERVERSION();
-// "SQLite 3.40.1", "PostgreSQL 15.5"; "Unknown SQL Server Version" without a version.
+// "SQLite 3.40.1", "PostgreSQL 15.5"; "SQLite: unknown version" without a version.
 QString VELTOSQLGETSERVERVERSIONNAME();
 
 // The SQL login of the settings as connection attributes (UID, PWD when set).

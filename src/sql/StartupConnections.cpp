@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "sql/DatabaseFileAccess.h"
 #include "sql/EmbeddedDatabaseFile.h"
 
 namespace startupconnections {
@@ -69,8 +70,8 @@ void openAhead(const QString& dataSource, const odbc::Attributes& attributes)
     if (state.worker.joinable())
         return;
     state.worker = std::thread([dataSource, attributes, key = keyOf(dataSource, attributes)] {
-        if (!databaseFileThere(dataSource))
-            return;
+        if (!databaseFileThere(dataSource) || !databaseFileRefusal(embeddedDatabaseFile(dataSource)).isEmpty())
+            return; // the data-source check says why
         // Before SQLite gives its journals the database file's mode.
         if (const QString file = embeddedDatabaseFile(dataSource); !file.isEmpty())
             makeDatabaseFilePrivate(file, false);

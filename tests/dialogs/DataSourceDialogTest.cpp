@@ -207,6 +207,8 @@ TEST(DataSourceDialog, AMissingDriverIsNamedAndTheServerIsReplacedOnlyAfterAConf
             EXPECT_EQ(dialog.portEdit()->value(), 5433);
             EXPECT_EQ(dialog.userEdit()->text(), QStringLiteral("reception"));
             QTest::mouseClick(dialog.embeddedChoice(), Qt::LeftButton);
+            // A new, empty database is asked for by its name.
+            QTest::keyClicks(dialog.newDatabaseEdit(), QStringLiteral("tolvarin_new"));
             testenv::expectModal(testenv::clickButton(answer));
             clickOk(dialog);
             if (dialog.result() != QDialog::Accepted) {
@@ -227,6 +229,48 @@ TEST(DataSourceDialog, AMissingDriverIsNamedAndTheServerIsReplacedOnlyAfterAConf
     testenv::expectModal(pickLocal(QMessageBox::Yes));
     EXPECT_TRUE(VELTOODBCCHECK());
     EXPECT_EQ(attr("Driver"), QStringLiteral("SQLite3"));
+}
+
+// A data source whose database cannot be opened is shown as it is, with the
+// cause; its OK keeps it and says so, and a new, empty database is made only
+// when the user types its name.
+TEST(DataSourceDialog, AnUnopenableDatabaseStaysAsItIsUntilANewOneIsAskedForByName) {
+    AppSettings.sqlStorage = true;
+    AppSettings.dataSourceName = kName;
+    const QString theirs = testenv::root() + QStringLiteral("/gone/tolvarin_new.db");
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(kName, QStringLiteral("SQLite3"),
+                                                   {{QStringLiteral("Database"), theirs}}));
+    const auto odbcIni = [] {
+        QFile ini(qEnvironmentVariable("ODBCINI"));
+        return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+    };
+    const QByteArray before = odbcIni();
+    testenv::expectModal([&](QDialog& d) {
+        auto& dialog = static_cast<DDODBCCONNECT&>(d);
+        const QString reason = dialog.reasonLabel()->text();
+        EXPECT_TRUE(reason.contains(testenv::root() + QStringLiteral("/gone δεν υπάρχει"))) << reason.toStdString();
+        EXPECT_TRUE(dialog.embeddedChoice()->isChecked());
+        EXPECT_EQ(dialog.embeddedPathLabel()->text(), theirs) << "the data source is shown as it is";
+        // Return on the default button: the data source stays, and the dialog says why.
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Η σύνδεση μένει όπως είναι")))
+            << testenv::shownModals().last().toStdString();
+        EXPECT_EQ(odbcIni(), before);
+        // Another name is not the new database's.
+        QTest::keyClicks(dialog.newDatabaseEdit(), QStringLiteral("tolvarin"));
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_EQ(odbcIni(), before);
+        QTest::keyClicks(dialog.newDatabaseEdit(), QStringLiteral("_NEW"));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        return dialog.result();
+    });
+    EXPECT_TRUE(VELTOODBCCHECK()) << testenv::shownModals().join("\n").toStdString();
+    EXPECT_EQ(attr("Database"), DataSourceSetup::embeddedDatabasePath(kName));
 }
 
 TEST(DataSourceDialog, CancelCreatesNothing) {

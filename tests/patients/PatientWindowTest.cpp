@@ -355,6 +355,72 @@ TEST_P(PatientWindowTest, AbandonedNewPatientLeavesNoRow)
     EXPECT_EQ(AppOpenWindowsRegistry.size(), 0);
 }
 
+// A new patient's OK on a full disk is told in Greek as a full disk, with
+// nothing stored and the window kept; once space is freed the same OK saves
+// it, and so does the next new patient, without a restart.
+TEST_P(PatientWindowTest, AnOkOnAFullDiskIsToldAndTheNextOkWithSpaceSaves)
+{
+    odbc::Connection& db = *appSqlConnection();
+    const bool postgres = SqlDialect::forConnection(db).kind() == SqlDialect::Kind::PostgreSQL;
+    const auto fillDisk = [&] {
+        if (postgres) {
+            // A server refuses every new row as its full disk would.
+            run(QStringLiteral("CREATE FUNCTION disk_full() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE "
+                               "EXCEPTION 'could not extend file' USING ERRCODE = 'disk_full'; END$$"));
+            run(QStringLiteral("CREATE TRIGGER disk_full BEFORE INSERT ON Asthen FOR EACH ROW EXECUTE FUNCTION "
+                               "disk_full()"));
+            return;
+        }
+        // No page more for the file, and the pages there are filled with patients.
+        run(QStringLiteral("PRAGMA max_page_count = ") + odbc::firstValue(db, "PRAGMA page_count").toString());
+        for (int i = 0; i < 1000; ++i) {
+            odbc::Statement st(db);
+            const bool stored = st.execute(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (?, ?)"),
+                                           {++lastCode, QStringLiteral("ΠΛΗΡΩΣΗ %1").arg(i)}) &&
+                                db.commit();
+            if (!stored) {
+                db.rollback();
+                return;
+            }
+        }
+        FAIL() << "the file never filled";
+    };
+    const auto freeSpace = [&] {
+        if (postgres)
+            run(QStringLiteral("DROP TRIGGER disk_full ON Asthen"));
+        else
+            run(QStringLiteral("PRAGMA max_page_count = 1000000"));
+    };
+    fillDisk();
+    const qint64 before = patients();
+    QPointer<DWASTHEN> window = open(1);
+    ASSERT_TRUE(window);
+    const qint64 code = window->ACODE().toLongLong();
+    type(window, "AONEPON", QStringLiteral("ΓΕΩΡΓΙΟΥ ΕΛΕΝΗ"));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(window, "OKButton");
+    ASSERT_EQ(testenv::shownModals().size(), 1);
+    const QString told = testenv::shownModals().first();
+    EXPECT_TRUE(told.contains(QStringLiteral("είναι γεμάτος: η αλλαγή δεν αποθηκεύτηκε"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("INSERT"))) << told.toStdString();
+    EXPECT_TRUE(isOpen(window)) << "what was typed went with the refused OK";
+    EXPECT_EQ(patients(), before);
+
+    freeSpace();
+    click(window, "OKButton");
+    EXPECT_EQ(testenv::shownModals().size(), 1) << testenv::shownModals().last().toStdString();
+    EXPECT_FALSE(isOpen(window));
+    EXPECT_EQ(text(QStringLiteral("SELECT AOnepon FROM Asthen WHERE ACode = ?"), {code}),
+              QStringLiteral("ΓΕΩΡΓΙΟΥ ΕΛΕΝΗ"));
+    window = open(1);
+    ASSERT_TRUE(window);
+    type(window, "AONEPON", QStringLiteral("ΓΕΩΡΓΙΟΥ ΝΙΚΟΣ"));
+    click(window, "OKButton");
+    EXPECT_EQ(testenv::shownModals().size(), 1) << testenv::shownModals().last().toStdString();
+    EXPECT_FALSE(isOpen(window));
+    EXPECT_EQ(patients(), before + 2);
+}
+
 TEST_P(PatientWindowTest, EditWritesTheRowAndTheBirthDate)
 {
     const qint64 code = addPatient(QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ  "), QStringLiteral("1950-06-15 00:00:00.000"));

@@ -5,8 +5,12 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QProcess>
+#include <cerrno>
+#include <cstring>
 #include <pwd.h>
 #include <sqlext.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include "common/OwnPostgresServer.h"
@@ -467,6 +471,84 @@ TEST_P(OdbcLayer, UniqueViolationIsRecognised)
     db.rollback();
 }
 
+// A write the server refused, at a statement (a full disk: SQLite rolls the
+// whole transaction back by itself) or at the commit (a deferred check),
+// leaves the connection as it found it: nothing of the refused work is
+// stored, and the next saves are stored as their commits and rollbacks say.
+TEST_P(OdbcLayer, AWriteTheServerRefusedLeavesTheNextSavesAsTheyAreTold)
+{
+    const bool sqlite = dialect().kind() == SqlDialect::Kind::SQLite;
+    if (sqlite) {
+        // SQLite checks deferred references only with foreign keys on.
+        db.close();
+        ASSERT_TRUE(db.open(QString::fromStdString(GetParam()), {{"FKSupport", "1"}}));
+    }
+    createPeople();
+    run("CREATE TABLE Visits (PersonId INTEGER REFERENCES People (ID) DEFERRABLE INITIALLY DEFERRED)");
+    ASSERT_TRUE(db.commit());
+    const auto fillDisk = [&] {
+        // No page more for the file; on the server, a statement refused as a full disk is.
+        if (sqlite)
+            run("PRAGMA max_page_count = " + odbc::firstValue(db, "PRAGMA page_count").toString());
+        db.commit();
+    };
+    const auto freeSpace = [&] {
+        if (sqlite)
+            run("PRAGMA max_page_count = 1000000");
+        db.commit();
+    };
+    const QString refusedForSpace =
+        sqlite ? QStringLiteral("INSERT INTO People (Notes) VALUES ('%1')").arg(QString(40000, 'x'))
+               : QStringLiteral("DO $$BEGIN RAISE EXCEPTION 'could not extend file' USING ERRCODE = 'disk_full'; "
+                                "END$$");
+    const auto refused = [&](const QString& sql) {
+        odbc::Statement st(db);
+        const bool ok = st.execute(sql);
+        return ok ? odbc::Error() : st.lastError();
+    };
+
+    fillDisk();
+    db.beginTransaction();
+    run("INSERT INTO People (BaName) VALUES ('BEFORE THE FULL DISK')");
+    const odbc::Error full = refused(refusedForSpace);
+    EXPECT_TRUE(dialect().isDiskFull(full.state(), full.nativeError(), full.message()))
+        << full.state().toStdString() << " " << full.nativeError() << " " << full.message().toStdString();
+    if (sqlite) {
+        // SQLite ended the transaction: what followed would be stored alone.
+        EXPECT_FALSE(refused("INSERT INTO People (BaName) VALUES ('AFTER THE FULL DISK')").isEmpty())
+            << "the rest of a transaction the server ended ran on alone";
+        EXPECT_FALSE(db.commit());
+    } else {
+        // The server undid the statement alone; its owner ends the rest.
+        EXPECT_TRUE(db.rollback());
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_FALSE(db.transactionCutOff());
+    freeSpace();
+    run("INSERT INTO People (BaName) VALUES ('SAVED')");
+    EXPECT_TRUE(db.commit()) << db.lastError().message().toStdString();
+    run("INSERT INTO People (BaName) VALUES ('ROLLED BACK')");
+    EXPECT_TRUE(db.rollback()) << db.lastError().message().toStdString();
+
+    // A commit the deferred check refuses.
+    run("INSERT INTO People (BaName) VALUES ('WITH A VISIT OF NOBODY')");
+    run("INSERT INTO Visits (PersonId) VALUES (-1)");
+    EXPECT_FALSE(db.commit());
+    EXPECT_FALSE(db.holdsServerWork());
+    run("INSERT INTO People (BaName) VALUES ('SAVED AFTER')");
+    EXPECT_TRUE(db.commit()) << db.lastError().message().toStdString();
+
+    odbc::Statement st(db);
+    ASSERT_TRUE(st.execute("SELECT BaName FROM People ORDER BY ID"));
+    QStringList names;
+    while (st.next())
+        names << st.getString(0);
+    st.closeCursor();
+    EXPECT_EQ(names.join(" | ").toStdString(), "SAVED | SAVED AFTER");
+    EXPECT_EQ(odbc::firstValue(db, "SELECT COUNT(*) FROM Visits").toInt(), 0);
+    db.rollback();
+}
+
 TEST_P(OdbcLayer, StatementMayOutliveItsConnection)
 {
     auto other = std::make_unique<odbc::Connection>();
@@ -528,6 +610,72 @@ TEST(OdbcReconnect, ATransactionCutOffByARestartIsNeverHalfApplied)
     EXPECT_EQ(odbc::firstValue(db, QStringLiteral("SELECT current_setting('application_name')")).toString(),
               workstationSessionName());
     db.close();
+}
+
+// Run by the full-disk test in a mount namespace of its own: the database on
+// a small file system filled to its last byte. SQLite writes a transaction
+// to its write-ahead log at the commit, so it is the commit that fails.
+TEST(OdbcFullDiskWorker, CommitOnAFullFileSystemThenAgainWithSpace)
+{
+    const QString dir = qEnvironmentVariable("TOLVARIN_FULL_DISK_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "runs only as a worker of the full-disk test";
+    ASSERT_EQ(::mount("tmpfs", qPrintable(dir), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
+    odbc::Connection db;
+    ASSERT_TRUE(db.openDriver(QStringLiteral("SQLite3"),
+                              {{"Database", dir + "/tolvarin.db"}, {"JournalMode", "WAL"}}));
+    const auto run = [&](const QString& sql) {
+        odbc::Statement st(db);
+        const bool ok = st.execute(sql);
+        st.closeCursor();
+        return ok;
+    };
+    ASSERT_TRUE(run("CREATE TABLE People (ID INTEGER PRIMARY KEY, BaName TEXT)") && db.commit());
+    QFile filler(dir + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+
+    ASSERT_TRUE(run("INSERT INTO People (BaName) VALUES ('" + QString(20000, 'x') + "')"));
+    EXPECT_FALSE(db.commit());
+    const odbc::Error full = db.lastError();
+    EXPECT_TRUE(SqlDialect::forConnection(db).isDiskFull(full.state(), full.nativeError(), full.message()))
+        << full.message().toStdString();
+    EXPECT_FALSE(db.holdsServerWork());
+
+    ASSERT_TRUE(filler.remove());
+    EXPECT_TRUE(run("INSERT INTO People (BaName) VALUES ('SAVED')"));
+    EXPECT_TRUE(db.commit()) << db.lastError().message().toStdString();
+    EXPECT_TRUE(run("INSERT INTO People (BaName) VALUES ('ROLLED BACK')"));
+    EXPECT_TRUE(db.rollback()) << db.lastError().message().toStdString();
+    odbc::Statement st(db);
+    ASSERT_TRUE(st.execute("SELECT group_concat(BaName, ' | ') FROM People"));
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.getString(0).toStdString(), "SAVED");
+}
+
+TEST(OdbcFullDisk, ACommitOnAFullFileSystemFailsAndTheNextOneWithSpaceIsSaved)
+{
+    const QString dir = testenv::root() + "/small-disk";
+    ASSERT_TRUE(QDir().mkpath(dir));
+    // A mount namespace of the worker's own, so its file system goes with it;
+    // as another user than root, inside a user namespace where it is root.
+    QStringList args = ::geteuid() == 0 ? QStringList{"--mount"} : QStringList{"--user", "--map-root-user", "--mount"};
+    args << QCoreApplication::applicationFilePath() << "--gtest_filter=OdbcFullDiskWorker.*";
+    QProcess worker;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TOLVARIN_FULL_DISK_DIR", dir);
+    worker.setProcessEnvironment(env);
+    worker.setProcessChannelMode(QProcess::MergedChannels);
+    worker.start("unshare", args);
+    ASSERT_TRUE(worker.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(worker.readAll());
+    if (!output.contains("[ RUN      ]"))
+        GTEST_SKIP() << "no file system of its own may be made here: " << output.toStdString();
+    EXPECT_EQ(worker.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 TEST(OdbcConnectionString, BracesOnlyWhatWouldEndOrOpenAValue)

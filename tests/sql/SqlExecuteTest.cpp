@@ -100,8 +100,12 @@ TEST_P(SqlExecute, InsertRowGivesTheNewIdentityOrShowsWhyNot)
     expectModal(clickButton(QMessageBox::Ok)); // the failed statement
     expectModal(clickButton(QMessageBox::Ok)); // the identity
     EXPECT_EQ(VELTOSQLINSERTROW("P", "INSERT INTO P (Missing) VALUES ('C')", "ID"), 0);
-    EXPECT_EQ(testenv::shownModals().last(),
-              "Caution: The attempt to retrieve SQLServer ID failed !\n( Empty IDENTITY value )");
+    // The server in use is named in its own terms.
+    const QString server = isPostgres() ? "PostgreSQL server " : "SQLite ";
+    EXPECT_TRUE(testenv::shownModals().last().startsWith("Caution: The attempt to retrieve the new row's key from " +
+                                                         server))
+        << testenv::shownModals().last().toStdString();
+    EXPECT_TRUE(testenv::shownModals().last().endsWith(" failed !\n( Empty IDENTITY value )"));
     expectModal(clickButton(QMessageBox::Ok));
     EXPECT_EQ(VELTOSQLINSERTROW("P", "INSERT INTO P (BaName) SELECT BaName FROM P WHERE 1 = 0", "ID"), 0);
     EXPECT_TRUE(testenv::shownModals().last().endsWith("( NumSuccessfulRows == 0 )"));

@@ -33,6 +33,7 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlDamage.h"
 #include "sql/SqlMaintenance.h"
+#include "sql/SqlDialect.h"
 #include "sql/SqlStartup.h"
 #include "sql/StartupConnections.h"
 
@@ -104,6 +105,25 @@ protected:
 };
 
 } // namespace
+
+// A login that may not write the practice is told so in the server's own
+// terms (the database's file; the role on its server), never as rights of
+// a server the program does not use.
+TEST_P(SqlStartupTest, ALoginThatMayNotWriteIsToldInTheServersOwnTerms) {
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
+    const bool postgres = appSqlDialect().kind() == SqlDialect::Kind::PostgreSQL;
+    run(postgres ? QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")
+                 : QStringLiteral("PRAGMA query_only = ON"));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(VELTOSQLLOGINISSYSADMIN());
+    const QString told = testenv::shownModals().last();
+    const QString expected = postgres ? QStringLiteral("δεν μπορεί να γράψει στη βάση %1 του PostgreSQL server")
+                                            .arg(appSqlConnection()->infoText(SQL_DATABASE_NAME))
+                                      : QStringLiteral("Η βάση δεδομένων %1 δεν δέχεται εγγραφές")
+                                            .arg(appSqlConnection()->infoText(SQL_DATABASE_NAME));
+    EXPECT_TRUE(told.contains(expected)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("SQL Server"))) << told.toStdString();
+}
 
 TEST_P(SqlStartupTest, FirstStartOnAnEmptyDataSourceCreatesTheSchemaOnce) {
     // No reminder on either server: a backup folder not set is this

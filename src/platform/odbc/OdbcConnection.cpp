@@ -261,6 +261,7 @@ bool Connection::connect(const QString& text, const QString& dataSource, const Q
     m_workStatement.clear();
     m_workChanged = false;
     m_sessionSchema.clear();
+    m_probe.clear();
     noteOpened(this);
     m_dbmsName = infoText(SQL_DBMS_NAME);
     SQLUINTEGER getData = 0;
@@ -326,6 +327,7 @@ bool Connection::reconnect()
     m_lastError = Error();
     m_transactionDepth = depth;
     m_cutOff = depth > 0;
+    m_endedByServer = false;
     return true;
 }
 
@@ -365,17 +367,62 @@ bool Connection::endTransaction(SQLSMALLINT completion)
     }
     m_workChanged = false;
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, completion);
+    bool ended = SQL_SUCCEEDED(rc);
+    if (!ended) {
+        const Error failed = Error::fromHandle(SQL_HANDLE_DBC, m_dbc, rc, m_utf8Text);
+        noteError(failed);
+        // A rollback that found nothing left to end has done its work; a
+        // commit that failed has not, whatever the server then holds.
+        const bool settled = !m_lost && settleAfterFailedEnd();
+        ended = settled && completion == SQL_ROLLBACK;
+        if (ended)
+            m_lastError = Error();
+    }
     // Whatever the outcome the server's transaction is over: committed,
     // rolled back, or gone with a lost connection.
     m_workOpen = false;
     m_workStatement.clear();
-    if (!SQL_SUCCEEDED(rc)) {
-        noteError(Error::fromHandle(SQL_HANDLE_DBC, m_dbc, rc, m_utf8Text));
-        tellWhatWaited();
-        return false;
-    }
     tellWhatWaited();
-    return true;
+    return ended;
+}
+
+bool Connection::settleAfterFailedEnd()
+{
+    // A commit the server refused may leave its transaction open (and its
+    // locks held): it is rolled back, so the connection is left as a failed
+    // write found it. A driver whose own flag says a transaction is open
+    // where the server ended it fails that rollback too; the probe gives the
+    // driver's rollback a transaction to end, and the flag falls with it.
+    if (SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK)))
+        return true;
+    return serverHadNoTransaction() && SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK));
+}
+
+bool Connection::serverHadNoTransaction()
+{
+    if (m_probe.isEmpty() || m_dbc == SQL_NULL_HDBC)
+        return false;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt)))
+        return false;
+    const QByteArray text = m_probe.toUtf8();
+    const SQLRETURN rc =
+        SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size()));
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return SQL_SUCCEEDED(rc);
+}
+
+void Connection::noteStatementFailed(const Error& error)
+{
+    noteError(error);
+    if (m_lost || !m_workOpen || m_cutOff || !serverHadNoTransaction())
+        return;
+    // The server rolled the work back by itself: what the owner runs after
+    // this would be committed alone, so the rest of it is refused until the
+    // owner ends it, as after a lost connection. The probe's transaction
+    // holds nothing and ends with the owner's rollback.
+    m_cutOff = true;
+    m_endedByServer = true;
 }
 
 bool Connection::commit()
@@ -383,14 +430,16 @@ bool Connection::commit()
     if (m_transactionDepth > 0)
         --m_transactionDepth;
     if (m_cutOff) {
-        // The work of this transaction died with the old session: nothing of
-        // it may be committed on the new one.
+        // The work of this transaction died with the old session, or the
+        // server rolled it back: nothing of what came after may be committed.
+        const Error refusal = cutOffRefusal();
         m_cutOff = m_transactionDepth > 0;
+        m_endedByServer = m_endedByServer && m_cutOff;
         if (isOpen())
             SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
         m_workOpen = false;
         m_workChanged = false;
-        m_lastError = cutOffError();
+        m_lastError = refusal;
         tellWhatWaited();
         return false;
     }
@@ -402,6 +451,7 @@ bool Connection::rollback()
     if (m_transactionDepth > 0)
         --m_transactionDepth;
     m_cutOff = m_cutOff && m_transactionDepth > 0;
+    m_endedByServer = m_endedByServer && m_cutOff;
     return endTransaction(SQL_ROLLBACK);
 }
 
@@ -411,10 +461,26 @@ Error Connection::cutOffError()
                         QStringLiteral("The transaction was cut off by the lost connection and rolled back"));
 }
 
+Error Connection::serverEndedError()
+{
+    return Error::local(QStringLiteral("25P02"),
+                        QStringLiteral("The server rolled the transaction back at a failed statement"));
+}
+
+bool Connection::isCutOffRefusal(const Error& error)
+{
+    return error.state() == QLatin1String("25P02") &&
+           (error.message() == cutOffError().message() || error.message() == serverEndedError().message());
+}
+
 bool Connection::finishImplicit(bool succeeded)
 {
     if (m_transactionDepth > 0 || m_dbc == SQL_NULL_HDBC)
         return succeeded;
+    if (m_cutOff) {
+        commit(); // refused: rolled back, with the refusal as the last error
+        return false;
+    }
     return endTransaction(succeeded ? SQL_COMMIT : SQL_ROLLBACK) && succeeded;
 }
 

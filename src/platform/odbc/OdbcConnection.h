@@ -45,10 +45,23 @@ public:
     // fail with 25P02 and its commit fails, so it never half-applies on the
     // new session. False with lastError() when the server does not answer.
     bool reconnect();
-    // True while the transaction a lost connection cut off is not ended yet.
+    // True while the transaction a lost connection cut off, or one the server
+    // ended by itself at a failed statement, is not ended yet.
     bool transactionCutOff() const { return m_cutOff; }
-    // The message of the refusals of such a transaction's statements.
-    static QString cutOffMessage() { return cutOffError().message(); }
+    // A refusal of a statement or a commit of such a transaction: the failure
+    // that ended it has been told already.
+    static bool isCutOffRefusal(const Error& error);
+    // For a driver that keeps a flag of its own for the open transaction and
+    // sends BEGIN only while the flag is down (the SQLite driver): `begin`,
+    // run directly, opens a transaction on the server. It succeeds only where
+    // the server holds none, so after a failed statement it tells whether the
+    // server ended the work by itself (SQLite rolls a transaction back at a
+    // full disk, an I/O error or a lack of memory), and the transaction it
+    // opens gives the driver's own rollback something to end: the driver's
+    // flag then falls with it. Without it the flag stays up, every later
+    // statement is committed at once outside any transaction, and every
+    // commit and rollback fails for want of one.
+    void setServerTransactionProbe(const QString& begin) { m_probe = begin; }
     QString dataSourceName() const { return m_dataSource; }
     // The schema the session's unqualified names resolve in, as the program
     // fixed it when the session opened (empty where the server has none).
@@ -128,7 +141,18 @@ private:
     void attach(Statement* statement);
     void detach(Statement* statement);
     bool endTransaction(SQLSMALLINT completion);
+    // After a failed commit or rollback: ends whatever the server still holds.
+    // True when it holds nothing any more.
+    bool settleAfterFailedEnd();
+    // A statement on this connection failed with `error`.
+    void noteStatementFailed(const Error& error);
+    // Runs the probe: true when the server held no transaction (it holds the
+    // probe's empty one now).
+    bool serverHadNoTransaction();
+    // What the statements and the commit of a cut-off transaction fail with.
+    Error cutOffRefusal() const { return m_endedByServer ? serverEndedError() : cutOffError(); }
     static Error cutOffError();
+    static Error serverEndedError();
     void noteExecuted(bool mayHaveChanged) { m_workChanged = m_workChanged || mayHaveChanged; }
     void noteCatalogueChanged();
     bool connect(const QString& text, const QString& dataSource, const QString& driver);
@@ -142,11 +166,13 @@ private:
     QString m_driver;         // and the driver it went to
     QString m_dbmsName;
     QString m_sessionSchema;
+    QString m_probe;
     bool m_utf8Text = false;
     bool m_getsAnyColumn = false;
     int m_transactionDepth = 0;
     bool m_workOpen = false;
     bool m_cutOff = false;
+    bool m_endedByServer = false; // the cut-off is the server's own, not a lost connection's
     bool m_heldForNoAnswer = false;
     QString m_workStatement;
     bool m_lost = false;

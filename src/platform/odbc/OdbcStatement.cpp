@@ -158,7 +158,7 @@ bool Statement::fail(SQLRETURN rc)
     m_lastError = Error::fromHandle(SQL_HANDLE_STMT, m_stmt, rc, m_connection.sendsUtf8Statements());
     if (m_lastError.isEmpty())
         m_lastError = Error::local(QStringLiteral("HY000"), QStringLiteral("ODBC call failed"));
-    m_connection.noteError(m_lastError);
+    m_connection.noteStatementFailed(m_lastError);
     m_atEnd = true;
     return false;
 }
@@ -178,8 +178,9 @@ bool Statement::refusedAfterCutOff()
     if (!m_connection.transactionCutOff())
         return false;
     // The rest of a transaction a lost connection cut off would run alone on
-    // the new session: it is refused until the transaction is ended.
-    m_lastError = Connection::cutOffError();
+    // the new session (the rest of one the server rolled back, alone outside
+    // it): it is refused until the transaction is ended.
+    m_lastError = m_connection.cutOffRefusal();
     m_atEnd = true;
     return true;
 }

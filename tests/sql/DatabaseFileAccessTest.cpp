@@ -1,0 +1,90 @@
+// Whether a user may work in an embedded database's file, told before SQLite
+// opens it: checked as another user than the files' owner where the test
+// runs as root (who may open anything), else as the owner, with modes that
+// mean the same for both.
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "sql/DatabaseFileAccess.h"
+
+namespace {
+
+struct Case {
+    const char* what;
+    int folderMode;  // -1: no folder
+    int fileMode;    // -1: no file
+    int walMode;     // -1: no -wal
+    const char* fault; // the file or folder named, "" for none
+    const char* cause;
+};
+
+void make(const QString& path, int mode)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+}
+
+TEST(DatabaseFileAccess, AFileThatCannotBeWorkedInIsNamedWithItsCause)
+{
+    const Case cases[] = {
+        {"a file of one's own", 0777, 0666, 0666, "", ""},
+        {"a new file in a folder one may write", 0777, -1, -1, "", ""},
+        {"a file one may not read", 0777, 0000, -1, "db", "δεν επιτρέπεται η πρόσβαση"},
+        {"a file in a folder one may not enter", 0600, 0666, -1, "db", "δεν επιτρέπεται η πρόσβαση"},
+        {"a read-only file", 0777, 0444, -1, "db", "μόνο για ανάγνωση"},
+        {"a read-only -wal beside it", 0777, 0666, 0444, "wal", "μόνο για ανάγνωση"},
+        {"a folder where its journals cannot be made", 0555, 0666, -1, "folder", "μόνο για ανάγνωση"},
+        {"a new file in a read-only folder", 0555, -1, -1, "folder", "μόνο για ανάγνωση"},
+        {"a folder that is not there", -1, -1, -1, "folder", "δεν υπάρχει"},
+    };
+    // A folder every user may reach (the test's own lies in folders of its
+    // user alone), so only each case's own modes decide.
+    QTemporaryDir top(QStringLiteral("/tmp/tolvarin-access-XXXXXX"));
+    ASSERT_TRUE(top.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = top.path() + QStringLiteral("/case%1").arg(++number);
+        const QString db = folder + QStringLiteral("/tolvarin.db");
+        if (c.folderMode >= 0) {
+            ASSERT_TRUE(QDir().mkdir(folder));
+            if (c.fileMode >= 0)
+                make(db, c.fileMode);
+            if (c.walMode >= 0)
+                make(db + QStringLiteral("-wal"), c.walMode);
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode_t(c.folderMode)), 0);
+        }
+        QString told;
+        {
+            // Root may open anything: the check then runs as "nobody".
+            const bool root = ::geteuid() == 0;
+            if (root)
+                ASSERT_EQ(::seteuid(65534), 0);
+            const auto back = qScopeGuard([root] {
+                if (root)
+                    EXPECT_EQ(::seteuid(0), 0);
+            });
+            told = databaseFileRefusal(db);
+        }
+        if (c.folderMode >= 0)
+            ::chmod(QFile::encodeName(folder).constData(), 0777);
+        const QString fault = QString::fromLatin1(c.fault);
+        if (fault.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+            continue;
+        }
+        const QString named = fault == "db" ? db : fault == "wal" ? db + "-wal" : folder;
+        EXPECT_TRUE(told.contains(named + QLatin1Char(' '))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.cause))) << told.toStdString();
+    }
+}
+
+} // namespace
