@@ -240,8 +240,9 @@ TEST(ProgramEnd, WhatOthersLeaveInTheSharedTemporaryFolderStopsNoStart)
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_mode, before.st_mode);
-        if (S_ISDIR(after.st_mode))
+        if (S_ISDIR(after.st_mode)) {
             EXPECT_EQ(QDir(name).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        }
         if (QFileInfo(name).isSymLink())
             QFile::remove(name);
         else
