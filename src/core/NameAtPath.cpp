@@ -9,13 +9,11 @@
 #include "core/Glt.h"
 #include "platform/settings/AppPaths.h"
 
-bool NameAtPath::ownFile() const
-{
+bool NameAtPath::ownFile() const {
     return kind == Kind::File && owner == ::geteuid();
 }
 
-NameAtPath nameAtPath(const QString& path)
-{
+NameAtPath nameAtPath(const QString& path) {
     NameAtPath found;
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
@@ -43,41 +41,44 @@ NameAtPath nameAtPath(const QString& path)
     return found;
 }
 
-bool nameIsFree(const QString& path)
-{
+bool nameIsFree(const QString& path) {
     return nameAtPath(path).kind == NameAtPath::Kind::Nothing;
 }
 
-QString strangerAtName(const NameAtPath& found)
-{
+QString strangerAtName(const NameAtPath& found) {
     using Kind = NameAtPath::Kind;
     if (found.kind == Kind::Nothing || found.ownFile())
         return {};
     const bool own = found.owner == ::geteuid();
     const QString who = AppPaths::userName(found.owner);
-    const QString greekOf = own ? QString() : QString::fromUtf8(" του χρήστη «") + who + QString::fromUtf8("»");
-    const QString englishOf = own ? QString() : QStringLiteral(" of the user \"") + who + QLatin1Char('"');
+    const QString greekOf =
+        own ? QString() : QString::fromUtf8(" του χρήστη «") + who + QString::fromUtf8("»");
+    const QString englishOf =
+        own ? QString() : QStringLiteral(" of the user \"") + who + QLatin1Char('"');
     switch (found.kind) {
     case Kind::Link:
-        return GLT({QString::fromUtf8("είναι σύνδεσμος (link)") + greekOf + QString::fromUtf8(" προς ") +
-                        found.linkTarget,
-                    QStringLiteral("is a link") + englishOf + QStringLiteral(" to ") + found.linkTarget,
-                    QStringLiteral("bir bağlantıdır (link): ") + found.linkTarget});
+        return GLT(
+            {QString::fromUtf8("είναι σύνδεσμος (link)") + greekOf + QString::fromUtf8(" προς ") +
+                 found.linkTarget,
+             QStringLiteral("is a link") + englishOf + QStringLiteral(" to ") + found.linkTarget,
+             QStringLiteral("bir bağlantıdır (link): ") + found.linkTarget});
     case Kind::Folder:
-        return GLT({QString::fromUtf8("είναι φάκελος") + greekOf, QStringLiteral("is a folder") + englishOf,
-                    QStringLiteral("bir klasördür")});
+        return GLT({QString::fromUtf8("είναι φάκελος") + greekOf,
+                    QStringLiteral("is a folder") + englishOf, QStringLiteral("bir klasördür")});
     case Kind::Other:
         return GLT({QString::fromUtf8("δεν είναι απλό αρχείο") + greekOf,
-                    QStringLiteral("is no plain file") + englishOf, QStringLiteral("düz dosya değildir")});
+                    QStringLiteral("is no plain file") + englishOf,
+                    QStringLiteral("düz dosya değildir")});
     case Kind::Unknown:
-        return GLT({QString::fromUtf8("δεν εξετάστηκε: "), QStringLiteral("could not be looked at: "),
-                    QStringLiteral("incelenemedi: ")}) +
+        return GLT({QString::fromUtf8("δεν εξετάστηκε: "),
+                    QStringLiteral("could not be looked at: "), QStringLiteral("incelenemedi: ")}) +
                QString::fromLocal8Bit(std::strerror(found.error));
     case Kind::File:
     case Kind::Nothing:
         break;
     }
-    return GLT({QString::fromUtf8("ανήκει στον χρήστη «") + who + QString::fromUtf8("», όχι σε εσάς"),
-                QStringLiteral("belongs to the user \"") + who + QStringLiteral("\", not to you"),
-                QStringLiteral("\"") + who + QStringLiteral("\" kullanıcısına aittir, size değil")});
+    return GLT(
+        {QString::fromUtf8("ανήκει στον χρήστη «") + who + QString::fromUtf8("», όχι σε εσάς"),
+         QStringLiteral("belongs to the user \"") + who + QStringLiteral("\", not to you"),
+         QStringLiteral("\"") + who + QStringLiteral("\" kullanıcısına aittir, size değil")});
 }
