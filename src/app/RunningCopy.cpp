@@ -21,6 +21,7 @@
 
 #include "core/Globals.h"
 #include "core/Glt.h"
+#include "core/NameAtPath.h"
 #include "platform/settings/AppPaths.h"
 
 namespace {
@@ -80,38 +81,59 @@ namespace {
 
 struct Lock {
     enum class State {
-        Taken,    // `fd` is the open lock file, locked
-        Held,     // another copy still held it when the wait ran out
-        Unusable, // the folder cannot hold a lock
-        Foreign,  // a link or another user's file has the lock file's name
+        Taken,     // `fd` is the open lock file, locked
+        Held,      // another copy still held it when the wait ran out
+        Unmakable, // nothing has the name, and the folder takes no file of the user's
+        Unusable,  // the user's own file is there, but its lock could not be taken
+        Foreign,   // a link, another user's file, or no plain file has the lock file's name
     };
     State state = State::Unusable;
     int fd = -1;
-    bool link = false; // Foreign: a link stands there
-    uid_t owner = 0;   // Foreign: who owns what stands there
+    int error = 0;     // Unmakable, Unusable: the system's error number
+    NameAtPath found;  // Foreign: what stands there
 };
+
+Lock lockOf(Lock::State state, int error, const NameAtPath& found = {})
+{
+    Lock lock;
+    lock.state = state;
+    lock.error = error;
+    lock.found = found;
+    return lock;
+}
 
 // Takes the lock of the file at `path` (made owner-only when missing, and
 // its folder with it when `makeFolder`), waiting for it until `deadline`.
 Lock takeLock(const QByteArray& path, const QDeadlineTimer& deadline, bool makeFolder)
 {
+    const QString name = QFile::decodeName(path);
     for (;;) {
         const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
         int fd = ::open(path.constData(), flags, 0600);
         if (fd < 0 && errno == ENOENT && makeFolder &&
-            AppPaths::ensurePrivateDir(QFileInfo(QFile::decodeName(path)).absolutePath()))
+            AppPaths::ensurePrivateDir(QFileInfo(name).absolutePath()))
             fd = ::open(path.constData(), flags, 0600); // the empty folder went with a copy that ended
-        struct stat opened {};
         if (fd < 0) {
-            if (errno != ELOOP || ::lstat(path.constData(), &opened) != 0)
-                return {};
-            return {Lock::State::Foreign, -1, true, opened.st_uid};
+            // A link, or a file the user may not write (another user's, left
+            // readable to all), holds the name: that is told, never taken for
+            // a folder without locks.
+            const int failure = errno;
+            const NameAtPath found = nameAtPath(name);
+            if (found.kind == NameAtPath::Kind::Nothing)
+                return lockOf(Lock::State::Unmakable, failure);
+            if (!found.ownFile())
+                return lockOf(Lock::State::Foreign, failure, found);
+            return lockOf(Lock::State::Unusable, failure);
         }
         // Nothing is written into a file of another user's, nor is its lock
         // taken for this copy's.
+        struct stat opened {};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
             ::close(fd);
-            return {Lock::State::Foreign, -1, false, opened.st_uid};
+            NameAtPath found = nameAtPath(name);
+            if (found.ownFile()) // another file took the name meanwhile: the one opened is told
+                found.owner = opened.st_uid;
+            return lockOf(Lock::State::Foreign, 0, found);
         }
         int taken = ::flock(fd, LOCK_EX | LOCK_NB);
         while (taken != 0 && (errno == EWOULDBLOCK || errno == EINTR) && !deadline.hasExpired()) {
@@ -119,15 +141,20 @@ Lock takeLock(const QByteArray& path, const QDeadlineTimer& deadline, bool makeF
             taken = ::flock(fd, LOCK_EX | LOCK_NB);
         }
         if (taken != 0) {
-            const bool held = errno == EWOULDBLOCK || errno == EINTR;
+            const int failure = errno;
+            const bool held = failure == EWOULDBLOCK || failure == EINTR;
             ::close(fd);
-            return {held ? Lock::State::Held : Lock::State::Unusable};
+            return lockOf(held ? Lock::State::Held : Lock::State::Unusable, failure);
         }
         // A copy that ended may have removed the file it held meanwhile (an
         // older program did): the lock counts only on the file the name shows.
         struct stat named {};
-        if (::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
-            return {Lock::State::Taken, fd};
+        if (::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino) {
+            Lock lock = lockOf(Lock::State::Taken, 0);
+            lock.fd = fd;
+            return lock;
+        }
         ::close(fd);
     }
 }
@@ -194,7 +221,8 @@ bool RunningCopy::anotherCopyRuns(int waitMs)
         return false;
     }
     if (lock.state != Lock::State::Held) {
-        // The folder cannot hold a lock: run as if alone rather than refuse to start.
+        // The user's own temporary folder cannot hold a lock: run as if alone
+        // rather than refuse to start (the database's lock still counts).
         return false;
     }
     askToComeForward(m_socketPath);
@@ -217,9 +245,29 @@ bool RunningCopy::anotherCopyUsesDatabase(const QString& databaseFile, int waitM
             (void)::ftruncate(m_databaseLock, 0);
         return false;
     }
+    case Lock::State::Unmakable:
+        // A folder that is not there, or where the user may make no file: no
+        // copy of the user's can make the lock there, nor any journal of the
+        // database's; what opens the database says why it does not.
+        if (lock.error == ENOENT || lock.error == ENOTDIR || lock.error == EACCES || lock.error == EROFS ||
+            lock.error == EPERM)
+            return false;
+        [[fallthrough]];
     case Lock::State::Unusable:
-        // As with the temporary folder: a folder that cannot hold a lock does not stop the start.
-        return false;
+        // A lock that cannot be taken is never taken for none: another copy
+        // may run on the database.
+        *refusal = GLT({QString::fromUtf8("Το κλείδωμα ") + m_databaseLockPath +
+                            QString::fromUtf8(" δίπλα στη βάση δεδομένων δεν πάρθηκε (") +
+                            QString::fromLocal8Bit(std::strerror(lock.error)) +
+                            QString::fromUtf8("): το πρόγραμμα δεν μπορεί να ξέρει αν τρέχει ήδη με αυτή τη βάση "
+                                              "και δεν ξεκινά."),
+                        QStringLiteral("The lock ") + m_databaseLockPath +
+                            QStringLiteral(" beside the database could not be taken (") +
+                            QString::fromLocal8Bit(std::strerror(lock.error)) +
+                            QStringLiteral("): the program cannot tell whether it runs on this database already, "
+                                           "and does not start."),
+                        QStringLiteral("Kilit alınamadı: ") + m_databaseLockPath});
+        return true;
     case Lock::State::Held:
         if (askToComeForward(holdersSocket(m_databaseLockPath))) {
             refusal->clear();
@@ -239,15 +287,12 @@ bool RunningCopy::anotherCopyUsesDatabase(const QString& databaseFile, int waitM
     case Lock::State::Foreign:
         break;
     }
-    const QString owner = AppPaths::userName(lock.owner);
+    const QString what = strangerAtName(lock.found);
     *refusal = GLT({QString::fromUtf8("Το αρχείο ") + m_databaseLockPath + QString::fromUtf8(" δίπλα στη βάση δεδομένων ") +
-                        (lock.link ? QString::fromUtf8("είναι σύνδεσμος (link)")
-                                   : QString::fromUtf8("ανήκει στον χρήστη «") + owner + QString::fromUtf8("», όχι σε εσάς")) +
+                        what +
                         QString::fromUtf8(": το πρόγραμμα δεν μπορεί να ξέρει αν τρέχει ήδη με αυτή τη βάση και δεν "
                                           "ξεκινά. Ζητήστε από τον διαχειριστή να το διαγράψει."),
-                    QStringLiteral("The file ") + m_databaseLockPath + QStringLiteral(" beside the database ") +
-                        (lock.link ? QStringLiteral("is a link")
-                                   : QStringLiteral("belongs to the user \"") + owner + QStringLiteral("\", not to you")) +
+                    QStringLiteral("The file ") + m_databaseLockPath + QStringLiteral(" beside the database ") + what +
                         QStringLiteral(": the program cannot tell whether it runs on this database already, and "
                                        "does not start. Ask the administrator to delete it."),
                     QStringLiteral("Dosya ") + m_databaseLockPath + QStringLiteral(" size ait değil.")});

@@ -35,8 +35,11 @@ public:
     // One copy per embedded database file: true when another copy of the
     // program runs on `databaseFile`, whatever its temporary folder. That copy
     // has been asked to come to the front; when it could not be asked (or
-    // the file's lock is not the user's own), `refusal` says why this copy
-    // does not start. Otherwise this copy holds the file's lock until it ends.
+    // the file's lock is not the user's own, or cannot be taken: another
+    // user's file that the user may not open, a disk without locks),
+    // `refusal` says why this copy does not start. Otherwise this copy holds
+    // the file's lock until it ends; only where the user may make no file at
+    // all (a read-only folder, none) there is none to hold.
     // `waitMs` as for anotherCopyRuns.
     bool anotherCopyUsesDatabase(const QString& databaseFile, int waitMs, QString* refusal);
 

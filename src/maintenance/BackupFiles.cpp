@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 
 #include "core/Glt.h"
+#include "core/NameAtPath.h"
 #include "core/ResponsiveWork.h"
 #include "core/StepWatch.h"
 #include "maintenance/BackupFolderDialog.h"
@@ -52,7 +53,8 @@ QString freeBackupFileName(const QString& folder, const QString& fileName)
         const QString name =
             n == 1 ? fileName : stem + QStringLiteral("_%1.").arg(n) + suffix;
         const QString path = dir.filePath(name);
-        if (!QFileInfo::exists(path) && !QFileInfo::exists(backupZipName(path)))
+        // A link, even one that leads nowhere, holds the name as a file does.
+        if (nameIsFree(path) && nameIsFree(backupZipName(path)))
             return name;
     }
 }

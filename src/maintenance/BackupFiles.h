@@ -24,8 +24,9 @@ QString CREATEBACKUPFILENAME(const QString& databaseName, const QString& version
 QString backupNameOfDatabase(const QString& databaseName);
 // The zip beside a backup file: same folder and name, ".Zip".
 QString backupZipName(const QString& backupFile);
-// `fileName` when neither it nor its zip exists in the folder, else the first
-// "<name>_2.Bak", "<name>_3.Bak", ... that is free.
+// `fileName` when nothing stands at its name nor at its zip's in the folder
+// (not even a link that leads nowhere), else the first "<name>_2.Bak",
+// "<name>_3.Bak", ... that is free so.
 QString freeBackupFileName(const QString& folder, const QString& fileName);
 
 // The typed folder as an absolute, canonical path ending in "/" ("~" is the

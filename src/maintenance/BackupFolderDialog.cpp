@@ -11,6 +11,7 @@
 #include "core/FileFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/NameAtPath.h"
 #include "core/TextFunctions.h"
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
@@ -163,7 +164,23 @@ void DDGETBACKUPPATH::OKBUTTON()
     }
     const QString fileName = m_file->text().trimmed();
     const QString full = folder + fileName;
-    if (!fileName.isEmpty() && (QFileInfo::exists(full) || QFileInfo::exists(backupZipName(full)))) {
+    // Only the user's own backup is replaced: a link (even one that leads
+    // nowhere), a folder or another user's file holds the name.
+    for (const QString& name : {full, backupZipName(full)}) {
+        const QString stranger = fileName.isEmpty() ? QString() : strangerAtName(nameAtPath(name));
+        if (stranger.isEmpty())
+            continue;
+        MSGBOX(cautionHeading(),
+               GLT({QString::fromUtf8("Το αρχείο ") + name + QLatin1Char(' ') + stranger +
+                        QString::fromUtf8(": το backup δεν γράφεται στη θέση του. Δώστε άλλο όνομα."),
+                    QStringLiteral("The file ") + name + QLatin1Char(' ') + stranger +
+                        QStringLiteral(": the backup is not written in its place. Give another name."),
+                    QStringLiteral("Dosya ") + name + QLatin1Char(' ') + stranger}),
+               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+        m_file->setFocus();
+        return;
+    }
+    if (!fileName.isEmpty() && (!nameIsFree(full) || !nameIsFree(backupZipName(full)))) {
         const bool replace =
             MSGBOX(cautionHeading(),
                    greekOrEnglish(QString::fromUtf8("Υπάρχει ήδη backup με το όνομα ") + fileName +

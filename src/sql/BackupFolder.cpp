@@ -45,7 +45,7 @@ void store(const QString& folder)
     VELTOSETSTRREGISTRYVALUE(kValue, folder.trimmed());
 }
 
-QString refusal(const QString& folder)
+QString whoElseMayWrite(const QString& folder)
 {
     using Kind = AppPaths::FolderExposure::Kind;
     const AppPaths::FolderExposure exposure = AppPaths::exposureOf(folder);
@@ -79,6 +79,14 @@ QString refusal(const QString& folder)
                    QStringLiteral("the members of the group \"") + who + QStringLiteral("\" may write ") +
                        englishWhere + QStringLiteral(" without the sticky bit, which keeps each file to its owner"),
                    QStringLiteral("\"") + who + QStringLiteral("\" grubu yazabilir (sticky bit yok): ") + exposure.folder});
+    return why;
+}
+
+QString refusal(const QString& folder)
+{
+    const QString why = whoElseMayWrite(folder);
+    if (why.isEmpty())
+        return {};
     return GLT({QString::fromUtf8("Ο φάκελος των backup ") + folder + QString::fromUtf8(" δεν χρησιμοποιείται: ") +
                     why +
                     QString::fromUtf8(". Κάποιος άλλος θα μπορούσε να αφήσει εκεί δικό του backup ή σύνδεσμο "

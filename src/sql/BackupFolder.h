@@ -25,6 +25,10 @@ void store(const QString& folder);
 // or take the user's away. Empty when the folder is sound (or missing: that
 // is said where it is made).
 QString refusal(const QString& folder);
+// Who else may make, replace or take away names in the folder, in the
+// user's language, as `refusal` says it ("every user of the computer may
+// write into it", ...); empty when nobody may (or the folder is missing).
+QString whoElseMayWrite(const QString& folder);
 
 // The owner of a backup file that is not the user's own (the link's or,
 // where it leads, the file's); empty when it is the user's.

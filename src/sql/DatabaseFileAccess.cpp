@@ -10,6 +10,7 @@
 
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "sql/EmbeddedDatabaseFile.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ QString refusal(Cause cause, const QString& path, bool folder)
 
 } // namespace
 
-QString databaseFileRefusal(const QString& databaseFile)
+QString databaseAccessRefusal(const QString& databaseFile)
 {
     if (databaseFile.isEmpty())
         return {};
@@ -149,4 +150,15 @@ QString databaseFileRefusal(const QString& databaseFile)
     if (!journalsThere && !allowed(folder, W_OK))
         return refusal(Cause::ReadOnly, folder, true);
     return {};
+}
+
+QString databaseFileRefusal(const QString& databaseFile)
+{
+    if (databaseFile.isEmpty())
+        return {};
+    // What stands at the names first: an access check through a link would
+    // judge the link's target.
+    if (QString names = databaseNamesRefusal(databaseFile); !names.isEmpty())
+        return names;
+    return databaseAccessRefusal(databaseFile);
 }

@@ -7,8 +7,12 @@
 
 #include <QString>
 
-// Empty when the file can be read and written, with its -wal and -shm (or
-// is missing from a folder where the start-up makes it). Otherwise which
-// file or folder is at fault, why ("δεν επιτρέπεται η πρόσβαση", "μόνο για
-// ανάγνωση", "δεν υπάρχει"), whose it is and what to do.
+// Empty when the program may open the file: nothing of another user's and
+// no link stands at its names (databaseNamesRefusal, EmbeddedDatabaseFile.h),
+// and it can be read and written, with its -wal and -shm (or is missing from
+// a folder where the start-up makes it). Otherwise which file or folder is at
+// fault, why ("δεν επιτρέπεται η πρόσβαση", "μόνο για ανάγνωση", "δεν
+// υπάρχει", a link, another user's file), whose it is and what to do.
 QString databaseFileRefusal(const QString& databaseFile);
+// The second half alone: what the kernel lets this user do with the files.
+QString databaseAccessRefusal(const QString& databaseFile);

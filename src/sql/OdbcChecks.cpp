@@ -57,7 +57,8 @@ QString trialConnectionFailure(const QString& dataSource, const QString& driver,
         return refused;
     // A missing embedded database is made by the start-up's own connection,
     // once it has looked at what a restore left; a trial would make it here.
-    if (!startupconnections::databaseFileThere(dataSource))
+    // One the program does not open is told there too.
+    if (!startupconnections::databaseFileReady(dataSource))
         return {};
     const odbc::Attributes attributes = sqlLoginAttributes();
     std::unique_ptr<odbc::Connection> trial =

@@ -9,6 +9,7 @@
 
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/NameAtPath.h"
 #include "core/PracticeTime.h"
 #include "platform/files/RemoveTree.h"
 #include "platform/odbc/OdbcInstaller.h"
@@ -66,11 +67,12 @@ bool noteRestoreSwap(const QString& staged, const QString& keptCopy, QString* er
     return ok;
 }
 
-QString datedCopyName(const QString& database)
+QString datedCopyName(const QString& database, const QDateTime& at)
 {
-    const QString stem = database + kCopyMark + practiceNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem = database + kCopyMark + at.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = stem;
-    for (int n = 2; QFileInfo::exists(name); ++n)
+    // A link holds its name even when it leads nowhere.
+    for (int n = 2; !nameIsFree(name); ++n)
         name = stem + QStringLiteral("-%1").arg(n);
     return name;
 }

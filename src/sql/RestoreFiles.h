@@ -12,13 +12,16 @@
 // restore's own copy, never an earlier one.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include "core/PracticeTime.h"
 #include "sql/StagingFolder.h"
 
-// "<database>.before-restore-<yyyyMMdd-HHmmss>", a name no file has yet.
-QString datedCopyName(const QString& database);
+// "<database>.before-restore-<yyyyMMdd-HHmmss>" of the moment `at`, a name
+// nothing stands at yet (no file, no link); "-2", "-3"... follow a name taken.
+QString datedCopyName(const QString& database, const QDateTime& at = practiceNow());
 // The dated copies of a database, oldest first.
 QStringList datedCopies(const QString& database);
 

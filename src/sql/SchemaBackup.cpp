@@ -7,6 +7,7 @@
 #include <sqlext.h>
 
 #include "core/Glt.h"
+#include "core/NameAtPath.h"
 #include "core/PracticeTime.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -25,7 +26,8 @@ QString backupFolder(odbc::Connection&) {
 
 } // namespace
 
-QString claimBackupFile(const QString& folder, int level, const QString& suffix, QString* error) {
+QString claimBackupFile(const QString& folder, int level, const QString& suffix, QString* error,
+                        const QDateTime& at) {
     if (!QDir(folder).exists() && !AppPaths::ensurePrivateDir(folder)) {
         *error = GLT({QStringLiteral("Ο φάκελος των αντιγράφων ασφαλείας δεν δημιουργήθηκε: "),
                       QStringLiteral("The backup folder could not be created: "),
@@ -33,7 +35,7 @@ QString claimBackupFile(const QString& folder, int level, const QString& suffix,
                  folder;
         return {};
     }
-    const QString stem = backupFileStem(level);
+    const QString stem = backupFileStem(level, at);
     for (int n = 1; n < 1000; ++n) {
         const QString name =
             stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QLatin1Char('.') + suffix;
@@ -41,7 +43,8 @@ QString claimBackupFile(const QString& folder, int level, const QString& suffix,
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return file.fileName();
-        if (file.exists())
+        // Taken by a file, a folder or a link (even one that leads nowhere).
+        if (!nameIsFree(file.fileName()))
             continue;
         *error = GLT({QStringLiteral("Το αρχείο του αντιγράφου ασφαλείας δεν δημιουργήθηκε: "),
                       QStringLiteral("The backup file could not be created: "),
@@ -56,9 +59,9 @@ QString claimBackupFile(const QString& folder, int level, const QString& suffix,
     return {};
 }
 
-QString backupFileStem(int level) {
+QString backupFileStem(int level, const QDateTime& at) {
     return QStringLiteral("tolvarin-%1-level%2")
-        .arg(practiceNow().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+        .arg(at.toString(QStringLiteral("yyyyMMdd-HHmmss")))
         .arg(level);
 }
 

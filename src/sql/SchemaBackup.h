@@ -5,7 +5,10 @@
 // brand-new database (no `Version` table yet) needs none.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include "core/PracticeTime.h"
 
 namespace odbc {
 class Connection;
@@ -22,12 +25,14 @@ struct SchemaBackup {
 };
 
 // Makes a new, empty, owner-only file "tolvarin-<yyyyMMdd-HHmmss>-level<N>.<suffix>"
-// in the folder (created when missing) with an exclusive create; on a clash the
-// next number ("-2", "-3", ...) is tried, so two workstations never write into
-// one file. Empty with `error` set on failure.
-QString claimBackupFile(const QString& folder, int level, const QString& suffix, QString* error);
-// "tolvarin-<yyyyMMdd-HHmmss>-level<N>", the name of a backup of that level now.
-QString backupFileStem(int level);
+// in the folder (created when missing) with an exclusive create; on a clash
+// (a file, a folder, or a link even where it leads nowhere) the next number
+// ("-2", "-3", ...) is tried, so two workstations never write into one file.
+// Empty with `error` set on failure.
+QString claimBackupFile(const QString& folder, int level, const QString& suffix, QString* error,
+                        const QDateTime& at = practiceNow());
+// "tolvarin-<yyyyMMdd-HHmmss>-level<N>", the name of a backup of that level at `at`.
+QString backupFileStem(int level, const QDateTime& at = practiceNow());
 
 // Into `folder`, or this workstation's backup folder when none is given.
 SchemaBackup backupBeforeUpgrade(odbc::Connection& connection,

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "core/Glt.h"
+#include "core/NameAtPath.h"
 #include "core/PracticeTime.h"
 #include "core/StepWatch.h"
 #include "platform/odbc/OdbcConnection.h"
@@ -180,9 +181,20 @@ public:
                                       why);
         // The database being replaced stays whole under its dated name; the
         // backup then takes its place by one rename: the file never goes missing.
-        if (::link(path.constData(), QFile::encodeName(kept).constData()) != 0 && !QFile::copy(database, kept))
-            return refuse(reason, restoretext::text("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
-                                    kept);
+        if (::link(path.constData(), QFile::encodeName(kept).constData()) != 0) {
+            // The name was free a moment ago: what took it meanwhile is named.
+            const int failure = errno;
+            QString why = strangerAtName(nameAtPath(kept));
+            if (why.isEmpty() && failure == EEXIST)
+                why = QString::fromLocal8Bit(strerror(failure));
+            QFile original(database);
+            if (why.isEmpty() && !original.copy(kept))
+                why = original.errorString();
+            if (!why.isEmpty())
+                return refuse(reason, restoretext::text("Δεν φυλάχτηκε αντίγραφο της βάσης: ",
+                                                        "The database was not copied: ") +
+                                          kept + QStringLiteral(" (") + why + QLatin1Char(')'));
+        }
         syncToDisk(kept);
         stepwatch::reached("restore-copy-kept");
         QFile::remove(database + QStringLiteral("-shm"));

@@ -12,6 +12,7 @@
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
+#include "sql/DatabaseFileAccess.h"
 #include "sql/EmbeddedDatabaseFile.h"
 #include "sql/OdbcChecks.h"
 #include "sql/RestoreFiles.h"
@@ -399,9 +400,17 @@ bool VELTOSQLCONNECTATSTART(ApplicationControl* app, const QString& programVersi
     setSqlCheckTablesFunction(VELTOSQLCHECKTABLES);
     // The embedded database is the user's alone whatever folder it lies in:
     // made owner-only before SQLite makes it (this start's connection makes a
-    // missing one, once what a restore left has been looked at).
-    if (const QString file = embeddedDatabaseFile(AppSettings.dataSourceName); !file.isEmpty())
+    // missing one, once what a restore left has been looked at), and never
+    // opened through a link or with another user's files; nothing is made
+    // where something stands in the way.
+    if (const QString file = embeddedDatabaseFile(AppSettings.dataSourceName); !file.isEmpty()) {
+        if (const QString refused = databaseFileRefusal(file); !refused.isEmpty()) {
+            MSGBOX(caution(), refused, QStringLiteral("*"), QStringLiteral("O"), 1, true);
+            quit(app);
+            return false;
+        }
         makeDatabaseFilePrivate(file, true);
+    }
     // 2-4. The application connection: the data-source check's, when it kept
     // one, else opened here.
     std::unique_ptr<odbc::Connection> connection = startupconnections::take(

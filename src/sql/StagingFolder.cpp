@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/Glt.h"
+#include "core/NameAtPath.h"
 #include "platform/files/RemoveTree.h"
 #include "sql/BackupFolder.h"
 
@@ -148,7 +149,15 @@ bool StagingFolder::publish(const QString& name, const QString& finalPath, QStri
         return false;
     }
     if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(finalPath).constData()) != 0) {
-        *error = QString::fromLocal8Bit(strerror(errno)) + QStringLiteral(": ") + finalPath;
+        const int failure = errno;
+        // What holds the name says why (another user's link in a folder with
+        // the sticky bit cannot be replaced) better than the system's words.
+        const QString stranger = strangerAtName(nameAtPath(finalPath));
+        *error = stranger.isEmpty()
+                     ? QString::fromLocal8Bit(strerror(failure)) + QStringLiteral(": ") + finalPath
+                     : GLT({QString::fromUtf8("Το αρχείο "), QStringLiteral("The file "), QStringLiteral("Dosya ")}) +
+                           finalPath + QLatin1Char(' ') + stranger + QStringLiteral(" (") +
+                           QString::fromLocal8Bit(strerror(failure)) + QLatin1Char(')');
         return false;
     }
     if (!syncToDisk(QFileInfo(finalPath).absolutePath())) {

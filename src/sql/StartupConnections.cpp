@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/NameAtPath.h"
 #include "sql/DatabaseFileAccess.h"
 #include "sql/EmbeddedDatabaseFile.h"
 
@@ -58,10 +59,10 @@ std::unique_ptr<odbc::Connection> opened(const QString& dataSource, const odbc::
 
 } // namespace
 
-bool databaseFileThere(const QString& dataSource)
+bool databaseFileReady(const QString& dataSource)
 {
     const QString file = embeddedDatabaseFile(dataSource);
-    return file.isEmpty() || QFileInfo::exists(file);
+    return file.isEmpty() || (nameAtPath(file).ownFile() && databaseFileRefusal(file).isEmpty());
 }
 
 void openAhead(const QString& dataSource, const odbc::Attributes& attributes)
@@ -70,8 +71,8 @@ void openAhead(const QString& dataSource, const odbc::Attributes& attributes)
     if (state.worker.joinable())
         return;
     state.worker = std::thread([dataSource, attributes, key = keyOf(dataSource, attributes)] {
-        if (!databaseFileThere(dataSource) || !databaseFileRefusal(embeddedDatabaseFile(dataSource)).isEmpty())
-            return; // the data-source check says why
+        if (!databaseFileReady(dataSource))
+            return;
         // Before SQLite gives its journals the database file's mode.
         if (const QString file = embeddedDatabaseFile(dataSource); !file.isEmpty())
             makeDatabaseFilePrivate(file, false);

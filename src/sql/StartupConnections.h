@@ -40,7 +40,11 @@ void dropUntaken();
 // settings are then the calling thread's alone).
 void waitForOpenedAhead();
 
-// False when the data source names an embedded database file that does not exist.
-bool databaseFileThere(const QString& dataSource);
+// False when the data source names an embedded database file that is not
+// there, or that the program does not open (a link or another user's file at
+// its name or its journals', databaseFileRefusal): the start-up's own
+// connection makes the one, and says why of the other, without a connection
+// opened before it.
+bool databaseFileReady(const QString& dataSource);
 
 } // namespace startupconnections

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include "core/Globals.h"
 #include "framework/SqlRecordWindow.h"
 #include "gui/WindowGeometry.h"
+#include "platform/files/RemoveTree.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
@@ -49,16 +51,23 @@ const QString kEndingDataSource = QStringLiteral("TOLVARIN");
 // it none of: its private folder and Qt's runtime folder.
 class ChildStart {
 public:
-    explicit ChildStart(const QString& platform, const QString& display = {}, const QString& temporaryFolder = {})
+    // `environment`: values set for this start beside those.
+    explicit ChildStart(const QString& platform, const QString& display = {}, const QString& temporaryFolder = {},
+                        const QList<QPair<QString, QString>>& environment = {})
         : m_temporaryFolder(temporaryFolder.isEmpty()
                                 ? testenv::root() + QStringLiteral("/child-tmp-") + QString::number(++s_started)
-                                : temporaryFolder)
+                                : temporaryFolder),
+          m_cacheFolder(testenv::root() + QStringLiteral("/child-cache-") + QString::number(++s_started))
     {
         QDir().mkpath(m_temporaryFolder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), m_temporaryFolder);
         env.remove(QStringLiteral("TOLVARIN_TMPDIR"));
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        // Without a runtime folder the program's own goes into the user's cache.
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_cacheFolder);
+        for (const auto& [name, value] : environment)
+            env.insert(name, value);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tolvarin.startup.info=true"));
         env.insert(QStringLiteral("TOLVARIN_DSN"), kEndingDataSource);
@@ -106,20 +115,28 @@ public:
         return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == code;
     }
     QString trace() const { return QString::fromUtf8(m_trace); }
-    // What the program left in its temporary folder, all the way down.
+    // What the program left in the temporary folder, all the way down, and
+    // of its own folder in the cache folder.
     QStringList leftInTemporaryFolder() const
     {
         QStringList left;
-        QDirIterator it(m_temporaryFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            left << QDir(m_temporaryFolder).relativeFilePath(it.next());
+        const QString own = m_cacheFolder + QStringLiteral("/tolvarin");
+        if (QFileInfo::exists(own))
+            left << own;
+        for (const QString& folder : {m_temporaryFolder, own}) {
+            QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                left << QDir(m_temporaryFolder).relativeFilePath(it.next());
+        }
         return left;
     }
+    QString cacheFolder() const { return m_cacheFolder; }
 
 private:
     static inline int s_started = 0;
     QString m_temporaryFolder;
+    QString m_cacheFolder;
     QProcess m_process;
     QByteArray m_trace;
 };
@@ -162,15 +179,15 @@ TEST(ProgramEnd, ASignalToEndLeavesNoMarkerAndTheNextStartChecksNothing)
     }
 }
 
-// A start refused because another user holds the program's temporary folder
-// (a folder of its name in the shared temporary folder, open to all) ends,
-// as the system asks, without touching that folder.
+// A start refused because another user holds the temporary folder named for
+// it (a folder open to all in the shared temporary folder) ends, as the
+// system asks, without touching that folder.
 TEST(ProgramEnd, AStartRefusedForAnotherUsersFolderLeavesThatFolderAlone)
 {
     const QString theirs = testenv::folderOfAnotherUser();
     if (theirs.isEmpty())
         GTEST_SKIP() << "a folder of another user is made by root";
-    ChildStart run(testenv::largeScreenPlatform(), {}, QFileInfo(theirs).absolutePath());
+    ChildStart run(testenv::largeScreenPlatform(), {}, {}, {{QStringLiteral("TOLVARIN_TMPDIR"), theirs}});
     ASSERT_TRUE(run.reached("VELTOUSERACCESSCHECK")) << run.trace().toStdString();
     run.send(SIGTERM);
     ASSERT_TRUE(run.ended());
@@ -179,6 +196,58 @@ TEST(ProgramEnd, AStartRefusedForAnotherUsersFolderLeavesThatFolderAlone)
     EXPECT_EQ(info.st_uid, 65534u);
     EXPECT_EQ(info.st_mode & 07777, 0777u);
     EXPECT_EQ(QDir(theirs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Without a session's runtime folder, what another user may leave in the
+// shared temporary folder under the name the program once took there (a
+// link, a folder of theirs open to all) stops no start: the program's own
+// folder lies in the user's cache, and what was left stays as it was.
+TEST(ProgramEnd, WhatOthersLeaveInTheSharedTemporaryFolderStopsNoStart)
+{
+    const QString shared = testenv::root() + QStringLiteral("/shared-tmp");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString name = shared + QStringLiteral("/tolvarin-") + QString::number(::getuid());
+    struct Case {
+        const char* what;
+        std::function<bool()> plant;
+        bool needsRoot;
+    };
+    const Case cases[] = {
+        {"a link", [&] { return ::symlink("/nowhere", QFile::encodeName(name).constData()) == 0; }, false},
+        {"another user's folder open to all", [&] {
+             return QDir().mkdir(name) && ::chmod(QFile::encodeName(name).constData(), 0777) == 0 &&
+                    ::chown(QFile::encodeName(name).constData(), 65534, 65534) == 0;
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        ASSERT_TRUE(c.plant());
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &before), 0);
+        {
+            ChildStart run(testenv::largeScreenPlatform(), {}, shared);
+            ASSERT_TRUE(run.reached("VELTOSHOWOPENINGDIALOG")) << run.trace().toStdString();
+            EXPECT_TRUE(QFileInfo(run.cacheFolder() + QStringLiteral("/tolvarin")).isDir());
+            run.send(SIGTERM);
+            ASSERT_TRUE(run.ended());
+            EXPECT_TRUE(run.endedNormally(0)) << run.trace().toStdString();
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        if (S_ISDIR(after.st_mode)) {
+            EXPECT_EQ(QDir(name).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        }
+        if (QFileInfo(name).isSymLink())
+            QFile::remove(name);
+        else
+            filetree::removeTree(name);
+    }
 }
 
 // An X server of the test's own, which it can take away.

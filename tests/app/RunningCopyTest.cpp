@@ -8,11 +8,13 @@
 #include <QThread>
 #include <QWidget>
 #include <QtTest/QTest>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "app/RunningCopy.h"
+#include "common/OrdinaryRights.h"
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 
@@ -76,9 +78,10 @@ TEST(RunningCopy, ASecondStartWithAnotherTemporaryFolderOnTheSameDatabaseJoinsTh
 }
 
 // The lock beside the database is the user's own file: a link planted in its
-// place is not followed (what it leads to is not written), and such a link or
-// another user's file stops the start with the reason, where it cannot be
-// told whether another copy runs.
+// place is not followed (what it leads to is not written), and such a link,
+// another user's file (left readable to all, so the user cannot open it to
+// write) or a lock that cannot be taken stops the start with the reason,
+// where it cannot be told whether another copy runs.
 TEST(RunningCopy, ALockBesideTheDatabaseThatIsNotTheUsersOwnStopsTheStart)
 {
     const QString database = testenv::root() + QStringLiteral("/data/tolvarin.db");
@@ -88,31 +91,41 @@ TEST(RunningCopy, ALockBesideTheDatabaseThatIsNotTheUsersOwnStopsTheStart)
     ASSERT_TRUE(bashrc.open(QIODevice::WriteOnly));
     bashrc.write("alias ll='ls -l'\n");
     bashrc.close();
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(lock).constData()), 0);
-    {
+    struct Case {
+        const char* what;
+        std::function<bool()> plant;
+        const char* told;
+        bool needsRoot;
+    };
+    const auto plainFile = [&](mode_t mode, uid_t owner) {
+        QFile file(lock);
+        return file.open(QIODevice::WriteOnly) && ::chmod(QFile::encodeName(lock).constData(), mode) == 0 &&
+               ::chown(QFile::encodeName(lock).constData(), owner, owner) == 0;
+    };
+    const Case cases[] = {
+        {"a link", [&] { return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(lock).constData()) == 0; },
+         " δίπλα στη βάση δεδομένων είναι σύνδεσμος (link) προς ", false},
+        {"another user's file", [&] { return plainFile(0644, 65534); },
+         " δίπλα στη βάση δεδομένων ανήκει στον χρήστη «nobody», όχι σε εσάς", true},
+        {"the user's own file that it may not write", [&] { return plainFile(0400, ::geteuid()); },
+         " δίπλα στη βάση δεδομένων δεν πάρθηκε (", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue; // a file of another user is made by root
+        QFile::remove(lock);
+        ASSERT_TRUE(c.plant());
+        const testenv::OrdinaryRights asAUser; // root opens every file to write
+        ASSERT_TRUE(asAUser.holds());
         RunningCopy copy(kApplicationName);
         ASSERT_FALSE(copy.anotherCopyRuns());
         QString refusal;
         EXPECT_TRUE(copy.anotherCopyUsesDatabase(database, 0, &refusal));
-        EXPECT_TRUE(refusal.contains(lock + QString::fromUtf8(" δίπλα στη βάση δεδομένων είναι σύνδεσμος")))
-            << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(lock + QString::fromUtf8(c.told))) << refusal.toStdString();
     }
     ASSERT_TRUE(bashrc.open(QIODevice::ReadOnly));
     EXPECT_EQ(bashrc.readAll(), QByteArray("alias ll='ls -l'\n")) << "the lock went through the link";
-    EXPECT_TRUE(QFileInfo(lock).isSymLink());
-
-    if (::geteuid() != 0)
-        return; // a file of another user is made by root
-    QFile::remove(lock);
-    QFile theirs(lock);
-    ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
-    theirs.close();
-    ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), 65534, 65534), 0);
-    RunningCopy copy(kApplicationName);
-    ASSERT_FALSE(copy.anotherCopyRuns());
-    QString refusal;
-    EXPECT_TRUE(copy.anotherCopyUsesDatabase(database, 0, &refusal));
-    EXPECT_TRUE(refusal.contains(QString::fromUtf8("ανήκει στον χρήστη «nobody»"))) << refusal.toStdString();
 }
 
 TEST(RunningCopy, WindowThatIsNotMinimisedIsRaisedAndActivated)

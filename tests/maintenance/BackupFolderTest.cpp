@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/OrdinaryRights.h"
 #include "maintenance/BackupFiles.h"
 #include "maintenance/BackupFolderDialog.h"
 #include "maintenance/BackupHistoryList.h"
@@ -71,6 +72,31 @@ TEST(BackupFileNames, TwoBackupsInOneMinuteGetDistinctNames)
     // A zip left without its backup takes the name too.
     QFile(folder + QStringLiteral("/DB1_BUILD_0115_20240131_1425_2.Zip")).open(QIODevice::WriteOnly);
     EXPECT_EQ(freeBackupFileName(folder, name), QStringLiteral("DB1_BUILD_0115_20240131_1425_3.Bak"));
+}
+
+// A link holds its name as a file does, even one that leads nowhere (a
+// group member's at the next names of a shared folder): the backup's name
+// and its zip's are passed over where one stands.
+TEST(BackupFileNames, ALinkThatLeadsNowhereHoldsItsName)
+{
+    const QString folder = testenv::root();
+    const QString name = QStringLiteral("DB1_BUILD_0115_20240131_1425.Bak");
+    const QString nowhere = folder + QStringLiteral("/gone/x");
+    struct Case {
+        const char* planted; // a link leading nowhere, at this name in the folder
+        const char* free;    // the name then given
+    } cases[] = {
+        {"DB1_BUILD_0115_20240131_1425.Bak", "DB1_BUILD_0115_20240131_1425_2.Bak"},
+        {"DB1_BUILD_0115_20240131_1425_2.Zip", "DB1_BUILD_0115_20240131_1425_3.Bak"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.planted);
+        ASSERT_EQ(::symlink(QFile::encodeName(nowhere).constData(),
+                            QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(c.planted)).constData()),
+                  0);
+        EXPECT_EQ(freeBackupFileName(folder, name), QLatin1String(c.free));
+    }
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 TEST(BackupFileNames, TypedFoldersAreMadeCanonicalAndMustBeWritable)
@@ -330,6 +356,54 @@ TEST_P(BackupFolderDialogTest, ALinkPlantedInTheBackupFolderRemovesNothingOutsid
     findRestoreLeftovers(AppSettings.dataSourceName);
     for (const Planted& place : places)
         expectOnlyOwnRemoved(place);
+}
+
+// In the practice's shared folder (the group's, with the sticky bit) another
+// member's link holds a name the user cannot replace: typed as the backup's
+// name it is named with its owner, and a backup published under that name
+// fails saying so; the link, and where it leads, stay as they were.
+TEST(BackupFolderDialog, AnotherMembersLinkAtABackupsNameIsNamedWithItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user is made by root";
+    const QString nowhere = testenv::root() + QStringLiteral("/planted/db.Bak");
+    const auto plantIn = [&](const QString& folder, uid_t folderOwner) {
+        makeFolder(folder, 03770, folderOwner);
+        const QString linked = folder + QStringLiteral("/taken.Bak");
+        EXPECT_EQ(::symlink(encoded(nowhere).constData(), encoded(linked).constData()), 0);
+        EXPECT_EQ(::lchown(encoded(linked).constData(), 65534, 65534), 0);
+        return linked;
+    };
+    const QString named = QString::fromUtf8(" είναι σύνδεσμος (link) του χρήστη «nobody» προς ") + nowhere;
+
+    const QString folder = QDir(testenv::root()).canonicalPath() + QStringLiteral("/practice-backups");
+    const QString linked = plantIn(folder, ::geteuid());
+    DDGETBACKUPPATH dialog(nullptr, {folder, QStringLiteral("taken.Bak"), false});
+    dialog.show();
+    QString text;
+    expectModal(answerBox(&text));
+    press(dialog, "OKBUTTON");
+    EXPECT_FALSE(dialog.LOKPRESSED);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(text.contains(linked + named)) << text.toStdString();
+
+    // The folder's owner may replace any name in it: here the user is a
+    // member who does not own it, as at the practice.
+    const QString membersFolder = QDir(testenv::root()).canonicalPath() + QStringLiteral("/nobodys-backups");
+    const QString theirs = plantIn(membersFolder, 65534);
+    QString reason;
+    {
+        StagingFolder staging(membersFolder, StagingFolder::kRestorePrefix);
+        ASSERT_TRUE(staging.isValid()) << staging.errorString().toStdString();
+        QFile(staging.filePath(QStringLiteral("taken.Bak"))).open(QIODevice::WriteOnly);
+        const testenv::OrdinaryRights asAMember; // root replaces any name
+        ASSERT_TRUE(asAMember.holds());
+        EXPECT_FALSE(staging.publish(QStringLiteral("taken.Bak"), theirs, &reason));
+    }
+    EXPECT_TRUE(reason.contains(theirs + named)) << reason.toStdString();
+    for (const QString& link : {linked, theirs})
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 // The restore proposes and lists the user's own backups: a newer file of

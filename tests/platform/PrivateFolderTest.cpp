@@ -3,6 +3,7 @@
 // temporary folder) never another user's folder, a link, or one others may
 // write into.
 #include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QScopeGuard>
 #include <functional>
@@ -87,7 +88,8 @@ TEST(PrivateFolder, OnlyTheUsersOwnFolderIsTakenAndMadeOwnerOnly)
 
 // Without a folder named for it, the temporary folder goes where no other user
 // can take its name first: the session's runtime folder, when that is the
-// user's own and closed to others; else, as before, the shared one's.
+// user's own and closed to others; else the user's own cache folder, never
+// the shared temporary folder.
 TEST(PrivateFolder, TheTemporaryFolderLivesInTheUsersOwnRuntimeFolderWhenThereIsOne)
 {
     const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
@@ -97,7 +99,8 @@ TEST(PrivateFolder, TheTemporaryFolderLivesInTheUsersOwnRuntimeFolderWhenThereIs
         qputenv("TOLVARIN_TMPDIR", chosenBefore);
     });
     qunsetenv("TOLVARIN_TMPDIR");
-    const QString shared = QDir::tempPath() + QStringLiteral("/tolvarin-") + QString::number(::getuid());
+    const QString cached = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/tolvarin");
     const QString own = testenv::root() + QStringLiteral("/run-own");
     folderOf(own, 0700);
     struct Case {
@@ -125,7 +128,7 @@ TEST(PrivateFolder, TheTemporaryFolderLivesInTheUsersOwnRuntimeFolderWhenThereIs
         if (c.needsRoot && ::geteuid() != 0)
             continue;
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.make()));
-        EXPECT_EQ(AppPaths::tempDir(), c.taken ? own + QStringLiteral("/tolvarin") : shared);
+        EXPECT_EQ(AppPaths::tempDir(), c.taken ? own + QStringLiteral("/tolvarin") : cached);
     }
     // A folder named for it still wins.
     qputenv("TOLVARIN_TMPDIR", "/somewhere/chosen");

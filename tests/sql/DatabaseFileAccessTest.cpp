@@ -1,7 +1,8 @@
-// Whether a user may work in an embedded database's file, told before SQLite
-// opens it: checked as another user than the files' owner where the test
-// runs as root (who may open anything), else as the owner, with modes that
-// mean the same for both.
+// Whether a user may work in an embedded database's file, the access half of
+// the check before SQLite opens it (what stands at its names has tests of its
+// own): checked as another user than the files' owner where the test runs as
+// root (who may open anything), else as the owner, with modes that mean the
+// same for both.
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -72,7 +73,7 @@ TEST(DatabaseFileAccess, AFileThatCannotBeWorkedInIsNamedWithItsCause)
                 if (root)
                     EXPECT_EQ(::seteuid(0), 0);
             });
-            told = databaseFileRefusal(db);
+            told = databaseAccessRefusal(db);
         }
         if (c.folderMode >= 0)
             ::chmod(QFile::encodeName(folder).constData(), 0777);

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include "core/Globals.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/BackupFolder.h"
+#include "sql/RestoreFiles.h"
 #include "sql/SchemaBackup.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SchemaScripts.h"
@@ -211,6 +213,30 @@ TEST(SchemaBackupFiles, AreNeverShared) {
         EXPECT_TRUE(b.endsWith(QStringLiteral("-2.db"))) << b.toStdString();
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+// A link holds its name as a file does, even one that leads nowhere (a group
+// member's, at the names a shared folder's next files will take): the backup
+// before an upgrade and the copy a restore keeps of the database pass over
+// it to the next number, and nothing is made where it leads.
+TEST(BackupFileNames, ALinkThatLeadsNowhereHoldsItsName) {
+    const QString folder = testenv::root() + QStringLiteral("/shared");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString nowhere = testenv::root() + QStringLiteral("/gone/x");
+    const QDateTime at(QDate(2026, 1, 31), QTime(14, 25, 7));
+    const auto plant = [&](const QString& name) {
+        return ::symlink(QFile::encodeName(nowhere).constData(), QFile::encodeName(folder + u'/' + name).constData());
+    };
+    ASSERT_EQ(plant(QStringLiteral("tolvarin-20260131-142507-level7.db")), 0);
+    QString error;
+    EXPECT_EQ(claimBackupFile(folder, 7, QStringLiteral("db"), &error, at),
+              folder + QStringLiteral("/tolvarin-20260131-142507-level7-2.db"))
+        << error.toStdString();
+
+    ASSERT_EQ(plant(QStringLiteral("tolvarin.db.before-restore-20260131-142507")), 0);
+    EXPECT_EQ(datedCopyName(folder + QStringLiteral("/tolvarin.db"), at),
+              folder + QStringLiteral("/tolvarin.db.before-restore-20260131-142507-2"));
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sql, SchemaBackupTest, testing::ValuesIn(testenv::sqlDataSources()),

@@ -744,6 +744,21 @@ TEST(StartupDamage, AnotherRunsMarkerStaysAtThisRunsCleanEnd) {
     EXPECT_FALSE(lastRunEndedUnclean(dataSource));
 }
 
+namespace {
+
+// Points the embedded data source at `file`, as the program writes it.
+void pointDataSourceAt(const QString& dataSource, const QString& file) {
+    OdbcInstaller::Attributes attributes{{QStringLiteral("Database"), file},
+                                         {QStringLiteral("JournalMode"), QStringLiteral("WAL")}};
+    for (const char* key : {"LoadExt", "Timeout"})
+        attributes << qMakePair(QString::fromLatin1(key), OdbcInstaller::attribute(dataSource, QString::fromLatin1(key)));
+    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(dataSource, OdbcInstaller::attribute(dataSource, QStringLiteral("Driver")),
+                                                   attributes));
+    resetSettings(dataSource);
+}
+
+} // namespace
+
 // The embedded database holds the practice whatever folder the data source
 // puts it in: in a folder all may read, the file SQLite makes and its
 // journals are the user's alone, and a file an older program left readable
@@ -757,13 +772,7 @@ TEST(EmbeddedDatabaseFile, TheDatabaseAndItsJournalsAreOwnerOnlyInAFolderAllMayR
                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                   QFileDevice::ExeOther));
     const QString file = folder + QStringLiteral("/tolvarin.db");
-    OdbcInstaller::Attributes attributes{{QStringLiteral("Database"), file},
-                                         {QStringLiteral("JournalMode"), QStringLiteral("WAL")}};
-    for (const char* key : {"LoadExt", "Timeout"})
-        attributes << qMakePair(QString::fromLatin1(key), OdbcInstaller::attribute(dataSource, QString::fromLatin1(key)));
-    ASSERT_TRUE(OdbcInstaller::writeUserDataSource(dataSource, OdbcInstaller::attribute(dataSource, QStringLiteral("Driver")),
-                                                   attributes));
-    resetSettings(dataSource);
+    pointDataSourceAt(dataSource, file);
     const mode_t umaskBefore = ::umask(022);
     const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
     const auto modeOf = [](const QString& path) {
@@ -793,6 +802,88 @@ TEST(EmbeddedDatabaseFile, TheDatabaseAndItsJournalsAreOwnerOnlyInAFolderAllMayR
     markRunEndedCleanly();
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".tolvarin-*")}, QDir::AllEntries | QDir::Hidden), QStringList())
         << "the file's making left its folder behind";
+}
+
+// In a folder the practice's group may add names to (the README's shared
+// folder: the group's, with the sticky bit), what another member left under
+// the database's names (a link to where they read, one at its write-ahead
+// log or index, a file of theirs open to all) is told by its name and owner
+// before anything is opened, and nothing is made: not where a link leads,
+// not the database at a first start. A folder others may rename and replace
+// names in is told as a backup folder is; the group's folder with the
+// sticky bit takes the practice's database.
+TEST(EmbeddedDatabaseFile, WhatOthersMayPutAtTheDatabasesNamesIsToldAndNothingIsMade) {
+    const QString dataSource = testenv::sqliteDataSource();
+    const QString outside = testenv::root() + QStringLiteral("/open-to-all");
+    const QString leadsTo = outside + QStringLiteral("/practice.db");
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        const char* planted; // a link to `leadsTo` (another user's, as root), or a file of theirs
+        bool link;
+        const char* told;    // what the message says after the file's name; nullptr: the start goes on
+    };
+    const Case cases[] = {
+        {"a link at the database's name", 03770, "tolvarin.db", true, " είναι σύνδεσμος (link)"},
+        {"a link at the write-ahead log's name", 03770, "tolvarin.db-wal", true,
+         " δίπλα στη βάση δεδομένων είναι σύνδεσμος (link)"},
+        {"a link at the index's name", 03770, "tolvarin.db-shm", true,
+         " δίπλα στη βάση δεδομένων είναι σύνδεσμος (link)"},
+        {"another user's write-ahead log", 03770, "tolvarin.db-wal", false,
+         " δίπλα στη βάση δεδομένων ανήκει στον χρήστη «nobody», όχι σε εσάς"},
+        {"a folder all may write into", 0777, nullptr, false,
+         " δεν χρησιμοποιείται: μπορούν να γράψουν σε αυτόν όλοι οι χρήστες του υπολογιστή"},
+        {"a group's folder without the sticky bit", 0770, nullptr, false,
+         " δεν χρησιμοποιείται: μπορούν να γράψουν σε αυτόν τα μέλη της ομάδας"},
+        {"the practice's group folder", 03770, nullptr, false, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.planted && !c.link && !root)
+            continue; // a file of another user is made by root
+        const QString folder = testenv::root() + QStringLiteral("/practice-%1").arg(++n);
+        ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(outside));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 01777), 0);
+        const QString file = folder + QStringLiteral("/tolvarin.db");
+        const QString planted = c.planted ? folder + u'/' + QLatin1String(c.planted) : QString();
+        if (c.link) {
+            ASSERT_EQ(::symlink(QFile::encodeName(leadsTo).constData(), QFile::encodeName(planted).constData()), 0);
+            if (root) {
+                ASSERT_EQ(::lchown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+            }
+        } else if (c.planted) {
+            QFile theirs(planted);
+            ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+            ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0666), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+        }
+        pointDataSourceAt(dataSource, file);
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        testenv::TestApplication app;
+        const qsizetype shownBefore = testenv::shownModals().size();
+        if (c.told)
+            testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        EXPECT_EQ(VELTOSQLCONNECTATSTART(&app, QString()), !c.told) << testenv::shownModals().join("\n").toStdString();
+        dropConnections();
+        markRunEndedCleanly();
+        if (!c.told) {
+            EXPECT_TRUE(QFileInfo(file).size() > 0);
+            continue;
+        }
+        const QString shown = testenv::shownModals().mid(shownBefore).join(u'\n');
+        EXPECT_EQ(testenv::shownModals().size(), shownBefore + 1) << shown.toStdString();
+        EXPECT_TRUE(shown.contains((c.planted ? planted : folder) + QString::fromUtf8(c.told))) << shown.toStdString();
+        if (c.planted && root) {
+            EXPECT_TRUE(shown.contains(QString::fromUtf8("«nobody»"))) << shown.toStdString();
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before)
+            << "something was made beside the database";
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+            << "something was made where a link leads";
+    }
 }
 
 namespace {

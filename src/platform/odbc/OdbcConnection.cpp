@@ -5,6 +5,7 @@
 #include "platform/odbc/DriverText.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "platform/sqlitefiles/SqliteOwnFiles.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -220,6 +221,8 @@ bool Connection::openDriver(const QString& driver, const Attributes& attributes)
 
 bool Connection::connect(const QString& text, const QString& dataSource, const QString& driver)
 {
+    // The SQLite driver's files are the user's own, as the program's are.
+    sqliteownfiles::install();
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_DBC, environment(), &dbc);
     if (!SQL_SUCCEEDED(rc)) {

@@ -58,9 +58,10 @@ QString tempDir()
         return chosen;
     if (const QString runtime = privateRuntimeDir(); !runtime.isEmpty())
         return runtime + QStringLiteral("/tolvarin");
-    // In the shared temporary folder anybody may take the name first: it is
-    // used only when it proves the user's own (preparePrivateDir).
-    return QDir::tempPath() + QStringLiteral("/tolvarin-") + QString::number(getuid());
+    // Not the shared temporary folder, where any user may take a name first
+    // and so keep the program from starting: the user's own cache folder,
+    // where nobody else makes names. Its copies find one another there.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/tolvarin");
 }
 
 QString settingsFile(const QString& applicationKey)

@@ -5,7 +5,10 @@
 //   TOLVARIN_DATA_HOME    data folder (embedded database, backups)
 //   TOLVARIN_TMPDIR       per-user temporary folder (created 0700); without
 //                         it "tolvarin" in the session's private runtime
-//                         folder (XDG_RUNTIME_DIR), else $TMPDIR/tolvarin-<uid>
+//                         folder (XDG_RUNTIME_DIR), else in the user's cache
+//                         folder (XDG_CACHE_HOME, ~/.cache): never a name in
+//                         the shared temporary folder, which another user
+//                         could take first
 //   ODBCINI               the user's ODBC data sources (read by unixODBC itself)
 #pragma once
 

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/sqlitefiles/SqliteOwnFiles.h"
+
 namespace {
 
 struct SqliteHandle {
@@ -22,6 +24,7 @@ struct SqliteHandle {
     // making calls a function that is not marked innocuous.
     int open(const QString& file, int flags)
     {
+        sqliteownfiles::install();
         const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, flags, nullptr);
         if (rc == SQLITE_OK)
             sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);

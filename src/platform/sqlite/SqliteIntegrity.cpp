@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sqlite/SqliteReadOnly.h"
+#include "platform/sqlitefiles/SqliteOwnFiles.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ public:
     CheckConnection(const QString& file, const QString& extension) {
         // Read-only and immutable: the check writes nothing into the file
         // or beside it, and reads the file alone.
+        sqliteownfiles::install();
         if (sqlite3_open_v2(sqliteReadOnlyUri(file).toLatin1().constData(), &m_db,
                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
             m_error = error();

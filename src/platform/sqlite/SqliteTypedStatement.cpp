@@ -4,6 +4,7 @@
 #include <QFile>
 #include <sqlite3.h>
 
+#include "platform/sqlitefiles/SqliteOwnFiles.h"
 #include "platform/system/CancelHandle.h"
 
 namespace {
@@ -44,6 +45,7 @@ odbc::Error sqliteTypedStatement(const QString& database, const QString& extensi
     *refusal = SqliteTypedRefusal::None;
     Handles handles;
     const int flags = mode == SqliteTypedMode::Write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    sqliteownfiles::install();
     int rc = sqlite3_open_v2(QFile::encodeName(database).constData(), &handles.db, flags, nullptr);
     if (rc != SQLITE_OK)
         return sqliteError(handles.db, rc);
