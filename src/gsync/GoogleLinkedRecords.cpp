@@ -21,6 +21,17 @@ constexpr qint64 kContactLink = 0;
 // A contact's phones in an event's title.
 constexpr int kContactPhonesShown = 4;
 
+// The lookups of one kind of linked record: the record class the register
+// needs (none for contacts, kind 0), and the application object's lookups of
+// its name, phone and address (none: that text is empty).
+struct LinkKind {
+    qint64 kind;
+    const char* recordClass;
+    const char* nameLookup;
+    const char* phoneLookup;
+    const char* addressLookup;
+};
+
 const LinkKind kLinkKinds[] = {
     {0, nullptr, "GETCOMPANYNAME", "GETCOMPANYPHONE", "GETCOMPANYADDRESS"},
     {1, "CASES", "RUNGETAJENDACASENAME", "RUNGETAJENDACASEPHONE", nullptr},
@@ -31,6 +42,13 @@ const LinkKind kLinkKinds[] = {
     {6, "TASKS", "RUNGETAJENDATASKVELTONAME", "RUNGETAJENDATASKVELTOPHONE", nullptr},
     {7, "EX_STANDS", "RUNGETAJENDASTANDNAME", "RUNGETAJENDASTANDPHONE", nullptr},
 };
+
+const LinkKind* linkKind(qint64 kind) {
+    for (const LinkKind& row : kLinkKinds)
+        if (row.kind == kind)
+            return &row;
+    return nullptr;
+}
 
 QString lookUp(qint64 kind, const char* LinkKind::*lookup, qint64 linkedId, QObject* listWindow) {
     const LinkKind* row = linkKind(kind);
@@ -53,13 +71,6 @@ bool hearingValue(const QString& column, qint64 hearingId, QVariant* value) {
 }
 
 } // namespace
-
-const LinkKind* linkKind(qint64 kind) {
-    for (const LinkKind& row : kLinkKinds)
-        if (row.kind == kind)
-            return &row;
-    return nullptr;
-}
 
 QString GETBROWSERNAME(qint64 kind, qint64 linkedId, QObject* listWindow) {
     return lookUp(kind, &LinkKind::nameLookup, linkedId, listWindow);

@@ -12,19 +12,6 @@ class QObject;
 
 namespace googlesync {
 
-// The lookups of one kind of linked record: the record class the register
-// needs (none for contacts, kind 0), and the application object's lookups
-// of its name, phone and address (none: that text is empty).
-struct LinkKind {
-    qint64 kind;
-    const char* recordClass;
-    const char* nameLookup;
-    const char* phoneLookup;
-    const char* addressLookup;
-};
-// The kind's lookups; nullptr for a kind without any.
-const LinkKind* linkKind(qint64 kind);
-
 // The linked record's name, phone and address: empty when the register's
 // record class is missing, the kind has no such lookup, or the lookup gives
 // only blanks.
