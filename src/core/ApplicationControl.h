@@ -4,7 +4,11 @@
 // fills it in at start-up; tests install a stand-in of their own.
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QtGlobal>
+
+class QObject;
 
 class ApplicationControl {
 public:
@@ -22,6 +26,20 @@ public:
     virtual void refreshStatusBar() {}
     // The code (BaId) of the doctor logged in; 0 before a log-in.
     virtual qint64 currentDoctorId() const { return 0; }
+
+    // What the calendar synchronisation asks of the application objects of
+    // the editions whose agenda links appointments to other registers; this
+    // edition's has none of it and gives nothing.
+    // The kinds of external record whose rows from today on are synchronised.
+    virtual QList<qint64> RUNVELTOGETCURRENTEXTLINKIDLIST() const { return {}; }
+    // The text of a court hearing's kind.
+    virtual QString GETCASEDIKASEIDOS(qint64 /*kind*/) const { return {}; }
+    // The text a linked-record lookup (GETCOMPANYNAME, RUNGETAJENDACASEPHONE,
+    // ...) gives for the record's key, the list window given or none.
+    virtual QString linkedRecordText(const QString& /*lookup*/, qint64 /*recordId*/, QObject* /*listWindow*/) const
+    {
+        return {};
+    }
 };
 
 // The application object of this run; null before start-up and in most tests.

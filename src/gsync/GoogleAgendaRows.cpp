@@ -8,13 +8,23 @@
 #include "sql/SqlLiterals.h"
 #include "sql/SqlSelect.h"
 
+void GoogleEventTable::append(const GoogleEventRow& row) {
+    m_byGoogleId.insert(row.googleId, int(m_rows.size()));
+    m_rows.append(row);
+}
+
+void GoogleEventTable::clear() {
+    m_rows.clear();
+    m_byGoogleId.clear();
+}
+
 namespace agendasync {
 
 namespace {
 
 const QString kAgenda = QStringLiteral("Ajenda");
 
-AgendaSyncRow rowOf(const SQLSelect& select) {
+AgendaSyncRow rowOf(const SQLSelect& select, bool common) {
     AgendaSyncRow row;
     row.id = select.GETSQLDATA(QStringLiteral("ID"), 0).toLongLong();
     row.date = SQL2DATE(select.GETSQLDATA(QStringLiteral("ADate"), QString()));
@@ -22,18 +32,16 @@ AgendaSyncRow rowOf(const SQLSelect& select) {
     row.end = select.GETSQLDATA(QStringLiteral("ATimeUpTo"), QString()).toString().trimmed();
     row.comment = select.GETSQLDATA(QStringLiteral("Notes"), QString()).toString();
     row.googleId = select.GETSQLDATA(QStringLiteral("AGoogleId"), QString()).toString().trimmed();
-    row.contact = select.GETSQLDATA(QStringLiteral("ACode"), 0).toLongLong();
+    if (common) {
+        row.contact = select.GETSQLDATA(QStringLiteral("ACompanyID"), 0).toLongLong();
+        row.status = select.GETSQLDATA(QStringLiteral("AStatusId"), 0).toLongLong();
+        row.linkId = select.GETSQLDATA(QStringLiteral("LinkId"), 0).toLongLong();
+        row.extLinkId = select.GETSQLDATA(QStringLiteral("ExtLinkID"), 0).toLongLong();
+        row.extRecId = select.GETSQLDATA(QStringLiteral("ExtRecID"), 0).toLongLong();
+    } else {
+        row.contact = select.GETSQLDATA(QStringLiteral("ACode"), 0).toLongLong();
+    }
     return row;
-}
-
-const QString kColumns = QStringLiteral("ID, ADate, ATimeFrom, ATimeUpTo, DoctorID, Notes, AGoogleId, ACode");
-
-bool run(odbc::Connection* db, const QString& sql, const QVariantList& params, const QVariant& key = {}) {
-    SQLStatement statement(sql, db, params);
-    const bool ok = statement.VELTOSQLEXECUTE();
-    if (ok)
-        noteRowChanged(kAgenda, key);
-    return ok;
 }
 
 } // namespace
@@ -47,77 +55,55 @@ qint64 parseRecordId(const QString& text) {
     return value > 0 ? value : 0;
 }
 
-bool selectRows(odbc::Connection* db, qint64 userId, QList<AgendaSyncRow>* rows) {
+QString agendaText(const QString& text) {
+    QString out = text.trimmed();
+    out.remove(QChar(u'\0'));
+    return out;
+}
+
+bool rowIsAllDay(const AgendaSyncRow& row, bool common) {
+    const bool hourBlank = row.start.trimmed().isEmpty() || row.end.trimmed().isEmpty();
+    return common ? (row.status != 2 || hourBlank) : hourBlank;
+}
+
+QString selectColumns(bool common) {
+    return common ? QStringLiteral("ID, ADate, ATimeFrom, ATimeUpTo, DoctorID, Notes, AGoogleId, ACompanyID, "
+                                   "AStatusId, LinkId, ExtLinkID, ExtRecID")
+                  : QStringLiteral("ID, ADate, ATimeFrom, ATimeUpTo, DoctorID, Notes, AGoogleId, ACode");
+}
+
+bool selectRows(odbc::Connection* db, const AgendaStatement& statement, bool common, QList<AgendaSyncRow>* rows) {
     rows->clear();
-    SQLSelect select(QStringLiteral("SELECT ") + kColumns +
-                         QStringLiteral(" FROM Ajenda WHERE DoctorID = ? AND ADate IS NOT NULL AND ADate <> '' "
-                                        "ORDER BY ADate, ID"),
-                     db, {userId});
+    SQLSelect select(statement.sql, db, statement.values);
     if (!select.VELTOSQLEXECUTE())
         return false;
     for (; !select.Eof(); select.Skip())
-        rows->append(rowOf(select));
+        rows->append(rowOf(select, common));
     return true;
 }
 
-bool findByGoogleId(odbc::Connection* db, qint64 userId, const QString& googleId,
-                    std::optional<AgendaSyncRow>* row) {
-    row->reset();
-    SQLSelect select(QStringLiteral("SELECT ") + kColumns +
-                         QStringLiteral(" FROM Ajenda WHERE DoctorID = ? AND AGoogleId = ? ORDER BY ID"),
-                     db, {userId, googleId});
-    if (!select.VELTOSQLEXECUTE())
-        return false;
-    if (!select.Eof())
-        *row = rowOf(select);
-    return true;
+bool run(odbc::Connection* db, const AgendaStatement& statement, const QVariant& key) {
+    SQLStatement sql(statement.sql, db, statement.values);
+    const bool ok = sql.VELTOSQLEXECUTE();
+    if (ok)
+        noteRowChanged(kAgenda, key);
+    return ok;
 }
 
-qint64 VELTOAJENDA_INSERTRECORD(odbc::Connection* db, qint64 userId, const QDate& date, const QString& start,
-                        const QString& end, const QString& comment, const QString& googleId) {
+qint64 insert(odbc::Connection* db, const AgendaStatement& statement) {
     if (!db)
         return 0;
-    const QString insert = QStringLiteral(
-        "INSERT INTO Ajenda (ADate, ATimeFrom, ATimeUpTo, DoctorID, Notes, AGoogleId, ACode) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)");
     QString failed;
-    const qint64 key = SqlDialect::forConnection(*db).insertReturningKey(
-        *db, insert, {DATE2SQL(date), start.trimmed(), end.trimmed(), userId, comment.trimmed(), googleId, kFromGoogle},
-        QStringLiteral("ID"), &failed);
+    const qint64 key = SqlDialect::forConnection(*db).insertReturningKey(*db, statement.sql, statement.values,
+                                                                         QStringLiteral("ID"), &failed);
     const odbc::Error error = db->lastError();
     db->finishImplicit(key > 0);
     if (key <= 0) {
-        reportSqlFailure(error, failed.isEmpty() ? insert : failed, false);
+        reportSqlFailure(error, failed.isEmpty() ? statement.sql : failed, false);
         return 0;
     }
     noteRowChanged(kAgenda, key);
     return key;
-}
-
-bool VELTOAJENDA_EDITRECORD(odbc::Connection* db, qint64 userId, qint64 key, const QDate& date, const QString& start,
-                    const QString& end, const QString& comment, const QString& googleId) {
-    return run(db,
-               QStringLiteral("UPDATE Ajenda SET ADate = ?, ATimeFrom = ?, ATimeUpTo = ?, Notes = ?, AGoogleId = ? "
-                              "WHERE ID = ? AND DoctorID = ?"),
-               {DATE2SQL(date), start.trimmed(), end.trimmed(), comment.trimmed(), googleId, key, userId}, key);
-}
-
-bool VELTOAJENDA_UPDATEGOOGLEID(odbc::Connection* db, qint64 userId, const QString& googleId, qint64 key) {
-    return run(db, QStringLiteral("UPDATE Ajenda SET AGoogleId = ? WHERE ID = ? AND DoctorID = ?"),
-               {googleId.trimmed(), key, userId}, key);
-}
-
-bool VELTOAJENDA_DELETERECORD(odbc::Connection* db, qint64 userId, qint64 key) {
-    return run(db, QStringLiteral("DELETE FROM Ajenda WHERE ID = ? AND DoctorID = ?"), {key, userId}, key);
-}
-
-bool VELTOAJENDA_CLEARUSER(odbc::Connection* db, qint64 userId) {
-    return run(db, QStringLiteral("UPDATE Ajenda SET AGoogleId = '' WHERE DoctorID = ?"), {userId});
-}
-
-bool VELTOAJENDA_DELETERECORDSWITHNULLDATE(odbc::Connection* db, qint64 userId) {
-    return run(db, QStringLiteral("DELETE FROM Ajenda WHERE DoctorID = ? AND (ADate IS NULL OR ADate = '')"),
-               {userId});
 }
 
 } // namespace agendasync

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLocale>
 
+#include "core/AppSettings.h"
+#include "core/EditionFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/SystemFunctions.h"
@@ -34,18 +36,33 @@ VELTOGOOGLECALENDARAPI::VELTOGOOGLECALENDARAPI(GoogleSyncOwner* owner, const QSt
     : CUSERPASSWORD(password), OOWNER(owner), OGOOGLECALENDAR(owner ? owner->ODCGCALENDAR() : nullptr),
       CUSERACCOUNT(account), CUSERACCESSTOKEN(accessToken), CUSERREFRESHTOKEN(refreshToken),
       NLOCALUSERID(userId), LSYNCRANTEVOU(syncAppointments), LSYNCALLDAY(syncAllDay) {
+    LCOMMONAJENDAUSED =
+        AppSettings.applicationId == edition::kPractice2 || AppSettings.applicationId == edition::kParams3;
     DTODAY = GETTODAY();
     // The older feed's path: its tag names and its client (it sends nothing).
-    XMLPREPAREGOOGLETAGNAMES();
     CGOOGLESERVER = googlesync::kLegacyFeedHost;
     CGOOGLEFOLDER = QStringLiteral("/calendar/feeds/") + account + QStringLiteral("/private/full");
+    XMLPREPAREGOOGLETAGNAMES();
     OHTTP = std::make_unique<CHTTP>(QStringLiteral("Velto Google Calendar Sync"));
+    CREATEGOOGLEDATASERVERS();
+    CREATELOCALSQLSELECT();
+    PREPAREHTMLCHARSARRAY();
 }
 
 VELTOGOOGLECALENDARAPI::~VELTOGOOGLECALENDARAPI() = default;
 
 QDate VELTOGOOGLECALENDARAPI::GETTODAY() const {
     return googlesync::now().date();
+}
+
+QDate VELTOGOOGLECALENDARAPI::GETUPDATEDMINDATE() const {
+    return DTODAY.addDays(-5);
+}
+
+void VELTOGOOGLECALENDARAPI::CREATEGOOGLEDATASERVERS() {
+    OGOOGLETOTALENTRIES.clear();
+    OGOOGLEDATA.clear();
+    OGOOGLEDATADELETED.clear();
 }
 
 odbc::Connection* VELTOGOOGLECALENDARAPI::connection() const {
@@ -199,16 +216,7 @@ void VELTOGOOGLECALENDARAPI::CLOSE() {
     OHTTP.reset();
     OGOOGLEDATA.clear();
     OGOOGLEDATADELETED.clear();
-    m_byGoogleId.clear();
     OLOCALDATA.clear();
-}
-
-bool VELTOGOOGLECALENDARAPI::RETRIEVELOCALEVENTS() {
-    const bool ok = agendasync::selectRows(connection(), NLOCALUSERID, &OLOCALDATA);
-    NLOCALTOTALENTRIES = ok ? quint32(OLOCALDATA.size()) : 0;
-    if (!ok)
-        m_error = QString::fromUtf8("Η ανάγνωση της ατζέντας απέτυχε");
-    return ok;
 }
 
 // --- retrieval --------------------------------------------------------------
@@ -242,7 +250,6 @@ bool VELTOGOOGLECALENDARAPI::readEvent(int index) {
         OGOOGLEDATADELETED.append(row);
         ++NGOOGLEDELETEDENTRIES;
     } else {
-        m_byGoogleId.insert(row.googleId, int(OGOOGLEDATA.size()));
         OGOOGLEDATA.append(row);
         ++NGOOGLENORMALENTRIES;
     }

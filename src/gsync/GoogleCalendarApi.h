@@ -4,19 +4,19 @@
 // Google's insertions, changes and deletions to the agenda (step 1) and the
 // agenda's to Google (step 2), and sums the work up.
 //
-// This edition's agenda (Ajenda): ID, ADate, ATimeFrom / ATimeUpTo (both
-// blank for a row of the whole day), DoctorID (the owner), Notes (the
-// comment), ACode (the patient; -1 in rows made from Google events) and
-// AGoogleId. Every statement on it is bound and carries the owner's
-// condition; an event's "VeltoID" is read as a positive number or not at all.
-// Every failing call to Google fails its stage: a run never decides a
+// The agenda (Ajenda) is read in one of two layouts (GoogleAgendaRows.h):
+// the patient's, this edition's own, or the common one of the editions that
+// link appointments to records of several registers and keep external
+// records (LCOMMONAJENDAUSED). Every statement on it is bound and carries the
+// owner's condition; an event's "VeltoID" is read as a positive number or not
+// at all. Every failing call to Google fails its stage: a run never decides a
 // deletion from a listing that did not complete, and only events that carry
 // this program's "VeltoID" are ever deleted on Google.
 #pragma once
 
 #include <QDate>
-#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -26,6 +26,7 @@
 
 class CHTTP;
 class QLabel;
+class QObject;
 class QWidget;
 class VELTOGOOGLEINTEGRATORCALENDAR;
 class VELTOPROGRESSBAR;
@@ -71,7 +72,6 @@ public:
     QString CREATEPROGRESSRECORDINFOTEXT(qint64 id, const QDate& date, const QString& time, const QString& name,
                                          const QString& comment) const;
     QString SYNCRESUMEMESSAGE(bool result, int kind) const;
-    bool RETRIEVELOCALEVENTS();
     bool RETRIEVEGOOGLEEVENTS(int mode);
     bool CONFIRMINITPROCEDUREAFTERCOUNTING();
     bool SYNCSECTIONGOOGLE(int mode);
@@ -96,9 +96,88 @@ public:
                          const QString& summary);
     bool DELETELOGRECORD(qint64 logId);
 
+    // The common agenda layout is read (editions 2 and 3), else the patient's.
+    bool LCOMMONAJENDAUSED = false;
+    // The Google event tables of the run, empty with their order by Google id.
+    void CREATEGOOGLEDATASERVERS();
+    // Today less five days.
+    QDate GETUPDATEDMINDATE() const;
+
+    // --- the agenda's statements (GoogleAgendaStatements.cpp) ---------------
+    // The select of the doctor's rows the run reads (CLOCALSQLSELECT): those
+    // with a day, without an external record, in the common layout only the
+    // timed ones when entries of the whole day are not synchronised; and in
+    // edition 2 also the rows from today on of the external records the
+    // application object names.
+    void CREATELOCALSQLSELECT();
+    AgendaStatement CLOCALSQLSELECT;
+    bool RETRIEVELOCALEVENTS();
+    // The doctor's rows that carry the event.
+    AgendaStatement CREATELOCALSQLSELECTWHEREGOOGLEID(const QString& googleId) const;
+    // A new row of the doctor made from an event, marked as made from Google;
+    // its comment is the title and the description joined.
+    AgendaStatement VELTOAJENDA_CREATEINSERTSTATEMENT(const QDate& date, const QString& start, const QString& end,
+                                                      qint64 status, const QString& title,
+                                                      const QString& description, const QString& googleId) const;
+    // The new row's key; 0 after a failure, which has been reported.
+    qint64 VELTOAJENDA_INSERTRECORD(const AgendaStatement& insert);
+    // The doctor's row named by the key text takes an event's values; a key
+    // text that is no record id leaves the key to be given
+    // (VELTOAJENDA_CHECKEDITSTATEMENT).
+    AgendaStatement VELTOAJENDA_CREATEEDITSTATEMENT(const QString& keyText, const QDate& date, const QString& start,
+                                                    const QString& end, qint64 status, const QString& comment,
+                                                    const QString& googleId) const;
+    // An edit statement still without its key gets `key`, and `completed`
+    // says so (the event is then to carry that key); any other comes back as
+    // it was.
+    AgendaStatement VELTOAJENDA_CHECKEDITSTATEMENT(qint64 key, const AgendaStatement& edit, bool& completed) const;
+    // Runs an edit statement (its own key decides the row; one without a key
+    // is refused).
+    bool VELTOAJENDA_EDITRECORD(qint64 key, const AgendaStatement& edit);
+    bool VELTOAJENDA_UPDATEGOOGLEID(const QString& googleId, qint64 key);
+    bool VELTOAJENDA_DELETERECORD(qint64 key);
+    // Every row of the doctor forgets its event.
+    bool VELTOAJENDA_CLEARUSER();
+    // The doctor's rows that have no day are deleted (those of others stay).
+    bool VELTOAJENDA_DELETERECORDSWITHNULLDATE();
+    // The doctor's row `key` forgets its event.
+    bool VELTOAJENDA_CLEARGOOGLEID_FORSELECTEDUSER(qint64 key);
+    // The row `key` of those read was made from a Google event.
+    bool VELTOAJENDA_ISRECORDFROMGOOGLE(qint64 key) const;
+    // The row `key` of those read forgets its event, in the table too; false
+    // when it is not among them.
+    bool CLEARGOOGLEIDFROMLOCALRECORD(qint64 key);
+    // Every row read forgets its event, in the table too.
+    bool CLEARGOOGLEIDFROMLOCALDATA();
+    QString GETVELTOFIELDNAME_RECORDID() const;
+    QString GETVELTOFIELDNAME_CONTACTID() const;
+
+    // --- the linked record and the external record of a row
+    // (GoogleLinkedRecords.cpp) ----------------------------------------------
+    // The name, phones and address of the record a row links to (the kind and
+    // the key of the common layout; a patient's code in the patient's).
+    QString GETVELTORECORDNAME(qint64 linkKind, qint64 linkedId, QObject* listWindow = nullptr) const;
+    QString GETVELTORECORDPHONE(qint64 linkKind, qint64 linkedId, QObject* listWindow = nullptr) const;
+    QString GETVELTORECORDADDRESS(qint64 linkKind, qint64 linkedId, QObject* listWindow = nullptr) const;
+    // The row stands for an external record (common layout only).
+    bool ISAJENDAEXTERNALRECORD(const AgendaSyncRow& row) const;
+    // An external row's event goes from Google once the row's day is past (or
+    // it has no day).
+    bool MUSTDELETEEXTERNALRECORDONGOOGLE(const AgendaSyncRow& row) const;
+    // What an external row's event title starts with: "Δ.Ε.Τ." for the
+    // external register, a court hearing's kind or "ΔΙΚΑΣΙΜΟΣ"; empty for
+    // any other row.
+    QString GETAJENDAEXTERNALRECORDPREFIX(const AgendaSyncRow& row) const;
+    // The row is a court hearing held outside the seat.
+    bool ISDIKASIMOS_EKTOS_EDRAS(const AgendaSyncRow& row) const;
+    // The five XML character entities and their characters (AHTMLCHARS), in
+    // the order they are replaced.
+    void PREPAREHTMLCHARSARRAY();
+    QList<QPair<QString, QString>> AHTMLCHARS;
+
     // What the run read and did.
-    const QList<GoogleEventRow>& googleEvents() const { return OGOOGLEDATA; }
-    const QList<GoogleEventRow>& deletedGoogleEvents() const { return OGOOGLEDATADELETED; }
+    const QList<GoogleEventRow>& googleEvents() const { return OGOOGLEDATA.rows(); }
+    const QList<GoogleEventRow>& deletedGoogleEvents() const { return OGOOGLEDATADELETED.rows(); }
     const QList<AgendaSyncRow>& localRows() const { return OLOCALDATA; }
     QString CLASTUPDATEDGOOGLEID;
     quint32 NLOCALTOTALENTRIES = 0;
@@ -194,6 +273,16 @@ private:
     bool readEvent(int index);
     // Removes an event of this program from Google (its "VeltoID" first).
     bool removeFromGoogle(const GoogleEventRow& event, qint64 recordId);
+    // A row's event title: the linked record's name and phones, after the
+    // external record's prefix in angle brackets.
+    QString recordTitle(const AgendaSyncRow& row) const;
+    // A run's write to the agenda failed: its step fails with that.
+    bool agendaFailed();
+    // The row takes the event's day, hours, status and `comment`; `restamp`
+    // says the event is then to name the row.
+    bool editRowFromEvent(const AgendaSyncRow& row, const GoogleEventRow& event, const QString& comment,
+                          bool& restamp);
+    void keepEdited(const AgendaSyncRow& edited);
     void showStep(const QString& greek, const QString& english);
     void clearTexts();
     void setRecordTexts(int visit, quint32 total, const QString& record);
@@ -213,10 +302,10 @@ private:
     bool LSYNCRANTEVOU;
     bool LSYNCALLDAY;
     QDate DTODAY;
-    QList<GoogleEventRow> OGOOGLEDATA;
-    QList<GoogleEventRow> OGOOGLEDATADELETED;
-    QHash<QString, int> m_byGoogleId;
+    GoogleEventTable OGOOGLEDATA;
+    GoogleEventTable OGOOGLEDATADELETED;
     QList<AgendaSyncRow> OLOCALDATA;
+    AgendaStatement m_localRows; // the condition of CLOCALSQLSELECT, with its values
     QString m_error;
 };
 

@@ -240,7 +240,7 @@ bool VELTOGOOGLECALENDARAPI::_SAFE_XMLRESULTS_ANALYZE() {
         event.googleId = feedAfterLastSlash(XMLRESULTS_GETVALUE(entry, CIDTAGNAMESTART, CIDTAGNAMEEND));
         event.veltoId = XMLRESULTS_GETVALUE(entry, CVELTOIDTAGNAMESTART, CVELTOIDTAGNAMEEND);
         if (XMLISENTRYDELETED(entry)) {
-            OGOOGLEDATADELETED << event;
+            OGOOGLEDATADELETED.append(event);
             ++NGOOGLEDELETEDENTRIES;
             continue;
         }
@@ -251,11 +251,12 @@ bool VELTOGOOGLECALENDARAPI::_SAFE_XMLRESULTS_ANALYZE() {
         event.endDate = feedStampDate(end);
         event.endTime = end.mid(11, 5);
         event.allDay = event.startTime.isEmpty();
-        event.title = googlesync::CONVERTFROMCDATA(XMLRESULTS_GETVALUE(entry, CTITLETAGNAMESTART, CTITLETAGNAMEEND));
+        event.title =
+            googlesync::CONVERTFROMCDATA(XMLRESULTS_GETVALUE(entry, CTITLETAGNAMESTART, CTITLETAGNAMEEND), AHTMLCHARS);
         event.descript = googlesync::CONVERTFROMCDATA(
-            XMLRESULTS_GETVALUE(entry, CDESCRIPTIONTAGNAMESTART, CDESCRIPTIONTAGNAMEEND));
-        event.location =
-            googlesync::CONVERTFROMCDATA(XMLRESULTS_GETVALUE(entry, CLOCATIONTAGNAMESTART, CLOCATIONTAGNAMEEND));
+            XMLRESULTS_GETVALUE(entry, CDESCRIPTIONTAGNAMESTART, CDESCRIPTIONTAGNAMEEND), AHTMLCHARS);
+        event.location = googlesync::CONVERTFROMCDATA(
+            XMLRESULTS_GETVALUE(entry, CLOCATIONTAGNAMESTART, CLOCATIONTAGNAMEEND), AHTMLCHARS);
         event.puDateTime = XMLRESULTS_GETVALUE(entry, CPUBLISHEDTAGNAMESTART, CPUBLISHEDTAGNAMEEND);
         event.upDateTime = XMLRESULTS_GETVALUE(entry, CUPDATEDTAGNAMESTART, CUPDATEDTAGNAMEEND);
         // The whole entry comes from the feed once more.
@@ -263,7 +264,7 @@ bool VELTOGOOGLECALENDARAPI::_SAFE_XMLRESULTS_ANALYZE() {
             result = false;
             break;
         }
-        OGOOGLEDATA << event;
+        OGOOGLEDATA.append(event);
         ++NGOOGLENORMALENTRIES;
     }
     return result;

@@ -86,13 +86,15 @@ QString CONVERTTOCDATA(const QString& text) {
     return text.trimmed().isEmpty() ? QString() : QStringLiteral("<![CDATA[") + text + QStringLiteral("]]>");
 }
 
-QString CONVERTFROMCDATA(const QString& text) {
-    static const QList<QPair<QString, QString>> entities = {
-        {QStringLiteral("&quot;"), QStringLiteral("\"")}, {QStringLiteral("&apos;"), QStringLiteral("'")},
-        {QStringLiteral("&amp;"), QStringLiteral("&")},   {QStringLiteral("&lt;"), QStringLiteral("<")},
-        {QStringLiteral("&gt;"), QStringLiteral(">")}};
+QList<QPair<QString, QString>> htmlCharacters() {
+    return {{QStringLiteral("&quot;"), QStringLiteral("\"")}, {QStringLiteral("&apos;"), QStringLiteral("'")},
+            {QStringLiteral("&amp;"), QStringLiteral("&")},   {QStringLiteral("&lt;"), QStringLiteral("<")},
+            {QStringLiteral("&gt;"), QStringLiteral(">")}};
+}
+
+QString CONVERTFROMCDATA(const QString& text, const QList<QPair<QString, QString>>& characters) {
     QString out = text;
-    for (const auto& [entity, character] : entities)
+    for (const auto& [entity, character] : characters)
         out.replace(entity, character);
     return out;
 }

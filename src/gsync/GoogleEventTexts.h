@@ -3,6 +3,8 @@
 // phones that title an event, and the text helpers of the older XML feed.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace googlesync {
@@ -31,10 +33,16 @@ QString eventTitle(const QString& name, const QString& phone);
 // then every tab, line feed and carriage return, becomes one blank.
 QString REPLACECHARACTERSWITHISSUES(const QString& text);
 
+// The five XML character entities and their characters, in the order the
+// older feed's texts are cleaned of them: &quot; &apos; &amp; &lt; &gt;.
+QList<QPair<QString, QString>> htmlCharacters();
+
 // The older feed's cleaning: an address without ' % < > and with & as "ΚΑΙ";
-// a CDATA section of a text; the five XML entities back to their characters.
+// a CDATA section of a text; the entities of `characters` back to their
+// characters, each in turn.
 QString CONVERTTOVALIDADDRESS(const QString& text);
 QString CONVERTTOCDATA(const QString& text);
-QString CONVERTFROMCDATA(const QString& text);
+QString CONVERTFROMCDATA(const QString& text,
+                         const QList<QPair<QString, QString>>& characters = htmlCharacters());
 
 } // namespace googlesync

@@ -18,21 +18,21 @@ QString withoutNoSubject(const QString& title) {
     return title.trimmed().toUpper().contains(QLatin1String("NO SUBJECT")) ? QString() : title;
 }
 
-googlesync::PairSide rowSide(const AgendaSyncRow& row) {
-    return {row.date, row.start, row.end, row.comment, {}, googlesync::rowIsAllDay(row.start, row.end)};
-}
-
 googlesync::PairSide eventSide(const GoogleEventRow& event) {
     return {event.startDate, event.startTime,  event.endTime,
             event.descript,  withoutNoSubject(event.title), event.allDay};
 }
 
-// The row's comment made from an event: a row made from Google keeps its
-// title and description, a patient's appointment the description.
-QString commentFromEvent(const AgendaSyncRow& row, const GoogleEventRow& event) {
-    return agendasync::VELTOAJENDA_ISRECORDFROMGOOGLE(row)
-               ? googlesync::GETVELTOCOMMENTFROMGOOGLETITLEANDDESCR(withoutNoSubject(event.title), event.descript)
-               : event.descript;
+// The agenda's status of an event: 1 the whole day, 2 timed.
+qint64 eventStatus(const GoogleEventRow& event) {
+    return event.allDay ? 1 : 2;
+}
+
+// The key an edit of the row from its event names: the event's record id
+// when it is that row's key. An event that names no row, or another row,
+// edits the row it was found by, and is then made to name it.
+QString editKeyText(const GoogleEventRow& event, const AgendaSyncRow& row) {
+    return agendasync::parseRecordId(event.veltoId) == row.id ? event.veltoId.trimmed() : QString();
 }
 
 } // namespace
@@ -43,8 +43,47 @@ bool VELTOGOOGLECALENDARAPI::removeFromGoogle(const GoogleEventRow& event, qint6
     return VELTOID_UPDATE(QString(), event.googleId) && EVENTDELETE(event.googleId);
 }
 
+bool VELTOGOOGLECALENDARAPI::agendaFailed() {
+    m_error = QString::fromUtf8("Η εγγραφή στην ατζέντα απέτυχε");
+    return false;
+}
+
+QString VELTOGOOGLECALENDARAPI::recordTitle(const AgendaSyncRow& row) const {
+    QString title = googlesync::eventTitle(GETVELTORECORDNAME(row.linkId, row.contact).trimmed(),
+                                           GETVELTORECORDPHONE(row.linkId, row.contact).trimmed());
+    const QString prefix = GETAJENDAEXTERNALRECORDPREFIX(row);
+    if (!prefix.trimmed().isEmpty()) {
+        const QString bracketed = QLatin1Char('<') + prefix + QLatin1Char('>');
+        title = title.isEmpty() ? bracketed : bracketed + QLatin1Char(' ') + title;
+    }
+    return title;
+}
+
+bool VELTOGOOGLECALENDARAPI::editRowFromEvent(const AgendaSyncRow& row, const GoogleEventRow& event,
+                                               const QString& comment, bool& restamp) {
+    const AgendaStatement edit = VELTOAJENDA_CHECKEDITSTATEMENT(
+        row.id,
+        VELTOAJENDA_CREATEEDITSTATEMENT(editKeyText(event, row), event.startDate,
+                                        event.allDay ? QString() : event.startTime,
+                                        event.allDay ? QString() : event.endTime, eventStatus(event), comment,
+                                        event.googleId),
+        restamp);
+    return VELTOAJENDA_EDITRECORD(row.id, edit);
+}
+
+// A row that took its event's values is read so by step 2 of the same run.
+void VELTOGOOGLECALENDARAPI::keepEdited(const AgendaSyncRow& edited) {
+    for (AgendaSyncRow& loaded : OLOCALDATA)
+        if (loaded.id == edited.id) {
+            loaded.date = edited.date;
+            loaded.start = edited.start;
+            loaded.end = edited.end;
+            loaded.comment = edited.comment;
+            loaded.status = edited.status;
+        }
+}
+
 bool VELTOGOOGLECALENDARAPI::SYNCSECTIONGOOGLE(int mode) {
-    odbc::Connection* db = connection();
     if (mode == 2) {
         // An Init deletes this program's events, never the doctor's own.
         for (const GoogleEventRow& event : OGOOGLEDATA) {
@@ -63,6 +102,8 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONGOOGLE(int mode) {
         GoogleEventRow& event = OGOOGLEDATA[i];
         const qint64 recordId = agendasync::parseRecordId(event.veltoId);
         const QString title = withoutNoSubject(event.title);
+        const QString start = event.allDay ? QString() : event.startTime;
+        const QString end = event.allDay ? QString() : event.endTime;
         setRecordTexts(visit, NGOOGLENORMALENTRIES,
                        CREATEPROGRESSRECORDINFOTEXT(recordId, event.startDate, event.startTime, title, event.descript));
         if (mode == 1 && !event.allDay && !LSYNCRANTEVOU)
@@ -72,8 +113,8 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONGOOGLE(int mode) {
                 if (!removeFromGoogle(event, recordId))
                     return false;
                 ++NVELTOTOGOOGLEDELETE;
-                if (!agendasync::VELTOAJENDA_UPDATEGOOGLEID(db, NLOCALUSERID, QString(), recordId))
-                    return false;
+                if (!VELTOAJENDA_CLEARGOOGLEID_FORSELECTEDUSER(recordId))
+                    return agendaFailed();
             }
             continue;
         }
@@ -85,22 +126,19 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONGOOGLE(int mode) {
             }
             continue;
         }
-        std::optional<AgendaSyncRow> row;
-        if (!agendasync::findByGoogleId(db, NLOCALUSERID, event.googleId, &row)) {
+        QList<AgendaSyncRow> found;
+        if (!agendasync::selectRows(connection(), CREATELOCALSQLSELECTWHEREGOOGLEID(event.googleId),
+                                    LCOMMONAJENDAUSED, &found)) {
             m_error = QString::fromUtf8("Η ανάγνωση της ατζέντας απέτυχε");
             return false;
         }
-        if (!row) {
+        if (found.isEmpty()) {
             if (recordId <= 0) { // G3: an event made on Google
                 ++NGOOGLETOVELTONEW;
-                const qint64 key = agendasync::VELTOAJENDA_INSERTRECORD(
-                    db, NLOCALUSERID, event.startDate, event.allDay ? QString() : event.startTime,
-                    event.allDay ? QString() : event.endTime,
-                    googlesync::GETVELTOCOMMENTFROMGOOGLETITLEANDDESCR(title, event.descript), event.googleId);
-                if (key <= 0) {
-                    m_error = QString::fromUtf8("Η εγγραφή στην ατζέντα απέτυχε");
-                    return false;
-                }
+                const qint64 key = VELTOAJENDA_INSERTRECORD(VELTOAJENDA_CREATEINSERTSTATEMENT(
+                    event.startDate, start, end, eventStatus(event), title, event.descript, event.googleId));
+                if (key <= 0)
+                    return agendaFailed();
                 if (!VELTOID_CREATE(QString::number(key), event.googleId))
                     return false;
             } else { // G4: its row no longer carries it
@@ -111,39 +149,42 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONGOOGLE(int mode) {
             CLASTUPDATEDGOOGLEID = event.googleId;
             continue;
         }
-        const bool fromGoogle = agendasync::VELTOAJENDA_ISRECORDFROMGOOGLE(*row);
-        if (googlesync::ISIDENTICALRECORDS(rowSide(*row), fromGoogle, eventSide(event), event.edited))
+        const AgendaSyncRow& row = found.first();
+        const bool external = ISAJENDAEXTERNALRECORD(row);
+        const bool mustDelete = external && MUSTDELETEEXTERNALRECORDONGOOGLE(row);
+        if (mustDelete) { // G5: a past external record's event goes
+            ++NVELTOTOGOOGLEDELETE;
+            if (!removeFromGoogle(event, recordId))
+                return false;
+            continue;
+        }
+        const bool rowFromGoogle = row.contact == agendasync::kFromGoogle;
+        const bool rowAllDay = agendasync::rowIsAllDay(row, LCOMMONAJENDAUSED);
+        if (googlesync::ISIDENTICALRECORDS({row.date, row.start, row.end, row.comment, {}, rowAllDay}, rowFromGoogle,
+                                           eventSide(event), event.edited))
             continue; // G6
-        if (googlesync::ISVELTOPREVAILS(event.upDateTime, event.allDay, googlesync::lastRuns())) { // G7
+        if (external || googlesync::ISVELTOPREVAILS(event.upDateTime, event.allDay, googlesync::lastRuns())) { // G7
             ++NVELTOTOGOOGLEEDIT;
-            QString eventTitle = googlesync::eventTitle(googlesync::GOOGLESYNCGETASTHENNAME(row->contact),
-                                                        googlesync::GOOGLESYNCGETASTHENPHONES(row->contact));
-            QString description = row->comment.trimmed();
-            if (fromGoogle)
-                googlesync::GETGOOGLETITLEANDDESCRFROMVELTOCOMMENT(row->comment.trimmed(), eventTitle, description);
-            if (!EVENTEDIT(eventTitle, description, QString(), row->date, row->start, row->end, event.veltoId,
-                           googlesync::rowIsAllDay(row->start, row->end), event.googleId))
+            QString eventTitle = recordTitle(row);
+            QString description = row.comment.trimmed();
+            if (rowFromGoogle)
+                googlesync::GETGOOGLETITLEANDDESCRFROMVELTOCOMMENT(row.comment.trimmed(), eventTitle, description);
+            if (!EVENTEDIT(eventTitle, description, QString(), row.date, row.start, row.end, event.veltoId, rowAllDay,
+                           event.googleId, external, ISDIKASIMOS_EKTOS_EDRAS(row)))
                 return false;
             event.edited = true;
         } else { // G8
             ++NGOOGLETOVELTOEDIT;
-            const QString start = event.allDay ? QString() : event.startTime;
-            const QString end = event.allDay ? QString() : event.endTime;
-            const QString comment = commentFromEvent(*row, event);
-            if (!agendasync::VELTOAJENDA_EDITRECORD(db, NLOCALUSERID, row->id, event.startDate, start, end, comment,
-                                            event.googleId)) {
-                m_error = QString::fromUtf8("Η εγγραφή στην ατζέντα απέτυχε");
-                return false;
-            }
-            for (AgendaSyncRow& loaded : OLOCALDATA)
-                if (loaded.id == row->id) {
-                    loaded.date = event.startDate;
-                    loaded.start = start;
-                    loaded.end = end;
-                    loaded.comment = comment;
-                }
-            // The event names its row again when it named none or another.
-            if (recordId != row->id && !VELTOID_UPDATE(QString::number(row->id), event.googleId))
+            // The row as found (it may be none of those read): one made from
+            // Google keeps the event's title and description.
+            const QString comment = rowFromGoogle ? googlesync::GETVELTOCOMMENTFROMGOOGLETITLEANDDESCR(title, event.descript)
+                                                  : event.descript;
+            bool restamp = false;
+            if (!editRowFromEvent(row, event, comment, restamp))
+                return agendaFailed();
+            keepEdited({row.id, event.startDate, start, end, agendasync::agendaText(comment), event.googleId,
+                        row.contact, eventStatus(event)});
+            if (restamp && !VELTOID_UPDATE(QString::number(row.id), event.googleId))
                 return false;
         }
         CLASTUPDATEDGOOGLEID = event.googleId;
@@ -152,91 +193,100 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONGOOGLE(int mode) {
 }
 
 bool VELTOGOOGLECALENDARAPI::SYNCSECTIONLOCAL(int mode) {
-    odbc::Connection* db = connection();
     const auto clearing = [this] {
         if (LEXTERNALINFOOBJECTS && OEXTERNALINFOTEXT2)
             OEXTERNALINFOTEXT2->setText(greekOrEnglish(QString::fromUtf8("Καθαρισμός τοπικής βάσης"),
                                                        QStringLiteral("Clearing local database")) +
                                         QStringLiteral("..."));
-        for (AgendaSyncRow& row : OLOCALDATA)
-            row.googleId.clear();
+        return CLEARGOOGLEIDFROMLOCALDATA() && VELTOAJENDA_CLEARUSER();
     };
     if (mode == 2) {
-        clearing();
-        bool result = agendasync::VELTOAJENDA_CLEARUSER(db, NLOCALUSERID);
+        bool result = clearing();
         if (result)
-            result = agendasync::VELTOAJENDA_DELETERECORDSWITHNULLDATE(db, NLOCALUSERID);
+            result = VELTOAJENDA_DELETERECORDSWITHNULLDATE();
         if (result)
             CLASTUPDATEDGOOGLEID = QStringLiteral("INIT");
-        return result;
+        return result || agendaFailed();
     }
-    if (mode == 3) {
-        clearing();
-        if (!agendasync::VELTOAJENDA_CLEARUSER(db, NLOCALUSERID))
-            return false;
-    }
+    if (mode == 3 && !clearing())
+        return agendaFailed();
     int visit = 1;
     for (AgendaSyncRow& row : OLOCALDATA) {
         const int current = visit++;
-        const bool allDay = googlesync::rowIsAllDay(row.start, row.end);
+        const bool allDay = agendasync::rowIsAllDay(row, LCOMMONAJENDAUSED);
         setRecordTexts(current, NLOCALTOTALENTRIES, QString());
         if (mode == 1 && ((allDay && !LSYNCALLDAY) || (!allDay && !LSYNCRANTEVOU)))
             continue;
-        const QString phone = googlesync::GOOGLESYNCGETASTHENPHONES(row.contact);
-        const QString title = googlesync::eventTitle(googlesync::GOOGLESYNCGETASTHENNAME(row.contact), phone);
+        const QString title = recordTitle(row);
         const QString description = row.comment.trimmed();
-        const QString address = phone;
+        const QString address = GETVELTORECORDADDRESS(row.linkId, row.contact).trimmed();
+        const bool external = ISAJENDAEXTERNALRECORD(row);
+        const bool outsideSeat = ISDIKASIMOS_EKTOS_EDRAS(row);
         const QString info = CREATEPROGRESSRECORDINFOTEXT(row.id, row.date, row.start, title, description);
         if (LEXTERNALINFOOBJECTS && OEXTERNALINFOTEXT3)
             OEXTERNALINFOTEXT3->setText(info);
-
-        if (row.googleId.isEmpty()) { // S1
+        // S1, and S6 for an external record of today or later: a new event.
+        const auto insertEvent = [&] {
             ++NVELTOTOGOOGLENEW;
             QString created;
             const bool inserted = EVENTINSERT(title, description, address, row.date, row.start, row.end,
-                                              QString::number(row.id), allDay, created);
+                                              QString::number(row.id), allDay, created, external, outsideSeat);
             CLASTUPDATEDGOOGLEID = created;
             if (!inserted)
                 return false;
-            if (!agendasync::VELTOAJENDA_UPDATEGOOGLEID(db, NLOCALUSERID, created, row.id)) {
-                m_error = QString::fromUtf8("Η εγγραφή στην ατζέντα απέτυχε");
-                return false;
-            }
+            if (!VELTOAJENDA_UPDATEGOOGLEID(created, row.id))
+                return agendaFailed();
             row.googleId = created;
+            return true;
+        };
+
+        if (row.googleId.isEmpty()) { // S1
+            if (!insertEvent())
+                return false;
             continue;
         }
-        const auto found = m_byGoogleId.constFind(row.googleId);
-        if (found != m_byGoogleId.constEnd()) {
-            GoogleEventRow& event = OGOOGLEDATA[*found];
-            const bool fromGoogle = agendasync::VELTOAJENDA_ISRECORDFROMGOOGLE(row);
-            if (googlesync::ISIDENTICALRECORDS(rowSide(row), fromGoogle, eventSide(event), event.edited))
+        const int found = OGOOGLEDATA.seekGoogleId(row.googleId);
+        if (found >= 0) {
+            GoogleEventRow& event = OGOOGLEDATA[found];
+            const bool rowFromGoogle = row.contact == agendasync::kFromGoogle;
+            if (!external && googlesync::ISIDENTICALRECORDS({row.date, row.start, row.end, row.comment, {}, allDay},
+                                                            rowFromGoogle, eventSide(event), event.edited))
                 continue; // S2
-            CLASTUPDATEDGOOGLEID = row.googleId;
-            if (googlesync::ISVELTOPREVAILS(event.upDateTime, event.allDay, googlesync::lastRuns())) { // S4
+            CLASTUPDATEDGOOGLEID = row.googleId; // S3
+            if (external || googlesync::ISVELTOPREVAILS(event.upDateTime, event.allDay, googlesync::lastRuns())) { // S4
                 ++NVELTOTOGOOGLEEDIT;
                 QString eventTitle = title;
                 QString eventDescription = description;
-                if (fromGoogle)
+                if (rowFromGoogle)
                     googlesync::GETGOOGLETITLEANDDESCRFROMVELTOCOMMENT(description, eventTitle, eventDescription);
                 if (!EVENTEDIT(eventTitle, eventDescription, address, row.date, row.start, row.end, event.veltoId,
-                               allDay, row.googleId))
+                               allDay, row.googleId, external, outsideSeat))
                     return false;
             } else { // S5
                 ++NGOOGLETOVELTOEDIT;
-                if (!agendasync::VELTOAJENDA_EDITRECORD(db, NLOCALUSERID, row.id, event.startDate,
-                                                event.allDay ? QString() : event.startTime,
-                                                event.allDay ? QString() : event.endTime, commentFromEvent(row, event),
-                                                row.googleId)) {
-                    m_error = QString::fromUtf8("Η εγγραφή στην ατζέντα απέτυχε");
-                    return false;
-                }
-                if (agendasync::parseRecordId(event.veltoId) != row.id &&
-                    !VELTOID_CREATE(QString::number(row.id), row.googleId))
+                const QString comment =
+                    VELTOAJENDA_ISRECORDFROMGOOGLE(row.id)
+                        ? googlesync::GETVELTOCOMMENTFROMGOOGLETITLEANDDESCR(withoutNoSubject(event.title), event.descript)
+                        : event.descript;
+                bool restamp = false;
+                if (!editRowFromEvent(row, event, comment, restamp))
+                    return agendaFailed();
+                if (restamp && !VELTOID_CREATE(QString::number(row.id), row.googleId))
                     return false;
             }
             continue;
         }
         // The event is gone from Google.
+        if (external) { // S6
+            if (row.date < DTODAY) {
+                if (!VELTOAJENDA_UPDATEGOOGLEID(QString(), row.id))
+                    return agendaFailed();
+                row.googleId.clear();
+            } else if (!insertEvent()) {
+                return false;
+            }
+            continue;
+        }
         bool deleteRow = false;
         if (LALLOWDELETE) { // S7
             const QString crlf2 = QStringLiteral("\r\n\r\n");
@@ -253,12 +303,10 @@ bool VELTOGOOGLECALENDARAPI::SYNCSECTIONLOCAL(int mode) {
                        QStringLiteral("!"), QStringLiteral("YN"), 2, true)
                     .toBool();
         }
-        const bool done = deleteRow ? agendasync::VELTOAJENDA_DELETERECORD(db, NLOCALUSERID, row.id)
-                                    : agendasync::VELTOAJENDA_UPDATEGOOGLEID(db, NLOCALUSERID, QString(), row.id); // S8, or No
-        if (!done) {
-            m_error = QString::fromUtf8("Η εγγραφή στην ατζέντα απέτυχε");
-            return false;
-        }
+        const bool done = deleteRow ? VELTOAJENDA_DELETERECORD(row.id)
+                                    : VELTOAJENDA_UPDATEGOOGLEID(QString(), row.id); // S8, or No
+        if (!done)
+            return agendaFailed();
         if (deleteRow)
             ++NGOOGLETOVELTODELETE;
         row.googleId.clear();

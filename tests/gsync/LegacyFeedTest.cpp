@@ -11,6 +11,7 @@
 #include "core/RegistrySettings.h"
 #include "fixtures/FakeHttpServer.h"
 #include "gsync/GoogleCalendarApi.h"
+#include "gsync/GoogleEventTexts.h"
 #include "platform/http/HttpSession.h"
 
 namespace {
@@ -140,6 +141,9 @@ TEST(LegacyFeed, AFeedSplitsIntoEntriesAndACancelledOneCountsAsDeleted) {
     const QString feed = QStringLiteral("<feed><openSearch:totalResults>2</openSearch:totalResults><entry>") +
                          cancelled + QStringLiteral("</entry><ENTRY>") + active + QStringLiteral("</ENTRY></feed>");
     EXPECT_EQ(engine.GETNUMBEROFENTRIES(feed), 1) << "the entry tag as the feed writes it";
+    EXPECT_EQ(googlesync::CONVERTFROMCDATA(QStringLiteral("&amp;lt; &amp;quot;"), engine.AHTMLCHARS),
+              QStringLiteral("< &quot;"))
+        << "the engine's entities, the ampersand's before the less-than sign's";
     engine.XMLRESULTS_GETVALUESTOARRAYSERVER(feed, QStringLiteral("entry"), true);
     ASSERT_EQ(engine.OGOOGLETOTALENTRIES, (QStringList{cancelled, active}));
     EXPECT_TRUE(engine.XMLISENTRYDELETED(cancelled));

@@ -175,4 +175,41 @@ TEST(SyncRules, CodePagesConvertThroughUnicode) {
     EXPECT_EQ(VELTOCONVERTMULTIBYTESTRINGS(2, 0, QByteArray("\xC3\x28", 2)), QByteArray("?(", 2))
         << "invalid UTF-8 comes back replaced, and the page lacks the replacement";
     EXPECT_EQ(VELTOCONVERTMULTIBYTESTRINGS(2, 0, QString::fromUtf8("€ ж").toUtf8()), QByteArray("\x80 ?", 3));
+
+    // The steps: UTF-16 as little-endian bytes of their own count, NUL bytes
+    // carried like any other.
+    QByteArray utf16;
+    qsizetype bytes = -1;
+    ASSERT_TRUE(VELTOCONVERTMULTIBYTE2UNICODE(QByteArray("\xE1\0b", 3), 0, utf16, bytes));
+    EXPECT_EQ(utf16, QByteArray("\xB1\x03\0\0b\0", 6));
+    EXPECT_EQ(bytes, 6);
+    ASSERT_TRUE(VELTOCONVERTMULTIBYTE2UNICODE(QByteArray(), 2, utf16, bytes));
+    EXPECT_TRUE(utf16.isEmpty() && bytes == 0);
+    struct Back {
+        const char* what;
+        qsizetype bytes;
+        QByteArray text;
+    };
+    const QByteArray units("\xB1\x03\0\0b\0c", 7); // α, NUL, b and an odd byte
+    const Back backs[] = {{"every unit, the odd byte dropped", 7, QByteArray("\xE1\0b", 3)},
+                          {"the first unit", 2, QByteArray("\xE1")},
+                          {"up to the NUL", 0, QByteArray("\xE1")},
+                          {"more than there is", 40, QByteArray("\xE1\0b", 3)}};
+    for (const Back& b : backs) {
+        QByteArray text("kept");
+        qsizetype length = -1;
+        EXPECT_TRUE(VELTOCONVERTUNICODE2MULTIBYTE(units, b.bytes, 0, text, length)) << b.what;
+        EXPECT_EQ(text, b.text) << b.what;
+        EXPECT_EQ(length, b.text.size()) << b.what;
+    }
+    QByteArray text("kept");
+    qsizetype length = -1;
+    EXPECT_TRUE(VELTOCONVERTUNICODE2MULTIBYTE(QByteArray("\0\0", 2), 0, 0, text, length));
+    EXPECT_TRUE(text.isEmpty() && length == 0) << "no characters: an empty text, and true";
+    QByteArray converted;
+    EXPECT_TRUE(VELTOCONVERTMULTIBYTE2MULTIBYTE(QByteArray("\xFF", 1), 1, converted, length, 1));
+    EXPECT_EQ(converted, QByteArray("\xFF", 1));
+    EXPECT_TRUE(VELTOCONVERTMULTIBYTE2MULTIBYTE(ansi, 0, converted, length, 2));
+    EXPECT_EQ(converted, utf8);
+    EXPECT_EQ(length, utf8.size());
 }

@@ -34,7 +34,10 @@ const QMap<QString, QStringList>& laterColumns()
          {QStringLiteral("CanGoogleSync"), QStringLiteral("CanGoogleSyncAllUsers"), QStringLiteral("GoogleSyncAccount"),
           QStringLiteral("GoogleSyncMode"), QStringLiteral("GoogleSyncAtStart"), QStringLiteral("GoogleSyncAtExit"),
           QStringLiteral("GoogleSyncAllowDelete"), QStringLiteral("GoogleSyncRefreshToken")}},
-        {QStringLiteral("Ajenda"), {QStringLiteral("ATimeFrom"), QStringLiteral("ATimeUpTo"), QStringLiteral("AGoogleId")}}};
+        {QStringLiteral("Ajenda"),
+         {QStringLiteral("ATimeFrom"), QStringLiteral("ATimeUpTo"), QStringLiteral("AGoogleId"),
+          QStringLiteral("AStatusId"), QStringLiteral("LinkId"), QStringLiteral("ACompanyID"),
+          QStringLiteral("ExtLinkID"), QStringLiteral("ExtRecID")}}};
     return columns;
 }
 
