@@ -121,6 +121,11 @@ public Q_SLOTS:
     virtual void CHILD_TEXTBELLOWICONS();
     virtual void CHILD_TEXTRIGHTICONS();
     virtual void ___CUSTOMIZE();
+    // The Edit menu's clipboard commands, on the window's control that has
+    // the focus (an edit of any kind; anything else is left alone).
+    void CUT();
+    void COPY();
+    void PASTE();
 
 public:
     // --- geometry per class, modal use, owner notices (VeltoWindowBase.cpp)
@@ -153,7 +158,7 @@ public:
     void MAXIMIZEBUTTON();
     void MINIMIZEBUTTON();
     bool ISWINDOWMISPLACED() const;
-    void CONTROLPASTEACTION();
+    void CONTROLPASTEACTION() { PASTE(); }
     void GETUNIQUETEMPDBFINFO(const QString& folder, const QString& baseName);
     // Owner notices after the record was saved or the editing given up; the
     // owner is told only while it still exists.

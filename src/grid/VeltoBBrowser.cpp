@@ -656,6 +656,31 @@ bool VELTOBBROWSER::setCurrentRecord(int row)
     return true;
 }
 
+int movedRecord(int row, int rows, VELTOBBROWSER::RecordMove move)
+{
+    switch (move) {
+    case VELTOBBROWSER::RecordMove::First:
+        return 0;
+    case VELTOBBROWSER::RecordMove::Previous:
+        return qMax(0, row - 1);
+    case VELTOBBROWSER::RecordMove::Next:
+        return row + 1;
+    case VELTOBBROWSER::RecordMove::Last:
+        break;
+    }
+    return rows - 1;
+}
+
+void VELTOBBROWSER::moveCurrentRecord(RecordMove move)
+{
+    const int rows = knownRows(move == RecordMove::Last);
+    if (rows <= 0)
+        return;
+    // The next page is read when the row after lies past those read.
+    if (!setCurrentRecord(movedRecord(currentRecord(), rows, move)))
+        setCurrentRecord(rows - 1);
+}
+
 bool VELTOBBROWSER::jumpToRecord(int row)
 {
     return m_model->knowRowsUpTo(row) && setCurrentRecord(row);
