@@ -121,6 +121,12 @@ public Q_SLOTS:
     virtual void CHILD_TEXTBELLOWICONS();
     virtual void CHILD_TEXTRIGHTICONS();
     virtual void ___CUSTOMIZE();
+    // "Max" fills the work area (the window has no maximize box); "Min"
+    // gives the window its designed size again, its top-left corner kept.
+    void MAXIMIZEBUTTON();
+    void MINIMIZEBUTTON();
+    // The record's last change, from ALASTUPDATEINFORMATION (nothing when empty).
+    virtual void SHOWLASTUPDATEINFO();
     // The Edit menu's clipboard commands, on the window's control that has
     // the focus (an edit of any kind; anything else is left alone).
     void CUT();
@@ -155,8 +161,6 @@ public:
     // Disables (true) or enables again (false) the windows beside this one;
     // only those it disabled are enabled again.
     void SETMODALPROPERTIES(bool modal);
-    void MAXIMIZEBUTTON();
-    void MINIMIZEBUTTON();
     bool ISWINDOWMISPLACED() const;
     void CONTROLPASTEACTION() { PASTE(); }
     void GETUNIQUETEMPDBFINFO(const QString& folder, const QString& baseName);
@@ -177,8 +181,6 @@ public:
     void POSTCANCELEXTERNAL();
     // Fills ALASTUPDATEINFORMATION; SHOW calls it first.
     virtual void PREPARELASTUPDATEINFOARRAY() {}
-    // The record's last change, from ALASTUPDATEINFORMATION (nothing when empty).
-    virtual void SHOWLASTUPDATEINFO();
     // Reads the fields of the window's current record (none in the base).
     virtual RecordFieldReader recordFieldReader() { return {}; }
 
