@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "framework/PageKeys.h"
 #include "framework/TabControlStill.h"
 
 namespace {
@@ -52,6 +53,7 @@ VeltoTabWidget::VeltoTabWidget(QWidget* parent) : QTabWidget(parent)
 {
     setTabBar(new GuardedTabBar(this));
     keepTabControlStill(this);
+    installPageKeys();
     connect(this, &QTabWidget::currentChanged, this, [this](int index) { changed(index); });
 }
 
@@ -195,13 +197,13 @@ void VeltoTabWidget::keyPressEvent(QKeyEvent* event)
 {
     // Ctrl+Tab and Ctrl+PgUp/PgDown go through the same question.
     if (event->modifiers() & Qt::ControlModifier) {
-        int step = 0;
-        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_PageDown)
+        int step = pageKeyStep(*event);
+        if (event->key() == Qt::Key_Tab)
             step = 1;
-        else if (event->key() == Qt::Key_Backtab || event->key() == Qt::Key_PageUp)
+        else if (event->key() == Qt::Key_Backtab)
             step = -1;
         if (step != 0 && count() > 0) {
-            selectTab((currentIndex() + step + count()) % count());
+            stepPage(this, step);
             event->accept();
             return;
         }
