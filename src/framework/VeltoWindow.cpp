@@ -1,5 +1,7 @@
 #include "framework/VeltoWindow.h"
 
+#include <algorithm>
+
 #include <QMenu>
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -218,10 +220,12 @@ QSize VELTOWINDOW::designedSize() const
     for (const QTableView* grid : findChildren<QTableView*>()) {
         if (!grid->isVisibleTo(this) || grid->horizontalHeader()->count() == 0)
             continue;
-        // The row numbers take their width once there are rows: four digits' room.
+        // The row numbers take their width once there are rows: the room
+        // their header keeps for them, at least four digits'.
         const QHeaderView* rows = grid->verticalHeader();
         const int numbers = rows->isVisibleTo(grid)
-                                ? qMax(rows->width(), rows->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 8)
+                                ? std::max({rows->width(), rows->sizeHint().width(),
+                                        rows->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 8})
                                 : 0;
         widest = qMax(widest, grid->horizontalHeader()->length() + numbers + 2 * grid->frameWidth() +
                                   grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
