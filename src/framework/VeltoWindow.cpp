@@ -31,6 +31,32 @@
 #include "menus/menu/VeltoMenu.h"
 #include "platform/settings/RegistryManager.h"
 
+namespace {
+
+// Each time the body's layout is asked to lay it out again (a control added
+// or given another font): laid out now, the window takes the room the body
+// needs.
+class RoomForControls : public QObject {
+public:
+    explicit RoomForControls(VELTOWINDOW* window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && m_window->isVisible())
+            if (QLayout* layout = static_cast<QWidget*>(watched)->layout()) {
+                layout->activate();
+                m_window->keepRoomForControls();
+            }
+        return false;
+    }
+
+private:
+    VELTOWINDOW* m_window;
+};
+
+} // namespace
+
 VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
 {
     enterPressesFocusedButton();
@@ -55,6 +81,7 @@ VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
     m_buttons->addStretch();
     m_bodyLayout->addLayout(m_buttons);
     setWidget(m_body);
+    m_body->installEventFilter(new RoomForControls(this));
     m_focusWatch =
         new EditFocusWatch(this, [this](QWidget* control, bool gained) { EDITFOCUSCHANGE(control, gained); });
 }
@@ -135,6 +162,15 @@ VeltoTabWidget* VELTOWINDOW::tabs()
         m_tabs = new VeltoTabWidget(m_body);
         m_tabs->setObjectName(QStringLiteral("MainTab"));
         m_bodyLayout->insertWidget(1, m_tabs, 1);
+        // A page made needs its room at once, before its layout has climbed
+        // up to the body's.
+        connect(
+            m_tabs, &VeltoTabWidget::pageBuilt, this,
+            [this] {
+                if (isVisible())
+                    keepRoomForControls();
+            },
+            Qt::QueuedConnection);
     }
     return m_tabs;
 }

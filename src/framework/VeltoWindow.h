@@ -69,6 +69,13 @@ public:
     // controls ask for, wide enough to show every tab of its pages, every
     // button of its toolbars and every column of its grids.
     QSize designedSize() const;
+    // A window never shows its controls squeezed below the size their fonts
+    // need (letters cut at the top and bottom): when its body needs more room
+    // than it has (a page made after the window opened, a page taller than
+    // the one it opened on), it grows, within its work area, and is not made
+    // smaller than that again. SHOW calls it, and so does every new layout of
+    // the body while the window is shown.
+    void keepRoomForControls();
     // Asks for a first size as shares of the work area (both above 0;
     // anything else clears the request), centred there: applied when the
     // class opens for the first time and keeps its geometry.

@@ -92,6 +92,7 @@ void VELTOWINDOW::SHOW() {
         setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     }
     show();
+    keepRoomForControls();
     // The window shown is the one the keys go to, as the work area knows it.
     if (QMdiArea* area = mdiArea(); area && area->activeSubWindow() != this && !isMinimized())
         area->setActiveSubWindow(this);
@@ -151,6 +152,23 @@ void VELTOWINDOW::leaveOnClose() {
 void VELTOWINDOW::DISABLEMENU() {
     if (!m_menuLock)
         m_menuLock = std::make_unique<MenuBarLock>(this);
+}
+
+void VELTOWINDOW::keepRoomForControls() {
+    if (!m_body || isMinimized() || isMaximized())
+        return;
+    const QSize missing = (m_body->minimumSizeHint() - m_body->size()).expandedTo(QSize(0, 0));
+    if (missing.width() == 0 && missing.height() == 0)
+        return;
+    const QRect area = workAreaOf(this);
+    QRect placed(geometry().topLeft(), (size() + missing).boundedTo(area.size()));
+    // Kept inside the work area: moved back from its right and bottom edges.
+    if (placed.right() > area.right())
+        placed.moveRight(area.right());
+    if (placed.bottom() > area.bottom())
+        placed.moveBottom(area.bottom());
+    setMinimumSize(minimumSize().expandedTo(placed.size()));
+    setGeometry(placed);
 }
 
 void VELTOWINDOW::MAXIMIZEBUTTON() {

@@ -1,7 +1,7 @@
-// The commands of the data windows' menus and toolbars as the user gives
-// them: every entry of every window class names an operation that a window
-// in its way carries out, and "Max" and "Min" of the Edit menu and of the
-// toolbar change the window they are given in.
+// Every window class of the program as it opens: each entry of its menus and
+// toolbar names an operation that a window in its way carries out, each text
+// control is as tall as its font needs; and "Max" and "Min" of the Edit menu
+// and of the toolbar change the window they are given in.
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -11,10 +11,12 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "AppDatabaseFixture.h"
 #include "app/App.h"
 #include "app/ShellWindow.h"
+#include "common/CutShortControls.h"
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/ClassRegistry.h"
@@ -92,6 +94,43 @@ protected:
         AppDatabaseFixture::TearDown();
     }
 
+    // Opens a window of every registered window class in the work area as
+    // the program opens it (a record window on a new row), runs the check
+    // on it and closes it.
+    void walkWindowClasses(const std::function<void(VELTOWINDOW&)>& check)
+    {
+        for (const QString& name : ClassRegistry::classNames()) {
+            if (!ClassRegistry::derivesFrom(name, QStringLiteral("VELTOWINDOW")))
+                continue;
+            SCOPED_TRACE(name.toStdString());
+            // The documents list of the editions that keep companies' documents
+            // reads tables this practice's schema lacks, and says so.
+            if (name == QLatin1String("DWDOCUMENTSLISTANDPRINT"))
+                testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+            QObject* made = ClassRegistry::create(name, shell.get());
+            auto* window = qobject_cast<VELTOWINDOW*>(made);
+            if (!window) {
+                delete made; // a base class, created only through its descendants
+                continue;
+            }
+            // A record window that makes its menu as it opens, before it is shown or after.
+            auto* record = qobject_cast<VELTOSQLMAINWINDOW*>(window);
+            RecordOpening opening;
+            opening.mode = 1;
+            if (record && !record->windowMenu() && record->opensBeforeShown()) {
+                ASSERT_TRUE(record->OPEN(opening));
+                showOpenedRecordWindow(record, shell->mdiArea());
+            } else {
+                showDataWindow(window, shell->mdiArea());
+                if (record && !record->windowMenu())
+                    ASSERT_TRUE(record->OPEN(opening));
+            }
+            QCoreApplication::processEvents();
+            check(*window);
+            delete window;
+        }
+    }
+
     // The entry of the shell's menu bar whose caption (without its key mark) is given.
     QAction* menuBarEntry(const QString& caption) const
     {
@@ -108,41 +147,27 @@ protected:
 TEST_P(WindowCommands, EveryEntryOfEveryWindowsMenuAndToolbarIsCarriedOut)
 {
     int walked = 0;
-    for (const QString& name : ClassRegistry::classNames()) {
-        if (!ClassRegistry::derivesFrom(name, QStringLiteral("VELTOWINDOW")))
-            continue;
-        SCOPED_TRACE(name.toStdString());
-        // The documents list of the editions that keep companies' documents
-        // reads tables this practice's schema lacks, and says so.
-        if (name == QLatin1String("DWDOCUMENTSLISTANDPRINT"))
-            testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-        QObject* made = ClassRegistry::create(name, shell.get());
-        auto* window = qobject_cast<VELTOWINDOW*>(made);
-        if (!window) {
-            delete made; // a base class, created only through its descendants
-            continue;
+    walkWindowClasses([&](VELTOWINDOW& window) {
+        if (!window.windowMenu())
+            return;
+        ++walked;
+        const QStringList entries = deadEntries(*window.windowMenu());
+        EXPECT_TRUE(entries.isEmpty()) << "menu: " << qPrintable(entries.join(QStringLiteral("; ")));
+        if (const VELTOTOOLBARBASE* toolbar = window.windowMenu()->TOOLBAR()) {
+            const QStringList buttons = deadButtons(*toolbar);
+            EXPECT_TRUE(buttons.isEmpty()) << "toolbar: " << qPrintable(buttons.join(QStringLiteral("; ")));
         }
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        showDataWindow(window, shell->mdiArea());
-        // A record window that makes its menu as it opens, opened on a new row.
-        if (auto* record = qobject_cast<VELTOSQLMAINWINDOW*>(window); record && !record->windowMenu()) {
-            RecordOpening opening;
-            opening.mode = 1;
-            record->OPEN(opening);
-        }
-        QCoreApplication::processEvents();
-        if (window->windowMenu()) {
-            ++walked;
-            const QStringList entries = deadEntries(*window->windowMenu());
-            EXPECT_TRUE(entries.isEmpty()) << "menu: " << qPrintable(entries.join(QStringLiteral("; ")));
-            if (const VELTOTOOLBARBASE* toolbar = window->windowMenu()->TOOLBAR()) {
-                const QStringList buttons = deadButtons(*toolbar);
-                EXPECT_TRUE(buttons.isEmpty()) << "toolbar: " << qPrintable(buttons.join(QStringLiteral("; ")));
-            }
-        }
-        delete window;
-    }
+    });
     EXPECT_GE(walked, 20) << "the windows with menus were walked";
+}
+
+// Every window as it opens shows each text control as tall as its font needs.
+TEST_P(WindowCommands, EveryWindowShowsItsTextControlsAsTallAsTheirFont)
+{
+    walkWindowClasses([](VELTOWINDOW& window) {
+        const QStringList cut = testenv::cutShortTextControls(&window);
+        EXPECT_TRUE(cut.isEmpty()) << "lower than their font: " << qPrintable(cut.join(QStringLiteral(", ")));
+    });
 }
 
 // "Max" fills the work area and "Min" gives the window its designed size
