@@ -154,6 +154,17 @@ void APP::endWithoutQuestions()
         VELTOAPPLQUIT(this);
 }
 
+void APP::endAfterCloseQuestions(const QString& note)
+{
+    // The main window at work is the one the start-up made (GOMAINWINDOW
+    // while it runs).
+    auto* shell = qobject_cast<STANDARDSHELLWINDOW*>(GOMAINWINDOW);
+    if (shell && shell->isVisible())
+        sessionend::endAfterQuestions(*shell, note);
+    else
+        VELTOAPPLQUIT(this);
+}
+
 void APP::endAfterDisplayLoss()
 {
     if (m_ending)

@@ -64,6 +64,9 @@ public:
     // the user closes it (what the windows keep is written, their entries go
     // without a question), then the quit path.
     void endWithoutQuestions() override;
+    // With the main window shown, its close road (SessionEnd.h); before it,
+    // the quit path.
+    void endAfterCloseQuestions(const QString& note) override;
     void refreshStatusBar() override;
     qint64 currentDoctorId() const override;
 

@@ -1,11 +1,16 @@
 #include "app/SessionEnd.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QSessionManager>
 #include <QTimer>
+#include <utility>
 
 #include "app/ShellWindow.h"
+#include "core/Glt.h"
+#include "core/MessageBox.h"
 #include "platform/odbc/OdbcConnection.h"
 
 namespace sessionend {
@@ -51,6 +56,61 @@ void closeNow(const QPointer<STANDARDSHELLWINDOW>& shell)
     });
 }
 
+// The program's own end, while a window its user kept open holds it back:
+// each window of the work area that closes takes the main window's close up again.
+class PendingEnd : public QObject {
+public:
+    PendingEnd(STANDARDSHELLWINDOW& shell, const QString& note) : QObject(&shell), m_shell(&shell), m_note(note)
+    {
+        setObjectName(QString::fromLatin1(kName));
+    }
+    static constexpr const char* kName = "pendingProgramEnd";
+
+    void attempt()
+    {
+        if (!m_shell || !m_shell->isVisible())
+            return;
+        closeMenus();
+        if (QApplication::activeModalWidget()) {
+            QTimer::singleShot(250, this, [this] { attempt(); });
+            return;
+        }
+        odbc::whenNoWorkHeld([self = QPointer<PendingEnd>(this)] {
+            if (self)
+                self->closeShell();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && qobject_cast<QMdiSubWindow*>(watched))
+            QTimer::singleShot(0, this, [this] { attempt(); });
+        return false;
+    }
+
+private:
+    void closeShell()
+    {
+        if (!m_shell)
+            return;
+        m_shell->close();
+        if (!m_shell || !m_shell->isVisible())
+            return;
+        // A window stayed: the end waits for the windows to close.
+        for (QMdiSubWindow* child : m_shell->mdiArea()->subWindowList())
+            child->installEventFilter(this);
+        if (!m_note.isEmpty()) {
+            const QString note = std::exchange(m_note, QString());
+            MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Dikkat")}), note,
+                   QStringLiteral("!"), QStringLiteral("O"), 1, true);
+        }
+    }
+
+    QPointer<STANDARDSHELLWINDOW> m_shell;
+    QString m_note;
+};
+
 } // namespace
 
 void answerLogout(STANDARDSHELLWINDOW& shell, LogoutRequest& request)
@@ -71,6 +131,16 @@ void answerLogout(STANDARDSHELLWINDOW& shell, QSessionManager& manager)
 {
     QtLogoutRequest request(manager);
     answerLogout(shell, request);
+}
+
+void endAfterQuestions(STANDARDSHELLWINDOW& shell, const QString& note)
+{
+    if (shell.findChild<QObject*>(QString::fromLatin1(PendingEnd::kName), Qt::FindDirectChildrenOnly))
+        return; // asked for already: it waits for the windows
+    auto* end = new PendingEnd(shell, note);
+    // Asked from inside the work that met the fault (a window opening): the
+    // windows close once that work has returned to the message loop.
+    QTimer::singleShot(0, end, [end] { end->attempt(); });
 }
 
 void closeWhenFree(STANDARDSHELLWINDOW& shell)

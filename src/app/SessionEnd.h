@@ -7,6 +7,7 @@
 #pragma once
 
 class QSessionManager;
+class QString;
 class STANDARDSHELLWINDOW;
 
 // A log-out's request as the program answers it (QSessionManager's part).
@@ -37,5 +38,13 @@ void answerLogout(STANDARDSHELLWINDOW& shell, QSessionManager& manager);
 // is under way and no dialog is open (the close waits for the dialog's end).
 // A second request while the first waits or asks adds nothing.
 void closeWhenFree(STANDARDSHELLWINDOW& shell);
+
+// An end the program itself must make (the database does not fit it): from
+// the message loop, once free as above, the main window closes as when the
+// user closes it, each window asking its close question. A window its user
+// keeps open (Όχι) keeps the program, and `note` (when given) says once that
+// it ends when the windows close: each time one of them closes, the main
+// window's close is taken up again, until it closes.
+void endAfterQuestions(STANDARDSHELLWINDOW& shell, const QString& note);
 
 } // namespace sessionend

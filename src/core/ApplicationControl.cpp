@@ -21,6 +21,11 @@ void ApplicationControl::endWithoutQuestions()
     VELTOAPPLQUIT(this);
 }
 
+void ApplicationControl::endAfterCloseQuestions(const QString&)
+{
+    VELTOAPPLQUIT(this);
+}
+
 ApplicationControl* applicationControl()
 {
     return g_control;
@@ -43,6 +48,14 @@ void VELTOAPPLQUIT(ApplicationControl* app)
 void VELTOAPPLQUIT()
 {
     VELTOAPPLQUIT(g_control);
+}
+
+void endProgramAfterCloseQuestions(const QString& note)
+{
+    if (g_control)
+        g_control->endAfterCloseQuestions(note);
+    else
+        VELTOAPPLQUIT(nullptr);
 }
 
 void endProgramWithoutQuestions()

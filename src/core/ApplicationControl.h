@@ -22,6 +22,12 @@ public:
     // entries go, dialogs close, what is kept of the windows is written. By
     // default the quit path.
     virtual void endWithoutQuestions();
+    // Ends the program the way the user's exit does, every open window's close
+    // question asked first, so that what a window holds may still be saved
+    // (the database does not fit the program, say). A window its user keeps
+    // open keeps the program until it is closed; `note`, when given, tells
+    // the user so, once. By default the quit path.
+    virtual void endAfterCloseQuestions(const QString& note);
     // Shows the current doctor and the other status fields again.
     virtual void refreshStatusBar() {}
     // The code (BaId) of the doctor logged in; 0 before a log-in.
@@ -51,6 +57,10 @@ void setApplicationControl(ApplicationControl* control);
 void VELTOAPPLQUIT(ApplicationControl* app);
 // The same for the application object installed at start-up.
 void VELTOAPPLQUIT();
+
+// The end after the close questions, through the installed application
+// object (the bare quit path when there is none).
+void endProgramAfterCloseQuestions(const QString& note = {});
 
 // Marks the program as ending (nothing is asked from then on: runModal shows
 // no dialog and gives its close answer) and ends it without questions through

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QTabWidget>
 
+#include "framework/PageKeys.h"
 #include "framework/TabControlStill.h"
 
 ControlGrid::ControlGrid(QWidget* page, QGridLayout* grid) : m_page(page), m_pageGrid(grid) {}
@@ -30,6 +31,7 @@ QTabWidget* ControlGrid::addTabs(const QString& name, const QString& frame, cons
     auto* tabs = new QTabWidget(parentFor(frame));
     tabs->setObjectName(name);
     keepTabControlStill(tabs);
+    installPageKeys();
     place(tabs, frame, cell);
     m_tabs.insert(name, tabs);
     return tabs;

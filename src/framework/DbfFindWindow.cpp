@@ -420,3 +420,9 @@ void VELTOFINDWINDOW::CLOSE() {
         m_server->close();
     VELTOWINDOW::CLOSE();
 }
+
+void VELTOFINDWINDOW::moveInList(VELTOBBROWSER::RecordMove move)
+{
+    if (OBROWSEWINDOW)
+        OBROWSEWINDOW->moveCurrentRecord(move);
+}

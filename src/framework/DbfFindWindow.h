@@ -10,6 +10,7 @@
 
 #include "framework/DbfDetails.h"
 #include "framework/VeltoWindow.h"
+#include "grid/VeltoBBrowser.h"
 #include "platform/dbf/DbfOrder.h"
 
 class QPushButton;
@@ -74,28 +75,35 @@ public:
     bool LINITIALSEARCH = false;
 
     void SETFOCUSTOSEARCHCONTROL();
-    void CHANGEINDEX();
+    // The commands of the window's menu, toolbar and buttons are carried
+    // out by their names.
+    Q_INVOKABLE void CHANGEINDEX();
     void SETINDEXPROPERTIES();
     void CHECKSEARCHCONTROLS();
     void SETCONTROLPROPERTIES();
     // The key the active definition's controls give.
     QVariant searchKey() const;
-    bool SEARCHBUTTON();
+    Q_INVOKABLE bool SEARCHBUTTON();
     void REFRESHBROWSER();
-    void NEWBUTTON();
-    void EDITBUTTON();
+    Q_INVOKABLE void NEWBUTTON();
+    Q_INVOKABLE void EDITBUTTON();
     void EDITBUTTON(const QString& tableKey, qint64 recno);
-    void VIEWBUTTON();
+    Q_INVOKABLE void VIEWBUTTON();
+    // The record movement of the Edit menu, on the list.
+    Q_INVOKABLE void GOTOP() { moveInList(VELTOBBROWSER::RecordMove::First); }
+    Q_INVOKABLE void SKIPPREVIOUS() { moveInList(VELTOBBROWSER::RecordMove::Previous); }
+    Q_INVOKABLE void SKIPNEXT() { moveInList(VELTOBBROWSER::RecordMove::Next); }
+    Q_INVOKABLE void GOBOTTOM() { moveInList(VELTOBBROWSER::RecordMove::Last); }
     // The record window it opened, or null.
     VELTOMAINWINDOW* SHOWMAINWINDOW(int mode, qint64 recno);
     bool AREDATATOMODIFY(int mode);
     bool AREANYDATAINLIST();
     bool ENABLEDISABLECONTROLS();
-    bool DELETEBUTTON();
+    Q_INVOKABLE bool DELETEBUTTON();
     bool CANBEDELETED() { return !CHECKFORDETAILS(); }
     bool CHECKFORDETAILS();
     void SHOWCANNOTBEDELETEDMESSAGE();
-    void CANCELBUTTON() { close(); }
+    Q_INVOKABLE void CANCELBUTTON() { close(); }
 
     // Hooks.
     virtual void PREPAREDETAILINFOARRAY() {}
@@ -111,6 +119,7 @@ protected:
     void showCurrentInGrid();
 
 private:
+    void moveInList(VELTOBBROWSER::RecordMove move);
     QPointer<VELTODBSERVER> m_server;
     bool m_following = false;
 };

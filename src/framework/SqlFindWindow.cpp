@@ -659,39 +659,24 @@ bool VELTOSQLFINDWINDOW::ENABLEDISABLECONTROLS()
 
 void VELTOSQLFINDWINDOW::moveInList(ListMove move)
 {
+    if (!m_browse && m_grid) {
+        m_grid->moveCurrentRecord(move);
+        return;
+    }
     int row = -1;
     int rows = 0;
     if (m_browse) {
         row = m_browse->currentRow();
         rows = m_browse->rowCount(move == ListMove::Last);
-    } else if (m_grid) {
-        row = m_grid->currentRecord();
-        rows = m_grid->knownRows(move == ListMove::Last);
     } else {
         row = m_view->currentIndex().row();
         rows = m_model->rowCount();
     }
     if (rows <= 0)
         return;
-    switch (move) {
-    case ListMove::First:
-        row = 0;
-        break;
-    case ListMove::Previous:
-        row = qMax(0, row - 1);
-        break;
-    case ListMove::Next:
-        row = row + 1; // the grid reads the next page when the row is past those read
-        break;
-    case ListMove::Last:
-        row = rows - 1;
-        break;
-    }
+    row = movedRecord(row, rows, move);
     if (m_browse) {
         m_browse->setCurrentRow(qMin(row, rows - 1));
-    } else if (m_grid) {
-        if (!m_grid->setCurrentRecord(row))
-            m_grid->setCurrentRecord(rows - 1);
     } else {
         int column = 0;
         while (column + 1 < m_model->columnCount() && m_view->isColumnHidden(column))

@@ -25,6 +25,7 @@ class SqlStatementSource;
 
 #include "framework/SqlRecordWindow.h"
 #include "framework/VeltoWindow.h"
+#include "grid/VeltoBBrowser.h"
 #include "sql/SqlDetails.h"
 
 class QPushButton;
@@ -208,7 +209,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    enum class ListMove { First, Previous, Next, Last };
+    using ListMove = VELTOBBROWSER::RecordMove;
     void moveInList(ListMove move);
     VELTOSQLMAINWINDOW* SHOWMAINWINDOW(RecordOpening opening);
     bool AREDATATOMODIFY(int mode);

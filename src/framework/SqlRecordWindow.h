@@ -99,8 +99,6 @@ public:
     // Stores the row without closing (after OK was accepted); the calling
     // find window of a new record searches again and goes to the last row.
     bool DATASAVE();
-    // Pastes the clipboard into the focused control.
-    Q_INVOKABLE void PASTE() { CONTROLPASTEACTION(); }
     // A value for a column of the row that the next write stores with the
     // user's entries (PRECOMMIT sets columns that have no control here).
     void FIELDPUT(const QString& column, const QVariant& value);

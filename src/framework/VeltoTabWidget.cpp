@@ -7,7 +7,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <utility>
 
+#include "framework/PageKeys.h"
 #include "framework/TabControlStill.h"
 
 namespace {
@@ -52,6 +54,7 @@ VeltoTabWidget::VeltoTabWidget(QWidget* parent) : QTabWidget(parent)
 {
     setTabBar(new GuardedTabBar(this));
     keepTabControlStill(this);
+    installPageKeys();
     connect(this, &QTabWidget::currentChanged, this, [this](int index) { changed(index); });
 }
 
@@ -97,22 +100,29 @@ void VeltoTabWidget::changed(int index)
 {
     // The page left goes when its row asks so; its tab keeps an empty holder.
     if (m_shown >= 0 && m_shown < m_pages.size() && m_shown != index && m_rows[m_shown].dropWhenLeft &&
-        m_pages[m_shown]) {
-        m_pages[m_shown]->deleteLater();
-        m_pages[m_shown] = nullptr;
-    }
+        m_pages[m_shown])
+        drop(m_shown);
     m_shown = index;
     // A page made at opening whose row asks for it is made anew on every visit.
-    if (index >= 0 && index < m_pages.size() && m_rows[index].dropWhenLeft && m_pages[index]) {
-        m_pages[index]->deleteLater();
-        m_pages[index] = nullptr;
-    }
+    if (index >= 0 && index < m_pages.size() && m_rows[index].dropWhenLeft && m_pages[index])
+        drop(index);
     build(index);
     // Switching from a page that held the focus hands it to the new page's
     // holder, an empty box until the page is made: the focus goes back to the
     // tab bar, from where Tab enters the page, not round to the window's start.
     if (QWidget* holder = widget(index); holder && holder->hasFocus())
         tabBar()->setFocus(Qt::TabFocusReason);
+}
+
+void VeltoTabWidget::drop(int index)
+{
+    // Out of its holder's layout at once: until it is deleted, the page made
+    // in its place has the whole holder.
+    QWidget* page = std::exchange(m_pages[index], nullptr);
+    page->hide();
+    if (QLayout* layout = widget(index)->layout())
+        layout->removeWidget(page);
+    page->deleteLater();
 }
 
 void VeltoTabWidget::build(int index)
@@ -195,13 +205,13 @@ void VeltoTabWidget::keyPressEvent(QKeyEvent* event)
 {
     // Ctrl+Tab and Ctrl+PgUp/PgDown go through the same question.
     if (event->modifiers() & Qt::ControlModifier) {
-        int step = 0;
-        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_PageDown)
+        int step = pageKeyStep(*event);
+        if (event->key() == Qt::Key_Tab)
             step = 1;
-        else if (event->key() == Qt::Key_Backtab || event->key() == Qt::Key_PageUp)
+        else if (event->key() == Qt::Key_Backtab)
             step = -1;
         if (step != 0 && count() > 0) {
-            selectTab((currentIndex() + step + count()) % count());
+            stepPage(this, step);
             event->accept();
             return;
         }

@@ -61,6 +61,7 @@ protected:
 
 private:
     void build(int index);
+    void drop(int index);
     void changed(int index);
     QList<PageFactory> m_factories;
     QList<QWidget*> m_pages; // built pages, null until built

@@ -1,5 +1,7 @@
 #include "framework/VeltoWindow.h"
 
+#include <algorithm>
+
 #include <QMenu>
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -29,6 +31,32 @@
 #include "menus/menu/VeltoMenu.h"
 #include "platform/settings/RegistryManager.h"
 
+namespace {
+
+// Each time the body's layout is asked to lay it out again (a control added
+// or given another font): laid out now, the window takes the room the body
+// needs.
+class RoomForControls : public QObject {
+public:
+    explicit RoomForControls(VELTOWINDOW* window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && m_window->isVisible())
+            if (QLayout* layout = static_cast<QWidget*>(watched)->layout()) {
+                layout->activate();
+                m_window->keepRoomForControls();
+            }
+        return false;
+    }
+
+private:
+    VELTOWINDOW* m_window;
+};
+
+} // namespace
+
 VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
 {
     enterPressesFocusedButton();
@@ -53,6 +81,7 @@ VELTOWINDOW::VELTOWINDOW(QWidget* owner) : QMdiSubWindow(owner)
     m_buttons->addStretch();
     m_bodyLayout->addLayout(m_buttons);
     setWidget(m_body);
+    m_body->installEventFilter(new RoomForControls(this));
     m_focusWatch =
         new EditFocusWatch(this, [this](QWidget* control, bool gained) { EDITFOCUSCHANGE(control, gained); });
 }
@@ -133,6 +162,15 @@ VeltoTabWidget* VELTOWINDOW::tabs()
         m_tabs = new VeltoTabWidget(m_body);
         m_tabs->setObjectName(QStringLiteral("MainTab"));
         m_bodyLayout->insertWidget(1, m_tabs, 1);
+        // A page made needs its room at once, before its layout has climbed
+        // up to the body's.
+        connect(
+            m_tabs, &VeltoTabWidget::pageBuilt, this,
+            [this] {
+                if (isVisible())
+                    keepRoomForControls();
+            },
+            Qt::QueuedConnection);
     }
     return m_tabs;
 }
@@ -218,10 +256,12 @@ QSize VELTOWINDOW::designedSize() const
     for (const QTableView* grid : findChildren<QTableView*>()) {
         if (!grid->isVisibleTo(this) || grid->horizontalHeader()->count() == 0)
             continue;
-        // The row numbers take their width once there are rows: four digits' room.
+        // The row numbers take their width once there are rows: the room
+        // their header keeps for them, at least four digits'.
         const QHeaderView* rows = grid->verticalHeader();
         const int numbers = rows->isVisibleTo(grid)
-                                ? qMax(rows->width(), rows->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 8)
+                                ? std::max({rows->width(), rows->sizeHint().width(),
+                                        rows->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 8})
                                 : 0;
         widest = qMax(widest, grid->horizontalHeader()->length() + numbers + 2 * grid->frameWidth() +
                                   grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));

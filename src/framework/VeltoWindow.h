@@ -69,6 +69,13 @@ public:
     // controls ask for, wide enough to show every tab of its pages, every
     // button of its toolbars and every column of its grids.
     QSize designedSize() const;
+    // A window never shows its controls squeezed below the size their fonts
+    // need (letters cut at the top and bottom): when its body needs more room
+    // than it has (a page made after the window opened, a page taller than
+    // the one it opened on), it grows, within its work area, and is not made
+    // smaller than that again. SHOW calls it, and so does every new layout of
+    // the body while the window is shown.
+    void keepRoomForControls();
     // Asks for a first size as shares of the work area (both above 0;
     // anything else clears the request), centred there: applied when the
     // class opens for the first time and keeps its geometry.
@@ -121,6 +128,17 @@ public Q_SLOTS:
     virtual void CHILD_TEXTBELLOWICONS();
     virtual void CHILD_TEXTRIGHTICONS();
     virtual void ___CUSTOMIZE();
+    // "Max" fills the work area (the window has no maximize box); "Min"
+    // gives the window its designed size again, its top-left corner kept.
+    void MAXIMIZEBUTTON();
+    void MINIMIZEBUTTON();
+    // The record's last change, from ALASTUPDATEINFORMATION (nothing when empty).
+    virtual void SHOWLASTUPDATEINFO();
+    // The Edit menu's clipboard commands, on the window's control that has
+    // the focus (an edit of any kind; anything else is left alone).
+    void CUT();
+    void COPY();
+    void PASTE();
 
 public:
     // --- geometry per class, modal use, owner notices (VeltoWindowBase.cpp)
@@ -150,10 +168,8 @@ public:
     // Disables (true) or enables again (false) the windows beside this one;
     // only those it disabled are enabled again.
     void SETMODALPROPERTIES(bool modal);
-    void MAXIMIZEBUTTON();
-    void MINIMIZEBUTTON();
     bool ISWINDOWMISPLACED() const;
-    void CONTROLPASTEACTION();
+    void CONTROLPASTEACTION() { PASTE(); }
     void GETUNIQUETEMPDBFINFO(const QString& folder, const QString& baseName);
     // Owner notices after the record was saved or the editing given up; the
     // owner is told only while it still exists.
@@ -172,8 +188,6 @@ public:
     void POSTCANCELEXTERNAL();
     // Fills ALASTUPDATEINFORMATION; SHOW calls it first.
     virtual void PREPARELASTUPDATEINFOARRAY() {}
-    // The record's last change, from ALASTUPDATEINFORMATION (nothing when empty).
-    virtual void SHOWLASTUPDATEINFO();
     // Reads the fields of the window's current record (none in the base).
     virtual RecordFieldReader recordFieldReader() { return {}; }
 

@@ -1,6 +1,8 @@
 // VELTOWINDOW: geometry kept per class, modal use, "Max" and "Min", owner
 // notices, paste, temporary DBF names and the last-update information.
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QMdiArea>
@@ -90,6 +92,7 @@ void VELTOWINDOW::SHOW() {
         setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     }
     show();
+    keepRoomForControls();
     // The window shown is the one the keys go to, as the work area knows it.
     if (QMdiArea* area = mdiArea(); area && area->activeSubWindow() != this && !isMinimized())
         area->setActiveSubWindow(this);
@@ -151,6 +154,23 @@ void VELTOWINDOW::DISABLEMENU() {
         m_menuLock = std::make_unique<MenuBarLock>(this);
 }
 
+void VELTOWINDOW::keepRoomForControls() {
+    if (!m_body || isMinimized() || isMaximized())
+        return;
+    const QSize missing = (m_body->minimumSizeHint() - m_body->size()).expandedTo(QSize(0, 0));
+    if (missing.width() == 0 && missing.height() == 0)
+        return;
+    const QRect area = workAreaOf(this);
+    QRect placed(geometry().topLeft(), (size() + missing).boundedTo(area.size()));
+    // Kept inside the work area: moved back from its right and bottom edges.
+    if (placed.right() > area.right())
+        placed.moveRight(area.right());
+    if (placed.bottom() > area.bottom())
+        placed.moveBottom(area.bottom());
+    setMinimumSize(minimumSize().expandedTo(placed.size()));
+    setGeometry(placed);
+}
+
 void VELTOWINDOW::MAXIMIZEBUTTON() {
     VELTOSIMULATEMAXIMIZE(this);
 }
@@ -165,13 +185,33 @@ bool VELTOWINDOW::ISWINDOWMISPLACED() const {
     return geometry().top() < workAreaOf(this).top();
 }
 
-void VELTOWINDOW::CONTROLPASTEACTION() {
+namespace {
+
+// Runs an edit's own clipboard slot ("cut", "copy", "paste") on the window's
+// control that has the focus; edits of every kind offer them. A combo box's
+// text is its line edit's.
+void onFocusedEdit(const VELTOWINDOW* window, const char* slot) {
     QWidget* focused = QApplication::focusWidget();
-    if (!focused || !isAncestorOf(focused))
+    if (!focused || !window->isAncestorOf(focused))
         return;
-    // Edits of every kind offer a paste slot; anything else is left alone.
-    if (focused->metaObject()->indexOfSlot("paste()") >= 0)
-        QMetaObject::invokeMethod(focused, "paste");
+    if (auto* combo = qobject_cast<QComboBox*>(focused); combo && combo->lineEdit())
+        focused = combo->lineEdit();
+    if (focused->metaObject()->indexOfSlot(QByteArray(slot) + "()") >= 0)
+        QMetaObject::invokeMethod(focused, slot);
+}
+
+} // namespace
+
+void VELTOWINDOW::CUT() {
+    onFocusedEdit(this, "cut");
+}
+
+void VELTOWINDOW::COPY() {
+    onFocusedEdit(this, "copy");
+}
+
+void VELTOWINDOW::PASTE() {
+    onFocusedEdit(this, "paste");
 }
 
 void VELTOWINDOW::GETUNIQUETEMPDBFINFO(const QString& folder, const QString& baseName) {

@@ -161,8 +161,14 @@ private:
 // The selector at the rows' left, numbered. Its width is that of the widest
 // number, the last row's: measured on the first and the last row, where the
 // header's own hint measures two hundred rows each time the rows known grow.
+// It keeps room for a number of kReservedDigits digits from the start: a list
+// learns its rows as it is read, and a selector that widened as they came
+// would push the columns out of the window designed for them (a scroll bar,
+// the first column's text out of sight).
 class RowSelector : public QHeaderView {
 public:
+    static constexpr int kReservedDigits = 6;
+
     explicit RowSelector(QWidget* grid) : QHeaderView(Qt::Vertical, grid)
     {
         setSectionsClickable(true);
@@ -171,9 +177,24 @@ public:
 
     QSize sizeHint() const override
     {
+        const QSize reserved = reservedSize();
         if (count() == 0)
-            return QHeaderView::sizeHint();
-        return sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(count() - 1));
+            return QHeaderView::sizeHint().expandedTo(reserved);
+        return sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(count() - 1)).expandedTo(reserved);
+    }
+
+private:
+    // A section holding the widest number of the reserved digits, measured
+    // as the header measures its sections (in bold: the current row's is).
+    QSize reservedSize() const
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        QFont bold = font();
+        bold.setBold(true);
+        option.fontMetrics = QFontMetrics(bold);
+        option.text = QString(kReservedDigits, QLatin1Char('9'));
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
     }
 };
 
@@ -656,6 +677,31 @@ bool VELTOBBROWSER::setCurrentRecord(int row)
     return true;
 }
 
+int movedRecord(int row, int rows, VELTOBBROWSER::RecordMove move)
+{
+    switch (move) {
+    case VELTOBBROWSER::RecordMove::First:
+        return 0;
+    case VELTOBBROWSER::RecordMove::Previous:
+        return qMax(0, row - 1);
+    case VELTOBBROWSER::RecordMove::Next:
+        return row + 1;
+    case VELTOBBROWSER::RecordMove::Last:
+        break;
+    }
+    return rows - 1;
+}
+
+void VELTOBBROWSER::moveCurrentRecord(RecordMove move)
+{
+    const int rows = knownRows(move == RecordMove::Last);
+    if (rows <= 0)
+        return;
+    // The next page is read when the row after lies past those read.
+    if (!setCurrentRecord(movedRecord(currentRecord(), rows, move)))
+        setCurrentRecord(rows - 1);
+}
+
 bool VELTOBBROWSER::jumpToRecord(int row)
 {
     return m_model->knowRowsUpTo(row) && setCurrentRecord(row);
@@ -1068,8 +1114,16 @@ void VELTOBBROWSER::keyPressEvent(QKeyEvent* event)
 
 QModelIndex VELTOBBROWSER::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    if ((action == MoveHome || action == MoveEnd) && selectionBehavior() == SelectRows)
-        modifiers |= Qt::ControlModifier;
+    // In a list of rows Home and End go to its first and last row, staying
+    // in the column they were in: the list does not scroll sideways to its
+    // last column and out of sight of its first.
+    if ((action == MoveHome || action == MoveEnd) && selectionBehavior() == SelectRows) {
+        const QModelIndex moved = QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
+        const QModelIndex current = currentIndex();
+        if (moved.isValid() && current.isValid())
+            return m_model->index(moved.row(), current.column());
+        return moved;
+    }
     return QTableView::moveCursor(action, modifiers);
 }
 

@@ -98,6 +98,11 @@ public:
     // 0-based number of the current row; -1 when none.
     int currentRecord() const;
     bool setCurrentRecord(int row);
+    // The record movement of the Edit menu: the first row, the one before,
+    // the one after (the next page read when it lies past those read) and
+    // the last (read to the end). Nothing without rows.
+    enum class RecordMove { First, Previous, Next, Last };
+    void moveCurrentRecord(RecordMove move);
     // The same for a row the data source is known to hold, without reading the
     // rows before it.
     bool jumpToRecord(int row);
@@ -227,6 +232,10 @@ private:
     QList<int> m_sizedWidths; // the widths the last reading gave the columns
     bool m_learning = false; // the source may learn more while idle
 };
+
+// The row a record movement goes to from `row` in a list of `rows` known rows
+// (the row after the last one for Next: the list may read further).
+int movedRecord(int row, int rows, VELTOBBROWSER::RecordMove move);
 
 // The grid whose Escape key ends its window (a dialog's reject: results stay cancelled).
 class ESCVELTOBBROWSER : public VELTOBBROWSER {

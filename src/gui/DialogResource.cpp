@@ -1,6 +1,7 @@
 #include "gui/DialogResource.h"
 
 #include <QCheckBox>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
@@ -444,6 +445,11 @@ bool build(QWidget* dialog, const DialogResourceSpec& spec)
             rect.setHeight(combo->sizeHint().height());
             combo->setMaxVisibleItems(std::max(
                 1, toPixels(control.units, font).height() / std::max(1, rect.height()) - 1));
+        } else if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)) {
+            // A one-line edit is as tall as its text and frames need in this
+            // style, which a height in units of the dialog's font may fall
+            // short of by a pixel or two: the letters are never cut.
+            rect.setHeight(std::max(rect.height(), widget->minimumSizeHint().height()));
         }
         widget->setGeometry(rect);
         if (control.kind == QLatin1String("bitmap") || control.kind == QLatin1String("icon")) {

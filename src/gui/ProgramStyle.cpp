@@ -2,6 +2,7 @@
 
 #include "gui/KeptText.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,20 @@ namespace {
 // Rows drawn at once: below the raster engine's threshold for handing a fill
 // to its worker thread even where the clip leaves several pieces of each row.
 constexpr int kRowsDrawnAtOnce = 16;
+
+// The style below draws the focus of a combo box, a button, a check box or a
+// tab only while the focus came by a key (Tab): the focus a
+// window gives a control as it opens, or a click gives, would not show, and
+// the user types into a control nothing marks. Here the control with the
+// focus is always marked.
+template <class Option>
+Option withFocusShown(const Option& option)
+{
+    Option shown = option;
+    if (shown.state & QStyle::State_HasFocus)
+        shown.state |= QStyle::State_KeyboardFocusChange;
+    return shown;
+}
 
 } // namespace
 
@@ -37,6 +52,23 @@ QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* optio
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const
 {
+    // The focus frame of a button, a check box, a radio button or a tab. A
+    // list's current cell keeps the look it has: its row shows selected.
+    if (element == PE_FrameFocusRect && !qobject_cast<const QAbstractItemView*>(widget)
+        && !(widget && qobject_cast<const QAbstractItemView*>(widget->parentWidget())))
+        if (const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+            focus && !(focus->state & State_KeyboardFocusChange)) {
+            const QStyleOptionFocusRect shown = withFocusShown(*focus);
+            QProxyStyle::drawPrimitive(element, &shown, painter, widget);
+            return;
+        }
+    if (element == PE_PanelButtonCommand)
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+            button && (button->state & State_HasFocus) && !(button->state & State_KeyboardFocusChange)) {
+            const QStyleOptionButton shown = withFocusShown(*button);
+            QProxyStyle::drawPrimitive(element, &shown, painter, widget);
+            return;
+        }
     if (element == PE_PanelLineEdit)
         if (const auto* panel = qstyleoption_cast<const QStyleOptionFrame*>(option);
             panel && drawCachedLineEditPanel(*panel, painter, widget))
@@ -100,16 +132,20 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
     // picture of it too, but under the palette's identity, which every control
     // given colours of its own (a read-only one) has anew.
     if (control == CC_ComboBox)
-        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
-            combo && drawFromPicture(QStringLiteral("combo-%1-%2-%3-%4")
-                                         .arg(combo->editable)
-                                         .arg(combo->frame)
-                                         .arg(uint(combo->subControls), 0, 16)
-                                         .arg(uint(combo->activeSubControls), 0, 16),
-                                     *combo, painter, [&](const QStyleOptionComboBox& atOrigin, QPainter* p) {
-                                         QProxyStyle::drawComplexControl(CC_ComboBox, &atOrigin, p, widget);
-                                     }))
+        if (const auto* given = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            const QStyleOptionComboBox combo = withFocusShown(*given);
+            if (drawFromPicture(QStringLiteral("combo-%1-%2-%3-%4")
+                                    .arg(combo.editable)
+                                    .arg(combo.frame)
+                                    .arg(uint(combo.subControls), 0, 16)
+                                    .arg(uint(combo.activeSubControls), 0, 16),
+                                combo, painter, [&](const QStyleOptionComboBox& atOrigin, QPainter* p) {
+                                    QProxyStyle::drawComplexControl(CC_ComboBox, &atOrigin, p, widget);
+                                }))
+                return;
+            QProxyStyle::drawComplexControl(CC_ComboBox, &combo, painter, widget);
             return;
+        }
     // A work-area window's title bar: painted again whenever anything under
     // or beside it is (a window closing over it, a change of the active
     // window), each time its gradients, lines and elided title anew.

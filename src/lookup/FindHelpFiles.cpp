@@ -457,3 +457,9 @@ void VELTOFINDHELPFILES::EXITWITHUPDATEBUTTON()
     LEXITWITHUPDATE = true;
     CANCELBUTTON();
 }
+
+void VELTOFINDHELPFILES::moveInList(VELTOBBROWSER::RecordMove move)
+{
+    if (LIST)
+        LIST->moveCurrentRecord(move);
+}

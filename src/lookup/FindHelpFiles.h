@@ -16,6 +16,7 @@
 
 #include "framework/DbfDetails.h"
 #include "framework/VeltoWindow.h"
+#include "grid/VeltoBBrowser.h"
 #include "platform/dbf/DbfTable.h"
 #include "sql/SqlDetails.h"
 
@@ -77,6 +78,11 @@ public:
     Q_INVOKABLE void CANCELBUTTON() { close(); }
     Q_INVOKABLE void UPDATEEXTAREASBUTTON() {}
     Q_INVOKABLE void EXITWITHUPDATEBUTTON();
+    // The record movement of the Edit menu, on the list.
+    Q_INVOKABLE void GOTOP() { moveInList(VELTOBBROWSER::RecordMove::First); }
+    Q_INVOKABLE void SKIPPREVIOUS() { moveInList(VELTOBBROWSER::RecordMove::Previous); }
+    Q_INVOKABLE void SKIPNEXT() { moveInList(VELTOBBROWSER::RecordMove::Next); }
+    Q_INVOKABLE void GOBOTTOM() { moveInList(VELTOBBROWSER::RecordMove::Last); }
     void VELTOTRANSLATE();
 
     // --- what the window shows and stands on
@@ -119,6 +125,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void moveInList(VELTOBBROWSER::RecordMove move);
     void buildControls();
     bool sqlMode() const { return m_sqlTable != nullptr; }
     void focusSearchEdit();

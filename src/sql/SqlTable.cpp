@@ -5,6 +5,7 @@
 #include <cxxabi.h>
 #include <typeinfo>
 
+#include "core/ApplicationControl.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/Glt.h"
@@ -329,7 +330,15 @@ void VELTOSQLTABLE::bind(int position, const DataField& field, bool quitOnMissin
         if (yes.toBool() && g_checkTables)
             g_checkTables();
         clearStatus();
-        sqlQuitProgram();
+        // The program cannot work on this database; what the other windows
+        // hold may still be saved before it ends.
+        endProgramAfterCloseQuestions(
+            GLT({QStringLiteral("Η βάση δεδομένων δεν έχει όλες τις κολώνες που χρειάζεται το πρόγραμμα. Το "
+                                "πρόγραμμα θα τερματιστεί μόλις κλείσουν τα παράθυρα που μένουν ανοιχτά."),
+                 QStringLiteral("The database lacks columns the program needs. The program will end as soon as "
+                                "the windows left open are closed."),
+                 QStringLiteral("Veritabanında programın gerek duyduğu sütunlar eksik. Açık kalan pencereler "
+                                "kapanır kapanmaz program sona erecek.")}));
         return;
     }
     MSGBOX(title,

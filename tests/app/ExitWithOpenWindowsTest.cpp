@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -20,7 +21,11 @@
 #include "common/TestEnv.h"
 #include "core/Globals.h"
 #include "framework/SqlRecordWindow.h"
+#include "framework/VeltoTabWidget.h"
+#include "model/ModelTables.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "sql/SqlStructureCheck.h"
+#include "sql/SqlTable.h"
 
 namespace {
 
@@ -48,6 +53,18 @@ protected:
             ASSERT_TRUE(st.execute(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (7, 'ΠΑΠΑΣ ΝΙΚΟΣ')")));
             ASSERT_TRUE(appSqlConnection()->commit());
         }
+        showPatientWithAnEdit(QStringLiteral("KOSTAS"));
+    }
+    // A new run of the main window with patient 7's window and `father` typed.
+    void reopenWithAnEdit()
+    {
+        GOMAINWINDOW = nullptr;
+        shell.reset();
+        app.reset();
+        showPatientWithAnEdit(QStringLiteral("PETROS"));
+    }
+    void showPatientWithAnEdit(const QString& typed)
+    {
         GLCONTINUE = true;
         app = std::make_unique<APP>();
         shell = std::make_unique<VELTOSTANDARDSHELLWINDOW>(app.get());
@@ -63,7 +80,8 @@ protected:
         fatherEdit = window->findChild<QLineEdit*>(QStringLiteral("AFATHER"));
         ASSERT_TRUE(fatherEdit);
         fatherEdit->setFocus();
-        QTest::keyClicks(fatherEdit, QStringLiteral("KOSTAS"));
+        fatherEdit->selectAll();
+        QTest::keyClicks(fatherEdit, typed);
     }
     void TearDown() override
     {
@@ -194,6 +212,83 @@ TEST_P(ExitWithOpenWindows, ALogoutAsksTheCloseQuestionsAndNoCancelsIt)
     EXPECT_TRUE(shell->isVisible()) << "the session ends the main window";
     EXPECT_FALSE(app->quitRequested());
     EXPECT_EQ(testenv::pendingModals(), 0);
+    GOMAINWINDOW = nullptr;
+}
+
+// A column missing from a table ends the program, as the check that names
+// it says; the open windows are asked first, as at any exit. The examinations
+// page of a second patient meets the missing column; Ναι to the whole check
+// writes its report; the first patient's window asks its close question:
+// Όχι keeps it and its edit (the program says it ends once the windows are
+// closed), its OK stores the edit and the program ends; Ναι instead lets the
+// edit go and ends the program at once.
+TEST_P(ExitWithOpenWindows, AColumnMissingAsksTheOpenWindowsBeforeTheProgramEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(openPatientWithAnEdit());
+    {
+        odbc::Statement st(*appSqlConnection());
+        ASSERT_TRUE(st.execute(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (8, 'ΑΛΦΑ ΒΗΤΑ')")));
+        ASSERT_TRUE(st.execute(QStringLiteral("ALTER TABLE Exetas DROP COLUMN ExGgt")));
+        ASSERT_TRUE(appSqlConnection()->commit());
+    }
+    setSqlTableClassFactory(createTableClass);
+    setSqlCheckTablesFunction(VELTOSQLCHECKTABLES);
+    QStringList reports;
+    setSqlCheckReportOpener([&](const QString& path) { reports << path; });
+
+    for (const bool keepFirst : {true, false}) {
+        SCOPED_TRACE(keepFirst ? "Όχι, then OK" : "Ναι");
+        if (!keepFirst)
+            ASSERT_NO_FATAL_FAILURE(reopenWithAnEdit());
+        RecordOpening opening;
+        opening.key = 8;
+        QPointer<VELTOSQLMAINWINDOW> second =
+            VELTOSQLOPENMAINWINDOW(QStringLiteral("DWASTHEN"), shell->mdiArea(), QStringLiteral("ASTHEN"), 8, opening);
+        ASSERT_TRUE(second);
+        QStringList asked;
+        testenv::expectModal(testenv::clickButton(QMessageBox::Yes)); // the whole check
+        if (keepFirst) {
+            testenv::expectModal(returnOnDefaultNo(&asked));
+            testenv::expectModal(testenv::clickButton(QMessageBox::Ok)); // the end waits for the windows
+        } else {
+            testenv::expectModal([&asked](QDialog& dialog) {
+                asked << static_cast<QMessageBox&>(dialog).text();
+                return testenv::clickButton(QMessageBox::Yes)(dialog);
+            });
+        }
+        QTabBar* bar = second->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->tabRect(second->tabs()->indexOfPage(QStringLiteral("TABCONTROLEXETAS"))).center());
+        EXPECT_TRUE(testenv::shownModals().value(0).contains(QStringLiteral("\"ExGgt\" λείπει από τον πίνακα")))
+            << testenv::shownModals().value(0).toStdString();
+        EXPECT_FALSE(app->quitRequested()) << "nothing ends before the windows are asked";
+        ASSERT_TRUE(QTest::qWaitFor([] { return testenv::pendingModals() == 0; }))
+            << testenv::shownModals().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(reports.size(), 1) << "the check's report";
+        reports.clear();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν"))) << asked[0].toStdString();
+        EXPECT_FALSE(second) << "the window with nothing to save closed";
+        if (keepFirst) {
+            EXPECT_FALSE(app->quitRequested()) << "the program goes on while the window is kept";
+            ASSERT_TRUE(window && window->isVisible());
+            EXPECT_EQ(fatherEdit->text(), QStringLiteral("KOSTAS"));
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return app->quitRequested(); })) << "the end goes on";
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return app->quitRequested(); }));
+        }
+        EXPECT_FALSE(shell->isVisible());
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        // The main window's close dropped the program's connection.
+        connection.reset();
+        connection = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
+        EXPECT_EQ(father(), QStringLiteral("KOSTAS")) << (keepFirst ? "the edit kept was stored"
+                                                                     : "the first round's: nothing new stored");
+    }
+    setSqlCheckReportOpener({});
+    setSqlCheckTablesFunction({});
+    setSqlTableClassFactory({});
     GOMAINWINDOW = nullptr;
 }
 

@@ -1,18 +1,21 @@
 // The base window and dialog: placement in the work area, geometry kept per
 // class, modal use, the close box, tab pages by rows, and the small windows.
 #include <QApplication>
+#include <QClipboard>
 #include <QMainWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include "common/Typing.h"
 #include "framework/ReadOnlyEdits.h"
 #include "menus/menu/VeltoMenu.h"
 #include "framework/VeltoDialog.h"
@@ -386,6 +389,49 @@ TEST(WindowPlacementTest, AMaximisedWindowClosedAndOpenedAgainHasItsFrame)
     const QSize room = shell.area->viewport()->size();
     EXPECT_LT(again->width(), room.width() * 93 / 100) << "its designed size, no share of the area";
     EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(again->geometry()));
+}
+
+// The Edit menu's Κοπή, Αντιγραφή and Επικόλληση work on the window's edit
+// that has the focus, one line or many.
+TEST(WindowPlacementTest, TheEditMenusClipboardItemsWorkOnTheFocusedEdit)
+{
+    WorkAreaShell shell;
+    auto* window = new VELTOWINDOW;
+    window->declareControls({{QStringLiteral("LINE"), ControlKind::Text, {QStringLiteral("Γραμμή")}},
+                             {QStringLiteral("MEMO"), ControlKind::Memo, {QStringLiteral("Σχόλια")}}});
+    auto* menu = new VELTOMENU(window);
+    auto* edit = new VELTOMENU(window);
+    for (const char* item : {"CUT", "COPY", "PASTE"})
+        edit->ADDITEM(QString::fromLatin1(item), QString::fromLatin1(item));
+    menu->ADDMENU(QStringLiteral("Επεξεργασία"), edit);
+    window->setMENU(menu);
+    showDataWindow(window, shell.area);
+    QApplication::setActiveWindow(&shell.window);
+    const auto choose = [&](const char* item) { menu->ITEMACTION(QString::fromLatin1(item))->trigger(); };
+    for (const char* name : {"LINE", "MEMO"}) {
+        SCOPED_TRACE(name);
+        QWidget* control = window->control(QString::fromLatin1(name));
+        ASSERT_TRUE(control);
+        auto* line = qobject_cast<QLineEdit*>(control);
+        auto* memo = qobject_cast<QPlainTextEdit*>(control);
+        ASSERT_TRUE(line || memo) << control->metaObject()->className();
+        const auto text = [&] { return line ? line->text() : memo->toPlainText(); };
+        const auto selectAll = [&] { line ? line->selectAll() : memo->selectAll(); };
+        control->setFocus();
+        testenv::typeText(control, QStringLiteral("ΠΑΠΑΣ"));
+        selectAll();
+        choose("CUT");
+        EXPECT_EQ(text(), QString());
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ΠΑΠΑΣ"));
+        choose("PASTE");
+        choose("PASTE");
+        EXPECT_EQ(text(), QStringLiteral("ΠΑΠΑΣΠΑΠΑΣ"));
+        QApplication::clipboard()->clear();
+        selectAll();
+        choose("COPY");
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ΠΑΠΑΣΠΑΠΑΣ"));
+        EXPECT_EQ(text(), QStringLiteral("ΠΑΠΑΣΠΑΠΑΣ"));
+    }
 }
 
 #include "BaseWindowTest.moc"

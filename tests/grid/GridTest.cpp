@@ -545,6 +545,33 @@ TEST(Grid, AGridThatTakesTheFocusShowsItsCurrentRow)
     }
 }
 
+// In a list narrower than its columns, Home and End (with Ctrl or without)
+// go to the first and the last row in the column the list stands in: it does
+// not scroll sideways to its last column, out of sight of its first.
+TEST(Grid, HomeAndEndMoveAlongTheRowsAndNeverSideways)
+{
+    Window w;
+    VELTOBBROWSER& grid = *w.grid;
+    grid.resize(220, 200);
+    w.owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.owner));
+    ASSERT_TRUE(grid.horizontalScrollBar()->isVisible());
+    grid.setFocus();
+    const int column = grid.currentIndex().column();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    } moves[] = {{Qt::Key_End, Qt::ControlModifier, 3}, {Qt::Key_Home, Qt::ControlModifier, 0},
+                 {Qt::Key_End, Qt::NoModifier, 3},       {Qt::Key_Home, Qt::NoModifier, 0}};
+    for (const auto& move : moves) {
+        QTest::keyClick(&grid, move.key, move.modifiers);
+        EXPECT_EQ(grid.currentRecord(), move.row) << move.key << " " << move.modifiers;
+        EXPECT_EQ(grid.currentIndex().column(), column);
+        EXPECT_EQ(grid.horizontalScrollBar()->value(), 0) << "the first column in sight";
+    }
+}
+
 TEST(Grid, EscapeInTheEscapeGridEndsItsDialog)
 {
     QDialog dialog;

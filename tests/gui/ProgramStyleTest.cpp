@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QPushButton>
 #include <QPixmapCache>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -212,6 +215,39 @@ TEST(ProgramStyle, CheckBoxAndComboBoxBoxesFromTheirPicturesAreTheStylesOwn)
     }
 }
 
+
+// A control with the focus is marked however it got the focus: given by
+// the window as it opens (as the log-in gives it to the doctor list) or by a
+// click, not only by Tab.
+TEST(ProgramStyle, TheControlWithTheFocusIsMarkedHoweverItGotIt)
+{
+    ProgramStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPixmapCache::clear();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* combo = new QComboBox;
+    combo->addItems({QStringLiteral("ΙΑΤΡΟΣ-1"), QStringLiteral("ΙΑΤΡΟΣ-2")});
+    auto* check = new QCheckBox(QStringLiteral("Καπνιστής"));
+    auto* button = new QPushButton(QStringLiteral("Cancel"));
+    auto* elsewhere = new QLineEdit;
+    for (QWidget* control : std::initializer_list<QWidget*>{combo, check, button, elsewhere}) {
+        control->setStyle(&style);
+        layout->addWidget(control);
+    }
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (QWidget* control : std::initializer_list<QWidget*>{combo, check, button}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        elsewhere->setFocus(Qt::OtherFocusReason);
+        const QImage unfocused = control->grab().toImage();
+        for (const Qt::FocusReason reason : {Qt::OtherFocusReason, Qt::MouseFocusReason}) {
+            control->setFocus(reason);
+            ASSERT_TRUE(control->hasFocus());
+            EXPECT_NE(control->grab().toImage(), unfocused) << "focus reason " << reason;
+        }
+    }
+}
 
 // What `style` draws of a work-area window's title bar over a background, at
 // an offset inside the picture, in the painter's font as the window sets it.

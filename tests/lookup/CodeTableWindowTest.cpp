@@ -4,6 +4,7 @@
 // while a code is in use (also when the reference arrives after the check),
 // Delete of a free code with its one log entry, the lookup array reloaded at
 // close, and the doctors' rules.
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -29,6 +30,7 @@
 #include "lookup/CodeTableWindows.h"
 #include "lookup/LookupArrays.h"
 #include "lookup/OpenHelpFile.h"
+#include "menus/menu/VeltoMenu.h"
 #include "model/ModelTables.h"
 #include "patients/PatientsDbFixture.h"
 #include "platform/odbc/OdbcConnection.h"
@@ -252,6 +254,27 @@ TEST_P(CodeTableWindows, DownFromTheNameFieldGoesOnToTheList)
     QTest::keyClick(window->SF_NAME, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), window->LIST);
     EXPECT_EQ(window->LIST->currentIndex().row(), 0);
+}
+
+// The Edit menu's record movement moves the list's current row.
+TEST_P(CodeTableWindows, TheEditMenusRecordMovementMovesTheList)
+{
+    for (const char* name : {"Γλικλαζίδη", "Εμπαγλιφλοζίνη", "Μετφορμίνη"})
+        add(QStringLiteral("Diabit"), QString::fromUtf8(name));
+    DWSQLFINDHELPFILES* window = open("HF_DIABIT");
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(listed(window).size(), 3);
+    const struct {
+        const char* item;
+        int row;
+    } moves[] = {{"GOBOTTOM", 2}, {"SKIPPREVIOUS", 1}, {"GOTOP", 0}, {"SKIPPREVIOUS", 0},
+                 {"SKIPNEXT", 1}, {"SKIPNEXT", 2},      {"SKIPNEXT", 2}};
+    for (const auto& move : moves) {
+        QAction* item = window->windowMenu()->ITEMACTION(QString::fromLatin1(move.item));
+        ASSERT_TRUE(item && item->isEnabled()) << move.item;
+        item->trigger();
+        EXPECT_EQ(window->LIST->currentRecord(), move.row) << move.item;
+    }
 }
 
 TEST_P(CodeTableWindows, NewAndEditGoThroughTheRecordDialog)

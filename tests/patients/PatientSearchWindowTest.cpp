@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -190,6 +192,32 @@ protected:
     DWFINDASTHEN* find = nullptr;
     bool standIn = false;
 };
+
+// A list of 100,000 patients at the window's first size: the row numbers
+// have their room beside the columns, so no column's text is out of sight and
+// the list needs no scroll bar sideways, before Ctrl+End and after it.
+TEST_P(PatientSearch, TheRowNumbersOfALongListNeverPushTheColumnsOutOfSight)
+{
+    run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 100088) "
+                       "INSERT INTO Asthen (ACode, AOnepon) SELECT i, 'ΑΣΘΕΝΗΣ ' || CAST(i AS VARCHAR(6)) FROM n"));
+    search({}, {}, {});
+    VELTOBBROWSER* grid = find->grid();
+    const auto columnsInSight = [grid] {
+        const int first = grid->horizontalHeader()->logicalIndex(0);
+        return !grid->horizontalScrollBar()->isVisible() && grid->columnViewportPosition(first) == 0 &&
+               grid->verticalHeader()->geometry().right() < grid->viewport()->geometry().left();
+    };
+    QApplication::processEvents();
+    EXPECT_TRUE(columnsInSight()) << "on the first page";
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->currentRecord() + 1, patients()) << "on the last patient";
+    EXPECT_TRUE(columnsInSight()) << "after Ctrl+End";
+    EXPECT_GE(grid->verticalHeader()->width(),
+              grid->verticalHeader()->fontMetrics().horizontalAdvance(QString::number(patients())))
+        << "the last row's number has its room";
+}
 
 TEST_P(PatientSearch, FindsByCodeListSecondCodeAndName)
 {

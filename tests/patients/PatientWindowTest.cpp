@@ -1046,6 +1046,35 @@ TEST_P(PatientWindowTest, TabFollowsTheControlsOfTheHeaderThenOfThePageShown)
     window->close();
 }
 
+// Ctrl+PgDown on the history page's "Διαβήτης Κύησης" goes on to the next
+// page and leaves the answer as it was, and from a header field it moves the
+// pages too; nothing is asked at Exit.
+TEST_P(PatientWindowTest, CtrlPgDownMovesThePagesAndLeavesTheAnswers)
+{
+    area->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    QPointer<DWASTHEN> window = open(2, addPatient(QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")));
+    ASSERT_TRUE(window);
+    VeltoTabWidget* tabs = window->tabs();
+    clickTab(window, "TABCONTROLID2");
+    const int history = tabs->indexOfPage(QStringLiteral("TABCONTROLID2"));
+    ASSERT_EQ(tabs->currentIndex(), history);
+    auto* pregnancy = window->findChild<QComboBox*>(QStringLiteral("ADIAVITI"));
+    ASSERT_TRUE(pregnancy);
+    const QString answer = pregnancy->currentText();
+    pregnancy->setFocus();
+    QTest::keyClick(pregnancy, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), history + 1);
+    EXPECT_EQ(pregnancy->currentText(), answer);
+
+    edit(window, "AFATHER")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), history);
+    click(window, "CancelButton");
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_EQ(testenv::shownModals(), QStringList()) << "nothing was changed";
+}
+
 // Enter on the button that has the focus presses it, as Space does: a new
 // patient typed and finished by keys alone is stored, a window left by
 // Enter on "Εξοδος" stores nothing.

@@ -17,7 +17,14 @@ bool hasOperation(const QObject* object, const QString& name);
 // above the object; null when there is none.
 QMdiArea* mdiAreaOf(QObject* object);
 
-// Walks each start object and its parents, in the order given, and calls the
-// first operation of that name; true when one ran. CLOSEALLCHILDREN, when no
-// window has it, closes the sub-windows of the first QMdiArea on the way.
+// What carries the command out when it is given from these start objects:
+// the first of each start object and its parents, in the order given, that
+// has the operation; for CLOSEALLCHILDREN, when no window has it, the first
+// QMdiArea on the way. Null when nothing would: a plain method, a misspelt
+// name or a window that lacks it is found here, not by a user whose command
+// does nothing.
+QObject* operationHolder(const QString& event, std::initializer_list<QObject*> starts);
+
+// Calls the operation operationHolder finds; true when one ran. A command
+// that finds none is logged with its name and the windows it was offered to.
 bool dispatchEventName(const QString& event, std::initializer_list<QObject*> starts);

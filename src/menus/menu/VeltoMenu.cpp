@@ -422,6 +422,10 @@ bool VELTOMENU::RUNCOMMAND(int id) {
     return dispatchEventName(event, {m_owner.data(), HOSTWINDOW()});
 }
 
+QObject* VELTOMENU::COMMANDHOLDER(int id) const {
+    return operationHolder(GETMETHODBYID(id), {m_owner.data(), HOSTWINDOW()});
+}
+
 void VELTOMENU::SHOWIN(QMenuBar* bar) {
     if (!bar)
         return;

@@ -132,6 +132,9 @@ public:
     // Carries out the command of an item id: the event name goes to the owner
     // window, its parents, then the host window. True when someone ran it.
     virtual bool RUNCOMMAND(int id);
+    // What carries out the item's event name there (CommandDispatch.h);
+    // null when nothing does.
+    QObject* COMMANDHOLDER(int id) const;
     // A key chose the command: runs it only while its item is enabled.
     void keyChosen(int id);
 

@@ -432,8 +432,11 @@ void VELTOTOOLBARBASE::TEXTRIGHTICONSCOMMAND() {
 }
 
 void VELTOTOOLBARBASE::runPopupCommand(const QString& event) {
-    if (dispatchEventName(event, {m_owner.data()}))
+    // The window's own operation of that name first, else the toolbar's.
+    if (operationHolder(event, {m_owner.data()})) {
+        dispatchEventName(event, {m_owner.data()});
         return;
+    }
     if (event == SMETHOD_LARGEICONS)
         LARGEICONSCOMMAND();
     else if (event == SMETHOD_TEXTBELLOWICONS)
@@ -447,6 +450,13 @@ void VELTOTOOLBARBASE::runButton(int commandId) {
         return;
     const QString event = m_linkedMenu->GETMETHODBYID(commandId);
     dispatchEventName(event, {m_owner.data(), m_linkedMenu->HOSTWINDOW()});
+}
+
+QObject* VELTOTOOLBARBASE::BUTTONHOLDER(int commandId) const {
+    if (commandId == 0 || !m_linkedMenu)
+        return nullptr;
+    return operationHolder(m_linkedMenu->GETMETHODBYID(commandId),
+                           {m_owner.data(), m_linkedMenu->HOSTWINDOW()});
 }
 
 void VELTOTOOLBARBASE::fillBand(const QVector<int>& definition) {

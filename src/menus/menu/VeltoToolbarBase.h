@@ -144,6 +144,10 @@ public:
     VELTOTOOLBARBASE* SETCHECKSTATE(const QVariant& item, const QVariant& flag = {});
     // The action of the shown button of a command id; null when none.
     QAction* buttonAction(int commandId) const;
+    // What carries out a button's command (its linked menu's item of that
+    // id, offered to the owner window and then the menu's host window, as a
+    // click does); null when nothing does, or when the id is no item.
+    QObject* BUTTONHOLDER(int commandId) const;
 
     // Called by the configuration.
     void fillBand(const QVector<int>& definition);

@@ -143,6 +143,11 @@ void DWFINDDOCTMPL::DISABLEMENUITEMS() {
         MENU->DISABLEITEM(QString::fromLatin1(item));
 }
 
+void DWFINDDOCTMPL::SEARCHBUTTON() {
+    if (OSPLIT)
+        OSPLIT->TREEREFRESH();
+}
+
 void DWFINDDOCTMPL::CREATESPLIT() {
     auto params = std::make_shared<SPLITPARAMSDOCTMPL>();
     params->OMAINWINDOWOWNER = mainWorkArea(GOMAINWINDOW ? GOMAINWINDOW : parentWidget());

@@ -56,6 +56,8 @@ public Q_SLOTS:
     void CANCELBUTTON();
     void HEADERSBUTTON();
     void FOOTERSBUTTON();
+    // "Refresh": the tree read again, its top node and its list shown.
+    void SEARCHBUTTON();
     // Call-backs of the split window.
     bool CANBEDELETED(qint64 id, const QString& code);
     bool CANBEDELETED_SQL(qint64 id, const QString& code);

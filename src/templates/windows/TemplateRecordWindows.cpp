@@ -482,8 +482,11 @@ DWMAINSQLDOCTMPL::DWMAINSQLDOCTMPL(QWidget* owner) : VELTOSQLMAINWINDOW(owner) {
     };
     store.storedCode = [this] { return FIELDGET(QStringLiteral("BaCode")).toString(); };
     m_form = std::make_unique<TemplateForm>(this, m_controls, m_body, false, std::move(store));
+    // One record at a time: the list's commands are the catalogue's.
     auto* menu = newStandardMenu(this);
     setMENU(menu);
+    DISABLEEDITITEMS(menu);
+    DISABLEMOVEITEMS(menu);
     if (auto* exit = findChild<QPushButton*>(QStringLiteral("CancelButton")))
         exit->setText(GLT({QStringLiteral("Εξοδος"), QStringLiteral("Exit"), QStringLiteral("Çıkış")}));
     if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKButton")))
@@ -581,6 +584,7 @@ DWMAINDBFDOCTMPL::DWMAINDBFDOCTMPL(QWidget* owner) : VELTOMAINWINDOW(owner) {
               [this] { CANCELBUTTON(); });
     auto* menu = newStandardMenu(this);
     setMENU(menu);
+    DISABLEEDITITEMS(menu);
     DISABLEMOVEITEMS(menu);
 }
 
