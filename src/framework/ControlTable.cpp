@@ -236,8 +236,10 @@ QString ControlTable::displayText(const ControlSpec& spec, const QVariant& value
 
 void ControlTable::load(const QHash<QString, QVariant>& row, const QWidget* within)
 {
-    if (!within)
+    if (!within) {
         m_loaded.clear();
+        m_shown.clear();
+    }
     for (const ControlSpec& spec : m_specs) {
         if (spec.column.isEmpty())
             continue;
@@ -267,7 +269,23 @@ void ControlTable::load(const QHash<QString, QVariant>& row, const QWidget* with
             const int index = combo->findText(v.toString());
             combo->setCurrentIndex(index < 0 ? 0 : index);
         }
+        noteShown(spec);
     }
+}
+
+QString ControlTable::shownText(const QWidget* w)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    if (auto* memo = qobject_cast<const QPlainTextEdit*>(w))
+        return memo->toPlainText();
+    return {};
+}
+
+void ControlTable::noteShown(const ControlSpec& spec)
+{
+    if (QWidget* w = widget(spec.name); qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+        m_shown.insert(spec.name.toUpper(), shownText(w));
 }
 
 QVariant ControlTable::value(const ControlSpec& spec) const
@@ -310,16 +328,22 @@ void ControlTable::takeShownAsLoaded()
             edit->setModified(false);
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
             memo->document()->setModified(false);
+        noteShown(spec);
     }
 }
 
 bool ControlTable::touched(const ControlSpec& spec) const
 {
+    // Typed, or written by the window's code (a button, a picker, a setter):
+    // an edit's own "modified" flag is cleared by every setText, so what the
+    // edit shows is compared with what it showed once the row was loaded.
     QWidget* w = widget(spec.name);
+    const auto shown = m_shown.constFind(spec.name.toUpper());
+    const bool rewritten = shown != m_shown.cend() && shownText(w) != shown.value();
     if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return edit->isModified();
+        return rewritten || edit->isModified();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-        return memo->document()->isModified();
+        return rewritten || memo->document()->isModified();
     return true;
 }
 
@@ -337,7 +361,9 @@ QStringList ControlTable::changedColumns() const
             same = SQL2DATE(loaded) == SQL2DATE(now) && now.isValid();
             break;
         case ControlKind::Number:
-            same = !loaded.isNull() && loaded.toDouble() == now.toDouble();
+            // A number never stored shows empty; left empty it changed nothing.
+            same = loaded.isNull() ? shownText(widget(spec.name)).trimmed().isEmpty()
+                                   : loaded.toDouble() == now.toDouble();
             break;
         case ControlKind::Check:
             // A box shows NULL unticked: left so, it changed nothing.

@@ -71,7 +71,8 @@ public:
     void takeShownAsLoaded();
     // The stored form of a bound control's value (dates as the 23-character text).
     QVariant value(const ControlSpec& spec) const;
-    // Columns whose control the user changed to another value than the one loaded.
+    // Columns whose control holds another value than the one loaded: typed by
+    // the user or written by the window's code alike.
     QStringList changedColumns() const;
     // Those columns with the values to store.
     QHash<QString, QVariant> changedValues() const;
@@ -122,10 +123,15 @@ private:
     QWidget* make(const ControlSpec& spec, QWidget* parent) const;
     QString displayText(const ControlSpec& spec, const QVariant& value) const;
     bool touched(const ControlSpec& spec) const;
+    // The text an edit or a memo shows.
+    static QString shownText(const QWidget* control);
+    // What the control shows now becomes what it showed at loading.
+    void noteShown(const ControlSpec& spec);
 
     QList<ControlSpec> m_specs;
     QHash<QString, QPointer<QWidget>> m_widgets;
     QHash<QString, QVariant> m_loaded; // by upper-case column
+    QHash<QString, QString> m_shown;   // edits and memos by upper-case name: the text shown at loading
 };
 
 // Number edits take no more than their column holds: `length` positions with

@@ -59,6 +59,13 @@ protected:
     static void selectRow(DWFIXDBFFIND* find, int row) {
         find->OBROWSEWINDOW->setCurrentRecord(row);
     }
+    // Anna (1) and Bob (2) listed, Anna's record window opened by Edit.
+    VELTOMAINWINDOW* editAnnaBesideBob() {
+        addPerson(1, QStringLiteral("Anna"));
+        addPerson(2, QStringLiteral("Bob"));
+        click(openFind(), "EditButton");
+        return windowOf(1);
+    }
 };
 
 TEST_F(DbfWindowsTest, NewRecordGetsTheNextCodeAndIsSavedOrGivenUp) {
@@ -123,12 +130,22 @@ TEST_F(DbfWindowsTest, EditRaisesTheOpenWindowAndViewWritesNothing) {
     EXPECT_EQ(nameOf(1), QStringLiteral("Anna"));
 }
 
+// What the window's code puts into a field is saved as a typed entry is:
+// at OK and when the record is left for the next one.
+TEST_F(DbfWindowsTest, AValuePutIntoAFieldByTheProgramIsSaved) {
+    VELTOMAINWINDOW* window = editAnnaBesideBob();
+    ASSERT_TRUE(window);
+    edit(window, "Name")->setText(QStringLiteral("Annie"));
+    click(window, "NextButton");
+    EXPECT_EQ(nameOf(1), QStringLiteral("Annie"));
+    edit(window, "Name")->setText(QStringLiteral("Robert"));
+    click(window, "OKButton");
+    EXPECT_EQ(nameOf(2), QStringLiteral("Robert"));
+    EXPECT_EQ(openRecordWindows(), 0);
+}
+
 TEST_F(DbfWindowsTest, MovingToTheNextRecordChecksThenSavesTheRecordLeft) {
-    addPerson(1, QStringLiteral("Anna"));
-    addPerson(2, QStringLiteral("Bob"));
-    DWFIXDBFFIND* find = openFind();
-    click(find, "EditButton");
-    VELTOMAINWINDOW* window = windowOf(1);
+    VELTOMAINWINDOW* window = editAnnaBesideBob();
     ASSERT_TRUE(window);
     // A bad entry stops the move and nothing is saved.
     type(window, "Name", QString());

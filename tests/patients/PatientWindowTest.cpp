@@ -391,6 +391,33 @@ TEST_P(PatientWindowTest, EditWritesTheRowAndTheBirthDate)
     click(window, "CancelButton");
 }
 
+// The header's setters (the code-2, the name and the father's name, as other
+// windows and the program fill them) put values that OK stores and that
+// closing without OK asks about.
+TEST_P(PatientWindowTest, WhatTheHeadersSettersPutIsStored)
+{
+    const qint64 code = addPatient(QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ"));
+    QPointer<DWASTHEN> window = open(2, code);
+    ASSERT_TRUE(window);
+    window->ACODE2(QStringLiteral("Κ-17"));
+    window->AONEPON(QStringLiteral("ΠΕΤΡΟΥ ΑΝΝΑ"));
+    window->AFATHER(QStringLiteral("ΓΙΑΝΝΗΣ"));
+    click(window, "OKButton");
+    EXPECT_FALSE(isOpen(window));
+    EXPECT_EQ(text(QStringLiteral("SELECT ACode2 || '|' || AOnepon || '|' || AFather FROM Asthen WHERE ACode = ?"),
+                   {code}),
+              QStringLiteral("Κ-17|ΠΕΤΡΟΥ ΑΝΝΑ|ΓΙΑΝΝΗΣ"));
+
+    window = open(2, code);
+    ASSERT_TRUE(window);
+    window->AFATHER(QStringLiteral("ΚΩΣΤΑΣ"));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    window->close();
+    EXPECT_FALSE(isOpen(window));
+    EXPECT_TRUE(testenv::shownModals().value(testenv::shownModals().size() - 1).contains(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν")));
+    EXPECT_EQ(text(QStringLiteral("SELECT AFather FROM Asthen WHERE ACode = ?"), {code}), QStringLiteral("ΓΙΑΝΝΗΣ"));
+}
+
 // The second and third identity pages are made when their tabs are first
 // shown: each shows its own columns of the row (a new patient's as the row
 // will hold them), leaves what was typed elsewhere alone, stays with its
