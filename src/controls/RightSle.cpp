@@ -18,7 +18,9 @@
 #include "controls/ControlOwner.h"
 #include "controls/DateEntryCheck.h"
 #include "controls/OwnerAlignment.h"
+#include "controls/RefusedEntry.h"
 #include "core/ClassRegistry.h"
+#include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
@@ -439,8 +441,25 @@ void RIGHTSLE::focusOutEvent(QFocusEvent* event) {
 }
 
 void RIGHTSLE::judgeLeftDate() {
-    if (!hasFocus())
-        dateentry::refuseOnLeaving(this, typedDateProblem());
+    if (hasFocus())
+        return;
+    const QDate date = parseAppDate(displayText().trimmed());
+    std::function<void()> empty;
+    if (dateentry::unstorable(date, date.isValid()))
+        empty = [this] {
+            setControlValue(QDate());
+            setModified(true); // the window writes the emptied date
+        };
+    dateentry::refuseOnLeaving(this, typedDateProblem(), empty);
+}
+
+bool RIGHTSLE::refuseTypedDate() {
+    const QString problem = typedDateProblem();
+    if (problem.isEmpty())
+        return false;
+    VELTOWARNINGBOX(problem);
+    takeBackRefusedEntry(this);
+    return true;
 }
 
 void RIGHTSLE::selectForReplacing() {

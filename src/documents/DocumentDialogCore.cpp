@@ -460,6 +460,10 @@ bool VELTODOCDIALOGCORE::DATAVALIDATION() {
     QString message;
     QWidget* focus = nullptr;
     const QString must = greekOrEnglish(QStringLiteral("Πρέπει να συμπληρώσετε την "), QStringLiteral("You must define the "));
+    // A date OK is pressed on while the focus is still in it: refused as
+    // leaving it would (a date outside the stored years is never written).
+    if (OCONTROL_DOCDATE && OCONTROL_DOCDATE->refuseTypedDate())
+        return false;
     if (!OCONTROL_DOCDATE || !OCONTROL_DOCDATE->controlValue().toDate().isValid()) {
         message = must + CTEXT_DATE;
         focus = OCONTROL_DOCDATE;

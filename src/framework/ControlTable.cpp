@@ -525,7 +525,13 @@ bool ControlTable::checkDateRange(QWidget* control) const
         return true;
     bool ok = true;
     const QDate date = parseDate(edit->text(), &ok);
-    return !dateentry::refuseOnLeaving(edit, dateentry::problem(edit->text(), date, ok));
+    std::function<void()> empty;
+    if (dateentry::unstorable(date, ok))
+        empty = [edit] {
+            edit->clear();
+            edit->setModified(true);
+        };
+    return !dateentry::refuseOnLeaving(edit, dateentry::problem(edit->text(), date, ok), empty);
 }
 
 void ControlTable::setChoices(const QString& name, const QStringList& choices, const QVariantList& values)

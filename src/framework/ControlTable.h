@@ -100,8 +100,9 @@ public:
     const ControlSpec* specOf(const QWidget* control) const;
     // A date control left with a date that does not exist or lies outside
     // 01-01-1753 .. 31-12-7900, the focus going on within its form: the
-    // message names what was typed, the text stays and takes the focus back,
-    // and false is answered.
+    // message names what was typed, a date outside the range is emptied (a
+    // date that does not exist stays for correction), the control takes the
+    // focus back, and false is answered.
     bool checkDateRange(QWidget* control) const;
 
     // New {text, code} rows of a combo of the table (its code table changed):

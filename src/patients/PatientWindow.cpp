@@ -255,16 +255,15 @@ void DWASTHEN::identityPageMade(QWidget* page)
 
 bool DWASTHEN::ownEntriesChanged() const
 {
+    // What the date edits show against the row, whether typed or put there
+    // by code (a picker, the emptying of a date the row cannot hold); a text
+    // that is no date reads as none.
     for (const DateColumn& date : DATE_COLUMNS) {
-        const auto* edit = findChild<QLineEdit*>(QString::fromLatin1(date.edit));
-        if (!edit || !edit->isModified())
+        if (!findChild<QLineEdit*>(QString::fromLatin1(date.edit)))
             continue;
-        QDate now = dateOf(date.edit);
-        if (now.isValid() && !ControlTable::inDateRange(now))
-            now = QDate();
         const QDate stored =
             NUSERACTION == 1 ? QDate() : SQL2DATE(row().value(QString::fromLatin1(date.column)));
-        if (now != stored)
+        if (dateOf(date.edit) != stored)
             return true;
     }
     return false;

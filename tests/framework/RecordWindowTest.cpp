@@ -588,8 +588,8 @@ TEST_P(RecordWindowTest, ARunningNumberCountsWithinItsRange)
 }
 
 // A date the program cannot store is never written: OK pressed while the
-// date edit still holds it is refused; leaving the edit is refused too, the
-// text kept for its correction.
+// date edit still holds it is refused, the text kept for its correction;
+// leaving the edit empties it, told.
 TEST_P(RecordWindowTest, ADateOutsideTheProgramsRangeIsRefusedAtOk)
 {
     const qint64 id = addPerson(QStringLiteral("Anna"));
@@ -607,7 +607,8 @@ TEST_P(RecordWindowTest, ADateOutsideTheProgramsRangeIsRefusedAtOk)
 
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok)); // on leaving the date
     edit(w, "Name")->setFocus();
-    EXPECT_EQ(edit(w, "Born")->text(), QStringLiteral("01-01-1700"));
+    QApplication::processEvents(); // judged once the focus has settled
+    EXPECT_EQ(edit(w, "Born")->text(), QString()) << "emptied";
     EXPECT_EQ(QApplication::focusWidget(), edit(w, "Born"));
     type(w, "Born", QStringLiteral("02-01-1753"));
     EXPECT_TRUE(w->OKBUTTON());

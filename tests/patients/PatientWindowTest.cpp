@@ -535,7 +535,11 @@ TEST_P(PatientWindowTest, ABirthDateOutsideTheStoredRangeIsNeverStored)
             // window manager's part, which offscreen has none of).
             QApplication::setActiveWindow(area.get());
             EXPECT_EQ(QApplication::focusWidget(), birth) << "back for its correction";
-            EXPECT_EQ(birth->text(), left) << "the text stays as typed";
+            const auto digits = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("[^0-9]"))); };
+            if (c.told.startsWith(range))
+                EXPECT_EQ(digits(birth->text()), QString()) << "a date outside the range is emptied";
+            else
+                EXPECT_EQ(birth->text(), left) << "the text stays as typed";
         } else {
             EXPECT_FALSE(window->OKBUTTON());
             EXPECT_TRUE(isOpen(window));
@@ -554,10 +558,10 @@ TEST_P(PatientWindowTest, ABirthDateOutsideTheStoredRangeIsNeverStored)
     }
 }
 
-// A date refused on leaving stays as it stands: typed over, it is a change
-// that closing the window (its close box, Escape) asks about; left as read (a
-// stored out-of-range date), closing asks nothing and the row keeps it.
-TEST_P(PatientWindowTest, ADateRefusedOnLeavingIsAChangeOnlyWhenTyped)
+// A date refused on leaving is a change that closing the window (its close
+// box, Escape) asks about: a stored out-of-range date emptied, and a date
+// that does not exist typed over a good one; the row keeps what it held.
+TEST_P(PatientWindowTest, ADateRefusedOnLeavingIsAChangeClosingAsksAbout)
 {
     const qint64 code = addPatient(QStringLiteral("ΠΑΛΙΟΣ"), QStringLiteral("1700-01-01 00:00:00.000"));
     QApplication::setActiveWindow(area.get());
@@ -568,9 +572,15 @@ TEST_P(PatientWindowTest, ADateRefusedOnLeavingIsAChangeOnlyWhenTyped)
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     QTest::keyClick(birth, Qt::Key_Tab);
     EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::pendingModals() == 0; })) << "told";
-    EXPECT_EQ(birth->text(), QStringLiteral("01-01-1700"));
+    EXPECT_EQ(QString(birth->text()).remove(QRegularExpression(QStringLiteral("[^0-9]"))), QString()) << "emptied";
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
     window->close();
-    EXPECT_FALSE(isOpen(window)) << "nothing was changed: no question";
+    EXPECT_FALSE(isOpen(window));
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν")))
+        << testenv::shownModals().last().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT AYear FROM Asthen WHERE ACode = ?"), {code}),
+              QStringLiteral("1700-01-01 00:00:00.000"));
+    run(QStringLiteral("UPDATE Asthen SET AYear = '1950-06-15 00:00:00.000' WHERE ACode = ?"), {code});
 
     window = open(2, code);
     ASSERT_TRUE(window);
@@ -589,7 +599,7 @@ TEST_P(PatientWindowTest, ADateRefusedOnLeavingIsAChangeOnlyWhenTyped)
     window->close();
     EXPECT_FALSE(isOpen(window));
     EXPECT_EQ(text(QStringLiteral("SELECT AYear FROM Asthen WHERE ACode = ?"), {code}),
-              QStringLiteral("1700-01-01 00:00:00.000"));
+              QStringLiteral("1950-06-15 00:00:00.000"));
     EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
