@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "controls/BitmapButtons.h"
-#include "controls/ControlBeep.h"
 #include "controls/ControlOwner.h"
 #include "controls/DateEntryCheck.h"
 #include "controls/OwnerAlignment.h"
@@ -25,6 +24,8 @@
 #include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "fields/Picture.h"
+#include "gui/ControlBeep.h"
+#include "gui/TextLimit.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void RIGHTSLE::setFieldSpec(std::shared_ptr<FIELDSPEC> spec) {
     m_fieldSpec = std::move(spec);
     m_picture.clear();
     setInputMask({});
-    setMaxLength(32767);
+    limitTextLength(this, 0);
     QLineEdit::setText({});
     if (!m_fieldSpec)
         return;
@@ -132,7 +133,7 @@ void RIGHTSLE::setPicture(const QString& picture) {
         setInputMask(inputMaskOf(parsePicture(picture).templ));
     else if (k == Kind::Other && m_fieldSpec && m_fieldSpec->length() > 0 &&
              m_fieldSpec->type().toUpper() == u'C')
-        setMaxLength(m_fieldSpec->length()); // the column takes no more
+        limitTextLength(this, m_fieldSpec->length()); // the column takes no more, and nothing is cut
     setAlignment(k == Kind::Numeric ? Qt::AlignRight | Qt::AlignVCenter
                                     : Qt::AlignLeft | Qt::AlignVCenter);
 }

@@ -23,6 +23,7 @@
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
 #include "fields/Picture.h"
+#include "gui/TextLimit.h"
 #include "sql/SqlLiterals.h"
 
 namespace {
@@ -198,7 +199,7 @@ QWidget* ControlTable::make(const ControlSpec& spec, QWidget* parent) const
             return makeFieldEdit(spec, parent);
         auto* edit = new QLineEdit(parent);
         if (spec.spec && spec.kind == ControlKind::Text && spec.spec->length() > 0)
-            edit->setMaxLength(spec.spec->length());
+            limitTextLength(edit, spec.spec->length());
         if (spec.kind == ControlKind::Number)
             edit->setAlignment(Qt::AlignRight);
         return edit;
@@ -420,6 +421,10 @@ bool ControlTable::validate() const
                                QStringLiteral("Invalid number : ") + edit->text(),
                                QStringLiteral("Geçersiz sayı : ") + edit->text()});
         }
+        // A text longer than its field (put there by code: typing and pasting
+        // stop at the limit) is refused, never cut.
+        if (auto* edit = qobject_cast<QLineEdit*>(w); message.isEmpty() && edit && !fitsTextLimit(edit))
+            message = textTooLongText(GLT(spec.caption), textLimit(edit));
         if (message.isEmpty() && !ownDate && spec.spec && !spec.spec->PERFORMVALIDATIONS(value(spec), &message) &&
             message.isEmpty())
             message = GLT(spec.caption);
@@ -552,26 +557,40 @@ void ControlTable::setChoices(const QString& name, const QStringList& choices, c
     }
 }
 
-void ControlTable::putAsUser(QWidget* w, const QVariant& value)
+bool ControlTable::putAsUser(QWidget* w, const QVariant& value, const QString& field)
 {
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         for (int i = 0; i < combo->count(); ++i)
             if (sameChoiceValue(combo->itemData(i), value)) {
                 combo->setCurrentIndex(i);
-                return;
+                return true;
             }
-    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        return false;
+    }
+    if (auto* box = qobject_cast<QCheckBox*>(w)) {
         box->setChecked(value.toBool());
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        return true;
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
         memo->setPlainText(value.toString());
         memo->document()->setModified(true);
-    } else if (w && w->inherits("RIGHTSLE")) {
-        w->setProperty("value", value); // the edit's own reading of a date or a text
-        qobject_cast<QLineEdit*>(w)->setModified(true);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        edit->setText(value.toString());
-        edit->setModified(true);
+        return true;
     }
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    if (!edit)
+        return false;
+    // A text that does not fit the field is refused, never cut.
+    const int limit = textLimit(edit);
+    if (limit > 0 && value.typeId() == QMetaType::QString && textLength(value.toString()) > limit) {
+        VELTOWARNINGBOX(textTooLongText(field, limit) + CR + value.toString());
+        return false;
+    }
+    if (w->inherits("RIGHTSLE"))
+        w->setProperty("value", value); // the edit's own reading of a date or a text
+    else
+        edit->setText(value.toString());
+    edit->setModified(true);
+    return true;
 }
 
 void limitNumberEntry(QWidget* widget, int length, int decimals)

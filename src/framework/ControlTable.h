@@ -112,7 +112,9 @@ public:
 
     // Puts a value into a control as the user would: a combo picks the row of
     // that stored value, an edit gets the text (marked as typed), a box its tick.
-    static void putAsUser(QWidget* control, const QVariant& value);
+    // A text longer than the edit takes is refused with a message naming
+    // `field` and the limit, the edit left as it was. True when put.
+    static bool putAsUser(QWidget* control, const QVariant& value, const QString& field = {});
 
     // A date typed as dd-mm-yyyy: the date, the empty date for an empty edit, or
     // an invalid QDate with `ok` false for a date that does not exist.

@@ -13,6 +13,8 @@
 #include "common/TestEnv.h"
 #include "framework/OpenWindowRegistry.h"
 #include "grid/VeltoBBrowser.h"
+#include "gui/ControlBeep.h"
+#include "gui/TextLimit.h"
 
 namespace {
 
@@ -142,6 +144,33 @@ TEST_F(DbfWindowsTest, AValuePutIntoAFieldByTheProgramIsSaved) {
     click(window, "OKButton");
     EXPECT_EQ(nameOf(2), QStringLiteral("Robert"));
     EXPECT_EQ(openRecordWindows(), 0);
+}
+
+// A text edit takes what its character field holds: typed past it, the
+// character is refused with a beep; put there longer by code, OK refuses it
+// with the field and its length named, and the record keeps its value.
+TEST_F(DbfWindowsTest, ATextLongerThanItsFieldIsRefusedNeverCut) {
+    VELTOMAINWINDOW* window = editAnnaBesideBob();
+    ASSERT_TRUE(window);
+    QLineEdit* name = edit(window, "Name");
+    EXPECT_EQ(textLimit(name), 30);
+    int beeps = 0;
+    setControlBeeper([&beeps] { ++beeps; });
+    type(window, "Name", QString(31, u'x'));
+    setControlBeeper({});
+    EXPECT_EQ(name->text(), QString(30, u'x'));
+    EXPECT_EQ(beeps, 1);
+
+    name->setText(QString(31, u'x'));
+    acknowledge();
+    click(window, "OKButton");
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("«Όνομα» είναι μεγαλύτερο από 30 χαρακτήρες")))
+        << lastMessage().toStdString();
+    ASSERT_TRUE(windowOf(1));
+    EXPECT_EQ(nameOf(1), QStringLiteral("Anna"));
+    type(window, "Name", QStringLiteral("Annie"));
+    click(window, "OKButton");
+    EXPECT_EQ(nameOf(1), QStringLiteral("Annie"));
 }
 
 TEST_F(DbfWindowsTest, MovingToTheNextRecordChecksThenSavesTheRecordLeft) {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QToolTip>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
@@ -37,6 +38,8 @@
 #include "platform/process/DesktopOpen.h"
 #include "framework/SqlPageWindow.h"
 #include "framework/VeltoTabWidget.h"
+#include "gui/ControlBeep.h"
+#include "gui/TextLimit.h"
 #include "patients/PatientWindow.h"
 #include "patients/PatientsDbFixture.h"
 #include "sms/SmsMenus.h"
@@ -1108,7 +1111,12 @@ TEST_P(PatientWindowTest, AMemosReadyCommentsComeFromItsPopupByKeys)
 // Every text field of the window and of each page takes no more characters
 // than its column holds, as they are typed: a name longer than the father's
 // name column stops at the column's length, and what shows is stored.
-TEST_P(PatientWindowTest, EveryTextFieldStopsAtItsColumnsLengthAsTyped)
+// Every text field takes what its column holds and no more, never cutting a
+// text without a word: the characters typed past the limit are refused, each
+// with a beep and the note naming the limit; a value put by code that does
+// not fit is refused by the header's setter, and one set into the edit
+// directly is refused at OK with the field named, nothing stored.
+TEST_P(PatientWindowTest, EveryTextFieldTakesItsColumnsLengthAndRefusesTheRestWithASign)
 {
     area->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
@@ -1116,8 +1124,26 @@ TEST_P(PatientWindowTest, EveryTextFieldStopsAtItsColumnsLengthAsTyped)
     ASSERT_TRUE(window);
     const qint64 code = window->ACODE().toLongLong();
     type(window, "AONEPON", QStringLiteral("ΜΑΚΡΥ ΟΝΟΜΑ"));
+    int beeps = 0;
+    setControlBeeper([&beeps] { ++beeps; });
     type(window, "AFATHER", QString::fromUtf8("Κωνσταντίνος"));
+    setControlBeeper({});
     EXPECT_EQ(edit(window, "AFATHER")->text(), QString::fromUtf8("Κωνσταντίν")) << "10 characters";
+    EXPECT_EQ(beeps, 2) << "each character past the limit refused with a sign";
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Το πεδίο δέχεται έως 10 χαρακτήρες"));
+
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    window->AFATHER(QString::fromUtf8("Κωνσταντίνος"));
+    EXPECT_EQ(edit(window, "AFATHER")->text(), QString::fromUtf8("Κωνσταντίν")) << "the setter refused it";
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("«Πατρ/μο» είναι μεγαλύτερο από 10 χαρακτήρες")))
+        << testenv::shownModals().last().toStdString();
+    edit(window, "AFATHER")->setText(QString::fromUtf8("Κωνσταντίνος"));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(window, "OKButton");
+    EXPECT_TRUE(isOpen(window)) << "refused at OK";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Asthen WHERE ACode = ?"), {code}), 0);
+    EXPECT_EQ(QApplication::focusWidget(), edit(window, "AFATHER"));
+    type(window, "AFATHER", QString::fromUtf8("Κωνσταντίν"));
     // The pages' own text fields, each page made as its tab is chosen.
     for (int page = 0; page < window->tabs()->count(); ++page) {
         window->tabs()->setCurrentIndex(page);
@@ -1135,7 +1161,8 @@ TEST_P(PatientWindowTest, EveryTextFieldStopsAtItsColumnsLengthAsTyped)
             const ColumnDef& column = table->columns.at(position - 1);
             if (column.type != 'C' || column.isDate())
                 continue;
-            EXPECT_EQ(field->maxLength(), column.length) << tableClass.toStdString() << "." << column.name;
+            EXPECT_EQ(textLimit(field), column.length) << tableClass.toStdString() << "." << column.name;
+            EXPECT_EQ(field->maxLength(), 32767) << "Qt's own limit, which cuts, is not used";
             ++checked;
         }
     };
