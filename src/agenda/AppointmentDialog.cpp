@@ -180,6 +180,10 @@ bool DLGAJENDA::DATAVALIDATION() {
     // A name typed and not yet looked up (OK pressed straight from it).
     if (m_name->isModified())
         SELECTASTHEN();
+    // A date OK is pressed on while the focus is still in it: refused as
+    // leaving it would (a date outside the stored years is never written).
+    if (m_date->refuseTypedDate())
+        return false;
     if (!XADATE().isValid()) {
         warn(GLT({QStringLiteral("Πρέπει να ορίσετε την ημερομηνία του ραντεβού"),
                   QStringLiteral("You must set the date of the appointment")}),

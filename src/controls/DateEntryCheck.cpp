@@ -51,7 +51,12 @@ QString problem(const QString& typed, const QDate& date, bool exists)
     return {};
 }
 
-bool refuseOnLeaving(QLineEdit* edit, const QString& problem)
+bool unstorable(const QDate& date, bool exists)
+{
+    return exists && date.isValid() && !storable(date);
+}
+
+bool refuseOnLeaving(QLineEdit* edit, const QString& problem, const std::function<void()>& empty)
 {
     if (!edit || problem.isEmpty() || edit->isReadOnly() || !edit->isEnabled())
         return false;
@@ -62,6 +67,9 @@ bool refuseOnLeaving(QLineEdit* edit, const QString& problem)
     // Giving up the form is no reason to correct it first.
     if (now->objectName().compare(QLatin1String("CANCELBUTTON"), Qt::CaseInsensitive) == 0)
         return false;
+    // Never stored, and never left standing to be stored later.
+    if (empty)
+        empty();
     VELTOWARNINGBOX(problem);
     if (edit->isVisible() && form->isVisible())
         takeBackRefusedEntry(edit);

@@ -10,9 +10,9 @@
 #include <QTextDocument>
 #include <QTextList>
 
-#include "controls/ControlBeep.h"
 #include "controls/EscControls.h"
 #include "core/ClassRegistry.h"
+#include "gui/TextLimit.h"
 #include "menus/menu/CommonPopup.h"
 
 VELTORICHEDIT::VELTORICHEDIT(QWidget* owner) : RICHEDIT(owner)
@@ -55,7 +55,7 @@ void VELTORICHEDIT::keyPressEvent(QKeyEvent* event)
     const bool inserts = !text.isEmpty() && (text.at(0).isPrint() || event->key() == Qt::Key_Return ||
                                              event->key() == Qt::Key_Enter || event->key() == Qt::Key_Tab);
     if (inserts && !isReadOnly() && room() < text.size()) {
-        controlBeep();
+        refuseKeystrokeAtLimit(this, TextLimit);
         event->accept();
         return;
     }
@@ -66,15 +66,12 @@ void VELTORICHEDIT::insertFromMimeData(const QMimeData* source)
 {
     const QString incoming = source->hasHtml() ? QTextDocumentFragment::fromHtml(source->html()).toPlainText()
                                                : source->text();
-    const int space = room();
-    if (incoming.size() <= space) {
+    if (incoming.size() <= room()) {
         RICHEDIT::insertFromMimeData(source);
         return;
     }
-    // What fits goes in as plain text.
-    if (space > 0)
-        textCursor().insertText(incoming.left(space));
-    controlBeep();
+    // Refused whole: a text cut to what fits would say something else.
+    tellPasteRefused(TextLimit);
 }
 
 ESCVELTORICHEDIT::ESCVELTORICHEDIT(QWidget* owner) : VELTORICHEDIT(owner)

@@ -25,7 +25,8 @@ public:
     void VELSELALL();
 
 protected:
-    // Typing and pasting stop at the text limit.
+    // Typing stops at the text limit with a beep and a note; a paste or a
+    // drop that does not fit is refused whole, with a message.
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 

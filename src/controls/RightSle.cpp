@@ -14,15 +14,18 @@
 #include <utility>
 
 #include "controls/BitmapButtons.h"
-#include "controls/ControlBeep.h"
 #include "controls/ControlOwner.h"
 #include "controls/DateEntryCheck.h"
 #include "controls/OwnerAlignment.h"
+#include "controls/RefusedEntry.h"
 #include "core/ClassRegistry.h"
+#include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "fields/Picture.h"
+#include "gui/ControlBeep.h"
+#include "gui/TextLimit.h"
 
 namespace {
 
@@ -84,7 +87,7 @@ void RIGHTSLE::setFieldSpec(std::shared_ptr<FIELDSPEC> spec) {
     m_fieldSpec = std::move(spec);
     m_picture.clear();
     setInputMask({});
-    setMaxLength(32767);
+    limitTextLength(this, 0);
     QLineEdit::setText({});
     if (!m_fieldSpec)
         return;
@@ -130,7 +133,7 @@ void RIGHTSLE::setPicture(const QString& picture) {
         setInputMask(inputMaskOf(parsePicture(picture).templ));
     else if (k == Kind::Other && m_fieldSpec && m_fieldSpec->length() > 0 &&
              m_fieldSpec->type().toUpper() == u'C')
-        setMaxLength(m_fieldSpec->length()); // the column takes no more
+        limitTextLength(this, m_fieldSpec->length()); // the column takes no more, and nothing is cut
     setAlignment(k == Kind::Numeric ? Qt::AlignRight | Qt::AlignVCenter
                                     : Qt::AlignLeft | Qt::AlignVCenter);
 }
@@ -439,8 +442,25 @@ void RIGHTSLE::focusOutEvent(QFocusEvent* event) {
 }
 
 void RIGHTSLE::judgeLeftDate() {
-    if (!hasFocus())
-        dateentry::refuseOnLeaving(this, typedDateProblem());
+    if (hasFocus())
+        return;
+    const QDate date = parseAppDate(displayText().trimmed());
+    std::function<void()> empty;
+    if (dateentry::unstorable(date, date.isValid()))
+        empty = [this] {
+            setControlValue(QDate());
+            setModified(true); // the window writes the emptied date
+        };
+    dateentry::refuseOnLeaving(this, typedDateProblem(), empty);
+}
+
+bool RIGHTSLE::refuseTypedDate() {
+    const QString problem = typedDateProblem();
+    if (problem.isEmpty())
+        return false;
+    VELTOWARNINGBOX(problem);
+    takeBackRefusedEntry(this);
+    return true;
 }
 
 void RIGHTSLE::selectForReplacing() {

@@ -80,6 +80,11 @@ public:
     // with: no such date, a year it cannot hold); empty for a date edit
     // holding a good date or none, and for every other edit.
     QString typedDateProblem() const;
+    // At OK, the focus still in the edit: a date that typedDateProblem()
+    // names is told and the edit takes the focus back, its text kept for
+    // correction (leaving the edit empties a date outside the stored years).
+    // True when it refused.
+    bool refuseTypedDate();
     // The whole text selected, and the next digit typed replaces it.
     void selectForReplacing();
 

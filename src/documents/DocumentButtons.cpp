@@ -11,6 +11,7 @@
 #include "documents/LinkChooser.h"
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
+#include "gui/TextLimit.h"
 
 TOLVARIN_REGISTER_CLASS(ESCOWNERVELTOLINKFILEBUTTON, QPushButton, QWidget)
 TOLVARIN_REGISTER_CLASS(VELTOLINKFILEBUTTON, QPushButton, QWidget)
@@ -74,14 +75,14 @@ void VELTODOCBUTTONS::LINKFILEBUTTON() {
     }
     const QString path = VELTOSELECTFILEMORE(this, QString(), 0);
     if (!path.isEmpty() && VELTOVALIDATEDOCUMENTPATH(path, true, false) && OFILECONTROL)
-        OFILECONTROL->setText(path);
+        putLimitedText(OFILECONTROL, path);
 }
 
 void VELTODOCBUTTONS::takeQuick(const QString& path) {
     const QString stored = path.isEmpty() ? QString() : canonicalDocumentPath(path);
     if (!OFILECONTROL)
         return;
-    OFILECONTROL->setText(VELTOVALIDATEDOCUMENTPATH(stored, true, false) ? stored : QString());
+    putLimitedText(OFILECONTROL, VELTOVALIDATEDOCUMENTPATH(stored, true, false) ? stored : QString());
 }
 
 void VELTODOCBUTTONS::LINKFILELASTBUTTON() {

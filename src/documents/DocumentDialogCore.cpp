@@ -22,6 +22,7 @@
 #include "core/SystemFunctions.h"
 #include "documents/DocumentOwnerKinds.h"
 #include "documents/DocumentPaths.h"
+#include "gui/TextLimit.h"
 #include "office/OpenDocumentsPicker.h"
 #include "fields/FieldCatalogue.h"
 #include "framework/RecordDelete.h"
@@ -460,6 +461,10 @@ bool VELTODOCDIALOGCORE::DATAVALIDATION() {
     QString message;
     QWidget* focus = nullptr;
     const QString must = greekOrEnglish(QStringLiteral("Πρέπει να συμπληρώσετε την "), QStringLiteral("You must define the "));
+    // A date OK is pressed on while the focus is still in it: refused as
+    // leaving it would (a date outside the stored years is never written).
+    if (OCONTROL_DOCDATE && OCONTROL_DOCDATE->refuseTypedDate())
+        return false;
     if (!OCONTROL_DOCDATE || !OCONTROL_DOCDATE->controlValue().toDate().isValid()) {
         message = must + CTEXT_DATE;
         focus = OCONTROL_DOCDATE;
@@ -494,7 +499,7 @@ void VELTODOCDIALOGCORE::DATASERVEROPEN() {
     NFLDLEN_FILENAME = kMaxDocumentPathLength;
     NFLDLEN_COMMENTS = 80;
     if (OCONTROL_DOCCOMMENTS)
-        OCONTROL_DOCCOMMENTS->setMaxLength(NFLDLEN_COMMENTS);
+        limitTextLength(OCONTROL_DOCCOMMENTS, NFLDLEN_COMMENTS);
     // The file field is not cut to the column: a longer path would be
     // stored cut; the path check refuses it at OK instead.
     m_row = RecordRow(CTABLENAME, CKEYFIELDNAME);

@@ -15,6 +15,7 @@
 #include "core/ModalRunner.h"
 #include "documents/DocumentPaths.h"
 #include "documents/PathChangeTool.h"
+#include "gui/TextLimit.h"
 
 TOLVARIN_REGISTER_CLASS(DLGLOCALSETTINGS, QDialog, QWidget)
 
@@ -25,7 +26,7 @@ DLGLOCALSETTINGS::DLGLOCALSETTINGS(QWidget* owner) : QDialog(owner) {
     const auto folderRow = [this, form](const char* name, const QString& caption, const QString& value) {
         auto* edit = new QLineEdit(value, this);
         edit->setObjectName(QLatin1String(name));
-        edit->setMaxLength(kMaxDocumentPathLength);
+        limitTextLength(edit, kMaxDocumentPathLength);
         edit->setMinimumWidth(360);
         auto* choose = new QPushButton(QStringLiteral("..."), this);
         choose->setObjectName(QLatin1String(name) + QStringLiteral("BUTTON"));

@@ -16,6 +16,7 @@
 #include "core/MessageBox.h"
 #include "documents/DocumentPaths.h"
 #include "gui/DialogResource.h"
+#include "gui/TextLimit.h"
 #include "platform/dbf/DbfTable.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -116,7 +117,7 @@ DLGDOCPATHCHANGETOOL::DLGDOCPATHCHANGETOOL(QWidget* owner) : VELTODIALOG(owner) 
     m_include = control<QRadioButton>(this, QStringLiteral("RADIOINCLUDE"));
     m_notInclude = control<QRadioButton>(this, QStringLiteral("RADIODONOTINCLUDE"));
     for (QLineEdit* edit : {m_existing, m_desirable})
-        edit->setMaxLength(kMaxDocumentPathLength);
+        limitTextLength(edit, kMaxDocumentPathLength);
     connect(m_include, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             LINCLUDESUBDIRECTORIES = true;

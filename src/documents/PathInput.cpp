@@ -13,6 +13,7 @@
 #include "documents/DocumentPaths.h"
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
+#include "gui/TextLimit.h"
 
 TOLVARIN_REGISTER_CLASS(DDPATHINPUT, VELTODIALOG, QWidget)
 TOLVARIN_REGISTER_CLASS(VELTODOCSELECTDUMMY, QDialog, QWidget)
@@ -24,7 +25,7 @@ DDPATHINPUT::DDPATHINPUT(QWidget* owner) : VELTODIALOG(owner) {
     // Blanks around a path are not part of it: the edit takes a pasted path
     // whole (within the longest path the system has) and the check at OK
     // counts the trimmed path against the column's width.
-    m_path->setMaxLength(kMaxTypedPathLength);
+    limitTextLength(m_path, kMaxTypedPathLength);
     connect(control<QPushButton>(this, QStringLiteral("OKBUTTON")), &QPushButton::clicked, this,
             &DDPATHINPUT::OKBUTTON);
     connect(control<QPushButton>(this, QStringLiteral("CANCELBUTTON")), &QPushButton::clicked, this,

@@ -9,6 +9,7 @@
 #include "core/MessageBox.h"
 #include "core/TextFunctions.h"
 #include "framework/CategoryBrowser.h"
+#include "gui/TextLimit.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlRunningNumbers.h"
@@ -29,7 +30,7 @@ VELTOCATEGORIESDIALOG::VELTOCATEGORIESDIALOG(QWidget* owner) : VELTODIALOG(owner
     OCODECONTROL->setObjectName(QStringLiteral("CODE"));
     ODSCRCONTROL = new QLineEdit(this);
     ODSCRCONTROL->setObjectName(QStringLiteral("DSCR"));
-    ODSCRCONTROL->setMaxLength(60);
+    limitTextLength(ODSCRCONTROL, 60);
     form->addRow(greekOrEnglish(QStringLiteral("Κωδικός"), QStringLiteral("Code")), OCODECONTROL);
     form->addRow(greekOrEnglish(QStringLiteral("Περιγραφή"), QStringLiteral("Name")), ODSCRCONTROL);
     QPushButton* ok = addButton(QStringLiteral("OKBUTTON"), {QStringLiteral("OK")}, [this] { OKBUTTON(); });
@@ -49,7 +50,7 @@ bool VELTOCATEGORIESDIALOG::OPEN(int mode, CategoryBrowser* browser, const QStri
     SDATASERVER = table;
     CCODEFIELD = codeField;
     NLEVEL = CPARENTCODE.isEmpty() ? 1 : 2;
-    OCODECONTROL->setMaxLength(NLEVEL == 1 ? 2 : 4);
+    limitTextLength(OCODECONTROL, NLEVEL == 1 ? 2 : 4);
 
     const QString word = mode == 1
                              ? greekOrEnglish(QStringLiteral("Εισαγωγή"), QStringLiteral("New"))
@@ -170,7 +171,7 @@ void VELTOCATEGORIESDIALOG::codeWarning(const QString& greek, const QString& eng
 bool VELTOCATEGORIESDIALOG::ISCODEVALID() {
     if (NUSERACTION != 1)
         return true;
-    const int width = OCODECONTROL->maxLength();
+    const int width = textLimit(OCODECONTROL);
     const QString code = OCODECONTROL->text().trimmed();
     if (width != 2 && width != 4)
         return true;

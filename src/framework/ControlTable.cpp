@@ -23,6 +23,7 @@
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
 #include "fields/Picture.h"
+#include "gui/TextLimit.h"
 #include "sql/SqlLiterals.h"
 
 namespace {
@@ -198,7 +199,7 @@ QWidget* ControlTable::make(const ControlSpec& spec, QWidget* parent) const
             return makeFieldEdit(spec, parent);
         auto* edit = new QLineEdit(parent);
         if (spec.spec && spec.kind == ControlKind::Text && spec.spec->length() > 0)
-            edit->setMaxLength(spec.spec->length());
+            limitTextLength(edit, spec.spec->length());
         if (spec.kind == ControlKind::Number)
             edit->setAlignment(Qt::AlignRight);
         return edit;
@@ -236,8 +237,10 @@ QString ControlTable::displayText(const ControlSpec& spec, const QVariant& value
 
 void ControlTable::load(const QHash<QString, QVariant>& row, const QWidget* within)
 {
-    if (!within)
+    if (!within) {
         m_loaded.clear();
+        m_shown.clear();
+    }
     for (const ControlSpec& spec : m_specs) {
         if (spec.column.isEmpty())
             continue;
@@ -267,7 +270,23 @@ void ControlTable::load(const QHash<QString, QVariant>& row, const QWidget* with
             const int index = combo->findText(v.toString());
             combo->setCurrentIndex(index < 0 ? 0 : index);
         }
+        noteShown(spec);
     }
+}
+
+QString ControlTable::shownText(const QWidget* w)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    if (auto* memo = qobject_cast<const QPlainTextEdit*>(w))
+        return memo->toPlainText();
+    return {};
+}
+
+void ControlTable::noteShown(const ControlSpec& spec)
+{
+    if (QWidget* w = widget(spec.name); qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+        m_shown.insert(spec.name.toUpper(), shownText(w));
 }
 
 QVariant ControlTable::value(const ControlSpec& spec) const
@@ -310,16 +329,22 @@ void ControlTable::takeShownAsLoaded()
             edit->setModified(false);
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
             memo->document()->setModified(false);
+        noteShown(spec);
     }
 }
 
 bool ControlTable::touched(const ControlSpec& spec) const
 {
+    // Typed, or written by the window's code (a button, a picker, a setter):
+    // an edit's own "modified" flag is cleared by every setText, so what the
+    // edit shows is compared with what it showed once the row was loaded.
     QWidget* w = widget(spec.name);
+    const auto shown = m_shown.constFind(spec.name.toUpper());
+    const bool rewritten = shown != m_shown.cend() && shownText(w) != shown.value();
     if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return edit->isModified();
+        return rewritten || edit->isModified();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
-        return memo->document()->isModified();
+        return rewritten || memo->document()->isModified();
     return true;
 }
 
@@ -337,7 +362,9 @@ QStringList ControlTable::changedColumns() const
             same = SQL2DATE(loaded) == SQL2DATE(now) && now.isValid();
             break;
         case ControlKind::Number:
-            same = !loaded.isNull() && loaded.toDouble() == now.toDouble();
+            // A number never stored shows empty; left empty it changed nothing.
+            same = loaded.isNull() ? shownText(widget(spec.name)).trimmed().isEmpty()
+                                   : loaded.toDouble() == now.toDouble();
             break;
         case ControlKind::Check:
             // A box shows NULL unticked: left so, it changed nothing.
@@ -394,6 +421,10 @@ bool ControlTable::validate() const
                                QStringLiteral("Invalid number : ") + edit->text(),
                                QStringLiteral("Geçersiz sayı : ") + edit->text()});
         }
+        // A text longer than its field (put there by code: typing and pasting
+        // stop at the limit) is refused, never cut.
+        if (auto* edit = qobject_cast<QLineEdit*>(w); message.isEmpty() && edit && !fitsTextLimit(edit))
+            message = textTooLongText(GLT(spec.caption), textLimit(edit));
         if (message.isEmpty() && !ownDate && spec.spec && !spec.spec->PERFORMVALIDATIONS(value(spec), &message) &&
             message.isEmpty())
             message = GLT(spec.caption);
@@ -499,7 +530,13 @@ bool ControlTable::checkDateRange(QWidget* control) const
         return true;
     bool ok = true;
     const QDate date = parseDate(edit->text(), &ok);
-    return !dateentry::refuseOnLeaving(edit, dateentry::problem(edit->text(), date, ok));
+    std::function<void()> empty;
+    if (dateentry::unstorable(date, ok))
+        empty = [edit] {
+            edit->clear();
+            edit->setModified(true);
+        };
+    return !dateentry::refuseOnLeaving(edit, dateentry::problem(edit->text(), date, ok), empty);
 }
 
 void ControlTable::setChoices(const QString& name, const QStringList& choices, const QVariantList& values)
@@ -520,26 +557,40 @@ void ControlTable::setChoices(const QString& name, const QStringList& choices, c
     }
 }
 
-void ControlTable::putAsUser(QWidget* w, const QVariant& value)
+bool ControlTable::putAsUser(QWidget* w, const QVariant& value, const QString& field)
 {
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         for (int i = 0; i < combo->count(); ++i)
             if (sameChoiceValue(combo->itemData(i), value)) {
                 combo->setCurrentIndex(i);
-                return;
+                return true;
             }
-    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        return false;
+    }
+    if (auto* box = qobject_cast<QCheckBox*>(w)) {
         box->setChecked(value.toBool());
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        return true;
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
         memo->setPlainText(value.toString());
         memo->document()->setModified(true);
-    } else if (w && w->inherits("RIGHTSLE")) {
-        w->setProperty("value", value); // the edit's own reading of a date or a text
-        qobject_cast<QLineEdit*>(w)->setModified(true);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        edit->setText(value.toString());
-        edit->setModified(true);
+        return true;
     }
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    if (!edit)
+        return false;
+    // A text that does not fit the field is refused, never cut.
+    const int limit = textLimit(edit);
+    if (limit > 0 && value.typeId() == QMetaType::QString && textLength(value.toString()) > limit) {
+        VELTOWARNINGBOX(textTooLongText(field, limit) + CR + value.toString());
+        return false;
+    }
+    if (w->inherits("RIGHTSLE"))
+        w->setProperty("value", value); // the edit's own reading of a date or a text
+    else
+        edit->setText(value.toString());
+    edit->setModified(true);
+    return true;
 }
 
 void limitNumberEntry(QWidget* widget, int length, int decimals)

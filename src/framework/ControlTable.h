@@ -71,7 +71,8 @@ public:
     void takeShownAsLoaded();
     // The stored form of a bound control's value (dates as the 23-character text).
     QVariant value(const ControlSpec& spec) const;
-    // Columns whose control the user changed to another value than the one loaded.
+    // Columns whose control holds another value than the one loaded: typed by
+    // the user or written by the window's code alike.
     QStringList changedColumns() const;
     // Those columns with the values to store.
     QHash<QString, QVariant> changedValues() const;
@@ -99,8 +100,9 @@ public:
     const ControlSpec* specOf(const QWidget* control) const;
     // A date control left with a date that does not exist or lies outside
     // 01-01-1753 .. 31-12-7900, the focus going on within its form: the
-    // message names what was typed, the text stays and takes the focus back,
-    // and false is answered.
+    // message names what was typed, a date outside the range is emptied (a
+    // date that does not exist stays for correction), the control takes the
+    // focus back, and false is answered.
     bool checkDateRange(QWidget* control) const;
 
     // New {text, code} rows of a combo of the table (its code table changed):
@@ -110,7 +112,9 @@ public:
 
     // Puts a value into a control as the user would: a combo picks the row of
     // that stored value, an edit gets the text (marked as typed), a box its tick.
-    static void putAsUser(QWidget* control, const QVariant& value);
+    // A text longer than the edit takes is refused with a message naming
+    // `field` and the limit, the edit left as it was. True when put.
+    static bool putAsUser(QWidget* control, const QVariant& value, const QString& field = {});
 
     // A date typed as dd-mm-yyyy: the date, the empty date for an empty edit, or
     // an invalid QDate with `ok` false for a date that does not exist.
@@ -122,10 +126,15 @@ private:
     QWidget* make(const ControlSpec& spec, QWidget* parent) const;
     QString displayText(const ControlSpec& spec, const QVariant& value) const;
     bool touched(const ControlSpec& spec) const;
+    // The text an edit or a memo shows.
+    static QString shownText(const QWidget* control);
+    // What the control shows now becomes what it showed at loading.
+    void noteShown(const ControlSpec& spec);
 
     QList<ControlSpec> m_specs;
     QHash<QString, QPointer<QWidget>> m_widgets;
     QHash<QString, QVariant> m_loaded; // by upper-case column
+    QHash<QString, QString> m_shown;   // edits and memos by upper-case name: the text shown at loading
 };
 
 // Number edits take no more than their column holds: `length` positions with

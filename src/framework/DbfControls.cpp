@@ -1,12 +1,23 @@
 #include "framework/DbfControls.h"
 
 #include <QHash>
+#include <QLineEdit>
 
 #include "framework/ControlTable.h"
 #include "framework/DbfServer.h"
+#include "gui/TextLimit.h"
 #include "sql/SqlLiterals.h"
 
 void loadDbfRecord(ControlTable& controls, const VELTODBSERVER& table) {
+    // A text edit bound to a character field takes no more than the field
+    // holds, as typed and as pasted (a limit of its own stays).
+    for (const ControlSpec& spec : controls.specs()) {
+        auto* edit = qobject_cast<QLineEdit*>(controls.widget(spec.name));
+        const int pos = spec.column.isEmpty() ? 0 : table.fieldPos(spec.column);
+        if (edit && spec.kind == ControlKind::Text && pos > 0 && table.fieldType(pos) == u'C' && textLimit(edit) == 0 &&
+            edit->inputMask().isEmpty())
+            limitTextLength(edit, table.fieldLength(pos));
+    }
     QHash<QString, QVariant> row;
     for (int i = 1; i <= table.fieldCount(); ++i) {
         QVariant value = table.fieldGet(i);

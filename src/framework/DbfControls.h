@@ -5,7 +5,8 @@
 class ControlTable;
 class VELTODBSERVER;
 
-// Shows the current record in the controls (all marked unchanged).
+// Shows the current record in the controls (all marked unchanged); a text
+// edit bound to a character field takes no more than the field holds.
 void loadDbfRecord(ControlTable& controls, const VELTODBSERVER& table);
 // Puts the values the user changed into the table's pending values.
 void storeDbfChanges(const ControlTable& controls, VELTODBSERVER& table);

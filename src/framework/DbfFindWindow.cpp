@@ -20,6 +20,7 @@
 #include "framework/OpenWindowRegistry.h"
 #include "framework/RecordDelete.h"
 #include "grid/VeltoBBrowser.h"
+#include "gui/TextLimit.h"
 
 TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTOFINDWINDOW, VELTOWINDOW)
 
@@ -168,7 +169,7 @@ void VELTOFINDWINDOW::SETCONTROLPROPERTIES() {
     for (const DbfSearchControl& entry : ASEARCHING.at(NLOOPINDEX - 1).controls) {
         if (auto* edit = qobject_cast<QLineEdit*>(entry.control.data())) {
             if (!entry.picture.isEmpty() && entry.kind == u"C")
-                edit->setMaxLength(int(entry.picture.size()));
+                limitTextLength(edit, int(entry.picture.size()));
             const QVariant& v = entry.initial;
             edit->setText(
                 v.typeId() == QMetaType::QDate

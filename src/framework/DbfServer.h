@@ -65,6 +65,7 @@ public:
     // A second name of a field of the file (a table class's field alias).
     void setFieldAlias(const QString& alias, const QString& fieldName);
     QChar fieldType(int pos) const { return m_table.field(pos).type.toUpper(); }
+    int fieldLength(int pos) const { return m_table.field(pos).length; }
     bool hasPendingChanges() const { return !m_pending.isEmpty(); }
 
     // Writes what was typed into the current record.

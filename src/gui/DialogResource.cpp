@@ -29,6 +29,7 @@
 #include "core/ClassRegistry.h"
 #include "gui/EnterOnButton.h"
 #include "gui/InstalledFonts.h"
+#include "gui/TextLimit.h"
 #include "gui/ThemeIcon.h"
 
 Q_LOGGING_CATEGORY(lcDialogResource, "tolvarin.dialogs")
@@ -212,7 +213,7 @@ QWidget* makeControl(const DialogControlSpec& spec, QWidget* dialog)
         if (x.value(QStringLiteral("password")).toBool())
             edit->setEchoMode(QLineEdit::Password);
         if (const int max = x.value(QStringLiteral("maxLength")).toInt(); max > 0)
-            edit->setMaxLength(max);
+            limitTextLength(edit, max);
         return edit;
     }
     if (kind == QLatin1String("multiline")) {

@@ -19,6 +19,7 @@
 #include "framework/DataWindowBehaviour.h"
 #include "framework/DbfServer.h"
 #include "grid/VeltoBBrowser.h"
+#include "gui/TextLimit.h"
 #include "model/TableDefs.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
@@ -64,7 +65,7 @@ void VELTOFINDHELPFILES::buildControls()
     auto* search = new QHBoxLayout;
     SF_NAME = new QLineEdit(m_body);
     SF_NAME->setObjectName(QStringLiteral("SF_NAME"));
-    SF_NAME->setMaxLength(VELTO_FS_BA_NAME().length());
+    limitTextLength(SF_NAME, VELTO_FS_BA_NAME().length());
     SF_CODE = new RIGHTSLE(m_body);
     SF_CODE->setObjectName(QStringLiteral("SF_CODE"));
     SF_CODE->setFieldSpec(std::make_shared<VELTO_FS_BA_CODE>());

@@ -11,6 +11,7 @@
 #include "core/MessageBox.h"
 #include "framework/DbfServer.h"
 #include "framework/RecordDelete.h"
+#include "gui/TextLimit.h"
 #include "lookup/HelpTable.h"
 #include "menus/translator/VeltoTranslator.h"
 #include "model/TableDefs.h"
@@ -87,9 +88,9 @@ bool VELTOMAINHELPFILESCORE::POSTINIT(const QVariantList& parameters) {
         return false;
     if (OSLENAME) {
         if (ONAMEFS && ONAMEFS->length() > 0)
-            OSLENAME->setMaxLength(ONAMEFS->length());
+            limitTextLength(OSLENAME, ONAMEFS->length());
         if (OSLEENGNAME && LHASENGNAME)
-            OSLEENGNAME->setMaxLength(OSLENAME->maxLength());
+            limitTextLength(OSLEENGNAME, textLimit(OSLENAME));
     }
     CONTROLFOREIGNNAME();
     if (OSLENAME && OSLENAME->isEnabled()) {
@@ -224,6 +225,16 @@ QString VELTOMAINHELPFILESCORE::typedEnglishName() const {
 }
 
 bool VELTOMAINHELPFILESCORE::DATAVALIDATION() {
+    // A name put there longer than its column (typing and pasting stop at
+    // the limit) is refused, never cut.
+    const std::pair<QLineEdit*, QLabel*> names[] = {{OSLENAME, OTXTNAME}, {OSLEENGNAME, OTXTENGNAME}};
+    for (const auto& [name, caption] : names)
+        if (name && !fitsTextLimit(name)) {
+            VELTOWARNINGBOX(textTooLongText(caption ? caption->text().remove(u':').trimmed() : QString(),
+                                            textLimit(name)));
+            name->setFocus();
+            return false;
+        }
     if (!typedName().isEmpty())
         return true;
     MSGBOX(GLT({QStringLiteral("Προσοχή"), QStringLiteral("Caution"), QStringLiteral("Caution")}),

@@ -16,6 +16,7 @@
 #include "grid/VeltoBBrowser.h"
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
+#include "gui/TextLimit.h"
 #include "lookup/HelpFilesTexts.h"
 #include "lookup/PrintHelpFiles.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -101,8 +102,8 @@ bool VELTOSQLFINDHELPFILES::INIT(const QVariantList& parameters) {
     }
     // The name edit takes no more than the column holds.
     const int length = m_table.columnLength(m_table.nameColumn());
-    qobject_cast<QLineEdit*>(part("BANAME"))
-        ->setMaxLength(length > 0 ? std::min(length, kHelpNameMax) : kHelpNameMax);
+    limitTextLength(qobject_cast<QLineEdit*>(part("BANAME")),
+                    length > 0 ? std::min(length, kHelpNameMax) : kHelpNameMax);
     POSTINIT();
     return true;
 }

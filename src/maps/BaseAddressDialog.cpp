@@ -11,6 +11,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "gui/DialogResource.h"
+#include "gui/TextLimit.h"
 #include "maps/GeocodingClient.h"
 #include "maps/MapLinks.h"
 #include "maps/MapSelector.h"
@@ -51,8 +52,8 @@ VELTOVADOZEZGENERALSETTINGS::VELTOVADOZEZGENERALSETTINGS(QWidget* owner) : VELTO
     connect(m_mapLink, &VELTODBIHYPERLINK::clicked, this, &VELTOVADOZEZGENERALSETTINGS::HYPER_MAPNAVIGATECLICK);
     DialogResource::control<QPushButton>(this, QStringLiteral("OKBUTTON"))->setDefault(true);
     for (const char* name : {"ADDRESS", "TOWN", "ZIPCODE", "COUNTRY"})
-        edit(name)->setMaxLength(100);
-    edit("ZIPCODE")->setMaxLength(15);
+        limitTextLength(edit(name), 100);
+    limitTextLength(edit("ZIPCODE"), 15);
     POSTINIT();
 }
 

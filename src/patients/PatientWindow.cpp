@@ -41,6 +41,15 @@ QString codeText(const QVariant& code)
     return QString::number(code.toLongLong());
 }
 
+// A header field filled by code, as typed: a text longer than its column is
+// refused with the field named, never cut.
+void putHeaderText(ControlTable& controls, const char* name, const QVariant& value)
+{
+    QWidget* field = controls.widget(QString::fromLatin1(name));
+    const ControlSpec* spec = controls.specOf(field);
+    ControlTable::putAsUser(field, value.toString(), spec ? GLT(spec->caption) : QString());
+}
+
 } // namespace
 
 DWASTHEN::DWASTHEN(QWidget* owner) : VELTOSQLMAINWINDOW(owner)
@@ -164,7 +173,7 @@ QVariant DWASTHEN::ACODE2() const
 
 void DWASTHEN::ACODE2(const QVariant& value)
 {
-    qobject_cast<QLineEdit*>(control(QStringLiteral("ACODE2")))->setText(value.toString());
+    putHeaderText(m_controls, "ACODE2", value);
 }
 
 QVariant DWASTHEN::AONEPON() const
@@ -174,7 +183,7 @@ QVariant DWASTHEN::AONEPON() const
 
 void DWASTHEN::AONEPON(const QVariant& value)
 {
-    qobject_cast<QLineEdit*>(control(QStringLiteral("AONEPON")))->setText(value.toString());
+    putHeaderText(m_controls, "AONEPON", value);
 }
 
 QVariant DWASTHEN::AFATHER() const
@@ -184,7 +193,7 @@ QVariant DWASTHEN::AFATHER() const
 
 void DWASTHEN::AFATHER(const QVariant& value)
 {
-    qobject_cast<QLineEdit*>(control(QStringLiteral("AFATHER")))->setText(value.toString());
+    putHeaderText(m_controls, "AFATHER", value);
 }
 
 // --- dates of the identity pages
@@ -255,16 +264,15 @@ void DWASTHEN::identityPageMade(QWidget* page)
 
 bool DWASTHEN::ownEntriesChanged() const
 {
+    // What the date edits show against the row, whether typed or put there
+    // by code (a picker, the emptying of a date the row cannot hold); a text
+    // that is no date reads as none.
     for (const DateColumn& date : DATE_COLUMNS) {
-        const auto* edit = findChild<QLineEdit*>(QString::fromLatin1(date.edit));
-        if (!edit || !edit->isModified())
+        if (!findChild<QLineEdit*>(QString::fromLatin1(date.edit)))
             continue;
-        QDate now = dateOf(date.edit);
-        if (now.isValid() && !ControlTable::inDateRange(now))
-            now = QDate();
         const QDate stored =
             NUSERACTION == 1 ? QDate() : SQL2DATE(row().value(QString::fromLatin1(date.column)));
-        if (now != stored)
+        if (dateOf(date.edit) != stored)
             return true;
     }
     return false;

@@ -19,6 +19,7 @@
 #include "grid/ArrayServer.h"
 #include "grid/VeltoBBrowser.h"
 #include "gui/DialogResource.h"
+#include "gui/TextLimit.h"
 #include "platform/report/ReportFunctions.h"
 #include "platform/telephony/TapiControls.h"
 #include "telephony/TapiEventHandler.h"
@@ -54,7 +55,7 @@ VELTOTAPISETTINGS::VELTOTAPISETTINGS(QWidget* owner, const QVariantList& extra) 
     m_usePrefix = control<QCheckBox>(this, QStringLiteral("CHECKUSELOCALPREFIX"));
     m_prefix = control<QLineEdit>(this, QStringLiteral("LOCALPREFIX"));
     m_prefixLabel = control<QLabel>(this, QStringLiteral("TXTLOCALPREFIX"));
-    m_prefix->setMaxLength(4);
+    limitTextLength(m_prefix, 4);
     // Only what a line may dial.
     m_prefix->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9*#,+]{0,4}")), m_prefix));
@@ -314,7 +315,7 @@ void VELTOTAPISETTINGSDEVICES::CELLDOUBLECLICK() {
 DDGETTYPEINPHONENUMBER::DDGETTYPEINPHONENUMBER(QWidget* owner) : VELTODIALOG(owner) {
     DialogResource::build(this, QStringLiteral("DDGetTypeInPhoneNumber"));
     m_phone = DialogResource::control<QLineEdit>(this, QStringLiteral("PHONE"));
-    m_phone->setMaxLength(25);
+    limitTextLength(m_phone, 25);
     connectTelephonyButton(this, "OKBUTTON", [this] { OKBUTTON(); });
     connectTelephonyButton(this, "CANCELBUTTON", [this] { CANCELBUTTON(); });
     setWindowTitle(QStringLiteral("Κλήση Τηλεφωνικού Αριθμού"));

@@ -810,6 +810,26 @@ TEST_P(Agenda, TypingOverTheChosenPatientDropsHim) {
 // day: the second is told and nothing is stored twice. On PostgreSQL the
 // other workstation is still inside its writing transaction when this one
 // presses OK, so only a check inside the transaction that writes can see it.
+// A day outside the years a date column holds is never booked: OK pressed
+// with it still in the date is refused with the range, and nothing stored.
+TEST_P(Agenda, ADayOutsideTheStoredYearsIsNeverBooked) {
+    DLGAJENDA dialog;
+    ASSERT_TRUE(dialog.OPENAPPOINTMENT(1, 2, 0, true));
+    const qint64 before = count();
+    testenv::expectModal([](QDialog& shown) {
+        typeDate(child<RIGHTSLE>(&shown, "XADATE"), QStringLiteral("31121752"));
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        click(&shown, "OKBUTTON");
+        EXPECT_FALSE(static_cast<DLGAJENDA&>(shown).LOKPRESSED);
+        click(&shown, "CANCELBUTTON");
+        return shown.result();
+    });
+    EXPECT_FALSE(dialog.RUN());
+    EXPECT_EQ(testenv::shownModals().value(1),
+              QStringLiteral("Προσοχή...: Η ημερομηνία πρέπει να είναι από 01-01-1753 έως 31-12-7900 : 31-12-1752"));
+    EXPECT_EQ(count(), before);
+}
+
 TEST_P(Agenda, TheSecondBookingOfTheSameSlotIsRefused) {
     odbc::Connection other;
     other.markAsAnotherWorkstation();

@@ -7,7 +7,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include "controls/ControlBeep.h"
+#include "gui/ControlBeep.h"
 #include "core/RuntimeDefaults.h"
 
 struct ShownForm {

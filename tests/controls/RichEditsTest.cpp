@@ -4,8 +4,10 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTextBlock>
 #include <QTextList>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -46,26 +48,36 @@ TEST(RichEdits, ContextMenuIsTheCommonPopupUnlessTheWindowGivesOne)
     menu->close();
 }
 
+// Past the text limit nothing goes in and nothing is cut: a keystroke is
+// refused with a beep and the note of the limit, a paste that does not fit
+// whole with a message, even where part of it would fit.
 TEST(RichEdits, NoTypingOrPastingPastTheTextLimit)
 {
     ShownForm form;
+    BeepCounter beeps;
     auto* edit = new VELTORICHEDIT(&form.window);
     edit->show();
     form.focus(edit);
-    QString text; // lines of 100 characters, the last one 2 short of the limit
-    while (text.size() < VELTORICHEDIT::TextLimit - 2)
+    QString text; // lines of 100 characters, the last one 4 short of the limit
+    while (text.size() < VELTORICHEDIT::TextLimit - 4)
         text += QString(99, QLatin1Char('a')) + QLatin1Char('\n');
-    text.truncate(VELTORICHEDIT::TextLimit - 2);
+    text.truncate(VELTORICHEDIT::TextLimit - 4);
     edit->setPlainText(text);
     edit->moveCursor(QTextCursor::End);
-    QTest::keyClicks(edit, QStringLiteral("bcde"));
-    EXPECT_EQ(edit->toPlainText().size(), VELTORICHEDIT::TextLimit);
-    EXPECT_TRUE(edit->toPlainText().endsWith(QStringLiteral("abc")));
 
     QApplication::clipboard()->setText(QStringLiteral("0123456789"));
-    edit->moveCursor(QTextCursor::Start);
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     edit->paste();
+    EXPECT_EQ(edit->toPlainText(), text) << "refused whole, though four would fit";
+    EXPECT_EQ(testenv::shownModals().last(),
+              QStringLiteral("Προσοχή...: Η επικόλληση δεν έγινε: το κείμενο δεν χωράει στο πεδίο, που δέχεται "
+                             "έως 500000 χαρακτήρες."));
+
+    QTest::keyClicks(edit, QStringLiteral("bcdefg"));
     EXPECT_EQ(edit->toPlainText().size(), VELTORICHEDIT::TextLimit);
+    EXPECT_TRUE(edit->toPlainText().endsWith(QStringLiteral("abcde")));
+    EXPECT_EQ(beeps.count, 2);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Το πεδίο δέχεται έως 500000 χαρακτήρες"));
 }
 
 TEST(RichEdits, EscapeClosesTheWindowOtherKeysReachTheText)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Typing.h"
+#include "controls/RightSle.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/PracticeTime.h"
@@ -473,6 +474,70 @@ TEST_P(DocumentDialog, TheChecksAndTheRightsBeforeSaving)
     EXPECT_FALSE(silent->LOKPRESSED);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Documents")), 1);
     EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Δεν έχετε πρόσβαση")));
+}
+
+// A date outside the years a date column holds never reaches the row, typed
+// or pasted: left by Tab it is emptied and told, and OK then asks for a date;
+// OK pressed with it still in the edit refuses it. The bounds are stored.
+TEST_P(DocumentDialog, ADateOutsideTheStoredYearsIsEmptiedOnLeavingAndNeverStored)
+{
+    struct Case {
+        const char* entered;
+        bool pasted;
+        bool leaveByTab;
+        const char* told;   // the message at leaving or at OK; "" none
+        const char* stored; // DocDate after OK; "" nothing stored
+    };
+    const char* range = "Προσοχή...: Η ημερομηνία πρέπει να είναι από 01-01-1753 έως 31-12-7900 : ";
+    const char* noDate = "Προσοχή: Πρέπει να συμπληρώσετε την Ημερομηνία";
+    const Case cases[] = {
+        {"31121752", false, true, range, ""},
+        {"01-01-7901", true, true, range, ""},
+        {"31121752", false, false, range, ""},
+        {"01-01-7901", true, false, range, ""},
+        {"01011753", false, true, "", "1753-01-01 00:00:00.000"},
+        {"31-12-7900", true, false, "", "7900-12-31 00:00:00.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entered) + (c.leaveByTab ? " and Tab" : " and OK"));
+        run(QStringLiteral("DELETE FROM Documents"));
+        auto dialog = dialogFor(1, 9, 0);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        RIGHTSLE* date = dialog->OCONTROL_DOCDATE;
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+        if (c.pasted)
+            testenv::pasteText(date, QString::fromLatin1(c.entered));
+        else
+            testenv::typeText(date, QString::fromLatin1(c.entered));
+        const QString shown = date->displayText().trimmed();
+        const int before = int(testenv::shownModals().size());
+        if (c.leaveByTab) {
+            if (*c.told)
+                expectModal(testenv::clickButton(QMessageBox::Ok));
+            QTest::keyClick(date, Qt::Key_Tab);
+            QApplication::processEvents(); // judged once the focus has settled
+            if (*c.told) {
+                EXPECT_EQ(testenv::shownModals().value(before), QString::fromUtf8(c.told) + shown);
+                EXPECT_FALSE(date->controlValue().toDate().isValid()) << "emptied";
+                EXPECT_EQ(QApplication::focusWidget(), date);
+                expectModal(testenv::clickButton(QMessageBox::Ok)); // OK asks for the date
+            }
+        } else if (*c.told) {
+            expectModal(testenv::clickButton(QMessageBox::Ok));
+        }
+        click(dialog.get(), "OKBUTTONSTANDARD");
+        QApplication::processEvents();
+        EXPECT_EQ(dialog->LOKPRESSED, *c.stored != 0);
+        if (*c.told && !c.leaveByTab)
+            EXPECT_EQ(testenv::shownModals().value(before), QString::fromUtf8(c.told) + shown);
+        if (*c.told && c.leaveByTab)
+            EXPECT_TRUE(testenv::shownModals().value(before + 1).startsWith(QString::fromUtf8(noDate)));
+        EXPECT_EQ(text(QStringLiteral("SELECT COALESCE(MAX(DocDate), '') FROM Documents")), QString::fromLatin1(c.stored));
+        EXPECT_EQ(testenv::pendingModals(), 0);
+    }
 }
 
 TEST_P(DocumentDialog, WaysThatNeedAFolderOrARecordSaySo)

@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
+#include "common/Typing.h"
+#include "controls/RightSle.h"
+#include "fields/FieldCatalogue.h"
 #include "core/SystemFunctions.h"
 #include "framework/ControlAdditions.h"
 #include "framework/ModalMessageFilter.h"
@@ -80,48 +83,72 @@ TEST(DataWindowControls, TheFirstEnabledEditTakesTheFocus) {
     EXPECT_EQ(QApplication::focusWidget(), w->get("Name"));
 }
 
-// A date that does not exist, or that the program cannot store, is told when
-// the user leaves the edit; the text stays as typed and takes the focus back
-// for its correction.
-TEST(DataWindowControls, ADateThatCannotBeStoredIsToldOnLeavingAndKeptForCorrection) {
+// A date that the program cannot store is emptied when the user leaves the
+// edit, and told; a date that does not exist is told and stays as typed for
+// its correction. Either way the edit takes the focus back. So in the plain
+// date edit of a window's controls and in the field edit of a date, typed or
+// pasted.
+TEST(DataWindowControls, ADateThatCannotBeStoredIsEmptiedOnLeavingAndOneThatDoesNotExistKept) {
     Shell shell;
     auto* w = new PersonWindow;
+    auto* seen = new RIGHTSLE(w);
+    seen->setFieldSpec(createVeltoFieldSpec(QStringLiteral("VELTO_FS_DATE")));
+    w->controls().add({QStringLiteral("Seen"), ControlKind::Date, {QStringLiteral("Επίσκεψη")}}, w, seen);
     shell.area->addSubWindow(w);
     w->show();
     ASSERT_TRUE(shell.active);
     struct Case {
         const char* typed;
         const char* told; // the message's start; none: the date is taken
+        bool emptied;
     };
     const char* range = "Προσοχή...: Η ημερομηνία πρέπει να είναι από 01-01-1753 έως 31-12-7900 : ";
     const char* impossible = "Προσοχή...: Μη αποδεκτή ημερομηνία : ";
-    for (const Case& c : {Case{"31-12-1752", range}, Case{"01-01-1753", nullptr}, Case{"31-12-7900", nullptr},
-                          Case{"01-01-7901", range}, Case{"31-02-2001", impossible}, Case{"29-02-2000", nullptr},
-                          Case{"ab00zz9999", impossible}, Case{"", nullptr}}) {
-        const QString typed = QString::fromLatin1(c.typed);
-        QLineEdit* born = w->get("Born");
-        born->setFocus();
-        born->selectAll();
-        QTest::keyClick(born, Qt::Key_Delete);
-        QTest::keyClicks(born, typed);
-        if (c.told)
-            testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-        const int before = testenv::shownModals().size();
-        w->get("Name")->setFocus(); // the user leaves the date
-        if (c.told) {
-            ASSERT_EQ(testenv::shownModals().size() - before, 1) << c.typed;
-            EXPECT_EQ(testenv::shownModals().last(), QString::fromUtf8(c.told) + typed);
-            EXPECT_EQ(QApplication::focusWidget(), born) << c.typed << ": back for its correction";
-        } else {
-            EXPECT_EQ(testenv::shownModals().size(), before) << c.typed;
-            EXPECT_EQ(QApplication::focusWidget(), w->get("Name"));
-        }
-        EXPECT_EQ(born->text(), typed) << "the entry stays as typed";
-    }
+    const Case cases[] = {{"31-12-1752", range, true},       {"01-01-1753", nullptr, false},
+                          {"31-12-7900", nullptr, false},    {"01-01-7901", range, true},
+                          {"31-02-2001", impossible, false}, {"29-02-2000", nullptr, false},
+                          {"ab00zz9999", impossible, false}, {"", nullptr, false}};
+    for (const char* name : {"Born", "Seen"})
+        for (const bool pasted : {false, true})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(name) + (pasted ? " pasted " : " typed ") + c.typed);
+                const QString typed = QString::fromLatin1(c.typed);
+                QLineEdit* date = w->get(name);
+                if (date == seen && typed.contains(u'a'))
+                    continue; // the field edit's picture takes digits only
+                date->setFocus();
+                date->selectAll();
+                QTest::keyClick(date, Qt::Key_Delete);
+                if (pasted)
+                    testenv::pasteText(date, typed);
+                else if (date == seen)
+                    QTest::keyClicks(date, QString(typed).remove(u'-')); // the picture puts the dashes
+                else
+                    QTest::keyClicks(date, typed);
+                if (c.told)
+                    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+                const int before = testenv::shownModals().size();
+                w->get("Name")->setFocus(); // the user leaves the date
+                QApplication::processEvents(); // judged once the focus has settled
+                if (c.told) {
+                    ASSERT_EQ(testenv::shownModals().size() - before, 1);
+                    EXPECT_EQ(testenv::shownModals().last(), QString::fromUtf8(c.told) + typed);
+                    EXPECT_EQ(QApplication::focusWidget(), date) << "back for its correction";
+                } else {
+                    EXPECT_EQ(testenv::shownModals().size(), before);
+                    EXPECT_EQ(QApplication::focusWidget(), w->get("Name"));
+                }
+                const QString left = date->displayText().remove(u' ');
+                EXPECT_EQ(left == QLatin1String("--") ? QString() : left, c.emptied ? QString() : typed);
+                if (c.emptied)
+                    EXPECT_TRUE(date->isModified()) << "the window writes the emptied date";
+            }
     // A text or number edit is never judged as a date.
     QTest::keyClicks(w->get("Name"), QStringLiteral("01-01-1000"));
     w->get("Visits")->setFocus();
+    QApplication::processEvents();
     EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_EQ(w->get("Name")->text(), QStringLiteral("01-01-1000"));
 }
 
 TEST(DataWindowControls, ViewModeLookAndBackAgainLeavesCaptionsAlone) {

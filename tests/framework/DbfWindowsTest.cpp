@@ -13,6 +13,8 @@
 #include "common/TestEnv.h"
 #include "framework/OpenWindowRegistry.h"
 #include "grid/VeltoBBrowser.h"
+#include "gui/ControlBeep.h"
+#include "gui/TextLimit.h"
 
 namespace {
 
@@ -58,6 +60,13 @@ protected:
     }
     static void selectRow(DWFIXDBFFIND* find, int row) {
         find->OBROWSEWINDOW->setCurrentRecord(row);
+    }
+    // Anna (1) and Bob (2) listed, Anna's record window opened by Edit.
+    VELTOMAINWINDOW* editAnnaBesideBob() {
+        addPerson(1, QStringLiteral("Anna"));
+        addPerson(2, QStringLiteral("Bob"));
+        click(openFind(), "EditButton");
+        return windowOf(1);
     }
 };
 
@@ -123,12 +132,49 @@ TEST_F(DbfWindowsTest, EditRaisesTheOpenWindowAndViewWritesNothing) {
     EXPECT_EQ(nameOf(1), QStringLiteral("Anna"));
 }
 
+// What the window's code puts into a field is saved as a typed entry is:
+// at OK and when the record is left for the next one.
+TEST_F(DbfWindowsTest, AValuePutIntoAFieldByTheProgramIsSaved) {
+    VELTOMAINWINDOW* window = editAnnaBesideBob();
+    ASSERT_TRUE(window);
+    edit(window, "Name")->setText(QStringLiteral("Annie"));
+    click(window, "NextButton");
+    EXPECT_EQ(nameOf(1), QStringLiteral("Annie"));
+    edit(window, "Name")->setText(QStringLiteral("Robert"));
+    click(window, "OKButton");
+    EXPECT_EQ(nameOf(2), QStringLiteral("Robert"));
+    EXPECT_EQ(openRecordWindows(), 0);
+}
+
+// A text edit takes what its character field holds: typed past it, the
+// character is refused with a beep; put there longer by code, OK refuses it
+// with the field and its length named, and the record keeps its value.
+TEST_F(DbfWindowsTest, ATextLongerThanItsFieldIsRefusedNeverCut) {
+    VELTOMAINWINDOW* window = editAnnaBesideBob();
+    ASSERT_TRUE(window);
+    QLineEdit* name = edit(window, "Name");
+    EXPECT_EQ(textLimit(name), 30);
+    int beeps = 0;
+    setControlBeeper([&beeps] { ++beeps; });
+    type(window, "Name", QString(31, u'x'));
+    setControlBeeper({});
+    EXPECT_EQ(name->text(), QString(30, u'x'));
+    EXPECT_EQ(beeps, 1);
+
+    name->setText(QString(31, u'x'));
+    acknowledge();
+    click(window, "OKButton");
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("«Όνομα» είναι μεγαλύτερο από 30 χαρακτήρες")))
+        << lastMessage().toStdString();
+    ASSERT_TRUE(windowOf(1));
+    EXPECT_EQ(nameOf(1), QStringLiteral("Anna"));
+    type(window, "Name", QStringLiteral("Annie"));
+    click(window, "OKButton");
+    EXPECT_EQ(nameOf(1), QStringLiteral("Annie"));
+}
+
 TEST_F(DbfWindowsTest, MovingToTheNextRecordChecksThenSavesTheRecordLeft) {
-    addPerson(1, QStringLiteral("Anna"));
-    addPerson(2, QStringLiteral("Bob"));
-    DWFIXDBFFIND* find = openFind();
-    click(find, "EditButton");
-    VELTOMAINWINDOW* window = windowOf(1);
+    VELTOMAINWINDOW* window = editAnnaBesideBob();
     ASSERT_TRUE(window);
     // A bad entry stops the move and nothing is saved.
     type(window, "Name", QString());

@@ -288,6 +288,57 @@ TEST_P(RecordWindowTest, TheCloseBoxAndEscapeAskBeforeDiscardingEdits)
     EXPECT_EQ(nameOf(id), QStringLiteral("Anna"));
 }
 
+// A value the window's code puts into a field (a button, a picker, a
+// setter) is the user's entry as much as a typed one: OK stores it, and
+// closing without OK asks first. Putting back the value shown is no change.
+TEST_P(RecordWindowTest, AValuePutIntoAFieldByTheProgramIsStoredAndAskedAbout)
+{
+    struct Case {
+        const char* control;
+        const char* column;
+        const char* put;
+        const char* stored;
+        const char* other;
+    };
+    const Case cases[] = {
+        {"Name", "Name", "Put by code", "Put by code", "Other"},
+        {"Born", "Born", "07-08-1965", "1965-08-07 00:00:00.000", "01-01-2001"},
+        {"Visits", "Visits", "12", "12", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        const qint64 id = addPerson(QStringLiteral("Anna"));
+        const QString stored = QStringLiteral("SELECT %1 FROM FxPerson WHERE ID = %2").arg(QLatin1String(c.column)).arg(id);
+        DWFIXTUREPERSON* w = open(2, id);
+        ASSERT_TRUE(w);
+        edit(w, c.control)->setText(QString::fromUtf8(c.put));
+        EXPECT_FALSE(edit(w, c.control)->isModified()) << "set as code sets it, not as typed";
+        click(w, "OKButton");
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(VELTOSQLSELECTSTRING(stored).trimmed(), QString::fromUtf8(c.stored));
+
+        w = open(2, id);
+        ASSERT_TRUE(w);
+        const QString shown = edit(w, c.control)->text();
+        edit(w, c.control)->setText(QStringLiteral("1"));
+        edit(w, c.control)->setText(shown);
+        w->close(); // the value shown put back: nothing to ask
+        EXPECT_FALSE(w->isVisible());
+
+        w = open(2, id);
+        ASSERT_TRUE(w);
+        edit(w, c.control)->setText(QString::fromUtf8(c.other));
+        testenv::expectModal(testenv::clickButton(QMessageBox::No));
+        w->close();
+        ASSERT_TRUE(w->isVisible()) << "the close asked and was refused";
+        testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+        w->close();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(VELTOSQLSELECTSTRING(stored).trimmed(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(testenv::pendingModals(), 0);
+    }
+}
+
 // Another workstation stores the row while it is edited here: OK asks. Yes
 // leaves without saving; No stays with the entries, and the next OK stores
 // them (asked once, not at every OK), over the same column changed there or
@@ -537,8 +588,8 @@ TEST_P(RecordWindowTest, ARunningNumberCountsWithinItsRange)
 }
 
 // A date the program cannot store is never written: OK pressed while the
-// date edit still holds it is refused; leaving the edit is refused too, the
-// text kept for its correction.
+// date edit still holds it is refused, the text kept for its correction;
+// leaving the edit empties it, told.
 TEST_P(RecordWindowTest, ADateOutsideTheProgramsRangeIsRefusedAtOk)
 {
     const qint64 id = addPerson(QStringLiteral("Anna"));
@@ -556,7 +607,8 @@ TEST_P(RecordWindowTest, ADateOutsideTheProgramsRangeIsRefusedAtOk)
 
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok)); // on leaving the date
     edit(w, "Name")->setFocus();
-    EXPECT_EQ(edit(w, "Born")->text(), QStringLiteral("01-01-1700"));
+    QApplication::processEvents(); // judged once the focus has settled
+    EXPECT_EQ(edit(w, "Born")->text(), QString()) << "emptied";
     EXPECT_EQ(QApplication::focusWidget(), edit(w, "Born"));
     type(w, "Born", QStringLiteral("02-01-1753"));
     EXPECT_TRUE(w->OKBUTTON());

@@ -5,13 +5,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 
 #include "HelpDbfFixture.h"
+#include "common/Typing.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
 #include "core/ModalRunner.h"
 #include "framework/RecordDelete.h"
+#include "gui/ControlBeep.h"
+#include "gui/TextLimit.h"
 #include "lookup/MainHelpFiles.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlExecute.h"
@@ -103,13 +107,54 @@ protected:
     bool failLog = false;
 };
 
+// A drug's name longer than its column is never cut into another dose: the
+// character typed past the limit is refused with a beep and a note naming
+// it, a paste that does not fit is refused whole, and a name put there by
+// code is refused at OK, the field named; what OK stores is what was shown.
+TEST_P(CodeTableDialogSql, ANameThatDoesNotFitIsRefusedWithASignNeverCut) {
+    int beeps = 0;
+    setControlBeeper([&beeps] { ++beeps; });
+    auto added = open(QStringLiteral("DIABIT"), 1, 0);
+    testenv::expectModal([&beeps](QDialog& dialog) {
+        QLineEdit* name = edit(dialog, "BA_NAME");
+        typeName(dialog, QStringLiteral("Σιταγλιπτίνη 100"));
+        EXPECT_EQ(name->text(), QStringLiteral("Σιταγλιπτίνη 10"));
+        EXPECT_EQ(beeps, 1);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Το πεδίο δέχεται έως 15 χαρακτήρες"));
+
+        name->selectAll();
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        testenv::pasteText(name, QStringLiteral("Βιλνταγλιπτίνη 50"));
+        EXPECT_EQ(name->text(), QStringLiteral("Σιταγλιπτίνη 10")) << "nothing pasted";
+        EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("έως 15 χαρακτήρες")));
+
+        name->setText(QStringLiteral("Σιταγλιπτίνη 100"));
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        click(dialog, "OKBUTTON");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(testenv::shownModals().last().contains(
+            QStringLiteral("«Ονομασία» είναι μεγαλύτερο από 15 χαρακτήρες")))
+            << testenv::shownModals().last().toStdString();
+
+        typeName(dialog, QStringLiteral("Σιταγλιπτίνη"));
+        click(dialog, "OKBUTTON");
+        return dialog.result();
+    });
+    EXPECT_EQ(runModal(*added), QDialog::Accepted);
+    EXPECT_EQ(nameOf(QStringLiteral("Diabit"), added->property("NDIALOGID").toLongLong()),
+              QStringLiteral("Σιταγλιπτίνη"));
+    EXPECT_EQ(rows(QStringLiteral("Diabit")), 1);
+    setControlBeeper({});
+}
+
 TEST_P(CodeTableDialogSql, NewEditAndViewAsAUserDoesThem) {
     // New: nothing is stored while the dialog is open, OK stores the row once.
     auto added = open(QStringLiteral("DIABIT"), 1, 0);
     EXPECT_EQ(added->windowTitle(), QStringLiteral("Νέο - Αντιδιαβητικά"));
     EXPECT_EQ(rows(QStringLiteral("Diabit")), 0);
     EXPECT_FALSE(edit(*added, "BA_ENG_NAME")->isEnabled());
-    EXPECT_EQ(edit(*added, "BA_NAME")->maxLength(), 15);
+    EXPECT_EQ(textLimit(edit(*added, "BA_NAME")), 15);
     testenv::expectModal(typeAndClick(QStringLiteral("ΜΕΤΦΟΡΜΙΝΗ"), "OKBUTTON"));
     EXPECT_EQ(runModal(*added), QDialog::Accepted);
     EXPECT_TRUE(added->property("LOKPRESSED").toBool());

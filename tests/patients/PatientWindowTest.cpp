@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QToolTip>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
@@ -37,6 +38,8 @@
 #include "platform/process/DesktopOpen.h"
 #include "framework/SqlPageWindow.h"
 #include "framework/VeltoTabWidget.h"
+#include "gui/ControlBeep.h"
+#include "gui/TextLimit.h"
 #include "patients/PatientWindow.h"
 #include "patients/PatientsDbFixture.h"
 #include "sms/SmsMenus.h"
@@ -457,6 +460,33 @@ TEST_P(PatientWindowTest, EditWritesTheRowAndTheBirthDate)
     click(window, "CancelButton");
 }
 
+// The header's setters (the code-2, the name and the father's name, as other
+// windows and the program fill them) put values that OK stores and that
+// closing without OK asks about.
+TEST_P(PatientWindowTest, WhatTheHeadersSettersPutIsStored)
+{
+    const qint64 code = addPatient(QStringLiteral("ΠΕΤΡΟΥ ΜΑΡΙΑ"));
+    QPointer<DWASTHEN> window = open(2, code);
+    ASSERT_TRUE(window);
+    window->ACODE2(QStringLiteral("Κ-17"));
+    window->AONEPON(QStringLiteral("ΠΕΤΡΟΥ ΑΝΝΑ"));
+    window->AFATHER(QStringLiteral("ΓΙΑΝΝΗΣ"));
+    click(window, "OKButton");
+    EXPECT_FALSE(isOpen(window));
+    EXPECT_EQ(text(QStringLiteral("SELECT ACode2 || '|' || AOnepon || '|' || AFather FROM Asthen WHERE ACode = ?"),
+                   {code}),
+              QStringLiteral("Κ-17|ΠΕΤΡΟΥ ΑΝΝΑ|ΓΙΑΝΝΗΣ"));
+
+    window = open(2, code);
+    ASSERT_TRUE(window);
+    window->AFATHER(QStringLiteral("ΚΩΣΤΑΣ"));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    window->close();
+    EXPECT_FALSE(isOpen(window));
+    EXPECT_TRUE(testenv::shownModals().value(testenv::shownModals().size() - 1).contains(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν")));
+    EXPECT_EQ(text(QStringLiteral("SELECT AFather FROM Asthen WHERE ACode = ?"), {code}), QStringLiteral("ΓΙΑΝΝΗΣ"));
+}
+
 // The second and third identity pages are made when their tabs are first
 // shown: each shows its own columns of the row (a new patient's as the row
 // will hold them), leaves what was typed elsewhere alone, stays with its
@@ -574,7 +604,11 @@ TEST_P(PatientWindowTest, ABirthDateOutsideTheStoredRangeIsNeverStored)
             // window manager's part, which offscreen has none of).
             QApplication::setActiveWindow(area.get());
             EXPECT_EQ(QApplication::focusWidget(), birth) << "back for its correction";
-            EXPECT_EQ(birth->text(), left) << "the text stays as typed";
+            const auto digits = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("[^0-9]"))); };
+            if (c.told.startsWith(range))
+                EXPECT_EQ(digits(birth->text()), QString()) << "a date outside the range is emptied";
+            else
+                EXPECT_EQ(birth->text(), left) << "the text stays as typed";
         } else {
             EXPECT_FALSE(window->OKBUTTON());
             EXPECT_TRUE(isOpen(window));
@@ -593,10 +627,10 @@ TEST_P(PatientWindowTest, ABirthDateOutsideTheStoredRangeIsNeverStored)
     }
 }
 
-// A date refused on leaving stays as it stands: typed over, it is a change
-// that closing the window (its close box, Escape) asks about; left as read (a
-// stored out-of-range date), closing asks nothing and the row keeps it.
-TEST_P(PatientWindowTest, ADateRefusedOnLeavingIsAChangeOnlyWhenTyped)
+// A date refused on leaving is a change that closing the window (its close
+// box, Escape) asks about: a stored out-of-range date emptied, and a date
+// that does not exist typed over a good one; the row keeps what it held.
+TEST_P(PatientWindowTest, ADateRefusedOnLeavingIsAChangeClosingAsksAbout)
 {
     const qint64 code = addPatient(QStringLiteral("ΠΑΛΙΟΣ"), QStringLiteral("1700-01-01 00:00:00.000"));
     QApplication::setActiveWindow(area.get());
@@ -607,9 +641,15 @@ TEST_P(PatientWindowTest, ADateRefusedOnLeavingIsAChangeOnlyWhenTyped)
     testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
     QTest::keyClick(birth, Qt::Key_Tab);
     EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::pendingModals() == 0; })) << "told";
-    EXPECT_EQ(birth->text(), QStringLiteral("01-01-1700"));
+    EXPECT_EQ(QString(birth->text()).remove(QRegularExpression(QStringLiteral("[^0-9]"))), QString()) << "emptied";
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
     window->close();
-    EXPECT_FALSE(isOpen(window)) << "nothing was changed: no question";
+    EXPECT_FALSE(isOpen(window));
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν")))
+        << testenv::shownModals().last().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT AYear FROM Asthen WHERE ACode = ?"), {code}),
+              QStringLiteral("1700-01-01 00:00:00.000"));
+    run(QStringLiteral("UPDATE Asthen SET AYear = '1950-06-15 00:00:00.000' WHERE ACode = ?"), {code});
 
     window = open(2, code);
     ASSERT_TRUE(window);
@@ -628,7 +668,7 @@ TEST_P(PatientWindowTest, ADateRefusedOnLeavingIsAChangeOnlyWhenTyped)
     window->close();
     EXPECT_FALSE(isOpen(window));
     EXPECT_EQ(text(QStringLiteral("SELECT AYear FROM Asthen WHERE ACode = ?"), {code}),
-              QStringLiteral("1700-01-01 00:00:00.000"));
+              QStringLiteral("1950-06-15 00:00:00.000"));
     EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
@@ -1166,7 +1206,12 @@ TEST_P(PatientWindowTest, AMemosReadyCommentsComeFromItsPopupByKeys)
 // Every text field of the window and of each page takes no more characters
 // than its column holds, as they are typed: a name longer than the father's
 // name column stops at the column's length, and what shows is stored.
-TEST_P(PatientWindowTest, EveryTextFieldStopsAtItsColumnsLengthAsTyped)
+// Every text field takes what its column holds and no more, never cutting a
+// text without a word: the characters typed past the limit are refused, each
+// with a beep and the note naming the limit; a value put by code that does
+// not fit is refused by the header's setter, and one set into the edit
+// directly is refused at OK with the field named, nothing stored.
+TEST_P(PatientWindowTest, EveryTextFieldTakesItsColumnsLengthAndRefusesTheRestWithASign)
 {
     area->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
@@ -1174,8 +1219,26 @@ TEST_P(PatientWindowTest, EveryTextFieldStopsAtItsColumnsLengthAsTyped)
     ASSERT_TRUE(window);
     const qint64 code = window->ACODE().toLongLong();
     type(window, "AONEPON", QStringLiteral("ΜΑΚΡΥ ΟΝΟΜΑ"));
+    int beeps = 0;
+    setControlBeeper([&beeps] { ++beeps; });
     type(window, "AFATHER", QString::fromUtf8("Κωνσταντίνος"));
+    setControlBeeper({});
     EXPECT_EQ(edit(window, "AFATHER")->text(), QString::fromUtf8("Κωνσταντίν")) << "10 characters";
+    EXPECT_EQ(beeps, 2) << "each character past the limit refused with a sign";
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Το πεδίο δέχεται έως 10 χαρακτήρες"));
+
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    window->AFATHER(QString::fromUtf8("Κωνσταντίνος"));
+    EXPECT_EQ(edit(window, "AFATHER")->text(), QString::fromUtf8("Κωνσταντίν")) << "the setter refused it";
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("«Πατρ/μο» είναι μεγαλύτερο από 10 χαρακτήρες")))
+        << testenv::shownModals().last().toStdString();
+    edit(window, "AFATHER")->setText(QString::fromUtf8("Κωνσταντίνος"));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(window, "OKButton");
+    EXPECT_TRUE(isOpen(window)) << "refused at OK";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Asthen WHERE ACode = ?"), {code}), 0);
+    EXPECT_EQ(QApplication::focusWidget(), edit(window, "AFATHER"));
+    type(window, "AFATHER", QString::fromUtf8("Κωνσταντίν"));
     // The pages' own text fields, each page made as its tab is chosen.
     for (int page = 0; page < window->tabs()->count(); ++page) {
         window->tabs()->setCurrentIndex(page);
@@ -1193,7 +1256,8 @@ TEST_P(PatientWindowTest, EveryTextFieldStopsAtItsColumnsLengthAsTyped)
             const ColumnDef& column = table->columns.at(position - 1);
             if (column.type != 'C' || column.isDate())
                 continue;
-            EXPECT_EQ(field->maxLength(), column.length) << tableClass.toStdString() << "." << column.name;
+            EXPECT_EQ(textLimit(field), column.length) << tableClass.toStdString() << "." << column.name;
+            EXPECT_EQ(field->maxLength(), 32767) << "Qt's own limit, which cuts, is not used";
             ++checked;
         }
     };

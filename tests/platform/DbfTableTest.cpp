@@ -322,8 +322,14 @@ TEST(DbfTable, RefusesABadStructureAndAnExistingFile) {
     ASSERT_TRUE(table.open(path));
     EXPECT_FALSE(table.fieldPut("A", "x")) << "no current record in an empty table";
     ASSERT_TRUE(table.append());
-    EXPECT_TRUE(table.fieldPut("A", "longer than five")); // character texts are cut
-    EXPECT_EQ(table.fieldGet("A").toString(), "longe");
+    // A character text longer than its field is refused with the field and
+    // its length named, never cut; blanks past the end are no text.
+    EXPECT_FALSE(table.fieldPut("A", "longer than five"));
+    EXPECT_EQ(table.error().status, DbfStatus::BadValue);
+    EXPECT_EQ(table.error().greek, QStringLiteral("Το κείμενο του πεδίου «A» είναι μεγαλύτερο από 5 χαρακτήρες."));
+    EXPECT_TRUE(table.fieldGet("A").toString().isEmpty());
+    EXPECT_TRUE(table.fieldPut("A", "fifth     "));
+    EXPECT_EQ(table.fieldGet("A").toString(), "fifth");
 }
 
 TEST(DbfTable, NumberTooWideForItsFieldIsRefused) {

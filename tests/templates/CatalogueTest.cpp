@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "TemplatesFixture.h"
+#include "RecentDocuments.h"
 #include "TypeKeys.h"
 #include "core/PracticeTime.h"
 #include "grid/VeltoBBrowser.h"
@@ -49,6 +50,19 @@ protected:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         typeKeys(edit, text);
+    }
+    // Edit on the list's row of the template `code`, shown under its group `group`.
+    DWMAINSQLDOCTMPL* editTemplate(DWFINDDOCTMPL* catalogue, const QString& group, const QString& code) {
+        clickItem(tree(catalogue), treeItem(tree(catalogue), group));
+        VELTOSPLITWINDOW* split = catalogue->OSPLIT;
+        for (int row = 0; row < split->OLIST->knownRows(true); ++row)
+            if (split->listValue(row, QStringLiteral("BaCode")).toString().trimmed() == code)
+                QTest::mouseClick(split->OLIST->viewport(), Qt::LeftButton, {},
+                                  split->OLIST->visualRect(split->OLIST->model()->index(row, 0)).center());
+        click(catalogue, "EDITBUTTON");
+        const auto windows = windowsOf<DWMAINSQLDOCTMPL>();
+        EXPECT_EQ(windows.size(), 1);
+        return windows.isEmpty() ? nullptr : windows.last();
     }
     void clearCatalogue() {
         run(QStringLiteral("DELETE FROM DocTmpl"));
@@ -181,6 +195,91 @@ TEST_P(Catalogue, OkChecksTheCodeTheNameAndTheFolderOfAutomaticNames)
     EXPECT_EQ(sibling.form().NLEVEL, 3);
     EXPECT_EQ(sibling.form().ASSEMBLYKEY(), QStringLiteral("01.01.002"));
     click(&sibling, "CancelButton");
+}
+
+// How one of the template's three document buttons is given its file: the
+// answers queued (or the desktop's list of recent documents written) first.
+struct DocumentButton {
+    const char* name;
+    std::function<void(const QString& file)> prepare;
+};
+
+// Each document button fills the template's file, and what it filled is the
+// template's: a new template stores it at OK, a template that had a file
+// stores the new one, and a window closed without OK asks before the file
+// chosen is given up.
+TEST_P(Catalogue, TheFileEachDocumentButtonChoosesIsStored)
+{
+    const QList<DocumentButton> buttons = {
+        {"LINKFILEBUTTON",
+         [](const QString& file) {
+             expectModal([](QDialog& chooser) {
+                 click(&chooser, "BUTTON_CONNECT_DISK");
+                 return chooser.result();
+             });
+             expectModal([file](QDialog& d) {
+                 dynamic_cast<QFileDialog&>(d).selectFile(file);
+                 d.accept();
+                 return int(QDialog::Accepted);
+             });
+         }},
+        {"LINKFILELASTBUTTON", [](const QString& file) { recentlyUsed(file); }},
+        {"LINKFILEOPENEDBUTTON",
+         [](const QString& file) {
+             recentlyUsed(file);
+             expectModal([](QDialog& picker) {
+                 click(&picker, "OKBUTTON");
+                 return picker.result();
+             });
+         }},
+    };
+    addRow(QStringLiteral("01"), QStringLiteral("Επιστολές"));
+    addRow(QStringLiteral("01.01"), QStringLiteral("Προς ιατρούς"));
+    const qint64 kept = addRow(QStringLiteral("01.01.001"), QStringLiteral("Παραπεμπτικό"), letter);
+    DWFINDDOCTMPL* catalogue = openCatalogue();
+    const QString fileOf = QStringLiteral("SELECT BaFile FROM DocTmpl WHERE BaID = %1");
+    for (const DocumentButton& button : buttons) {
+        SCOPED_TRACE(button.name);
+        const QString chosen = touch(templates + QStringLiteral("/") + QLatin1String(button.name) + QStringLiteral(".docx"));
+        const QString changed = touch(templates + QStringLiteral("/other-") + QLatin1String(button.name) + QStringLiteral(".docx"));
+
+        // A new template.
+        DWMAINSQLDOCTMPL* window = newUnder(catalogue, QStringLiteral("01.01"));
+        ASSERT_TRUE(window);
+        const qint64 made = window->XKEYFIELDVALUE.toLongLong();
+        retype(window->form().edit(QStringLiteral("BANAME")), QStringLiteral("Βεβαίωση"));
+        button.prepare(chosen);
+        click(window, button.name);
+        EXPECT_EQ(window->form().edit(QStringLiteral("BAFILE"))->text(), chosen);
+        click(window, "OKButton");
+        EXPECT_TRUE(windowsOf<DWMAINSQLDOCTMPL>().isEmpty());
+        EXPECT_EQ(text(fileOf.arg(made)), chosen);
+
+        // A template that has a file: the new one takes its place.
+        window = editTemplate(catalogue, QStringLiteral("01.01"), QStringLiteral("01.01.001"));
+        ASSERT_TRUE(window);
+        button.prepare(changed);
+        click(window, button.name);
+        click(window, "OKButton");
+        EXPECT_EQ(text(fileOf.arg(kept)), changed);
+
+        // A file chosen and the window left without OK: asked, and kept when
+        // the user stays.
+        window = editTemplate(catalogue, QStringLiteral("01.01"), QStringLiteral("01.01.001"));
+        ASSERT_TRUE(window);
+        button.prepare(chosen);
+        click(window, button.name);
+        expectModal(testenv::clickButton(QMessageBox::No));
+        window->close();
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν"))) << lastMessage().toStdString();
+        ASSERT_TRUE(window->isVisible());
+        expectModal(testenv::clickButton(QMessageBox::Yes));
+        window->close();
+        EXPECT_TRUE(windowsOf<DWMAINSQLDOCTMPL>().isEmpty());
+        EXPECT_EQ(text(fileOf.arg(kept)), changed);
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        run(QStringLiteral("DELETE FROM DocTmpl WHERE BaID = ?"), {made});
+    }
 }
 
 TEST_P(Catalogue, RowsWithChildrenOrRepeatedCodesAreNotDeleted)

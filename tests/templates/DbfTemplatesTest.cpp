@@ -19,6 +19,7 @@
 #include "templates/windows/HeaderFooterWindows.h"
 #include "templates/windows/TemplateCatalogue.h"
 #include "templates/windows/TemplateRecordWindows.h"
+#include "RecentDocuments.h"
 #include "TypeKeys.h"
 
 namespace {
@@ -193,6 +194,22 @@ TEST_F(DbfTemplates, OpeningAWorkbookTemplateKeepsItsMerge)
     EXPECT_FALSE(window->form().check(QStringLiteral("BASUGGEST"))->isChecked());
     EXPECT_FALSE(window->form().check(QStringLiteral("BASUGGEST"))->isEnabled());
     click(window, "CancelButton");
+}
+
+// A file a document button fills in is the template's file at OK, in this
+// form as in the SQL one.
+TEST_F(DbfTemplates, TheFileADocumentButtonChoosesIsStored)
+{
+    addRow(1, QStringLiteral("01.01.001"), QStringLiteral("Παραπεμπτικό"), QStringLiteral("/t/old.docx"));
+    const QString chosen = testenv::root() + QStringLiteral("/chosen.docx");
+    QFile(chosen).open(QIODevice::WriteOnly);
+    recentlyUsed(chosen);
+    DWMAINDBFDOCTMPL* window = open(2, 0, 1);
+    click(window, "LINKFILELASTBUTTON");
+    EXPECT_EQ(window->form().edit(QStringLiteral("BAFILE"))->text(), chosen);
+    click(window, "OKButton");
+    DOCTMPLDBF table;
+    EXPECT_EQ(table.fieldGet(QStringLiteral("BAFILE")).toString().trimmed(), chosen);
 }
 
 TEST_F(DbfTemplates, DeletionRefusesTheSameRowsAsSql)

@@ -376,6 +376,14 @@ bool DbfTable::fieldPut(int pos, const QVariant& value) {
                                : QByteArray::number(block).rightJustified(layout.field.length, ' ');
         }
     } else if (!dbfvalue::encode(layout.field, value, m_codePage, bytes)) {
+        if (layout.field.type.toUpper() == u'C') {
+            const QString n = QString::number(layout.field.length);
+            return fail(DbfStatus::BadValue,
+                        QStringLiteral("Το κείμενο του πεδίου «%1» είναι μεγαλύτερο από %2 χαρακτήρες.")
+                            .arg(layout.field.name, n),
+                        QStringLiteral("The text of the field «%1» is longer than %2 characters.")
+                            .arg(layout.field.name, n));
+        }
         return fail(DbfStatus::BadValue,
                     QStringLiteral("Η τιμή δεν χωράει στο πεδίο ") + layout.field.name,
                     QStringLiteral("The value does not fit the field ") + layout.field.name);

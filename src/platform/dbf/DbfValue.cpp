@@ -140,8 +140,12 @@ bool encode(const DbfField& field, const QVariant& value, DbfCodePage codePage, 
         return true;
     }
     default: {
-        const QByteArray text = dbfcodepage::encode(value.toString(), codePage).left(field.length);
-        out.replace(0, text.size(), text);
+        // A text longer than the field is refused, never cut; blanks past the
+        // end (a value read from a wider field, padded) are no text.
+        const QByteArray text = dbfcodepage::encode(value.toString(), codePage);
+        if (text.size() > field.length && !text.mid(field.length).trimmed().isEmpty())
+            return false;
+        out.replace(0, std::min<qsizetype>(text.size(), field.length), text.left(field.length));
         return true;
     }
     }

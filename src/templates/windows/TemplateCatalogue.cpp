@@ -16,6 +16,7 @@
 #include "core/MessageBox.h"
 #include "framework/StandardMenu.h"
 #include "grid/VeltoBBrowser.h"
+#include "gui/TextLimit.h"
 #include "lookup/splitwindow/SplitWindow.h"
 #include "menus/menu/VeltoMenu.h"
 #include "sql/SqlSelect.h"
@@ -350,15 +351,15 @@ void fillDocumentControls(const QString& file, qint64 category, const QString& c
                           QComboBox* categoryControl, QLineEdit* commentControl) {
     if (file.isEmpty())
         return;
-    if (fileControl)
-        fileControl->setText(file);
+    if (fileControl && !putLimitedText(fileControl, file))
+        return;
     if (categoryControl && categoryControl->currentData().toLongLong() == 0) {
         const int index = categoryControl->findData(category);
         if (index >= 0)
             categoryControl->setCurrentIndex(index);
     }
     if (commentControl && commentControl->text().trimmed().isEmpty())
-        commentControl->setText(comment);
+        putLimitedText(commentControl, comment);
 }
 
 } // namespace

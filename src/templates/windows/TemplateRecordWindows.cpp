@@ -23,6 +23,7 @@
 #include "framework/ReadOnlyEdits.h"
 #include "framework/StandardMenu.h"
 #include "framework/TreeCodes.h"
+#include "gui/TextLimit.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlSelect.h"
 #include "templates/data/TemplateTables.h"
@@ -107,9 +108,9 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
     for (int n = 1; n <= 3; ++n) {
         auto* edit = new QLineEdit(codeBox);
         edit->setObjectName(QStringLiteral("PART%1").arg(n));
-        edit->setMaxLength(widths[n - 1]);
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,%1}").arg(widths[n - 1])), edit));
+        limitTextLength(edit, widths[n - 1]);
         edit->setMaximumWidth(48);
         controls.add({edit->objectName(), ControlKind::Text, {}}, codeBox, edit);
         parts->addWidget(edit);
@@ -121,7 +122,7 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
                         row, 0);
     auto* name = new QLineEdit(codeBox);
     name->setFont(bold);
-    name->setMaxLength(100);
+    limitTextLength(name, 100);
     codeGrid->addWidget(
         controls.add({QStringLiteral("BANAME"), ControlKind::Text, {}, QStringLiteral("BaName")}, codeBox, name), row++,
         1);
@@ -166,6 +167,7 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
         ->setToolTip(QStringLiteral("Ανοιγμα αρχείου"));
     auto* file = new QLineEdit(docBox);
     file->setReadOnly(true);
+    limitTextLength(file, 200); // filled by the document buttons
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(controls.add({QStringLiteral("BAFILE"), ControlKind::Text, {}, QStringLiteral("BaFile")}, docBox, file),
                        1);
@@ -188,6 +190,7 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
     addLabel("SC_DPATH", "Path", row, 0);
     auto* path = new QLineEdit(docBox);
     path->setReadOnly(true);
+    limitTextLength(path, 200);
     grid->addWidget(controls.add({QStringLiteral("BAPATH"), ControlKind::Text, {}, QStringLiteral("BaPath")}, docBox, path),
                     row, 1, 1, 2);
     addButtonAt("SELECTPATH", "...", row++, 3, [this] { SELECTPATH(); })->setToolTip(QStringLiteral("Επιλογή path από δίσκο"));
@@ -195,7 +198,7 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
     addCheck("BAAUTO", "BaAuto", row++, 1);
     addLabel("SC_DPREFIX", "Πρόθεμα", row, 0);
     auto* prefix = new QLineEdit(docBox);
-    prefix->setMaxLength(8);
+    limitTextLength(prefix, 8);
     prefix->setMaximumWidth(120);
     grid->addWidget(
         controls.add({QStringLiteral("BAPREFIX"), ControlKind::Text, {}, QStringLiteral("BaPrefix")}, docBox, prefix),
@@ -205,7 +208,7 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
     addCombo("BACATEGID", "BaCategID", templateDocumentCategories(), row++);
     addLabel("SC_COMMENT", "Σχόλιο", row, 0);
     auto* comment = new QLineEdit(docBox);
-    comment->setMaxLength(80);
+    limitTextLength(comment, 80);
     grid->addWidget(controls.add({QStringLiteral("BACOMMENT"), ControlKind::Text, {}, QStringLiteral("BaComment")},
                                  docBox, comment),
                     row++, 1, 1, 3);

@@ -1,4 +1,4 @@
-#include "controls/ControlBeep.h"
+#include "gui/ControlBeep.h"
 
 #include <QApplication>
 
