@@ -9,7 +9,6 @@
 #include <QHorizontalStackedBarSeries>
 #include <QLegend>
 #include <QLineSeries>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -45,15 +44,9 @@ private:
     ChartSpec m_spec;
 };
 
-// Depth is shown by shading: a gradient from light to the colour.
+// The flat charts only: a chart with depth is ProjectedChart's.
 QBrush QtChartCanvas::fill(const QColor& color) const {
-    if (m_spec.rotation == 0)
-        return QBrush(color);
-    QLinearGradient gradient(0, 0, 1, 1);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, color.lighter(160));
-    gradient.setColorAt(1, color.darker(m_spec.elevation > 0 ? 170 : 130));
-    return QBrush(gradient);
+    return QBrush(color);
 }
 
 void QtChartCanvas::draw(const ChartSpec& spec) {
@@ -67,7 +60,6 @@ void QtChartCanvas::draw(const ChartSpec& spec) {
     chart->setPlotAreaBackgroundBrush(spec.graphBackColor);
     chart->setPlotAreaBackgroundVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setDropShadowEnabled(spec.elevation > 0);
     if (spec.graphType == 1)
         drawPie(chart);
     else
@@ -90,8 +82,6 @@ void QtChartCanvas::drawPie(QChart* chart) {
                 hovered(1, row);
         });
     }
-    if (m_spec.rotation > 0)
-        pie->setPieSize(0.7);
     pie->setName(m_spec.columns.value(1).legend);
     chart->addSeries(pie);
 }
@@ -170,7 +160,7 @@ void QtChartCanvas::drawBarsAndLines(QChart* chart) {
         QLineSeries* line = it->type == 7 ? new QSplineSeries : new QLineSeries;
         line->setName(it->legend);
         QPen pen(it->color);
-        pen.setWidth(m_spec.rotation > 0 ? 4 : 2);
+        pen.setWidth(2);
         line->setPen(pen);
         line->setPointsVisible(true);
         for (int row = 1; row <= rows(); ++row)

@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "charts/ProjectedChart.h"
 #include "core/ClassRegistry.h"
 #include "platform/system/LoadedLibrary.h"
 
@@ -25,18 +26,22 @@ LoadedLibrary& chartsModule() {
 VELTOGRAPH::VELTOGRAPH(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_projected = new ProjectedChart(this);
+    m_projected->hide();
+    layout->addWidget(m_projected);
     MakeChartCanvas make = nullptr;
     if (chartsModule().resolve(kChartCanvasEntry, make))
         m_canvas.reset(make(this));
     if (m_canvas) {
-        layout->addWidget(m_canvas->widget());
-        return;
+        m_flat = m_canvas->widget();
+    } else {
+        // Without the module the control says why a flat chart stays empty.
+        auto* missing = new QLabel(chartsModule().error(), this);
+        missing->setWordWrap(true);
+        missing->setAlignment(Qt::AlignCenter);
+        m_flat = missing;
     }
-    // Without the module the control says why it stays empty.
-    auto* missing = new QLabel(chartsModule().error(), this);
-    missing->setWordWrap(true);
-    missing->setAlignment(Qt::AlignCenter);
-    layout->addWidget(missing);
+    layout->addWidget(m_flat);
 }
 
 VELTOGRAPH::~VELTOGRAPH() {
@@ -95,7 +100,9 @@ QString VELTOGRAPH::tooltipFor(int series, int row) {
 }
 
 void VELTOGRAPH::draw() {
-    if (!m_canvas)
+    m_projected->setVisible(hasDepth());
+    m_flat->setVisible(!hasDepth());
+    if (!m_canvas && !hasDepth())
         return;
     ChartSpec spec;
     spec.graphType = GraphType;
@@ -122,10 +129,15 @@ void VELTOGRAPH::draw() {
     }
     spec.hovered = [this](int series, int row) { showTooltip(series, row); };
     spec.clicked = [this](int series) { Q_EMIT foundObject(series); };
-    m_canvas->draw(spec);
+    if (hasDepth())
+        m_projected->draw(spec);
+    else
+        m_canvas->draw(spec);
 }
 
 QImage VELTOGRAPH::renderImage(const QSize& size) {
+    if (hasDepth())
+        return m_projected->renderImage(size);
     if (m_canvas)
         return m_canvas->renderImage(size);
     QImage image(size, QImage::Format_ARGB32);

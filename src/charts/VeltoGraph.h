@@ -3,12 +3,12 @@
 // rotation and elevation, title, series with their axis, type, colour, legend
 // and style, the two axes with title and grid), stores the values by row and
 // series (series 0 holds the X values) and draws; the drawing is Qt Charts'
-// in the charts module (ChartCanvas.h), loaded with the first chart.
+// in the charts module (ChartCanvas.h), loaded with the first chart, for a
+// flat chart, and ProjectedChart's for a chart with depth (a 3D rotation):
+// 2.5D and 3D charts are seen in perspective.
 //
 // Series types: 1 line, 3 bar, 4 bar stacked on the bars before it, 7 curved
-// line, 9 pie slice. Graph type 1 draws a pie of series 1. Depth (2.5D and
-// 3D) is drawn as shading: bars and slices get a light-to-dark gradient and,
-// in 3D, the plot a shadow; there is no perspective.
+// line, 9 pie slice. Graph type 1 draws a pie of series 1.
 #pragma once
 
 #include <QColor>
@@ -18,6 +18,8 @@
 #include <memory>
 
 #include "charts/ChartCanvas.h"
+
+class ProjectedChart;
 
 class QPrinter;
 
@@ -56,10 +58,13 @@ public:
     void PassLabelBack(const QString& text) { m_label = text; }
     // The tooltip text of a data point (asks the window through tooltipOnData).
     QString tooltipFor(int series, int row);
-    // The chart as a picture of that size (white when the charts module is missing).
+    // The chart as a picture of that size (a flat one white when the charts
+    // module is missing).
     QImage renderImage(const QSize& size);
     // Prints the chart on a page of the printer.
     void printOn(QPrinter& printer);
+    // The drawing of the charts with depth.
+    ProjectedChart* projected() const { return m_projected; }
 
 Q_SIGNALS:
     void tooltipOnData(int series, int row);
@@ -68,9 +73,12 @@ Q_SIGNALS:
 
 private:
     QString xLabel(int row) const;
+    bool hasDepth() const { return Graph3DRotation != 0; }
     void showTooltip(int series, int row);
 
     std::unique_ptr<ChartCanvas> m_canvas; // none when the charts module is missing
+    QWidget* m_flat = nullptr;             // the canvas' view, or the note of the missing module
+    ProjectedChart* m_projected = nullptr; // the charts with depth
     QMap<int, QMap<int, QVariant>> m_values; // row -> series -> value
     int m_rows = 0;
     QString m_label;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/ChartsXYWindow.h"
+#include "charts/ProjectedChart.h"
 #include "charts/VeltoGraph.h"
 #include "common/TestEnv.h"
 #include "core/RegistrySettings.h"
@@ -154,6 +155,47 @@ TEST_F(ChartsWindow, TheShareKeepsItsLastDigitAndTheTotalItsDecimals)
     }
 }
 
+// A chart with depth is seen in perspective: of bars of one height the
+// nearer stands taller on screen; the box under the mouse is the one its
+// tooltip tells, and a flat chart again has no depth.
+TEST_F(ChartsWindow, ChartsWithDepthAreSeenInPerspectiveAndPointedAt)
+{
+    auto w = open(rows({{0, 10, 5, 5}, {0, 10, 5, 5}, {0, 10, 5, 5}, {0, 10, 5, 5}, {0, 10, 5, 5}}));
+    w->resize(1000, 560);
+    click(w->RADIOCHARTSXYY);
+    click(w->RADIOBAR);
+    w->CHARTDIMENSION->setCurrentIndex(2);
+    Q_EMIT w->CHARTDIMENSION->activated(2);
+    ProjectedChart* chart = w->CHART->projected();
+    ASSERT_TRUE(chart->isVisible());
+    QCoreApplication::processEvents(); // laid out in the window
+    chart->repaint();
+    // Each row's stacked bar as it is drawn: the union of its faces.
+    QMap<int, QRectF> drawn;
+    for (const ProjectedChart::Hit& hit : chart->hits())
+        drawn[hit.row] = drawn.value(hit.row).united(hit.shape.boundingRect());
+    ASSERT_EQ(drawn.size(), 5);
+    const double first = drawn.first().height();
+    const double last = drawn.last().height();
+    EXPECT_GT(std::abs(first - last), 0.05 * std::max(first, last)) << first << " against " << last;
+
+    // The tooltip of the box under the mouse: the fourth day's top series.
+    const ProjectedChart::Hit* pointed = nullptr;
+    for (const ProjectedChart::Hit& hit : chart->hits())
+        if (hit.row == 4 && hit.series == 3)
+            pointed = &hit;
+    ASSERT_TRUE(pointed);
+    QList<QPair<int, int>> told;
+    QObject::connect(w->CHART, &VELTOGRAPH::tooltipOnData, [&told](int series, int row) { told.append({series, row}); });
+    QTest::mouseMove(chart, pointed->shape.boundingRect().center().toPoint());
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), qMakePair(3, 4));
+
+    w->CHARTDIMENSION->setCurrentIndex(0);
+    Q_EMIT w->CHARTDIMENSION->activated(0);
+    EXPECT_FALSE(chart->isVisible());
+}
+
 TEST_F(ChartsWindow, ExitKeepsTheOptionsAndTheCloseBoxDoesNot)
 {
     {
@@ -198,11 +240,17 @@ TEST_F(ChartsWindow, EachKindIsDrawn)
         {"bar", [&] { click(self->RADIOBAR); if (self->CHECKHORIZONTALBARS->isChecked()) click(self->CHECKHORIZONTALBARS); dimension(0); }},
         {"bar-horizontal", [&] { click(self->CHECKHORIZONTALBARS); }},
         {"bar-3d", [&] { click(self->CHECKHORIZONTALBARS); dimension(2); }},
-        {"line", [&] { dimension(0); click(self->RADIOLINE); }},
+        {"bar-2.5d", [&] { dimension(1); }},
+        {"bar-horizontal-3d", [&] { click(self->CHECKHORIZONTALBARS); dimension(2); }},
+        {"line-3d", [&] { click(self->CHECKHORIZONTALBARS); click(self->RADIOLINE); }},
+        {"line", [&] { dimension(0); }},
         {"line-curved", [&] { click(self->CHECKCURVEDLINES); }},
         {"pie", [&] { click(self->RADIOPIE); }},
         {"pie-2.5d", [&] { dimension(1); }},
+        {"pie-3d", [&] { dimension(2); }},
         {"xyy-stacked", [&] { dimension(0); click(self->RADIOBAR); click(self->RADIOCHARTSXYY); }},
+        {"xyy-stacked-3d", [&] { dimension(2); }},
+        {"xyy-stacked-flat", [&] { dimension(0); }},
         {"xyy-side-by-side", [&] { click(self->CHECKOTHERVIEW); }},
         {"xyy-line", [&] { click(self->RADIOLINE); }},
     };
