@@ -210,19 +210,23 @@ void DDVELTOSQLQUERYANALYZER::finished()
                     GLT({QString::fromUtf8("Το statement καλεί, άμεσα ή μέσα από όψεις (views), τις "
                                            "συναρτήσεις ") +
                              outcome.detail +
-                             QString::fromUtf8(", που ο server δεν τις χαρακτηρίζει μόνο για ανάγνωση ή δεν είναι "
-                                               "δικές του: μπορεί να αλλάξουν δεδομένα της βάσης, να δράσουν σε "
+                             QString::fromUtf8(", που ο server δεν τις χαρακτηρίζει μόνο για ανάγνωση, δεν είναι "
+                                               "δικές του ή εκτελούν οι ίδιες SQL (ένα κείμενο statement ή τις "
+                                               "όψεις ενός σχήματος): μπορεί να αλλάξουν δεδομένα της βάσης, να "
+                                               "δράσουν σε "
                                                "άλλες συνδέσεις ή στον server ή να γράψουν έξω από τη βάση, και ό,τι "
                                                "αλλάξουν θα αποθηκευτεί."),
                          QStringLiteral("The statement calls, itself or through views, the functions ") +
                              outcome.detail +
-                             QStringLiteral(", which the server does not mark read-only or which are not the "
-                                            "server's own: they may change data of the database, act on other "
+                             QStringLiteral(", which the server does not mark read-only, which are not the "
+                                            "server's own or which run SQL themselves (a statement's text or the "
+                                            "views of a schema): they may change data of the database, act on other "
                                             "sessions or the server, or write outside the database, and what they "
                                             "change will be kept."),
                          QStringLiteral("Statement doğrudan ya da görünümler (view) üzerinden ") + outcome.detail +
                              QStringLiteral(" fonksiyonlarını çağırıyor; sunucu bunları salt okunur olarak "
-                                            "işaretlemiyor ya da bunlar sunucunun kendi fonksiyonları değil: "
+                                            "işaretlemiyor, bunlar sunucunun kendi fonksiyonları değil ya da kendileri "
+                                            "SQL çalıştırıyor (bir statement metni ya da bir şemanın görünümleri): "
                                             "veritabanının verilerini değiştirebilir, başka oturumlara ya da sunucuya "
                                             "etki edebilir veya veritabanının dışına yazabilirler ve değiştirdikleri "
                                             "saklanır.")}));
