@@ -498,6 +498,11 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
         restoreFailed(file, reason.isEmpty() ? QString::fromUtf8("Το backup δεν διαβάζεται.") : reason);
         return false;
     }
+    // Nothing that is not the program's goes with what the restore replaces.
+    if (const QString inTheWay = maintenance.objectsInTheWay(*connection, target, facts.level); !inTheWay.isEmpty()) {
+        restoreFailed(file, inTheWay);
+        return false;
+    }
     const QList<odbc::Connection*> own{connection, appAdoConnection()};
     // The history describes the backups, not the data: it outlives the
     // restore, with the copy the restore keeps.

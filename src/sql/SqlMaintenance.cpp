@@ -310,6 +310,7 @@ public:
     }
 
     bool restoreNeedsExclusiveAccess() const override { return true; }
+    QString objectsInTheWay(odbc::Connection&, const RestoreTarget&, int) const override { return {}; }
 
     QString restoreStagingFolder(const RestoreTarget& target) const override
     {
@@ -412,6 +413,55 @@ QString limitToSessionsNow(int extra)
                           "(SELECT COUNT(*) FROM pg_stat_activity WHERE %1) + %2); END $$")
         .arg(QLatin1String(kWorkstationSessions))
         .arg(extra);
+}
+
+// How many of the objects in a restore's way are named; the rest are counted.
+constexpr int kDependentsShown = 20;
+
+// The objects that are not the program's and would go with the tables and
+// functions a restore replaces, named with the statements that take them
+// away first; empty when there are none.
+QString dependentsText(odbc::Connection& connection, const RestoreTarget& target, int level)
+{
+    odbc::Statement statement(connection);
+    QStringList named, statements;
+    int found = 0;
+    const bool read = statement.execute(pgDependentsQuery(target.schema, target.tables, level));
+    while (read && statement.next()) {
+        if (++found > kDependentsShown)
+            continue;
+        named << QStringLiteral("   ") + statement.getString(0);
+        if (const QString drop = statement.getString(1); !drop.isEmpty())
+            statements << QStringLiteral("   ") + drop;
+    }
+    const QString error = read ? QString() : statement.lastError().message();
+    statement.closeCursor();
+    connection.finishImplicit(read);
+    if (!read)
+        return restoretext::text("Η επαναφορά δεν γίνεται και η βάση έμεινε όπως ήταν: δεν ήταν δυνατό να "
+                                 "διαπιστωθεί αν άλλα αντικείμενα του server εξαρτώνται από τους πίνακες του "
+                                 "προγράμματος (",
+                                 "The restore is not made and the database is as it was: whether other objects "
+                                 "of the server depend on the program's tables could not be found out (") +
+               error + QLatin1Char(')');
+    if (found == 0)
+        return {};
+    if (found > kDependentsShown)
+        named << restoretext::text("   … και άλλα %1", "   … and %1 more").arg(found - kDependentsShown);
+    const QString cr = QStringLiteral("\r");
+    return restoretext::text("Η επαναφορά δεν γίνεται και η βάση έμεινε όπως ήταν: αυτά τα αντικείμενα, που δεν "
+                             "είναι του προγράμματος, εξαρτώνται από τους πίνακες ή τις συναρτήσεις του, που η "
+                             "επαναφορά αντικαθιστά, και θα χάνονταν μαζί τους:",
+                             "The restore is not made and the database is as it was: these objects, which are not "
+                             "the program's, depend on its tables or functions, which the restore replaces, and "
+                             "would be lost with them:") +
+           cr + named.join(cr) + cr + cr +
+           restoretext::text("Ο ιδιοκτήτης τους τα κρατά (π.χ. με pg_dump --schema-only), τα σβήνει πριν από "
+                             "την επαναφορά και τα φτιάχνει ξανά μετά από αυτήν. Τα σβήνουν, στο psql, τα "
+                             "statements:",
+                             "Their owner keeps them (with pg_dump --schema-only, for instance), drops them before "
+                             "the restore and makes them again after it. These statements, in psql, drop them:") +
+           cr + statements.join(cr);
 }
 
 // psql's message as the user reads it: another workstation that came in
@@ -558,6 +608,10 @@ public:
             return false;
         const QString error = m_session.restore(file, pgProgramData(m_target.schema, facts.level),
                                                 beforeScript(facts, copy), afterScript(facts, copy), timeoutMs);
+        // An object made on the tables since the restore looked: named as then.
+        if (error.contains(QLatin1String("tolvarin-dependents")))
+            if (const QString inTheWay = dependentsText(m_connection, m_target, facts.level); !inTheWay.isEmpty())
+                return refuse(reason, inTheWay);
         if (!error.isEmpty())
             return refuse(reason, restoreFailureText(error));
         stepwatch::reached("restore-swapped");
@@ -873,6 +927,10 @@ public:
     }
 
     bool restoreNeedsExclusiveAccess() const override { return false; }
+    QString objectsInTheWay(odbc::Connection& connection, const RestoreTarget& target, int level) const override
+    {
+        return dependentsText(connection, target, level);
+    }
 
     QString restoreStagingFolder(const RestoreTarget&) const override { return AppPaths::tempDir(); }
 
