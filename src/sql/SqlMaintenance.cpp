@@ -22,6 +22,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "platform/process/PgDataFilter.h"
 #include "platform/process/PgDump.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/BackupFolder.h"
@@ -484,6 +485,13 @@ QString restoreFailureText(const QString& error)
                            "επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν. Δοκιμάστε ξανά.",
                            "Another workstation took the restore's place on the database as it began: the restore "
                            "stopped and the database is as it was. Try again.");
+    // Rows the filter or the server refused: the backup's data, not the database.
+    if (PgDataFilter::damagedData(error))
+        return restoretext::text("Τα δεδομένα του backup είναι κατεστραμμένα: η επαναφορά σταμάτησε και η βάση "
+                                 "έμεινε όπως ήταν.",
+                                 "The backup's data is damaged: the restore stopped and the database is as it "
+                                 "was.") +
+               QStringLiteral("\r\r") + error;
     return restoretext::text("Η επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν: ",
                              "The restore stopped and the database is as it was: ") +
            error;
@@ -640,8 +648,12 @@ private:
         StagingFolder staging(QFileInfo(kept).absolutePath(), StagingFolder::kBackupPrefix);
         const QString name = QFileInfo(kept).fileName();
         QFile made(staging.filePath(name));
-        if (!staging.isValid() ||
-            !made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        // Why not, in its own words: a backup folder others may write into
+        // is refused by name (a file never opened has no error of its own).
+        if (!staging.isValid())
+            return refuse(reason, restoretext::text("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
+                                      staging.errorString());
+        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return refuse(reason, restoretext::text("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
                                     made.errorString() + QStringLiteral(": ") + kept);
         made.close();
