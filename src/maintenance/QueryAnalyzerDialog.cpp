@@ -15,6 +15,7 @@
 #include "maintenance/UpgradeSecurityDialog.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/system/CancelHandle.h"
+#include "sql/ServerWire.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
 #include "sql/StatementText.h"
@@ -95,7 +96,10 @@ void DDVELTOSQLQUERYANALYZER::RESULTS(const QString& text) {
 
 QString DDVELTOSQLQUERYANALYZER::errorBlock(const odbc::Error& error) {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("SQL Return Code   : ") + VELTOSQLRETURNERRORCODE(error.returnCode) +
+    // A server that failed the wire's demands is told as at the start-up, first.
+    const QString why = ServerWire::refusalText(error.message());
+    return (why.isEmpty() ? QString() : why + crlf + crlf) + QStringLiteral("SQL Return Code   : ") +
+           VELTOSQLRETURNERRORCODE(error.returnCode) +
            crlf + QStringLiteral("SQL Error Message : ") + error.message() + crlf +
            QStringLiteral("Native SQL Error  : ") + QString::number(error.nativeError()) + crlf +
            QStringLiteral("SQL Error State   : ") + error.state();

@@ -343,16 +343,26 @@ QString refusalText(const QString& message) {
             {QStringLiteral(
                  "Ο server δεν δέχεται κρυπτογραφημένη σύνδεση (TLS): χωρίς αυτήν δεν του "
                  "στέλνεται ούτε ο κωδικός ούτε κανένα στοιχείο ασθενούς. Ο διαχειριστής του "
-                 "server ανοίγει το TLS (ssl = on στο postgresql.conf, όπως το έχει ήδη ο "
-                 "PostgreSQL του Debian)."),
+                 "server ανοίγει το TLS: ssl = on στο postgresql.conf, μαζί με το πιστοποιητικό "
+                 "του server (ssl_cert_file, ssl_key_file). Ο PostgreSQL του Debian το έχει "
+                 "ανοιχτό μόνο αν το πιστοποιητικό «snakeoil» (πακέτο ssl-cert) υπήρχε όταν "
+                 "φτιάχτηκε ο cluster· αλλιώς χωρίς αυτό δεν ξεκινά: πρώτα sudo make-ssl-cert "
+                 "generate-default-snakeoil --force-overwrite (τα βήματα στο README)."),
              QStringLiteral(
                  "The server does not accept an encrypted connection (TLS): without one neither "
                  "the password nor any patient's data is sent to it. The server's administrator "
-                 "switches TLS on (ssl = on in postgresql.conf, as Debian's PostgreSQL has it)."),
+                 "switches TLS on: ssl = on in postgresql.conf, with the server's certificate "
+                 "(ssl_cert_file, ssl_key_file). Debian's PostgreSQL has it on only when the "
+                 "\"snakeoil\" certificate (package ssl-cert) was there as the cluster was made; "
+                 "otherwise the server does not start without it: first sudo make-ssl-cert "
+                 "generate-default-snakeoil --force-overwrite (the steps are in the README)."),
              QStringLiteral(
                  "Sunucu şifreli bağlantı (TLS) kabul etmiyor: şifreli bağlantı olmadan ne parola "
-                 "ne de hasta verisi gönderilir. Sunucu yöneticisi TLS'i açar (postgresql.conf "
-                 "içinde ssl = on).")});
+                 "ne de hasta verisi gönderilir. Sunucu yöneticisi TLS'i açar: postgresql.conf "
+                 "içinde ssl = on, sunucunun sertifikasıyla birlikte (ssl_cert_file, ssl_key_file). "
+                 "Debian'ın PostgreSQL'i bunu yalnızca küme oluşturulurken \"snakeoil\" sertifikası "
+                 "(ssl-cert paketi) varsa açık tutar; yoksa önce sudo make-ssl-cert "
+                 "generate-default-snakeoil --force-overwrite (adımlar README'de).")});
     if (says("channel binding"))
         return GLT(
             {QStringLiteral(
@@ -394,10 +404,13 @@ QString refusalText(const QString& message) {
     return {};
 }
 
+QString explained(const QString& words) {
+    const QString why = refusalText(words);
+    return why.isEmpty() ? words : why + QStringLiteral("\r\r") + words;
+}
+
 QString failureText(const QString& state, const QString& message) {
-    const QString why = refusalText(message);
-    const QString failure = state + QStringLiteral(": ") + message;
-    return why.isEmpty() ? failure : why + QStringLiteral("\r\r") + failure;
+    return explained(state + QStringLiteral(": ") + message);
 }
 
 } // namespace ServerWire

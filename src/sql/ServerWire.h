@@ -71,8 +71,13 @@ std::optional<Options> parseConninfo(const QString& text);
 // or of options of the data source that libpq cannot read. Empty for any
 // other failure.
 QString refusalText(const QString& message);
-// A failed connection as the user is shown it: that text first, where there
-// is one, then the driver's state and message.
+// A failure's words (libpq's, a tool's, the driver's) as the user is shown
+// them wherever a session of the program met it (the start-up, the gate,
+// the backup, the restore, the query tool): that text first, where there is
+// one, then the words.
+QString explained(const QString& words);
+// A failed connection as the start-up shows it: explained, with the
+// driver's state before its message.
 QString failureText(const QString& state, const QString& message);
 
 } // namespace ServerWire

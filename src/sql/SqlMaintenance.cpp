@@ -492,6 +492,11 @@ QString restoreFailureText(const QString& error)
                                  "The backup's data is damaged: the restore stopped and the database is as it "
                                  "was.") +
                QStringLiteral("\r\r") + error;
+    // A server that failed the wire's demands is told as at the start-up.
+    if (!ServerWire::refusalText(error).isEmpty())
+        return restoretext::text("Η επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν.",
+                                 "The restore stopped and the database is as it was.") +
+               QStringLiteral("\r\r") + ServerWire::explained(error);
     return restoretext::text("Η επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν: ",
                              "The restore stopped and the database is as it was: ") +
            error;
