@@ -147,10 +147,13 @@ void DDVELTOSQLQUERYANALYZER::showOutcome(const TypedStatementOutcome& outcome, 
     case TypedStatementOutcome::Refusal::ReachesPastTheStatement:
         RESULTS(GLT({QString::fromUtf8("Το statement καλεί το ") + outcome.detail +
                          QString::fromUtf8(", που δρα έξω από το statement (σε άλλες συνδέσεις, στον server, "
-                                           "σε αρχεία ή σε κλειδώματα που μένουν): δεν εκτελείται από εδώ."),
+                                           "σε αρχεία ή σε κλειδώματα που μένουν, ή εκτελεί SQL που δεν γράφτηκε "
+                                           "εδώ: ένα κείμενο statement ή τις όψεις ενός σχήματος): δεν εκτελείται "
+                                           "από εδώ."),
                      QStringLiteral("The statement calls ") + outcome.detail +
                          QStringLiteral(", which acts beyond the statement (on other sessions, the server, files "
-                                        "or locks that stay): it is not run from here."),
+                                        "or locks that stay, or runs SQL not written here: a statement's text or "
+                                        "the views of a schema): it is not run from here."),
                      QStringLiteral("Statement ") + outcome.detail +
                          QStringLiteral(" çağırıyor; bu statement dışında etki eder: buradan çalıştırılmaz.")}));
         return;

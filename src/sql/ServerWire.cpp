@@ -346,23 +346,26 @@ QString refusalText(const QString& message) {
                  "server ανοίγει το TLS: ssl = on στο postgresql.conf, μαζί με το πιστοποιητικό "
                  "του server (ssl_cert_file, ssl_key_file). Ο PostgreSQL του Debian το έχει "
                  "ανοιχτό μόνο αν το πιστοποιητικό «snakeoil» (πακέτο ssl-cert) υπήρχε όταν "
-                 "φτιάχτηκε ο cluster· αλλιώς χωρίς αυτό δεν ξεκινά: πρώτα sudo make-ssl-cert "
-                 "generate-default-snakeoil --force-overwrite (τα βήματα στο README)."),
+                 "φτιάχτηκε ο cluster· αλλιώς το ssl = on μόνο του αφήνει έναν server που δεν "
+                 "ξεκινά: πρώτα sudo make-ssl-cert generate-default-snakeoil --force-overwrite "
+                 "(τα βήματα στο README)."),
              QStringLiteral(
                  "The server does not accept an encrypted connection (TLS): without one neither "
                  "the password nor any patient's data is sent to it. The server's administrator "
                  "switches TLS on: ssl = on in postgresql.conf, with the server's certificate "
                  "(ssl_cert_file, ssl_key_file). Debian's PostgreSQL has it on only when the "
                  "\"snakeoil\" certificate (package ssl-cert) was there as the cluster was made; "
-                 "otherwise the server does not start without it: first sudo make-ssl-cert "
-                 "generate-default-snakeoil --force-overwrite (the steps are in the README)."),
+                 "otherwise ssl = on alone leaves a server that does not start: first sudo "
+                 "make-ssl-cert generate-default-snakeoil --force-overwrite (the steps are in the "
+                 "README)."),
              QStringLiteral(
                  "Sunucu şifreli bağlantı (TLS) kabul etmiyor: şifreli bağlantı olmadan ne parola "
                  "ne de hasta verisi gönderilir. Sunucu yöneticisi TLS'i açar: postgresql.conf "
                  "içinde ssl = on, sunucunun sertifikasıyla birlikte (ssl_cert_file, ssl_key_file). "
                  "Debian'ın PostgreSQL'i bunu yalnızca küme oluşturulurken \"snakeoil\" sertifikası "
-                 "(ssl-cert paketi) varsa açık tutar; yoksa önce sudo make-ssl-cert "
-                 "generate-default-snakeoil --force-overwrite (adımlar README'de).")});
+                 "(ssl-cert paketi) varsa açık tutar; yoksa yalnız ssl = on başlamayan bir sunucu "
+                 "bırakır: önce sudo make-ssl-cert generate-default-snakeoil --force-overwrite "
+                 "(adımlar README'de).")});
     if (says("channel binding"))
         return GLT(
             {QStringLiteral(
