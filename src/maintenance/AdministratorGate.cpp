@@ -90,10 +90,7 @@ Result checkServerLogin(const QString& typedUser, const QString& typedPassword)
         const odbc::Error error = trial.lastError();
         result.verdict = isAuthenticationFailure(error) ? Verdict::WrongPassword : Verdict::ServerRefused;
         // A server that cannot prove itself is told as such: it got no password.
-        const QString why = ServerWire::refusalText(error.message());
-        result.detail = error.message().trimmed();
-        if (!why.isEmpty())
-            result.detail = why + QStringLiteral("\r\r") + result.detail;
+        result.detail = ServerWire::explained(error.message().trimmed());
         return result;
     }
     trial.close();
@@ -103,7 +100,7 @@ Result checkServerLogin(const QString& typedUser, const QString& typedPassword)
     const std::optional<bool> asked = SqlDialect::forConnection(*connection).asksForPassword(*connection, user, &why);
     if (!asked) {
         result.verdict = Verdict::CheckUnknown;
-        result.detail = why;
+        result.detail = ServerWire::explained(why);
         return result;
     }
     if (!*asked) {

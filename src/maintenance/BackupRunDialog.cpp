@@ -24,6 +24,7 @@
 #include "maintenance/VeltoZip.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/BackupFolder.h"
+#include "sql/ServerWire.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlMaintenance.h"
@@ -150,6 +151,16 @@ void DLGSQLBACKUP::RUNBUTTON()
 
 bool DLGSQLBACKUP::GETSQLBACKUP()
 {
+    // A failed backup is offered again (Retry), as other work offers it.
+    bool ok = false;
+    for (bool again = true; again;)
+        ok = backupOnce(&again);
+    return ok;
+}
+
+bool DLGSQLBACKUP::backupOnce(bool* again)
+{
+    *again = false;
     STEPSQLBACKUP(Running);
     VELTOEXECWHILEEVENT();
     odbc::Connection* connection = appSqlConnection();
@@ -190,25 +201,45 @@ bool DLGSQLBACKUP::GETSQLBACKUP()
                    QStringLiteral("!"), QStringLiteral("O"), 1, true);
     }
     STEPSQLBACKUP(ok ? Done : Failed);
-    // A server that went away is no fault of the folder: the reason says so alone.
-    const bool serverGone = !ok && connection &&
-                            odbc::firstValue(*connection, QStringLiteral("SELECT 1")).isNull() && connection->isLost();
-    if (serverGone)
+    if (ok)
+        return ok;
+    // A server that went away, or one the connection refused (no TLS, no
+    // proof that it knows the password), is no fault of the folder: the
+    // reason says so alone, as the start-up says it.
+    const bool serverGone = connection && odbc::firstValue(*connection, QStringLiteral("SELECT 1")).isNull() &&
+                            connection->isLost();
+    const bool refused = !ServerWire::refusalText(reason).isEmpty();
+    const QString why =
+        serverGone || refused
+            ? reason
+            : greekOrEnglish(QString::fromUtf8("Είτε ο φάκελος ") + backupFolder() +
+                                 QString::fromUtf8(" δεν είναι υπαρκτός ή δεν επιτρέπει εγγραφή, "
+                                                   "είτε δημιουργήθηκε άλλο τεχνικό πρόβλημα και δεν έγινε "
+                                                   "backup στον φάκελο αυτό."),
+                             QStringLiteral("Either the folder ") + backupFolder() +
+                                 QStringLiteral(" does not exist or cannot be written, or another problem "
+                                                "occurred causing the backup failure in this folder.")) +
+                  CR + CR + reason;
+    const QVariant answer =
         MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή! Πρόβλημα κατά τη λήψη του Backup."),
                               QStringLiteral("Caution! Problem during Backup.")),
-               reason, QStringLiteral("!"), QStringLiteral("O"), 1, true);
-    else if (!ok)
-        MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή! Πρόβλημα κατά τη λήψη του Backup."),
-                              QStringLiteral("Caution! Problem during Backup.")),
-               greekOrEnglish(QString::fromUtf8("Είτε ο φάκελος ") + backupFolder() +
-                                  QString::fromUtf8(" δεν είναι υπαρκτός ή δεν επιτρέπει εγγραφή, "
-                                                    "είτε δημιουργήθηκε άλλο τεχνικό πρόβλημα και δεν έγινε "
-                                                    "backup στον φάκελο αυτό."),
-                              QStringLiteral("Either the folder ") + backupFolder() +
-                                  QStringLiteral(" does not exist or cannot be written, or another problem "
-                                                 "occurred causing the backup failure in this folder.")) +
-                   CR + CR + reason,
-               QStringLiteral("!"), QStringLiteral("O"), 1, true);
+               why + CR + CR +
+                   greekOrEnglish(QString::fromUtf8("Η «Επανάληψη» δοκιμάζει ξανά το backup· το «Άκυρο» το αφήνει."),
+                                  QStringLiteral("\"Retry\" tries the backup again; \"Cancel\" leaves it.")),
+               QStringLiteral("!"), QStringLiteral("RC"), 1, true);
+    if (answer.toInt() != IDRETRY)
+        return ok;
+    // After a lost connection the user connects again first, as every other work offers it.
+    if (serverGone) {
+        const ReconnectAnswer reconnected = offerReconnect();
+        if (reconnected == ReconnectAnswer::EndProgram) {
+            sqlQuitProgram();
+            return ok;
+        }
+        if (reconnected != ReconnectAnswer::Reconnected)
+            return ok;
+    }
+    *again = true;
     return ok;
 }
 

@@ -1,7 +1,7 @@
 // The backup run (DLGSQLBACKUP): started by itself once shown, it backs the
 // database up into the chosen file, packs that file into a zip beside it,
 // records the backup in BackupSet and its folder in Version, showing each
-// step's state. Every failure is shown as a failure. The Google Drive copy
+// step's state. Every failure is shown as a failure, with Retry. The Google Drive copy
 // belongs to editions with Google support; in this one it is never asked for.
 #pragma once
 
@@ -42,6 +42,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // One try of the backup step; `again` when the user chose to try once more.
+    bool backupOnce(bool* again);
     void setStep(int step, int state);
     QString backupFolder() const;
 

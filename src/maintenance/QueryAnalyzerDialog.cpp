@@ -15,6 +15,7 @@
 #include "maintenance/UpgradeSecurityDialog.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/system/CancelHandle.h"
+#include "sql/ServerWire.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
 #include "sql/StatementText.h"
@@ -95,7 +96,10 @@ void DDVELTOSQLQUERYANALYZER::RESULTS(const QString& text) {
 
 QString DDVELTOSQLQUERYANALYZER::errorBlock(const odbc::Error& error) {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("SQL Return Code   : ") + VELTOSQLRETURNERRORCODE(error.returnCode) +
+    // A server that failed the wire's demands is told as at the start-up, first.
+    const QString why = ServerWire::refusalText(error.message());
+    return (why.isEmpty() ? QString() : why + crlf + crlf) + QStringLiteral("SQL Return Code   : ") +
+           VELTOSQLRETURNERRORCODE(error.returnCode) +
            crlf + QStringLiteral("SQL Error Message : ") + error.message() + crlf +
            QStringLiteral("Native SQL Error  : ") + QString::number(error.nativeError()) + crlf +
            QStringLiteral("SQL Error State   : ") + error.state();
@@ -143,10 +147,13 @@ void DDVELTOSQLQUERYANALYZER::showOutcome(const TypedStatementOutcome& outcome, 
     case TypedStatementOutcome::Refusal::ReachesPastTheStatement:
         RESULTS(GLT({QString::fromUtf8("Το statement καλεί το ") + outcome.detail +
                          QString::fromUtf8(", που δρα έξω από το statement (σε άλλες συνδέσεις, στον server, "
-                                           "σε αρχεία ή σε κλειδώματα που μένουν): δεν εκτελείται από εδώ."),
+                                           "σε αρχεία ή σε κλειδώματα που μένουν, ή εκτελεί SQL που δεν γράφτηκε "
+                                           "εδώ: ένα κείμενο statement ή τις όψεις ενός σχήματος): δεν εκτελείται "
+                                           "από εδώ."),
                      QStringLiteral("The statement calls ") + outcome.detail +
                          QStringLiteral(", which acts beyond the statement (on other sessions, the server, files "
-                                        "or locks that stay): it is not run from here."),
+                                        "or locks that stay, or runs SQL not written here: a statement's text or "
+                                        "the views of a schema): it is not run from here."),
                      QStringLiteral("Statement ") + outcome.detail +
                          QStringLiteral(" çağırıyor; bu statement dışında etki eder: buradan çalıştırılmaz.")}));
         return;
@@ -210,19 +217,23 @@ void DDVELTOSQLQUERYANALYZER::finished()
                     GLT({QString::fromUtf8("Το statement καλεί, άμεσα ή μέσα από όψεις (views), τις "
                                            "συναρτήσεις ") +
                              outcome.detail +
-                             QString::fromUtf8(", που ο server δεν τις χαρακτηρίζει μόνο για ανάγνωση ή δεν είναι "
-                                               "δικές του: μπορεί να αλλάξουν δεδομένα της βάσης, να δράσουν σε "
+                             QString::fromUtf8(", που ο server δεν τις χαρακτηρίζει μόνο για ανάγνωση, δεν είναι "
+                                               "δικές του ή εκτελούν οι ίδιες SQL (ένα κείμενο statement ή τις "
+                                               "όψεις ενός σχήματος): μπορεί να αλλάξουν δεδομένα της βάσης, να "
+                                               "δράσουν σε "
                                                "άλλες συνδέσεις ή στον server ή να γράψουν έξω από τη βάση, και ό,τι "
                                                "αλλάξουν θα αποθηκευτεί."),
                          QStringLiteral("The statement calls, itself or through views, the functions ") +
                              outcome.detail +
-                             QStringLiteral(", which the server does not mark read-only or which are not the "
-                                            "server's own: they may change data of the database, act on other "
+                             QStringLiteral(", which the server does not mark read-only, which are not the "
+                                            "server's own or which run SQL themselves (a statement's text or the "
+                                            "views of a schema): they may change data of the database, act on other "
                                             "sessions or the server, or write outside the database, and what they "
                                             "change will be kept."),
                          QStringLiteral("Statement doğrudan ya da görünümler (view) üzerinden ") + outcome.detail +
                              QStringLiteral(" fonksiyonlarını çağırıyor; sunucu bunları salt okunur olarak "
-                                            "işaretlemiyor ya da bunlar sunucunun kendi fonksiyonları değil: "
+                                            "işaretlemiyor, bunlar sunucunun kendi fonksiyonları değil ya da kendileri "
+                                            "SQL çalıştırıyor (bir statement metni ya da bir şemanın görünümleri): "
                                             "veritabanının verilerini değiştirebilir, başka oturumlara ya da sunucuya "
                                             "etki edebilir veya veritabanının dışına yazabilirler ve değiştirdikleri "
                                             "saklanır.")}));

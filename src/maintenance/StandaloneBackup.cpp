@@ -152,17 +152,29 @@ bool VELTOSQLBACKUP(QWidget* owner, const QString& databaseName, const QString& 
     } else if (QFileInfo(path).fileName().isEmpty() || !QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
         reason = QString::fromUtf8("Ο φάκελος ή το όνομα του αρχείου δεν είναι σωστά: ") + path;
     } else if (connection) {
-        VELTOPROGRESSWINDOW progress(owner);
-        progress.SETTEXT(QString::fromUtf8("Διαδικασία Backup - Παρακαλώ περιμένετε..."));
-        progress.SHOW();
-        const QDateTime start = practiceNow();
-        ok = takeDatabaseBackup(*connection, path, &reason);
-        progress.ENDWINDOW();
-        if (ok) {
-            BackupRecord record{path, start, practiceNow(), databaseName, description,
-                                connection->infoText(SQL_USER_NAME).trimmed(), QFileInfo(path).size()};
-            recordBackup(*connection, record, nullptr);
+        // A backup that failed is offered again (Retry), as other work offers it.
+        for (bool again = true; again;) {
+            VELTOPROGRESSWINDOW progress(owner);
+            progress.SETTEXT(QString::fromUtf8("Διαδικασία Backup - Παρακαλώ περιμένετε..."));
+            progress.SHOW();
+            const QDateTime start = practiceNow();
+            ok = takeDatabaseBackup(*connection, path, &reason);
+            progress.ENDWINDOW();
+            if (ok) {
+                BackupRecord record{path, start, practiceNow(), databaseName, description,
+                                    connection->infoText(SQL_USER_NAME).trimmed(), QFileInfo(path).size()};
+                recordBackup(*connection, record, nullptr);
+            }
+            again = !ok && MSGBOX(kToolAttention,
+                                  QString::fromUtf8("Εμφανίστηκε κάποιο πρόβλημα κατά τη διάρκεια του Backup.") +
+                                      CR + CR + reason + CR + CR +
+                                      QString::fromUtf8("Η «Επανάληψη» δοκιμάζει ξανά το backup· το «Άκυρο» το "
+                                                        "αφήνει."),
+                                  QStringLiteral("!"), QStringLiteral("RC"), 1, true)
+                                       .toInt() == IDRETRY;
         }
+        if (!ok)
+            return ok;
     }
     if (ok)
         MSGBOX(kToolAttention,
@@ -496,6 +508,11 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
     stepwatch::reached("restore-inspected");
     if (!ok) {
         restoreFailed(file, reason.isEmpty() ? QString::fromUtf8("Το backup δεν διαβάζεται.") : reason);
+        return false;
+    }
+    // Nothing that is not the program's goes with what the restore replaces.
+    if (const QString inTheWay = maintenance.objectsInTheWay(*connection, target, facts.level); !inTheWay.isEmpty()) {
+        restoreFailed(file, inTheWay);
         return false;
     }
     const QList<odbc::Connection*> own{connection, appAdoConnection()};

@@ -11,6 +11,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "platform/process/PgDataFilter.h"
 #include "platform/process/PgDump.h"
 #include "platform/sqlite/SqliteIntegrity.h"
 #include "platform/sqlite/SqliteReadOnly.h"
@@ -76,6 +77,7 @@ struct DumpReader {
     QMap<QString, QString> keys;            // table -> its integer key column, to follow
     QMap<QString, qint64> highestKeys;      // table -> the highest key it holds
     QList<QPair<QString, QString>> entries; // what the dump defines: kind, name
+    QString damaged;                        // why its rows are not a sound dump's, first found
 
     void take(const QByteArray& bytes) {
         const QString line = QString::fromUtf8(bytes);
@@ -95,6 +97,13 @@ struct DumpReader {
                 m_copy.clear();
                 return;
             }
+            // A row of other than its table's fields is no row a sound dump writes.
+            if (const qsizetype fields = PgDataFilter::fieldsOf(bytes); fields != m_columns && damaged.isEmpty())
+                damaged = text("μια γραμμή του πίνακα %1 έχει %2 πεδία, ενώ ο πίνακας έχει %3 στήλες",
+                               "a row of the table %1 has %2 fields, while the table has %3 columns")
+                              .arg(shownName(m_copy))
+                              .arg(fields)
+                              .arg(m_columns);
             if (m_copy == QLatin1String("asthen"))
                 ++patients;
             else if (m_copy == QLatin1String("version") && m_levelColumn >= 0)
@@ -129,6 +138,7 @@ struct DumpReader {
             m_copy = unquoted(c.captured(2)).toLower();
             m_keyColumn = -1;
             QStringList names = c.captured(3).split(QStringLiteral(", "));
+            m_columns = names.size();
             for (QString& name : names)
                 name = unquoted(name).toLower();
             m_levelColumn =
@@ -189,6 +199,7 @@ private:
     QString m_copy;
     int m_levelColumn = -1;
     int m_keyColumn = -1;
+    qsizetype m_columns = 0;
 };
 
 // What tells one state of a file from another without reading it.
@@ -400,6 +411,9 @@ bool inspectPostgresBackup(const RestoreTarget& target, const QString& file, int
                             : notThisProgramsBackup()) +
                           QStringLiteral(" (") + error + QLatin1Char(')'));
     }
+    if (!reader.damaged.isEmpty())
+        return refuse(reason, text("Το backup είναι κατεστραμμένο: ", "The backup is damaged: ") + reader.damaged +
+                                  QLatin1Char('.'));
     facts->level = reader.level;
     facts->patients = reader.shape.contains(QStringLiteral("asthen")) ? reader.patients : -1;
     facts->highestKeys = reader.highestKeys;

@@ -97,19 +97,130 @@ SchemaDifference compareWithReference(const QList<SchemaObject>& made,
     return difference;
 }
 
+namespace {
+
+// The program's functions the scripts make at the level, as text literals.
+QString functionsAt(int level) {
+    QStringList functions;
+    for (const QString& name : schemaNamesOf(schemaStatementsAt(QStringLiteral("postgresql"), level)).functions)
+        functions << quotedText(name);
+    return functions.join(QStringLiteral(", "));
+}
+
+QString textArray(const QStringList& texts) {
+    QStringList literals;
+    for (const QString& text : texts)
+        literals << quotedText(text);
+    return QStringLiteral("ARRAY[") + literals.join(QStringLiteral(", ")) + QStringLiteral("]::pg_catalog.text[]");
+}
+
+} // namespace
+
+QString pgDependentsQuery(const QString& schema, const QStringList& tables, int level) {
+    // What the restore drops: the tables and the program's functions (not
+    // an extension's), with all that goes with them of itself (their
+    // indexes, constraints, triggers, sequences, row types: the catalogue's
+    // automatic and internal dependencies). Named: what depends on any of
+    // that in the ordinary way (a view, a foreign key, a default, an index,
+    // a column of their type, a function, a policy, a rule of another
+    // table), a table's place in a publication, and what would go of itself
+    // but lies outside the schema (a partition). The rule of a view is
+    // named as its view.
+    return QStringLiteral(R"(
+WITH RECURSIVE dropped(classid, objid) AS (
+  SELECT 'pg_catalog.pg_class'::pg_catalog.regclass::pg_catalog.oid, c.oid
+  FROM pg_catalog.pg_class AS c JOIN pg_catalog.pg_namespace AS n ON n.oid = c.relnamespace
+  WHERE n.nspname = %1 AND c.relkind IN ('r', 'p') AND c.relname::pg_catalog.text = ANY (%2)
+  UNION
+  SELECT 'pg_catalog.pg_proc'::pg_catalog.regclass::pg_catalog.oid, p.oid
+  FROM pg_catalog.pg_proc AS p JOIN pg_catalog.pg_namespace AS n ON n.oid = p.pronamespace
+  WHERE n.nspname = %1 AND p.proname::pg_catalog.text = ANY (%3) AND NOT EXISTS (
+    SELECT 1 FROM pg_catalog.pg_depend AS e WHERE e.classid = 'pg_catalog.pg_proc'::pg_catalog.regclass
+    AND e.objid = p.oid AND e.deptype = 'e')
+  UNION
+  SELECT d.classid, d.objid FROM dropped AS x JOIN pg_catalog.pg_depend AS d
+    ON d.refclassid = x.classid AND d.refobjid = x.objid
+  WHERE d.deptype IN ('a', 'i') AND d.classid <> 'pg_catalog.pg_publication_rel'::pg_catalog.regclass),
+relation(oid, name, kind) AS (
+  SELECT c.oid, pg_catalog.format('%I.%I', n.nspname, c.relname), c.relkind
+  FROM pg_catalog.pg_class AS c JOIN pg_catalog.pg_namespace AS n ON n.oid = c.relnamespace),
+touched(classid, objid, objsubid) AS (
+  SELECT DISTINCT d.classid, d.objid,
+    CASE WHEN d.classid = 'pg_catalog.pg_class'::pg_catalog.regclass THEN d.objsubid ELSE 0 END
+  FROM dropped AS x JOIN pg_catalog.pg_depend AS d ON d.refclassid = x.classid AND d.refobjid = x.objid
+  WHERE (d.deptype = 'n' OR d.classid = 'pg_catalog.pg_publication_rel'::pg_catalog.regclass)
+    AND NOT EXISTS (SELECT 1 FROM dropped AS y WHERE y.classid = d.classid AND y.objid = d.objid)
+  UNION
+  SELECT x.classid, x.objid, 0 FROM dropped AS x JOIN pg_catalog.pg_class AS c ON c.oid = x.objid
+  JOIN pg_catalog.pg_namespace AS n ON n.oid = c.relnamespace
+  WHERE x.classid = 'pg_catalog.pg_class'::pg_catalog.regclass AND n.nspname <> %1
+    AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S'))
+SELECT COALESCE(
+  (SELECT pg_catalog.pg_describe_object('pg_catalog.pg_class'::pg_catalog.regclass, r.ev_class, 0)
+   FROM pg_catalog.pg_rewrite AS r
+   WHERE t.classid = 'pg_catalog.pg_rewrite'::pg_catalog.regclass AND r.oid = t.objid AND r.rulename = '_RETURN'),
+  pg_catalog.pg_describe_object(t.classid, t.objid, t.objsubid)) AS what,
+  COALESCE(CASE t.classid
+  WHEN 'pg_catalog.pg_rewrite'::pg_catalog.regclass THEN
+    (SELECT CASE WHEN r.rulename = '_RETURN'
+                 THEN pg_catalog.format('DROP %s %s;', CASE l.kind WHEN 'm' THEN 'MATERIALIZED VIEW' ELSE 'VIEW' END, l.name)
+                 ELSE pg_catalog.format('DROP RULE %I ON %s;', r.rulename, l.name) END
+     FROM pg_catalog.pg_rewrite AS r JOIN relation AS l ON l.oid = r.ev_class WHERE r.oid = t.objid)
+  WHEN 'pg_catalog.pg_constraint'::pg_catalog.regclass THEN
+    (SELECT pg_catalog.format('ALTER TABLE %s DROP CONSTRAINT %I;', l.name, k.conname)
+     FROM pg_catalog.pg_constraint AS k JOIN relation AS l ON l.oid = k.conrelid WHERE k.oid = t.objid)
+  WHEN 'pg_catalog.pg_attrdef'::pg_catalog.regclass THEN
+    (SELECT pg_catalog.format('ALTER TABLE %s ALTER COLUMN %I DROP DEFAULT;', l.name, a.attname)
+     FROM pg_catalog.pg_attrdef AS f
+     JOIN pg_catalog.pg_attribute AS a ON a.attrelid = f.adrelid AND a.attnum = f.adnum
+     JOIN relation AS l ON l.oid = f.adrelid WHERE f.oid = t.objid)
+  WHEN 'pg_catalog.pg_class'::pg_catalog.regclass THEN
+    (SELECT CASE WHEN t.objsubid > 0 AND l.kind IN ('r', 'p', 'f')
+                 THEN (SELECT pg_catalog.format('ALTER TABLE %s DROP COLUMN %I;', l.name, a.attname)
+                       FROM pg_catalog.pg_attribute AS a WHERE a.attrelid = t.objid AND a.attnum = t.objsubid)
+                 WHEN t.objsubid = 0 AND l.kind = 'i' THEN pg_catalog.format('DROP INDEX %s;', l.name) END
+     FROM relation AS l WHERE l.oid = t.objid)
+  WHEN 'pg_catalog.pg_proc'::pg_catalog.regclass THEN
+    (SELECT pg_catalog.format('DROP ROUTINE %I.%I(%s);', n.nspname, p.proname,
+                              pg_catalog.pg_get_function_identity_arguments(p.oid))
+     FROM pg_catalog.pg_proc AS p JOIN pg_catalog.pg_namespace AS n ON n.oid = p.pronamespace WHERE p.oid = t.objid)
+  WHEN 'pg_catalog.pg_policy'::pg_catalog.regclass THEN
+    (SELECT pg_catalog.format('DROP POLICY %I ON %s;', y.polname, l.name)
+     FROM pg_catalog.pg_policy AS y JOIN relation AS l ON l.oid = y.polrelid WHERE y.oid = t.objid)
+  WHEN 'pg_catalog.pg_trigger'::pg_catalog.regclass THEN
+    (SELECT pg_catalog.format('DROP TRIGGER %I ON %s;', g.tgname, l.name)
+     FROM pg_catalog.pg_trigger AS g JOIN relation AS l ON l.oid = g.tgrelid WHERE g.oid = t.objid)
+  WHEN 'pg_catalog.pg_publication_rel'::pg_catalog.regclass THEN
+    (SELECT pg_catalog.format('ALTER PUBLICATION %I DROP TABLE %s;', b.pubname, l.name)
+     FROM pg_catalog.pg_publication_rel AS e JOIN pg_catalog.pg_publication AS b ON b.oid = e.prpubid
+     JOIN relation AS l ON l.oid = e.prrelid WHERE e.oid = t.objid)
+  END, '') AS statement
+FROM touched AS t ORDER BY 1 LIMIT 1000)")
+        .arg(quotedText(schema), textArray(tables),
+             QStringLiteral("ARRAY[") + functionsAt(level) + QStringLiteral("]::pg_catalog.text[]"));
+}
+
 QStringList pgProgramSchemaStatements(const QString& schema, const QStringList& tablesNow,
                                       int level) {
     const QString qualified = quotedIdentifier(schema) + QLatin1Char('.');
-    QStringList statements;
+    // Nothing that is not the program's goes with its tables and functions:
+    // the restore stops before it drops anything (the program named them
+    // before the restore began; this sees one made since). The tables then
+    // go in one statement, so those that refer to each other go together,
+    // and neither they nor the functions take anything else with them.
+    QStringList statements{
+        QStringLiteral("DO $tolvarin$ BEGIN IF EXISTS (%1) THEN RAISE EXCEPTION 'tolvarin-dependents: objects "
+                       "outside the program''s depend on its tables'; END IF; END $tolvarin$")
+            .arg(pgDependentsQuery(schema, tablesNow, level))};
+    QStringList dropped;
     for (const QString& table : tablesNow)
-        statements << QStringLiteral("DROP TABLE IF EXISTS ") + qualified +
-                          quotedIdentifier(table) + QStringLiteral(" CASCADE");
+        dropped << qualified + quotedIdentifier(table);
+    if (!dropped.isEmpty())
+        statements << QStringLiteral("DROP TABLE IF EXISTS ") + dropped.join(QStringLiteral(", "));
     const QStringList scripts = schemaStatementsAt(QStringLiteral("postgresql"), level);
     // The functions the scripts make, as they are there now (not an
     // extension's), go too: the scripts make them again.
-    QStringList functions;
-    for (const QString& name : schemaNamesOf(scripts).functions)
-        functions << quotedText(name);
+    const QString functions = functionsAt(level);
     if (!functions.isEmpty())
         statements
             << QStringLiteral(
@@ -119,8 +230,8 @@ QStringList pgProgramSchemaStatements(const QString& schema, const QStringList& 
                    "p.pronamespace WHERE n.nspname = %1 AND p.proname IN (%2) AND NOT EXISTS "
                    "(SELECT 1 FROM pg_catalog.pg_depend AS d WHERE d.classid = "
                    "'pg_catalog.pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') LOOP "
-                   "EXECUTE format('DROP ROUTINE %s CASCADE', f); END LOOP; END $tolvarin$")
-                   .arg(quotedText(schema), functions.join(QStringLiteral(", ")));
+                   "EXECUTE format('DROP ROUTINE %s', f); END LOOP; END $tolvarin$")
+                   .arg(quotedText(schema), functions);
     // The scripts name no schema: for the rest of the transaction they work in the practice's.
     statements
         << QStringLiteral(

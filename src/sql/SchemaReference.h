@@ -51,10 +51,19 @@ SchemaDifference compareWithReference(const QList<SchemaObject>& made,
                                       const QList<SchemaObject>& statistics,
                                       const QList<SchemaObject>& actual);
 
+// PostgreSQL: what a restore into `schema` would take with the tables
+// `tables` and the program's own functions at `level` that is not theirs
+// (a view, a foreign key, a default, an index, a function of any schema
+// that depends on them, a table's place in a publication), one row each:
+// the object as the server describes it, and the statement its owner may
+// run to take it away first (empty where there is none to give).
+QString pgDependentsQuery(const QString& schema, const QStringList& tables, int level);
+
 // PostgreSQL, in a restore's transaction: the tables of `schema` now
-// (`tablesNow`) and the program's own functions there dropped, then the
-// program's schema at `level` made there by its scripts, its tables empty
-// for the dump's rows.
+// (`tablesNow`) and the program's own functions there dropped, with nothing
+// else (anything that depends on them stops the restore first: raised as
+// "tolvarin-dependents"), then the program's schema at `level` made there
+// by its scripts, its tables empty for the dump's rows.
 QStringList pgProgramSchemaStatements(const QString& schema, const QStringList& tablesNow,
                                       int level);
 // What a restore takes of a dump made at `level`: the rows of the program's

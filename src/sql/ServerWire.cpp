@@ -1,6 +1,11 @@
 #include "sql/ServerWire.h"
 
+#include <QDir>
+#include <QFile>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/Glt.h"
 #include "platform/odbc/OdbcInstaller.h"
@@ -32,13 +37,99 @@ QString optionValue(const Options& options, const QString& keyword) {
     return {};
 }
 
+// Every value the keyword has in the options (libpq takes the last one, the
+// driver may put its own before or after them).
+QStringList optionValues(const Options& options, const QString& keyword) {
+    QStringList values;
+    for (const auto& [key, value] : options)
+        if (sameKeyword(key, keyword))
+            values << value;
+    return values;
+}
+
+// A connection service file is a few lines; one past this is none libpq should be trusted to read as we do.
+constexpr qint64 kMaxServiceFile = 1 << 20;
+
+// The text of a service file as libpq would read it: none when there is no
+// such file; false in `readable` when there is one we cannot read whole as a
+// plain file (a FIFO would hang its reader).
+QByteArray serviceFileText(const QString& path, bool* exists, bool* readable) {
+    *exists = *readable = false;
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    *exists = true;
+    if (!S_ISREG(info.st_mode) || info.st_size > kMaxServiceFile)
+        return {};
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray text(qsizetype(info.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, size_t(text.size() - got));
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    struct stat after {};
+    *readable = ::fstat(fd, &after) == 0 && S_ISREG(after.st_mode) && got == text.size();
+    ::close(fd);
+    return *readable ? text : QByteArray();
+}
+
+// The options a service's group gives, read as libpq reads the file: lines
+// without their blanks at either end, "#" comments, "[name]" groups,
+// "keyword=value" (the keyword's blanks dropped here, so that no spelling
+// hides a host). Nothing when the group is not there.
+std::optional<Options> serviceGroup(const QByteArray& text, const QString& service) {
+    std::optional<Options> group;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            if (group)
+                break;
+            if (line == QLatin1Char('[') + service + QLatin1Char(']'))
+                group = Options();
+            continue;
+        }
+        if (group && line.contains(QLatin1Char('=')))
+            *group << qMakePair(line.section(QLatin1Char('='), 0, 0).trimmed(), line.section(QLatin1Char('='), 1));
+    }
+    return group;
+}
+
+// The options of a named connection service, from the files libpq looks in:
+// the user's (PGSERVICEFILE, else ~/.pg_service.conf), then the system's
+// (PGSYSCONFDIR, else Debian's libpq's /etc/postgresql-common). Nothing when
+// the service cannot be told: not found, or in a file that cannot be read.
+std::optional<Options> serviceOptions(const QString& service) {
+    QString user = qEnvironmentVariable("PGSERVICEFILE");
+    if (user.isEmpty())
+        user = QDir::homePath() + QStringLiteral("/.pg_service.conf");
+    QString system = qEnvironmentVariable("PGSYSCONFDIR");
+    if (system.isEmpty())
+        system = QStringLiteral("/etc/postgresql-common");
+    for (const QString& file : {user, system + QStringLiteral("/pg_service.conf")}) {
+        bool exists = false, readable = false;
+        const QByteArray text = serviceFileText(file, &exists, &readable);
+        if (exists && !readable)
+            return std::nullopt;
+        if (const std::optional<Options> group = serviceGroup(text, service))
+            return group;
+    }
+    return std::nullopt;
+}
+
 // The data source's SSL mode (its SSLmode, else its options' sslmode), raised
 // to "require" over TCP unless it checks the certificate as well.
 QString sslModeFor(const Settings& settings) {
     QString mode = settings.sslMode.trimmed().toLower();
     if (mode.isEmpty())
         mode = optionValue(furtherOptions(settings), kSslMode).trimmed().toLower();
-    if (isLocalSocket(settings.host))
+    if (!overTcp(settings))
         return mode;
     return mode == QLatin1String("verify-ca") || mode == QLatin1String("verify-full") ? mode
                                                                                       : kRequire;
@@ -58,13 +149,6 @@ QString driverOptions(const Settings& settings) {
             options << option;
     options << qMakePair(kChannelBinding, kRequire);
     return conninfo(options);
-}
-
-QString quotedIfNeeded(const QString& value) {
-    const bool plain = !value.isEmpty() && std::none_of(value.cbegin(), value.cend(), [](QChar c) {
-        return c.isSpace() || c == QLatin1Char('\'') || c == QLatin1Char('\\');
-    });
-    return plain ? value : pgConnectionValue(value);
 }
 
 // The session's name goes into pqopt, the libpq options of its start: the
@@ -96,6 +180,44 @@ Settings settingsOf(const QString& dataSource) {
             OdbcInstaller::attribute(dataSource, QStringLiteral("pqopt")).trimmed()};
 }
 
+bool overTcp(const Settings& settings) {
+    // Options that do not read connect nothing (libpq refuses them): the
+    // rest decides.
+    const Options own = furtherOptions(settings);
+    // The data source's server and its options' own (the driver passes
+    // both; either may be the one libpq takes), an address in its options,
+    // then what a service and libpq's environment give where those are unset.
+    QStringList hosts = optionValues(own, QStringLiteral("host"));
+    if (!settings.host.trimmed().isEmpty())
+        hosts.prepend(settings.host);
+    QStringList addresses = optionValues(own, QStringLiteral("hostaddr"));
+    QStringList services = optionValues(own, QStringLiteral("service"));
+    if (services.isEmpty() && !qEnvironmentVariable("PGSERVICE").isEmpty())
+        services << qEnvironmentVariable("PGSERVICE");
+    const auto unset = [](const QStringList& values) {
+        return std::all_of(values.cbegin(), values.cend(), [](const QString& v) { return v.trimmed().isEmpty(); });
+    };
+    const bool ownHost = !unset(hosts), ownAddress = !unset(addresses);
+    for (const QString& service : std::as_const(services)) {
+        if (service.isEmpty())
+            continue;
+        const std::optional<Options> given = serviceOptions(service);
+        if (!given)
+            return true; // a service that cannot be told may lead anywhere
+        if (!ownHost)
+            hosts << optionValues(*given, QStringLiteral("host"));
+        if (!ownAddress)
+            addresses << optionValues(*given, QStringLiteral("hostaddr"));
+    }
+    if (unset(hosts))
+        hosts << qEnvironmentVariable("PGHOST");
+    if (unset(addresses))
+        addresses << qEnvironmentVariable("PGHOSTADDR");
+    if (!unset(addresses))
+        return true;
+    return std::any_of(hosts.cbegin(), hosts.cend(), [](const QString& host) { return !isLocalSocket(host); });
+}
+
 bool isLocalSocket(const QString& host) {
     // libpq takes a list of hosts; any one of them over TCP puts the list on TCP.
     const QString trimmed = host.trimmed();
@@ -110,19 +232,24 @@ bool isLocalSocket(const QString& host) {
 
 Options libpqOptions(const Settings& settings) {
     Options options;
+    const bool tcp = overTcp(settings);
     const QString mode = sslModeFor(settings);
     if (!mode.isEmpty())
         options << qMakePair(kSslMode, mode);
-    if (!isLocalSocket(settings.host))
+    if (tcp)
         options << qMakePair(kChannelBinding, kRequire);
-    // The data source's other TLS options: its root certificate, a revocation
-    // list, a client certificate.
+    // The data source's other TLS options (its root certificate, a
+    // revocation list, a client certificate), and the address and service
+    // that take the driver's sessions where they go (the server's name
+    // goes as the session's host).
     for (const auto& [key, value] : furtherOptions(settings))
         if (key.startsWith(QLatin1String("ssl"), Qt::CaseInsensitive) &&
             !sameKeyword(key, kSslMode))
             options << qMakePair(key.toLower(), value);
-        else if (sameKeyword(key, kChannelBinding) && isLocalSocket(settings.host))
+        else if (sameKeyword(key, kChannelBinding) && !tcp)
             options << qMakePair(kChannelBinding, value);
+        else if (sameKeyword(key, QStringLiteral("hostaddr")) || sameKeyword(key, QStringLiteral("service")))
+            options << qMakePair(key.toLower(), value);
     return options;
 }
 
@@ -131,7 +258,7 @@ Options libpqOptions(const QString& dataSource) {
 }
 
 QList<QPair<QString, QString>> dataSourceAttributes(const Settings& settings) {
-    if (isLocalSocket(settings.host)) {
+    if (!overTcp(settings)) {
         QList<QPair<QString, QString>> kept;
         if (!settings.sslMode.isEmpty())
             kept << qMakePair(QStringLiteral("SSLmode"), settings.sslMode);
@@ -145,7 +272,7 @@ QList<QPair<QString, QString>> dataSourceAttributes(const Settings& settings) {
 
 QList<QPair<QString, QString>> driverAttributes(const Settings& settings, const QString& sessionName) {
     QList<QPair<QString, QString>> attributes;
-    if (!isLocalSocket(settings.host))
+    if (overTcp(settings))
         attributes = dataSourceAttributes(settings);
     else if (!settings.pqopt.isEmpty())
         attributes << qMakePair(QStringLiteral("pqopt"), settings.pqopt);
@@ -159,7 +286,7 @@ QList<QPair<QString, QString>> driverAttributes(const Settings& settings, const 
 QString conninfo(const Options& options) {
     QStringList parts;
     for (const auto& [key, value] : options)
-        parts << key + QLatin1Char('=') + quotedIfNeeded(value);
+        parts << key + QLatin1Char('=') + pgConnectionValue(value);
     return parts.join(QLatin1Char(' '));
 }
 
@@ -216,16 +343,29 @@ QString refusalText(const QString& message) {
             {QStringLiteral(
                  "Ο server δεν δέχεται κρυπτογραφημένη σύνδεση (TLS): χωρίς αυτήν δεν του "
                  "στέλνεται ούτε ο κωδικός ούτε κανένα στοιχείο ασθενούς. Ο διαχειριστής του "
-                 "server ανοίγει το TLS (ssl = on στο postgresql.conf, όπως το έχει ήδη ο "
-                 "PostgreSQL του Debian)."),
+                 "server ανοίγει το TLS: ssl = on στο postgresql.conf, μαζί με το πιστοποιητικό "
+                 "του server (ssl_cert_file, ssl_key_file). Ο PostgreSQL του Debian το έχει "
+                 "ανοιχτό μόνο αν το πιστοποιητικό «snakeoil» (πακέτο ssl-cert) υπήρχε όταν "
+                 "φτιάχτηκε ο cluster· αλλιώς το ssl = on μόνο του αφήνει έναν server που δεν "
+                 "ξεκινά: πρώτα sudo make-ssl-cert generate-default-snakeoil --force-overwrite "
+                 "(τα βήματα στο README)."),
              QStringLiteral(
                  "The server does not accept an encrypted connection (TLS): without one neither "
                  "the password nor any patient's data is sent to it. The server's administrator "
-                 "switches TLS on (ssl = on in postgresql.conf, as Debian's PostgreSQL has it)."),
+                 "switches TLS on: ssl = on in postgresql.conf, with the server's certificate "
+                 "(ssl_cert_file, ssl_key_file). Debian's PostgreSQL has it on only when the "
+                 "\"snakeoil\" certificate (package ssl-cert) was there as the cluster was made; "
+                 "otherwise ssl = on alone leaves a server that does not start: first sudo "
+                 "make-ssl-cert generate-default-snakeoil --force-overwrite (the steps are in the "
+                 "README)."),
              QStringLiteral(
                  "Sunucu şifreli bağlantı (TLS) kabul etmiyor: şifreli bağlantı olmadan ne parola "
-                 "ne de hasta verisi gönderilir. Sunucu yöneticisi TLS'i açar (postgresql.conf "
-                 "içinde ssl = on).")});
+                 "ne de hasta verisi gönderilir. Sunucu yöneticisi TLS'i açar: postgresql.conf "
+                 "içinde ssl = on, sunucunun sertifikasıyla birlikte (ssl_cert_file, ssl_key_file). "
+                 "Debian'ın PostgreSQL'i bunu yalnızca küme oluşturulurken \"snakeoil\" sertifikası "
+                 "(ssl-cert paketi) varsa açık tutar; yoksa yalnız ssl = on başlamayan bir sunucu "
+                 "bırakır: önce sudo make-ssl-cert generate-default-snakeoil --force-overwrite "
+                 "(adımlar README'de).")});
     if (says("channel binding"))
         return GLT(
             {QStringLiteral(
@@ -242,6 +382,18 @@ QString refusalText(const QString& message) {
                  "Sunucu kullanıcının parolasını bildiğini kanıtlamadı (şifreli bağlantı üzerinden "
                  "scram-sha-256 istemedi), bu yüzden parola gönderilmedi. Sunucu yöneticisi "
                  "iş istasyonları için pg_hba.conf içinde scram-sha-256 ayarlar.")});
+    if (says("in connection info string") || says("unterminated quoted string"))
+        return GLT(
+            {QStringLiteral(
+                 "Οι επιλογές σύνδεσης της πηγής δεδομένων (pqopt στο ~/.odbc.ini) δεν διαβάζονται: "
+                 "κάθε τιμή με κενά, ' ή \\ γράφεται μέσα σε μονά εισαγωγικά, π.χ. "
+                 "pqopt=sslrootcert='/φάκελος με κενά/root.crt'."),
+             QStringLiteral("The data source's connection options (pqopt in ~/.odbc.ini) do not read: every "
+                            "value with blanks, ' or \\ goes in single quotes, e.g. "
+                            "pqopt=sslrootcert='/folder with blanks/root.crt'."),
+             QStringLiteral("Veri kaynağının bağlantı seçenekleri (~/.odbc.ini içinde pqopt) okunamıyor: "
+                            "boşluk, ' ya da \\ içeren her değer tek tırnak içinde yazılır, örn. "
+                            "pqopt=sslrootcert='/boşluklu klasör/root.crt'.")});
     if (says("certificate"))
         return GLT(
             {QStringLiteral(
@@ -255,10 +407,13 @@ QString refusalText(const QString& message) {
     return {};
 }
 
+QString explained(const QString& words) {
+    const QString why = refusalText(words);
+    return why.isEmpty() ? words : why + QStringLiteral("\r\r") + words;
+}
+
 QString failureText(const QString& state, const QString& message) {
-    const QString why = refusalText(message);
-    const QString failure = state + QStringLiteral(": ") + message;
-    return why.isEmpty() ? failure : why + QStringLiteral("\r\r") + failure;
+    return explained(state + QStringLiteral(": ") + message);
 }
 
 } // namespace ServerWire

@@ -436,7 +436,7 @@ public:
                                                     QStringLiteral("the backup, which was not taken"),
                                                     QStringLiteral("the backup, which was not taken")}),
                                                error)
-                          : error;
+                          : ServerWire::explained(error);
         return error.isEmpty();
     }
     QString serializeStatement() const override

@@ -23,6 +23,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "platform/process/PgDataFilter.h"
 #include "platform/process/PgDump.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/BackupFolder.h"
@@ -324,6 +325,7 @@ public:
     }
 
     bool restoreNeedsExclusiveAccess() const override { return true; }
+    QString objectsInTheWay(odbc::Connection&, const RestoreTarget&, int) const override { return {}; }
 
     QString restoreStagingFolder(const RestoreTarget& target) const override
     {
@@ -428,6 +430,55 @@ QString limitToSessionsNow(int extra)
         .arg(extra);
 }
 
+// How many of the objects in a restore's way are named; the rest are counted.
+constexpr int kDependentsShown = 20;
+
+// The objects that are not the program's and would go with the tables and
+// functions a restore replaces, named with the statements that take them
+// away first; empty when there are none.
+QString dependentsText(odbc::Connection& connection, const RestoreTarget& target, int level)
+{
+    odbc::Statement statement(connection);
+    QStringList named, statements;
+    int found = 0;
+    const bool read = statement.execute(pgDependentsQuery(target.schema, target.tables, level));
+    while (read && statement.next()) {
+        if (++found > kDependentsShown)
+            continue;
+        named << QStringLiteral("   ") + statement.getString(0);
+        if (const QString drop = statement.getString(1); !drop.isEmpty())
+            statements << QStringLiteral("   ") + drop;
+    }
+    const QString error = read ? QString() : statement.lastError().message();
+    statement.closeCursor();
+    connection.finishImplicit(read);
+    if (!read)
+        return restoretext::text("Η επαναφορά δεν γίνεται και η βάση έμεινε όπως ήταν: δεν ήταν δυνατό να "
+                                 "διαπιστωθεί αν άλλα αντικείμενα του server εξαρτώνται από τους πίνακες του "
+                                 "προγράμματος (",
+                                 "The restore is not made and the database is as it was: whether other objects "
+                                 "of the server depend on the program's tables could not be found out (") +
+               error + QLatin1Char(')');
+    if (found == 0)
+        return {};
+    if (found > kDependentsShown)
+        named << restoretext::text("   … και άλλα %1", "   … and %1 more").arg(found - kDependentsShown);
+    const QString cr = QStringLiteral("\r");
+    return restoretext::text("Η επαναφορά δεν γίνεται και η βάση έμεινε όπως ήταν: αυτά τα αντικείμενα, που δεν "
+                             "είναι του προγράμματος, εξαρτώνται από τους πίνακες ή τις συναρτήσεις του, που η "
+                             "επαναφορά αντικαθιστά, και θα χάνονταν μαζί τους:",
+                             "The restore is not made and the database is as it was: these objects, which are not "
+                             "the program's, depend on its tables or functions, which the restore replaces, and "
+                             "would be lost with them:") +
+           cr + named.join(cr) + cr + cr +
+           restoretext::text("Ο ιδιοκτήτης τους τα κρατά (π.χ. με pg_dump --schema-only), τα σβήνει πριν από "
+                             "την επαναφορά και τα φτιάχνει ξανά μετά από αυτήν. Τα σβήνουν, στο psql, τα "
+                             "statements:",
+                             "Their owner keeps them (with pg_dump --schema-only, for instance), drops them before "
+                             "the restore and makes them again after it. These statements, in psql, drop them:") +
+           cr + statements.join(cr);
+}
+
 // psql's message as the user reads it: another workstation that came in
 // while the restore began, or the server that went away, is said so (the
 // server's own words kept in the log); anything else as the tools gave it.
@@ -448,6 +499,18 @@ QString restoreFailureText(const QString& error)
                            "επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν. Δοκιμάστε ξανά.",
                            "Another workstation took the restore's place on the database as it began: the restore "
                            "stopped and the database is as it was. Try again.");
+    // Rows the filter or the server refused: the backup's data, not the database.
+    if (PgDataFilter::damagedData(error))
+        return restoretext::text("Τα δεδομένα του backup είναι κατεστραμμένα: η επαναφορά σταμάτησε και η βάση "
+                                 "έμεινε όπως ήταν.",
+                                 "The backup's data is damaged: the restore stopped and the database is as it "
+                                 "was.") +
+               QStringLiteral("\r\r") + error;
+    // A server that failed the wire's demands is told as at the start-up.
+    if (!ServerWire::refusalText(error).isEmpty())
+        return restoretext::text("Η επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν.",
+                                 "The restore stopped and the database is as it was.") +
+               QStringLiteral("\r\r") + ServerWire::explained(error);
     return restoretext::text("Η επαναφορά σταμάτησε και η βάση έμεινε όπως ήταν: ",
                              "The restore stopped and the database is as it was: ") +
            error;
@@ -572,6 +635,10 @@ public:
             return false;
         const QString error = m_session.restore(file, pgProgramData(m_target.schema, facts.level),
                                                 beforeScript(facts, copy), afterScript(facts, copy), timeoutMs);
+        // An object made on the tables since the restore looked: named as then.
+        if (error.contains(QLatin1String("tolvarin-dependents")))
+            if (const QString inTheWay = dependentsText(m_connection, m_target, facts.level); !inTheWay.isEmpty())
+                return refuse(reason, inTheWay);
         if (!error.isEmpty())
             return refuse(reason, restoreFailureText(error));
         stepwatch::reached("restore-swapped");
@@ -600,8 +667,12 @@ private:
         StagingFolder staging(QFileInfo(kept).absolutePath(), StagingFolder::kBackupPrefix);
         const QString name = QFileInfo(kept).fileName();
         QFile made(staging.filePath(name));
-        if (!staging.isValid() ||
-            !made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        // Why not, in its own words: a backup folder others may write into
+        // is refused by name (a file never opened has no error of its own).
+        if (!staging.isValid())
+            return refuse(reason, restoretext::text("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
+                                      staging.errorString());
+        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return refuse(reason, restoretext::text("Δεν φυλάχτηκε αντίγραφο της βάσης: ", "The database was not copied: ") +
                                     made.errorString() + QStringLiteral(": ") + kept);
         made.close();
@@ -889,6 +960,10 @@ public:
     }
 
     bool restoreNeedsExclusiveAccess() const override { return false; }
+    QString objectsInTheWay(odbc::Connection& connection, const RestoreTarget& target, int level) const override
+    {
+        return dependentsText(connection, target, level);
+    }
 
     QString restoreStagingFolder(const RestoreTarget&) const override { return AppPaths::tempDir(); }
 

@@ -146,6 +146,13 @@ public:
                                QString* reason) const = 0;
     // Whether every connection to the database must be closed for a restore.
     virtual bool restoreNeedsExclusiveAccess() const = 0;
+    // Why a restore of a backup at `level` must not begin: objects that are
+    // not the program's depend on the tables and functions it replaces and
+    // would go with them (PostgreSQL: a view, a foreign key, a default of
+    // any schema), named with the statements their owner may run to take
+    // them away first. Empty when nothing is in the way (an embedded
+    // database is replaced whole, its copy kept whole).
+    virtual QString objectsInTheWay(odbc::Connection& connection, const RestoreTarget& target, int level) const = 0;
     // The sessions on the practice's database other than `own` (the
     // program's connections); none where the database is a file (SQLite).
     virtual QList<DatabaseSession> otherSessions(odbc::Connection& connection,

@@ -18,6 +18,7 @@
 #include "platform/odbc/OdbcInstaller.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/OdbcChecks.h"
+#include "sql/ServerWire.h"
 
 namespace {
 const QString kName = QStringLiteral("TOLVARIN_NEW");
@@ -90,7 +91,7 @@ TEST(DataSourceDialog, AServerNeedsHostAndDatabaseAndIsWrittenWithoutPassword) {
     EXPECT_TRUE(attr("Password").isEmpty());
     // Over TCP the server proves itself: TLS, and SCRAM with channel binding.
     EXPECT_EQ(attr("SSLmode"), QStringLiteral("require"));
-    EXPECT_EQ(attr("pqopt"), QStringLiteral("channel_binding=require"));
+    EXPECT_EQ(attr("pqopt"), QStringLiteral("channel_binding='require'"));
     const auto file = DataSourceSetup::readSettingsFile(DataSourceSetup::settingsFilePath());
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(file->dataSource, kName);
@@ -130,7 +131,9 @@ TEST(DataSourceDialog, AServerDataSourceIsShownAsItIsAndOnlyWhatConnectsIsSaved)
     const int port = OdbcInstaller::attribute(pg, QStringLiteral("Port")).toInt();
     // The data source as an administrator left it, pointing at a port where
     // nothing listens, with a check of the server's certificate.
-    const QString rootCertificate = QStringLiteral("sslrootcert=") + testenv::serverRootCertificate();
+    // Quoted as libpq reads it: the path may hold blanks.
+    const ServerWire::Options root{{QStringLiteral("sslrootcert"), testenv::serverRootCertificate()}};
+    const QString rootCertificate = ServerWire::conninfo(root);
     ASSERT_TRUE(OdbcInstaller::writeUserDataSource(
         kName, QStringLiteral("PostgreSQL Unicode"),
         {{QStringLiteral("Servername"), QStringLiteral("127.0.0.1")},
@@ -174,7 +177,8 @@ TEST(DataSourceDialog, AServerDataSourceIsShownAsItIsAndOnlyWhatConnectsIsSaved)
     EXPECT_EQ(attr("Username"), QStringLiteral("tolvarin"));
     // The certificate check stays, and it passed on the server's own certificate.
     EXPECT_EQ(attr("SSLmode"), QStringLiteral("verify-full"));
-    EXPECT_EQ(attr("pqopt"), rootCertificate + QStringLiteral(" channel_binding=require"));
+    const ServerWire::Options bound{{QStringLiteral("channel_binding"), QStringLiteral("require")}};
+    EXPECT_EQ(attr("pqopt"), ServerWire::conninfo(root + bound));
     EXPECT_EQ(testenv::shownModals().size(), 2);
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sqlext.h>
 
 #include "common/TestApplication.h"

@@ -171,7 +171,7 @@ TEST_P(BackupOnDiskTest, ABackupTheDiskCannotHoldIsToldAndLeavesNothing)
         window.show();
         testenv::expectModal(chooseFolder(folder, &proposed));
         testenv::expectModal(watchBackupRun(&sqlState, &zipState));
-        testenv::expectModal(answerBox(&told));
+        testenv::expectModal(answerBox(&told, QMessageBox::Cancel)); // Retry would meet the same disk
         clickLink(&window, "BACKUP");
     }
 

@@ -18,6 +18,7 @@
 #include "maintenance/MaintenanceFixture.h"
 #include "maintenance/QueryAnalyzerDialog.h"
 #include "platform/odbc/OdbcStatement.h"
+#include "platform/postgres/PgTypedStatement.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "sql/StatementText.h"
@@ -454,6 +455,10 @@ TEST_P(QueryAnalyzerTest, AViewOverAFunctionThatActsAsksFirst)
         exec(QStringLiteral("CREATE VIEW setter AS SELECT set_config('search_path', 'public', false) AS s"));
         exec(QStringLiteral("CREATE VIEW notifier AS SELECT pg_notify('practice', 'gone')::text AS s"));
         exec(QStringLiteral("CREATE VIEW importer AS SELECT lo_import('/etc/hostname') AS o"));
+        // The server marks these STABLE, yet they run the views they find:
+        // every view of the schema, killer among them, or the one named.
+        exec(QStringLiteral("CREATE VIEW exporter AS SELECT schema_to_xml(current_schema(), true, true, '') AS x"));
+        exec(QStringLiteral("CREATE VIEW tabler AS SELECT table_to_xml('killer'::regclass, true, true, '') AS x"));
     }
     loginOnce();
     runAtOnce({"SELECT * FROM reader", "SELECT n FROM readsreader"});
@@ -468,7 +473,9 @@ TEST_P(QueryAnalyzerTest, AViewOverAFunctionThatActsAsksFirst)
                           Case{"SELECT * FROM stopper", "pg_catalog.pg_cancel_backend"},
                           Case{"SELECT s FROM setter", "pg_catalog.set_config"},
                           Case{"SELECT * FROM notifier", "pg_catalog.pg_notify"},
-                          Case{"SELECT o FROM importer", "pg_catalog.lo_import"}}) {
+                          Case{"SELECT o FROM importer", "pg_catalog.lo_import"},
+                          Case{"SELECT x FROM exporter", "pg_catalog.schema_to_xml"},
+                          Case{"SELECT length(x::text) FROM tabler", "pg_catalog.table_to_xml"}}) {
         SCOPED_TRACE(c.text);
         const QString asked = askedBeforeRunning(QString::fromUtf8(c.text));
         EXPECT_TRUE(asked.contains(QString::fromUtf8(c.named))) << asked.toStdString();
@@ -476,10 +483,54 @@ TEST_P(QueryAnalyzerTest, AViewOverAFunctionThatActsAsksFirst)
             << "the other workstation's session lives";
         other.finishImplicit(true);
     }
-    type(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(otherPid));
-    click("RUNBUTTON");
-    EXPECT_TRUE(results().contains(QStringLiteral("δρα έξω από το statement"))) << results().toStdString();
+    const QString schema = odbc::firstValue(*appSqlConnection(), QStringLiteral("SELECT current_schema()")).toString();
+    appSqlConnection()->finishImplicit(true);
+    for (const QString& typed :
+         {QStringLiteral("SELECT pg_terminate_backend(%1)").arg(otherPid),
+          QStringLiteral("SELECT schema_to_xml('%1', true, true, '')").arg(schema),
+          QStringLiteral("SELECT pg_catalog.database_to_xml_and_xmlschema(true, true, '')"),
+          QStringLiteral("SELECT \"table_to_xml\"('killer', false, false, '')")}) {
+        SCOPED_TRACE(typed.toStdString());
+        type(typed);
+        click("RUNBUTTON");
+        EXPECT_TRUE(results().contains(QStringLiteral("δρα έξω από το statement"))) << results().toStdString();
+        EXPECT_EQ(odbc::firstValue(other, QStringLiteral("SELECT pg_backend_pid()")).toLongLong(), otherPid)
+            << "the other workstation's session lives";
+        other.finishImplicit(true);
+    }
     EXPECT_EQ(testenv::pendingModals(), 0);
+}
+
+// Every function of the server's that runs SQL it is given or finds in the
+// schema is caught by its name, however the name is written: qualified,
+// quoted, in capitals, with a comment or blanks before its parenthesis.
+TEST(QueryAnalyzer, FunctionsThatRunSqlOfTheirOwnAreCaughtByName)
+{
+    struct Case {
+        const char* text;
+        const char* caught;
+    };
+    const Case cases[] = {
+        {"SELECT schema_to_xml('public', true, true, '')", "schema_to_xml..."},
+        {"SELECT pg_catalog.schema_to_xmlschema('public', true, true, '')", "schema_to_xml..."},
+        {"SELECT \"schema_to_xml_and_xmlschema\"('public', true, true, '')", "schema_to_xml..."},
+        {"SELECT pg_catalog.\"database_to_xml\"(true, true, '')", "database_to_xml..."},
+        {"select DATABASE_TO_XML_AND_XMLSCHEMA /* all */ (true, true, '')", "database_to_xml..."},
+        {"SELECT pg_catalog./**/table_to_xml('v'::regclass, true, true, '')", "table_to_xml..."},
+        {"SELECT Pg_Catalog . Table_To_Xml_And_XmlSchema('v', true, true, '')", "table_to_xml..."},
+        {"SELECT query_to_xmlschema('SELECT 1', true, true, '')", "query_to_xml..."},
+        {"SELECT \"query_to_xml_and_xmlschema\"('SELECT 1', true, true, '')", "query_to_xml..."},
+        {"SELECT cursor_to_xmlschema('c', true, true, '')", "cursor_to_xml..."},
+        {"SELECT * FROM pg_catalog.ts_stat('SELECT v FROM t')", "ts_stat"},
+        {"SELECT * FROM \"ts_stat\"('SELECT v FROM t', 'ab')", "ts_stat"},
+        {"SELECT ts_rewrite('a'::tsquery, 'SELECT x, y FROM t')", "ts_rewrite"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pgFunctionRefusedInReadOnly(QString::fromUtf8(c.text)).toStdString(), c.caught) << c.text;
+    // Names that only contain such a name are other names.
+    for (const char* text : {"SELECT my_schema_to_xml FROM t", "SELECT xschema_to_xml_log FROM t",
+                             "SELECT ts_statistics FROM t", "SELECT 1 AS to_xml"})
+        EXPECT_EQ(pgFunctionRefusedInReadOnly(QString::fromUtf8(text)), QString()) << text;
 }
 
 // A function a superuser made in pg_catalog itself, one that writes into a

@@ -1,18 +1,24 @@
 // What a restore that does not happen tells the user: in Greek, naming the
-// backup, never the zip layer's or the driver's own words; and after the
+// backup, never the zip layer's or the driver's own words (a backup's
+// damaged rows told as such, a copy that could not be kept with its
+// reason); and after the
 // server went away, the choice every other work offers (Reconnect or End)
 // before anything else.
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <zip.h>
 
 #include "common/OwnPostgresServer.h"
 #include "maintenance/BackupFiles.h"
 #include "maintenance/MaintenanceFixture.h"
 #include "maintenance/StandaloneBackup.h"
+#include "sql/BackupFolder.h"
 
 using testenv::expectModal;
 
@@ -137,3 +143,94 @@ TEST(RestoreAfterALostConnection, OffersReconnectAndThenRuns) {
 }
 
 // Each server's instantiation of MaintenanceTest is made in DatabaseMaintenanceTest.cpp.
+
+namespace {
+
+// A dump of the practice's schema made without compression, so that its
+// rows can be changed in place; empty on failure.
+QString uncompressedDump(const QString& file)
+{
+    QProcess dump;
+    dump.start(QStandardPaths::findExecutable(QStringLiteral("pg_dump")),
+               {QStringLiteral("-Fc"), QStringLiteral("-Z0"), QStringLiteral("--file=") + file,
+                QStringLiteral("--host=") + qEnvironmentVariable("TOLVARIN_TEST_PG_HOST", "127.0.0.1"),
+                QStringLiteral("--port=") + qEnvironmentVariable("TOLVARIN_TEST_PG_PORT"),
+                QStringLiteral("--username=") +
+                    OdbcInstaller::attribute(testenv::postgresDataSource(), QStringLiteral("Username")),
+                QStringLiteral("--schema=") + testenv::postgresSchema(),
+                OdbcInstaller::attribute(testenv::postgresDataSource(), QStringLiteral("Database"))});
+    return dump.waitForFinished(60000) && dump.exitCode() == 0 ? file : QString();
+}
+
+} // namespace
+
+// A backup whose rows are damaged: a row with a field more than its table
+// has columns is refused when the backup is looked at, a value its column
+// cannot take when the server reads it. Both are told as the backup's
+// damaged data, never as psql's own trouble, and the database stays.
+TEST_P(MaintenanceTest, ABackupWithDamagedRowsIsToldAsDamaged)
+{
+    if (!SqlDialect::forConnection(db()).checksLogins())
+        return; // an embedded backup's damage is its file's, found by SQLite's own check
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon, AFilo) VALUES ('XXFIELDXX', 987654321)"));
+    const QString clean = uncompressedDump(testenv::root() + QStringLiteral("/clean.dump"));
+    ASSERT_FALSE(clean.isEmpty());
+    QFile read(clean);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray dump = read.readAll();
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΜΕΤΑ ΤΟ BACKUP')"));
+    const auto before = snapshot({QStringLiteral("BackupSet")});
+    struct Case {
+        const char* file;
+        QByteArray row, damaged;
+        bool summary; // the damage is found only as the server reads the rows
+        const char* told;
+    };
+    const Case cases[] = {
+        {"extra-field.dump", "XXFIELDXX", "XX\tIELDXX", false, "Το backup είναι κατεστραμμένο"},
+        {"bad-value.dump", "987654321", "98765432x", true, "Τα δεδομένα του backup είναι κατεστραμμένα"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(dump.count(c.row), 1);
+        const QString file = testenv::root() + QLatin1Char('/') + QLatin1String(c.file);
+        QFile write(file);
+        ASSERT_TRUE(write.open(QIODevice::WriteOnly));
+        write.write(QByteArray(dump).replace(c.row, c.damaged));
+        write.close();
+        QString told;
+        if (c.summary)
+            expectModal(answerBox(nullptr, QMessageBox::Yes));
+        expectModal(answerBox(&told));
+        EXPECT_FALSE(VELTOSQLRESTORE(AppSettings.dataSourceName, file, 0, QString(), true));
+        EXPECT_EQ(testenv::pendingModals(), 0);
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QLatin1String("stopped reading"))) << told.toStdString();
+        EXPECT_EQ(snapshot({QStringLiteral("BackupSet")}), before);
+    }
+}
+
+// The backup folder, where a server's restore keeps its copy of the
+// database, is one every user may write into: the restore says why no copy
+// was kept and stops before anything is replaced.
+TEST_P(MaintenanceTest, ACopyThatCannotBeKeptSaysWhy)
+{
+    if (!SqlDialect::forConnection(db()).checksLogins())
+        return; // an embedded database's copy is kept beside it, whose folder is checked first
+    const QString backup = testenv::root() + QStringLiteral("/data/chosen.Bak");
+    QString reason;
+    ASSERT_TRUE(takeDatabaseBackup(db(), backup, &reason)) << reason.toStdString();
+    exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΜΕΝΕΙ')"));
+    const auto before = snapshot({QStringLiteral("BackupSet")});
+    const QString folder = backupfolder::current();
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    const auto closed = qScopeGuard([&] { QFile::setPermissions(folder, QFileDevice::Permissions(0x7700)); });
+    QString told;
+    expectModal(answerBox(nullptr, QMessageBox::Yes));
+    expectModal(answerBox(&told));
+    EXPECT_FALSE(VELTOSQLRESTORE(AppSettings.dataSourceName, backup, 0, QString(), true));
+    EXPECT_TRUE(told.contains(QString::fromUtf8("Δεν φυλάχτηκε αντίγραφο της βάσης"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf8("όλοι οι χρήστες του υπολογιστή"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QLatin1String("Unknown error"))) << told.toStdString();
+    EXPECT_EQ(snapshot({QStringLiteral("BackupSet")}), before);
+}

@@ -151,7 +151,7 @@ TEST_F(ServerGoneTest, DuringABackupTheFolderIsNotBlamed) {
             server.halt();
     });
     QString told;
-    expectModal(answerBox(&told));
+    expectModal(answerBox(&told, QMessageBox::Cancel));
     EXPECT_FALSE(run.GETSQLBACKUP());
     stepwatch::setWatcher({});
     server.resume();

@@ -90,6 +90,13 @@ TEST(PgDataFilter, RefusesWhatNoSoundDumpOfTheProgramHolds) {
          {"COPY tc_practice.asthen (acode, evil) FROM stdin;"},
          false},
         {"a COPY line that does not read", {"COPY tc_practice.asthen (acode FROM stdin;"}, false},
+        {"a row with a field more than its columns",
+         {"COPY tc_practice.asthen (acode, aonepon) FROM stdin;", "1\tA\tEXTRA"},
+         false},
+        {"a row with a field fewer", {"COPY tc_practice.asthen (acode, aonepon) FROM stdin;", "1"}, false},
+        {"a tab after an escaped backslash",
+         {"COPY tc_practice.asthen (acode, aonepon) FROM stdin;", "1\tA\\\\\tB"},
+         false},
         {"rows cut off", {"COPY tc_practice.asthen (acode, aonepon) FROM stdin;", "1\tA"}, true},
         {"another table's rows cut off", {"COPY tc_practice.zz (a) FROM stdin;", "1"}, true},
     };
@@ -99,5 +106,11 @@ TEST(PgDataFilter, RefusesWhatNoSoundDumpOfTheProgramHolds) {
         EXPECT_EQ(result.taken, test.taken) << result.error.toStdString();
         EXPECT_FALSE(result.complete);
         EXPECT_FALSE(result.script.contains("ALTER ROLE"));
+        if (!test.taken) {
+            EXPECT_TRUE(PgDataFilter::damagedData(result.error)) << result.error.toStdString();
+        }
     }
+    // A tab or a backslash of the data, escaped, is no field of its own.
+    const Filtered escaped = filter({"COPY tc_practice.asthen (acode, aonepon) FROM stdin;", "1\tA\\\tB\\\\", "\\."});
+    EXPECT_TRUE(escaped.taken && escaped.complete) << escaped.error.toStdString();
 }

@@ -7,7 +7,10 @@ namespace {
 
 // Functions that reach past the statement: other sessions and the server,
 // locks and settings of the session, files and large objects, other
-// connections, and SQL text run from inside a statement.
+// connections, and SQL run from inside a statement: a text given to them
+// (query_to_xml, ts_stat, ts_rewrite) or the views they find themselves
+// (table_to_xml of a view, schema_to_xml and database_to_xml of every view
+// there), which the server marks no more than STABLE.
 const char* const kRefusedNames[] = {
     "pg_terminate_backend", "pg_cancel_backend", "pg_reload_conf", "pg_rotate_logfile", "pg_rotate_logfile_old",
     "pg_promote", "pg_switch_wal", "pg_switch_xlog", "pg_backup_start", "pg_backup_stop", "pg_start_backup",
@@ -19,8 +22,18 @@ const char* const kRefusedNames[] = {
 const char* const kRefusedPrefixes[] = {
     "pg_advisory_", "pg_try_advisory_", "pg_stat_reset", "pg_stat_statements_reset", "pg_create_", "pg_copy_",
     "pg_replication_origin_", "pg_file_", "pg_wal_replay_", "pg_xlog_replay_", "lo_", "dblink",
-    "query_to_xml", "cursor_to_xml",
+    "query_to_xml", "cursor_to_xml", "table_to_xml", "schema_to_xml", "database_to_xml",
 };
+
+// The names above as the catalogue query takes them: one a line.
+QByteArray namesText(const auto& names)
+{
+    QByteArray text;
+    for (const char* name : names)
+        text += QByteArray(name) + '\n';
+    text.chop(1);
+    return text;
+}
 
 // A name's first character: one right after such a character is inside a
 // longer name, so not that name.
@@ -171,7 +184,10 @@ constexpr int kFirstNormalObjectId = 16384;
 // themselves, those behind its operators and aggregates, and the input and
 // output functions of its types), that the server does not mark read-only
 // (volatile: it may act on other sessions, the server or files, whoever made
-// it) or that is outside the server's catalogue. The catalogue records no
+// it), that is outside the server's catalogue, or that bears one of the
+// names refused when typed ($3, and the beginnings $4: a view over
+// schema_to_xml runs every view of the schema, though the server marks it
+// STABLE). The catalogue records no
 // dependency on the server's own objects (they are pinned): the functions a
 // view or policy calls are also read from its stored expression, where each
 // call names its function by id.
@@ -214,6 +230,9 @@ SELECT DISTINCT pg_catalog.quote_ident(n.nspname) OPERATOR(pg_catalog.||) '.' OP
 FROM called AS c JOIN pg_catalog.pg_proc AS p ON p.oid = c.oid
 JOIN pg_catalog.pg_namespace AS n ON n.oid = p.pronamespace
 WHERE p.provolatile OPERATOR(pg_catalog.=) 'v'
+   OR p.proname::pg_catalog.text OPERATOR(pg_catalog.=) ANY (pg_catalog.string_to_array($3, E'\n'))
+   OR EXISTS (SELECT FROM pg_catalog.unnest(pg_catalog.string_to_array($4, E'\n')) AS b(start)
+              WHERE pg_catalog.starts_with(p.proname::pg_catalog.text, b.start))
    OR (p.oid OPERATOR(pg_catalog.>=) $2::pg_catalog.oid
        AND NOT p.oid IN (SELECT pg_catalog.to_regprocedure(f)::pg_catalog.oid
                          FROM pg_catalog.unnest(pg_catalog.string_to_array($1, E'\n')) AS f
@@ -243,9 +262,12 @@ QStringList functionsThatMayAct(Session& session, const QByteArray& text, const 
     } else {
         const QByteArray own = ownFunctions.join(QLatin1Char('\n')).toUtf8();
         const QByteArray firstMade = QByteArray::number(kFirstNormalObjectId);
-        const char* parameters[] = {own.constData(), firstMade.constData()};
+        static const QByteArray refusedNames = namesText(kRefusedNames);
+        static const QByteArray refusedStarts = namesText(kRefusedPrefixes);
+        const char* parameters[] = {own.constData(), firstMade.constData(), refusedNames.constData(),
+                                    refusedStarts.constData()};
         const Result listed(
-            pq.PQexecParams(session.connection, kFunctionsThatMayAct, 2, nullptr, parameters, nullptr, nullptr, 0));
+            pq.PQexecParams(session.connection, kFunctionsThatMayAct, 4, nullptr, parameters, nullptr, nullptr, 0));
         if (listed.status() != PGRES_TUPLES_OK)
             *why = sessionError(session.connection, listed.result).message();
         else

@@ -8,7 +8,8 @@
 //   settings) ends with the session;
 // - a statement that calls a function acting on other sessions or on the
 //   server, outliving the statement, writing outside the database's tables or
-//   running SQL text of its own is not sent at all
+//   running SQL of its own (a text it is given, or the views it finds in a
+//   schema) is not sent at all
 //   (pgFunctionRefusedInReadOnly); one that calls, itself or through a view
 //   (views within views) or a row policy, any function that the server does
 //   not mark read-only (volatile: pg_terminate_backend, set_config, lo_...,
@@ -16,8 +17,11 @@
 //   server's own catalogue (one the server was not made with, wherever it
 //   is: a superuser may make one in pg_catalog), which may act beyond its
 //   transaction (on other sessions, dblink, COPY ... TO PROGRAM inside it),
-//   is not run read-only: the caller hears which, and may run it as a
-//   writing statement;
+//   is not run read-only, nor one whose views call one of the functions
+//   that run SQL of their own, which the server marks no more than STABLE
+//   (schema_to_xml and database_to_xml run every view of the schema,
+//   table_to_xml the view it is given): the caller hears which, and may run
+//   it as a writing statement;
 // - run to be committed (a writing statement the user agreed to), it runs in
 //   a session that may write, committed when it succeeds.
 // The session logs in as the program's connection does (its server, database,

@@ -70,10 +70,26 @@ QString shown(QByteArrayView text) {
 
 } // namespace
 
+const QString PgDataFilter::kDamaged = QStringLiteral("the backup's data is damaged: ");
+
+bool PgDataFilter::damagedData(const QString& message) {
+    return message.contains(kDamaged) || message.contains(QLatin1String("CONTEXT:  COPY "));
+}
+
+qsizetype PgDataFilter::fieldsOf(QByteArrayView row) {
+    qsizetype fields = 1;
+    for (qsizetype i = 0; i < row.size(); ++i)
+        if (row[i] == '\\')
+            ++i;
+        else if (row[i] == '\t')
+            ++fields;
+    return fields;
+}
+
 PgDataFilter::PgDataFilter(PgDumpData data) : m_data(std::move(data)) {}
 
 bool PgDataFilter::fail(const QString& why) {
-    m_error = why;
+    m_error = kDamaged + why;
     return false;
 }
 
@@ -97,6 +113,11 @@ bool PgDataFilter::take(QByteArrayView line, QByteArray* out) {
             return true;
         }
         if (m_state == State::Rows) {
+            if (const qsizetype fields = fieldsOf(line); fields != m_columns)
+                return fail(QStringLiteral("a row of the table %1 has %2 fields, its columns are %3")
+                                .arg(m_table)
+                                .arg(fields)
+                                .arg(m_columns));
             *out += line;
             *out += '\n';
         }
@@ -155,6 +176,8 @@ bool PgDataFilter::takeCopy(QByteArrayView line, QByteArray* out) {
     }
     *out += header + ") FROM STDIN;\n";
     m_state = State::Rows;
+    m_columns = columns.size();
+    m_table = table;
     return true;
 }
 

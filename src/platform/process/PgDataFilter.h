@@ -4,7 +4,8 @@
 // row as data (a line that could end the rows early ends the restore), and a
 // sequence's value through setval on a sequence of the schema; every other
 // line of the dump (its SET statements, comments, large objects, anything
-// else) is dropped. The dump's own statements never run.
+// else) is dropped. The dump's own statements never run. A row with more or
+// fewer fields than its COPY has columns is damaged data.
 #pragma once
 
 #include <QByteArray>
@@ -24,7 +25,17 @@ public:
     bool take(QByteArrayView line, QByteArray* out);
     // Whether the script ended where a dump's may: outside a table's rows.
     bool complete() const { return m_error.isEmpty() && m_state == State::Outside; }
+    // Why a line was refused: it begins with kDamaged.
     QString error() const { return m_error; }
+
+    // How every refusal begins, and what tells the restore's failure as the
+    // backup's damaged data (a refusal of the filter, or a row the server
+    // refused under the program's COPY).
+    static const QString kDamaged;
+    static bool damagedData(const QString& message);
+    // The fields of a row of COPY's text format: its tabs and one, a tab
+    // after a backslash being data.
+    static qsizetype fieldsOf(QByteArrayView row);
 
     // A line longer than this is no row of the program's tables.
     static constexpr qsizetype kLongestLine = 256 * 1024 * 1024;
@@ -37,5 +48,7 @@ private:
 
     PgDumpData m_data;
     State m_state = State::Outside;
+    qsizetype m_columns = 0; // of the rows being taken
+    QString m_table;
     QString m_error;
 };

@@ -348,6 +348,8 @@ public:
     bool done() const { return m_done; }
     // Once done: empty when the dump's data was read whole and handed on.
     QString error() const { return m_done ? m_error : QString(); }
+    // Once done: psql ended before it had read all (its own error says why).
+    bool psqlStopped() const { return m_done && m_psqlStopped; }
 
 private:
     void run()
@@ -375,8 +377,10 @@ private:
                 ok = m_filter.take(pending, &out);
             if (ok && out.size() >= (1 << 18)) {
                 ok = writeWhole(m_to.get(), out);
-                if (!ok)
+                if (!ok) {
                     m_error = QStringLiteral("psql stopped reading the dump's data");
+                    m_psqlStopped = true;
+                }
                 out.clear();
             }
             if (!ok)
@@ -387,17 +391,19 @@ private:
         if (ok && !writeWhole(m_to.get(), out)) {
             ok = false;
             m_error = QStringLiteral("psql stopped reading the dump's data");
+            m_psqlStopped = true;
         }
         if (m_error.isEmpty() && !m_filter.error().isEmpty())
             m_error = m_filter.error();
         else if (ok && !m_filter.complete())
-            m_error = QStringLiteral("the dump's data ends inside a table's rows");
+            m_error = PgDataFilter::kDamaged + QStringLiteral("it ends inside a table's rows");
         m_to.reset();
     }
 
     PgDataFilter m_filter;
     Descriptor m_from, m_to;
     QString m_error;
+    bool m_psqlStopped = false;
     std::atomic<bool> m_done{false};
     std::thread m_thread;
 };
@@ -605,17 +611,24 @@ QString PgRestoreSession::restore(const QString& file, const PgDumpData& data, c
     if (told)
         m->waitFor([] { return false; }, timeoutMs);
     const QString written = finished(m->writer, QStringLiteral("psql"), timeoutMs);
+    // Why the data was not taken: the filter's refusal, or psql's own words
+    // where psql ended before it had read the data (a row the server refused).
+    const auto refusedData = [&] {
+        if (!m->pump || !m->pump->done())
+            return QString();
+        return m->pump->psqlStopped() && !written.isEmpty() ? written : m->pump->error();
+    };
     // pg_restore outlives psql only when psql failed, the filter refused the
     // data or time ran out: then it is stopped.
     if (m->reader.state() != QProcess::NotRunning && !m->reader.waitForFinished(written.isEmpty() ? 30000 : 0)) {
-        const QString refused = m->pump->done() ? m->pump->error() : QString();
+        const QString refused = refusedData();
         m->end();
         if (!refused.isEmpty())
             return refused;
         if (!written.isEmpty())
             return written;
     }
-    if (const QString refused = m->pump && m->pump->done() ? m->pump->error() : QString(); !refused.isEmpty())
+    if (const QString refused = refusedData(); !refused.isEmpty())
         return refused;
     const QString read = finished(m->reader, QStringLiteral("pg_restore"), timeoutMs);
     if (!read.isEmpty())
