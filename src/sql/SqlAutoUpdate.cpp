@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <sqlext.h>
 
 #include "core/AppSettings.h"
@@ -408,6 +410,23 @@ bool VELTOSQLAUTOUPDATE::runScript(const SchemaScript& script) {
     return false;
 }
 
+bool VELTOSQLAUTOUPDATE::runScriptInTurn(const SchemaScript& script) {
+    // On SQLite another workstation starting at the same time holds the
+    // file's write lock for a whole level; a statement waits for it only
+    // briefly. A level refused so is run again once the other has finished
+    // it (the run then finds the level there), within a bound.
+    const SqlDialect& dialect = SqlDialect::forConnection(*OADOCONNECTION);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (runScript(script))
+            return true;
+        if (!dialect.isBusy(OLASTERROR.nativeError(), OLASTERROR.message()) || waited.elapsed() > kBusyLevelWaitMs)
+            return false;
+        QThread::msleep(50);
+    }
+}
+
 QString VELTOSQLAUTOUPDATE::scriptEntry(const SchemaScript& script) const {
     // The file the script came from; the program's own scripts are named by
     // their place among its resources.
@@ -440,7 +459,7 @@ bool VELTOSQLAUTOUPDATE::RUNVERSIONSCRIPTS() {
             continue;
         if (progress && dialogs.advanceProgress)
             dialogs.advanceProgress(progress.get());
-        const bool ran = runScript(script);
+        const bool ran = runScriptInTurn(script);
         CERRORTEXT += scriptEntry(script) + kUpgradeCrLf;
         if (ran)
             continue;

@@ -150,6 +150,10 @@ private:
     QString dialectFolder();
     // One script in one transaction ending with its level; workstations take turns.
     bool runScript(const SchemaScript& script);
+    // runScript, again while another workstation holds the database's write
+    // lock (at most kBusyLevelWaitMs).
+    bool runScriptInTurn(const SchemaScript& script);
+    static constexpr int kBusyLevelWaitMs = 30000;
     // The script's log entry: the first problem decides its header.
     QString scriptEntry(const SchemaScript& script) const;
     struct ScriptProblem {
