@@ -3,7 +3,7 @@
 // display gone. It ends its own way: what the windows keep is written and the
 // running marker goes, so the next start does not read the whole database
 // file through; nothing is asked but, once the main window is at work, what
-// its close asks on SIGTERM. Killed outright, it leaves the marker and the
+// its close asks on SIGTERM or SIGHUP. Killed outright, it leaves the marker and the
 // next start checks the file beside its start-up.
 #include <QDir>
 #include <QDirIterator>
@@ -245,12 +245,16 @@ TEST(ProgramEnd, ASignalBeforeTheRunBeganEndsItAtOnce)
 }
 
 // In the program's message loop, with a patient's entries typed but not saved:
-// SIGTERM (a shutdown, the end of a session) asks what the main window's
-// close asks. Όχι keeps the program, the window and the entries; the next
-// SIGTERM answered Ναι closes the window without storing them, the patient
-// list's size is kept for the next run, and the run ends cleanly.
-TEST(ProgramEnd, SigtermInTheMainWindowAsksAsItsCloseDoesAndNoKeepsTheEntries)
+// SIGTERM (a shutdown, the end of a session) and SIGHUP (the session or the
+// terminal gone) ask what the main window's close asks. Όχι keeps the
+// program, the window and the entries; the next signal answered Ναι closes
+// the window without storing them, the patient list's size is kept for the
+// next run, and the run ends cleanly.
+class SignalAtWork : public testing::TestWithParam<int> {};
+
+TEST_P(SignalAtWork, AsksAsTheMainWindowsCloseDoesAndNoKeepsTheEntries)
 {
+    const int signalNumber = GetParam();
     qputenv("TOLVARIN_DSN", kEndingDataSource.toUtf8());
     {
         ScopedAppSqlConnection connection(kEndingDataSource);
@@ -298,7 +302,7 @@ TEST(ProgramEnd, SigtermInTheMainWindowAsksAsItsCloseDoesAndNoKeepsTheEntries)
         name->selectAll();
         testenv::typeText(name, QStringLiteral("ΑΛΛΟ ΟΝΟΜΑ"));
         typedName = name->text();
-        ::raise(SIGTERM);
+        ::raise(signalNumber);
     });
     QStringList asked;
     QString keptName;
@@ -310,7 +314,7 @@ TEST(ProgramEnd, SigtermInTheMainWindowAsksAsItsCloseDoesAndNoKeepsTheEntries)
             keptOpen = patient && patient->isVisible();
             auto* name = patient ? patient->findChild<QLineEdit*>(QStringLiteral("AONEPON")) : nullptr;
             keptName = name ? name->text() : QString();
-            ::raise(SIGTERM);
+            ::raise(signalNumber);
         });
         return clickButton(QMessageBox::No)(dialog);
     });
@@ -338,5 +342,10 @@ TEST(ProgramEnd, SigtermInTheMainWindowAsksAsItsCloseDoesAndNoKeepsTheEntries)
     EXPECT_EQ(read.getString(0), QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")) << "the entries typed were not saved";
     qunsetenv("TOLVARIN_DSN");
 }
+
+INSTANTIATE_TEST_SUITE_P(ProgramEnd, SignalAtWork, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "Sigterm" : "Sighup");
+                         });
 
 } // namespace
