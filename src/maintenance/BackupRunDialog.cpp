@@ -24,6 +24,7 @@
 #include "maintenance/VeltoZip.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/BackupFolder.h"
+#include "sql/BackupJournal.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlMaintenance.h"
@@ -56,6 +57,8 @@ DLGSQLBACKUP::DLGSQLBACKUP(QWidget* owner, const QVariantList& extra) : QDialog(
     control<QLabel>(this, QStringLiteral("TEXT_GOOGLE_UPLOAD"))->hide();
     SHOWSTEPS();
 }
+
+DLGSQLBACKUP::~DLGSQLBACKUP() = default;
 
 void DLGSQLBACKUP::showEvent(QShowEvent* event)
 {
@@ -129,6 +132,7 @@ void DLGSQLBACKUP::RUNBUTTON()
         // The next backup of this workstation proposes the same folder.
         backupfolder::store(backupFolder());
     }
+    m_journal.reset();
     ENABLECLOSEBOX(this, true);
     m_cancel->show();
     m_running = false;
@@ -154,21 +158,23 @@ bool DLGSQLBACKUP::GETSQLBACKUP()
     VELTOEXECWHILEEVENT();
     odbc::Connection* connection = appSqlConnection();
     QString reason = QStringLiteral("no database connection");
-    const QDateTime start = practiceNow();
+    BackupRecord record = newBackupRecord(connection, CBACKUPFILENAME, QStringLiteral("Manual Backup"));
+    if (connection) {
+        m_journal = std::make_unique<BackupJournal>(*connection, record);
+        // With a zip password a zip follows the backup.
+        if (!archivePassword().isEmpty())
+            m_journal->zipFollows(backupZipName(CBACKUPFILENAME));
+    }
     bool ok = connection && takeDatabaseBackup(*connection, CBACKUPFILENAME, &reason);
+    if (!ok)
+        m_journal.reset();
     if (ok) {
-        BackupRecord record;
-        record.file = CBACKUPFILENAME;
-        record.start = start;
         record.finish = practiceNow();
-        record.databaseName = AppSqlDatabaseName;
-        record.backupName = QStringLiteral("Manual Backup");
-        record.userName = connection->infoText(SQL_USER_NAME).trimmed();
-        if (record.userName.isEmpty())
-            record.userName = workstationUserName();
         record.sizeBytes = QFileInfo(CBACKUPFILENAME).size();
         QString error;
         bool recorded = recordBackup(*connection, record, &error);
+        // Until it is written the next start writes it.
+        m_journal->leaveForNextStart(!recorded);
         if (!recorded && connection->isLost()) {
             // The server restarted since the last statement: pg_dump reached
             // it on a session of its own, the program's session is gone.
@@ -182,6 +188,7 @@ bool DLGSQLBACKUP::GETSQLBACKUP()
             recorded = answer == ReconnectAnswer::Reconnected && connection &&
                        recordBackup(*connection, record, &error);
         }
+        m_journal->leaveForNextStart(!recorded);
         if (!recorded)
             MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή!"), QStringLiteral("Caution!")),
                    greekOrEnglish(QString::fromUtf8("Το backup έγινε αλλά δεν καταχωρήθηκε στο ιστορικό: "),
