@@ -75,6 +75,18 @@ std::function<int(QDialog&)> okAndKeep(QString* text)
     };
 }
 
+// The next modal dialog is the report's preview, driven by `drive`; its result is the preview's.
+void expectPreview(const std::function<void(ReportPreviewDialog&)>& drive)
+{
+    expectModal([drive](QDialog& dialog) {
+        auto* preview = qobject_cast<ReportPreviewDialog*>(&dialog);
+        EXPECT_NE(preview, nullptr) << dialog.metaObject()->className();
+        if (preview)
+            drive(*preview);
+        return dialog.result();
+    });
+}
+
 QVariantList request(int destination, const QString& report = QStringLiteral("_Asthen01.Rpt"))
 {
     return {QVariant::fromValue<QWidget*>(nullptr), report, destination,
@@ -231,17 +243,11 @@ TEST_P(ReportRunnerTest, DocumentPreviewAndExportsCarryTheRows)
     EXPECT_NE(content.indexOf(QString::fromUtf8("ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ")), -1) << content.left(300).toStdString();
 
     int pages = 0;
-    expectModal([&pages](QDialog& dialog) {
-        auto* preview = qobject_cast<ReportPreviewDialog*>(&dialog);
-        EXPECT_NE(preview, nullptr);
-        if (!preview)
-            return int(QDialog::Rejected);
-        dialog.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->building(); }));
-        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Κατάλογος σε Αρχείο PDF"));
-        pages = preview->pageCount();
-        dialog.reject();
-        return int(QDialog::Rejected);
+    expectPreview([&pages](ReportPreviewDialog& preview) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.building(); }));
+        EXPECT_EQ(preview.windowTitle(), QString::fromUtf8("Κατάλογος σε Αρχείο PDF"));
+        pages = preview.pageCount();
+        preview.reject();
     });
     EXPECT_TRUE(VELTOSQLEXECUTEREPORT(request(DEST_SCREEN), table()));
     EXPECT_GT(pages, 0);
@@ -274,40 +280,34 @@ TEST_P(ReportRunnerTest, ThePreviewShowsItsFirstPageWhileTheRowsComeAndEscapeSto
                 return label->text();
         return QString();
     };
-    expectModal([&](QDialog& dialog) {
-        auto* preview = qobject_cast<ReportPreviewDialog*>(&dialog);
-        EXPECT_NE(preview, nullptr);
-        if (!preview)
-            return int(QDialog::Rejected);
+    expectPreview([&](ReportPreviewDialog& preview) {
         // At the first page on the screen the user looks, then presses Escape.
-        QObject::connect(preview, &ReportPreviewDialog::progressed, preview, [&] {
-            if (firstPages > 0 || preview->pageCount() == 0)
+        QObject::connect(&preview, &ReportPreviewDialog::progressed, &preview, [&] {
+            if (firstPages > 0 || preview.pageCount() == 0)
                 return;
-            firstPages = preview->pageCount();
-            buildingAtFirst = preview->building();
-            firstText = labelText(dialog, QString::fromUtf8("Προετοιμασία"));
-            for (QLineEdit* field : preview->findChildren<QLineEdit*>())
+            firstPages = preview.pageCount();
+            buildingAtFirst = preview.building();
+            firstText = labelText(preview, QString::fromUtf8("Προετοιμασία"));
+            for (QLineEdit* field : preview.findChildren<QLineEdit*>())
                 if (qobject_cast<const QIntValidator*>(field->validator()))
                     pageField = field->text();
             // The page on the screen: the ink of its text on the white paper.
-            const QImage shot = preview->pageView()->viewport()->grab().toImage();
+            const QImage shot = preview.pageView()->viewport()->grab().toImage();
             for (int y = 0; y < shot.height(); ++y)
                 for (int x = 0; x < shot.width(); ++x)
                     inkOnScreen += qGray(shot.pixel(x, y)) < 96;
-            QTest::keyClick(preview->pageView(), Qt::Key_Escape);
-            stoppedOpen = preview->isVisible() && preview->stopped() && !preview->building();
-            stoppedPages = preview->pageCount();
-            stoppedText = labelText(dialog, QString::fromUtf8("σταμάτησε"));
+            QTest::keyClick(preview.pageView(), Qt::Key_Escape);
+            stoppedOpen = preview.isVisible() && preview.stopped() && !preview.building();
+            stoppedPages = preview.pageCount();
+            stoppedText = labelText(preview, QString::fromUtf8("σταμάτησε"));
         });
-        dialog.show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return firstPages > 0; }));
         // What the loop has still to do, done.
         for (int turn = 0; turn < 4; ++turn)
             QCoreApplication::processEvents();
-        finalPages = preview->pageCount();
-        QTest::keyClick(preview->pageView(), Qt::Key_Escape);
-        closed = !preview->isVisible();
-        return preview->result();
+        finalPages = preview.pageCount();
+        QTest::keyClick(preview.pageView(), Qt::Key_Escape);
+        closed = !preview.isVisible();
     });
     EXPECT_TRUE(VELTOSQLEXECUTEREPORT(request(DEST_SCREEN), table(QString())));
     EXPECT_EQ(testenv::pendingModals(), 0);
@@ -321,6 +321,32 @@ TEST_P(ReportRunnerTest, ThePreviewShowsItsFirstPageWhileTheRowsComeAndEscapeSto
     EXPECT_TRUE(stoppedText.contains(QString::number(stoppedPages))) << stoppedText.toStdString();
     EXPECT_EQ(finalPages, stoppedPages) << "nothing is built after the stop";
     EXPECT_TRUE(closed) << "the second Escape closes it";
+}
+
+// Rows the caller holds already (an in-memory table, a DBF table) are laid
+// out a slice at a time as well: the first page shows before the last row is
+// measured, and the preview ends with every page.
+TEST(ReportPreview, RowsHeldFromTheStartAreLaidOutASliceAtATimeToo)
+{
+    report::ReportData rows;
+    rows.columns = {QStringLiteral("ACode"), QStringLiteral("ACode2"), QStringLiteral("AOnepon"),
+                    QStringLiteral("AFather"), QStringLiteral("ATel1"), QStringLiteral("AAddress")};
+    for (int i = 1; i <= 3000; ++i)
+        rows.rows.append({double(i), QString(), QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(i), QString(), QString(), QString()});
+    bool buildingAtFirst = false;
+    int pages = 0;
+    expectPreview([&](ReportPreviewDialog& preview) {
+        QObject::connect(&preview, &ReportPreviewDialog::progressed, &preview, [&] {
+            if (pages == 0 && preview.pageCount() > 0)
+                buildingAtFirst = preview.building();
+            pages = preview.pageCount();
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.building(); }));
+        preview.reject();
+    });
+    EXPECT_TRUE(executeMemoryReport(request(DEST_SCREEN), rows));
+    EXPECT_TRUE(buildingAtFirst);
+    EXPECT_GT(pages, 40);
 }
 
 TEST_P(ReportRunnerTest, PdfByEmailArrivesAttached)

@@ -138,14 +138,13 @@ bool ReportRenderer::fitColumns()
     return true;
 }
 
-bool ReportRenderer::measureRows(QString* error)
+bool ReportRenderer::measureRows(QString* error, int count)
 {
     const int columns = int(m_def.columns.size());
-    const int rows = int(m_data.rows.size());
+    const int held = int(m_data.rows.size());
+    const int rows = count < 0 ? held : std::min(held, m_measured + count);
     if (rows <= m_measured)
         return true;
-    m_cells.reserve(qsizetype(rows) * columns);
-    m_cellWidths.reserve(qsizetype(rows) * columns);
     for (int row = m_measured; row < rows; ++row) {
         for (int c = 0; c < columns; ++c) {
             const QString cell = text(m_def.columns[c].expr, row, 1, error);

@@ -50,18 +50,20 @@ public:
 
     // Page by page, for a preview. begin() sizes the page and its fonts for
     // `device` (the printer the pages are for; it outlives the renderer).
-    // measureRows() takes the rows the data holds beyond those measured: their
-    // cells' texts and widths, the columns fitted to them; a column that has
-    // to widen lays the pages out anew. layOut() finds where the pages begin
+    // measureRows() takes the rows the data holds beyond those measured (at
+    // most `count` of them, all when negative): their cells' texts and
+    // widths, the columns fitted to them; a column that has to widen lays the
+    // pages out anew. layOut() finds where the pages begin
     // as far as the measured rows reach; `last` when no row is to come, which
     // ends the last page with the closing lines. False with `error` when an
     // expression could not be evaluated.
     bool begin(QPaintDevice& device, QString* error);
-    bool measureRows(QString* error);
+    bool measureRows(QString* error, int count = -1);
     bool layOut(bool last, QString* error);
     // The pages laid out whole so far (all of them once the last is laid out).
     int pageCount() const;
     int measuredRows() const { return m_measured; }
+    int heldRows() const { return int(m_data.rows.size()); }
     bool ended() const { return m_ended; }
     // How often the pages were laid out anew for a wider column.
     int relayouts() const { return m_relayouts; }

@@ -227,12 +227,19 @@ void ReportPreviewDialog::buildSlice()
         return;
     QElapsedTimer slice;
     slice.start();
+    // Rows read and measured a lot at a time (rows a DBF table or the caller
+    // gave are all there from the start, and are measured so too).
     const bool first = m_renderer.measuredRows() == 0;
-    do
-        m_moreRows = m_feed(kRowsAtATime);
-    while (m_moreRows && !first && slice.elapsed() < kSliceMs);
     QString error;
-    const bool ok = m_renderer.measureRows(&error) && m_renderer.layOut(!m_moreRows, &error);
+    bool ok = true;
+    bool allMeasured = false;
+    do {
+        if (m_moreRows && m_renderer.measuredRows() + kRowsAtATime > m_renderer.heldRows())
+            m_moreRows = m_feed(kRowsAtATime);
+        ok = m_renderer.measureRows(&error, kRowsAtATime);
+        allMeasured = !m_moreRows && m_renderer.measuredRows() == m_renderer.heldRows();
+    } while (ok && !allMeasured && !first && slice.elapsed() < kSliceMs);
+    ok = ok && m_renderer.layOut(allMeasured, &error);
     const bool again = m_renderer.relayouts() != m_relayouts;
     m_relayouts = m_renderer.relayouts();
     m_view->setPageCount(m_renderer.pageCount(), again);
@@ -240,7 +247,7 @@ void ReportPreviewDialog::buildSlice()
         m_error = error;
         m_building = false;
         m_stopped = true;
-    } else if (!m_moreRows) {
+    } else if (allMeasured) {
         m_building = false;
         m_printAction->setEnabled(m_print != nullptr);
     }
