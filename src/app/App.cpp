@@ -91,11 +91,12 @@ APP::APP()
     // now on holds for the whole run, however early it comes.
     setProgramEnding(false);
     setApplicationControl(this);
-    // At work, SIGTERM (a shutdown, a log-out, a kill) and a log-out's request
-    // to save ask what the main window's close asks; before that, and for the
-    // other signals, the program ends without questions.
+    // At work, SIGTERM (a shutdown, a log-out, a kill), SIGHUP (the session or
+    // the terminal gone) and a log-out's request to save ask what the main
+    // window's close asks: an entry typed is never dropped unasked. Before
+    // that, and for Ctrl+C in a terminal, the program ends without questions.
     connect(&TerminationSignals::instance(), &TerminationSignals::endRequested, this, [this](int signalNumber) {
-        if (signalNumber == SIGTERM && m_atWork && m_shell)
+        if ((signalNumber == SIGTERM || signalNumber == SIGHUP) && m_atWork && m_shell)
             sessionend::closeWhenFree(*m_shell);
         else
             endWithoutQuestions();

@@ -58,7 +58,7 @@ public:
     // Ends the message loop (or keeps it from starting).
     void QUIT() override;
     bool quitRequested() const override { return m_quitRequested; }
-    // Asked to end by the system (SIGHUP, SIGINT; SIGTERM before the main
+    // Asked to end by the system (SIGINT; SIGTERM and SIGHUP before the main
     // window is at work, SessionEnd.h), the display gone or a damaged
     // database: open menus and dialogs close, the main window closes as when
     // the user closes it (what the windows keep is written, their entries go

@@ -1,6 +1,7 @@
 #include "app/SessionEnd.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include "app/ShellWindow.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/ModalRunner.h"
 #include "platform/odbc/OdbcConnection.h"
 
 namespace sessionend {
@@ -28,11 +30,21 @@ private:
     QSessionManager& m_manager;
 };
 
-// A menu open is nobody's work: it goes, so the questions show.
-void closeMenus()
+// A menu open is nobody's work: it goes, so the questions show; so does a
+// dialog that holds nothing of the user's (a preview). True when one such
+// dialog was closed: its loop ends once control goes back to it.
+bool closeWhatHoldsNothing()
 {
     for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
         QApplication::activePopupWidget()->close();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!closesAtSessionEnd(modal))
+        return false;
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->done(QDialog::Rejected);
+    else
+        modal->close();
+    return true;
 }
 
 bool g_closeRequested = false;
@@ -43,7 +55,11 @@ void closeNow(const QPointer<STANDARDSHELLWINDOW>& shell)
         g_closeRequested = false;
         return;
     }
-    closeMenus();
+    // A dialog that held nothing is gone once its loop has ended.
+    if (closeWhatHoldsNothing()) {
+        QTimer::singleShot(0, shell.data(), [shell] { closeNow(shell); });
+        return;
+    }
     if (QApplication::activeModalWidget()) {
         // The dialog is the user's work of the moment: the close comes once it is done.
         QTimer::singleShot(250, shell.data(), [shell] { closeNow(shell); });
@@ -117,7 +133,9 @@ void answerLogout(STANDARDSHELLWINDOW& shell, LogoutRequest& request)
 {
     if (!request.allowsInteraction())
         return;
-    closeMenus();
+    // A preview goes; its loop ends after this answer, and the questions
+    // that follow come from the main window's own close.
+    closeWhatHoldsNothing();
     // A dialog open or a save under way is not cut short: the log-out waits
     // for another time.
     const bool busy = QApplication::activeModalWidget() || !odbc::connectionsHoldingWork().isEmpty();

@@ -1,9 +1,9 @@
 // The ends the desktop asks for while the main window is at work: a log-out
-// (the session manager's request to save, QGuiApplication::commitDataRequest)
-// and SIGTERM. Both take the road of the main window's close, its windows'
-// questions included, so "Όχι" to one of them keeps the program, the window
-// and its entries. Neither closes a window in the middle of a save, nor under
-// a dialog the user has open.
+// (the session manager's request to save, QGuiApplication::commitDataRequest),
+// SIGTERM and SIGHUP. All take the road of the main window's close, its
+// windows' questions included, so "Όχι" to one of them keeps the program, the
+// window and its entries. None closes a window in the middle of a save, nor
+// under a dialog the user has open.
 #pragma once
 
 class QSessionManager;
@@ -34,7 +34,7 @@ namespace sessionend {
 void answerLogout(STANDARDSHELLWINDOW& shell, LogoutRequest& request);
 void answerLogout(STANDARDSHELLWINDOW& shell, QSessionManager& manager);
 
-// SIGTERM: the main window closes as when the user closes it, once no save
+// SIGTERM, SIGHUP: the main window closes as when the user closes it, once no save
 // is under way and no dialog is open (the close waits for the dialog's end).
 // A second request while the first waits or asks adds nothing.
 void closeWhenFree(STANDARDSHELLWINDOW& shell);

@@ -166,3 +166,17 @@ bool hasModalAnswerer()
 {
     return static_cast<bool>(answererSlot());
 }
+
+namespace {
+constexpr char kClosesAtSessionEnd[] = "tolvarinClosesAtSessionEnd";
+} // namespace
+
+void setClosesAtSessionEnd(QWidget& dialog)
+{
+    dialog.setProperty(kClosesAtSessionEnd, true);
+}
+
+bool closesAtSessionEnd(const QWidget* dialog)
+{
+    return dialog && dialog->property(kClosesAtSessionEnd).toBool();
+}

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 using ModalAnswerer = std::function<int(QDialog& dialog)>;
 
@@ -29,3 +30,9 @@ void setModalWaitViolationHandler(ModalWaitViolation handler);
 // Installs (or, with an empty function, removes) the answerer.
 void setModalAnswerer(ModalAnswerer answerer);
 bool hasModalAnswerer();
+
+// A dialog that holds nothing of the user's (a preview to look at): the end
+// of the session (SIGTERM, a log-out) closes it on its way to the main
+// window's close, where it waits for any other dialog the user has open.
+void setClosesAtSessionEnd(QWidget& dialog);
+bool closesAtSessionEnd(const QWidget* dialog);

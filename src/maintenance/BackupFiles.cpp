@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <sqlext.h>
 
 #include "core/Glt.h"
 #include "core/NameAtPath.h"
 #include "core/ResponsiveWork.h"
 #include "core/StepWatch.h"
+#include "core/SystemFunctions.h"
 #include "maintenance/BackupFolderDialog.h"
 #include "platform/zip/ZipArchive.h"
 #include "platform/odbc/OdbcConnection.h"
@@ -16,6 +18,21 @@
 #include "sql/SchemaBackup.h"
 #include "sql/StagingFolder.h"
 #include "sql/SqlDialect.h"
+#include "sql/SqlStartup.h"
+
+BackupRecord newBackupRecord(odbc::Connection* connection, const QString& file, const QString& name)
+{
+    BackupRecord record;
+    record.file = file;
+    record.start = practiceNow();
+    record.databaseName = AppSqlDatabaseName;
+    record.backupName = name;
+    if (connection)
+        record.userName = connection->infoText(SQL_USER_NAME).trimmed();
+    if (record.userName.isEmpty())
+        record.userName = workstationUserName();
+    return record;
+}
 
 QString CREATEBACKUPFILENAME(const QString& databaseName, const QString& versionText, const QDateTime& now)
 {

@@ -10,10 +10,16 @@
 #include <functional>
 
 #include "core/PracticeTime.h"
+#include "sql/SqlMaintenance.h"
 
 namespace odbc {
 class Connection;
 }
+
+// The history row of a backup about to be taken into `file` now, under
+// `name` ("Manual Backup"): the program's database, the connection's login
+// (else the workstation's user); its finish and size come once it is taken.
+BackupRecord newBackupRecord(odbc::Connection* connection, const QString& file, const QString& name);
 
 // "<database>_BUILD_<version from its sixth character, trimmed>_<yyyyMMdd>_<hhmm>.Bak".
 QString CREATEBACKUPFILENAME(const QString& databaseName, const QString& versionText,

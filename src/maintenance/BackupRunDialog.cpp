@@ -24,6 +24,7 @@
 #include "maintenance/VeltoZip.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/BackupFolder.h"
+#include "sql/BackupJournal.h"
 #include "sql/ServerWire.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
@@ -57,6 +58,8 @@ DLGSQLBACKUP::DLGSQLBACKUP(QWidget* owner, const QVariantList& extra) : QDialog(
     control<QLabel>(this, QStringLiteral("TEXT_GOOGLE_UPLOAD"))->hide();
     SHOWSTEPS();
 }
+
+DLGSQLBACKUP::~DLGSQLBACKUP() = default;
 
 void DLGSQLBACKUP::showEvent(QShowEvent* event)
 {
@@ -130,6 +133,7 @@ void DLGSQLBACKUP::RUNBUTTON()
         // The next backup of this workstation proposes the same folder.
         backupfolder::store(backupFolder());
     }
+    m_journal.reset();
     ENABLECLOSEBOX(this, true);
     m_cancel->show();
     m_running = false;
@@ -165,18 +169,18 @@ bool DLGSQLBACKUP::backupOnce(bool* again)
     VELTOEXECWHILEEVENT();
     odbc::Connection* connection = appSqlConnection();
     QString reason = QStringLiteral("no database connection");
-    const QDateTime start = practiceNow();
+    BackupRecord record = newBackupRecord(connection, CBACKUPFILENAME, QStringLiteral("Manual Backup"));
+    if (connection) {
+        m_journal = std::make_unique<BackupJournal>(*connection, record);
+        // With a zip password a zip follows the backup.
+        if (!archivePassword().isEmpty())
+            m_journal->zipFollows(backupZipName(CBACKUPFILENAME));
+    }
     bool ok = connection && takeDatabaseBackup(*connection, CBACKUPFILENAME, &reason);
+    if (!ok)
+        m_journal.reset();
     if (ok) {
-        BackupRecord record;
-        record.file = CBACKUPFILENAME;
-        record.start = start;
         record.finish = practiceNow();
-        record.databaseName = AppSqlDatabaseName;
-        record.backupName = QStringLiteral("Manual Backup");
-        record.userName = connection->infoText(SQL_USER_NAME).trimmed();
-        if (record.userName.isEmpty())
-            record.userName = workstationUserName();
         record.sizeBytes = QFileInfo(CBACKUPFILENAME).size();
         QString error;
         bool recorded = recordBackup(*connection, record, &error);
@@ -193,6 +197,8 @@ bool DLGSQLBACKUP::backupOnce(bool* again)
             recorded = answer == ReconnectAnswer::Reconnected && connection &&
                        recordBackup(*connection, record, &error);
         }
+        // Until it is written the next start writes it.
+        m_journal->leaveForNextStart(!recorded);
         if (!recorded)
             MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή!"), QStringLiteral("Caution!")),
                    greekOrEnglish(QString::fromUtf8("Το backup έγινε αλλά δεν καταχωρήθηκε στο ιστορικό: "),

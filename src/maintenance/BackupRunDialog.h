@@ -7,7 +7,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
+class BackupJournal;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -17,6 +19,7 @@ class DLGSQLBACKUP : public QDialog {
 public:
     // extra: {full backup file name, Google authorization, copy to the cloud}
     explicit DLGSQLBACKUP(QWidget* owner = nullptr, const QVariantList& extra = {});
+    ~DLGSQLBACKUP() override;
 
     // Skipped: a step left out by the practice's choice (no zip without a zip password).
     enum StepState { NotStarted = -1, Running = 0, Done = 1, Failed = 2, Skipped = 3 };
@@ -55,4 +58,6 @@ private:
     int m_states[2] = {NotStarted, NotStarted};
     bool m_running = false;
     bool m_started = false;
+    // The run's note of its work, for a start after it was cut short.
+    std::unique_ptr<BackupJournal> m_journal;
 };

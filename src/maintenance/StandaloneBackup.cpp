@@ -37,6 +37,7 @@
 #include "platform/zip/ZipArchive.h"
 #include "sql/BackupCopy.h"
 #include "sql/BackupFolder.h"
+#include "sql/BackupJournal.h"
 #include "sql/RestoreFiles.h"
 #include "sql/SchemaBackup.h"
 #include "sql/SqlAutoUpdate.h"
@@ -157,13 +158,15 @@ bool VELTOSQLBACKUP(QWidget* owner, const QString& databaseName, const QString& 
             VELTOPROGRESSWINDOW progress(owner);
             progress.SETTEXT(QString::fromUtf8("Διαδικασία Backup - Παρακαλώ περιμένετε..."));
             progress.SHOW();
-            const QDateTime start = practiceNow();
+            BackupRecord record{path, practiceNow(), {}, databaseName, description,
+                                connection->infoText(SQL_USER_NAME).trimmed(), 0};
+            BackupJournal journal(*connection, record);
             ok = takeDatabaseBackup(*connection, path, &reason);
             progress.ENDWINDOW();
             if (ok) {
-                BackupRecord record{path, start, practiceNow(), databaseName, description,
-                                    connection->infoText(SQL_USER_NAME).trimmed(), QFileInfo(path).size()};
-                recordBackup(*connection, record, nullptr);
+                record.finish = practiceNow();
+                record.sizeBytes = QFileInfo(path).size();
+                journal.leaveForNextStart(!recordBackup(*connection, record, nullptr));
             }
             again = !ok && MSGBOX(kToolAttention,
                                   QString::fromUtf8("Εμφανίστηκε κάποιο πρόβλημα κατά τη διάρκεια του Backup.") +
@@ -488,6 +491,12 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
                                staging.errorString());
         return false;
     }
+    // A start after a cut names the backup this restore was restoring.
+    if (!noteRestoreBegun(staging.path(), file)) {
+        restoreFailed(file, QString::fromUtf8("Η επαναφορά δεν μπόρεσε να σημειώσει τα βήματά της στον φάκελο ") +
+                                staging.path() + QString::fromUtf8(": η βάση έμεινε όπως ήταν."));
+        return false;
+    }
     stepwatch::reached("restore-staging");
     QString reason;
     QDateTime taken;
@@ -551,6 +560,9 @@ bool VELTOSQLRESTORE(const QString& databaseName, const QString& file, int backu
                 return false;
             continue;
         }
+        // From here on a server's marker tells what became of the database.
+        if (stagingParent == AppPaths::tempDir())
+            serverMarkerTells(staging.path());
         stepwatch::reached("restore-sessions-held");
         // The backup history outlives the restore: none of it is lost.
         QMap<QString, qint64> lost = rowsNewerThanBackup(*connection, target, facts);

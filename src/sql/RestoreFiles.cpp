@@ -22,6 +22,17 @@ const QString kCopyMark = QStringLiteral(".before-restore-");
 // In a restore's staging folder: the inode of the file about to take the
 // database's place, then the dated copy the restore keeps, one a line.
 const QString kSwapNote = QStringLiteral(".swap-note");
+// In a restore's staging folder from its start: the backup it restores.
+const QString kBegunNote = QStringLiteral(".restore-of");
+
+// The backup a staging folder's restore restored, empty when not noted.
+QString noteOfBackup(const QString& stagingFolder)
+{
+    QFile file(QDir(stagingFolder).filePath(kBegunNote));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QFile::decodeName(file.read(4096).split('\n').value(0));
+}
 
 std::optional<quint64> inodeOf(const QString& path)
 {
@@ -52,6 +63,20 @@ SwapNote readSwapNote(const QString& stagingFolder)
 }
 
 } // namespace
+
+bool noteRestoreBegun(const QString& stagingFolder, const QString& backup)
+{
+    QFile note(QDir(stagingFolder).filePath(kBegunNote));
+    const QByteArray text = QFile::encodeName(backup) + '\n';
+    bool ok = note.open(QIODevice::WriteOnly | QIODevice::NewOnly) && note.write(text) == text.size();
+    note.close();
+    return ok && syncToDisk(note.fileName()) && syncToDisk(stagingFolder);
+}
+
+void serverMarkerTells(const QString& stagingFolder)
+{
+    QFile::remove(QDir(stagingFolder).filePath(kBegunNote));
+}
 
 bool noteRestoreSwap(const QString& staged, const QString& keptCopy, QString* error)
 {
@@ -87,42 +112,53 @@ QStringList datedCopies(const QString& database)
     return copies;
 }
 
-QString interruptedRestoreText(bool replaced, const QString& keptCopy)
+QString interruptedRestoreText(bool replaced, const QString& keptCopy, const QString& backup)
 {
+    const QString named = backup.isEmpty() ? QString() : QStringLiteral(" (") + backup + QLatin1Char(')');
     if (replaced)
-        return GLT({QString::fromUtf8("Μια επαναφορά από backup διακόπηκε αφού η βάση αντικαταστάθηκε από το "
-                                      "backup. Η προηγούμενη βάση φυλάχτηκε ως ") +
+        return GLT({QString::fromUtf8("Μια επαναφορά από backup") + named +
+                        QString::fromUtf8(" διακόπηκε αφού η βάση αντικαταστάθηκε από το backup. Η προηγούμενη "
+                                          "βάση φυλάχτηκε ως ") +
                         keptCopy,
-                    QStringLiteral("A restore from a backup was interrupted after the backup had replaced the "
-                                   "database. The previous database is kept as ") +
+                    QStringLiteral("A restore from a backup") + named +
+                        QStringLiteral(" was interrupted after the backup had replaced the database. The previous "
+                                       "database is kept as ") +
                         keptCopy,
                     QStringLiteral("A restore was interrupted after the database was replaced: ") + keptCopy});
-    return GLT({QString::fromUtf8("Μια επαναφορά από backup διακόπηκε πριν αντικατασταθεί η βάση: η βάση "
-                                  "δεδομένων έμεινε όπως ήταν."),
-                QStringLiteral("A restore from a backup was interrupted before it replaced the database: the "
-                               "database is as it was."),
-                QStringLiteral("A restore was interrupted before it replaced the database.")});
+    return GLT({QString::fromUtf8("Μια επαναφορά από backup") + named +
+                    QString::fromUtf8(" διακόπηκε πριν αντικατασταθεί η βάση: η βάση δεδομένων έμεινε όπως ήταν."),
+                QStringLiteral("A restore from a backup") + named +
+                    QStringLiteral(" was interrupted before it replaced the database: the database is as it was."),
+                QStringLiteral("A restore was interrupted before it replaced the database.") + named});
 }
 
 RestoreLeftovers findRestoreLeftovers(const QString& dataSource)
 {
     RestoreLeftovers found;
+    QStringList lines;
     // A restore of a server's database opens the backup in this computer's
     // temporary folder and writes there the script psql runs: the practice's
     // data in the clear, of no use once the program that made it has ended.
-    // Nothing of the database is in it; it goes without a word.
-    for (const QString& folder : StagingFolder::abandoned(AppPaths::tempDir(), StagingFolder::kRestorePrefix))
+    // Nothing of the database is in it; it goes. A restore cut before it held
+    // the database changed nothing, which is said; from its hold on the
+    // server's marker tells what became of the database.
+    for (const QString& folder : StagingFolder::abandoned(AppPaths::tempDir(), StagingFolder::kRestorePrefix)) {
+        const QString backup = noteOfBackup(folder);
         filetree::removeTree(folder);
+        if (!backup.isEmpty())
+            lines << interruptedRestoreText(false, {}, backup);
+    }
     // A copy half written by a program that died is no copy.
     const QString backups = backupfolder::stored().isEmpty() ? backupfolder::defaultFolder() : backupfolder::stored();
     for (const QString& folder : StagingFolder::abandoned(backups, StagingFolder::kBackupPrefix))
         filetree::removeTree(folder);
     const QString database = OdbcInstaller::attribute(dataSource, QStringLiteral("Database")).trimmed();
     // A server's database is named, not a file of this computer.
-    if (database.isEmpty() || !QDir::isAbsolutePath(database))
+    if (database.isEmpty() || !QDir::isAbsolutePath(database)) {
+        found.message = lines.join(CR + CR);
         return found;
+    }
     const QFileInfo info(database);
-    QStringList lines;
     for (const QString& folder : StagingFolder::abandoned(info.absolutePath(), StagingFolder::kRestorePrefix)) {
         // The swap happened when the database is the file the restore noted.
         const SwapNote note = readSwapNote(folder);
@@ -133,8 +169,9 @@ RestoreLeftovers findRestoreLeftovers(const QString& dataSource)
         if (note.present && !replaced && databaseInode && inodeOf(note.keptCopy) == databaseInode &&
             datedCopies(database).contains(note.keptCopy))
             QFile::remove(note.keptCopy);
+        const QString backup = noteOfBackup(folder);
         filetree::removeTree(folder);
-        lines << interruptedRestoreText(replaced, note.keptCopy) +
+        lines << interruptedRestoreText(replaced, note.keptCopy, backup) +
                      (replaced ? QString()
                                : QLatin1Char(' ') + GLT({QString::fromUtf8("Το μισό αντίγραφο διαγράφηκε."),
                                                          QStringLiteral("The unfinished copy was removed."),

@@ -13,6 +13,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/BackupFolder.h"
+#include "sql/BackupJournal.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlDialect.h"
 #include "sql/StagingFolder.h"
@@ -81,6 +82,11 @@ SchemaBackup backupBeforeUpgrade(odbc::Connection& connection, int timeoutMs, co
         return result;
 
     const QDateTime start = practiceNow();
+    BackupRecord noted;
+    noted.file = result.file;
+    noted.start = start;
+    noted.databaseName = connection.infoText(SQL_DATABASE_NAME);
+    BackupJournal journal(connection, noted);
     QString why;
     // Written aside, then renamed over the name claimed for it: the name never
     // holds a half-written copy.
@@ -123,6 +129,7 @@ SchemaBackup backupBeforeUpgrade(odbc::Connection& connection, int timeoutMs, co
         recorded = false;
         recordError = connection.lastError().message();
     }
+    journal.leaveForNextStart(!recorded);
     if (!recorded) {
         // The copy itself is good and stays where it is.
         result.reason = GLT({QStringLiteral("Το αντίγραφο ασφαλείας δεν καταχωρήθηκε: "),

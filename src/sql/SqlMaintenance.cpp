@@ -1260,6 +1260,8 @@ bool recordBackup(odbc::Connection& connection, const BackupRecord& record, QStr
     const bool committed = connection.finishImplicit(ok);
     if ((!ok || !committed) && error)
         *error = ok ? failureText(connection.lastError()) : failureText(failure);
+    if (ok && committed)
+        stepwatch::reached("backup-recorded");
     return ok && committed;
 }
 

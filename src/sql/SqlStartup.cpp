@@ -12,6 +12,7 @@
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/PgDump.h"
+#include "sql/BackupJournal.h"
 #include "sql/DatabaseFileAccess.h"
 #include "sql/EmbeddedDatabaseFile.h"
 #include "sql/OdbcChecks.h"
@@ -478,6 +479,10 @@ bool VELTOSQLCONNECTATSTART(ApplicationControl* app, const QString& programVersi
     // 15. The login's rights.
     if (!VELTOSQLLOGINISSYSADMIN())
         return false;
+    // A backup cut short on this workstation is told, its history row
+    // written when its file is whole, before the reminder reads the history.
+    if (const QString cut = settleCutBackups(*appSqlConnection()); !cut.isEmpty())
+        MSGBOX(caution(), cut, QStringLiteral("!"), QStringLiteral("O"), 1, true);
     // 16-18. Reminders.
     if (!AppOnlineUpdate) {
         VELTOSQLCHECKBACKUPFOLDER();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <sqlext.h>
 
 #include "core/ApplicationControl.h"
@@ -23,6 +24,7 @@
 #include "platform/files/RemoveTree.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "sql/BackupFolder.h"
+#include "sql/BackupJournal.h"
 #include "sql/SchemaScripts.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
@@ -384,22 +386,17 @@ bool VELTOONLINEUPDATE::DETECT_BACKUPDATABASE() {
         folder += QLatin1Char('/');
     const QString path = folder + freeBackupFileName(folder, name);
     QString reason = QStringLiteral("no database connection");
-    const QDateTime start = practiceNow();
+    BackupRecord record = newBackupRecord(connection, path, QStringLiteral("Online Update Backup"));
+    std::optional<BackupJournal> journal;
+    if (connection)
+        journal.emplace(*connection, record);
     const bool ok = connection && takeDatabaseBackup(*connection, path, &reason);
     if (ok) {
         CSQLBACKUPFILE = path;
-        BackupRecord record;
-        record.file = path;
-        record.start = start;
         record.finish = practiceNow();
-        record.databaseName = AppSqlDatabaseName;
-        record.backupName = QStringLiteral("Online Update Backup");
-        record.userName = connection->infoText(SQL_USER_NAME).trimmed();
-        if (record.userName.isEmpty())
-            record.userName = workstationUserName();
         record.sizeBytes = QFileInfo(path).size();
         QString error;
-        recordBackup(*connection, record, &error);
+        journal->leaveForNextStart(!recordBackup(*connection, record, &error));
     }
     log((ok ? QStringLiteral("SQL Backup File : ") : QStringLiteral("SQL Backup File FAILED : ")) + path);
     report(&DLGONLINEUPDATE::UPDATE_STEP_BACKUP, ok ? 1 : 2);

@@ -3,10 +3,11 @@
 // display gone. It ends its own way: what the windows keep is written and the
 // running marker goes, so the next start does not read the whole database
 // file through; nothing is asked but, once the main window is at work, what
-// its close asks on SIGTERM. Killed outright, it leaves the marker and the
+// its close asks on SIGTERM or SIGHUP. Killed outright, it leaves the marker and the
 // next start checks the file beside its start-up.
 #include <QDir>
 #include <QDirIterator>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include "framework/SqlRecordWindow.h"
 #include "gui/WindowGeometry.h"
 #include "platform/files/RemoveTree.h"
+#include "printing/reports/ReportRunner.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
@@ -314,12 +316,23 @@ TEST(ProgramEnd, ASignalBeforeTheRunBeganEndsItAtOnce)
 }
 
 // In the program's message loop, with a patient's entries typed but not saved:
-// SIGTERM (a shutdown, the end of a session) asks what the main window's
-// close asks. Όχι keeps the program, the window and the entries; the next
-// SIGTERM answered Ναι closes the window without storing them, the patient
-// list's size is kept for the next run, and the run ends cleanly.
-TEST(ProgramEnd, SigtermInTheMainWindowAsksAsItsCloseDoesAndNoKeepsTheEntries)
+// SIGTERM (a shutdown, the end of a session) and SIGHUP (the session or the
+// terminal gone) ask what the main window's close asks, also while a print
+// preview is open (it holds nothing of the user's: it closes first). Όχι
+// keeps the program, the window and the entries; the next signal answered
+// Ναι closes the window without storing them, the patient list's size is kept
+// for the next run, and the run ends cleanly.
+struct SignalCase {
+    int signalNumber;
+    bool previewOpen;
+};
+
+class SignalAtWork : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalAtWork, AsksAsTheMainWindowsCloseDoesAndNoKeepsTheEntries)
 {
+    const int signalNumber = GetParam().signalNumber;
+    const bool previewOpen = GetParam().previewOpen;
     qputenv("TOLVARIN_DSN", kEndingDataSource.toUtf8());
     {
         ScopedAppSqlConnection connection(kEndingDataSource);
@@ -345,6 +358,18 @@ TEST(ProgramEnd, SigtermInTheMainWindowAsksAsItsCloseDoesAndNoKeepsTheEntries)
             QTest::mouseClick(login->OCCOKBUTTON, Qt::LeftButton);
         return dialog.result();
     });
+    bool previewClosed = false;
+    if (previewOpen)
+        expectModal([&](QDialog& preview) {
+            // Shown again as exec() shows it: modal.
+            preview.hide();
+            preview.setModal(true);
+            preview.show();
+            EXPECT_EQ(QApplication::activeModalWidget(), &preview);
+            ::raise(signalNumber);
+            previewClosed = QTest::qWaitFor([&] { return !preview.isVisible(); });
+            return preview.result();
+        });
     QString typedName;
     QSize resized;
     QPointer<VELTOSQLMAINWINDOW> patient;
@@ -367,7 +392,19 @@ TEST(ProgramEnd, SigtermInTheMainWindowAsksAsItsCloseDoesAndNoKeepsTheEntries)
         name->selectAll();
         testenv::typeText(name, QStringLiteral("ΑΛΛΟ ΟΝΟΜΑ"));
         typedName = name->text();
-        ::raise(SIGTERM);
+        if (previewOpen) {
+            // The patient list on the screen; the signal comes while it shows.
+            report::ReportData rows;
+            rows.columns = {QStringLiteral("ACode"), QStringLiteral("ACode2"), QStringLiteral("AOnepon"),
+                            QStringLiteral("AFather"), QStringLiteral("ATel1"), QStringLiteral("AAddress")};
+            rows.rows = {{7.0, QString(), QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"), QString(), QString(), QString()}};
+            executeMemoryReport(QVariantList{QVariant::fromValue<QWidget*>(GOMAINWINDOW),
+                                             QStringLiteral("_Asthen01.Rpt"), DEST_SCREEN, QStringLiteral("Λίστα"),
+                                             QString(), true, QString()},
+                                rows);
+        } else {
+            ::raise(signalNumber);
+        }
     });
     QStringList asked;
     QString keptName;
@@ -379,7 +416,7 @@ TEST(ProgramEnd, SigtermInTheMainWindowAsksAsItsCloseDoesAndNoKeepsTheEntries)
             keptOpen = patient && patient->isVisible();
             auto* name = patient ? patient->findChild<QLineEdit*>(QStringLiteral("AONEPON")) : nullptr;
             keptName = name ? name->text() : QString();
-            ::raise(SIGTERM);
+            ::raise(signalNumber);
         });
         return clickButton(QMessageBox::No)(dialog);
     });
@@ -391,6 +428,7 @@ TEST(ProgramEnd, SigtermInTheMainWindowAsksAsItsCloseDoesAndNoKeepsTheEntries)
     EXPECT_EQ(app.START(), 0);
     EXPECT_TRUE(app.quitRequested());
     EXPECT_EQ(typedName, QStringLiteral("ΑΛΛΟ ΟΝΟΜΑ"));
+    EXPECT_EQ(previewClosed, previewOpen) << "the preview closed at the signal";
     ASSERT_EQ(asked.size(), 2) << testenv::shownModals().join(u" | ").toStdString();
     for (const QString& question : asked)
         EXPECT_TRUE(question.startsWith(QStringLiteral("Οι αλλαγές σας δεν θα σωθούν"))) << question.toStdString();
@@ -407,5 +445,13 @@ TEST(ProgramEnd, SigtermInTheMainWindowAsksAsItsCloseDoesAndNoKeepsTheEntries)
     EXPECT_EQ(read.getString(0), QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ")) << "the entries typed were not saved";
     qunsetenv("TOLVARIN_DSN");
 }
+
+INSTANTIATE_TEST_SUITE_P(ProgramEnd, SignalAtWork,
+                         testing::Values(SignalCase{SIGTERM, false}, SignalCase{SIGHUP, false},
+                                         SignalCase{SIGTERM, true}),
+                         [](const testing::TestParamInfo<SignalCase>& info) {
+                             return std::string(info.param.signalNumber == SIGTERM ? "Sigterm" : "Sighup") +
+                                    (info.param.previewOpen ? "WithAPreviewOpen" : "");
+                         });
 
 } // namespace

@@ -1,7 +1,8 @@
 // A backup and a restore killed at each of their steps, as a power cut or a
 // crash would stop them: the practice's database stays whole, nothing half
 // written carries a backup's name, no password lies on the disk and no child
-// program outlives the program.
+// program outlives the program. The next start tells each cut, and the
+// backup history lists a backup exactly when its file is whole.
 #include <QMessageBox>
 #include <QProcess>
 #include <QSet>
@@ -20,6 +21,7 @@
 #include "maintenance/StandaloneBackup.h"
 #include "maintenance/VeltoZip.h"
 #include "platform/zip/ZipArchive.h"
+#include "sql/BackupJournal.h"
 #include "sql/RestoreFiles.h"
 
 using testenv::expectModal;
@@ -32,6 +34,9 @@ struct KillCase {
     const char* dataSource;
     const char* job;  // "backup" or "restore"
     const char* step; // a step of the job, or "tool:<name>" while that program runs
+    const char* told; // a part of what the next start says; "" when it says nothing
+    bool named;       // what it says names the backup
+    bool listed;      // a backup's: the history lists it after the next start
 };
 
 void PrintTo(const KillCase& c, std::ostream* os)
@@ -196,9 +201,10 @@ TEST(KillChild, DISABLED_Run)
     ScopedAppSqlConnection scoped(dataSource);
     ASSERT_TRUE(scoped.isOpen());
     if (qgetenv("TOLVARIN_KILL_JOB") == "backup") {
-        QString reason;
-        ASSERT_TRUE(takeDatabaseBackup(*appSqlConnection(), file, &reason)) << reason.toStdString();
-        ASSERT_TRUE(makeBackupZip(file, archivePassword(), {}, &reason)) << reason.toStdString();
+        // The run the maintenance window starts: the backup, its history row, its zip.
+        DLGSQLBACKUP run(nullptr, {file});
+        run.RUNBUTTON();
+        ADD_FAILURE() << "the run went past its step: " << testenv::shownModals().join(u'\n').toStdString();
     } else {
         // The parent's session, closed before this one started, may still be
         // listed for a moment.
@@ -346,6 +352,9 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
     // What a start finds: an interrupted restore is reported and cleaned.
     const RestoreLeftovers leftovers = findRestoreLeftovers(dataSource);
     EXPECT_FALSE(leftovers.stopStart) << leftovers.message.toStdString();
+    QStringList said;
+    if (!leftovers.message.isEmpty())
+        said << leftovers.message;
     const bool swapped = QByteArray(c.step) == "restore-swapped";
     if (restore && !server) {
         EXPECT_TRUE(leftovers.message.contains(swapped ? QStringLiteral("αφού") : QStringLiteral("πριν")))
@@ -380,8 +389,13 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
     // database and lets the workstations in.
     const RestoreMarker marker = SqlMaintenance::forConnection(db()).restoreMarker(db());
     EXPECT_EQ(marker.runningOn, QString());
-    if (restore && server) {
-        EXPECT_TRUE(marker.present);
+    if (marker.present)
+        said << interruptedRestoreText(marker.replaced, marker.keptCopy);
+    // A restore on the server leaves its marker from its hold on the database on.
+    const bool held = restore && server && QByteArray(c.step) != "restore-staging" &&
+                      QByteArray(c.step) != "restore-inspected";
+    EXPECT_EQ(marker.present, held);
+    if (held) {
         EXPECT_TRUE(marker.letIn);
         EXPECT_EQ(marker.replaced, swapped);
         EXPECT_EQ(marker.keptCopy.contains(QStringLiteral("_before-restore_")), swapped) << marker.keptCopy.toStdString();
@@ -389,10 +403,26 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
     }
     EXPECT_EQ(QDir(folder).entryList({StagingFolder::kBackupPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden),
               QStringList());
+    // The start makes the history match the backup folder, and tells.
+    if (const QString settled = settleCutBackups(db()); !settled.isEmpty())
+        said << settled;
+    const QString saidText = said.join(QLatin1Char('\n'));
+    if (QByteArray(c.told).isEmpty())
+        EXPECT_EQ(saidText.toStdString(), "");
+    else
+        EXPECT_TRUE(saidText.contains(QString::fromUtf8(c.told))) << saidText.toStdString();
+    EXPECT_EQ(saidText.contains(QStringLiteral("kill.Bak")), c.named) << saidText.toStdString();
+    EXPECT_EQ(settleCutBackups(db()).toStdString(), "") << "a cut is told once";
+    EXPECT_EQ(QDir(backupJournalFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".journal")),
+              QStringList());
+    QStringList history;
+    for (const BackupRecord& record : backupHistory(db()))
+        history << QFileInfo(record.file).fileName();
+    if (!restore) {
+        EXPECT_EQ(history.count(QStringLiteral("kill.Bak")), c.listed ? 1 : 0) << history.join(u' ').toStdString();
+        EXPECT_EQ(QFileInfo::exists(backup), c.listed);
+    }
     if (restore) {
-        QStringList history;
-        for (const BackupRecord& record : backupHistory(db()))
-            history << QFileInfo(record.file).fileName();
         EXPECT_TRUE(history.contains(QStringLiteral("earlier.Bak")) && history.contains(QStringLiteral("kill.Bak")))
             << history.join(QLatin1Char(' ')).toStdString();
         // A restore that replaced the database recorded the copy it kept.
@@ -408,7 +438,7 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
     const QString patient = first(QStringLiteral("SELECT AOnepon FROM Asthen"));
     EXPECT_EQ(patient, restore && swapped ? QStringLiteral("ΠΡΙΝ") : (restore ? QStringLiteral("ΜΕΤΑ")
                                                                                : QStringLiteral("ΠΡΙΝ")));
-    if (!(restore && swapped)) {
+    if (restore && !swapped) {
         EXPECT_EQ(snapshot({QStringLiteral("BackupSet")}), before);
     }
 
@@ -435,23 +465,29 @@ TEST_P(KillTest, KilledAtAStepTheDatabaseStaysWholeAndNoSecretStays)
               QStringList());
 }
 
+// What the next start says, by the step the job was killed at.
 const KillCase kKillCases[] = {
-    {"TOLVARIN", "backup", "backup-started"},
-    {"TOLVARIN", "backup", "backup-written"},
-    {"TOLVARIN", "backup", "backup-published"},
-    {"TOLVARIN", "backup", "zip-written"},
-    {"TOLVARIN", "restore", "restore-staging"},
-    {"TOLVARIN", "restore", "restore-inspected"},
-    {"TOLVARIN", "restore", "restore-closed"},
-    {"TOLVARIN", "restore", "restore-copy-kept"},
-    {"TOLVARIN", "restore", "restore-swapped"},
-    {"TOLVARIN_PW", "backup", "tool:pg_dump"},
-    {"TOLVARIN_PW", "backup", "zip-written"},
-    {"TOLVARIN_PG", "restore", "restore-sessions-held"},
-    {"TOLVARIN_PG", "restore", "restore-copy-open"},
-    {"TOLVARIN_PG", "restore", "tool:pg_dump"},
-    {"TOLVARIN_PG", "restore", "tool:psql"},
-    {"TOLVARIN_PG", "restore", "restore-swapped"},
+    {"TOLVARIN", "backup", "backup-started", "πριν ολοκληρωθεί", true, false},
+    {"TOLVARIN", "backup", "backup-written", "πριν ολοκληρωθεί", true, false},
+    {"TOLVARIN", "backup", "backup-published", "γράφτηκε τώρα", true, true},
+    {"TOLVARIN", "backup", "backup-recorded", "zip του (", true, true},
+    {"TOLVARIN", "backup", "zip-written", "zip του (", true, true},
+    {"TOLVARIN", "backup", "zip-published", "", false, true},
+    {"TOLVARIN", "restore", "restore-staging", "πριν αντικατασταθεί", true, false},
+    {"TOLVARIN", "restore", "restore-inspected", "πριν αντικατασταθεί", true, false},
+    {"TOLVARIN", "restore", "restore-closed", "πριν αντικατασταθεί", true, false},
+    {"TOLVARIN", "restore", "restore-copy-kept", "πριν αντικατασταθεί", true, false},
+    {"TOLVARIN", "restore", "restore-swapped", "αφού η βάση αντικαταστάθηκε", true, false},
+    {"TOLVARIN_PW", "backup", "tool:pg_dump", "πριν ολοκληρωθεί", true, false},
+    {"TOLVARIN_PW", "backup", "backup-published", "γράφτηκε τώρα", true, true},
+    {"TOLVARIN_PW", "backup", "zip-written", "zip του (", true, true},
+    {"TOLVARIN_PG", "restore", "restore-staging", "πριν αντικατασταθεί", true, false},
+    {"TOLVARIN_PG", "restore", "restore-inspected", "πριν αντικατασταθεί", true, false},
+    {"TOLVARIN_PG", "restore", "restore-sessions-held", "πριν αντικατασταθεί", false, false},
+    {"TOLVARIN_PG", "restore", "restore-copy-open", "πριν αντικατασταθεί", false, false},
+    {"TOLVARIN_PG", "restore", "tool:pg_dump", "πριν αντικατασταθεί", false, false},
+    {"TOLVARIN_PG", "restore", "tool:psql", "πριν αντικατασταθεί", false, false},
+    {"TOLVARIN_PG", "restore", "restore-swapped", "αφού η βάση αντικαταστάθηκε", false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, KillTest, testing::ValuesIn(kKillCases), killCaseName);

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMessageBox>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <functional>
@@ -16,6 +15,7 @@
 #include "controls/RightSle.h"
 #include "core/ClassRegistry.h"
 #include "patients/PatientPrintWindow.h"
+#include "printing/reports/ReportPageView.h"
 
 using printtest::click;
 using printtest::textsOf;
@@ -290,13 +290,13 @@ TEST_P(PatientPrintDbTest, ThePreviewOnTheScreenOpensReadable) {
     });
     QString title;
     QSize size;
-    QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
+    ReportPageView::ZoomMode zoom = ReportPageView::ZoomMode::Custom;
     double factor = 0;
     expectModal([&](QDialog& preview) {
         printtest::bringUp(preview);
         title = preview.windowTitle();
         size = preview.size();
-        if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
+        if (auto* pages = preview.findChild<ReportPageView*>()) {
             zoom = pages->zoomMode();
             factor = pages->zoomFactor();
         }
@@ -315,7 +315,7 @@ TEST_P(PatientPrintDbTest, ThePreviewOnTheScreenOpensReadable) {
     const QRect screen = window.screen()->availableGeometry();
     EXPECT_GE(size.width(), screen.width() * 2 / 3) << size.width();
     EXPECT_GE(size.height(), screen.height() * 2 / 3) << size.height();
-    EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
+    EXPECT_EQ(zoom, ReportPageView::ZoomMode::FitToWidth);
     EXPECT_GT(factor, 0.5);
 }
 

@@ -1,12 +1,11 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QIntValidator>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QPlainTextEdit>
@@ -30,6 +29,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/process/DesktopOpen.h"
 #include "printing/reports/PrintDestination.h"
+#include "printing/reports/ReportPreview.h"
 #include "printing/reports/ReportRunner.h"
 #include "sql/SqlConnection.h"
 
@@ -73,6 +73,18 @@ std::function<int(QDialog&)> okAndKeep(QString* text)
             *text = box->text();
         return int(QMessageBox::Ok);
     };
+}
+
+// The next modal dialog is the report's preview, driven by `drive`; its result is the preview's.
+void expectPreview(const std::function<void(ReportPreviewDialog&)>& drive)
+{
+    expectModal([drive](QDialog& dialog) {
+        auto* preview = qobject_cast<ReportPreviewDialog*>(&dialog);
+        EXPECT_NE(preview, nullptr) << dialog.metaObject()->className();
+        if (preview)
+            drive(*preview);
+        return dialog.result();
+    });
 }
 
 QVariantList request(int destination, const QString& report = QStringLiteral("_Asthen01.Rpt"))
@@ -211,7 +223,7 @@ TEST_P(ReportRunnerTest, ThePreviewsZoomIsWrittenAndTypedWithTheDecimalComma)
         QTest::keyClicks(zoom->lineEdit(), QStringLiteral("150,5"));
         QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
         typed = zoom->lineEdit()->text();
-        factor = dialog.findChild<QPrintPreviewWidget*>()->zoomFactor();
+        factor = dialog.findChild<ReportPageView*>()->zoomFactor();
         dialog.reject();
         return int(QDialog::Rejected);
     });
@@ -231,19 +243,11 @@ TEST_P(ReportRunnerTest, DocumentPreviewAndExportsCarryTheRows)
     EXPECT_NE(content.indexOf(QString::fromUtf8("ΠΑΠΑΔΟΠΟΥΛΟΣ ΝΙΚΟΣ")), -1) << content.left(300).toStdString();
 
     int pages = 0;
-    expectModal([&pages](QDialog& dialog) {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
-        EXPECT_NE(preview, nullptr);
-        QSignalSpy painted(preview, &QPrintPreviewDialog::paintRequested);
-        dialog.show();
-        if (painted.count() == 0)
-            if (auto* pages = dialog.findChild<QPrintPreviewWidget*>())
-                pages->updatePreview();
-        EXPECT_GT(painted.count(), 0);
-        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Κατάλογος σε Αρχείο PDF"));
-        pages = int(painted.count());
-        dialog.reject();
-        return int(QDialog::Rejected);
+    expectPreview([&pages](ReportPreviewDialog& preview) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.building(); }));
+        EXPECT_EQ(preview.windowTitle(), QString::fromUtf8("Κατάλογος σε Αρχείο PDF"));
+        pages = preview.pageCount();
+        preview.reject();
     });
     EXPECT_TRUE(VELTOSQLEXECUTEREPORT(request(DEST_SCREEN), table()));
     EXPECT_GT(pages, 0);
@@ -255,6 +259,94 @@ TEST_P(ReportRunnerTest, DocumentPreviewAndExportsCarryTheRows)
     QFile f(html);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QString::fromUtf8("ΑΛΕΞΙΟΥ ΜΑΡΙΑ")));
+}
+
+// A long list on the screen: the preview opens with its first page while the
+// rows are still read, saying how far it is; Escape stops the building and
+// keeps the pages made, a second Escape closes the window, and the run asks
+// nothing more.
+TEST_P(ReportRunnerTest, ThePreviewShowsItsFirstPageWhileTheRowsComeAndEscapeStopsIt)
+{
+    exec(QStringLiteral("INSERT INTO Asthen (ACode2, AOnepon, AFather, ATel1, AAddress) "
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                        "SELECT 'B', 'ΑΣΘΕΝΗΣ ' || i, 'ΠΑΤΕΡΑΣ', '210' || i, 'ΟΔΟΣ ' || i FROM n"));
+    int firstPages = 0, stoppedPages = 0, finalPages = 0;
+    bool buildingAtFirst = false, stoppedOpen = false, closed = false;
+    QString pageField, firstText, stoppedText;
+    qint64 inkOnScreen = 0;
+    const auto labelText = [](QDialog& dialog, const QString& part) {
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->text().contains(part))
+                return label->text();
+        return QString();
+    };
+    expectPreview([&](ReportPreviewDialog& preview) {
+        // At the first page on the screen the user looks, then presses Escape.
+        QObject::connect(&preview, &ReportPreviewDialog::progressed, &preview, [&] {
+            if (firstPages > 0 || preview.pageCount() == 0)
+                return;
+            firstPages = preview.pageCount();
+            buildingAtFirst = preview.building();
+            firstText = labelText(preview, QString::fromUtf8("Προετοιμασία"));
+            for (QLineEdit* field : preview.findChildren<QLineEdit*>())
+                if (qobject_cast<const QIntValidator*>(field->validator()))
+                    pageField = field->text();
+            // The page on the screen: the ink of its text on the white paper.
+            const QImage shot = preview.pageView()->viewport()->grab().toImage();
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    inkOnScreen += qGray(shot.pixel(x, y)) < 96;
+            QTest::keyClick(preview.pageView(), Qt::Key_Escape);
+            stoppedOpen = preview.isVisible() && preview.stopped() && !preview.building();
+            stoppedPages = preview.pageCount();
+            stoppedText = labelText(preview, QString::fromUtf8("σταμάτησε"));
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return firstPages > 0; }));
+        // What the loop has still to do, done.
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::processEvents();
+        finalPages = preview.pageCount();
+        QTest::keyClick(preview.pageView(), Qt::Key_Escape);
+        closed = !preview.isVisible();
+    });
+    EXPECT_TRUE(VELTOSQLEXECUTEREPORT(request(DEST_SCREEN), table(QString())));
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_EQ(testenv::shownModals().size(), 1) << testenv::shownModals().join(u'\n').toStdString();
+    EXPECT_GE(firstPages, 1);
+    EXPECT_TRUE(buildingAtFirst) << "the first page came while the rows were read";
+    EXPECT_TRUE(firstText.contains(QString::fromUtf8(" σελίδες από 256 εγγραφές"))) << firstText.toStdString();
+    EXPECT_EQ(pageField, QStringLiteral("1"));
+    EXPECT_GT(inkOnScreen, 500) << "the first page is painted";
+    EXPECT_TRUE(stoppedOpen) << "Escape stops the building and leaves the window open";
+    EXPECT_TRUE(stoppedText.contains(QString::number(stoppedPages))) << stoppedText.toStdString();
+    EXPECT_EQ(finalPages, stoppedPages) << "nothing is built after the stop";
+    EXPECT_TRUE(closed) << "the second Escape closes it";
+}
+
+// Rows the caller holds already (an in-memory table, a DBF table) are laid
+// out a slice at a time as well: the first page shows before the last row is
+// measured, and the preview ends with every page.
+TEST(ReportPreview, RowsHeldFromTheStartAreLaidOutASliceAtATimeToo)
+{
+    report::ReportData rows;
+    rows.columns = {QStringLiteral("ACode"), QStringLiteral("ACode2"), QStringLiteral("AOnepon"),
+                    QStringLiteral("AFather"), QStringLiteral("ATel1"), QStringLiteral("AAddress")};
+    for (int i = 1; i <= 3000; ++i)
+        rows.rows.append({double(i), QString(), QStringLiteral("ΑΣΘΕΝΗΣ %1").arg(i), QString(), QString(), QString()});
+    bool buildingAtFirst = false;
+    int pages = 0;
+    expectPreview([&](ReportPreviewDialog& preview) {
+        QObject::connect(&preview, &ReportPreviewDialog::progressed, &preview, [&] {
+            if (pages == 0 && preview.pageCount() > 0)
+                buildingAtFirst = preview.building();
+            pages = preview.pageCount();
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !preview.building(); }));
+        preview.reject();
+    });
+    EXPECT_TRUE(executeMemoryReport(request(DEST_SCREEN), rows));
+    EXPECT_TRUE(buildingAtFirst);
+    EXPECT_GT(pages, 40);
 }
 
 TEST_P(ReportRunnerTest, PdfByEmailArrivesAttached)

@@ -24,6 +24,7 @@
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/AppPaths.h"
+#include "sql/BackupJournal.h"
 #include "sql/DataSourceSetup.h"
 #include "sql/OdbcChecks.h"
 #include "sql/SchemaScripts.h"
@@ -208,6 +209,49 @@ TEST_P(SqlStartupTest, LastBackupReminderFollowsTheBackupDays) {
 
     AppSettings.backupDays = -1;
     EXPECT_TRUE(VELTOSQLCHECKLASTBACKUP(db));
+}
+
+// A backup whose file was published by a run that then died, before it wrote
+// the history row: the next start writes the row and says so, before the
+// reminder reads the history, so a practice ten days without a backup in the
+// history is not reminded of one it has.
+TEST_P(SqlStartupTest, ABackupCutShortIsRecordedAndToldBeforeTheBackupReminder) {
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    run(QStringLiteral("UPDATE Version SET LastUpdate = ?"), {odbc::dateText(practiceNow().date().addDays(-10))});
+    const QString file = testenv::root() + QStringLiteral("/cut.Bak");
+    BackupRecord record{file, practiceNow(), {}, AppSqlDatabaseName, QStringLiteral("Manual Backup"),
+                        QStringLiteral("u"), 0};
+    {
+        // The run's note, as a run that is gone left it (a finished process's id).
+        QProcess gone;
+        gone.start(QStringLiteral("true"), {});
+        ASSERT_TRUE(gone.waitForFinished());
+        BackupJournal journal(*appSqlConnection(), record);
+        QFile backup(file);
+        ASSERT_TRUE(backup.open(QIODevice::WriteOnly) && backup.write("whole") == 5);
+        const QDir folder(backupJournalFolder());
+        const QStringList notes = folder.entryList({QStringLiteral(".backup-*")}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(notes.size(), 1);
+        ASSERT_TRUE(QFile::copy(folder.filePath(notes.first()),
+                                folder.filePath(QStringLiteral(".backup-%1-1.journal").arg(gone.processId()))));
+    }
+    dropConnections();
+
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString())) << testenv::shownModals().join("\n").toStdString();
+    ASSERT_EQ(testenv::shownModals().size(), 1) << testenv::shownModals().join("\n").toStdString();
+    EXPECT_TRUE(testenv::shownModals().first().contains(file + QStringLiteral(" (άρχισε στις ")))
+        << testenv::shownModals().first().toStdString();
+    EXPECT_TRUE(testenv::shownModals().first().contains(QStringLiteral("γράφτηκε τώρα")));
+    const QList<BackupRecord> history = backupHistory(*appSqlConnection());
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.first().file, file);
+    EXPECT_EQ(history.first().sizeBytes, 5);
+    EXPECT_EQ(history.first().backupName, QStringLiteral("Manual Backup"));
+    dropConnections();
+    // Told once.
+    ASSERT_TRUE(VELTOSQLCONNECTATSTART(&app, QString()));
+    EXPECT_EQ(testenv::shownModals().size(), 1);
 }
 
 TEST_P(SqlStartupTest, TheSecondConnectionRunsItsOwnStatements) {

@@ -53,11 +53,73 @@ double widestWord(const QString& text, const QFont& font, QPaintDevice* device)
     return widest;
 }
 
-CellMeasure::CellMeasure(const QFont& font, QPaintDevice* device) : m_metrics(font, device) {}
+namespace {
 
-double CellMeasure::width(const QString& text) const
+// Whether a character's width in a text is its own advance plus the pair
+// adjustments: the letters, digits and signs of Latin and Greek. Not the
+// control characters (a tab takes the width of its stop), combining marks,
+// surrogates or scripts that shape their letters by their neighbours.
+bool measuredByPairs(char16_t c)
 {
-    return m_metrics.horizontalAdvance(text);
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+        return false;
+    return c < 0x0300 || (c >= 0x0370 && c < 0x0400) || (c >= 0x1F00 && c < 0x2000) ||
+           (c >= 0x2010 && c < 0x2028) || (c >= 0x2030 && c < 0x205F) || (c >= 0x20A0 && c < 0x20C0);
+}
+
+} // namespace
+
+CellMeasure::CellMeasure(const QFont& font, QPaintDevice* device)
+    : m_metrics(font, device), m_pairs(kMaxSlots * kMaxSlots, qQNaN())
+{
+}
+
+int CellMeasure::slotOf(char16_t c)
+{
+    if (c == m_lastChar)
+        return m_lastSlot;
+    auto it = m_slots.constFind(c);
+    if (it == m_slots.constEnd()) {
+        if (m_slots.size() >= kMaxSlots)
+            return -1;
+        it = m_slots.insert(c, int(m_advances.size()));
+        m_advances.append(m_metrics.horizontalAdvance(QChar(c)));
+    }
+    m_lastChar = c;
+    m_lastSlot = *it;
+    return *it;
+}
+
+bool CellMeasure::pairWidth(QStringView text, double* width)
+{
+    double sum = 0;
+    int previous = -1;
+    char16_t previousChar = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        const int slot = measuredByPairs(c) ? slotOf(c) : -1;
+        if (slot < 0)
+            return false;
+        sum += m_advances[slot];
+        if (previous >= 0) {
+            double& pair = m_pairs[previous * kMaxSlots + slot];
+            if (qIsNaN(pair)) {
+                const QChar two[] = {QChar(previousChar), ch};
+                pair = m_metrics.horizontalAdvance(QString(two, 2)) - m_advances[previous] - m_advances[slot];
+            }
+            sum += pair;
+        }
+        previous = slot;
+        previousChar = c;
+    }
+    *width = sum;
+    return true;
+}
+
+double CellMeasure::width(const QString& text)
+{
+    double measured = 0;
+    return pairWidth(text, &measured) ? measured : m_metrics.horizontalAdvance(text);
 }
 
 double CellMeasure::widestWord(const QString& text, double width)
@@ -66,14 +128,10 @@ double CellMeasure::widestWord(const QString& text, double width)
         return width;
     double widest = 0;
     for (const QStringView word : QStringView(text).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString key = word.toString();
-        auto known = m_words.constFind(key);
-        if (known == m_words.constEnd()) {
-            if (m_words.size() >= kMaxWords)
-                m_words.clear();
-            known = m_words.insert(key, m_metrics.horizontalAdvance(key));
-        }
-        widest = std::max(widest, *known);
+        double measured = 0;
+        if (!pairWidth(word, &measured))
+            measured = m_metrics.horizontalAdvance(word.toString());
+        widest = std::max(widest, measured);
     }
     return widest;
 }

@@ -25,19 +25,34 @@ QVector<double> fittedColumnWidths(const QVector<double>& shares, const QVector<
 double widestWord(const QString& text, const QFont& font, QPaintDevice* device);
 
 // The widths of many texts in one font, as a report's cells need them: the
-// whole text and its widest word. Words repeat from row to row (names,
-// streets), so each word is measured once and remembered.
+// whole text and its widest word. Shaping every cell's text costs more than
+// everything else a report does with it, so a text of the scripts whose width
+// is made up of its characters' advances and the adjustments (kerning) of
+// each adjacent pair (Latin, Greek, digits and punctuation, no combining
+// marks) is measured from those, each read from Qt's shaping once per
+// character and pair; any other text is shaped whole.
 class CellMeasure {
 public:
     CellMeasure(const QFont& font, QPaintDevice* device);
-    double width(const QString& text) const;
+    double width(const QString& text);
     // `width` is the whole text's, as width() gave it.
     double widestWord(const QString& text, double width);
 
 private:
-    static constexpr qsizetype kMaxWords = 100000;
+    // The text's width from advances and pairs; false when it has a character
+    // those cannot measure.
+    bool pairWidth(QStringView text, double* width);
+    int slotOf(char16_t c);
+
+    // Characters get small numbers as they are first met, so a pair's
+    // adjustment is found in a square table of them.
+    static constexpr int kMaxSlots = 256;
     QFontMetricsF m_metrics;
-    QHash<QString, double> m_words;
+    QHash<char16_t, int> m_slots;
+    QVector<double> m_advances;
+    QVector<double> m_pairs; // kMaxSlots × kMaxSlots, NaN where not read yet
+    int m_lastChar = -1;
+    int m_lastSlot = -1;
 };
 
 // Breaking at blanks, and inside a word only when it is wider than the line.

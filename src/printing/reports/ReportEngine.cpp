@@ -1,20 +1,18 @@
 #include "printing/reports/ReportEngine.h"
 
-#include <QAction>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QScreen>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 
+#include "core/Glt.h"
+#include "core/MessageBox.h"
 #include "core/ModalRunner.h"
 #include "core/UserOutputs.h"
 #include "printing/reports/PdfPrinter.h"
-#include "printing/reports/PreviewZoom.h"
+#include "printing/reports/PrintDestination.h"
+#include "printing/reports/ReportPreview.h"
 #include "printing/reports/ReportSources.h"
 
 namespace {
@@ -40,25 +38,11 @@ QByteArray rtfText(const QString& text)
     return out + "}";
 }
 
-// A preview opens readable: most of the screen, the page as wide as the
-// window (Qt's own preview opens as small as its tool bar and fits the whole
-// page into that).
-void fitPreviewForReading(QPrintPreviewDialog& preview)
-{
-    const QWidget* parent = preview.parentWidget();
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect room = screen->availableGeometry();
-        preview.resize(room.width() * 3 / 4, room.height() * 9 / 10);
-    }
-    // Through the tool bar's own choice, so the tool bar shows it chosen.
-    if (auto* fitWidth = preview.findChild<QAction*>(QStringLiteral("fitWidthAction")))
-        fitWidth->trigger();
-    else if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
-        pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
-}
-
 } // namespace
+
+RP3REPORT::RP3REPORT() = default;
+
+RP3REPORT::~RP3REPORT() = default;
 
 bool RP3REPORT::LoadReport(const QString& path)
 {
@@ -139,13 +123,25 @@ bool RP3REPORT::Connect2Source()
                                                              : m_definition.table(m_tableNumber, m_tableName);
     if (!table)
         return false;
-    return reportsources::readSql(reportsources::sqlStatement(table->select, m_tableAttributes.value(2004),
-                                                              m_tableAttributes.value(2008)),
-                                  &m_data);
+    // The statement runs now; its rows are read as the output needs them.
+    m_sqlRows = std::make_unique<reportsources::SqlRows>(reportsources::sqlStatement(
+        table->select, m_tableAttributes.value(2004), m_tableAttributes.value(2008)));
+    return m_sqlRows->open(&m_data);
+}
+
+void RP3REPORT::readAllRows()
+{
+    if (!m_sqlRows)
+        return;
+    while (m_sqlRows->read(&m_data, 4096)) {
+    }
+    m_sqlRows->close();
+    m_sqlRows.reset();
 }
 
 int RP3REPORT::renderTo(QPagedPaintDevice& device)
 {
+    readAllRows();
     device.setPageOrientation(m_definition.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     report::ReportRenderer renderer(m_definition, m_data, m_variables);
     m_pages = renderer.paint(device, &m_error);
@@ -155,16 +151,46 @@ int RP3REPORT::renderTo(QPagedPaintDevice& device)
 bool RP3REPORT::PreviewReport()
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, ParentWindowHandle);
+    printer.setPageOrientation(m_definition.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    report::ReportRenderer renderer(m_definition, m_data, m_variables);
+    if (!renderer.begin(printer, &m_error))
+        return false;
+    ReportPreviewDialog preview(
+        ParentWindowHandle, renderer, printer,
+        [this](int count) {
+            if (m_sqlRows && m_sqlRows->read(&m_data, count))
+                return true;
+            if (m_sqlRows)
+                m_sqlRows->close();
+            m_sqlRows.reset();
+            return false;
+        },
+        [this](QWidget* owner) { printFromPreview(owner); });
     // The caption joins a title and a destination that begins with a blank:
     // the window shows its words one blank apart.
     preview.setWindowTitle(PreviewCaption.simplified());
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [this](QPrinter* target) { renderTo(*target); });
-    fitPreviewForReading(preview);
-    showPreviewZoomTheProgramsWay(preview);
     runModal(preview);
-    return m_pages > 0;
+    m_pages = preview.pageCount();
+    if (!preview.errorText().isEmpty()) {
+        m_error = preview.errorText();
+        return false;
+    }
+    // Shown, and closed by the user or by the end of the session.
+    return true;
+}
+
+void RP3REPORT::printFromPreview(QWidget* owner)
+{
+    QString name;
+    if (!VELTOCHOOSEPRINTER(name, owner))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(name);
+    printer.setDocName(PrintCaption);
+    if (!printer.isValid() || renderTo(printer) == 0)
+        MSGBOX(GLT({QString::fromUtf8("Η εκτύπωση δεν ολοκληρώθηκε."), QStringLiteral("Nothing was printed."),
+                    QStringLiteral("Hiçbir şey yazdırılmadı.")}) +
+               (m_error.isEmpty() ? QString() : QStringLiteral("\r") + m_error));
 }
 
 bool RP3REPORT::PrintReport()
@@ -211,6 +237,7 @@ bool RP3REPORT::printToPdfPrinter()
 
 bool RP3REPORT::writeDocument(const QString& file, const QByteArray& format)
 {
+    readAllRows();
     report::ReportRenderer renderer(m_definition, m_data, m_variables);
     const std::unique_ptr<QTextDocument> doc = renderer.document(&m_error);
     if (!m_error.isEmpty())
@@ -252,6 +279,7 @@ bool RP3REPORT::ExportReport()
 
 void RP3REPORT::Close()
 {
+    m_sqlRows.reset();
     m_loaded = false;
     m_data = {};
     m_variables.clear();

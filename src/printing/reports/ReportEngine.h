@@ -17,14 +17,20 @@
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
+#include <memory>
 
 #include "platform/report/ReportRenderer.h"
 
 class QPagedPaintDevice;
 
+namespace reportsources {
+class SqlRows;
+}
+
 class RP3REPORT {
 public:
-    RP3REPORT() = default;
+    RP3REPORT();
+    ~RP3REPORT();
 
     QPointer<QWidget> ParentWindowHandle;
     QString PreviewCaption;
@@ -45,6 +51,8 @@ public:
     bool Connect2Source();
 
     // The output calls; false (with lastError()) when nothing was produced.
+    // The preview shows its first pages while the rows still come
+    // (printing/reports/ReportPreview.h).
     bool PreviewReport();
     bool PrintReport();
     bool ExportReport();
@@ -61,6 +69,9 @@ public:
 
 private:
     bool printToPdfPrinter();
+    // The rows of the report's statement not read yet.
+    void readAllRows();
+    void printFromPreview(QWidget* owner);
     bool writeDocument(const QString& file, const QByteArray& format);
 
     bool m_loaded = false;
@@ -73,6 +84,7 @@ private:
     QVariantMap m_variables;
     bool m_memory = false;
     report::ReportData m_data;
+    std::unique_ptr<reportsources::SqlRows> m_sqlRows;
     QString m_error;
     int m_pages = 0;
 };

@@ -24,24 +24,42 @@ QString sqlStatement(const QString& select, const QString& condition, const QStr
     return statement;
 }
 
-bool readSql(const QString& statement, report::ReportData* out)
+SqlRows::SqlRows(const QString& statement) : m_select(std::make_unique<SQLSelect>(statement)) {}
+
+SqlRows::~SqlRows() = default;
+
+bool SqlRows::open(report::ReportData* out)
 {
-    SQLSelect select(statement);
-    if (!select.VELTOSQLEXECUTE())
+    if (!m_select->VELTOSQLEXECUTE())
         return false;
     out->columns.clear();
     out->rows.clear();
-    for (int c = 1; c <= select.FCount(); ++c)
-        out->columns.append(select.FieldName(c));
-    for (; select.Found(); select.Skip()) {
+    for (int c = 1; c <= m_select->FCount(); ++c)
+        out->columns.append(m_select->FieldName(c));
+    return true;
+}
+
+bool SqlRows::read(report::ReportData* out, int count)
+{
+    const int columns = m_select->FCount();
+    for (int n = 0; n < count && m_select->Found(); ++n, m_select->Skip()) {
         QVariantList row;
-        row.reserve(select.FCount());
-        for (int c = 1; c <= select.FCount(); ++c)
-            row.append(select.GetData(c));
+        row.reserve(columns);
+        for (int c = 1; c <= columns; ++c)
+            row.append(m_select->GetData(c));
         out->rows.append(row);
     }
-    select.Close();
-    return true;
+    return !atEnd();
+}
+
+bool SqlRows::atEnd() const
+{
+    return !m_select->Found();
+}
+
+void SqlRows::close()
+{
+    m_select->Close();
 }
 
 bool readDbf(const QString& path, const QString& filter, report::ReportData* out, QString* error,

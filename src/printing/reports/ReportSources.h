@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "platform/report/ReportRenderer.h"
+
+class SQLSelect;
 
 namespace reportsources {
 
@@ -13,8 +16,23 @@ namespace reportsources {
 // it has its own WHERE) and " ORDER BY order" added. The condition and order
 // are statement texts the program built (values through ASSQLSTRING).
 QString sqlStatement(const QString& select, const QString& condition, const QString& order);
-// Runs it on the application connection; a failure is reported by the SQL layer.
-bool readSql(const QString& statement, report::ReportData* out);
+// The rows of such a statement, run on the application connection, read a
+// number at a time, so a preview shows its first pages while the rest come.
+class SqlRows {
+public:
+    explicit SqlRows(const QString& statement);
+    ~SqlRows();
+    // Runs the statement and takes its column names into `out`; a failure is
+    // reported by the SQL layer.
+    bool open(report::ReportData* out);
+    // Appends up to `count` more rows to `out`; false once none is left.
+    bool read(report::ReportData* out, int count);
+    bool atEnd() const;
+    void close();
+
+private:
+    std::unique_ptr<SQLSelect> m_select;
+};
 // Every record of the table that is not deleted and passes the filter (an
 // expression of the report language over the record's fields; empty: all), in
 // the order of the tag `order` (empty: record order).
