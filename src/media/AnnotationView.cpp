@@ -25,6 +25,7 @@
 #include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "media/AnnotationBounds.h"
+#include "platform/files/RegularFile.h"
 
 TOLVARIN_REGISTER_CLASS(VELTONOTATE, QGraphicsView, QWidget)
 
@@ -401,8 +402,12 @@ bool VELTONOTATE::RetrieveAnnotation(const QString& path) {
         return false;
     };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return notRead(QStringLiteral("δεν ανοίγει"), QStringLiteral("it cannot be opened"));
+    regularfile::Refusal why = regularfile::Refusal::None;
+    if (!regularfile::open(file, &why))
+        return why == regularfile::Refusal::NotRegular
+                   ? notRead(QStringLiteral("δεν είναι κανονικό αρχείο (είναι FIFO, συσκευή ή φάκελος)"),
+                             QStringLiteral("it is not a regular file (a FIFO, a device or a folder)"))
+                   : notRead(QStringLiteral("δεν ανοίγει"), QStringLiteral("it cannot be opened"));
     // Read to one byte past the bound, so a file that grows meanwhile is refused as well.
     const QByteArray bytes = file.read(annotationbounds::kMaxFileBytes + 1);
     if (bytes.size() > annotationbounds::kMaxFileBytes)

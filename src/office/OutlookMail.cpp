@@ -12,6 +12,7 @@
 #include "core/FileFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "platform/files/RegularFile.h"
 #include "platform/mail/MimeMessage.h"
 
 namespace outlookmail {
@@ -357,9 +358,16 @@ bool VELTOOUTLOOK::CREATEMERGEMAILITEMFROMFILE(const QString& templateFile) {
                                           ".oft cannot be read here)."),
                            templateFile);
     QFile file(templateFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return showFailure(QStringLiteral("Το υπόδειγμα e-mail δεν διαβάζεται."),
-                           QStringLiteral("The e-mail template cannot be read."), templateFile);
+    regularfile::Refusal why = regularfile::Refusal::None;
+    if (!regularfile::open(file, &why))
+        return why == regularfile::Refusal::NotRegular
+                   ? showFailure(QStringLiteral("Το υπόδειγμα e-mail δεν είναι κανονικό αρχείο (είναι FIFO, συσκευή "
+                                                "ή φάκελος) και δεν διαβάζεται."),
+                                 QStringLiteral("The e-mail template is not a regular file (a FIFO, a device or a "
+                                                "folder) and is not read."),
+                                 templateFile)
+                   : showFailure(QStringLiteral("Το υπόδειγμα e-mail δεν διαβάζεται."),
+                                 QStringLiteral("The e-mail template cannot be read."), templateFile);
     if (file.size() > kMaxTemplateSize)
         return showFailure(QStringLiteral("Το υπόδειγμα e-mail είναι μεγαλύτερο από %1 MB και δεν "
                                           "διαβάζεται.")

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/TestEnv.h"
 #include "common/Typing.h"
@@ -403,6 +404,13 @@ TEST(AnnotationFile, FilesPastTheirBoundsAreRefusedNamingTheFile)
         EXPECT_TRUE(view.readNotice().contains(file)) << view.readNotice().toStdString();
         EXPECT_TRUE(view.readNotice().contains(c.why)) << view.readNotice().toStdString();
     }
+    // A FIFO in the file's place is never opened to wait for a writer.
+    const QString fifo = testenv::root() + QStringLiteral("/fifo.ann");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    VELTONOTATE view;
+    EXPECT_FALSE(view.RetrieveAnnotation(fifo));
+    EXPECT_TRUE(view.readNotice().contains(fifo)) << view.readNotice().toStdString();
+    EXPECT_TRUE(view.readNotice().contains(QStringLiteral("δεν είναι κανονικό αρχείο"))) << view.readNotice().toStdString();
 }
 
 // A file naming one picture many times reads it only as often as the bound

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <zip.h>
 
 #include "common/TestEnv.h"
@@ -88,6 +90,26 @@ TEST(OfficeMerge, ALetterIsMergedForAPatientWithItsHeaderFooterAndPhoto) {
         if (name.startsWith(QLatin1String("word/media/")) && zipEntry(letter, name) == picture(0xff20a040))
             target = name;
     EXPECT_FALSE(target.isEmpty());
+}
+
+// A FIFO in a template's place is refused, naming it, and never waited for:
+// its open would wait for a writer, its read for data.
+TEST(OfficeMerge, AFifoInATemplatesPlaceIsRefusedNamingIt) {
+    for (const char* name : {"letter.docx", "letter.eml"}) {
+        SCOPED_TRACE(name);
+        const QString fifo = fileIn(QString::fromLatin1(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        expectModal(testenv::clickButton(QMessageBox::Ok));
+        if (fifo.endsWith(QLatin1String(".eml"))) {
+            VELTOOUTLOOK outlook;
+            EXPECT_FALSE(outlook.CREATEMERGEMAILITEMFROMFILE(fifo));
+        } else {
+            VELTOWORD word;
+            EXPECT_FALSE(word.OPEN(fifo));
+        }
+        ASSERT_FALSE(testenv::shownModals().isEmpty());
+        EXPECT_TRUE(testenv::shownModals().last().contains(fifo)) << testenv::shownModals().last().toStdString();
+    }
 }
 
 TEST(OfficeMerge, FormatsThatCannotBeWrittenSaySo) {

@@ -22,6 +22,9 @@ enum class Refusal {
 
 // Opens `file` (its fileName() set) for reading when it names a regular
 // file; `refusal` says why not. A link is followed, as any open follows it.
+// The file reads the descriptor that was looked at: its fileName() is empty
+// from then on (Qt keeps no name for a descriptor), so the caller names the
+// path it gave.
 bool open(QFile& file, Refusal* refusal = nullptr, int* errorNumber = nullptr);
 
 // The whole file when it is a regular file of at most `limit` bytes.

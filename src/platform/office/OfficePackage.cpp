@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files/RegularFile.h"
 #include "platform/office/XmlEdit.h"
 #include "platform/zip/ZipLibrary.h"
 
@@ -50,7 +51,7 @@ Refusal readEntry(zip_t* zip, zip_uint64_t index, qint64 limit, qint64 packed, Q
 
 bool startsAsCompoundFile(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray::fromHex("d0cf11e0a1b11ae1");
+    return regularfile::open(file) && file.read(8) == QByteArray::fromHex("d0cf11e0a1b11ae1");
 }
 
 } // namespace
@@ -161,8 +162,10 @@ bool Package::open(const QString& path, QString* error) {
         return false;
     };
     QFile source(path);
-    if (!source.open(QIODevice::ReadOnly))
-        return refuse(Refusal::NotReadable, QStringLiteral("cannot open %1: %2").arg(path, source.errorString()));
+    regularfile::Refusal why = regularfile::Refusal::None;
+    int errorNumber = 0;
+    if (!regularfile::open(source, &why, &errorNumber))
+        return refuse(Refusal::NotReadable, regularfile::refusalTexts(path, why, errorNumber).value(1));
     if (source.size() > MaxFileSize)
         return refuse(Refusal::TooLarge, QStringLiteral("%1 is larger than any package within the bounds").arg(path));
     m_file = source.readAll();

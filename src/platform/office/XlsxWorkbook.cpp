@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/RegularFile.h"
 #include "platform/office/XlsxLibrary.h"
 
 namespace xlsx {
@@ -300,7 +301,7 @@ QString joinDelimitedLine(const QStringList& values, QChar delimiter) {
 
 bool Workbook::importDelimitedText(const QString& path, QChar delimiter, QString* error) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!regularfile::open(file)) {
         *error = QStringLiteral("cannot read the text file %1: %2").arg(path, file.errorString());
         return false;
     }
