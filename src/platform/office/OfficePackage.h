@@ -24,6 +24,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/zip/ZipArchive.h"
+
 struct zip;
 typedef struct zip zip_t;
 
@@ -62,7 +64,7 @@ public:
     static constexpr qint64 MaxTotalSize = qint64(64) << 20;
     static constexpr int MaxEntries = 5000;
     // Unpacked bytes per packed byte; checked past RatioFloor bytes of an entry.
-    static constexpr qint64 MaxRatio = 100;
+    static constexpr qint64 MaxRatio = ZipArchive::MaxRatio;
     static constexpr qint64 RatioFloor = qint64(1) << 20;
     // The file itself: what its entries may unpack to, and their headers.
     static constexpr qint64 MaxFileSize = MaxTotalSize + (qint64(4) << 20);
