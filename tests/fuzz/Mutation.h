@@ -13,6 +13,14 @@ namespace fuzz {
 inline constexpr int kRounds = 1500;
 inline constexpr quint32 kSeed = 20261218;
 
+// The seed a harness starts from: its own fixed one, or the one
+// TOLVARIN_FUZZ_SEED names, for runs over other seeds (README).
+inline quint32 seed(quint32 fixed = kSeed) {
+    bool given = false;
+    const quint32 chosen = qEnvironmentVariable("TOLVARIN_FUZZ_SEED").toUInt(&given);
+    return given ? chosen : fixed;
+}
+
 // One to five changes: a byte set or flipped, a telling number written over a
 // few bytes, a piece cut out, repeated or taken from a dictionary of the
 // format's own words, or the file cut short.
