@@ -133,9 +133,18 @@ DbfMissingIndexes VELTOCHECKALLINDEXES() {
     for (int t = 1; t <= AppDbfDataDictionary.size(); ++t) {
         const DbfDictionaryEntry& entry = AppDbfDataDictionary.at(t - 1);
         if (ntx) {
-            for (int o = 1; o <= entry.orders.size(); ++o)
-                if (entry.orders.at(o - 1).name && !VELTOCHECKINDEX(*entry.orders.at(o - 1).name))
+            // An NTX file there opens with its table, or counts as missing: one
+            // that is damaged or no longer holds a key for every record (a
+            // record added without it) would list part of the table.
+            DbfTable table;
+            const bool opened = table.open(dbfFilePath(entry.dbfFile, QStringLiteral(".DBF")),
+                                           DbfTable::OpenMode::Shared, true);
+            for (int o = 1; o <= entry.orders.size(); ++o) {
+                const std::optional<QString>& name = entry.orders.at(o - 1).name;
+                if (name && (!VELTOCHECKINDEX(*name) ||
+                             (opened && !table.openIndex(dbfFilePath(*name, QStringLiteral(".NTX"))))))
                     missing.append({t, o});
+            }
         } else if (!entry.orders.isEmpty() && !VELTOCHECKORDER(entry.dbfFile, int(entry.orders.size()))) {
             missing.append({t, 1});
         }

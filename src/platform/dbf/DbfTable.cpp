@@ -524,6 +524,16 @@ bool DbfTable::writeStamp() {
     return true;
 }
 
+bool DbfTable::indexMatchesRecords(DbfIndexFile& file) {
+    // An append holds this lock until its record's key is in every index,
+    // so the count of records and those of keys are read at one moment.
+    const bool held = m_shared && m_file.waitLock(kAppendMarker, 1, DbfFile::Lock::Read);
+    const bool matches = file.matchesRecords(m_shared ? diskRecordCount() : m_header.recordCount);
+    if (held)
+        m_file.unlock(kAppendMarker, 1);
+    return matches;
+}
+
 bool DbfTable::append() {
     if (!requireWritable() || !commit())
         return false;
@@ -537,9 +547,10 @@ bool DbfTable::append() {
     stamped.lastUpdate = practiceNow().date();
     const bool ok =
         m_file.writeAt(offset, blank + '\x1A') && m_file.writeAt(1, stamped.stampBytes());
-    m_file.unlock(kAppendMarker, 1);
-    if (!ok)
+    if (!ok) {
+        m_file.unlock(kAppendMarker, 1);
         return writeFailed();
+    }
     m_header.recordCount = count + 1;
     m_header.lastUpdate = stamped.lastUpdate;
     if (m_indexedCount == count)
@@ -550,7 +561,11 @@ bool DbfTable::append() {
     m_dirty = false;
     m_eof = m_bof = false;
     updateOrders();
-    return updateIndexFiles(QByteArray(), false);
+    // The new record's key goes into the index files before the lock goes:
+    // a table opened meanwhile finds as many keys as records.
+    const bool indexed = updateIndexFiles(QByteArray(), false);
+    m_file.unlock(kAppendMarker, 1);
+    return indexed;
 }
 
 bool DbfTable::appendRow(const QVariantList& values) {

@@ -216,6 +216,8 @@ private:
     QByteArray seekBytes(const QVariant& value) const;
     DbfTableShape shape() const;
     bool openIndexFile(const QString& path, DbfError* error);
+    // The file holds a key for each record, counted while no record is appended.
+    bool indexMatchesRecords(DbfIndexFile& file);
     void dropIndexFile(const QString& path);
     bool collectKeys(const std::vector<const DbfKeyExpression*>& keys,
                      std::vector<std::vector<DbfIndexEntry>>& entries);
