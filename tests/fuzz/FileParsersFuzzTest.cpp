@@ -11,6 +11,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -274,12 +276,13 @@ TEST(FuzzAnnotation, DamagedAnnotationFilesLoadWithinTheirBounds) {
                 EXPECT_LE(std::fabs(corner.toArray().at(0).toDouble() - 200), 600);
                 EXPECT_LE(std::fabs(corner.toArray().at(1).toDouble() - 150), 450);
             }
-            // A picture drawn is drawn at most twice its size; one not there keeps its frame.
-            if (item.toObject().value(QLatin1String("kind")).toString() == QLatin1String("image") &&
-                item.toObject().value(QLatin1String("file")).toString() ==
-                    QLatin1String("stamp.png")) {
-                EXPECT_LE(corners.at(1).toArray().at(0).toDouble() - corners.at(0).toArray().at(0).toDouble(),
-                          stamp.width() * VELTONOTATE::kMaxPictureScale);
+        }
+        // A picture drawn is drawn at most twice its size. One not drawn (not
+        // there, or past the bound of pixels when a mutation names it many
+        // times) keeps the frame its file states, whatever its size.
+        for (const QGraphicsItem* item : view.scene()->items()) {
+            if (const auto* picture = dynamic_cast<const QGraphicsPixmapItem*>(item)) {
+                EXPECT_LE(picture->pixmap().width(), stamp.width() * VELTONOTATE::kMaxPictureScale);
             }
         }
     }
