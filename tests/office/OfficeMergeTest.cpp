@@ -112,6 +112,38 @@ TEST(OfficeMerge, AFifoInATemplatesPlaceIsRefusedNamingIt) {
     }
 }
 
+// A merge whose values would make a document or an e-mail past what the
+// program writes is told as such, naming the template, and nothing is
+// written: 100,000 symbols of a 400 KB template, each given 1,000 characters.
+TEST(OfficeMerge, AMergePastTheTextItWritesIsToldNamingTheTemplate) {
+    const QString symbols = QStringLiteral("@@1 ").repeated(100000);
+    const QString value(1000, u'Ω');
+    const QString letter = fileIn(QStringLiteral("many.docx"));
+    ASSERT_TRUE(writeZip(letter, docx(QStringLiteral("<w:p><w:r><w:t>") + symbols + QStringLiteral("</w:t></w:r></w:p>"))));
+    const QByteArray before = zipEntry(letter, QStringLiteral("word/document.xml"));
+    VELTOWORD word;
+    ASSERT_TRUE(word.OPEN(letter));
+    word.SEARCHANDREPLACETEXT(QStringLiteral("@@1"), value);
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(word.SAVE());
+    QString shown = testenv::shownModals().value(testenv::shownModals().size() - 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("θα είχε πάνω από 16 MB κειμένου XML"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(letter)) << shown.toStdString();
+    EXPECT_EQ(zipEntry(letter, QStringLiteral("word/document.xml")), before);
+
+    const QString mail = writeFile(QStringLiteral("many.eml"), "Subject: x\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
+                                                                    symbols.toUtf8());
+    VELTOOUTLOOK outlook;
+    ASSERT_TRUE(outlook.CREATEMERGEMAILITEMFROMFILE(mail));
+    outlook.SEARCHANDREPLACETEXT(QStringLiteral("@@1"), value);
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(outlook.SAVEAS(fileIn(QStringLiteral("merged.eml"))));
+    shown = testenv::shownModals().value(testenv::shownModals().size() - 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("το e-mail θα είχε πάνω από 16 MB κειμένου"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(mail)) << shown.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fileIn(QStringLiteral("merged.eml"))));
+}
+
 TEST(OfficeMerge, FormatsThatCannotBeWrittenSaySo) {
     const QString old = writeFile(QStringLiteral("old.doc"), "binary");
     const QString macros = writeFile(QStringLiteral("m.docm"), "zip");

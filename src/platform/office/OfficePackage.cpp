@@ -109,6 +109,11 @@ QStringList refusalTexts(Refusal refusal, const QString& file) {
          "XML, μαζί με την κεφαλίδα και το υποσέλιδο που μπαίνουν σ' αυτό) και δεν συμπληρώνεται.",
          "The document holds more text than a template can (at most {text} MB of XML text, together with the "
          "header and footer joined into it) and is not merged."},
+        {Refusal::MergedTooLarge,
+         "Με τις τιμές του σε κάθε σύμβολο το έγγραφο θα είχε πάνω από {merged} MB κειμένου XML, περισσότερο απ' "
+         "όσο γράφει το πρόγραμμα: δεν συμπληρώνεται.",
+         "With its values at every symbol the document would hold more than {merged} MB of XML text, more than "
+         "the program writes: it is not merged."},
         {Refusal::TooComplex,
          "Ένα μέρος του εγγράφου έχει στοιχείο με περισσότερα από {attributes} χαρακτηριστικά ή περισσότερα από "
          "{elements} στοιχεία, όπως κανένα κανονικό έγγραφο: το έγγραφο δεν ανοίγει.",
@@ -126,6 +131,7 @@ QStringList refusalTexts(Refusal refusal, const QString& file) {
                    .replace(QLatin1String("{ratio}"), QString::number(Package::MaxRatio))
                    .replace(QLatin1String("{entries}"), QString::number(Package::MaxEntries))
                    .replace(QLatin1String("{text}"), QString::number(MaxXmlText >> 20))
+                   .replace(QLatin1String("{merged}"), QString::number(MaxMergedText >> 20))
                    .replace(QLatin1String("{attributes}"), QString::number(xml::MaxAttributes))
                    .replace(QLatin1String("{elements}"), QString::number(xml::MaxElements)) +
                QLatin1Char('\r') + file;
