@@ -7,18 +7,17 @@
 #include <QRandomGenerator>
 #include <sys/resource.h>
 
+#include "common/FuzzSeed.h"
+
 namespace fuzz {
 
 // The runs of one harness: few enough for seconds, fixed so a failure repeats.
 inline constexpr int kRounds = 1500;
 inline constexpr quint32 kSeed = 20261218;
 
-// The seed a harness starts from: its own fixed one, or the one
-// TOLVARIN_FUZZ_SEED names, for runs over other seeds (README).
+// The seed a harness starts from (common/FuzzSeed.h).
 inline quint32 seed(quint32 fixed = kSeed) {
-    bool given = false;
-    const quint32 chosen = qEnvironmentVariable("TOLVARIN_FUZZ_SEED").toUInt(&given);
-    return given ? chosen : fixed;
+    return testenv::fuzzSeed(fixed);
 }
 
 // One to five changes: a byte set or flipped, a telling number written over a

@@ -11,8 +11,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "common/FuzzSeed.h"
 #include "common/TestEnv.h"
-#include "fuzz/Mutation.h"
 #include "platform/dbf/DbfMemo.h"
 #include "platform/dbf/DbfTable.h"
 
@@ -323,7 +323,7 @@ TEST(DbfSparseMemo, ReadStopsWhereTheWrittenDataEnds) {
 // the file never grows by more than the memo written, and no read goes past
 // the data the file really holds. Bounded in rounds and in time.
 TEST(DbfMemoHeaderFuzz, WritesStayAtTheEndAndReadsStayInTheData) {
-    QRandomGenerator random(fuzz::seed(20261217));
+    QRandomGenerator random(testenv::fuzzSeed(20261217));
     const QDeadlineTimer deadline(60000);
     for (int round = 0; round < 300 && !deadline.hasExpired(); ++round) {
         SCOPED_TRACE(round);

@@ -6,8 +6,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include "common/FuzzSeed.h"
 #include "common/TestEnv.h"
-#include "fuzz/Mutation.h"
 #include "platform/dbf/DbfTable.h"
 
 namespace dbf_index_fuzz {
@@ -95,7 +95,7 @@ TEST_P(DbfIndexFuzz, DamageGivesTheDamageStatusNeverACrashHangOrRunawayRead) {
         healthy << readAll(testenv::root() + "/" + name);
     const int pageSize = f.format == DbfFormat::DBase3 ? 1024 : 512;
 
-    QRandomGenerator random(fuzz::seed(20261218));
+    QRandomGenerator random(testenv::fuzzSeed(20261218));
     int damaged = 0, sound = 0;
     for (int round = 0; round < 1500; ++round) {
         SCOPED_TRACE(round);

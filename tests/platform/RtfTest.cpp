@@ -12,7 +12,7 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
-#include "fuzz/Mutation.h"
+#include "common/FuzzSeed.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 
@@ -357,7 +357,7 @@ TEST(RtfReader, SurvivesMutatedFiles) {
         R"({\rtf1\ansi\ansicpg1253{\fonttbl{\f0\fcharset161 Arial;}}{\colortbl;\red1\green2\blue3;})"
         R"({\*\pn\pnlvlblt{\pntxtb\'b7}}\u913\'c1{\object{\*\objdata 0102}{\pict\bin3 abc}}\cf1\fs9999 x\par})",
     };
-    QRandomGenerator random(fuzz::seed(20261217));
+    QRandomGenerator random(testenv::fuzzSeed(20261217));
     const QByteArray alphabet = "{}\\'*;0123456789-abcdefghijklmnopqrstuvwxyz \x80\xff";
     for (int round = 0; round < 1500; ++round) {
         QByteArray data = seeds.at(round % seeds.size());
