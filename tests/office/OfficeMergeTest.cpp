@@ -127,7 +127,7 @@ TEST(OfficeMerge, AMergePastTheTextItWritesIsToldNamingTheTemplate) {
     expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(word.SAVE());
     QString shown = testenv::shownModals().value(testenv::shownModals().size() - 1);
-    EXPECT_TRUE(shown.contains(QStringLiteral("θα είχε πάνω από 16 MB κειμένου XML"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("θα είχε πάνω από 8 MB κειμένου XML"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(letter)) << shown.toStdString();
     EXPECT_EQ(zipEntry(letter, QStringLiteral("word/document.xml")), before);
 
@@ -139,7 +139,7 @@ TEST(OfficeMerge, AMergePastTheTextItWritesIsToldNamingTheTemplate) {
     expectModal(testenv::clickButton(QMessageBox::Ok));
     EXPECT_FALSE(outlook.SAVEAS(fileIn(QStringLiteral("merged.eml"))));
     shown = testenv::shownModals().value(testenv::shownModals().size() - 1);
-    EXPECT_TRUE(shown.contains(QStringLiteral("το e-mail θα είχε πάνω από 16 MB κειμένου"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("το e-mail θα είχε πάνω από 8 MB κειμένου"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(mail)) << shown.toStdString();
     EXPECT_FALSE(QFileInfo::exists(fileIn(QStringLiteral("merged.eml"))));
 }

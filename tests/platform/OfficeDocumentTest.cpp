@@ -809,6 +809,7 @@ TEST(OfficeDocument, TheTextAMergeWritesIsBounded) {
         {"100,000 symbols in one paragraph", 1, 100000, false},
         {"100,000 symbols over 20,000 paragraphs", 20000, 5, false},
         {"1,000 symbols", 200, 5, true},
+        {"just past the bound", 1700, 5, false}, // 8,500 values of 1,000 characters
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -835,7 +836,7 @@ TEST(OfficeDocument, TheTextAMergeWritesIsBounded) {
         EXPECT_FALSE(document.text().contains(value));
     }
     const QStringList texts = office::refusalTexts(office::Refusal::MergedTooLarge, QStringLiteral("/t/many.docx"));
-    EXPECT_TRUE(texts.value(0).contains(QStringLiteral("πάνω από 16 MB κειμένου XML"))) << texts.value(0).toStdString();
+    EXPECT_TRUE(texts.value(0).contains(QStringLiteral("πάνω από 8 MB κειμένου XML"))) << texts.value(0).toStdString();
     EXPECT_TRUE(texts.value(0).endsWith(QStringLiteral("\r/t/many.docx")));
 }
 

@@ -286,7 +286,7 @@ TEST(VeltoExcel, AnExportPastTheWorkbooksBoundsIsRefusedNamingTheText) {
         if (!c.read) {
             const QString shown = testenv::shownModals().last();
             EXPECT_TRUE(shown.contains(QStringLiteral("Το κείμενο «") + text + QStringLiteral("» είναι μεγαλύτερο"))) << shown.toStdString();
-            EXPECT_TRUE(shown.contains(QStringLiteral("το πολύ 4 MB και 250000 τιμές"))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QStringLiteral("το πολύ 4 MB και 200000 τιμές"))) << shown.toStdString();
         }
     }
 }

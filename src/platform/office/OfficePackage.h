@@ -58,8 +58,9 @@ inline constexpr qint64 MaxXmlText = qint64(5) << 20;
 // What the merged texts may come to, in characters of XML text, all parts
 // together: the values go in at every symbol they stand for, so a template
 // inside MaxXmlText may ask for any size (100,000 symbols of 1,000
-// characters took 9 s and 989 MB; the bound's own file 25 s and 5.5 GB).
-inline constexpr qint64 MaxMergedText = qint64(16) << 20;
+// characters took 9 s and 989 MB; the bound's own file 25 s and 5.5 GB). At
+// the bound a merge takes about a second.
+inline constexpr qint64 MaxMergedText = qint64(8) << 20;
 
 // The user's message for a refusal, naming the file: {Greek, English, Turkish}.
 QStringList refusalTexts(Refusal refusal, const QString& file);

@@ -140,7 +140,7 @@ public:
     // than MaxImportedBytes, or whose records come to more than
     // MaxImportedCells, is refused (`tooLarge` set) before any cell is made.
     static constexpr qint64 MaxImportedBytes = qint64(4) << 20;
-    static constexpr qint64 MaxImportedCells = 250'000;
+    static constexpr qint64 MaxImportedCells = 200'000;
     bool importDelimitedText(const QString& path, QChar delimiter, QString* error, bool* tooLarge = nullptr);
 
     // Writes the .xlsx file (replacing an older file of that name only once the
