@@ -32,6 +32,7 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlMaintenance.h"
 #include "sql/StagingFolder.h"
+#include "BenchStart.h"
 
 namespace {
 
@@ -235,7 +236,11 @@ BENCHMARK(copy_and_sync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
+    if (!benchArguments(&argc, argv))
+        return 2;
+    const QString dsn = benchDataSource("BackupBench");
+    if (dsn.isEmpty())
+        return 2;
     // Read before the connection opens: closing a descriptor of ours on the
     // live file would drop the connection's locks on it.
     const QString database = OdbcInstaller::attribute(dsn, QStringLiteral("Database"));
@@ -249,7 +254,6 @@ int main(int argc, char** argv)
         return 1;
     }
     g_folder = qEnvironmentVariable("TOLVARIN_BENCH_DIR", QDir::tempPath());
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const QString& file : {g_restoreDatabase, g_restoreBackup})

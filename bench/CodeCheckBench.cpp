@@ -8,6 +8,7 @@
 
 #include "core/CodeHash.h"
 #include "platform/crypto/CryptoLibrary.h"
+#include "BenchStart.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ BENCHMARK(barePbkdf2)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    if (!benchArguments(&argc, argv))
+        return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

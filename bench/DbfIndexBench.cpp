@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dbf/DbfTable.h"
+#include "BenchStart.h"
 
 namespace {
 
@@ -99,7 +100,8 @@ BENCHMARK(BM_InMemorySortAndSearch)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    if (!benchArguments(&argc, argv))
+        return 2;
     practice();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

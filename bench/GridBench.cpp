@@ -26,6 +26,7 @@
 #include "grid/VeltoBBrowser.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlSelect.h"
+#include "BenchStart.h"
 
 namespace {
 
@@ -266,7 +267,8 @@ int main(int argc, char** argv)
         std::printf("%ld %ld\n", start, peakmemory::statusKb("VmHWM:"));
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
+    if (!benchArguments(&argc, argv))
+        return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -12,6 +12,7 @@
 #include "core/SystemFunctions.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportRenderer.h"
+#include "BenchStart.h"
 
 namespace {
 
@@ -177,7 +178,8 @@ int main(int argc, char** argv)
     // The process as main() sets it up (see limitThreadMemory()).
     limitThreadMemory();
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    if (!benchArguments(&argc, argv))
+        return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

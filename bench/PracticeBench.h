@@ -13,6 +13,7 @@
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
+#include "BenchStart.h"
 
 // The widget painted as the screen gets it: into its window's backing store,
 // which stays from one paint to the next (a grab() would paint into a new
@@ -39,14 +40,18 @@ inline QList<qint64> spreadPatients(int count)
     return spread;
 }
 
-// Opens TOLVARIN_BENCH_DSN (default "TOLVARIN") as the application connection,
+// Opens TOLVARIN_BENCH_DSN (BenchStart.h) as the application connection,
 // picks 100 patients and runs the registered benchmarks; 1 when the practice
 // cannot be opened or has no patients.
 // `pick` chooses other patients than the spread.
 inline int runPracticeBenchmarks(const char* program, int argc, char** argv, QList<qint64>* patients,
                                  QList<qint64> (*pick)() = nullptr)
 {
-    const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
+    if (!benchArguments(&argc, argv))
+        return 2;
+    const QString dsn = benchDataSource(program);
+    if (dsn.isEmpty())
+        return 2;
     ScopedAppSqlConnection connection(dsn);
     if (!connection.isOpen()) {
         std::fprintf(stderr, "%s: %s: %s\n", program, qPrintable(dsn), qPrintable(connection.error().message()));
@@ -57,7 +62,6 @@ inline int runPracticeBenchmarks(const char* program, int argc, char** argv, QLi
         std::fprintf(stderr, "%s: no patients in %s (run make-practice first)\n", program, qPrintable(dsn));
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

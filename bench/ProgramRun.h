@@ -88,7 +88,8 @@ inline void describe(const char* program, QDialog& dialog)
 }
 
 // Settings, data and temporary folders of the program's own, for its life;
-// TOLVARIN_DSN names the practice's data source (TOLVARIN_BENCH_DSN).
+// TOLVARIN_DSN names the practice's data source (TOLVARIN_BENCH_DSN, which
+// the benchmark has checked, BenchStart.h).
 class PrivateFolders {
 public:
     PrivateFolders()
@@ -101,8 +102,7 @@ public:
         qputenv("TOLVARIN_DATA_HOME", QFile::encodeName(m_home.path() + QStringLiteral("/data")));
         qputenv("TOLVARIN_TMPDIR", QFile::encodeName(m_home.path() + QStringLiteral("/tmp")));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_home.path() + QStringLiteral("/tmp")));
-        const QByteArray dsn = qgetenv("TOLVARIN_BENCH_DSN");
-        qputenv("TOLVARIN_DSN", dsn.isEmpty() ? QByteArray("TOLVARIN") : dsn);
+        qputenv("TOLVARIN_DSN", qgetenv("TOLVARIN_BENCH_DSN"));
     }
     QString path() const { return m_home.path(); }
 

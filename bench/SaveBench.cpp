@@ -63,6 +63,7 @@
 #include "platform/system/PracticeTime.h"
 #include "sql/SqlDamage.h"
 #include "sql/SqlQueries.h"
+#include "BenchStart.h"
 
 namespace {
 
@@ -556,6 +557,9 @@ BENCHMARK(codeTableOpen)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->UseM
 
 int main(int argc, char** argv)
 {
+    // The rows it adds (deleted afterwards) go only to a practice it is given.
+    if (benchDataSource("SaveBench").isEmpty())
+        return 2;
     programrun::PrivateFolders folders;
     // --after-unclean-end: the run starts as one after a run that was killed
     // (its marker left behind), so the whole-file check runs beside the
@@ -568,6 +572,8 @@ int main(int argc, char** argv)
         QFile marker(runningMarkerFile(qEnvironmentVariable("TOLVARIN_DSN")));
         marker.open(QIODevice::WriteOnly);
     }
+    if (!benchArguments(&argc, argv))
+        return 2;
     programrun::Hooks hooks;
     hooks.firstStart = true;
     hooks.work = [&argc, argv] {
@@ -581,7 +587,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "SaveBench: too few patients (run make-practice first)\n");
             return 1;
         }
-        benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         return 0;

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "ProgramRun.h"
+#include "BenchStart.h"
 
 extern char** environ;
 
@@ -189,6 +190,8 @@ BENCHMARK(mainWindowIdle)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (!benchArguments(&argc, argv) || benchDataSource("StartupBench").isEmpty())
+        return 2;
     programrun::PrivateFolders folders;
     // The first start writes the workstation's settings; it is not timed.
     qputenv("TOLVARIN_BENCH_FIRST_START", "1");
@@ -198,7 +201,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "StartupBench: the program did not reach its log-in window\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

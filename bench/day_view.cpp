@@ -27,6 +27,7 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlDialect.h"
 #include "sql/SqlLiterals.h"
+#include "BenchStart.h"
 
 namespace {
 
@@ -144,7 +145,11 @@ int main(int argc, char** argv) {
     const QuietDriverLogs quietDriverLogs;
     // The window's layout is a resource of the library, linked here piecemeal.
     Q_INIT_RESOURCE(dialogs);
-    const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
+    if (!benchArguments(&argc, argv))
+        return 2;
+    const QString dsn = benchDataSource("day_view");
+    if (dsn.isEmpty())
+        return 2;
     ScopedAppSqlConnection connection(dsn);
     if (!connection.isOpen()) {
         std::fprintf(stderr, "day_view: %s: %s\n", qPrintable(dsn),
@@ -156,7 +161,6 @@ int main(int argc, char** argv) {
                      qPrintable(dsn));
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

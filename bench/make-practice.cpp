@@ -1,8 +1,10 @@
 // make-practice: fills a data source with a synthetic practice for the
 // performance work, the same for the same seed.
 //
-//   make-practice [--dsn TOLVARIN] [--patients 100000] [--seed 1]
+//   make-practice --dsn NAME [--patients 100000] [--seed 1]
 //
+// The data source is always named: the user's own practice is never filled
+// for want of a name. bench/run-all gives it the practices of its own.
 // Creates the schema when the data source has none, then adds a few doctors,
 // full code tables, value ranges and N patients with Greek names, each with 1
 // to 15 years of follow-up (one row a year in each of the seven follow-up
@@ -347,13 +349,28 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fills a data source with a synthetic practice."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("dsn"), QStringLiteral("Data source name."), QStringLiteral("name"),
-                      QStringLiteral("TOLVARIN")});
+    parser.addOption({QStringLiteral("dsn"), QStringLiteral("Data source name (required)."), QStringLiteral("name")});
     parser.addOption({QStringLiteral("patients"), QStringLiteral("Number of patients."), QStringLiteral("n"),
                       QStringLiteral("100000")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the generator."), QStringLiteral("seed"),
                       QStringLiteral("1")});
-    parser.process(app);
+    // An argument it does not know, or no data source, ends it with its usage
+    // before anything is opened.
+    static const char usage[] = "usage: make-practice --dsn NAME [--patients N] [--seed S]\n";
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    if (parsed && parser.isSet(QStringLiteral("help"))) {
+        std::printf("%s%s", usage, qPrintable(parser.helpText()));
+        return 0;
+    }
+    bool seedOk = false;
+    parser.value(QStringLiteral("seed")).toULongLong(&seedOk);
+    if (!parsed || !parser.positionalArguments().isEmpty() || parser.value(QStringLiteral("dsn")).isEmpty() ||
+        !seedOk) {
+        if (!parsed)
+            std::fprintf(stderr, "make-practice: %s\n", qPrintable(parser.errorText()));
+        std::fprintf(stderr, "%s", usage);
+        return 2;
+    }
     const int patients = parser.value(QStringLiteral("patients")).toInt();
     if (patients <= 0) {
         std::fprintf(stderr, "make-practice: --patients wants a positive number\n");

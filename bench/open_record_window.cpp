@@ -131,7 +131,11 @@ int main(int argc, char** argv) {
     // The process as main() sets it up (see limitThreadMemory()).
     limitThreadMemory();
     QApplication app(argc, argv);
-    const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
+    if (!benchArguments(&argc, argv))
+        return 2;
+    const QString dsn = benchDataSource("open_record_window");
+    if (dsn.isEmpty())
+        return 2;
     ScopedAppSqlConnection connection(dsn);
     if (!connection.isOpen()) {
         std::fprintf(stderr, "open_record_window: %s: %s\n", qPrintable(dsn),
@@ -143,10 +147,10 @@ int main(int argc, char** argv) {
                      qPrintable(dsn));
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }
 
 #include "open_record_window.moc"
+#include "BenchStart.h"

@@ -29,6 +29,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
+#include "BenchStart.h"
 
 namespace {
 
@@ -119,7 +120,11 @@ int main(int argc, char** argv)
     limitThreadMemory();
     QApplication app(argc, argv);
     const QuietDriverLogs quietDriverLogs;
-    const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
+    if (!benchArguments(&argc, argv))
+        return 2;
+    const QString dsn = benchDataSource("patient_search");
+    if (dsn.isEmpty())
+        return 2;
     ScopedAppSqlConnection connection(dsn);
     if (!connection.isOpen()) {
         std::fprintf(stderr, "patient_search: %s: %s\n", qPrintable(dsn), qPrintable(connection.error().message()));
@@ -131,7 +136,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "patient_search: %s\n", qPrintable(upgrade.error.message()));
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

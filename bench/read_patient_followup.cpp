@@ -14,6 +14,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
+#include "BenchStart.h"
 
 namespace {
 
@@ -116,7 +117,11 @@ BENCHMARK(readThroughBareStatements)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString dsn = qEnvironmentVariable("TOLVARIN_BENCH_DSN", QStringLiteral("TOLVARIN"));
+    if (!benchArguments(&argc, argv))
+        return 2;
+    const QString dsn = benchDataSource("read_patient_followup");
+    if (dsn.isEmpty())
+        return 2;
     ScopedAppSqlConnection connection(dsn);
     if (!connection.isOpen()) {
         std::fprintf(stderr, "read_patient_followup: %s: %s\n", qPrintable(dsn),
@@ -127,7 +132,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "read_patient_followup: no patients in %s (run make-practice first)\n", qPrintable(dsn));
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

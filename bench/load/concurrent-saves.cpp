@@ -1,7 +1,11 @@
 // Workstations saving at once on one database, as a load run:
 //
-//   concurrent-saves --dsn TOLVARIN [--processes 8] [--seconds 120]
+//   concurrent-saves [--dsn NAME] [--processes 8] [--seconds 120]
 //
+// The load runs on the data source --dsn names (a shared server's, say);
+// without it, on an embedded database of its own in a temporary folder
+// (bench/tools/ToolPractice.h), never on the user's practice: the run
+// deletes what an earlier run left (rows tagged LOAD) before it starts.
 // Each process is a workstation (headless) doing, in a random mix, what users
 // save most: a conditional increment of a counter row shared by all (a write
 // conflict is answered by reading again and writing again), a new patient
@@ -38,6 +42,8 @@
 #include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlReserveKey.h"
+#include "../tools/ToolArguments.h"
+#include "../tools/ToolPractice.h"
 
 namespace {
 
@@ -287,23 +293,32 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    static const char usage[] = "concurrent-saves [--dsn NAME] [--processes N] [--seconds S]";
+    const ToolArguments arguments(QCoreApplication::arguments().mid(1),
+                                  {QStringLiteral("--dsn"), QStringLiteral("--processes"), QStringLiteral("--seconds"),
+                                   QStringLiteral("--child")});
+    if (const auto code = arguments.refused(usage))
+        return *code;
+    const std::optional<qint64> processes = arguments.number(QStringLiteral("--processes"), 8);
+    const std::optional<qint64> seconds = arguments.number(QStringLiteral("--seconds"), 120);
+    if (!arguments.words.isEmpty() || !processes || *processes > 256 || !seconds)
+        return toolUsage(usage);
+    // The workstations a run starts are given the parent's data source
+    // (and inherit its practice's folders).
+    ToolPractice practice;
+    if (!arguments.has(QStringLiteral("--dsn")) && (!practice.open(QString()) || !practice.makeDataSource()))
+        return 2;
+    const QString dataSource = arguments.value(QStringLiteral("--dsn"), practice.dataSource());
     QTemporaryDir driverFolder;
     odbc::switchOffDriverLogs(driverFolder.path());
-    const QStringList arguments = QCoreApplication::arguments();
-    const auto option = [&](const char* name, const QString& fallback) {
-        const int at = int(arguments.indexOf(QLatin1String(name)));
-        return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
-    };
-    const QString dataSource = option("--dsn", QStringLiteral("TOLVARIN"));
-    const int seconds = option("--seconds", QStringLiteral("120")).toInt();
     AppSettings.dataSourceName = dataSource;
     ScopedAppSqlConnection connection(dataSource);
     if (!connection.isOpen()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(dataSource), qPrintable(connection.error().message()));
         return 2;
     }
-    const QString resultFile = option("--child", QString());
+    const QString resultFile = arguments.value(QStringLiteral("--child"));
     if (!resultFile.isEmpty())
-        return child(resultFile, seconds);
-    return parent(dataSource, option("--processes", QStringLiteral("8")).toInt(), seconds);
+        return child(resultFile, int(*seconds));
+    return parent(dataSource, int(*processes), int(*seconds));
 }

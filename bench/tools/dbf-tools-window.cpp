@@ -1,12 +1,15 @@
 // Opens one window of the DBF maintenance and conversion tools over a small
 // practice of DBF tables, so a person can look at it on a screen: no menu of
 // this edition opens these windows. The practice (patients with phones and
-// memos, appointments, doctors) is made in the data folder on the first run,
-// with a repeated patient code and a blank patient for the duplicate-key
-// report and old NTX tables for the transfer.
+// memos, appointments, doctors) is the tool's own (ToolPractice.h): made in
+// a temporary folder that goes when the window closes, or in the folder
+// --practice names, on its first run there, with a repeated patient code and
+// a blank patient for the duplicate-key report and old NTX tables for the
+// transfer. The passwords the zip and the pack ask for are kept in that
+// folder's settings.
 //
-//   dbf-tools-window reindex|ntxtocdx|phones1|phones2|phones3|zeroedit|language [--ntx]
-//   dbf-tools-window set-archive-password|set-support-password   (the password on standard input)
+//   dbf-tools-window [--practice FOLDER] reindex|ntxtocdx|phones1|phones2|phones3|zeroedit|language [--ntx]
+//   dbf-tools-window [--practice FOLDER] set-archive-password|set-support-password   (the password on standard input)
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -29,6 +32,7 @@
 #include "platform/dbf/DbfTable.h"
 #include "support/SupportPassword.h"
 #include "ToolArguments.h"
+#include "ToolPractice.h"
 
 namespace {
 
@@ -80,23 +84,36 @@ QString readPassword() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     installGreekQtTexts();
-    const QStringList arguments = app.arguments().mid(1);
-    const QString window = arguments.value(0);
+    static const char usage[] =
+        "dbf-tools-window [--practice FOLDER] reindex|ntxtocdx|phones1|phones2|phones3|zeroedit|language [--ntx]\n"
+        "       dbf-tools-window [--practice FOLDER] set-archive-password|set-support-password";
+    const ToolArguments arguments(app.arguments().mid(1), {QStringLiteral("--practice")}, {QStringLiteral("--ntx")});
+    if (const auto code = arguments.refused(usage))
+        return *code;
+    // Nothing is made before the window is known.
+    const QString window = arguments.words.value(0);
+    const bool password =
+        window == QLatin1String("set-archive-password") || window == QLatin1String("set-support-password");
+    if (arguments.words.size() != 1 ||
+        (!password && !QStringList{QStringLiteral("reindex"), QStringLiteral("ntxtocdx"), QStringLiteral("phones1"),
+                                   QStringLiteral("phones2"), QStringLiteral("phones3"), QStringLiteral("zeroedit"),
+                                   QStringLiteral("language")}
+                           .contains(window)))
+        return toolUsage(usage);
+    ToolPractice practice;
+    if (!practice.open(arguments.value(QStringLiteral("--practice"))))
+        return 1;
+    if (practice.temporary() && password) {
+        std::fprintf(stderr, "dbf-tools-window: a password is kept for a practice named with --practice FOLDER\n");
+        return 2;
+    }
     if (window == QLatin1String("set-archive-password"))
         return setArchivePassword(readPassword()) ? 0 : 1;
     if (window == QLatin1String("set-support-password")) {
         supportpassword::set(readPassword());
         return 0;
     }
-    static const char usage[] = "dbf-tools-window reindex|ntxtocdx|phones1|phones2|phones3|zeroedit|language [--ntx]\n"
-                                "       dbf-tools-window set-archive-password|set-support-password";
-    // Nothing is made before the window is known.
-    if (!QStringList{QStringLiteral("reindex"), QStringLiteral("ntxtocdx"), QStringLiteral("phones1"),
-                     QStringLiteral("phones2"), QStringLiteral("phones3"), QStringLiteral("zeroedit"),
-                     QStringLiteral("language")}
-             .contains(window))
-        return toolUsage(usage);
-    const bool ntx = arguments.contains(QStringLiteral("--ntx"));
+    const bool ntx = arguments.has(QStringLiteral("--ntx"));
     dbfsettings::setDefaultDriver(ntx ? DBF_DRIVER_NTX : DBF_DRIVER_CDX);
     AppDbfDataDictionary = dbfpractice::practiceDictionary();
     makePractice(ntx ? DbfFormat::DBase3 : DbfFormat::FoxPro);
@@ -114,10 +131,10 @@ int main(int argc, char** argv) {
         dialog = std::make_unique<DDPHONESCONVERT3>();
     else if (window == QLatin1String("zeroedit"))
         dialog = std::make_unique<DDZEROEDIT>();
-    else if (window == QLatin1String("language"))
+    else
         dialog = std::make_unique<DDLANGUAGESETTINGS>(nullptr, 3);
-    if (!dialog)
-        return toolUsage(usage);
+    if (!practice.temporary())
+        std::printf("the practice's tables: %s\n", qPrintable(dbfWorkFolder()));
     runModal(*dialog);
     // The language rule goes back to whoever opened the dialog: here, the terminal.
     if (const auto* language = dynamic_cast<const DDLANGUAGESETTINGS*>(dialog.get()))

@@ -17,6 +17,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 #include "core/GreekQtTexts.h"
 #include "devices/DictationDialog.h"
@@ -30,10 +33,9 @@
 
 namespace {
 
-// One second of a tone in `format`, as a wave file.
-QString toneFile(const WavFormat& format) {
-    const QString path =
-        QDir::tempPath() + QStringLiteral("/devices-window-tone-%1.wav").arg(format.sampleRate);
+// One second of a tone in `format`, as a wave file in `folder` (the tool's own).
+QString toneFile(const QString& folder, const WavFormat& format) {
+    const QString path = folder + QStringLiteral("/tone-%1.wav").arg(format.sampleRate);
     QFile file(path);
     WavWriter writer;
     if (file.open(QIODevice::WriteOnly) && writer.begin(&file, format) &&
@@ -42,26 +44,53 @@ QString toneFile(const WavFormat& format) {
     return path;
 }
 
+// How many words (the window's name first) each window takes, at least and at most.
+struct WindowWords {
+    const char* name;
+    int least;
+    int most;
+};
+constexpr WindowWords kWindows[] = {{"sound", 1, 2},        {"dictation", 1, 1}, {"video", 1, 2},
+                                    {"presentation", 1, 2}, {"browser", 2, 3},   {"map", 3, 3}};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    installGreekQtTexts();
-    QStringList args = app.arguments().mid(1);
-    const bool standIn = args.removeAll(QStringLiteral("--stand-in")) > 0;
-    const bool online = args.removeAll(QStringLiteral("--online")) > 0;
+    static const char usage[] =
+        "devices-window sound [FILE] [--stand-in] | dictation [--stand-in] | video [ADDRESS] [--online] |\n"
+        "       presentation [ADDRESS] | browser ADDRESS [CAPTION] | map LONGITUDE LATITUDE";
+    const ToolArguments arguments(app.arguments().mid(1), {},
+                                  {QStringLiteral("--stand-in"), QStringLiteral("--online")});
+    if (const auto code = arguments.refused(usage))
+        return *code;
+    const QStringList& args = arguments.words;
     const QString kind = args.value(0);
+    const auto window = std::find_if(std::begin(kWindows), std::end(kWindows),
+                                     [&](const WindowWords& w) { return kind == QLatin1String(w.name); });
+    bool fits = window != std::end(kWindows) && args.size() >= window->least && args.size() <= window->most;
+    if (fits && kind == QLatin1String("map"))
+        for (const QString& coordinate : args.mid(1)) {
+            bool number = false;
+            coordinate.toDouble(&number);
+            fits = fits && number;
+        }
+    if (!fits)
+        return toolUsage(usage);
+    installGreekQtTexts();
+    const bool standIn = arguments.has(QStringLiteral("--stand-in"));
+    const bool online = arguments.has(QStringLiteral("--online"));
+    // The stand-in's tone lives in a folder of the tool's own while it runs.
+    QTemporaryDir tones;
     if (kind == QStringLiteral("sound")) {
         if (standIn)
-            setAudioBackend(
-                std::make_unique<WavFileAudioBackend>(toneFile(WavFormat{11025, 8, 1})));
+            setAudioBackend(std::make_unique<WavFileAudioBackend>(toneFile(tones.path(), WavFormat{11025, 8, 1})));
         DDSOUND dialog(nullptr, {args.value(1, QStringLiteral("try.wav")), 0, false});
         return dialog.exec();
     }
     if (kind == QStringLiteral("dictation")) {
         if (standIn)
-            setAudioBackend(
-                std::make_unique<WavFileAudioBackend>(toneFile(WavFormat{16000, 16, 1})));
+            setAudioBackend(std::make_unique<WavFileAudioBackend>(toneFile(tones.path(), WavFormat{16000, 16, 1})));
         DDVOICERECOGNITION dialog(nullptr, soundFilePath(QStringLiteral("dictation.wav")));
         return dialog.exec();
     }
@@ -83,16 +112,12 @@ int main(int argc, char** argv) {
         window->show();
         return app.exec();
     }
-    if (kind == QStringLiteral("map")) {
-        QWidget window;
-        window.setWindowTitle(QStringLiteral("Χάρτης"));
-        window.resize(820, 560);
-        auto* viewer = new VELTOMAPVIEWER(&window);
-        viewer->setGeometry(10, 10, 800, 540);
-        window.show();
-        viewer->SETUP_LON_LAT(args.value(1).toDouble(), args.value(2).toDouble());
-        return app.exec();
-    }
-    return toolUsage("devices-window sound [FILE] [--stand-in] | dictation [--stand-in] | video [ADDRESS] [--online] |\n"
-                     "       presentation [ADDRESS] | browser ADDRESS [CAPTION] | map LONGITUDE LATITUDE");
+    QWidget map;
+    map.setWindowTitle(QStringLiteral("Χάρτης"));
+    map.resize(820, 560);
+    auto* viewer = new VELTOMAPVIEWER(&map);
+    viewer->setGeometry(10, 10, 800, 540);
+    map.show();
+    viewer->SETUP_LON_LAT(args.value(1).toDouble(), args.value(2).toDouble());
+    return app.exec();
 }

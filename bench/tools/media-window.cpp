@@ -1,13 +1,15 @@
 // Opens the media viewer, the annotation editor or the chart window so a
 // person can look at them on a screen: no command of this edition opens them.
-// The viewer and the editor work on the practice's own database (the "TOLVARIN"
-// data source, as the program leaves it after its first start), as its first
-// doctor; a few pictures of patient 1 and of property 1 are linked the first time.
+// The viewer and the editor work on a practice of the tool's own
+// (ToolPractice.h: a temporary one, or the one kept in the folder --practice
+// names), as its first doctor; a few pictures of patient 1 and of property 1
+// are made and linked there the first time. The user's own practice is
+// neither read nor written.
 //
-//   media-window viewer [patient code]   the patient's documents
-//   media-window property [code]         a property's photos (photo numbers)
-//   media-window annotate                a picture in the annotation editor
-//   media-window chart                   the chart window over sample rows
+//   media-window [--practice FOLDER] viewer [PATIENT CODE]   the patient's documents
+//   media-window [--practice FOLDER] property [CODE]         a property's photos (photo numbers)
+//   media-window [--practice FOLDER] annotate                a picture in the annotation editor
+//   media-window chart                                       the chart window over sample rows
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -29,6 +31,7 @@
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "ToolArguments.h"
+#include "ToolPractice.h"
 
 namespace {
 
@@ -68,6 +71,15 @@ QString samplePicture(const QString& name, const QColor& colour) {
 void linkSamples() {
     odbc::Connection& db = *appSqlConnection();
     const auto count = [&db](const QString& sql) { return odbc::firstValue(db, sql).toInt(); };
+    // The practice's first doctor and patient, whose documents the windows show.
+    for (const auto& [table, insert] :
+         {std::pair{"Doctor", "INSERT INTO Doctor (BaName, S_Level) VALUES ('ΙΑΤΡΟΣ-1', 9)"},
+          std::pair{"Asthen", "INSERT INTO Asthen (AOnEpon) VALUES ('ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΕΩΡΓΙΟΣ')"}}) {
+        if (count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)) == 0) {
+            odbc::Statement st(db);
+            st.execute(QString::fromUtf8(insert));
+        }
+    }
     if (count(QStringLiteral("SELECT COUNT(*) FROM Documents WHERE ACode = 1")) == 0) {
         int day = 1;
         for (auto [name, colour] : {std::pair{"fundus-left.jpg", QColor(150, 40, 40)},
@@ -116,12 +128,18 @@ int main(int argc, char** argv) {
     installGreekQtTexts();
     SETGREEKFORMAT();
     AppSettings.applicationId = 14;
-    const QStringList arguments = app.arguments().mid(1);
-    const QString window = arguments.value(0);
-    static const char usage[] = "media-window viewer [code]|property [code]|annotate|chart";
+    static const char usage[] = "media-window [--practice FOLDER] viewer [CODE]|property [CODE]|annotate|chart";
+    const ToolArguments arguments(app.arguments().mid(1), {QStringLiteral("--practice")});
+    if (const auto code = arguments.refused(usage))
+        return *code;
+    const QString window = arguments.words.value(0);
+    const bool coded = window == QLatin1String("viewer") || window == QLatin1String("property");
+    const qsizetype most = coded ? 2 : 1;
     if (!QStringList{QStringLiteral("viewer"), QStringLiteral("property"), QStringLiteral("annotate"),
                      QStringLiteral("chart")}
-             .contains(window))
+             .contains(window) ||
+        arguments.words.size() > most ||
+        (arguments.words.size() == 2 && !ToolArguments::numberOf(arguments.words.at(1))))
         return toolUsage(usage);
     ToolApplication tool;
     if (window == QLatin1String("chart")) {
@@ -129,14 +147,17 @@ int main(int argc, char** argv) {
         chart->show();
         return app.exec();
     }
-    ScopedAppSqlConnection connection(qEnvironmentVariable("TOLVARIN_DSN", QStringLiteral("TOLVARIN")));
+    ToolPractice practice;
+    if (!practice.open(arguments.value(QStringLiteral("--practice"))) || !practice.makeDataSource())
+        return 1;
+    ScopedAppSqlConnection connection(practice.dataSource());
     if (!connection.isOpen() || !VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok) {
-        std::fprintf(stderr, "media-window: no database (start the program once first)\n");
+        std::fprintf(stderr, "media-window: the practice in %s cannot be opened\n", qPrintable(practice.folder()));
         return 1;
     }
     linkSamples();
     if (window == QLatin1String("viewer") || window == QLatin1String("property")) {
-        const qint64 master = arguments.value(1, QStringLiteral("1")).toLongLong();
+        const qint64 master = arguments.words.value(1, QStringLiteral("1")).toLongLong();
         const bool property = window == QLatin1String("property");
         auto* viewer = new VELTOMEDIAVIEWERWINDOW(
             nullptr, {property ? 2 : 14, property ? QStringLiteral("DWMAINPROSFORES") : QStringLiteral("DWASTHEN"), master});

@@ -19,6 +19,7 @@
 #include "core/ModalRunner.h"
 #include "office/OfficeAutomation.h"
 #include "office/OutlookMail.h"
+#include "ToolArguments.h"
 
 namespace {
 
@@ -48,29 +49,19 @@ bool merge(Handle& handle, const QList<QPair<QString, QString>>& values, const Q
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QStringList arguments = application.arguments().mid(1);
-    QString header, footer;
-    int fields = 60;
-    for (int i = 0; i + 1 < arguments.size();) {
-        const QString option = arguments[i];
-        if (option == QLatin1String("--header"))
-            header = arguments[i + 1];
-        else if (option == QLatin1String("--footer"))
-            footer = arguments[i + 1];
-        else if (option == QLatin1String("--symbols"))
-            fields = arguments[i + 1].toInt();
-        else {
-            ++i;
-            continue;
-        }
-        arguments.remove(i, 2);
-    }
-    if (arguments.size() != 2) {
-        say(QStringLiteral("usage: office-merge TEMPLATE OUTPUT [--header FILE] [--footer FILE] [--symbols N]"));
-        return 2;
-    }
-    const QString templateFile = arguments[0];
-    const QString output = arguments[1];
+    static const char usage[] = "office-merge TEMPLATE OUTPUT [--header FILE] [--footer FILE] [--symbols N]";
+    const ToolArguments arguments(application.arguments().mid(1),
+                                  {QStringLiteral("--header"), QStringLiteral("--footer"), QStringLiteral("--symbols")});
+    if (const auto code = arguments.refused(usage))
+        return *code;
+    const std::optional<qint64> symbolCount = arguments.number(QStringLiteral("--symbols"), 60, 0);
+    if (arguments.words.size() != 2 || !symbolCount || *symbolCount > 1000000)
+        return toolUsage(usage);
+    const QString header = arguments.value(QStringLiteral("--header"));
+    const QString footer = arguments.value(QStringLiteral("--footer"));
+    const int fields = int(*symbolCount);
+    const QString templateFile = arguments.words[0];
+    const QString output = arguments.words[1];
     setModalAnswerer([](QDialog& dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(&dialog))
             say(QStringLiteral("message: ") + box->text());

@@ -16,6 +16,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
+#include "ToolArguments.h"
 
 namespace {
 
@@ -36,9 +37,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     installGreekQtTexts();
-    const QStringList arguments = app.arguments().mid(1);
-    const int sourceAt = arguments.indexOf(QStringLiteral("--data-source"));
-    const QString source = sourceAt >= 0 ? arguments.value(sourceAt + 1) : QStringLiteral("TOLVARIN");
+    static const char usage[] = "query-window [--data-source NAME]";
+    const ToolArguments arguments(app.arguments().mid(1), {QStringLiteral("--data-source")});
+    if (const auto code = arguments.refused(usage))
+        return *code;
+    if (!arguments.words.isEmpty())
+        return toolUsage(usage);
+    const QString source = arguments.value(QStringLiteral("--data-source"), QStringLiteral("TOLVARIN"));
 
     ScopedAppSqlConnection connection(source);
     if (!connection.isOpen()) {

@@ -44,6 +44,7 @@
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "ToolArguments.h"
+#include "ToolShell.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ public:
 };
 
 // The owner of the SMS sub-menu: its commands, as the main window carries them out.
-class SmsToolShell : public QMainWindow {
+class SmsToolShell : public ToolShell {
     Q_OBJECT
 public:
     SmsToolShell() {
@@ -151,15 +152,13 @@ int main(int argc, char** argv) {
     installGreekQtTexts();
     SETGREEKFORMAT();
     static const char usage[] = "sms-window [--data-source NAME] [send|log|presets|settings|rights|bulk|reports]";
-    const ToolArguments arguments = toolArguments(app.arguments().mid(1));
+    const ToolArguments arguments(app.arguments().mid(1), {QStringLiteral("--data-source")});
+    if (const auto code = arguments.refused(usage))
+        return *code;
     const QString window = arguments.words.value(0);
-    if (!arguments.complete || arguments.words.size() > 1 ||
-        (!window.isEmpty() && !SmsToolShell::windowNames().contains(window)))
+    if (arguments.words.size() > 1 || (!window.isEmpty() && !SmsToolShell::windowNames().contains(window)))
         return toolUsage(usage);
-    // Bare, it opens the main window, and tells what else it opens.
-    if (window.isEmpty())
-        std::printf("usage: %s\n", usage);
-    const QString source = arguments.dataSource;
+    const QString source = arguments.value(QStringLiteral("--data-source"), QStringLiteral("TOLVARIN"));
 
     ScopedAppSqlConnection connection(source);
     if (!connection.isOpen() || !VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok) {

@@ -31,6 +31,7 @@
 #include "telephony/TapiEventHandler.h"
 #include "telephony/TapiFunctions.h"
 #include "telephony/TapiSettings.h"
+#include "ToolArguments.h"
 
 namespace {
 
@@ -71,6 +72,12 @@ void play(const QString& command) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    static const char usage[] = "telephony-window   (the line's side on standard input)";
+    const ToolArguments arguments(app.arguments().mid(1), {});
+    if (const auto code = arguments.refused(usage))
+        return *code;
+    if (!arguments.words.isEmpty())
+        return toolUsage(usage);
     installGreekQtTexts();
     useFakeTelephony();
 

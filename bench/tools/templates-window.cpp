@@ -29,6 +29,8 @@
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SqlConnection.h"
 #include "templates/windows/TemplateCatalogue.h"
+#include "ToolArguments.h"
+#include "ToolShell.h"
 
 namespace {
 
@@ -62,11 +64,15 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     installGreekQtTexts();
-    const QStringList arguments = app.arguments().mid(1);
-    const int sourceAt = arguments.indexOf(QStringLiteral("--data-source"));
-    const QString source = sourceAt >= 0 ? arguments.value(sourceAt + 1) : QStringLiteral("TOLVARIN");
-    const int patientAt = arguments.indexOf(QStringLiteral("--patient"));
-    const qint64 patient = patientAt >= 0 ? arguments.value(patientAt + 1).toLongLong() : 0;
+    static const char usage[] = "templates-window [--data-source NAME] [--patient N]";
+    const ToolArguments arguments(app.arguments().mid(1), {QStringLiteral("--data-source"), QStringLiteral("--patient")});
+    if (const auto code = arguments.refused(usage))
+        return *code;
+    const std::optional<qint64> patientGiven = arguments.number(QStringLiteral("--patient"), 0);
+    if (!arguments.words.isEmpty() || !patientGiven)
+        return toolUsage(usage);
+    const qint64 patient = *patientGiven;
+    const QString source = arguments.value(QStringLiteral("--data-source"), QStringLiteral("TOLVARIN"));
 
     ScopedAppSqlConnection connection(source);
     if (!connection.isOpen()) {
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
     reloadDocumentFolders();
     ToolApplication application;
 
-    QMainWindow shell;
+    ToolShell shell;
     shell.setWindowTitle(QStringLiteral("Tolvarin - Υποδείγματα Εγγράφων"));
     auto* area = new QMdiArea(&shell);
     shell.setCentralWidget(area);

@@ -34,8 +34,24 @@ QString whatIsWrong(const QString& path, const settingsfile::Check& check)
             QStringLiteral("The settings file ") + file + QStringLiteral(" is ") + inMegabytes(check.size) +
                 QStringLiteral(" long, more than the ") + inMegabytes(settingsfile::kMaxSize) +
                 QStringLiteral(" the program reads."));
+    if (check.result == settingsfile::Check::Result::NotRegular)
+        return greekOrEnglish(
+            QStringLiteral("Στη θέση του αρχείου ρυθμίσεων ") + file +
+                QStringLiteral(" δεν υπάρχει κανονικό αρχείο (είναι FIFO, συσκευή ή φάκελος), που δεν διαβάζεται."),
+            QStringLiteral("In the place of the settings file ") + file +
+                QStringLiteral(" there is no regular file (a FIFO, a device or a folder), which is not read."));
     const QString line = QString::number(check.line);
     const QString text = QStringLiteral("«") + check.lineText + QStringLiteral("»");
+    if (check.result == settingsfile::Check::Result::Serialized)
+        return greekOrEnglish(
+            QStringLiteral("Το αρχείο ρυθμίσεων ") + file + QStringLiteral(" έχει στη γραμμή ") + line +
+                QStringLiteral(" τιμή γραμμένη ως τύπος της Qt (@…), που η εφαρμογή δεν διαβάζει: οι ρυθμίσεις "
+                               "της είναι κείμενα και αριθμοί:") +
+                CR + text,
+            QStringLiteral("The settings file ") + file + QStringLiteral(" holds on line ") + line +
+                QStringLiteral(" a value written as a Qt type (@…), which the program does not read: its "
+                               "settings are texts and numbers:") +
+                CR + text);
     return greekOrEnglish(
         QStringLiteral("Το αρχείο ρυθμίσεων ") + file + QStringLiteral(" δεν διαβάζεται από τη γραμμή ") + line +
             QStringLiteral(": δεν είναι ούτε όνομα=τιμή ούτε [ενότητα]:") + CR + text,

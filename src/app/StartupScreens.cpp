@@ -24,6 +24,10 @@
 
 namespace {
 
+// The program's name, as the desktop's menu lists it in Greek: the splash
+// screen's caption and its picture's title.
+const QString kProgramName = QStringLiteral("Τολβαρινικό");
+
 // The program's own pictures: a plain banner with the product name.
 QPixmap banner(const QSize& size, const QColor& from, const QColor& to, const QString& title)
 {
@@ -100,13 +104,14 @@ SPLASHSCREEN::SPLASHSCREEN(APP*) : m_window(std::make_unique<QDialog>())
     m_window->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint |
                              Qt::WindowStaysOnTopHint);
     DialogResource::build(m_window.get(), QStringLiteral("SplashScreen"));
+    // The resource's caption is a placeholder; a task list or window switcher shows this one.
+    m_window->setWindowTitle(kProgramName);
     m_text = DialogResource::control<QLabel>(m_window.get(), QStringLiteral("SPLASHTEXT"));
     setLabelFont(m_text, QStringLiteral("MS Sans Serif"), 10, true);
     m_text->setText(QStringLiteral("Φόρτωση της εφαρμογής..."));
     if (auto* picture =
             DialogResource::control<QLabel>(m_window.get(), QStringLiteral("SPLASHBITMAP")))
-        picture->setPixmap(banner(picture->size(), QColor(7, 9, 10), QColor(6, 172, 213),
-                                  QStringLiteral("Τολβαρινικό")));
+        picture->setPixmap(banner(picture->size(), QColor(7, 9, 10), QColor(6, 172, 213), kProgramName));
 }
 
 SPLASHSCREEN::~SPLASHSCREEN() = default;
@@ -139,10 +144,9 @@ void SPLASHSCREEN::TIMER()
 VELTOSPLASHWINDOW::VELTOSPLASHWINDOW(QWidget* owner) : QWidget(owner)
 {
     DialogResource::build(this, QStringLiteral("VeltoSplashWindow"));
-    setWindowTitle(QStringLiteral("DataWindow Caption"));
+    setWindowTitle(kProgramName);
     if (auto* picture = DialogResource::control<QLabel>(this, QStringLiteral("SPLASH_BMP")))
-        picture->setPixmap(banner(picture->size(), QColor(7, 9, 10), QColor(6, 172, 213),
-                                  QStringLiteral("Τολβαρινικό")));
+        picture->setPixmap(banner(picture->size(), QColor(7, 9, 10), QColor(6, 172, 213), kProgramName));
 }
 
 void VELTOSPLASHWINDOW::SHOW()

@@ -25,6 +25,7 @@
 #include "core/ProgressSteps.h"
 #include "core/TextFunctions.h"
 #include "platform/dbf/DbfFile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/process/DesktopOpen.h"
 #include "platform/settings/AppPaths.h"
 
@@ -77,7 +78,7 @@ bool readWholeFile(const QString& file, QByteArray& bytes, ProgressSteps* progre
                    qint64 blockSize) {
     bytes.clear();
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
+    if (!regularfile::open(in)) {
         cautionBox(QStringLiteral("Το αρχείο ") + file + QStringLiteral(" δεν άνοιξε"),
                    QStringLiteral("Cannot open file ") + file);
         return false;

@@ -10,6 +10,7 @@
 
 #include "core/PracticeTime.h"
 #include "core/SystemFunctions.h"
+#include "platform/files/RegularFile.h"
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
@@ -83,7 +84,7 @@ bool VELTOCLIPBOARDCOPY(const QString& text, bool split) {
 
 bool VELTODBFISOEM(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(29))
+    if (!regularfile::open(file) || !file.seek(29))
         return true;
     char marker = 0;
     if (file.read(&marker, 1) != 1)

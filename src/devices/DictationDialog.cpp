@@ -11,6 +11,7 @@
 #include "devices/SoundRecorderDialog.h"
 #include "gui/DialogResource.h"
 #include "platform/dbf/DbfCodePage.h"
+#include "platform/files/RegularFile.h"
 
 DDVOICERECOGNITION::DDVOICERECOGNITION(QWidget* owner, const QString& soundFile)
     : VELTODIALOG(owner), CSOUNDFILE(soundFile) {
@@ -106,7 +107,7 @@ VELTOVOICERECOGNITION::VELTOVOICERECOGNITION(VELTOMULTILINEEDIT* control, const 
 
 QString VELTOVOICERECOGNITION::READFROMTXTFILE(const QString& fileName) const {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!regularfile::open(file))
         return {};
     // The program's 8-bit code page is Windows 1253 (Greek).
     const QString text = dbfcodepage::decode(file.readAll(), DbfCodePage::Cp1253);

@@ -10,6 +10,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "platform/files/RegularFile.h"
 
 VELTOSOUND::VELTOSOUND(QWidget* owner) : QWidget(owner) {
     setMinimumHeight(12);
@@ -70,7 +71,7 @@ bool VELTOSOUND::openFile(const QString& path, bool asNew) {
 }
 
 bool VELTOSOUND::readOpenFile(QFile& file) {
-    if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
+    if (!file.isOpen() && !regularfile::open(file))
         return false;
     const std::optional<WavInfo> info = readWavInfo(file);
     if (!info)

@@ -16,6 +16,7 @@
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
 #include "gui/WebPageView.h"
+#include "platform/files/RegularFile.h"
 
 namespace webaddress {
 
@@ -53,7 +54,7 @@ QStringList videoHosts() {
 QList<QByteArray> webaddress::trustedCertificates() {
     const QString path = VELTOGETSTRREGISTRYVALUE(QLatin1String(WEB_CA_FILE_VALUE)).trimmed();
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
+    if (path.isEmpty() || !regularfile::open(file) || file.size() > (1 << 20))
         return {};
     return {file.readAll()};
 }

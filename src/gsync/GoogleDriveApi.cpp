@@ -11,6 +11,7 @@
 #include "gsync/GoogleAuthorization.h"
 #include "gsync/GoogleLegacyFeed.h"
 #include "gsync/GoogleSyncConfig.h"
+#include "platform/files/RegularFile.h"
 #include "platform/google/GoogleDriveClient.h"
 
 namespace {
@@ -101,7 +102,7 @@ bool VELTOGOOGLEDRIVEAPI::UPLOADFILE(const QString& path) {
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!regularfile::open(file)) {
         tellDrive(driveText("Το αρχείο δεν διαβάζεται:", "The file cannot be read:") + CR + path);
         return false;
     }

@@ -26,6 +26,9 @@ QString boundText(rtf::Fit fit, bool english)
     case rtf::Fit::TooManyParagraphs:
         return english ? QStringLiteral("more than %1 paragraphs").arg(rtf::kMaxParagraphs)
                        : QStringLiteral("πάνω από %1 παραγράφους").arg(rtf::kMaxParagraphs);
+    case rtf::Fit::TooManyListItems:
+        return english ? QStringLiteral("more than %1 paragraphs of lists").arg(rtf::kMaxListParagraphs)
+                       : QStringLiteral("πάνω από %1 παραγράφους σε λίστες").arg(rtf::kMaxListParagraphs);
     default:
         return english ? QStringLiteral("more than %1 characters").arg(rtf::kMaxCharacters)
                        : QStringLiteral("πάνω από %1 χαρακτήρες").arg(rtf::kMaxCharacters);

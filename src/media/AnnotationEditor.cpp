@@ -71,7 +71,8 @@ DDNOTATE::DDNOTATE(QWidget* owner, const QVariantList& extra) : VELTODIALOG(owne
     IMAGE->setFileName(CBACKGROUNDIMAGEFILE);
     // A picture that cannot be read is told; the editor goes on with an empty layer.
     if (!CBACKGROUNDIMAGEFILE.trimmed().isEmpty() && IMAGE->picture().isNull())
-        MSGBOX(QStringLiteral("Προσοχή"), QStringLiteral("Πρόβλημα με τη δημιουργία της φωτογραφίας"),
+        MSGBOX(QStringLiteral("Προσοχή"),
+               QStringLiteral("Πρόβλημα με τη δημιουργία της φωτογραφίας") + CR + GLT(IMAGE->pictureRefusal()),
                QStringLiteral("*"), QStringLiteral("O"), 1, true);
     LOADNOTATEFILE();
     POSTINIT();

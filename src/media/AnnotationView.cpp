@@ -25,6 +25,7 @@
 #include "core/PracticeTime.h"
 #include "core/RuntimeDefaults.h"
 #include "media/AnnotationBounds.h"
+#include "platform/files/RegularFile.h"
 
 TOLVARIN_REGISTER_CLASS(VELTONOTATE, QGraphicsView, QWidget)
 
@@ -68,17 +69,19 @@ QString rulerText(const QPointF& a, const QPointF& b) {
 
 // The picture of an image item, drawn into `rect` but never larger than the
 // bounds allow: a small file may state any rectangle, and name one picture
-// many times. Null when it cannot be read or is past what is left to keep
-// (`keptLeft`) or read (`decodedLeft`).
-QPixmap boundedAnnotationPicture(const QString& file, const QRectF& rect, qint64* keptLeft,
-                                 qint64* decodedLeft) {
+// many times. Null when it cannot be read or is past what is left of the
+// view's budget (`pixelsLeft`), which pays for the picture as read and as kept.
+QPixmap boundedAnnotationPicture(const QString& file, const QRectF& rect, qint64* pixelsLeft) {
     allowScannedPictures();
+    // A FIFO or a device in a picture's place is never opened to wait for data.
+    if (!regularfile::isRegular(file))
+        return {};
     QImageReader reader(file);
     const QSize own = reader.size();
     if (!own.isValid() || own.isEmpty())
         return {};
     const qint64 decoded = qint64(own.width()) * own.height();
-    if (decoded > *decodedLeft)
+    if (decoded > *pixelsLeft)
         return {};
     QSize target = rect.size().toSize().boundedTo(own * VELTONOTATE::kMaxPictureScale);
     const double pixels = double(target.width()) * target.height();
@@ -88,16 +91,15 @@ QPixmap boundedAnnotationPicture(const QString& file, const QRectF& rect, qint64
     }
     target = own.scaled(target, Qt::KeepAspectRatio);
     const qint64 kept = qint64(target.width()) * target.height();
-    if (target.isEmpty() || kept > *keptLeft)
+    if (target.isEmpty() || decoded + kept > *pixelsLeft)
         return {};
-    *decodedLeft -= decoded;
+    *pixelsLeft -= decoded + kept;
     // Formats that can (JPEG) decode straight at the size drawn; a picture
     // past Qt's allocation limit that cannot is not read at all.
     reader.setScaledSize(target);
     const QImage image = reader.read();
     if (image.isNull())
         return {};
-    *keptLeft -= kept;
     return QPixmap::fromImage(image.size() == target ? image
                                                      : image.scaled(target, Qt::KeepAspectRatio));
 }
@@ -142,14 +144,62 @@ VELTONOTATE::VELTONOTATE(QWidget* parent) : QGraphicsView(parent), m_scene(new Q
     SetTool(NT_POINTER);
 }
 
+namespace {
+
+// Why a background was not read, naming the file ({Greek, English, Turkish}).
+QStringList pictureNotRead(const QString& path, const QString& greek, const QString& english) {
+    return {QStringLiteral("Η φωτογραφία «%1» δεν διαβάζεται: %2.").arg(path, greek),
+            QStringLiteral("The picture \"%1\" is not read: %2.").arg(path, english),
+            QStringLiteral("The picture \"%1\" is not read: %2.").arg(path, english)};
+}
+
+} // namespace
+
 void VELTONOTATE::setFileName(const QString& path) {
     m_fileName = path;
+    m_pictureRefusal.clear();
     allowScannedPictures();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage picture = path.isEmpty() ? QImage() : reader.read();
+    QImage picture;
+    QSize own;
+    if (!path.isEmpty()) {
+        // A FIFO or a device in the picture's place is never waited for.
+        regularfile::Refusal refusal = regularfile::Refusal::None;
+        QFile file(path);
+        const bool opened = regularfile::open(file, &refusal);
+        file.close();
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        own = opened ? reader.size() : QSize();
+        const qint64 pixels = own.isValid() ? qint64(own.width()) * own.height() : 0;
+        if (!opened)
+            m_pictureRefusal = refusal == regularfile::Refusal::Missing
+                                   ? pictureNotRead(path, QStringLiteral("δεν υπάρχει"), QStringLiteral("it does not exist"))
+                                   : pictureNotRead(path, QStringLiteral("δεν είναι κανονικό αρχείο ή δεν ανοίγει"),
+                                                    QStringLiteral("it is not a regular file or cannot be opened"));
+        else if (pixels > kMaxDecodedPixels)
+            m_pictureRefusal = pictureNotRead(
+                path,
+                QStringLiteral("έχει %1 x %2 εικονοστοιχεία, πάνω από τα %3 εκατομμύρια που διαβάζει η εφαρμογή")
+                    .arg(own.width())
+                    .arg(own.height())
+                    .arg(kMaxDecodedPixels / 1'000'000),
+                QStringLiteral("it has %1 x %2 pixels, more than the %3 million the program reads")
+                    .arg(own.width())
+                    .arg(own.height())
+                    .arg(kMaxDecodedPixels / 1'000'000));
+        else if ((picture = reader.read()).isNull())
+            m_pictureRefusal = reader.error() == QImageReader::UnsupportedFormatError
+                                   ? pictureNotRead(path, QStringLiteral("δεν είναι φωτογραφία μορφής που διαβάζεται"),
+                                                    QStringLiteral("it is no picture of a format that can be read"))
+                                   : pictureNotRead(path, QStringLiteral("είναι κατεστραμμένη (") + reader.errorString() +
+                                                              QLatin1Char(')'),
+                                                    QStringLiteral("it is damaged (") + reader.errorString() +
+                                                        QLatin1Char(')'));
+    }
     const bool shown = !picture.isNull();
-    m_pictureSize = shown ? picture.size() : path.isEmpty() ? QSize() : reader.size();
+    m_pictureSize = shown ? picture.size() : own;
+    m_backgroundPixels = shown ? qint64(picture.width()) * picture.height() : 0;
+    m_decodedPixelsLeft = kMaxDecodedPixels - m_backgroundPixels;
     if (!m_background) {
         m_background = m_scene->addPixmap(QPixmap());
         m_background->setZValue(-1);
@@ -199,8 +249,7 @@ int VELTONOTATE::annotationCount() const {
 
 void VELTONOTATE::Clear() {
     finishPoints();
-    m_picturePixelsLeft = kMaxPicturePixels;
-    m_decodedPixelsLeft = kMaxDecodedPixels;
+    m_decodedPixelsLeft = kMaxDecodedPixels - m_backgroundPixels;
     for (QGraphicsItem* item : m_scene->items())
         if (item != m_background && item->parentItem() == nullptr) {
             m_scene->removeItem(item);
@@ -273,8 +322,7 @@ QGraphicsItem* VELTONOTATE::addAnnotation(const QJsonObject& item, const QString
         const QPixmap shown =
             picturePath.isEmpty()
                 ? QPixmap()
-                : boundedAnnotationPicture(picturePath, rect, &m_picturePixelsLeft,
-                                           &m_decodedPixelsLeft);
+                : boundedAnnotationPicture(picturePath, rect, &m_decodedPixelsLeft);
         if (!shown.isNull()) {
             auto* picture = m_scene->addPixmap(shown);
             picture->setPos(rect.topLeft());
@@ -401,8 +449,12 @@ bool VELTONOTATE::RetrieveAnnotation(const QString& path) {
         return false;
     };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return notRead(QStringLiteral("δεν ανοίγει"), QStringLiteral("it cannot be opened"));
+    regularfile::Refusal why = regularfile::Refusal::None;
+    if (!regularfile::open(file, &why))
+        return why == regularfile::Refusal::NotRegular
+                   ? notRead(QStringLiteral("δεν είναι κανονικό αρχείο (είναι FIFO, συσκευή ή φάκελος)"),
+                             QStringLiteral("it is not a regular file (a FIFO, a device or a folder)"))
+                   : notRead(QStringLiteral("δεν ανοίγει"), QStringLiteral("it cannot be opened"));
     // Read to one byte past the bound, so a file that grows meanwhile is refused as well.
     const QByteArray bytes = file.read(annotationbounds::kMaxFileBytes + 1);
     if (bytes.size() > annotationbounds::kMaxFileBytes)

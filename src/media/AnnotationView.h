@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QMap>
 
+#include "core/PictureLimits.h"
+
 class QGraphicsItem;
 class QGraphicsPathItem;
 class QGraphicsPixmapItem;
@@ -45,10 +47,13 @@ class VELTONOTATE : public QGraphicsView {
 public:
     explicit VELTONOTATE(QWidget* parent = nullptr);
 
-    // The picture shown under the layer; an empty or unreadable name shows none.
+    // The picture shown under the layer; an empty or unreadable name shows
+    // none, and pictureRefusal() says why ({Greek, English, Turkish}, naming
+    // the file; empty when it is shown or none was named).
     void setFileName(const QString& path);
     QString fileName() const { return m_fileName; }
     QImage picture() const;
+    QStringList pictureRefusal() const { return m_pictureRefusal; }
 
     void SetTool(int tool);
     int tool() const { return m_tool; }
@@ -80,12 +85,16 @@ public:
 
     // An image item is drawn at most kMaxPictureScale times its picture's own
     // size each way, and at most kMaxPicturePixels in all, whatever rectangle
-    // its file states. The image items of the layer together keep at most
-    // kMaxPicturePixels and read at most kMaxDecodedPixels of their pictures:
-    // an item past either shows its frame.
+    // its file states. Every picture the view decodes comes out of one budget
+    // of kMaxDecodedPixels (4 bytes each once decoded; Qt's own bound on one
+    // picture, kMaxPictureMegabytes): the background's pixels first, then
+    // each image item's picture as it is read and as it is kept. A
+    // background past it is not read; an item past what is left shows its
+    // frame. (With a budget per item kind, one picture of 185 KB named five
+    // times took the editor to 396 MB.)
     static constexpr int kMaxPictureScale = 2;
     static constexpr qint64 kMaxPicturePixels = 16'000'000;
-    static constexpr qint64 kMaxDecodedPixels = 64'000'000;
+    static constexpr qint64 kMaxDecodedPixels = (qint64(kMaxPictureMegabytes) << 20) / 4;
     // The picture with the layer over it, at the picture's size.
     QImage composed() const;
     void printOn(QPrinter& printer) const;
@@ -118,9 +127,11 @@ private:
     QMap<int, int> m_penWidth;
     QList<QPointF> m_points; // the points of the drawing under way
     QGraphicsItem* m_preview = nullptr;
-    // What the layer's image items may still keep and read (reset by Clear).
-    qint64 m_picturePixelsLeft = kMaxPicturePixels;
+    // The background's decoded pixels, and what the layer's image items may
+    // still read and keep (reset by Clear to what the background leaves).
+    qint64 m_backgroundPixels = 0;
     qint64 m_decodedPixelsLeft = kMaxDecodedPixels;
+    QStringList m_pictureRefusal;
     // What the last fromJson refused ({Greek, English, Turkish}) or brought within.
     QStringList m_refusal;
     int m_broughtWithin = 0;

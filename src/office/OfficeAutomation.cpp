@@ -93,8 +93,10 @@ bool OfficeFileHandle::applyReplacements() {
         return true;
     QString error;
     if (m_document->replaceTexts(m_replacements, Qt::CaseSensitive, &error) < 0)
-        return failure(QStringLiteral("Τα στοιχεία δεν μπήκαν στο έγγραφο."),
-                       QStringLiteral("The values were not merged into the document."), error);
+        return m_document->refusal() == office::Refusal::MergedTooLarge
+                   ? refused(office::Refusal::MergedTooLarge, m_file)
+                   : failure(QStringLiteral("Τα στοιχεία δεν μπήκαν στο έγγραφο."),
+                             QStringLiteral("The values were not merged into the document."), error);
     m_replacements.clear();
     return true;
 }

@@ -17,6 +17,7 @@
 #include "gui/ThemeIcon.h"
 #include "grid/ArrayServer.h"
 #include "grid/VeltoBBrowser.h"
+#include "platform/files/RegularFile.h"
 #include "platform/office/XmlEdit.h"
 
 namespace {
@@ -25,19 +26,25 @@ namespace {
 // structure is looked at before Qt's reader sees it.
 QList<RecentDocument> readRecentlyUsed(QString* refused) {
     QList<RecentDocument> out;
-    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-               QStringLiteral("/recently-used.xbel"));
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
+    const QString path =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/recently-used.xbel");
+    QFile file(path);
+    regularfile::Refusal refusal = regularfile::Refusal::None;
+    const bool opened = regularfile::open(file, &refusal);
     const auto refuse = [&](const QString& greek, const QString& english) {
         if (refused)
             *refused = greekOrEnglish(QStringLiteral("Η λίστα των πρόσφατων αρχείων της επιφάνειας εργασίας δεν "
                                                      "διαβάζεται: ") +
-                                          greek + QLatin1Char('\r') + file.fileName(),
+                                          greek + QLatin1Char('\r') + path,
                                       QStringLiteral("The desktop's list of recently used files is not read: ") +
-                                          english + QLatin1Char('\r') + file.fileName());
+                                          english + QLatin1Char('\r') + path);
         return out;
     };
+    // A list that is not there is no list; a FIFO or a device in its place is never waited for.
+    if (!opened)
+        return refusal == regularfile::Refusal::NotRegular
+                   ? refuse(QStringLiteral("δεν είναι κανονικό αρχείο."), QStringLiteral("it is not a regular file."))
+                   : out;
     if (file.size() > kMaxRecentList)
         return refuse(QStringLiteral("είναι μεγαλύτερη από %1 MB.").arg(kMaxRecentList >> 20),
                       QStringLiteral("it is larger than %1 MB.").arg(kMaxRecentList >> 20));

@@ -10,6 +10,7 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/PracticeTime.h"
+#include "platform/files/RegularFile.h"
 #include "platform/mail/MimeMessage.h"
 #include "platform/settings/AppPaths.h"
 
@@ -300,7 +301,7 @@ bool OUTLOOKITEM::Delete() {
 
 std::shared_ptr<OUTLOOKITEM> OUTLOOKITEM::read(const QString& file) {
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxItemFile)
+    if (!regularfile::open(in) || in.size() > kMaxItemFile)
         return nullptr;
     const QList<QPair<QString, QString>> lines = contentLines(in.readAll());
     const QFileInfo info(file);

@@ -12,7 +12,9 @@
 #include "core/FileFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "platform/files/RegularFile.h"
 #include "platform/mail/MimeMessage.h"
+#include "platform/office/OfficePackage.h"
 
 namespace outlookmail {
 
@@ -357,9 +359,16 @@ bool VELTOOUTLOOK::CREATEMERGEMAILITEMFROMFILE(const QString& templateFile) {
                                           ".oft cannot be read here)."),
                            templateFile);
     QFile file(templateFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return showFailure(QStringLiteral("Το υπόδειγμα e-mail δεν διαβάζεται."),
-                           QStringLiteral("The e-mail template cannot be read."), templateFile);
+    regularfile::Refusal why = regularfile::Refusal::None;
+    if (!regularfile::open(file, &why))
+        return why == regularfile::Refusal::NotRegular
+                   ? showFailure(QStringLiteral("Το υπόδειγμα e-mail δεν είναι κανονικό αρχείο (είναι FIFO, συσκευή "
+                                                "ή φάκελος) και δεν διαβάζεται."),
+                                 QStringLiteral("The e-mail template is not a regular file (a FIFO, a device or a "
+                                                "folder) and is not read."),
+                                 templateFile)
+                   : showFailure(QStringLiteral("Το υπόδειγμα e-mail δεν διαβάζεται."),
+                                 QStringLiteral("The e-mail template cannot be read."), templateFile);
     if (file.size() > kMaxTemplateSize)
         return showFailure(QStringLiteral("Το υπόδειγμα e-mail είναι μεγαλύτερο από %1 MB και δεν "
                                           "διαβάζεται.")
@@ -398,6 +407,7 @@ bool VELTOOUTLOOK::CREATEMERGEMAILITEMFROMFILE(const QString& templateFile) {
     }
     message->subject = mailSubject(decodedHeader(headerValue(message->top.headers, "Subject")));
     m_message = std::move(message);
+    m_template = templateFile;
     return true;
 }
 
@@ -450,6 +460,22 @@ QByteArray VELTOOUTLOOK::merged() const {
 bool VELTOOUTLOOK::SAVEAS(const QString& file) {
     if (!m_message)
         return false;
+    // The values go in at every symbol they stand for: what the merge would
+    // write is counted before it is put together.
+    const office::SymbolMerger merger(m_replacements);
+    qint64 length = merger.mergedLength(m_message->subject);
+    eachText(m_message->top, [&](const Entity& e) {
+        length += e.html ? merger.mergedLength(e.content, [](const QString& v) { return v.toHtmlEscaped(); })
+                         : merger.mergedLength(e.content);
+    });
+    if (length > office::MaxMergedText)
+        return showFailure(QStringLiteral("Με τις τιμές του σε κάθε σύμβολο το e-mail θα είχε πάνω από %1 MB "
+                                          "κειμένου, περισσότερο απ' όσο γράφει το πρόγραμμα: δεν συμπληρώνεται.")
+                               .arg(office::MaxMergedText >> 20),
+                           QStringLiteral("With its values at every symbol the e-mail would hold more than %1 MB "
+                                          "of text, more than the program writes: it is not merged.")
+                               .arg(office::MaxMergedText >> 20),
+                           m_template);
     QSaveFile out(file);
     const QByteArray bytes = merged();
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())

@@ -82,6 +82,7 @@ private:
     QByteArray merged() const;
 
     std::unique_ptr<Message> m_message;
+    QString m_template;
     QList<office::Replacement> m_replacements;
     QString m_saved;
     QString m_draft; // the drafts' file of this message, once saved there

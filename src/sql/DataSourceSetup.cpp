@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include "core/AppSettings.h"
+#include "platform/files/RegularFile.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcInstaller.h"
 #include "platform/settings/AppPaths.h"
@@ -148,7 +149,7 @@ QString settingsFilePath() {
 
 std::optional<SettingsFile> readSettingsFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!regularfile::open(file))
         return std::nullopt;
     const QString text = QString::fromUtf8(file.read(500)).trimmed();
     if (text.isEmpty())

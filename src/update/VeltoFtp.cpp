@@ -16,6 +16,7 @@
 #include "core/SystemFunctions.h"
 #include "dialogs/ProgressBars.h"
 #include "fields/SplitText.h"
+#include "platform/files/RegularFile.h"
 #include "platform/http/ResponsiveWait.h"
 #include "update/UpdateTexts.h"
 
@@ -602,7 +603,7 @@ bool VELTOFTP::FTPUPLOADFILEAPPEND(const QString& fileName, const QString& remot
 
 bool VELTOFTP::FTPUPLOADLOWLEVEL(const QString& remoteName, const QString& localPath, qint64 size, bool append) {
     QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!regularfile::open(file)) {
         Error = kFtpLocalFileError;
         ErrorMsg = file.errorString();
         if (!append)

@@ -475,6 +475,7 @@ TEST(SplashScreen, ShowsOnTopAndItsTimerClosesItAndLetsItGo)
     splash.Show();
     EXPECT_TRUE(splash.window()->isVisible());
     EXPECT_TRUE(splash.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(splash.window()->windowTitle(), QStringLiteral("Τολβαρινικό")) << "the program's caption";
     EXPECT_FALSE(splash.SPLASHTEXT()->text().isEmpty());
     EXPECT_TRUE(splash.SPLASHTEXT()->font().bold());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.window(); })) << "closed and let go";

@@ -190,6 +190,13 @@ struct DamagedSettingsCase {
     const char* shown;
 };
 
+QByteArray fixtureText(const char* name)
+{
+    QFile file(testenv::fixturesDir() + QLatin1Char('/') + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
 QByteArray tooLargeSettings()
 {
     QByteArray text = "[General]\n";
@@ -204,6 +211,10 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsNamedAndSetAsideOnlyWhenTheUs
         {"line", "[General]\nStartUpDoctor=dword:1\nSmsProviderCaFile /home/a/ca.crt\n",
          "δεν διαβάζεται από τη γραμμή 3: δεν είναι ούτε όνομα=τιμή ούτε [ενότητα]:\n«SmsProviderCaFile /home/a/ca.crt»"},
         {"size", tooLargeSettings(), "MB, πάνω από τα 2.0 MB που διαβάζει η εφαρμογή."},
+        // Read by QSettings, this one value held the start at full speed for good.
+        {"a serialized Qt type", fixtureText("settings/region-of-a-billion-rectangles.conf"),
+         "έχει στη γραμμή 3 τιμή γραμμένη ως τύπος της Qt (@…), που η εφαρμογή δεν διαβάζει: οι ρυθμίσεις της "
+         "είναι κείμενα και αριθμοί:\n«Shape=@Variant("},
     };
     const QString file = AppPaths::settingsFile(QStringLiteral("TolvarinikoSQL"));
     const QString folder = QFileInfo(file).absolutePath();

@@ -28,24 +28,43 @@ inline std::string dataSourceTestName(const testing::TestParamInfo<std::string>&
     return info.param == "TOLVARIN" ? "SQLite" : "PostgreSQL";
 }
 
-// Call from SetUp: true when the data source can be used in this run.
-inline bool requireDataSource(const std::string& dataSource)
+// Whether a data source can be used in this run: PostgreSQL ones are
+// switched off by TOLVARIN_TEST_NO_PG=1 and missing when the server is not up.
+enum class DataSourceUse { Use, SwitchedOff, Missing };
+inline DataSourceUse dataSourceUse(const std::string& dataSource)
 {
     if (dataSource == "TOLVARIN_PW" && usePasswordRole())
-        return true;
+        return DataSourceUse::Use;
     if (dataSource == "TOLVARIN" || (dataSource == "TOLVARIN_PG" && postgresAvailable()))
-        return true;
+        return DataSourceUse::Use;
     if (qEnvironmentVariable("TOLVARIN_TEST_NO_PG") == QLatin1String("1"))
-        return false;
-    ADD_FAILURE() << "the throwaway PostgreSQL server is not running (use scripts/test)";
-    return false;
+        return DataSourceUse::SwitchedOff;
+    return DataSourceUse::Missing;
+}
+
+// True when the data source can be used in this run; a missing server is a
+// failure of the current test.
+inline bool requireDataSource(const std::string& dataSource)
+{
+    const DataSourceUse use = dataSourceUse(dataSource);
+    if (use == DataSourceUse::Missing)
+        ADD_FAILURE() << "the throwaway PostgreSQL server is not running (use scripts/test)";
+    return use == DataSourceUse::Use;
 }
 
 } // namespace testenv
 
-// Skips or fails the current test when its data source is not available.
-#define TOLVARIN_REQUIRE_DATA_SOURCE(dsn)                                 \
-    do {                                                                  \
-        if (!testenv::requireDataSource(dsn))                             \
-            GTEST_SKIP() << "PostgreSQL tests switched off or unavailable"; \
+// Skips the current test when its data source is switched off and fails it
+// when its server is missing; either way it returns from the calling function
+// (from SetUp: the test's body is not run, as a failure beside a skip would run it).
+#define TOLVARIN_REQUIRE_DATA_SOURCE(dsn)                                                          \
+    do {                                                                                           \
+        switch (testenv::dataSourceUse(dsn)) {                                                     \
+        case testenv::DataSourceUse::Use:                                                          \
+            break;                                                                                 \
+        case testenv::DataSourceUse::SwitchedOff:                                                  \
+            GTEST_SKIP() << "PostgreSQL tests switched off or unavailable";                        \
+        case testenv::DataSourceUse::Missing:                                                      \
+            GTEST_FAIL() << "the throwaway PostgreSQL server is not running (use scripts/test)"; \
+        }                                                                                          \
     } while (0)

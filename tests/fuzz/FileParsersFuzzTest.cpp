@@ -11,6 +11,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -98,7 +100,7 @@ TEST(FuzzDbfTable, DamagedTablesAndMemosOpenAsDataOrAsAnError) {
     }
     const QByteArray table = readAll(seedPath);
     const QByteArray memo = readAll(DbfTable::memoPathFor(seedPath, DbfFormat::FoxPro));
-    QRandomGenerator random(fuzz::kSeed);
+    QRandomGenerator random(fuzz::seed());
     const Bounds bounds(kRounds / 3);
     int round = 0;
     for (; bounds.running(round); ++round) {
@@ -131,13 +133,16 @@ TEST(FuzzWav, DamagedSoundFilesAreReadWithinTheFile) {
     ASSERT_TRUE(writer.finish());
     out.close();
     const QList<QByteArray> words = {"RIFF", "WAVE", "fmt ", "data", "LIST", QByteArray(4, '\xff')};
-    QRandomGenerator random(fuzz::kSeed);
+    QRandomGenerator random(fuzz::seed());
     const Bounds bounds;
     int round = 0;
     for (; bounds.running(round); ++round) {
         WatchedBuffer device(mutate(file, random, words));
         const std::optional<WavInfo> info = readWavInfo(device);
-        EXPECT_LE(device.largestRead, device.size());
+        // The reader asks for its fixed headers (at most 16 bytes at a time)
+        // or for what the file holds, never for a size the file states: a
+        // header asked of a file cut shorter than it is a short read, no fault.
+        EXPECT_LE(device.largestRead, qMax<qint64>(device.size(), 16));
         if (info) {
             EXPECT_TRUE(info->format.isValid());
             EXPECT_LE(info->dataOffset + info->dataBytes, device.size());
@@ -161,7 +166,7 @@ TEST(FuzzZip, DamagedArchivesExtractWhollyOrLeaveNothing) {
     }
     const QByteArray archive = readAll(seed);
     const QList<QByteArray> words = {"PK\x03\x04", "PK\x01\x02", "PK\x05\x06", "../", "/", QByteArray(4, '\xff')};
-    QRandomGenerator random(fuzz::kSeed);
+    QRandomGenerator random(fuzz::seed());
     const Bounds bounds;
     int round = 0;
     for (; bounds.running(round); ++round) {
@@ -200,7 +205,7 @@ TEST(FuzzUpdateManifest, DamagedManifestsParseWhollyOrNotAtAll) {
     sound.sha256 = QString::fromLatin1(QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex());
     const QByteArray manifest = updatepackage::writeManifest(sound);
     const QList<QByteArray> words = {"file ", "build ", "size ", "sha256 ", "\n", "-1", "../x"};
-    QRandomGenerator random(fuzz::kSeed);
+    QRandomGenerator random(fuzz::seed());
     const Bounds bounds;
     int round = 0;
     for (; bounds.running(round); ++round) {
@@ -250,16 +255,20 @@ TEST(FuzzAnnotation, DamagedAnnotationFilesLoadWithinTheirBounds) {
                                                       {QStringLiteral("items"), items}})
                                 .toJson(QJsonDocument::Compact);
     const QList<QByteArray> words = {"1e308", "-1e308", "\"../outside.png\"", "\"/etc/passwd\"", "99999999", "[", "{"};
-    QRandomGenerator random(fuzz::kSeed);
+    QRandomGenerator random(fuzz::seed());
     const Bounds bounds(kRounds / 3);
     int round = 0;
     const QString path = folder + QStringLiteral("/scan.ann");
     for (; bounds.running(round); ++round) {
-        writeAll(path, mutate(seed, random, words));
+        const QByteArray damaged = mutate(seed, random, words);
+        writeAll(path, damaged);
         VELTONOTATE view;
         if (!view.RetrieveAnnotation(path))
             continue;
-        EXPECT_LE(view.annotationCount(), int(items.size()));
+        // A mutation may copy an item: the file's own items are the bound.
+        const qsizetype stored =
+            QJsonDocument::fromJson(damaged).object().value(QLatin1String("items")).toArray().size();
+        EXPECT_LE(view.annotationCount(), stored);
         for (const QJsonValue& item : view.toJson().value(QLatin1String("items")).toArray()) {
             // Every point within the empty layer (400 x 300) grown by its size each way.
             const QJsonArray corners = item.toObject().value(QLatin1String("points")).toArray();
@@ -267,12 +276,13 @@ TEST(FuzzAnnotation, DamagedAnnotationFilesLoadWithinTheirBounds) {
                 EXPECT_LE(std::fabs(corner.toArray().at(0).toDouble() - 200), 600);
                 EXPECT_LE(std::fabs(corner.toArray().at(1).toDouble() - 150), 450);
             }
-            // A picture drawn is drawn at most twice its size; one not there keeps its frame.
-            if (item.toObject().value(QLatin1String("kind")).toString() == QLatin1String("image") &&
-                item.toObject().value(QLatin1String("file")).toString() ==
-                    QLatin1String("stamp.png")) {
-                EXPECT_LE(corners.at(1).toArray().at(0).toDouble() - corners.at(0).toArray().at(0).toDouble(),
-                          stamp.width() * VELTONOTATE::kMaxPictureScale);
+        }
+        // A picture drawn is drawn at most twice its size. One not drawn (not
+        // there, or past the bound of pixels when a mutation names it many
+        // times) keeps the frame its file states, whatever its size.
+        for (const QGraphicsItem* item : view.scene()->items()) {
+            if (const auto* picture = dynamic_cast<const QGraphicsPixmapItem*>(item)) {
+                EXPECT_LE(picture->pixmap().width(), stamp.width() * VELTONOTATE::kMaxPictureScale);
             }
         }
     }
@@ -298,7 +308,7 @@ TEST(FuzzEml, DamagedTemplatesAreReadAndWrittenBack) {
         "Content-Transfer-Encoding: base64\r\n\r\n" +
         QByteArray("%PDF-1.4").toBase64() + "\r\n--outer--\r\nepilogue\r\n";
     const QList<QByteArray> words = {"--outer", "--inner", "--outer--", "\r\n\r\n", "\n\n", "=?", "?=", "=\r\n", "boundary="};
-    QRandomGenerator random(fuzz::kSeed);
+    QRandomGenerator random(fuzz::seed());
     const Bounds bounds(kRounds / 3);
     int round = 0;
     const QString path = testenv::root() + QStringLiteral("/template.eml");
@@ -338,7 +348,7 @@ TEST(FuzzRecentlyUsed, DamagedDesktopListsGiveOnlyExistingDocuments) {
                             entries + "</xbel>";
     const QList<QByteArray> words = {"<bookmark href=\"file:///etc/passwd\">", "<!DOCTYPE x [<!ENTITY e \"aaaa\">]>", "&e;",
                                      "</bookmark>", "%2e%2e/", "modified=\"9999-99-99\""};
-    QRandomGenerator random(fuzz::kSeed);
+    QRandomGenerator random(fuzz::seed());
     const Bounds bounds(kRounds / 3);
     int round = 0;
     for (; bounds.running(round); ++round) {
@@ -354,7 +364,7 @@ TEST(FuzzSmsReplies, DamagedProviderRepliesParseOrAreRefused) {
     const QList<QByteArray> seeds = {"OK;Message id=1234;Sent;Cost=1.50;", "ERA05;", "DLR=5;Last Check=21/05/2013 10:22;",
                                      "Credits=1234.50;", "ERA02 OK;Message id=5;"};
     const QList<QByteArray> words = {"OK;", "Message id=", "Cost=", "DLR=", "Last Check=", "ERA", ";", "=", "1e308", "-"};
-    QRandomGenerator random(fuzz::kSeed);
+    QRandomGenerator random(fuzz::seed());
     const Bounds bounds;
     int round = 0;
     for (; bounds.running(round); ++round) {
@@ -378,7 +388,7 @@ TEST(FuzzGoogleJson, DamagedCalendarRepliesAreReadAsTheyStand) {
          "extendedProperties": {"private": {"VeltoID": "17", "C1": "x"}, "shared": {"S": "y"}}},
         {"id": "e2", "status": "cancelled", "start": {"date": "2026-03-08"}, "end": {"date": "2026-03-09"}}]})j";
     const QList<QByteArray> words = {"{", "}", "[", "]", "\"dateTime\": ", "\"date\": ", "null", "1e400", "\"\\ud800\"", ","};
-    QRandomGenerator random(fuzz::kSeed);
+    QRandomGenerator random(fuzz::seed());
     const Bounds bounds;
     int round = 0;
     for (; bounds.running(round); ++round) {

@@ -7,11 +7,18 @@
 #include <QRandomGenerator>
 #include <sys/resource.h>
 
+#include "common/FuzzSeed.h"
+
 namespace fuzz {
 
 // The runs of one harness: few enough for seconds, fixed so a failure repeats.
 inline constexpr int kRounds = 1500;
 inline constexpr quint32 kSeed = 20261218;
+
+// The seed a harness starts from (common/FuzzSeed.h).
+inline quint32 seed(quint32 fixed = kSeed) {
+    return testenv::fuzzSeed(fixed);
+}
 
 // One to five changes: a byte set or flipped, a telling number written over a
 // few bytes, a piece cut out, repeated or taken from a dictionary of the

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <optional>
+
 #include "common/OwnPostgresServer.h"
 #include "core/StepWatch.h"
 #include "maintenance/BackupFiles.h"
@@ -26,8 +28,10 @@ class ServerGoneTest : public testing::Test, protected MaintenanceDatabase {
 protected:
     void SetUp() override {
         TOLVARIN_REQUIRE_DATA_SOURCE("TOLVARIN_PG");
-        ASSERT_GT(server.port(), 0);
-        ASSERT_TRUE(server.writeDataSource(kDataSource));
+        // Started only for a test that runs: a run without PostgreSQL has no script to start it with.
+        ownServer.emplace();
+        ASSERT_GT(server().port(), 0);
+        ASSERT_TRUE(server().writeDataSource(kDataSource));
         scoped = std::make_unique<ScopedAppSqlConnection>(kDataSource);
         ASSERT_TRUE(scoped->isOpen()) << scoped->error().message().toStdString();
         ASSERT_TRUE(VELTOSQLAUTOUPDATE(db()).upgradeSchema().ok);
@@ -63,7 +67,8 @@ protected:
     }
 
     static inline const QString kDataSource = QStringLiteral("TOLVARIN_GONE");
-    testenv::OwnPostgresServer server;
+    testenv::OwnPostgresServer& server() { return *ownServer; }
+    std::optional<testenv::OwnPostgresServer> ownServer;
 };
 
 } // namespace
@@ -77,12 +82,12 @@ TEST_F(ServerGoneTest, DuringARestoreTheUserIsToldInGreekAndTheOthersAreLetInOnc
     exec(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΜΕΤΑ')"));
     stepwatch::setWatcher([&](const char* step) {
         if (qstrcmp(step, "restore-copy-kept") == 0)
-            server.halt();
+            server().halt();
     });
     QString whileDown, thenUp, told;
     expectModal(answerBox(nullptr, QMessageBox::Yes)); // the summary
     expectModal(reconnect(&whileDown));
-    expectModal(reconnect(&thenUp, [&] { server.resume(); }));
+    expectModal(reconnect(&thenUp, [&] { server().resume(); }));
     expectModal(answerBox(&told));
     EXPECT_FALSE(VELTOSQLRESTORE(kDataSource, backup, 0, QString(), true));
 
@@ -123,8 +128,8 @@ TEST_F(ServerGoneTest, RetryAfterALostConnectionReconnectsFirst) {
     auto other = workstation(QStringLiteral("WS-B"));
     QString asked;
     expectModal([&](QDialog& box) { // the other workstation is listed
-        server.halt();
-        server.resume();
+        server().halt();
+        server().resume();
         other.reset();
         return testenv::clickButton(QMessageBox::Retry)(box);
     });
@@ -148,13 +153,13 @@ TEST_F(ServerGoneTest, DuringABackupTheFolderIsNotBlamed) {
     run.CBACKUPFILENAME = testenv::root() + QStringLiteral("/data/never.Bak");
     stepwatch::setWatcher([&](const char* step) {
         if (qstrcmp(step, "backup-started") == 0)
-            server.halt();
+            server().halt();
     });
     QString told;
     expectModal(answerBox(&told, QMessageBox::Cancel));
     EXPECT_FALSE(run.GETSQLBACKUP());
     stepwatch::setWatcher({});
-    server.resume();
+    server().resume();
     // Halted before pg_dump connects: the server is told as not answering.
     EXPECT_TRUE(told.contains(QString::fromUtf8("Ο server της βάσης δεδομένων δεν απάντησε")))
         << told.toStdString();
@@ -167,8 +172,8 @@ TEST_F(ServerGoneTest, DuringABackupTheFolderIsNotBlamed) {
 // pg_dump takes the backup on a session of its own, and the backup is recorded
 // once the program is connected again, where it said "connection lost (08S01)".
 TEST_F(ServerGoneTest, ABackupAfterARestartIsRecordedOnceConnectedAgain) {
-    server.halt();
-    server.resume();
+    server().halt();
+    server().resume();
     DLGSQLBACKUP run(nullptr);
     run.CBACKUPFILENAME = testenv::root() + QStringLiteral("/data/after.Bak");
     QString asked;

@@ -16,7 +16,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <functional>
+#include <sys/stat.h>
 
 #include "common/TestEnv.h"
 #include "common/Typing.h"
@@ -91,17 +94,73 @@ protected:
     QByteArray pictureBytes;
 };
 
+// The header of a PNG picture of the given size and the start of its data:
+// its size reads, its pixels never would.
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    const auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            c ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    const auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+        QByteArray out(4, '\0');
+        qToBigEndian<quint32>(quint32(data.size()), out.data());
+        QByteArray sum(4, '\0');
+        qToBigEndian<quint32>(crc(type + data), sum.data());
+        return out + type + data + sum;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(width, header.data());
+    qToBigEndian<quint32>(height, header.data() + 4);
+    header[8] = 8; // bits per sample
+    header[9] = 2; // RGB
+    const QByteArray start = qCompress(QByteArray(64, '\0')).mid(4); // a zlib stream, as the data's first piece
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", start) + chunk("IEND", {});
+}
+
+// A background that is not read is told with the file and the reason, before
+// anything is decoded; the editor still opens, with an empty layer.
 TEST_F(AnnotationEditor, APictureThatCannotBeReadIsToldAndTheEditorStillOpens)
 {
-    QFile broken(picture);
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    broken.write("not a picture");
-    broken.close();
-    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
-    auto editor = open();
-    EXPECT_EQ(testenv::shownModals().last(), QStringLiteral("Προσοχή: Πρόβλημα με τη δημιουργία της φωτογραφίας"));
-    EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->IMAGE->annotationCount(), 0);
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+        QString why;
+    } cases[] = {
+        {"not a picture", [](const QString& path) {
+             QFile broken(path);
+             ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             broken.write("not a picture");
+         }, QStringLiteral("δεν είναι φωτογραφία μορφής που διαβάζεται")},
+        {"past the pixels the program reads", [](const QString& path) {
+             QFile huge(path);
+             ASSERT_TRUE(huge.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             huge.write(pngHeaderOnly(8000, 7000));
+         }, QStringLiteral("έχει 8000 x 7000 εικονοστοιχεία, πάνω από τα 50 εκατομμύρια που διαβάζει η εφαρμογή")},
+        {"a FIFO in its place", [](const QString& path) {
+             QFile::remove(path);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         }, QStringLiteral("δεν είναι κανονικό αρχείο ή δεν ανοίγει")},
+        {"missing", [](const QString& path) { QFile::remove(path); }, QStringLiteral("δεν υπάρχει")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(picture);
+        testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        auto editor = open();
+        EXPECT_EQ(testenv::shownModals().last(),
+                  QStringLiteral("Προσοχή: Πρόβλημα με τη δημιουργία της φωτογραφίας\nΗ φωτογραφία «") + picture +
+                      QStringLiteral("» δεν διαβάζεται: ") + c.why + QLatin1Char('.'))
+            << testenv::shownModals().last().toStdString();
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->IMAGE->annotationCount(), 0);
+        QFile::remove(picture);
+    }
 }
 
 TEST_F(AnnotationEditor, DrawnAnnotationsAreStoredByOkAndShownAgain)
@@ -403,32 +462,62 @@ TEST(AnnotationFile, FilesPastTheirBoundsAreRefusedNamingTheFile)
         EXPECT_TRUE(view.readNotice().contains(file)) << view.readNotice().toStdString();
         EXPECT_TRUE(view.readNotice().contains(c.why)) << view.readNotice().toStdString();
     }
+    // A FIFO in the file's place is never opened to wait for a writer.
+    const QString fifo = testenv::root() + QStringLiteral("/fifo.ann");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    VELTONOTATE view;
+    EXPECT_FALSE(view.RetrieveAnnotation(fifo));
+    EXPECT_TRUE(view.readNotice().contains(fifo)) << view.readNotice().toStdString();
+    EXPECT_TRUE(view.readNotice().contains(QStringLiteral("δεν είναι κανονικό αρχείο"))) << view.readNotice().toStdString();
 }
 
-// A file naming one picture many times reads it only as often as the bound
-// on decoded pixels allows; the items past it keep their frames, and every
-// item is stored again.
-TEST(AnnotationFile, APictureNamedManyTimesIsReadWithinTheBound)
+// Image items each naming "same.png", at 10 x 10 pixels.
+QJsonArray sameImageItems(int count)
+{
+    QJsonArray items;
+    for (int i = 0; i < count; ++i)
+        items.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("image")},
+                                 {QStringLiteral("file"), QStringLiteral("same.png")},
+                                 {QStringLiteral("points"), QJsonArray{QJsonArray{i % 300, 0}, QJsonArray{i % 300 + 10, 10}}}});
+    return items;
+}
+
+// The pictures the layer's image items draw (the background lies below them).
+int drawnItemPictures(VELTONOTATE& view)
+{
+    int drawn = 0;
+    for (const QGraphicsItem* item : view.scene()->items())
+        drawn += dynamic_cast<const QGraphicsPixmapItem*>(item) != nullptr && item->zValue() >= 0;
+    return drawn;
+}
+
+// A file naming one picture many times reads it only as often as the budget
+// of decoded pixels allows, what a background takes out of it first; the
+// items past it keep their frames, and every item is stored again.
+TEST(AnnotationFile, APictureNamedManyTimesIsReadWithinWhatTheBackgroundLeaves)
 {
     const QString folder = testenv::root() + QStringLiteral("/many");
     ASSERT_TRUE(QDir().mkpath(folder));
     QImage picture(400, 400, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(folder + QStringLiteral("/same.png")));
-    QJsonArray items;
-    for (int i = 0; i < 800; ++i)
-        items.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("image")},
-                                 {QStringLiteral("file"), QStringLiteral("same.png")},
-                                 {QStringLiteral("points"), QJsonArray{QJsonArray{i % 300, 0}, QJsonArray{i % 300 + 10, 10}}}});
+    QImage scan(2000, 2000, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    ASSERT_TRUE(scan.save(folder + QStringLiteral("/scan.png")));
     const QString path = folder + QStringLiteral("/many.ann");
-    writeAnnotationFile(path, items);
-    VELTONOTATE view;
-    ASSERT_TRUE(view.RetrieveAnnotation(path));
-    int drawn = 0;
-    for (const QGraphicsItem* item : view.scene()->items())
-        drawn += dynamic_cast<const QGraphicsPixmapItem*>(item) != nullptr;
-    EXPECT_EQ(drawn, int(VELTONOTATE::kMaxDecodedPixels / (400 * 400)));
-    EXPECT_EQ(view.toJson().value(QLatin1String("items")).toArray().size(), 800);
+    writeAnnotationFile(path, sameImageItems(800));
+    for (const qint64 background : {qint64(0), qint64(2000 * 2000)}) {
+        SCOPED_TRACE(background);
+        VELTONOTATE view;
+        if (background > 0) {
+            view.setFileName(folder + QStringLiteral("/scan.png"));
+            ASSERT_FALSE(view.picture().isNull());
+        }
+        ASSERT_TRUE(view.RetrieveAnnotation(path));
+        // Each item reads the picture (400 x 400) and keeps it at 10 x 10.
+        EXPECT_EQ(drawnItemPictures(view), int((VELTONOTATE::kMaxDecodedPixels - background) / (400 * 400 + 10 * 10)));
+        EXPECT_EQ(view.toJson().value(QLatin1String("items")).toArray().size(), 800);
+    }
 }
 
 // An annotation file from elsewhere: its image items show pictures of its own

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "common/TestEnv.h"
 #include "common/Typing.h"
 #include "grid/VeltoBBrowser.h"
@@ -343,6 +345,16 @@ TEST(OpenDocumentsPicker, ListsRecentOfficeDocumentsNewestFirstAndReturnsTheChoi
     }
 }
 
+// A list that is not read: nothing is chosen, the picker lists nothing and
+// says why; what it said.
+QString listNotRead() {
+    EXPECT_EQ(VELTOGETOPENDOCUMENTS(false), QString());
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    DDGETOPENEDDOCUMENTS picker(nullptr);
+    EXPECT_EQ(picker.ASERVER->LastRec(), 0);
+    return testenv::shownModals().value(testenv::shownModals().size() - 1);
+}
+
 // The desktop's list is looked at before Qt's reader sees it (which takes
 // seconds for an element of tens of thousands of attributes): at the bound
 // it is read; past it nothing is listed and the picker says so, naming it.
@@ -354,14 +366,20 @@ TEST(OpenDocumentsPicker, AListPastTheXmlBoundsIsNamedAndNotRead) {
     EXPECT_EQ(VELTOGETOPENDOCUMENTS(false), letter);
 
     recent.add(QStringLiteral("άλλο.docx"), "2026-12-16T09:00:00Z", false, office::xml::MaxAttributes - own + 1);
-    EXPECT_EQ(VELTOGETOPENDOCUMENTS(false), QString());
-    expectModal(testenv::clickButton(QMessageBox::Ok));
-    DDGETOPENEDDOCUMENTS picker(nullptr);
-    EXPECT_EQ(picker.ASERVER->LastRec(), 0);
-    ASSERT_FALSE(testenv::shownModals().isEmpty());
-    const QString shown = testenv::shownModals().last();
+    const QString shown = listNotRead();
     EXPECT_TRUE(shown.contains(QStringLiteral("περισσότερα από 128 χαρακτηριστικά"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("/recently-used.xbel"))) << shown.toStdString();
+}
+
+// A FIFO in the list's place is never opened to wait for a writer: nothing
+// is listed and the picker names it.
+TEST(OpenDocumentsPicker, AFifoInTheListsPlaceIsNamedAndNotRead) {
+    RecentFiles recent;
+    const QString list = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/recently-used.xbel");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    const QString shown = listNotRead();
+    EXPECT_TRUE(shown.contains(QStringLiteral("δεν είναι κανονικό αρχείο"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(list)) << shown.toStdString();
 }
 
 TEST(OpenDocumentsPicker, NothingRecentGivesAnEmptyListAndAnEmptyChoice) {

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <zip.h>
 
 #include "common/TestEnv.h"
@@ -88,6 +90,58 @@ TEST(OfficeMerge, ALetterIsMergedForAPatientWithItsHeaderFooterAndPhoto) {
         if (name.startsWith(QLatin1String("word/media/")) && zipEntry(letter, name) == picture(0xff20a040))
             target = name;
     EXPECT_FALSE(target.isEmpty());
+}
+
+// A FIFO in a template's place is refused, naming it, and never waited for:
+// its open would wait for a writer, its read for data.
+TEST(OfficeMerge, AFifoInATemplatesPlaceIsRefusedNamingIt) {
+    for (const char* name : {"letter.docx", "letter.eml"}) {
+        SCOPED_TRACE(name);
+        const QString fifo = fileIn(QString::fromLatin1(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        expectModal(testenv::clickButton(QMessageBox::Ok));
+        if (fifo.endsWith(QLatin1String(".eml"))) {
+            VELTOOUTLOOK outlook;
+            EXPECT_FALSE(outlook.CREATEMERGEMAILITEMFROMFILE(fifo));
+        } else {
+            VELTOWORD word;
+            EXPECT_FALSE(word.OPEN(fifo));
+        }
+        ASSERT_FALSE(testenv::shownModals().isEmpty());
+        EXPECT_TRUE(testenv::shownModals().last().contains(fifo)) << testenv::shownModals().last().toStdString();
+    }
+}
+
+// A merge whose values would make a document or an e-mail past what the
+// program writes is told as such, naming the template, and nothing is
+// written: 100,000 symbols of a 400 KB template, each given 1,000 characters.
+TEST(OfficeMerge, AMergePastTheTextItWritesIsToldNamingTheTemplate) {
+    const QString symbols = QStringLiteral("@@1 ").repeated(100000);
+    const QString value(1000, u'Ω');
+    const QString letter = fileIn(QStringLiteral("many.docx"));
+    ASSERT_TRUE(writeZip(letter, docx(QStringLiteral("<w:p><w:r><w:t>") + symbols + QStringLiteral("</w:t></w:r></w:p>"))));
+    const QByteArray before = zipEntry(letter, QStringLiteral("word/document.xml"));
+    VELTOWORD word;
+    ASSERT_TRUE(word.OPEN(letter));
+    word.SEARCHANDREPLACETEXT(QStringLiteral("@@1"), value);
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(word.SAVE());
+    QString shown = testenv::shownModals().value(testenv::shownModals().size() - 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("θα είχε πάνω από 8 MB κειμένου XML"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(letter)) << shown.toStdString();
+    EXPECT_EQ(zipEntry(letter, QStringLiteral("word/document.xml")), before);
+
+    const QString mail = writeFile(QStringLiteral("many.eml"), "Subject: x\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
+                                                                    symbols.toUtf8());
+    VELTOOUTLOOK outlook;
+    ASSERT_TRUE(outlook.CREATEMERGEMAILITEMFROMFILE(mail));
+    outlook.SEARCHANDREPLACETEXT(QStringLiteral("@@1"), value);
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_FALSE(outlook.SAVEAS(fileIn(QStringLiteral("merged.eml"))));
+    shown = testenv::shownModals().value(testenv::shownModals().size() - 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("το e-mail θα είχε πάνω από 8 MB κειμένου"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(mail)) << shown.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fileIn(QStringLiteral("merged.eml"))));
 }
 
 TEST(OfficeMerge, FormatsThatCannotBeWrittenSaySo) {

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "common/TestEnv.h"
 #include "office/OutlookMail.h"
 #include "platform/process/DesktopOpen.h"
@@ -217,6 +219,10 @@ TEST_F(OutlookItems, ItemsStayWellFormedWhateverTheirTextsHold) {
     other.close();
     auto reread = OUTLOOKITEM::read(foreign);
     ASSERT_TRUE(reread);
+    // A FIFO in an item's place is passed over, never waited for.
+    const QString fifo = QFileInfo(foreign).absolutePath() + QStringLiteral("/fifo.ics");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(OUTLOOKITEM::read(fifo));
     ASSERT_TRUE(reread->Save());
     EXPECT_EQ(badLines(foreign), QStringList());
     EXPECT_EQ(readBack(foreign)[QStringLiteral("uid")].toString(), QStringLiteral("abc\ndef@x"));

@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "common/FuzzSeed.h"
 #include "common/TestEnv.h"
 #include "platform/dbf/DbfMemo.h"
 #include "platform/dbf/DbfTable.h"
@@ -85,6 +86,8 @@ struct MemoCase {
     const char* name;
     DbfFormat format;
     std::function<void(const QString& table, const QString& memo)> damage;
+    QList<qint64> faulty; // the records whose memo does not read
+    bool pastEnd;         // their memos reach past the end of the memo file
 };
 
 void setMemoPointer(const QString& table, const QByteArray& pointer) {
@@ -108,24 +111,36 @@ TEST_P(DbfDamagedMemo, ReadsAsAnErrorNotAsData) {
         << "the record itself still reads";
     table.skip();
     EXPECT_EQ(table.fieldGet("NOTES").toString(), QString("memo").repeated(100));
+
+    // The whole-table check names each record and how its memo fails.
+    QList<qint64> faulty;
+    for (const DbfMemoFault& fault : table.memoFaults()) {
+        faulty << fault.recno;
+        EXPECT_EQ(fault.field, QStringLiteral("NOTES"));
+        EXPECT_EQ(fault.pastEnd, GetParam().pastEnd) << fault.recno;
+    }
+    EXPECT_EQ(faulty, GetParam().faulty);
+    EXPECT_EQ(table.recNo(), 1);
 }
 
 const MemoCase kMemoDamage[] = {
     {"DbtBlockBeyondFile", DbfFormat::DBase3,
-     [](const QString& t, const QString&) { setMemoPointer(t, "999999"); }},
+     [](const QString& t, const QString&) { setMemoPointer(t, "999999"); }, {1}, true},
     {"FptBlockBeyondFile", DbfFormat::FoxPro,
-     [](const QString& t, const QString&) { setMemoPointer(t, "999999"); }},
+     [](const QString& t, const QString&) { setMemoPointer(t, "999999"); }, {1}, true},
     {"PointerNotANumber", DbfFormat::FoxPro,
-     [](const QString& t, const QString&) { setMemoPointer(t, "12ab"); }},
+     [](const QString& t, const QString&) { setMemoPointer(t, "12ab"); }, {1}, false},
     {"FptLengthPastEnd", DbfFormat::FoxPro,
      [](const QString&, const QString& m) {
          patchFile(m, [](QByteArray& b) { qToBigEndian<quint32>(0x7FFFFFF0, b.data() + 512 + 4); });
-     }},
+     }, {1}, true},
+    {"FptHeaderNoMemo", DbfFormat::FoxPro,
+     [](const QString& t, const QString&) { setMemoPointer(t, "2"); }, {1}, false}, // inside the header
     {"DbtWithoutEndMark", DbfFormat::DBase3,
      [](const QString& t, const QString& m) {
          setMemoPointer(t, "3"); // the last memo, whose end mark is cut off
          patchFile(m, [](QByteArray& b) { b.truncate(3 * 512 + 300); });
-     }},
+     }, {1, 3}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DbfDamagedMemo, testing::ValuesIn(kMemoDamage),
@@ -308,7 +323,7 @@ TEST(DbfSparseMemo, ReadStopsWhereTheWrittenDataEnds) {
 // the file never grows by more than the memo written, and no read goes past
 // the data the file really holds. Bounded in rounds and in time.
 TEST(DbfMemoHeaderFuzz, WritesStayAtTheEndAndReadsStayInTheData) {
-    QRandomGenerator random(20261217);
+    QRandomGenerator random(testenv::fuzzSeed(20261217));
     const QDeadlineTimer deadline(60000);
     for (int round = 0; round < 300 && !deadline.hasExpired(); ++round) {
         SCOPED_TRACE(round);

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include "common/FuzzSeed.h"
 #include "common/TestEnv.h"
 #include "platform/dbf/DbfTable.h"
 
@@ -53,9 +54,12 @@ QByteArray mutate(QByteArray bytes, QRandomGenerator& random, int pageSize) {
                 bytes[at + b] = char((v >> (8 * b)) & 0xFF);
             break;
         }
-        case 3: // a count or length field of a page
-            bytes[at - at % pageSize + random.bounded(24)] = char(random.bounded(256));
+        case 3: { // a count or length field of a page (of one a cut has left whole)
+            const qint64 field = at - at % pageSize + random.bounded(24);
+            if (field < bytes.size())
+                bytes[field] = char(random.bounded(256));
             break;
+        }
         case 4:
             if (random.bounded(4) == 0)
                 bytes.truncate(qsizetype(random.bounded(int(bytes.size()))));
@@ -91,7 +95,7 @@ TEST_P(DbfIndexFuzz, DamageGivesTheDamageStatusNeverACrashHangOrRunawayRead) {
         healthy << readAll(testenv::root() + "/" + name);
     const int pageSize = f.format == DbfFormat::DBase3 ? 1024 : 512;
 
-    QRandomGenerator random(20261218);
+    QRandomGenerator random(testenv::fuzzSeed(20261218));
     int damaged = 0, sound = 0;
     for (int round = 0; round < 1500; ++round) {
         SCOPED_TRACE(round);

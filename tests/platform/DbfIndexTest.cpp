@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -334,6 +335,62 @@ TEST(DbfIndexFile, ACompoundFileCountsItsTagsAndAKeyThatDoesNotFitIsRefused) {
     DbfTable reopened;
     ASSERT_TRUE(reopened.open(path));
     EXPECT_EQ(reopened.orderCount(), 2) << "the table's own CDX opens with it";
+}
+
+// An NTX file whose root names another sound page of the tree (a subtree):
+// every page reads, yet it lists a fraction of the table. Its count of keys
+// against the table's records tells it as damage, at the open; and a table
+// with a record the index never saw is refused alike.
+TEST(DbfIndexFile, AnIndexWhoseKeysAreNotOnePerRecordIsDamage) {
+    const QString path = testenv::root() + "/rooted.dbf";
+    const QString ntx = testenv::root() + "/rooted.ntx";
+    ASSERT_TRUE(DbfTable::create(path, kFields, DbfFormat::DBase3));
+    {
+        DbfTable table;
+        ASSERT_TRUE(table.open(path, DbfTable::OpenMode::Exclusive));
+        for (int i = 0; i < 5000; ++i)
+            ASSERT_TRUE(table.appendRow({QStringLiteral("Όνομα %1").arg(i, 5, 10, QLatin1Char('0')), i}));
+        ASSERT_TRUE(table.createIndex(ntx, "NAME"));
+    }
+    QFile file(ntx);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    const auto u16 = [&](qint64 at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+    const quint32 root = u32(4);
+    const quint32 subtree = u32(root + u16(root + 2)); // the first item's left page
+    ASSERT_NE(subtree, 0u) << "the tree has more than one level";
+    const QByteArray sound = bytes;
+    qToLittleEndian<quint32>(subtree, bytes.data() + 4);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    for (const DbfTable::OpenMode mode : {DbfTable::OpenMode::Shared, DbfTable::OpenMode::Exclusive}) {
+        DbfTable table;
+        ASSERT_TRUE(table.open(path, mode));
+        EXPECT_FALSE(table.openIndex(ntx));
+        EXPECT_EQ(table.status(), DbfStatus::BadIndex);
+        EXPECT_TRUE(table.error().greek.contains(ntx)) << table.error().greek.toStdString();
+        EXPECT_TRUE(table.error().greek.contains(QStringLiteral("εγγραφές του πίνακα"))) << table.error().greek.toStdString();
+        EXPECT_EQ(table.orderCount(), 0);
+    }
+
+    // The sound file again, and a record appended by a program that did not keep the index.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(sound);
+    file.close();
+    {
+        DbfTable table;
+        ASSERT_TRUE(table.open(path));
+        ASSERT_TRUE(table.openIndex(ntx)) << table.error().english.toStdString();
+        table.closeIndexes();
+        ASSERT_TRUE(table.appendRow({QStringLiteral("Χωρίς κλειδί"), 9999}));
+    }
+    DbfTable table;
+    ASSERT_TRUE(table.open(path));
+    EXPECT_FALSE(table.openIndex(ntx));
+    EXPECT_TRUE(table.error().greek.contains(QStringLiteral("5000 κλειδιά για 5001 εγγραφές του πίνακα")))
+        << table.error().greek.toStdString();
 }
 
 // A key is evaluated as its table opens: one that calls a function of the

@@ -793,6 +793,53 @@ TEST(OfficeDocument, TheXmlTextItParsesIsBoundedWithTheDocumentsJoinedIn) {
     EXPECT_TRUE(texts[0].endsWith(QStringLiteral("\r/t/big.docx")));
 }
 
+// What a merge writes is bounded as well as what it reads: a template well
+// inside the XML bound may ask for its values at 100,000 symbols. One past
+// the bound is refused before its values are put together, whether its
+// symbols stand in one paragraph or spread over many, and the document stays
+// as it was; one inside it is merged.
+TEST(OfficeDocument, TheTextAMergeWritesIsBounded) {
+    const QString value(1000, u'Ω');
+    const struct {
+        const char* name;
+        int paragraphs;
+        int symbolsEach;
+        bool merged;
+    } cases[] = {
+        {"100,000 symbols in one paragraph", 1, 100000, false},
+        {"100,000 symbols over 20,000 paragraphs", 20000, 5, false},
+        {"1,000 symbols", 200, 5, true},
+        {"just past the bound", 1700, 5, false}, // 8,500 values of 1,000 characters
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each paragraph numbered, as a document's are: a body of one line
+        // repeated packs past the ratio the packages are held to.
+        QString body;
+        for (int p = 0; p < c.paragraphs; ++p)
+            body += QStringLiteral("<w:p><w:r><w:t>%1. ").arg(p * 7919 % 100003) +
+                    QStringLiteral("@@1 ").repeated(c.symbolsEach) + QStringLiteral("</w:t></w:r></w:p>");
+        const QString path = writeDocument(QStringLiteral("many.docx"), docx(body));
+        OfficeDocument document;
+        QString error;
+        ASSERT_TRUE(document.open(path, &error)) << error.toStdString();
+        ASSERT_LT(document.xmlText(), office::MaxXmlText);
+        const int count = document.replaceTexts({{QStringLiteral("@@1"), value}}, Qt::CaseSensitive, &error);
+        if (c.merged) {
+            EXPECT_EQ(count, c.paragraphs * c.symbolsEach);
+            EXPECT_TRUE(document.text().contains(value));
+            continue;
+        }
+        EXPECT_EQ(count, -1);
+        EXPECT_EQ(document.refusal(), office::Refusal::MergedTooLarge);
+        EXPECT_TRUE(document.contains(QStringLiteral("@@1"))) << "nothing was written into it";
+        EXPECT_FALSE(document.text().contains(value));
+    }
+    const QStringList texts = office::refusalTexts(office::Refusal::MergedTooLarge, QStringLiteral("/t/many.docx"));
+    EXPECT_TRUE(texts.value(0).contains(QStringLiteral("πάνω από 8 MB κειμένου XML"))) << texts.value(0).toStdString();
+    EXPECT_TRUE(texts.value(0).endsWith(QStringLiteral("\r/t/many.docx")));
+}
+
 TEST(OfficeDocument, MakesBlankDocumentsThatTakeAMerge) {
     for (const QString& name : {QStringLiteral("blank.docx"), QStringLiteral("blank.odt")}) {
         QString error;

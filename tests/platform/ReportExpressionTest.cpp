@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <gtest/gtest.h>
 
+#include "common/FuzzSeed.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportExpression.h"
 #include "platform/report/ReportFunctions.h"
@@ -327,7 +328,7 @@ TEST(ReportExpression, DeepAndWideExpressionsStopWithAClearError)
 // read and evaluated or refused, none crashes and the memory stays bounded.
 TEST(ReportExpression, RandomExpressionsAndDefinitionsNeitherCrashNorGrow)
 {
-    std::mt19937 random(20261217);
+    std::mt19937 random(testenv::fuzzSeed(20261217));
     const long before = peakKilobytes();
     int valid = 0;
     for (int i = 0; i < 6000; ++i) {

@@ -12,6 +12,7 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include "common/FuzzSeed.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 
@@ -298,7 +299,10 @@ TEST(RtfReader, TextsPastTheBoundsAreRefusedAndLeaveTheDocumentEmpty) {
         rtf::Fit fit;
         bool measured;         // refused by rtf::measure already
         const char* shown = nullptr; // the text read, when it fits
+        int blocks = rtf::kMaxParagraphs; // the paragraphs read, when it fits and nothing is shown
     };
+    const QString item = QStringLiteral("{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf0{\\pntxtb\\'b7}}\\fi-360\\li360 a");
+    const int items = rtf::kMaxListParagraphs;
     const Case cases[] = {
         {"paragraphs at the bound", head + QStringLiteral("a\\par ").repeated(paragraphs - 1) + QStringLiteral("a}"),
          rtf::Fit::Fits, false},
@@ -317,6 +321,12 @@ TEST(RtfReader, TextsPastTheBoundsAreRefusedAndLeaveTheDocumentEmpty) {
         {"past the size", head + QStringLiteral("{\\*\\objdata ") + QString(rtf::kMaxReadSize, u'0') +
                               QStringLiteral("}}"),
          rtf::Fit::TooLarge, true},
+        // A list's items have a bound of their own, far inside that of paragraphs.
+        {"list items at their bound", head + (item + QStringLiteral("\\par ")).repeated(items - 1) + item +
+                                          QStringLiteral("}"),
+         rtf::Fit::Fits, false, nullptr, items},
+        {"one list item more", head + (item + QStringLiteral("\\par ")).repeated(items) + item + QStringLiteral("}"),
+         rtf::Fit::TooManyListItems, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,7 +339,7 @@ TEST(RtfReader, TextsPastTheBoundsAreRefusedAndLeaveTheDocumentEmpty) {
         else if (c.shown)
             EXPECT_EQ(doc.toPlainText(), QString::fromUtf8(c.shown));
         else
-            EXPECT_EQ(doc.blockCount(), paragraphs);
+            EXPECT_EQ(doc.blockCount(), c.blocks);
     }
 }
 
@@ -347,7 +357,7 @@ TEST(RtfReader, SurvivesMutatedFiles) {
         R"({\rtf1\ansi\ansicpg1253{\fonttbl{\f0\fcharset161 Arial;}}{\colortbl;\red1\green2\blue3;})"
         R"({\*\pn\pnlvlblt{\pntxtb\'b7}}\u913\'c1{\object{\*\objdata 0102}{\pict\bin3 abc}}\cf1\fs9999 x\par})",
     };
-    QRandomGenerator random(20261217);
+    QRandomGenerator random(testenv::fuzzSeed(20261217));
     const QByteArray alphabet = "{}\\'*;0123456789-abcdefghijklmnopqrstuvwxyz \x80\xff";
     for (int round = 0; round < 1500; ++round) {
         QByteArray data = seeds.at(round % seeds.size());

@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "common/TestEnv.h"
 #include "platform/settings/SettingsFileCheck.h"
 
@@ -93,6 +95,68 @@ TEST(SettingsFileCheck, FindsALineExactlyWhenQSettingsRefusesTheFile)
     }
 }
 
+// Values QSettings decodes as Qt types of its own, in every form its reader
+// unescapes to one, and the forms it reads as text.
+struct SerializedCase {
+    const char* name;
+    QByteArray value;
+    bool serialized;
+};
+
+const SerializedCase kSerialized[] = {
+    {"ByteArray", "@ByteArray(abc)", true},
+    {"Point", "@Point(1 2)", true},
+    {"RectInQuotes", "\"@Rect(1 2 3 4)\"", true},
+    {"SizeAfterBlanks", "   @Size(1 2)  ", true},
+    {"ItemOfAList", "one, @Point(1 2), three", true},
+    {"HexEscapedAt", "\\x40Point(1 2)", true},
+    {"OctalEscapedAt", "\\100Point(1 2)", true},
+    {"EmptyHexEscapeFirst", "\\x@Point(1 2)", true},
+    {"EscapedAtIsText", "@@Point(1 2)", false},
+    {"NoClosingBracket", "@Point(1 2", false},
+    {"AtInside", "x@Point(1 2)", false},
+    {"Number", "dword:12", false},
+    {"Text", "sz:@Point(1 2)", false},
+};
+
+class SettingsFileSerialized : public testing::TestWithParam<SerializedCase> {};
+
+TEST_P(SettingsFileSerialized, AreFoundAsQSettingsWouldDecodeThem)
+{
+    const QByteArray text = "[General]\nA=1\n; Z=@Point(1 2)\n[@Point(1 2)]\nValue=" + GetParam().value + "\n";
+    const QString path = writeSettingsText(QStringLiteral("serialized.conf"), text);
+    QByteArray shown;
+    EXPECT_EQ(settingsfile::firstSerializedLine(text, &shown), GetParam().serialized ? 5 : 0);
+    if (GetParam().serialized) {
+        EXPECT_EQ(shown, "Value=" + GetParam().value);
+    }
+    // What QSettings itself makes of it (these values are harmless to decode).
+    QSettings settings(path, QSettings::IniFormat);
+    const QVariant read = settings.value(QStringLiteral("@Point(1 2)/Value"));
+    // A list with an item of a Qt type reads as a QVariantList, one of texts as a QStringList.
+    const bool decoded = read.typeId() != QMetaType::QString && read.typeId() != QMetaType::QStringList;
+    EXPECT_EQ(decoded, GetParam().serialized) << "the case itself is wrong: " << read.typeName();
+    const settingsfile::Check check = settingsfile::inspect(path);
+    EXPECT_EQ(check.result, GetParam().serialized ? settingsfile::Check::Result::Serialized
+                                                  : settingsfile::Check::Result::Sound);
+    EXPECT_EQ(check.usable(), !GetParam().serialized);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsFileSerialized, testing::ValuesIn(kSerialized),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The file that held every start at full speed: QSettings decodes its one
+// value as a region of 1.2 billion rectangles. It is refused unread.
+TEST(SettingsFileCheck, AValueThatDecodesToABillionRectanglesIsRefusedUnread)
+{
+    const QString path = testenv::fixturesDir() + QStringLiteral("/settings/region-of-a-billion-rectangles.conf");
+    const settingsfile::Check check = settingsfile::inspect(path);
+    EXPECT_EQ(check.result, settingsfile::Check::Result::Serialized);
+    EXPECT_EQ(check.line, 3);
+    EXPECT_TRUE(check.lineText.startsWith(QStringLiteral("Shape=@Variant("))) << check.lineText.toStdString();
+    EXPECT_FALSE(settingsfile::soundForWriting(path));
+}
+
 TEST(SettingsFileCheck, ALargeFileIsRefusedUnreadAndAMissingOneIsUsable)
 {
     QByteArray text = "[General]\n";
@@ -103,6 +167,16 @@ TEST(SettingsFileCheck, ALargeFileIsRefusedUnreadAndAMissingOneIsUsable)
     EXPECT_EQ(large.size, text.size());
     EXPECT_FALSE(large.usable());
     EXPECT_TRUE(settingsfile::inspect(testenv::root() + QStringLiteral("/none.conf")).usable());
+}
+
+// A FIFO in the file's place is never opened to wait for a writer.
+TEST(SettingsFileCheck, AFifoInTheFilesPlaceIsRefusedWithoutWaiting)
+{
+    const QString path = testenv::root() + QStringLiteral("/fifo.conf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const settingsfile::Check check = settingsfile::inspect(path);
+    EXPECT_EQ(check.result, settingsfile::Check::Result::NotRegular);
+    EXPECT_FALSE(check.usable());
 }
 
 TEST(SettingsFileCheck, SetAsideKeepsTheFileWholeBesideItUnderItsTime)

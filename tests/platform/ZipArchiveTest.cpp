@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -111,7 +112,12 @@ TEST(ZipArchive, ExtractionStopsAtTheSizeAndRatioLimits)
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = char((quint32(i) * 7919u + quint32(i >> 7) * 104729u) & 0xff);
     writeFile(source + QStringLiteral("/noise.bin"), noise);
-    for (const char* name : {"zeros.bin", "noise.bin"}) {
+    // Zeros with a little random noise: a ratio between the bound and twice it.
+    QByteArray random(8 << 10, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+    const QByteArray between = QByteArray(4 << 20, '\0') + random;
+    writeFile(source + QStringLiteral("/between.bin"), between);
+    for (const char* name : {"zeros.bin", "noise.bin", "between.bin"}) {
         ZipArchive zip;
         ASSERT_EQ(zip.create(testenv::root() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".zip")), 0);
         ASSERT_EQ(zip.addFiles(source + QLatin1Char('/') + QLatin1String(name)), 0);
@@ -122,8 +128,12 @@ TEST(ZipArchive, ExtractionStopsAtTheSizeAndRatioLimits)
         qint64 total, allowance;
         int expected;
     };
+    const qint64 betweenPacked = QFileInfo(testenv::root() + QStringLiteral("/between.bin.zip")).size();
+    ASSERT_GT(between.size(), ZipArchive::MaxRatio * betweenPacked);
+    ASSERT_LT(between.size(), 2 * ZipArchive::MaxRatio * betweenPacked);
     const Case cases[] = {
-        {"zeros.bin.zip", qint64(1) << 30, 1 << 20, ZipArchive::TooLarge}, // ratio far above 200
+        {"zeros.bin.zip", qint64(1) << 30, 1 << 20, ZipArchive::TooLarge}, // ratio far above the bound
+        {"between.bin.zip", qint64(1) << 30, 1 << 20, ZipArchive::TooLarge}, // above the bound, not twice it
         {"zeros.bin.zip", qint64(1) << 30, 8 << 20, 0},                    // within the allowance
         {"noise.bin.zip", 1 << 19, 1 << 19, ZipArchive::TooLarge},         // above the total
         {"noise.bin.zip", qint64(1) << 30, 1 << 16, 0},                    // a plain archive

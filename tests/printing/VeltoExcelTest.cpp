@@ -260,6 +260,37 @@ TEST(VeltoExcel, FailuresSayWhatFailed) {
     EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("/nonexistent-folder")));
 }
 
+// The text a list exports is turned into a workbook within its bounds: one
+// of as many values as a workbook takes is read; one value more, or a text
+// past the size, is refused before any cell is made, naming the file.
+TEST(VeltoExcel, AnExportPastTheWorkbooksBoundsIsRefusedNamingTheText) {
+    const qint64 rows = xlsx::Workbook::MaxImportedCells / 20;
+    const QString line = QStringLiteral("Όνομα|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19\n");
+    const struct {
+        const char* name;
+        QString text;
+        bool read;
+    } cases[] = {
+        {"at the bound", line.repeated(rows), true},
+        {"one value more", line.repeated(rows) + QStringLiteral("x\n"), false},
+        {"past the size", QString(int(xlsx::Workbook::MaxImportedBytes) + 1, u'x'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = writeText(QStringLiteral("list.txt"), c.text);
+        VELTOEXCEL excel;
+        if (!c.read)
+            testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+        excel.INIT(QVariantList{QString(), text});
+        EXPECT_EQ(excel.LEXCELOPENED, c.read);
+        if (!c.read) {
+            const QString shown = testenv::shownModals().last();
+            EXPECT_TRUE(shown.contains(QStringLiteral("Το κείμενο «") + text + QStringLiteral("» είναι μεγαλύτερο"))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QStringLiteral("το πολύ 4 MB και 200000 τιμές"))) << shown.toStdString();
+        }
+    }
+}
+
 // A workbook that cannot be read is named for what it is, with the file:
 // one under a password (the compound file Office writes), one whose sheet
 // unpacks a thousandfold, a zip that holds no workbook or a workbook without

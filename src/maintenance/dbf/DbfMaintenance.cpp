@@ -133,9 +133,18 @@ DbfMissingIndexes VELTOCHECKALLINDEXES() {
     for (int t = 1; t <= AppDbfDataDictionary.size(); ++t) {
         const DbfDictionaryEntry& entry = AppDbfDataDictionary.at(t - 1);
         if (ntx) {
-            for (int o = 1; o <= entry.orders.size(); ++o)
-                if (entry.orders.at(o - 1).name && !VELTOCHECKINDEX(*entry.orders.at(o - 1).name))
+            // An NTX file there opens with its table, or counts as missing: one
+            // that is damaged or no longer holds a key for every record (a
+            // record added without it) would list part of the table.
+            DbfTable table;
+            const bool opened = table.open(dbfFilePath(entry.dbfFile, QStringLiteral(".DBF")),
+                                           DbfTable::OpenMode::Shared, true);
+            for (int o = 1; o <= entry.orders.size(); ++o) {
+                const std::optional<QString>& name = entry.orders.at(o - 1).name;
+                if (name && (!VELTOCHECKINDEX(*name) ||
+                             (opened && !table.openIndex(dbfFilePath(*name, QStringLiteral(".NTX"))))))
                     missing.append({t, o});
+            }
         } else if (!entry.orders.isEmpty() && !VELTOCHECKORDER(entry.dbfFile, int(entry.orders.size()))) {
             missing.append({t, 1});
         }
@@ -327,6 +336,66 @@ bool VELTOPACKALLFILES(DbfMaintenanceProgress* target) {
         }
     }
     return true;
+}
+
+namespace {
+
+// At most this many records are named per data file; the rest are counted.
+constexpr int kNamedMemoFaults = 20;
+
+void memoFaultsFound(const QString& title, const QString& memoPath, const QList<DbfMemoFault>& faults) {
+    QStringList greek{QStringLiteral("Το αρχείο memo ") + memoPath + QStringLiteral(" του αρχείου ") + title +
+                      QStringLiteral(" είναι κομμένο ή κατεστραμμένο:")};
+    QStringList english{QStringLiteral("The memo file ") + memoPath + QStringLiteral(" of the ") + title +
+                        QStringLiteral(" data file is cut short or damaged:")};
+    for (const DbfMemoFault& fault : faults.mid(0, kNamedMemoFaults)) {
+        const QString record = QString::number(fault.recno);
+        greek << QStringLiteral("Εγγραφή ") + record + QStringLiteral(", πεδίο ") + fault.field +
+                     (fault.pastEnd ? QStringLiteral(": το memo φτάνει πέρα από το τέλος του αρχείου")
+                                    : QStringLiteral(": το memo δεν διαβάζεται"));
+        english << QStringLiteral("Record ") + record + QStringLiteral(", field ") + fault.field +
+                       (fault.pastEnd ? QStringLiteral(": the memo reaches past the end of the file")
+                                      : QStringLiteral(": the memo does not read"));
+    }
+    if (faults.size() > kNamedMemoFaults) {
+        const QString more = QString::number(faults.size() - kNamedMemoFaults);
+        greek << QStringLiteral("και ") + more + QStringLiteral(" ακόμη");
+        english << QStringLiteral("and ") + more + QStringLiteral(" more");
+    }
+    VELTOWARNINGBOX(maintenanceLines(greek, english));
+}
+
+} // namespace
+
+bool VELTOCHECKMEMOS(DbfMaintenanceProgress* target) {
+    if (target)
+        target->resetBar1(int(AppDbfDataDictionary.size()));
+    bool sound = true;
+    for (const DbfDictionaryEntry& entry : std::as_const(AppDbfDataDictionary)) {
+        if (target) {
+            target->advanceBar1();
+            target->setMonitor(greekOrEnglish(QStringLiteral("Ελεγχος memo του αρχείου "),
+                                              QStringLiteral("Checking the memos of ")) +
+                               entry.title);
+        }
+        DbfTable table;
+        if (!table.open(dbfFilePath(entry.dbfFile, QStringLiteral(".DBF")), DbfTable::OpenMode::Shared, true)) {
+            // A memo file that will not open at all is named by the open.
+            if (table.status() == DbfStatus::BadMemo) {
+                VELTOWARNINGBOX(GLT(table.error().texts()));
+                sound = false;
+            }
+            continue;
+        }
+        const QList<DbfMemoFault> faults = table.memoFaults();
+        const QString memoPath = table.memoPath();
+        table.close();
+        if (!faults.isEmpty()) {
+            memoFaultsFound(entry.title, memoPath, faults);
+            sound = false;
+        }
+    }
+    return sound;
 }
 
 namespace {

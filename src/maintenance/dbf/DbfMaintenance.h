@@ -55,6 +55,10 @@ int VELTOCREATEORDERTAGS(int table, DbfMaintenanceProgress* target);
 int VELTOCREATEALLINDEXES(DbfMaintenanceProgress* target);
 bool VELTODELETEALLINDEXES(DbfMaintenanceProgress* target);
 bool VELTOPACKALLFILES(DbfMaintenanceProgress* target);
+// Reads every memo of every data file; the records whose memo does not read
+// (one that reaches past the end of a memo file cut short, one damaged
+// inside it) are named in one warning per data file. False when one was found.
+bool VELTOCHECKMEMOS(DbfMaintenanceProgress* target);
 
 // Set when a compound-index build met a data file whose structure differs from
 // its dictionary entry (kept for the run).

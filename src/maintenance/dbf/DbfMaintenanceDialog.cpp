@@ -253,8 +253,13 @@ void DLGREINDEX::PACKREINDEXALLBUTTON() {
                                                QStringLiteral("Are you sure ?")),
                             QStringLiteral("!"), QStringLiteral("YN"), 2, true)
                          .toBool();
-    if (yes && VELTODELETEALLINDEXES(this) && VELTOPACKALLFILES(this) && VELTOCREATEALLINDEXES(this) == 1)
-        VELTOCHECKDOUBLEKEYS(this, this);
+    if (yes && VELTODELETEALLINDEXES(this) && VELTOPACKALLFILES(this)) {
+        // The pack leaves memos where they are; a memo file cut short is told
+        // with the records it fails, numbered as the packed tables hold them.
+        VELTOCHECKMEMOS(this);
+        if (VELTOCREATEALLINDEXES(this) == 1)
+            VELTOCHECKDOUBLEKEYS(this, this);
+    }
     CLEARPROGRESSMONITOR();
     RUNOVERALLCHECK();
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include "platform/files/RegularFile.h"
 #include "platform/system/LoadedLibrary.h"
 
 namespace {
@@ -44,7 +45,7 @@ public:
     WavFileAudioInput(QString file, int speed) : m_file(std::move(file)), m_speed(speed) {}
     bool start(const WavFormat& format, std::function<void(const QByteArray&)> onData) override {
         QFile file(m_file);
-        if (m_file.isEmpty() || !file.open(QIODevice::ReadOnly))
+        if (m_file.isEmpty() || !regularfile::open(file))
             return false;
         const std::optional<WavInfo> info = readWavInfo(file);
         if (!info || !(info->format == format) || info->dataBytes == 0)

@@ -336,6 +336,51 @@ std::optional<DbfIndexEntry> CdxIndexFile::lastIn(const Tag& tag, const DbfEntry
 // Down the inner nodes to the child that holds the first (last) entry that
 // passes: the first child whose last entry passes (the first whose last entry
 // fails); then along the leaves, right (left), past leaves without one.
+// The leftmost leaf, then its right neighbours, each leaf once: a first leaf
+// with a left neighbour is not the tree's first, and a chain longer than the
+// file is a cycle.
+qint64 CdxIndexFile::countAll(int tagNumber, qint64 most) {
+    const Tag& tag = tagAt(tagNumber);
+    qint64 offset = tag.root;
+    const Node* known = nullptr;
+    for (int depth = 0;; ++depth) {
+        if (depth >= kMaxDepth) {
+            damaged(QStringLiteral("πολύ βαθύ δέντρο"), QStringLiteral("the tree is too deep"));
+            return -1;
+        }
+        known = peekNode(tag, offset);
+        if (!known)
+            return -1;
+        if (known->leaf())
+            break;
+        if (known->items.empty())
+            return 0;
+        offset = known->items.front().child;
+    }
+    if (known->left != kCdxNone) {
+        damaged(QStringLiteral("η ρίζα δεν είναι η αρχή του δέντρου"), QStringLiteral("the root is not the tree's"));
+        return -1;
+    }
+    const qint64 maxSteps = m_fileSize / kPage + 1;
+    qint64 count = 0;
+    for (qint64 steps = 0;; ++steps) {
+        count += qint64(known->items.size());
+        if (count > most)
+            return count;
+        const quint32 next = known->right;
+        if (next == kCdxNone)
+            return count;
+        if (steps >= maxSteps || next == quint32(offset)) {
+            damaged(QStringLiteral("κύκλος φύλλων"), QStringLiteral("a cycle of leaves"));
+            return -1;
+        }
+        offset = next;
+        known = peekNode(tag, offset);
+        if (!known)
+            return -1;
+    }
+}
+
 std::optional<DbfIndexEntry> CdxIndexFile::searchIn(const Tag& tag, const DbfEntryTest& test, bool last) {
     const qint64 maxSteps = m_fileSize / kPage + 1;
     const auto passes = [&](const Node& node, qint64 k) {

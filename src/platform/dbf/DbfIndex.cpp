@@ -322,6 +322,34 @@ std::optional<DbfIndexEntry> DbfIndexFile::firstWhere(int tag, const DbfEntryTes
     return found;
 }
 
+qint64 DbfIndexFile::countEntries(int tag, qint64 most) {
+    m_error = {};
+    if (!lock(false))
+        return -1;
+    const qint64 count = refresh() ? countAll(tag, most) : -1;
+    unlock();
+    return count;
+}
+
+bool DbfIndexFile::matchesRecords(qint64 records) {
+    for (int tag = 0; tag < tagCount(); ++tag) {
+        const qint64 keys = countEntries(tag, records);
+        if (keys < 0)
+            return false;
+        if (keys == records)
+            continue;
+        const QString table = QString::number(records);
+        return keys > records
+                   ? damaged(QStringLiteral("περισσότερα κλειδιά από τις ") + table + QStringLiteral(" εγγραφές του πίνακα"),
+                             QStringLiteral("more keys than the table's ") + table + QStringLiteral(" records"))
+                   : damaged(QString::number(keys) + QStringLiteral(" κλειδιά για ") + table +
+                                 QStringLiteral(" εγγραφές του πίνακα"),
+                             QString::number(keys) + QStringLiteral(" keys for the table's ") + table +
+                                 QStringLiteral(" records"));
+    }
+    return true;
+}
+
 std::optional<DbfIndexEntry> DbfIndexFile::lastWhere(int tag, const DbfEntryTest& test) {
     m_error = {};
     if (!lock(false))

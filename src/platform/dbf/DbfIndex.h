@@ -92,6 +92,15 @@ public:
     virtual const DbfKeyExpression& key(int tag) const = 0;
 
     std::optional<DbfIndexEntry> firstWhere(int tag, const DbfEntryTest& test);
+    // How many entries the tag holds, counted under one lock and up to one
+    // past `most` (a count above `most` is all the caller needs to know); -1
+    // for damage met on the way (error()).
+    qint64 countEntries(int tag, qint64 most);
+    // Whether every tag holds one entry per record of a table of `records`
+    // records (deleted ones included, as every build makes them); a tag with
+    // another count is damage (its root pointing into the tree, a file cut
+    // short or another table's): false, error() saying so.
+    bool matchesRecords(qint64 records);
     std::optional<DbfIndexEntry> lastWhere(int tag, const DbfEntryTest& test);
     // Replaces `old` by `now` (either may be absent) under one lock.
     bool change(int tag, const std::optional<DbfIndexEntry>& old,
@@ -115,6 +124,7 @@ protected:
     virtual std::optional<DbfIndexEntry> findLast(int tag, const DbfEntryTest& test) = 0;
     virtual bool insertEntry(int tag, const DbfIndexEntry& entry) = 0;
     virtual bool removeEntry(int tag, const DbfIndexEntry& entry) = 0;
+    virtual qint64 countAll(int tag, qint64 most) = 0;
 
     bool openFile(bool writable, DbfError* error);
     // Page access: offsets are checked (aligned, after the header, inside the file).

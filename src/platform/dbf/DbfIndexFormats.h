@@ -42,6 +42,7 @@ protected:
     std::optional<DbfIndexEntry> findLast(int tag, const DbfEntryTest& test) override;
     bool insertEntry(int tag, const DbfIndexEntry& entry) override;
     bool removeEntry(int tag, const DbfIndexEntry& entry) override;
+    qint64 countAll(int tag, qint64 most) override;
 
 private:
     struct Item {
@@ -112,6 +113,7 @@ protected:
     std::optional<DbfIndexEntry> findLast(int tag, const DbfEntryTest& test) override;
     bool insertEntry(int tag, const DbfIndexEntry& entry) override;
     bool removeEntry(int tag, const DbfIndexEntry& entry) override;
+    qint64 countAll(int tag, qint64 most) override;
 
 private:
     struct Tag {

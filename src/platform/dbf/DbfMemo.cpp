@@ -57,24 +57,38 @@ qint64 DbfMemo::firstBlock() const {
 
 std::optional<QByteArray> DbfMemo::read(qint64 block) {
     const qint64 fileSize = m_file.size();
-    if (block <= 0 || block > fileSize / blockSize())
+    const auto fault = [this](ReadFault why) -> std::optional<QByteArray> {
+        m_readFault = why;
         return std::nullopt;
+    };
+    m_readFault = ReadFault::None;
+    if (block <= 0)
+        return fault(ReadFault::Damaged);
     const qint64 start = block * blockSize();
-    if (start < kHeaderSize || start >= fileSize)
-        return std::nullopt;
+    if (start < kHeaderSize)
+        return fault(ReadFault::Damaged);
+    if (block > fileSize / blockSize() || start >= fileSize)
+        return fault(ReadFault::PastEnd);
     // A memo never runs into a range that was never written (a hole of a
     // sparse file): such a range is not data, however large the file claims to be.
     const qint64 end = m_file.dataEnd(start);
+    // Where the data runs to the end of the file, a memo cut there was cut
+    // with the file; before a hole it is damage within the file.
+    const ReadFault cut = end >= fileSize ? ReadFault::PastEnd : ReadFault::Damaged;
     if (m_format == DbfFormat::FoxPro) {
         char head[8];
-        if (start + 8 > end || !m_file.readAt(start, head, 8))
-            return std::nullopt;
+        if (start + 8 > end)
+            return fault(cut);
+        if (!m_file.readAt(start, head, 8))
+            return fault(ReadFault::Damaged);
         const qint64 length = qFromBigEndian<quint32>(head + 4);
-        if (length > kMaxMemo || start + 8 + length > end)
-            return std::nullopt;
+        if (start + 8 + length > end)
+            return fault(cut);
+        if (length > kMaxMemo)
+            return fault(ReadFault::Damaged);
         QByteArray data(int(length), '\0');
         if (!m_file.readAt(start + 8, data.data(), length))
-            return std::nullopt;
+            return fault(ReadFault::Damaged);
         return data;
     }
     // dBASE III: the text runs to the first end-of-file mark.
@@ -88,7 +102,8 @@ std::optional<QByteArray> DbfMemo::read(qint64 block) {
         if (chunk.size() < kDbtBlock)
             break;
     }
-    return std::nullopt; // no end mark before the end of the data: damaged
+    // No end mark before the end of the data: damaged, or cut with the file.
+    return fault(data.size() < kMaxMemo ? cut : ReadFault::Damaged);
 }
 
 qint64 DbfMemo::capacityAt(qint64 block) {

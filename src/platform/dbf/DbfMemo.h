@@ -22,8 +22,14 @@ public:
     bool isOpen() const { return m_file.isOpen(); }
 
     // The memo stored from `block`; nothing when the block or its length lies
-    // outside the file (the caller reports a bad memo).
+    // outside the file (the caller reports a bad memo), and readFault() says which.
     std::optional<QByteArray> read(qint64 block);
+    enum class ReadFault {
+        None,
+        PastEnd, // the block, or the memo's length from it, reaches past the end of the file
+        Damaged, // no memo there: a header or length that cannot be, a hole, no end mark
+    };
+    ReadFault readFault() const { return m_readFault; }
     // Why the last write stored nothing.
     enum class WriteFault {
         None,
@@ -55,4 +61,5 @@ private:
     qint64 m_fptBlockSize = kFptBlock;
     QString m_path;
     WriteFault m_fault = WriteFault::None;
+    ReadFault m_readFault = ReadFault::None;
 };

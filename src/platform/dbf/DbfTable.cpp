@@ -306,21 +306,13 @@ QVariant DbfTable::fieldGet(int pos) const {
     const char* bytes = m_record.constData() + layout.offset;
     if (layout.field.type != u'M')
         return dbfvalue::decode(layout.field, bytes, m_codePage);
-    qint64 block = 0;
-    if (layout.field.length == 4) {
-        block = qFromLittleEndian<quint32>(bytes);
-    } else {
-        const QByteArray digits = QByteArray(bytes, layout.field.length).trimmed();
-        bool ok = digits.isEmpty();
-        if (!ok)
-            block = digits.toLongLong(&ok);
-        if (!ok || block < 0) {
-            fail(DbfStatus::BadMemo,
-                 QStringLiteral("Λάθος αναφορά memo στο πεδίο ") + layout.field.name,
-                 QStringLiteral("Bad memo reference in field ") + layout.field.name);
-            return {};
-        }
+    const std::optional<qint64> reference = memoBlock(layout, bytes);
+    if (!reference) {
+        fail(DbfStatus::BadMemo, QStringLiteral("Λάθος αναφορά memo στο πεδίο ") + layout.field.name,
+             QStringLiteral("Bad memo reference in field ") + layout.field.name);
+        return {};
     }
+    const qint64 block = *reference;
     if (block == 0)
         return QString();
     const std::optional<QByteArray> text = m_memo.isOpen() ? m_memo.read(block) : std::nullopt;
@@ -331,6 +323,43 @@ QVariant DbfTable::fieldGet(int pos) const {
         return {};
     }
     return dbfcodepage::decode(*text, m_codePage);
+}
+
+std::optional<qint64> DbfTable::memoBlock(const DbfFieldLayout& layout, const char* bytes) {
+    if (layout.field.length == 4)
+        return qFromLittleEndian<quint32>(bytes);
+    const QByteArray digits = QByteArray(bytes, layout.field.length).trimmed();
+    if (digits.isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 block = digits.toLongLong(&ok);
+    return ok && block >= 0 ? std::optional<qint64>(block) : std::nullopt;
+}
+
+QList<DbfMemoFault> DbfTable::memoFaults() {
+    QList<DbfMemoFault> faults;
+    if (!requireOpen() || !commit())
+        return faults;
+    QList<const DbfFieldLayout*> memos;
+    for (const DbfFieldLayout& layout : std::as_const(m_header.fields))
+        if (layout.field.type == u'M')
+            memos << &layout;
+    const qint64 count = memos.isEmpty() ? 0 : recCount();
+    for (qint64 r = 1; r <= count; ++r) {
+        if (!loadRecord(r))
+            break;
+        for (const DbfFieldLayout* layout : std::as_const(memos)) {
+            const std::optional<qint64> block = memoBlock(*layout, m_record.constData() + layout->offset);
+            if (block == 0)
+                continue;
+            if (block && m_memo.isOpen() && m_memo.read(*block))
+                continue;
+            faults.append({r, layout->field.name,
+                           block && m_memo.isOpen() && m_memo.readFault() == DbfMemo::ReadFault::PastEnd});
+        }
+    }
+    goTop();
+    return faults;
 }
 
 QVariant DbfTable::fieldGet(const QString& name) const {
@@ -503,6 +532,16 @@ bool DbfTable::writeStamp() {
     return true;
 }
 
+bool DbfTable::indexMatchesRecords(DbfIndexFile& file) {
+    // An append holds this lock until its record's key is in every index,
+    // so the count of records and those of keys are read at one moment.
+    const bool held = m_shared && m_file.waitLock(kAppendMarker, 1, DbfFile::Lock::Read);
+    const bool matches = file.matchesRecords(m_shared ? diskRecordCount() : m_header.recordCount);
+    if (held)
+        m_file.unlock(kAppendMarker, 1);
+    return matches;
+}
+
 bool DbfTable::append() {
     if (!requireWritable() || !commit())
         return false;
@@ -516,9 +555,10 @@ bool DbfTable::append() {
     stamped.lastUpdate = practiceNow().date();
     const bool ok =
         m_file.writeAt(offset, blank + '\x1A') && m_file.writeAt(1, stamped.stampBytes());
-    m_file.unlock(kAppendMarker, 1);
-    if (!ok)
+    if (!ok) {
+        m_file.unlock(kAppendMarker, 1);
         return writeFailed();
+    }
     m_header.recordCount = count + 1;
     m_header.lastUpdate = stamped.lastUpdate;
     if (m_indexedCount == count)
@@ -529,7 +569,11 @@ bool DbfTable::append() {
     m_dirty = false;
     m_eof = m_bof = false;
     updateOrders();
-    return updateIndexFiles(QByteArray(), false);
+    // The new record's key goes into the index files before the lock goes:
+    // a table opened meanwhile finds as many keys as records.
+    const bool indexed = updateIndexFiles(QByteArray(), false);
+    m_file.unlock(kAppendMarker, 1);
+    return indexed;
 }
 
 bool DbfTable::appendRow(const QVariantList& values) {

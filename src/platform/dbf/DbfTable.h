@@ -31,6 +31,15 @@
 #include "platform/dbf/DbfOrder.h"
 #include "platform/dbf/DbfTypes.h"
 
+// A memo of a record that does not read: the record, the field, and whether
+// its reference reaches past the end of the memo file (a file cut short) or
+// finds no memo inside it.
+struct DbfMemoFault {
+    qint64 recno = 0;
+    QString field;
+    bool pastEnd = false;
+};
+
 class DbfTable {
 public:
     enum class OpenMode { Default, Shared, Exclusive }; // Default follows dbfsettings::exclusive()
@@ -108,6 +117,12 @@ public:
     // copied into new files, which replace the old ones only when complete.
     // Index files are left as they are: record numbers and values do not change.
     static bool convertDbtToFpt(const QString& tablePath, DbfError* error = nullptr);
+    // Reads the memo of every memo field of every record, deleted ones
+    // included, and lists those that do not read (the path of the memo file
+    // in memoPath()); the table ends at its first record. The list is empty
+    // for a table without memos and for one that is not open (error() set).
+    QList<DbfMemoFault> memoFaults();
+    QString memoPath() const { return m_memo.path(); }
     // Both need the table open exclusively.
     bool pack(); // drops deleted records
     bool zap();  // drops every record and memo
@@ -187,6 +202,8 @@ private:
     // The system's reason a write to `file` failed, a full disk said as such.
     bool writeFailedOn(const QString& file, int errorNumber, const QString& greek, const QString& english);
     bool memoWriteFailed(const QString& field);
+    // The memo block a memo field's bytes name; nothing for a reference that is no number.
+    static std::optional<qint64> memoBlock(const DbfFieldLayout& layout, const char* bytes);
     bool setDeletionMark(char mark);
     QByteArray blankRecord() const;
     bool requireExclusive();
@@ -199,6 +216,8 @@ private:
     QByteArray seekBytes(const QVariant& value) const;
     DbfTableShape shape() const;
     bool openIndexFile(const QString& path, DbfError* error);
+    // The file holds a key for each record, counted while no record is appended.
+    bool indexMatchesRecords(DbfIndexFile& file);
     void dropIndexFile(const QString& path);
     bool collectKeys(const std::vector<const DbfKeyExpression*>& keys,
                      std::vector<std::vector<DbfIndexEntry>>& entries);

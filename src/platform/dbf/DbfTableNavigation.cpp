@@ -487,6 +487,11 @@ bool DbfTable::openIndexFile(const QString& path, DbfError* error) {
     if (!file)
         return false;
     file->setHeldAlone(!m_shared);
+    if (!indexMatchesRecords(*file)) {
+        if (error)
+            *error = file->error();
+        return false;
+    }
     for (int tag = 0; tag < file->tagCount(); ++tag)
         m_orders.push_back(std::make_unique<DbfFileOrder>(file.get(), tag));
     m_indexFiles.push_back(std::move(file));

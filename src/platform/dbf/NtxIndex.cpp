@@ -187,6 +187,41 @@ DbfIndexEntry ntxEntry(const QByteArray& key, quint32 recno) {
 }
 } // namespace
 
+// Every page of the tree once, depth first: more pages than the file holds
+// is a loop, however each page looks.
+qint64 NtxIndexFile::countAll(int, qint64 most) {
+    struct Visit {
+        qint64 offset;
+        int depth;
+    };
+    std::vector<Visit> pending{{m_root, 0}};
+    const qint64 pages = m_fileSize / kPage;
+    qint64 visited = 0;
+    qint64 count = 0;
+    while (!pending.empty()) {
+        const Visit visit = pending.back();
+        pending.pop_back();
+        if (visit.depth >= kMaxDepth) {
+            damaged(QStringLiteral("πολύ βαθύ δέντρο"), QStringLiteral("the tree is too deep"));
+            return -1;
+        }
+        if (++visited > pages) {
+            damaged(QStringLiteral("κύκλος σελίδων"), QStringLiteral("a cycle of pages"));
+            return -1;
+        }
+        const Page* page = peekNtxPage(visit.offset);
+        if (!page)
+            return -1;
+        count += qint64(page->items.size());
+        if (count > most)
+            return count;
+        if (!page->leaf())
+            for (size_t slot = 0; slot <= page->items.size(); ++slot)
+                pending.push_back({page->child(slot), visit.depth + 1});
+    }
+    return count;
+}
+
 std::optional<DbfIndexEntry> NtxIndexFile::findFirst(int, const DbfEntryTest& test) {
     return search(test, false);
 }

@@ -1,4 +1,5 @@
 #include "platform/mail/MimeMessage.h"
+#include "platform/files/RegularFile.h"
 #include "platform/system/PracticeTime.h"
 
 #include <QDateTime>
@@ -185,7 +186,7 @@ bool buildMimeMessage(const MailMessage& message, QByteArray& text, QString& err
 
     for (const QString& path : message.attachments) {
         QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo(path).isFile() || !regularfile::open(file)) {
             error = QStringLiteral("cannot read the attachment %1").arg(path);
             return false;
         }

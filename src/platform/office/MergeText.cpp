@@ -61,6 +61,21 @@ QList<SymbolMerger::Match> SymbolMerger::matches(const QString& text) const {
     return found;
 }
 
+qint64 SymbolMerger::mergedLength(const QString& text,
+                                  const std::function<QString(const QString&)>& encode) const {
+    QHash<int, qint64> valueLength; // each value encoded once
+    qint64 length = text.size();
+    for (const Match& match : matches(text)) {
+        auto known = valueLength.constFind(match.replacement);
+        if (known == valueLength.constEnd()) {
+            const QString& value = m_replacements[match.replacement].value;
+            known = valueLength.insert(match.replacement, encode ? encode(value).size() : value.size());
+        }
+        length += known.value() - match.length;
+    }
+    return length;
+}
+
 QString SymbolMerger::apply(const QString& text, int* count,
                             const std::function<QString(const QString&)>& encode) const {
     const QList<Match> found = matches(text);

@@ -38,6 +38,8 @@ public:
     // (the value as it is when none); `count` receives the number replaced.
     QString apply(const QString& text, int* count = nullptr,
                   const std::function<QString(const QString&)>& encode = {}) const;
+    // The length apply() would give, known without putting it together.
+    qint64 mergedLength(const QString& text, const std::function<QString(const QString&)>& encode = {}) const;
 
 private:
     bool matchesAt(const QString& text, qsizetype at, const QString& symbol) const;

@@ -260,21 +260,50 @@ int OfficeDocument::replaceTexts(const QList<Replacement>& replacements, Qt::Cas
     if (merger.isEmpty())
         return 0;
     int total = 0;
+    const auto tooLarge = [&] {
+        m_refusal = Refusal::MergedTooLarge;
+        if (error)
+            *error = QStringLiteral("%1: the merged texts would come to more than %2 MB")
+                         .arg(m_path)
+                         .arg(MaxMergedText >> 20);
+        return -1;
+    };
+    // What the merge would come to, from the texts' own matches, before any
+    // value is put in: one far past the bound is refused at once.
+    qint64 merging = 0;
+    for (const QString& part : textParts()) {
+        if (!m_package.contains(part))
+            continue;
+        const QString text = xml::decode(m_package.read(part));
+        const QString paragraphs = partText(text, textDialect(m_format));
+        merging += text.size() + merger.mergedLength(paragraphs) - paragraphs.size();
+        if (merging > MaxMergedText)
+            return tooLarge();
+    }
+    // Every part is merged and paid for (its values as written into the XML)
+    // before any is written back: a merge past the bound leaves the document
+    // as it was.
+    MergeBudget budget{MaxMergedText};
+    QList<QPair<QString, QString>> mergedParts;
     for (const QString& part : textParts()) {
         if (!m_package.contains(part))
             continue;
         QString merged;
         const int count =
-            mergeTextPart(xml::decode(m_package.read(part)), textDialect(m_format), merger, &merged);
+            mergeTextPart(xml::decode(m_package.read(part)), textDialect(m_format), merger, &merged, &budget);
+        if (count == -2)
+            return tooLarge();
         if (count < 0) {
             if (error)
                 *error = QStringLiteral("%1: the part %2 is damaged").arg(m_path, part);
             return -1;
         }
         if (count > 0)
-            m_package.write(part, xml::encode(merged));
+            mergedParts.append({part, merged});
         total += count;
     }
+    for (const auto& [part, merged] : std::as_const(mergedParts))
+        m_package.write(part, xml::encode(merged));
     return total;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files/RegularFile.h"
 #include "platform/office/XmlEdit.h"
 #include "platform/zip/ZipLibrary.h"
 
@@ -50,7 +51,7 @@ Refusal readEntry(zip_t* zip, zip_uint64_t index, qint64 limit, qint64 packed, Q
 
 bool startsAsCompoundFile(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray::fromHex("d0cf11e0a1b11ae1");
+    return regularfile::open(file) && file.read(8) == QByteArray::fromHex("d0cf11e0a1b11ae1");
 }
 
 } // namespace
@@ -108,6 +109,11 @@ QStringList refusalTexts(Refusal refusal, const QString& file) {
          "XML, μαζί με την κεφαλίδα και το υποσέλιδο που μπαίνουν σ' αυτό) και δεν συμπληρώνεται.",
          "The document holds more text than a template can (at most {text} MB of XML text, together with the "
          "header and footer joined into it) and is not merged."},
+        {Refusal::MergedTooLarge,
+         "Με τις τιμές του σε κάθε σύμβολο το έγγραφο θα είχε πάνω από {merged} MB κειμένου XML, περισσότερο απ' "
+         "όσο γράφει το πρόγραμμα: δεν συμπληρώνεται.",
+         "With its values at every symbol the document would hold more than {merged} MB of XML text, more than "
+         "the program writes: it is not merged."},
         {Refusal::TooComplex,
          "Ένα μέρος του εγγράφου έχει στοιχείο με περισσότερα από {attributes} χαρακτηριστικά ή περισσότερα από "
          "{elements} στοιχεία, όπως κανένα κανονικό έγγραφο: το έγγραφο δεν ανοίγει.",
@@ -125,6 +131,7 @@ QStringList refusalTexts(Refusal refusal, const QString& file) {
                    .replace(QLatin1String("{ratio}"), QString::number(Package::MaxRatio))
                    .replace(QLatin1String("{entries}"), QString::number(Package::MaxEntries))
                    .replace(QLatin1String("{text}"), QString::number(MaxXmlText >> 20))
+                   .replace(QLatin1String("{merged}"), QString::number(MaxMergedText >> 20))
                    .replace(QLatin1String("{attributes}"), QString::number(xml::MaxAttributes))
                    .replace(QLatin1String("{elements}"), QString::number(xml::MaxElements)) +
                QLatin1Char('\r') + file;
@@ -161,8 +168,10 @@ bool Package::open(const QString& path, QString* error) {
         return false;
     };
     QFile source(path);
-    if (!source.open(QIODevice::ReadOnly))
-        return refuse(Refusal::NotReadable, QStringLiteral("cannot open %1: %2").arg(path, source.errorString()));
+    regularfile::Refusal why = regularfile::Refusal::None;
+    int errorNumber = 0;
+    if (!regularfile::open(source, &why, &errorNumber))
+        return refuse(Refusal::NotReadable, regularfile::refusalTexts(path, why, errorNumber).value(1));
     if (source.size() > MaxFileSize)
         return refuse(Refusal::TooLarge, QStringLiteral("%1 is larger than any package within the bounds").arg(path));
     m_file = source.readAll();

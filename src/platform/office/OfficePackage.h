@@ -24,6 +24,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/zip/ZipArchive.h"
+
 struct zip;
 typedef struct zip zip_t;
 
@@ -43,6 +45,7 @@ enum class Refusal {
     Damaged,        // a zip that is no document of its kind
     TooMuchText,    // more XML text to merge than MaxXmlText (OfficeDocument)
     TooComplex,     // a part past the XML bounds of xml::plainStructure (attributes, elements)
+    MergedTooLarge, // a merge whose texts would come to more than MaxMergedText (OfficeDocument)
 };
 
 // The XML text a merge parses at most, in bytes: the parts of a document it
@@ -52,6 +55,12 @@ enum class Refusal {
 // time and memory, several times the text, so the bound is counted before
 // any of it is parsed.
 inline constexpr qint64 MaxXmlText = qint64(5) << 20;
+// What the merged texts may come to, in characters of XML text, all parts
+// together: the values go in at every symbol they stand for, so a template
+// inside MaxXmlText may ask for any size (100,000 symbols of 1,000
+// characters took 9 s and 989 MB; the bound's own file 25 s and 5.5 GB). At
+// the bound a merge takes about a second.
+inline constexpr qint64 MaxMergedText = qint64(8) << 20;
 
 // The user's message for a refusal, naming the file: {Greek, English, Turkish}.
 QStringList refusalTexts(Refusal refusal, const QString& file);
@@ -62,7 +71,7 @@ public:
     static constexpr qint64 MaxTotalSize = qint64(64) << 20;
     static constexpr int MaxEntries = 5000;
     // Unpacked bytes per packed byte; checked past RatioFloor bytes of an entry.
-    static constexpr qint64 MaxRatio = 100;
+    static constexpr qint64 MaxRatio = ZipArchive::MaxRatio;
     static constexpr qint64 RatioFloor = qint64(1) << 20;
     // The file itself: what its entries may unpack to, and their headers.
     static constexpr qint64 MaxFileSize = MaxTotalSize + (qint64(4) << 20);

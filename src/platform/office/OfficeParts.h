@@ -14,9 +14,20 @@ namespace office {
 // within which a symbol may be split over text runs) and which hold its text.
 enum class Dialect { Word, Slides, Sheet, Odf };
 
+// What the parts of one merge may still come to, in characters of XML text
+// (MaxMergedText in all): each part's merged text is paid for as its values
+// go in, and a paragraph's before its values are put together.
+struct MergeBudget {
+    qint64 left = 0;
+    bool exceeded = false;
+};
+
 // Merges the symbols into the part's text. The number of symbols replaced;
-// -1 when the part is not well-formed XML (then `out` is untouched).
-int mergeTextPart(const QString& part, Dialect dialect, const SymbolMerger& merger, QString* out);
+// -1 when the part is not well-formed XML, -2 when its merged text would pass
+// what the budget has left (then `out` is untouched; `budget` is paid only
+// for a part merged).
+int mergeTextPart(const QString& part, Dialect dialect, const SymbolMerger& merger, QString* out,
+                  MergeBudget* budget);
 
 // The text of the part's paragraphs, one per line.
 QString partText(const QString& part, Dialect dialect);

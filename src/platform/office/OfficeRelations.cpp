@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include "platform/files/RegularFile.h"
 #include "platform/office/XmlEdit.h"
 
 namespace office::rels {
@@ -186,7 +187,7 @@ void ensureOverride(Package& package, const QString& part, const QString& mediaT
 
 bool readPicture(const QString& file, Picture* picture, QString* error) {
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
+    if (!regularfile::open(in)) {
         *error = QStringLiteral("cannot read the picture %1: %2").arg(file, in.errorString());
         return false;
     }

@@ -85,14 +85,26 @@ bool paragraphTextHere(const QList<Kind>& stack, const QList<Paragraph>& paragra
 }
 
 // The new texts of a paragraph's segments; false when nothing matched.
+// The paragraph's merged texts, one per segment; false when no symbol stands
+// in it, or (`tooLarge`) when its values would grow it by more than `room`.
 bool mergeParagraph(const Paragraph& paragraph, const SymbolMerger& merger, QStringList* texts,
-                    int* count) {
+                    int* count, qint64 room, bool* tooLarge) {
     QString joined;
     for (const Segment& s : paragraph.segments)
         joined += s.text;
     const QList<SymbolMerger::Match> found = merger.matches(joined);
     if (found.isEmpty())
         return false;
+    // The merged paragraph's growth is known from its matches: one past the
+    // room is never put together (a value of 1,000 characters in 100,000
+    // symbols would make 100 million).
+    qint64 growth = 0;
+    for (const SymbolMerger::Match& m : found)
+        growth += merger.value(m.replacement).size() - m.length;
+    if (growth > room) {
+        *tooLarge = true;
+        return false;
+    }
     *count += int(found.size());
     texts->clear();
     qsizetype base = 0;
@@ -240,14 +252,20 @@ bool walkParagraphs(const QString& part, Dialect dialect, QList<TextElement>* el
 
 } // namespace
 
-int mergeTextPart(const QString& part, Dialect dialect, const SymbolMerger& merger, QString* out) {
+int mergeTextPart(const QString& part, Dialect dialect, const SymbolMerger& merger, QString* out,
+                  MergeBudget* budget) {
     QList<TextElement> elements;
     QList<xml::Edit> edits;
     int count = 0;
+    // The part's text as it grows with the edits, against what the budget leaves.
+    qint64 size = part.size();
+    bool past = size > budget->left;
     const bool wellFormed =
         walkParagraphs(part, dialect, &elements, [&](const Paragraph& paragraph) {
+            if (past)
+                return;
             QStringList texts;
-            if (!mergeParagraph(paragraph, merger, &texts, &count))
+            if (!mergeParagraph(paragraph, merger, &texts, &count, budget->left - size, &past))
                 return;
             for (int i = 0; i < paragraph.segments.size(); ++i) {
                 const Segment& s = paragraph.segments[i];
@@ -256,6 +274,7 @@ int mergeTextPart(const QString& part, Dialect dialect, const SymbolMerger& merg
                 TextElement* element = s.element >= 0 ? &elements[s.element] : nullptr;
                 edits << xml::Edit{s.start, s.end,
                                    encodeSegment(texts[i], dialect, element, paragraph.prefix)};
+                size += edits.last().text.size() - (s.end - s.start);
                 // Word and spreadsheet texts lose their outer blanks without it.
                 if (element && !element->preserve &&
                     (dialect == Dialect::Word || dialect == Dialect::Sheet)) {
@@ -267,6 +286,11 @@ int mergeTextPart(const QString& part, Dialect dialect, const SymbolMerger& merg
         });
     if (!wellFormed)
         return -1;
+    if (past || size > budget->left) {
+        budget->exceeded = true;
+        return -2;
+    }
+    budget->left -= size;
     if (count > 0)
         *out = xml::applyEdits(part, edits);
     return count;

@@ -175,6 +175,8 @@ bool replaceTexts(const QString& path, const QList<QPair<QString, QString>>& rep
     for (const auto& [what, replacement] : replacements)
         list << office::Replacement{what, replacement};
     const int count = document.replaceTexts(list, Qt::CaseInsensitive, error);
+    if (refusal)
+        *refusal = document.refusal();
     if (count < 0)
         return false;
     return count == 0 || document.save(error);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/RegularFile.h"
 #include "platform/office/XlsxLibrary.h"
 
 namespace xlsx {
@@ -298,14 +299,22 @@ QString joinDelimitedLine(const QStringList& values, QChar delimiter) {
     return parts.join(delimiter);
 }
 
-bool Workbook::importDelimitedText(const QString& path, QChar delimiter, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the text file %1: %2").arg(path, file.errorString());
+bool Workbook::importDelimitedText(const QString& path, QChar delimiter, QString* error, bool* tooLarge) {
+    const auto refuse = [&](const QString& why) {
+        if (tooLarge)
+            *tooLarge = true;
+        *error = QStringLiteral("the text file %1 %2").arg(path, why);
+        return false;
+    };
+    const regularfile::Contents contents = regularfile::read(path, MaxImportedBytes);
+    if (contents.refusal == regularfile::Refusal::TooLarge)
+        return refuse(QStringLiteral("is larger than %1 MB").arg(MaxImportedBytes >> 20));
+    if (!contents.ok()) {
+        *error = regularfile::refusalTexts(path, contents.refusal, contents.errorNumber).value(1);
         return false;
     }
     QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(file.readAll());
+    QString text = decoder(contents.data);
     if (decoder.hasError()) {
         *error = QStringLiteral("the text file %1 is not UTF-8 text").arg(path);
         return false;
@@ -313,8 +322,13 @@ bool Workbook::importDelimitedText(const QString& path, QChar delimiter, QString
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     QList<QStringList> rows;
-    for (const QString& line : splitDelimitedRecords(text, delimiter))
+    qint64 cells = 0;
+    for (const QString& line : splitDelimitedRecords(text, delimiter)) {
         rows << splitDelimitedLine(line, delimiter);
+        // An empty line (the text's last ends one) holds no value.
+        if ((cells += line.isEmpty() ? 0 : rows.last().size()) > MaxImportedCells)
+            return refuse(QStringLiteral("holds more than %1 values").arg(MaxImportedCells));
+    }
     while (!rows.isEmpty() && rows.last() == QStringList{QString()})
         rows.removeLast();
 

@@ -133,7 +133,15 @@ public:
     // double quotes may hold the delimiter ("" is a quote). A column whose
     // values below the first line are all numbers holds numbers, with a number
     // format of as many decimals as the column's values have.
-    bool importDelimitedText(const QString& path, QChar delimiter, QString* error);
+    //
+    // Bounded: a workbook's cells are held in memory with their styles (some
+    // 5 µs and 375 bytes a cell: 100,000 rows of 20 columns took 10 s and
+    // 750 MB, a gigabyte of text ended in std::bad_alloc), so a file of more
+    // than MaxImportedBytes, or whose records come to more than
+    // MaxImportedCells, is refused (`tooLarge` set) before any cell is made.
+    static constexpr qint64 MaxImportedBytes = qint64(4) << 20;
+    static constexpr qint64 MaxImportedCells = 200'000;
+    bool importDelimitedText(const QString& path, QChar delimiter, QString* error, bool* tooLarge = nullptr);
 
     // Writes the .xlsx file (replacing an older file of that name only once the
     // new one is complete); temporary files of the writer go to `tempFolder`.

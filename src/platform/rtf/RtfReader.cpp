@@ -184,6 +184,7 @@ private:
     int m_paragraphs = 1;
     qsizetype m_characters = 0;
     rtf::Fit m_fit = rtf::Fit::Fits;
+    int m_listParagraphs = 0;
 };
 
 rtf::Fit Reader::run() {
@@ -460,6 +461,9 @@ void Reader::endParagraph(bool more) {
     m_cursor.setBlockFormat(block);
     if (m_para.list == ListKind::None) {
         m_list = nullptr;
+    } else if (++m_listParagraphs > rtf::kMaxListParagraphs) {
+        m_fit = rtf::Fit::TooManyListItems;
+        return;
     } else if (m_list && m_listKind == m_para.list) {
         m_list->add(m_cursor.block());
     } else {

@@ -38,12 +38,17 @@ bool isRtf(const QString& text);
 inline constexpr qsizetype kMaxReadSize = qsizetype(32) << 20; // characters (bytes) of the text as stored
 inline constexpr int kMaxParagraphs = 50'000;
 inline constexpr qsizetype kMaxCharacters = 1'000'000; // characters it puts into the document
+// Paragraphs of bulleted or numbered lists: Qt marks every item of a list
+// changed when one is added to it, so a list's cost grows with the square of
+// its items (20,000 took 11 s, 50,000 78 s, a bare Qt program alike).
+inline constexpr int kMaxListParagraphs = 5'000;
 
 enum class Fit {
     Fits,
     TooLarge,          // more than kMaxReadSize
     TooManyParagraphs, // more than kMaxParagraphs
     TooMuchText,       // more than kMaxCharacters
+    TooManyListItems,  // more than kMaxListParagraphs, found while it is read
 };
 
 // Counts what a text would make without reading it: its size, and an upper

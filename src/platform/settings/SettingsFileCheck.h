@@ -19,10 +19,16 @@ namespace settingsfile {
 inline constexpr qint64 kMaxSize = 2 * 1024 * 1024;
 
 struct Check {
-    enum class Result { Sound, Missing, TooLarge, Damaged };
+    // Serialized: a value QSettings would decode as a Qt type of its own
+    // ("@Variant(...)", "@ByteArray(...)" ...). The program's settings are
+    // texts and numbers, and such a value is never read: Qt decodes every
+    // value of the file when it first reads it, and one short line can make
+    // it build a region of a billion rectangles or ask for gigabytes.
+    // NotRegular: a FIFO, a device or a folder in the file's place.
+    enum class Result { Sound, Missing, TooLarge, Damaged, Serialized, NotRegular };
     Result result = Result::Sound;
     qint64 size = 0;
-    int line = 0;     // the first line QSettings cannot take, 1-based
+    int line = 0;     // the first line QSettings cannot take (or would decode), 1-based
     QString lineText; // that line, cut to a length a message can show
     bool usable() const { return result == Result::Sound || result == Result::Missing; }
 };
@@ -36,6 +42,11 @@ bool soundForWriting(const QString& path);
 // that is neither a [section], a name=value nor a ; comment, a section
 // without its ']'); 0 when every line reads.
 int firstBadLine(const QByteArray& text, QByteArray* line = nullptr);
+// The line of an ini text whose value QSettings would decode as a serialized
+// Qt type: a value, or an item of a comma-separated list, that once
+// unescaped as QSettings unescapes it begins with '@' (not "@@") and ends
+// with ')'; 0 when there is none.
+int firstSerializedLine(const QByteArray& text, QByteArray* line = nullptr);
 
 // Renames the file to "<path>.damaged-<yyyyMMdd-HHmmss>" beside it; the new
 // name, empty when it could not be renamed.

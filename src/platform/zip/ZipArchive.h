@@ -71,12 +71,16 @@ public:
     QString password;
     bool preservePaths = false;
     bool processSubfolders = false;
+    // How many times its own size an archive may unpack to, beyond the
+    // allowance: the bound the Office packages hold each entry to as well.
+    static constexpr qint64 MaxRatio = 100;
+
     // What one extract() may write, counted while it writes (the sizes an
     // archive states may lie): at most extractLimit bytes in all, and beyond
     // ratioAllowance bytes at most maxRatio times the archive's own size.
     qint64 extractLimit = qint64(64) << 30;
     qint64 ratioAllowance = qint64(64) << 20;
-    double maxRatio = 200;
+    double maxRatio = MaxRatio;
     // (file name being worked on, percentage 0..100)
     std::function<void(const QString&, int)> progress;
 

@@ -176,8 +176,24 @@ void VELTOEXCEL::SHOWINITERRORMESSAGE(const QString& detail) {
 bool VELTOEXCEL::openTextFile(const QString& textFile) {
     QString error;
     m_book = xlsx::Workbook();
-    if (!m_book.importDelimitedText(textFile, EXCEL_TEXT_DELIMITER, &error)) {
+    bool tooLarge = false;
+    if (!m_book.importDelimitedText(textFile, EXCEL_TEXT_DELIMITER, &error, &tooLarge)) {
         LEXCELOPENED = false;
+        if (tooLarge) {
+            const auto bounds = [&](const QString& text) {
+                return text.arg(textFile)
+                    .arg(xlsx::Workbook::MaxImportedBytes >> 20)
+                    .arg(xlsx::Workbook::MaxImportedCells)
+                    .arg(xlsx::Workbook::MaxImportedCells / 20)
+                    .arg(20);
+            };
+            return failure(bounds(QStringLiteral("The text \"%1\" is larger than a workbook the program writes (at "
+                                                 "most %2 MB and %3 values, such as %4 rows of %5 columns): it was "
+                                                 "not turned into a workbook.")),
+                           bounds(QStringLiteral("Το κείμενο «%1» είναι μεγαλύτερο από βιβλίο εργασίας που γράφει το "
+                                                 "πρόγραμμα (το πολύ %2 MB και %3 τιμές, όπως %4 γραμμές των %5 "
+                                                 "στηλών): δεν έγινε βιβλίο εργασίας.")));
+        }
         SHOWINITERRORMESSAGE(error);
         return false;
     }

@@ -18,6 +18,7 @@
 #include "office/OfficeAutomation.h"
 #include "office/OutlookMail.h"
 #include "office/UdpMergeSymbols.h"
+#include "platform/files/RegularFile.h"
 #include "platform/office/OfficeDocument.h"
 #include "sql/SqlSelect.h"
 #include "templates/data/TemplateTables.h"
@@ -91,7 +92,7 @@ MergeKind mergeKindOf(const QString& file) {
 // The template's bytes into the target, written beside it and renamed over it.
 bool copyTemplate(const QString& from, const QString& to) {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!regularfile::open(source))
         return false;
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))

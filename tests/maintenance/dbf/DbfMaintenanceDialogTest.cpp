@@ -152,6 +152,35 @@ TEST_P(MaintenanceDialog, CreateRebuildPackAndTheDuplicateKeyReport) {
     supportpassword::set(QString());
 }
 
+// The memo file cut short inside a memo: the pack names that record, and the
+// one whose memo lay wholly beyond the new end, and how each fails.
+TEST_P(MaintenanceDialog, APackNamesTheRecordsOfAMemoFileCutShort) {
+    fillPractice();
+    const QString memo = DbfTable::memoPathFor(path("PATIENTS"), format());
+    ASSERT_TRUE(QFile::resize(memo, 530)); // record 1's memo starts at 512 and runs past 530
+    supportpassword::set(QStringLiteral("Sostos-24"));
+    DLGREINDEX dialog;
+    testenv::expectModal([](QDialog& d) {
+        QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("PASSWORD")), QStringLiteral("Sostos-24"));
+        d.accept();
+        return int(QDialog::Accepted);
+    });
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(dialog, "PACKREINDEXALLBUTTON");
+    supportpassword::set(QString());
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    const QString told = testenv::shownModals().value(2);
+    for (const QString& line : {QStringLiteral("Το αρχείο memo ") + memo + QStringLiteral(" του αρχείου Ασθενείς"),
+                                QStringLiteral("Εγγραφή 1, πεδίο ANOTES: το memo φτάνει πέρα από το τέλος του αρχείου"),
+                                QStringLiteral("Εγγραφή 3, πεδίο ANOTES: το memo φτάνει πέρα από το τέλος του αρχείου")})
+        EXPECT_TRUE(told.contains(line)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Εγγραφή 2"))) << "its memo is empty";
+    // The tables were packed and indexed all the same; the memos left stay.
+    EXPECT_EQ(dialog.statusNtx()->text(), QStringLiteral("Τα Αρχεία Δεικτών Είναι Εντάξει"));
+    EXPECT_EQ(QFileInfo(memo).size(), 530);
+}
+
 TEST_P(MaintenanceDialog, TheZipHoldsTheTablesEncryptedAndWaitsForTheOtherWorkstations) {
     fillPractice();
     DLGREINDEX dialog;

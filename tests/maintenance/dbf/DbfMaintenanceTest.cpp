@@ -73,6 +73,16 @@ TEST_P(DbfMaintenance, MissingFilesAreFoundMadeAndIndexed) {
     EXPECT_EQ(VELTOCREATEALLMISSINGINDEXES(one, nullptr), 1);
     EXPECT_TRUE(VELTOCHECKALLINDEXES().isEmpty());
 
+    // A record added by a program that did not keep the indexes: they no
+    // longer hold a key for every record, and are found as missing.
+    dbfsettings::setAutoOpenIndex(false);
+    append("AJENDA", {{3, QDate(2024, 3, 6), QStringLiteral("11:00"), QString()}});
+    dbfsettings::setAutoOpenIndex(true);
+    const DbfMissingIndexes unfit = VELTOCHECKALLINDEXES();
+    EXPECT_EQ(unfit, ntx() ? (DbfMissingIndexes{{2, 1}, {2, 2}}) : (DbfMissingIndexes{{2, 1}}));
+    EXPECT_EQ(VELTOCREATEALLMISSINGINDEXES(unfit, nullptr), 1);
+    EXPECT_TRUE(VELTOCHECKALLINDEXES().isEmpty());
+
     // The orders read as their keys say.
     DbfTable patients;
     ASSERT_TRUE(patients.open(path("PATIENTS")));
