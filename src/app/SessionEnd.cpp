@@ -86,7 +86,11 @@ public:
     {
         if (!m_shell || !m_shell->isVisible())
             return;
-        closeMenus();
+        // A preview that holds nothing goes; its loop ends first.
+        if (closeWhatHoldsNothing()) {
+            QTimer::singleShot(0, this, [this] { attempt(); });
+            return;
+        }
         if (QApplication::activeModalWidget()) {
             QTimer::singleShot(250, this, [this] { attempt(); });
             return;
