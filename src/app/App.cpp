@@ -233,6 +233,7 @@ void APP::APPLOADFROMREGISTRY()
 {
     const int days = GETREGISTRYINT(QStringLiteral("SQLBackupDays"));
     AppSettings.backupDays = days == 0 ? 3 : days;
+    AppSettings.inHouse = GETREGISTRYINT(QStringLiteral("InHouse")) == 1;
 }
 
 void APP::PREPARECUSTOMDATA()
