@@ -166,7 +166,7 @@ TEST_F(HelpAboutTest, AThemeAppliedOnAnInHouseWorkstationColoursTheProgram)
     ASSERT_FALSE(theme->isHidden());
     EXPECT_EQ(theme->count(), 9);
     EXPECT_EQ(theme->currentData().toInt(), 0);
-    for (const auto& [number, window] : {std::pair{1, QColor(0x3C3C3C)}, std::pair{6, QColor(0xECE9D8)}}) {
+    for (const auto& [number, window] : {std::pair{1, QColor(0xBDBDBD)}, std::pair{6, QColor(0xECE9D8)}}) {
         theme->setCurrentIndex(theme->findData(number));
         QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("APPLYTHEMEBUTTON")), Qt::LeftButton);
         EXPECT_EQ(AppCurrentTheme, number);
