@@ -35,10 +35,10 @@ void writeUploadMarks(VELTOMEDIAVIEWERWINDOW* viewer, const QStringList& files, 
         return; // reported; nothing was written
     const QString n = QString::number(*changed);
     if (uploaded)
-        tellUpload(QStringLiteral("Σημειώθηκαν ως ανεβασμένες: ") + n + QStringLiteral(" φωτογραφίες."),
+        tellUpload(QStringLiteral("Φωτογραφίες που σημειώθηκαν ως ανεβασμένες: ") + n + QLatin1Char('.'),
                    QStringLiteral("Photos marked as uploaded: ") + n + QLatin1Char('.'));
     else
-        tellUpload(QStringLiteral("Θα ανέβουν την επόμενη φορά: ") + n + QStringLiteral(" φωτογραφίες."),
+        tellUpload(QStringLiteral("Φωτογραφίες που θα ανέβουν την επόμενη φορά: ") + n + QLatin1Char('.'),
                    QStringLiteral("Photos to upload the next time: ") + n + QLatin1Char('.'));
 }
 

@@ -142,7 +142,7 @@ TEST_P(PhotoUploads, TheMarksOfThePhotosFollowTheAnswers)
     expectModal(yes());
     expectModal(ok());
     window->RESETUPLOADSTATUSALL();
-    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("Θα ανέβουν την επόμενη φορά: 3")));
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("θα ανέβουν την επόμενη φορά: 3.")));
     EXPECT_EQ(marks(), (QStringList{"-", "-", "-"}));
     EXPECT_EQ(testenv::pendingModals(), 0);
 }
