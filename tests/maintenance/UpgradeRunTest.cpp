@@ -92,8 +92,9 @@ protected:
         return !odbc::firstValue(db(), appSqlDialect().tableExistsQuery(), {table}).isNull();
     }
 
-    // Every table the previous level's scripts create gets one row, each
-    // column a value of its kind.
+    // Every table the previous level's scripts create and leave (a table
+    // made again under a passing name is renamed) gets one row, each column
+    // a value of its kind.
     void fillEveryTable() {
         static const QRegularExpression create(
             QStringLiteral("CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
@@ -106,6 +107,7 @@ protected:
             }
         }
         tables.removeDuplicates();
+        tables.removeIf([this](const QString& table) { return !tableExists(table); });
         ASSERT_GT(tables.size(), 3);
         for (const QString& table : tables) {
             odbc::Statement shape(db());
