@@ -26,6 +26,7 @@
 #include "core/SystemFunctions.h"
 #include "media/AnnotationEditor.h"
 #include "media/MediaViewerWindow.h"
+#include "media/PhotoUploads.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/settings/AppPaths.h"
 #include "sql/SqlAutoUpdate.h"
@@ -48,6 +49,13 @@ public:
     }
     Q_INVOKABLE QVariant GETDOCDIALOGINFOCATEG(const QVariant&) { return QVariantList(); }
     Q_INVOKABLE QVariant GETDOCDIALOGINFOSECURITY() { return QVariantList{false, false}; }
+    // The upload status of a property's photos, as the program's application object keeps it.
+    Q_INVOKABLE void RUN_SETUPLOADSTATUSONEPHOTO(QWidget* viewer, qint64 property, const QVariant& file) {
+        photouploads::RUN_SETUPLOADSTATUSONEPHOTO(viewer, property, file);
+    }
+    Q_INVOKABLE void RUN_SETUPLOADSTATUSALLPHOTOS(QWidget* viewer, qint64 property, const QVariant& files) {
+        photouploads::RUN_SETUPLOADSTATUSALLPHOTOS(viewer, property, files);
+    }
 };
 
 QString samplePicture(const QString& name, const QColor& colour) {

@@ -8,9 +8,16 @@
 // source the program uses, after the program has started once, as the first
 // doctor (the practice's administrator).
 //
-//   sms-window [--data-source NAME] [send|log|presets|settings|rights|bulk|reports]
-//       the optional word opens that window at once
+//   sms-window [--data-source NAME] [dbf] [send|log|presets|settings|rights|bulk|reports|designer]
+//       the optional word opens that window at once; "designer" is the
+//       designer of the SMS log's user-defined printouts. With "dbf" the
+//       windows that have a DBF form work in DBF storage, on the printout
+//       and history files of the folder "sms-window-dbf" of the data folder
+//       (made empty the first time); the send dialog is then one for
+//       patient 1, with its history entry.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -30,6 +37,12 @@
 #include "core/ModalRunner.h"
 #include "core/SystemFunctions.h"
 #include "lookup/LookupArrays.h"
+#include "platform/dbf/DbfTable.h"
+#include "platform/settings/AppPaths.h"
+#include "printing/udp/UdpDbfTables.h"
+#include "printing/udp/UdpDefinitions.h"
+#include "printing/udp/UdpDesigner.h"
+#include "sms/FollowUpDbf.h"
 #include "sms/SmsAccountTest.h"
 #include "sms/SmsBulkDialogs.h"
 #include "sms/SmsLogReports.h"
@@ -99,11 +112,21 @@ public:
         });
         more->addAction(QStringLiteral("Εκτυπώσεις SMS Log"), this, [this] { ::OPENSMSLOGREPORTS(m_area); });
         more->addAction(QStringLiteral("Δοκιμή Σύνδεσης"), this, [this] { OPENSMSVELTOCHECK(); });
+        more->addAction(QStringLiteral("Σχεδιασμός εκτυπώσεων SMS Log"), this, [this] { openDesigner(); });
         more->addSeparator();
         more->addAction(QStringLiteral("Εξοδος"), this, &QWidget::close);
     }
 
-    Q_INVOKABLE void OPENSMSSEND() { ::OPENSMSSEND(this); }
+    Q_INVOKABLE void OPENSMSSEND() {
+        if (GLSQLMODE)
+            ::OPENSMSSEND(this);
+        else
+            VELTOCALLSMSWINDOW(1, 1, QStringLiteral("ΑΣΘΕΝΗΣ ΔΟΚΙΜΗΣ"), m_phone->text(), true, QString(), this);
+    }
+    void openDesigner() {
+        DLGUDP designer(this, {UDP_TABLE_SMSLOG, false});
+        runModal(designer);
+    }
     Q_INVOKABLE void OPENSMSLOG() { ::OPENSMSLOG(m_area); }
     Q_INVOKABLE void OPENSMSCOM() { ::OPENSMSCOM(m_area); }
     Q_INVOKABLE void OPENSMSHELP() { SHOWVERSIONCONTROL(true, QStringLiteral("SMS.Rtf"), true); }
@@ -118,7 +141,7 @@ public:
     // The windows `open` knows by name.
     static QStringList windowNames() {
         return {QStringLiteral("send"),     QStringLiteral("log"),  QStringLiteral("presets"), QStringLiteral("settings"),
-                QStringLiteral("rights"),   QStringLiteral("bulk"), QStringLiteral("reports")};
+                QStringLiteral("rights"),   QStringLiteral("bulk"), QStringLiteral("reports"), QStringLiteral("designer")};
     }
 
     void open(const QString& what) {
@@ -134,6 +157,7 @@ public:
                  runModal(dialog);
              }},
             {QStringLiteral("reports"), [this] { ::OPENSMSLOGREPORTS(m_area); }},
+            {QStringLiteral("designer"), [this] { openDesigner(); }},
         };
         if (const auto window = windows.value(what))
             window();
@@ -145,16 +169,35 @@ private:
     QLineEdit* m_phone = nullptr;
 };
 
+// DBF storage: the folder of the tool's DBF files, made with empty files the
+// first time, becomes the current folder, where the table classes find them.
+bool useDbfStorage() {
+    const QString folder = QDir(AppPaths::dataDir()).filePath(QStringLiteral("sms-window-dbf"));
+    if (!QDir().mkpath(folder))
+        return false;
+    for (const auto& [name, structure] : {std::pair{"UDPMaster.DBF", udpMasterDbfStructure()},
+                                          std::pair{"UDPDetail.DBF", udpDetailDbfStructure()},
+                                          std::pair{"Follow_U.DBF", followUpDbfStructure()}}) {
+        const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+        if (!QFileInfo::exists(file) && !DbfTable::create(file, structure))
+            return false;
+    }
+    GLSQLMODE = false;
+    return QDir::setCurrent(folder);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     installGreekQtTexts();
     SETGREEKFORMAT();
-    static const char usage[] = "sms-window [--data-source NAME] [send|log|presets|settings|rights|bulk|reports]";
-    const ToolArguments arguments(app.arguments().mid(1), {QStringLiteral("--data-source")});
+    static const char usage[] =
+        "sms-window [--data-source NAME] [dbf] [send|log|presets|settings|rights|bulk|reports|designer]";
+    ToolArguments arguments(app.arguments().mid(1), {QStringLiteral("--data-source")});
     if (const auto code = arguments.refused(usage))
         return *code;
+    const bool dbf = arguments.words.removeAll(QStringLiteral("dbf")) > 0;
     const QString window = arguments.words.value(0);
     if (arguments.words.size() > 1 || (!window.isEmpty() && !SmsToolShell::windowNames().contains(window)))
         return toolUsage(usage);
@@ -172,6 +215,10 @@ int main(int argc, char** argv) {
     LOADARRAYS();
     LOADMSSTATUSARRAY();
     ToolApplication application;
+    if (dbf && !useDbfStorage()) {
+        std::fprintf(stderr, "sms-window: the DBF files cannot be made in the data folder\n");
+        return 1;
+    }
 
     SmsToolShell shell;
     shell.resize(1200, 860);

@@ -41,6 +41,7 @@
 #include "gui/InstalledFonts.h"
 #include "lookup/LookupArrays.h"
 #include "maintenance/AdministratorGate.h"
+#include "media/PhotoUploads.h"
 #include "model/FixedArrays.h"
 #include "model/ModelTables.h"
 #include "patients/PatientPicker.h"
@@ -245,6 +246,7 @@ void APP::APPLOADFROMREGISTRY()
 {
     const int days = GETREGISTRYINT(QStringLiteral("SQLBackupDays"));
     AppSettings.backupDays = days == 0 ? 3 : days;
+    AppSettings.inHouse = GETREGISTRYINT(QStringLiteral("InHouse")) == 1;
 }
 
 void APP::PREPARECUSTOMDATA()
@@ -509,6 +511,26 @@ QVariant APP::RUNSELECTASTHEN(QWidget* owner, const QString& name, const QVarian
                               const QString& condition)
 {
     return SELECTASTHEN(owner, name, condition);
+}
+
+void APP::RUN_SETUPLOADSTATUSONEPHOTO(QWidget* viewer, qint64 property, const QVariant& file)
+{
+    photouploads::RUN_SETUPLOADSTATUSONEPHOTO(viewer, property, file);
+}
+
+void APP::RUN_SETUPLOADSTATUSMANYPHOTOS(QWidget* viewer, qint64 property, const QVariant& files)
+{
+    photouploads::RUN_SETUPLOADSTATUSMANYPHOTOS(viewer, property, files);
+}
+
+void APP::RUN_SETUPLOADSTATUSALLPHOTOS(QWidget* viewer, qint64 property, const QVariant& files)
+{
+    photouploads::RUN_SETUPLOADSTATUSALLPHOTOS(viewer, property, files);
+}
+
+void APP::RUN_UPLOADLOG_UPLOADNEXTTIME(QWidget* viewer, qint64 property, const QVariant& files)
+{
+    photouploads::RUN_UPLOADLOG_UPLOADNEXTTIME(viewer, property, files);
 }
 
 int APP::SELECTUDP(QWidget* owner, const QVariant& extra)

@@ -47,6 +47,13 @@ public:
     // The user-defined printout picker; the printout chosen, 0 for none.
     int SELECTUDP(QWidget* owner, const QVariant& extra);
 
+    // The upload status of a property's photos, for the media viewer (the
+    // viewer, the property, one file or a list of files): media/PhotoUploads.h.
+    Q_INVOKABLE void RUN_SETUPLOADSTATUSONEPHOTO(QWidget* viewer, qint64 property, const QVariant& file);
+    Q_INVOKABLE void RUN_SETUPLOADSTATUSMANYPHOTOS(QWidget* viewer, qint64 property, const QVariant& files);
+    Q_INVOKABLE void RUN_SETUPLOADSTATUSALLPHOTOS(QWidget* viewer, qint64 property, const QVariant& files);
+    Q_INVOKABLE void RUN_UPLOADLOG_UPLOADNEXTTIME(QWidget* viewer, qint64 property, const QVariant& files);
+
     // False swallows the event. With the developer console switched off (always)
     // every event passes.
     bool BEFOREDISPATCH(QObject* target, QEvent* event);

@@ -25,6 +25,9 @@ struct ApplicationSettings {
     QString programVersion;
     QDate versionDate;
     int backupDays = 0; // age in days from which the last-backup reminder warns
+    // The maker's own workstations (setting "InHouse" 1): the about dialog
+    // offers the program's themes there.
+    bool inHouse = false;
 };
 
 inline ApplicationSettings AppSettings;

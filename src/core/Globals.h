@@ -13,8 +13,19 @@ inline constexpr int LANGUAGE_GREEK = 0;
 inline constexpr int LANGUAGE_ENGLISH = 1;
 inline constexpr int LANGUAGE_TURKISH = 2;
 
-inline int GNLANGUAGE = LANGUAGE_GREEK;
-inline bool GLFORCEENGLISH = false;
+// The interface language and the application-English flag, which wins over
+// it: while it is set every text is English. The start-up's settings step
+// sets both before the first window and nothing changes them afterwards. The
+// program's parts know each value under more than one name; every name below
+// is the same value.
+inline int AppLanguage = LANGUAGE_GREEK;
+inline bool AppEnglish = false;
+inline int& GNLANGUAGE = AppLanguage;
+inline int& INTERFACELANGUAGE = AppLanguage;
+inline int& INTERFACELANGUAGEID = AppLanguage;
+inline bool& GLFORCEENGLISH = AppEnglish;
+inline bool& FORCEDENGLISH = AppEnglish;
+inline bool& FORCEENGLISH = AppEnglish;
 
 // The main window once the start-up has shown it; message boxes fall back to it.
 inline QWidget* GOMAINWINDOW = nullptr;

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -195,6 +197,33 @@ VELTOWEBPRESENTATION::VELTOWEBPRESENTATION(const QString& pageAddress) {
     }
     if (CONFIGINIT())
         GOTOPAGE();
+}
+
+bool XORCFG(QByteArray& buffer) {
+    const qint32 mask = GETREGISTRYINT(QLatin1String(PRESENTATION_CONFIG_MASK_VALUE));
+    if (mask < 1 || mask > 255)
+        return false;
+    for (char& byte : buffer)
+        byte = char(uchar(byte) ^ uchar(mask));
+    return true;
+}
+
+bool VELTOWEBPRESENTATION::CONFIGINIT() {
+    const QFileInfo info(QStringLiteral("sabo.cfg"));
+    if (info.isSymLink() || !info.isFile() || info.size() < PRESENTATION_CONFIG_SIZE)
+        return true;
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    QByteArray record = file.read(PRESENTATION_CONFIG_SIZE);
+    file.close();
+    if (record.size() == PRESENTATION_CONFIG_SIZE && XORCFG(record))
+        IMAXCONNECT = qFromLittleEndian<qint32>(record.constData() + 324);
+    // The record may hold what is nobody's to read: nothing of it stays.
+    volatile char* bytes = record.data();
+    for (qsizetype i = 0; i < record.size(); ++i)
+        bytes[i] = 0;
+    return true;
 }
 
 void VELTOWEBPRESENTATION::GOTOPAGE() {

@@ -28,6 +28,10 @@ inline const char* const PRESENTATION_SITE_VALUE = "PresentationSite";
 inline const char* const WEB_BROWSER_HOSTS_VALUE = "WebBrowserHosts";
 inline const char* const VIDEO_HOSTS_VALUE = "VideoHosts";
 inline const char* const WEB_CA_FILE_VALUE = "WebCaFile";
+// The one-byte mask of the scrambled presentation configuration record
+// ("sabo.cfg"), 1 to 255; the installer writes it, the program holds none.
+inline const char* const PRESENTATION_CONFIG_MASK_VALUE = "PresentationConfigMask";
+inline constexpr int PRESENTATION_CONFIG_SIZE = 328;
 
 namespace webaddress {
 // The hosts of a setting: names separated by commas, semicolons or blanks.
@@ -112,10 +116,17 @@ public:
 
     QString CWEBPAGE;
     qint32 IMAXCONNECT = 0;
-    // Nothing to read: the program keeps no scrambled configuration record.
-    bool CONFIGINIT() { return true; }
+    // Reads the count at offset 324 of the configuration record "sabo.cfg" of
+    // the current folder (a regular file of the record's whole size; none
+    // else, nor without the mask setting), and keeps nothing else of the
+    // record: the buffer is wiped before it goes. Always true.
+    bool CONFIGINIT();
     void GOTOPAGE();
 };
+
+// Unscrambles the configuration record in place with the mask setting;
+// false, the buffer untouched, when no mask is set.
+bool XORCFG(QByteArray& buffer);
 
 class PRESENTATIONPUSHBUTTON : public ICONPUSHBUTTON {
     Q_OBJECT

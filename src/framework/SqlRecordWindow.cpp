@@ -13,6 +13,8 @@
 #include "framework/SqlFindWindow.h"
 #include "framework/SqlPageWindow.h"
 #include "framework/VeltoTabWidget.h"
+#include "platform/odbc/OdbcConnection.h"
+#include "sql/SqlConnection.h"
 #include "sql/SqlQueries.h"
 #include "sql/SqlRunningNumbers.h"
 
@@ -145,6 +147,18 @@ QVariant VELTOSQLMAINWINDOW::FIELDGET(const QString& column) const
 void VELTOSQLMAINWINDOW::UPDATEBUFFERDATASET()
 {
     REFRESHDATA();
+}
+
+void VELTOSQLMAINWINDOW::EDITCANCEL()
+{
+    PREUNDO();
+    m_put.clear();
+    // A program that is ending, or a connection already lost, reads nothing
+    // more: the entries go back to the row as it was read.
+    const odbc::Connection* db = appSqlConnection();
+    if (programEnding() || !db || db->isLost() || !REFRESHDATA())
+        m_controls.load(m_row.values());
+    POSTUNDO();
 }
 
 RecordRow::WriteResult VELTOSQLMAINWINDOW::writeCurrentRow(bool closing)
@@ -365,6 +379,7 @@ bool VELTOSQLMAINWINDOW::saveRow()
         // stays with the entries, and the next OK stores them over that row.
         if (MSGOTHERUSERHASCHANGED()) {
             m_saved = false;
+            EDITCANCEL();
             return true;
         }
         m_row.takeStoredRowAsRead();
@@ -396,8 +411,10 @@ bool VELTOSQLMAINWINDOW::discardRow()
         if (!leave.toBool())
             return false;
     }
-    if (NUSERACTION != 1)
+    if (NUSERACTION != 1) {
+        EDITCANCEL();
         return true;
+    }
     PREDELETE();
     switch (deleteRecordWithDetails(CTABLE, CKEYFIELDNAME, XKEYFIELDVALUE, ADETAILINFORMATION, LOG_CANCEL_NEW,
                                     CLOGDESCRIPTION)) {

@@ -106,6 +106,11 @@ public:
     QVariant FIELDGET(const QString& column) const;
     // Reads the row again as stored now; the controls show it.
     void UPDATEBUFFERDATASET();
+    // Discards the user's entries and the values put: the controls show the
+    // row as stored now (as read, when it can no longer be read). Nothing is
+    // written. The close of a window whose entries are not kept runs it in
+    // modes edit and view.
+    Q_INVOKABLE void EDITCANCEL();
     // A page of the main tab control, built when first selected.
     void addPage(const QString& caption, std::function<VELTOSQLPAGEWINDOW*(QWidget*)> factory);
 
@@ -116,6 +121,9 @@ public:
     virtual void PREDELETE() {}
     virtual void POSTRECORDMOVE() {}
     virtual void PREPAREDETAILINFOARRAY() {}
+    // Around EDITCANCEL.
+    virtual void PREUNDO() {}
+    virtual void POSTUNDO() {}
     // Answers true for Yes (leave without saving).
     virtual bool MSGOTHERUSERHASCHANGED();
     // Entries of the window's own controls, bound to no column, that the

@@ -32,6 +32,10 @@ struct MediaBinding {
     QString categoryColumn() const { return columns.value(3); }
     QString userColumn() const { return columns.value(4); }
     QString photoColumn() const { return photoNumbering ? columns.value(6) : QString(); }
+    // Where a property's photo keeps its upload status (the table of the
+    // photos of a property holds them; none for other bindings).
+    QString uploadDateColumn() const { return photoNumbering ? QStringLiteral("DUplDate") : QString(); }
+    QString uploadUserColumn() const { return photoNumbering ? QStringLiteral("DUplUser") : QString(); }
     bool hasColumn(const QString& column) const;
     QString caption(bool english) const;
 };

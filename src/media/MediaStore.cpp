@@ -328,3 +328,47 @@ bool VELTOUPDATEDOMERIKOPHOTOLUI(qint64 property, qint64 user, const QString& pa
     }
     return false;
 }
+
+std::optional<MediaStore::UploadStatus> MediaStore::uploadStatus(const QString& file) const {
+    if (!m_binding.photoNumbering)
+        return std::nullopt;
+    const auto rows = selectRows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
+                                     .arg(m_binding.uploadDateColumn(), m_binding.uploadUserColumn(), m_binding.table,
+                                          m_binding.masterColumn(), m_binding.fileColumn),
+                                 {m_master, file});
+    if (!rows)
+        return std::nullopt;
+    UploadStatus status;
+    status.found = !rows->isEmpty();
+    if (status.found) {
+        status.uploaded = QDateTime::fromString(rows->first().value(0).toString(),
+                                                QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        status.user = rows->first().value(1).toLongLong();
+    }
+    return status;
+}
+
+std::optional<int> MediaStore::setUploadStatus(const QStringList& files, bool uploaded, qint64 user) {
+    if (!m_binding.photoNumbering)
+        return std::nullopt;
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 = ?")
+                            .arg(m_binding.table, m_binding.uploadDateColumn(), m_binding.uploadUserColumn(),
+                                 m_binding.masterColumn(), m_binding.fileColumn);
+    const QVariant when = uploaded ? QVariant(practiceNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")))
+                                   : QVariant();
+    WriteTransaction transaction;
+    if (!transaction.valid())
+        return std::nullopt;
+    qint64 changed = 0;
+    for (const QString& file : files) {
+        qint64 rows = 0;
+        if (!runStatement(sql, {when, uploaded ? user : 0, m_master, file}, nullptr, &rows)) {
+            transaction.finish(false);
+            return std::nullopt;
+        }
+        changed += rows;
+    }
+    if (!transaction.finish(true))
+        return std::nullopt;
+    return int(changed);
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -75,6 +76,19 @@ public:
     std::optional<AutoNumbering> autoNumberingPlan() const;
     // Numbers the plan's photos from highest + 1 upwards, all or none.
     bool applyAutoNumbering(const AutoNumbering& plan, const MediaProgress& progress = {});
+
+    // --- upload status (bindings with photo numbering)
+    struct UploadStatus {
+        bool found = false;  // the master has a row of the file
+        QDateTime uploaded;  // when it was marked as uploaded; null: to be uploaded
+        qint64 user = 0;     // who marked it
+    };
+    // The status of the master's photo of a file; nothing when it cannot be read (reported).
+    std::optional<UploadStatus> uploadStatus(const QString& file) const;
+    // Marks the master's photos of the files as uploaded now by `user`, or as
+    // to be uploaded (`uploaded` false), all or none; the rows changed, or
+    // nothing when the write failed (reported).
+    std::optional<int> setUploadStatus(const QStringList& files, bool uploaded, qint64 user);
 
 private:
     QString selectText() const;

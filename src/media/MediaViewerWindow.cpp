@@ -31,6 +31,7 @@
 #include "media/MediaFileTypes.h"
 #include "media/MediaMultiFilesDialog.h"
 #include "media/MultimediaBrowser.h"
+#include "media/PhotoMenu.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
 
@@ -401,43 +402,12 @@ void VELTOMEDIAVIEWERWINDOW::buildPopup() {
     addItem(m_popup, QStringLiteral("Paste"), QStringLiteral("Επικόλληση"), QStringLiteral("PASTEBUTTON"), true);
     if (LDOMERIKO) {
         m_popup->addSeparator();
-        addPhotoMenu(m_popup);
+        DOMERIKO_MENU_PHOTOS_MAIN(m_popup, this, true);
     }
 }
 
-void VELTOMEDIAVIEWERWINDOW::addPhotoMenu(QMenu* menu) {
-    for (int n = 1; n <= 10; ++n)
-        addItem(menu, QStringLiteral("Numbering photo No %1").arg(n), QStringLiteral("Αρίθμηση φωτογραφίας No %1").arg(n),
-                QStringLiteral("SETPHOTONUMBER%1").arg(n), true);
-    for (int first = 11; first <= 41; first += 10) {
-        const QString range = QStringLiteral("%1..%2").arg(first).arg(first + 9);
-        QMenu* sub = menu->addMenu(ruleL(QStringLiteral("Αρίθμηση φωτογραφιών No ") + range,
-                                         QStringLiteral("Numbering photos No ") + range));
-        sub->setObjectName(QStringLiteral("PHOTOS_%1_%2").arg(first).arg(first + 9));
-        for (int n = first; n < first + 10; ++n)
-            addItem(sub,
-                    (first == 11 ? QStringLiteral("Numbering photoNo %1") : QStringLiteral("Numbering photo No %1"))
-                        .arg(n),
-                    QStringLiteral("Αρίθμηση φωτογραφίας No %1").arg(n), QStringLiteral("SETPHOTONUMBER%1").arg(n),
-                    false);
-    }
-    menu->addSeparator();
-    addItem(menu, QStringLiteral("Undo numbering for the photo"), QStringLiteral("Αναίρεση αρίθμησης φωτογραφίας"),
-            QStringLiteral("RESETPHOTONUMBER"), true);
-    addItem(menu, QStringLiteral("Undo numbering for ALL photos"),
-            QStringLiteral("Αναίρεση αρίθμησης ΟΛΩΝ των φωτογραφιών"), QStringLiteral("RESETPHOTONUMBERALL"), true);
-    addItem(menu, QStringLiteral("Auto numbering other photos"),
-            QStringLiteral("Αυτόματη αρίθμηση υπολοίπων φωτογραφιών"), QStringLiteral("AUTONUMBERPHOTOSREST"), true);
-    // The upload status lives in the host edition's application object; without
-    // it the two items have nothing to do and are left out.
-    if (applicationHas("RUN_SETUPLOADSTATUSONEPHOTO")) {
-        menu->addSeparator();
-        addItem(menu, QStringLiteral("Upload Status Info"), QStringLiteral("Upload Status Info"),
-                QStringLiteral("UPLOADSTATUSINFO"), true);
-        addItem(menu, QStringLiteral("Reset Upload Status for ALL photos"),
-                QStringLiteral("Reset Upload Status ΟΛΩΝ των φωτογραφιών"), QStringLiteral("RESETUPLOADSTATUSALL"),
-                true);
-    }
+QString VELTOMEDIAVIEWERWINDOW::ruleLText(const QString& greek, const QString& english) {
+    return ruleL(greek, english);
 }
 
 QAction* VELTOMEDIAVIEWERWINDOW::popupItem(const QString& event) const {
@@ -976,6 +946,30 @@ void VELTOMEDIAVIEWERWINDOW::RESETUPLOADSTATUSALL() {
             paths << currentData()->file;
     }
     callApplication(QStringLiteral("RUN_SETUPLOADSTATUSALLPHOTOS"), {paths});
+}
+
+QStringList VELTOMEDIAVIEWERWINDOW::selectedClipFiles() {
+    QStringList paths;
+    for (int clip : GETSELECTEDCLIPS()) {
+        LIST->SELECTCLIP(clip);
+        if (SYNCDATATOCLIP(clip))
+            paths << currentData()->file;
+    }
+    return paths;
+}
+
+void VELTOMEDIAVIEWERWINDOW::___SETUPLOADSTATUS_OLD() {
+    if (SELECTEDCLIPSCOUNT() > 1)
+        callApplication(QStringLiteral("RUN_SETUPLOADSTATUSMANYPHOTOS"), {selectedClipFiles()});
+    else if (const MediaRow* row = currentData())
+        callApplication(QStringLiteral("RUN_SETUPLOADSTATUSONEPHOTO"), {row->file});
+}
+
+void VELTOMEDIAVIEWERWINDOW::___UPLOADNEXTTIME() {
+    if (SELECTEDCLIPSCOUNT() > 1)
+        callApplication(QStringLiteral("RUN_UPLOADLOG_UPLOADNEXTTIME"), {selectedClipFiles()});
+    else if (const MediaRow* row = currentData())
+        callApplication(QStringLiteral("RUN_UPLOADLOG_UPLOADNEXTTIME"), {row->file});
 }
 
 // --- window ------------------------------------------------------------------------

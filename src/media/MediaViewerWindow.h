@@ -121,8 +121,12 @@ public Q_SLOTS:
     void RESETPHOTONUMBER();
     void RESETPHOTONUMBERALL();
     void AUTONUMBERPHOTOSREST();
+    // The upload status of the photos: handed to the application object's
+    // operations of the same work with the property and the photos' files.
     void UPLOADSTATUSINFO();
     void RESETUPLOADSTATUSALL();
+    void ___SETUPLOADSTATUS_OLD();
+    void ___UPLOADNEXTTIME();
     void LISTRIGHTCLICK(int clip);
 
 Q_SIGNALS:
@@ -134,12 +138,20 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+public:
+    // An item of a popup menu named by its event, whose choice runs the command
+    // of that name; its text by the interface language (`ruleL`) or by the
+    // forced-English flag alone.
+    QAction* addItem(QMenu* menu, const QString& english, const QString& greek, const QString& event, bool ruleL);
+    // English when English is forced or the interface language is not Greek.
+    static QString ruleLText(const QString& greek, const QString& english);
+
 private:
     void placeOnScreen();
     void buildPopup();
-    void addPhotoMenu(QMenu* menu);
-    QAction* addItem(QMenu* menu, const QString& english, const QString& greek, const QString& event, bool ruleL);
     void runEvent(const QString& event);
+    // The files of the selected clips, in list order, each clip made current in turn.
+    QStringList selectedClipFiles();
     bool UPDATECLIPDATA(int mode, int row);
     void rereadRows();
     void numberDone(bool written);

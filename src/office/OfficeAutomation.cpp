@@ -6,6 +6,7 @@
 #include "core/FileFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "platform/office/PptxWriter.h"
 
 namespace {
 
@@ -175,8 +176,33 @@ QString VELTOPOWERPOINT::kindText() const {
     return QStringLiteral("παρουσίαση");
 }
 
-bool VELTOPOWERPOINT::CREATEFROMPROFILE(int) {
-    return false;
+bool VELTOPOWERPOINT::CREATEFROMPROFILE(int profile) {
+    return profile == 1 && PROFILE1();
+}
+
+bool VELTOPOWERPOINT::PROFILE1() {
+    using office::SlideShape;
+    // Two blank slides; shapes go on the first, which is then copied, and
+    // the copy pasted after the slides for each later one (the slides are
+    // counted before the paste).
+    const office::Slide first{
+        {SlideShape::Kind::Rectangle, QString(), QRectF(10, 10, 150, 20), QColor(), QString()},
+        {SlideShape::Kind::TextBox, QStringLiteral("Shape1"), QRectF(10, 10, 150, 20), QColor(100, 231, 55),
+         QStringLiteral("Test")},
+        {SlideShape::Kind::Rectangle, QStringLiteral("Shape2"), QRectF(100, 50, 250, 30), QColor(35, 35, 120),
+         QString()}};
+    QList<office::Slide> slides{first, {}};
+    for (qsizetype later = 1, count = slides.size(); later < count; ++later)
+        slides.append(first);
+    const QString file = newExclusiveFile(QString(), QStringLiteral("Presentation"), QStringLiteral("pptx"));
+    QString error = file.isEmpty() ? QStringLiteral("no file in the temporary folder") : QString();
+    if (file.isEmpty() || !office::writePresentation(slides, file, &error))
+        return failure(QStringLiteral("Η παρουσίαση δεν δημιουργήθηκε."),
+                       QStringLiteral("The presentation was not created."), error);
+    if (!OPEN(file))
+        return false;
+    SHOW();
+    return true;
 }
 
 VELTOPUBLISHER::VELTOPUBLISHER(bool showMessage) {

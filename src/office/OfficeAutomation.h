@@ -78,8 +78,15 @@ class VELTOPOWERPOINT : public OfficeFileHandle {
 public:
     bool LPOWERPOINTOPENED = true;
 
-    // The built-in sample presentations are not made here: false for every profile.
+    // Profile 1 makes the sample presentation (PROFILE1) and answers whether
+    // it did; any other profile makes nothing and answers false.
     bool CREATEFROMPROFILE(int profile);
+    // The sample presentation, a new file of the private temporary folder,
+    // opened in this handle and shown with the desktop's program: two blank
+    // slides, the first with a rectangle, a green text box "Shape1" reading
+    // "Test" over it and a blue rectangle "Shape2", and that first slide
+    // copied after them. False (after a message) when it cannot be written.
+    bool PROFILE1();
 
 protected:
     QStringList formats() const override;

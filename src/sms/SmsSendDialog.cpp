@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTime>
 #include <QTimer>
+#include <memory>
 
 #include "core/ClassRegistry.h"
 #include "core/Glt.h"
@@ -23,6 +24,7 @@
 #include "core/SystemFunctions.h"
 #include "core/TextFunctions.h"
 #include "dialogs/ReadyComments.h"
+#include "framework/DbfServer.h"
 #include "gui/DialogResource.h"
 #include "sms/SmsUi.h"
 #include "menus/controls/HostedControls.h"
@@ -548,9 +550,23 @@ bool VELTOSMSDIALOG::CREATEFOLLOWUPENTRY()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString comment = QStringLiteral("SMS->") + VELTOSMSCLEARTEXTFROMENTER(m_message->toPlainText()) +
                             QStringLiteral(" (#") + QString::number(NSAVEDMESSAGEID) + QStringLiteral(")");
-    const bool ok = smsdb::run(QStringLiteral("INSERT INTO FollowUp (LinkID, FCompanyID, FDate, FComment, "
-                                              "FSalesmanID, FStatusID) VALUES (?, ?, ?, ?, ?, ?)"),
-                               {NLINKID, NLINKRECID, DATE2SQL(practiceNow().date()), comment, smsCurrentUser(), 3});
+    const QDate today = practiceNow().date();
+    bool ok = false;
+    if (GLSQLMODE) {
+        ok = smsdb::run(QStringLiteral("INSERT INTO FollowUp (LinkID, FCompanyID, FDate, FComment, "
+                                       "FSalesmanID, FStatusID) VALUES (?, ?, ?, ?, ?, ?)"),
+                        {NLINKID, NLINKRECID, DATE2SQL(today), comment, smsCurrentUser(), 3});
+    } else if (std::unique_ptr<VELTODBSERVER> history(createDbfTable(QStringLiteral("Follow_U")));
+               history && history->VELTOGETNEWCODE(QStringLiteral("ID"), 3)) {
+        // The new record holds its key and is locked: the entry goes in as one commit.
+        history->fieldPut(QStringLiteral("LINKID"), double(NLINKID));
+        history->fieldPut(QStringLiteral("PH_CODE"), double(NLINKRECID));
+        history->fieldPut(QStringLiteral("F_DATE"), today);
+        history->fieldPut(QStringLiteral("F_COMM"), comment);
+        history->fieldPut(QStringLiteral("F_SALES"), double(smsCurrentUser()));
+        history->fieldPut(QStringLiteral("F_KIN"), 3.0);
+        ok = history->VELTOCOMMIT();
+    }
     QApplication::restoreOverrideCursor();
     if (!ok)
         MSGBOX(smsWord("Προσοχή", "Caution"),

@@ -142,6 +142,10 @@ public:
         return QStringLiteral("CASE WHEN instr(%1, ' ') > 0 THEN ltrim(substr(%1, instr(%1, ' '))) ELSE '' END")
             .arg(expression);
     }
+    QString positionOf(const QString& needle, const QString& expression) const override
+    {
+        return QStringLiteral("instr(%1, %2)").arg(expression, needle);
+    }
     SqlCondition onIndexEntries(const QString&, const QString&, const SqlCondition& condition) const override
     {
         return condition;
@@ -392,6 +396,10 @@ public:
         // The expression once: where it is computed for each row (not read
         // from an index), it is computed once.
         return QStringLiteral("coalesce(substring(%1 from '^[^ ]* +(.*)$'), '')").arg(expression);
+    }
+    QString positionOf(const QString& needle, const QString& expression) const override
+    {
+        return QStringLiteral("strpos(%1, %2)").arg(expression, needle);
     }
     SqlCondition onIndexEntries(const QString& table, const QString& columns,
                                 const SqlCondition& condition) const override

@@ -100,6 +100,10 @@ public:
     // The text of `expression` after its first blank, without leading blanks;
     // empty when it has no blank.
     virtual QString textAfterFirstBlank(const QString& expression) const = 0;
+    // Where the text `needle` (an SQL text literal) first stands in the text
+    // `expression`, counting from 1; 0 when it is not there (the servers'
+    // CHARINDEX, with its arguments in that order).
+    virtual QString positionOf(const QString& needle, const QString& expression) const = 0;
     // The rows of `table` whose `columns` (those of one index, comma-separated)
     // hold values that meet `condition`, a condition on those columns alone.
     // On PostgreSQL the condition is tested on the index's own entries (an

@@ -1,11 +1,14 @@
 #include "support/HelpAbout.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSysInfo>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <sqlext.h>
 
@@ -19,9 +22,12 @@
 #include "core/RegistrySettings.h"
 #include "core/RuntimeDefaults.h"
 #include "core/SystemFunctions.h"
+#include "gui/IconClasses.h"
+#include "gui/ProgramSkin.h"
 #include "gui/WindowGeometry.h"
 #include "menus/controls/HostedControls.h"
 #include "menus/menu/LayoutResets.h"
+#include "platform/system/NetworkAdapters.h"
 #include "sql/OdbcChecks.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlStartup.h"
@@ -69,10 +75,20 @@ HELPABOUT::HELPABOUT(QWidget* owner) : QDialog(owner)
 
     auto* identity = new QGroupBox(this);
     identity->setObjectName(QStringLiteral("GROUPBOX1"));
-    auto* il = new QVBoxLayout(identity);
+    auto* iconRow = new QHBoxLayout(identity);
+    auto* il = new QVBoxLayout;
     for (QLabel* l : {bold("APPLICATIONNAME"), text("VERSION", QStringLiteral("Version")),
                       text("BUILD", QStringLiteral("Build")), text("VERDATE"), text("FILESYSTEM")})
         il->addWidget(l);
+    iconRow->addLayout(il, 1);
+    auto* icon = new QToolButton(identity);
+    icon->setObjectName(QStringLiteral("THEFIXEDICON1"));
+    icon->setAutoRaise(true);
+    icon->setIconSize(QSize(32, 32));
+    if (const auto program = createIcon(QStringLiteral("VELTO_32_256")))
+        icon->setIcon(program->icon);
+    icon->setToolTip(QStringLiteral("Session ID / MAC Address"));
+    iconRow->addWidget(icon, 0, Qt::AlignTop);
     layout->addWidget(identity);
 
     auto* maker = new QGroupBox(this);
@@ -106,6 +122,15 @@ HELPABOUT::HELPABOUT(QWidget* owner) : QDialog(owner)
     }
     layout->addWidget(links);
 
+    auto* themes = new QHBoxLayout;
+    auto* theme = new QComboBox(this);
+    theme->setObjectName(QStringLiteral("THEME"));
+    auto* apply = new QPushButton(QStringLiteral("Apply"), this);
+    apply->setObjectName(QStringLiteral("APPLYTHEMEBUTTON"));
+    themes->addWidget(theme, 1);
+    themes->addWidget(apply);
+    layout->addLayout(themes);
+
     auto* buttons = new QHBoxLayout;
     auto* updates = new QPushButton(QStringLiteral("Σελίδα Αναβαθμίσεων..."), this);
     updates->setObjectName(QStringLiteral("UPDATE_WEBPAGE_BUTTON"));
@@ -118,6 +143,8 @@ HELPABOUT::HELPABOUT(QWidget* owner) : QDialog(owner)
     layout->addLayout(buttons);
 
     connect(ok, &QPushButton::clicked, this, &HELPABOUT::OKBUTTON);
+    connect(apply, &QPushButton::clicked, this, &HELPABOUT::APPLYTHEMEBUTTON);
+    connect(icon, &QToolButton::clicked, this, &HELPABOUT::SESSIONIDANDMACADDRESSBUTTON);
     connect(updates, &QPushButton::clicked, this, &HELPABOUT::UPDATE_WEBPAGE_BUTTON);
     connect(link(QStringLiteral("HYPER1")), &VELTODBIHYPERLINK::clicked, this, &HELPABOUT::HYPER1CLICK);
     connect(link(QStringLiteral("HYPER2")), &VELTODBIHYPERLINK::clicked, this, &HELPABOUT::HYPER2CLICK);
@@ -141,6 +168,30 @@ VELTODBIHYPERLINK* HELPABOUT::link(const QString& name) const
 bool HELPABOUT::IS64BITOS()
 {
     return QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
+}
+
+QString HELPABOUT::GETTHEMENAME(int theme)
+{
+    static const char* const styles[] = {"Office2010.cjstyles",   "Office2010.cjstyles", "Office2007.cjstyles",
+                                         "Windows8.cjstyles",     "Vista.cjstyles",      "WinXP.Luna.cjstyles",
+                                         "WinXP.Royale.cjstyles", "Codejock.cjstyles"};
+    if (theme < 1 || theme > 8)
+        return QString();
+    return programFolder() + QLatin1String(styles[theme - 1]);
+}
+
+QStringList HELPABOUT::VELTOGETMACADDRESSES()
+{
+    QStringList addresses;
+    for (const NetworkAdapter& adapter : networkAdapters()) {
+        if (adapter.hardwareAddress.isEmpty())
+            continue;
+        QStringList bytes;
+        for (const char byte : adapter.hardwareAddress)
+            bytes << QStringLiteral("%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
+        addresses << bytes.join(QLatin1Char('.'));
+    }
+    return addresses;
 }
 
 void HELPABOUT::POSTINIT()
@@ -182,6 +233,12 @@ void HELPABOUT::POSTINIT()
     if (AppSettings.sqlStorage)
         osType += QStringLiteral(", ") + VELTOSQLGETSERVERVERSIONNAME();
     label(QStringLiteral("OSTYPE"))->setText(osType);
+    if (AppSettings.inHouse) {
+        PREPARETHEMESARRAY();
+    } else {
+        findChild<QComboBox*>(QStringLiteral("THEME"))->hide();
+        findChild<QPushButton*>(QStringLiteral("APPLYTHEMEBUTTON"))->hide();
+    }
     const bool admin = VELTOISUSERADMINISTRATOR();
     label(QStringLiteral("HASADMINISTRATIVERIGHTS"))
         ->setText(GLFORCEENGLISH ? (admin ? QStringLiteral("YES") : QStringLiteral("NO"))
@@ -216,6 +273,42 @@ void HELPABOUT::VELTOTRANSLATE()
     label(QStringLiteral("TEXT1"))->setText(QStringLiteral("Work Station"));
     label(QStringLiteral("TXTOSTYPE"))->setText(QStringLiteral("Operating System"));
     findChild<QPushButton*>(QStringLiteral("UPDATE_WEBPAGE_BUTTON"))->setText(QStringLiteral("Updates Page..."));
+}
+
+void HELPABOUT::PREPARETHEMESARRAY()
+{
+    auto* theme = findChild<QComboBox*>(QStringLiteral("THEME"));
+    theme->clear();
+    for (const ProgramTheme& t : programThemes())
+        theme->addItem(t.caption, t.number);
+    theme->setCurrentIndex(theme->findData(AppCurrentTheme));
+}
+
+void HELPABOUT::APPLYTHEMEBUTTON()
+{
+    const int theme = findChild<QComboBox*>(QStringLiteral("THEME"))->currentData().toInt();
+    AppCurrentTheme = theme;
+    VELTOSETINTREGISTRYVALUE(QStringLiteral("ApplicationTheme"), theme);
+    const QString colours = theme == 1   ? QStringLiteral("NormalBlack.Ini")
+                            : theme == 2 ? QStringLiteral("NormalBlue.Ini")
+                                         : QString();
+    programSkin().LOADSKIN(GETTHEMENAME(theme), colours);
+}
+
+void HELPABOUT::SESSIONIDANDMACADDRESSBUTTON()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString session = VELTOOLEGETSESSIONID().toString();
+    QStringList addresses;
+    for (const QString& address : VELTOGETMACADDRESSES())
+        addresses << (address.size() == 17 && address.count(QLatin1Char('.')) == 5
+                          ? QString(address).remove(QLatin1Char('.'))
+                          : QStringLiteral("<INVALID>"));
+    QApplication::restoreOverrideCursor();
+    MSGBOX(QStringLiteral("Πληροφορία"),
+           QStringLiteral("Session ID : ") + session + QStringLiteral("\r\n") + QStringLiteral("MAC Address : ") +
+               addresses.join(QStringLiteral(", ")),
+           QStringLiteral("i"), QStringLiteral("O"), 1, true);
 }
 
 void HELPABOUT::OKBUTTON()

@@ -27,8 +27,13 @@ class CountingPerson : public DWFIXTUREPERSON {
 public:
     void PRECOMMIT() override { FIELDPUT(QStringLiteral("Visits"), ++precommits); }
     void POSTRECORDMOVE() override { ++moves; }
+    void PREUNDO() override { undoneFrom = name(); }
+    void POSTUNDO() override { undoneTo = name(); }
+    QString name() const { return findChild<QLineEdit*>(QStringLiteral("Name"))->text(); }
     int precommits = 0;
     int moves = 0;
+    QString undoneFrom;
+    QString undoneTo;
 };
 
 // A caller told by name after the record window saved or gave up.
@@ -337,6 +342,28 @@ TEST_P(RecordWindowTest, AValuePutIntoAFieldByTheProgramIsStoredAndAskedAbout)
         EXPECT_EQ(VELTOSQLSELECTSTRING(stored).trimmed(), QString::fromUtf8(c.stored));
         EXPECT_EQ(testenv::pendingModals(), 0);
     }
+}
+
+// Undo drops what was typed and shows the row as stored now, another
+// workstation's change included; the window then leaves without a question
+// and writes nothing.
+TEST_P(RecordWindowTest, EditCancelShowsTheStoredRowAndWritesNothing)
+{
+    const qint64 id = addPerson(QStringLiteral("Anna"));
+    auto* w = openOwn(new CountingPerson, 2, id);
+    ASSERT_TRUE(w);
+    type(w, "Name", QStringLiteral("Typed"));
+    ASSERT_TRUE(VELTOSQLSTATEMENT(QStringLiteral("UPDATE FxPerson SET Name = 'Theirs' WHERE ID = ") +
+                                  QString::number(id)));
+    w->EDITCANCEL();
+    EXPECT_EQ(w->undoneFrom, QStringLiteral("Typed"));
+    EXPECT_EQ(w->undoneTo, QStringLiteral("Theirs"));
+    const qint64 edits = logCount(LOG_EDIT);
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(nameOf(id), QStringLiteral("Theirs"));
+    EXPECT_EQ(logCount(LOG_EDIT), edits);
+    EXPECT_EQ(w->precommits, 0);
 }
 
 // Another workstation stores the row while it is edited here: OK asks. Yes

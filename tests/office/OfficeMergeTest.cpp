@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "fixtures/OfficeTextBounds.h"
 #include "office/OfficeAutomation.h"
 #include "office/OutlookMail.h"
+#include "platform/office/OfficePackage.h"
+#include "platform/process/DesktopOpen.h"
 #include "patients/PrintWindowSupport.h"
 
 using namespace officefiles;
@@ -165,6 +168,43 @@ TEST(OfficeMerge, FormatsThatCannotBeWrittenSaySo) {
     EXPECT_TRUE(shown[1].contains(QStringLiteral("μακροεντολές (.docm)")));
     EXPECT_TRUE(shown[2].contains(QStringLiteral(".pptx")));
     EXPECT_TRUE(shown[3].contains(QStringLiteral("Publisher (.pub)")));
+}
+
+// The sample profile: its presentation is a private file the desktop is
+// handed, with the first slide's shapes made again on the copy after the two
+// blank slides, and a merge can work on it like on any presentation.
+TEST(OfficeMerge, TheSampleProfileMakesItsPresentationAndShowsIt) {
+    QList<QUrl> opened;
+    desktopopen::setBackend({[](const QString&) { return QStringLiteral("impress.desktop"); },
+                             [&](const QUrl& url) {
+                                 opened << url;
+                                 return true;
+                             }});
+    VELTOPOWERPOINT slides;
+    EXPECT_TRUE(slides.CREATEFROMPROFILE(1));
+    desktopopen::setBackend({});
+    const QString file = slides.fileName();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+    EXPECT_EQ(QFileInfo(QFileInfo(file).path()).permissions() & 0x0077, 0) << "a private folder";
+
+    office::Package package;
+    QString error;
+    ASSERT_TRUE(package.open(file, &error)) << error.toStdString();
+    const QByteArray first = package.read(QStringLiteral("ppt/slides/slide1.xml"));
+    for (const char* part : {"name=\"Shape1\"", "txBox=\"1\"", "<a:t>Test</a:t>", "64E737", "name=\"Shape2\"",
+                             "232378", "<a:off x=\"127000\" y=\"127000\"/><a:ext cx=\"1905000\" cy=\"254000\"/>"})
+        EXPECT_TRUE(first.contains(part)) << part;
+    EXPECT_EQ(first.count("<p:sp>"), 3);
+    EXPECT_FALSE(package.read(QStringLiteral("ppt/slides/slide2.xml")).contains("<p:sp>"));
+    EXPECT_EQ(package.read(QStringLiteral("ppt/slides/slide3.xml")), first);
+    EXPECT_FALSE(package.contains(QStringLiteral("ppt/slides/slide4.xml")));
+
+    EXPECT_TRUE(slides.SEARCHTEXT(QStringLiteral("Test")));
+    slides.SEARCHANDREPLACETEXT(QStringLiteral("Test"), QStringLiteral("Δοκιμή"));
+    ASSERT_TRUE(slides.SAVE());
+    VELTOPOWERPOINT again;
+    ASSERT_TRUE(again.OPEN(file));
+    EXPECT_TRUE(again.SEARCHTEXT(QStringLiteral("Δοκιμή")));
 }
 
 TEST(OfficeMerge, AnEmailTemplateBecomesANewMessageForTheMailProgram) {

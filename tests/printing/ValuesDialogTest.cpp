@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
+#include "core/TextFunctions.h"
 #include "core/ModalRunner.h"
 #include "gui/DialogResource.h"
+#include "printing/filters/SiteAreas.h"
 #include "printing/filters/ValuesDialog.h"
+#include "sql/SqlFixture.h"
 
 using testenv::expectModal;
 
@@ -154,3 +157,77 @@ TEST(ValuesDialog, LeavingANestedPickerKeepsTheOpenerAsItWas) {
     EXPECT_FALSE(picker.LACCEPTCHANGES);
     EXPECT_TRUE(picker.ARETURNARRAY.isEmpty());
 }
+
+// The site form: the picker lists a site's first levels and reads each
+// group's areas from MsExtArea when it is opened; a chosen area comes back
+// under its whole name with its id.
+class SiteAreasTest : public SqlTest {
+protected:
+    void SetUp() override {
+        SqlTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        exec(QStringLiteral("CREATE TABLE MsExtArea (ID INTEGER, AreaID INTEGER, AreaCID VARCHAR(10), "
+                            "AreaName VARCHAR(100), AreaNameFGU VARCHAR(100), SiteID INTEGER)"));
+        const struct {
+            int id;
+            const char* code;
+            const char* name;
+            int site;
+        } areas[] = {{1, "K1", "Κρήτη/Χανιά", 3}, {2, "K2", "Κρήτη/Ηράκλειο", 3}, {3, "A", "Αθήνα", 3},
+                     {4, "K4", "Κρήτη/Ρέθυμνο", 4}, {5, "K5", "Κρητικό/Πέλαγος", 3}};
+        for (const auto& a : areas)
+            exec(QStringLiteral("INSERT INTO MsExtArea VALUES (?, ?, ?, ?, ?, ?)"),
+                 {a.id, a.id, QString::fromLatin1(a.code), QString::fromUtf8(a.name),
+                  FULLGREEKUPPER(QString::fromUtf8(a.name)), a.site});
+    }
+};
+
+TEST_P(SiteAreasTest, FirstLevelsThenTheAreasOfAGroup) {
+    EXPECT_EQ(LOADMSEXTAREASGROUPARRAY(3, false, QString()),
+              (EntryList{{QStringLiteral(" "), 0},
+                         {QStringLiteral("Αθήνα"), 0},
+                         {QStringLiteral("Κρήτη/"), 0},
+                         {QStringLiteral("Κρητικό/"), 0}}));
+    // The group is compared in capitals without accents: "κρήτη" is Κρήτη,
+    // not Κρητικό, and another site's areas are not among them.
+    EXPECT_EQ(LOADMSEXTAREASGROUPARRAY(3, true, QStringLiteral("κρήτη")),
+              (EntryList{{QStringLiteral(" "), QString()},
+                         {QStringLiteral("Κρήτη/Ηράκλειο"), QStringLiteral("K2")},
+                         {QStringLiteral("Κρήτη/Χανιά"), QStringLiteral("K1")}}));
+    EXPECT_EQ(LOADMSEXTAREASGROUPARRAY(9, false, QStringLiteral("Κρήτη")), (EntryList{{QStringLiteral(" "), 0}}));
+}
+
+TEST_P(SiteAreasTest, AnAreaChosenInsideItsGroupComesBackWhole) {
+    const QVariantList levels = variantList(LOADMSEXTAREASGROUPARRAY(3, false, QString()));
+    VELTOVALUESDIALOG picker(nullptr,
+                             {0, QStringLiteral("Περιοχών"), QString(), QString(), QString(), QString(), levels,
+                              true, levels},
+                             3);
+    EXPECT_EQ(itemTexts(picker.ITEMLIST()), (QStringList{QStringLiteral("Αθήνα"), QStringLiteral("Κρήτη [...]"),
+                                                        QStringLiteral("Κρητικό [...]")}));
+    expectModal([](QDialog& d) {
+        expectModal([](QDialog& crete) {
+            EXPECT_EQ(itemTexts(static_cast<VELTOVALUESDIALOG&>(crete).ITEMLIST()),
+                      (QStringList{QStringLiteral("Ηράκλειο"), QStringLiteral("Χανιά")}));
+            choose(crete, QStringLiteral("Χανιά"));
+            ok(crete);
+            return crete.result();
+        });
+        openGroup(d, QStringLiteral("Κρήτη [...]"));
+        return d.result();
+    });
+    runModal(picker);
+    EXPECT_TRUE(picker.LACCEPTCHANGES);
+    EXPECT_EQ(picker.ARETURNARRAY, (EntryList{{QStringLiteral("Κρήτη/Χανιά"), 1}}));
+}
+
+// Without the table the SQL layer reports the statement and the group is empty.
+TEST_P(SiteAreasTest, WithoutTheTableOnlyTheBlankEntryComesBack) {
+    exec(QStringLiteral("DROP TABLE MsExtArea"));
+    expectModal(testenv::clickButton(QMessageBox::Ok));
+    EXPECT_EQ(LOADMSEXTAREASGROUPARRAY(3, false, QStringLiteral("Κρήτη")), (EntryList{{QStringLiteral(" "), 0}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SiteAreasTest, testing::ValuesIn(testenv::sqlDataSources()),
+                         testenv::dataSourceTestName);

@@ -6,14 +6,20 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QDir>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "dialogs/TwoListSelectDialog.h"
+#include "platform/dbf/DbfTable.h"
 #include "grid/VeltoBBrowser.h"
 
 #include "common/MachineZone.h"
 #include "core/PracticeTime.h"
 #include "sms/SmsDbFixture.h"
+#include "sms/FollowUpDbf.h"
 #include "sms/SmsLog.h"
 #include "sql/SqlLiterals.h"
 
@@ -262,6 +268,54 @@ TEST_P(SmsSendDialog, ACypriotNumberMovesToCyprusAndTheHistoryEntryIsWritten)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FollowUp WHERE LinkID = 1 AND FCompanyID = 42 AND "
                                    "FComment = 'SMS->Hello (#501)'")),
               1);
+}
+
+// In DBF storage the history entry is a record of Follow_U.DBF with the next
+// key; the log row is written before the provider is asked all the same.
+// Without the file the user is told that the entry was not stored.
+TEST_P(SmsSendDialog, InDbfStorageTheHistoryEntryIsARecordOfFollowU)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString kept = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    GLSQLMODE = false;
+    const auto restore = qScopeGuard([&] {
+        GLSQLMODE = true;
+        QDir::setCurrent(kept);
+    });
+    const auto send = [this](const QString& text) {
+        auto dialog = open(QStringLiteral("6912345678"), QStringLiteral("Γεωργίου"), 42);
+        typeText(message(dialog.get()), text);
+        child<QCheckBox>(dialog.get(), "CREATEFOLLOWUP")->setChecked(true);
+        click(dialog.get(), "SENDBUTTON");
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    };
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    send(QStringLiteral("Χωρίς αρχείο"));
+    EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("δεν αποθηκεύτηκε")));
+
+    const QString path = folder.filePath(QStringLiteral("Follow_U.DBF"));
+    ASSERT_TRUE(DbfTable::create(path, followUpDbfStructure()));
+    {
+        DbfTable file;
+        ASSERT_TRUE(file.open(path));
+        ASSERT_TRUE(file.appendRow(QVariantList{7, 1, 9, QDate(2026, 1, 5), QStringLiteral("παλιό"), 1, 0}));
+    }
+    send(QStringLiteral("Καλημέρα"));
+    DbfTable file;
+    ASSERT_TRUE(file.open(path));
+    ASSERT_EQ(file.recCount(), 2);
+    ASSERT_TRUE(file.goTo(2));
+    EXPECT_EQ(file.fieldGet(QStringLiteral("ID")).toInt(), 8);
+    EXPECT_EQ(file.fieldGet(QStringLiteral("LINKID")).toInt(), 1);
+    EXPECT_EQ(file.fieldGet(QStringLiteral("PH_CODE")).toInt(), 42);
+    EXPECT_EQ(file.fieldGet(QStringLiteral("F_DATE")).toDate(), practiceNow().date());
+    EXPECT_EQ(file.fieldGet(QStringLiteral("F_COMM")).toString(),
+              QStringLiteral("SMS->Καλημέρα (#%1)").arg(logRows(QStringLiteral("SMessageID")).last().value(0).toInt()));
+    EXPECT_EQ(file.fieldGet(QStringLiteral("F_SALES")).toLongLong(), doctor);
+    EXPECT_EQ(file.fieldGet(QStringLiteral("F_KIN")).toInt(), 3);
+    EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, SmsSendDialog, testing::ValuesIn(testenv::sqlDataSources()),

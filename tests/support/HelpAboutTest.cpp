@@ -1,17 +1,25 @@
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
 #include "core/AppSettings.h"
 #include "core/ClassRegistry.h"
 #include "core/Globals.h"
+#include "core/FileFunctions.h"
 #include "core/RegistrySettings.h"
+#include "core/SystemFunctions.h"
+#include "gui/ProgramSkin.h"
 #include "gui/WindowGeometry.h"
 #include "menus/controls/HostedControls.h"
+#include "platform/system/NetworkAdapters.h"
 #include "support/HelpAbout.h"
 
 using testenv::clickButton;
@@ -111,6 +119,64 @@ TEST_F(HelpAboutTest, LinksSayWhatTheyDidOrThatNothingStandsBehindThem)
     EXPECT_TRUE(testenv::shownModals().last().contains(QStringLiteral("δεν έγινε καμία αλλαγή")));
     EXPECT_FALSE(testenv::shownModals().last().contains(QStringLiteral("ολοκληρώθηκε")));
     EXPECT_EQ(testenv::pendingModals(), 0);
+}
+
+// The icon tells the session and every adapter's address without its dots;
+// an address of another length is no MAC address.
+TEST_F(HelpAboutTest, TheIconTellsTheSessionAndTheAdaptersAddresses)
+{
+    setNetworkAdapterSource([] {
+        return QList<NetworkAdapter>{{QStringLiteral("eth0"), QByteArray::fromHex("001a2b3c4d5e")},
+                                     {QStringLiteral("tun0"), QByteArray()},
+                                     {QStringLiteral("ib0"), QByteArray::fromHex("0102030405060708")}};
+    });
+    const auto restore = qScopeGuard([] { setNetworkAdapterSource({}); });
+    EXPECT_EQ(HELPABOUT::VELTOGETMACADDRESSES(),
+              (QStringList{QStringLiteral("00.1A.2B.3C.4D.5E"), QStringLiteral("01.02.03.04.05.06.07.08")}));
+    HELPABOUT about;
+    expectModal(clickButton(QMessageBox::Ok));
+    QTest::mouseClick(about.findChild<QToolButton*>(QStringLiteral("THEFIXEDICON1")), Qt::LeftButton);
+    EXPECT_EQ(testenv::shownModals().last(),
+              QStringLiteral("Πληροφορία: Session ID : ") + VELTOOLEGETSESSIONID().toString() +
+                  QStringLiteral("\nMAC Address : 001A2B3C4D5E, <INVALID>"));
+}
+
+// The theme row is offered on the maker's own workstations only. A theme
+// applied gives the program its colour set for the run and is stored as
+// the last applied; the program's own colours come back with theme 0.
+TEST_F(HelpAboutTest, AThemeAppliedOnAnInHouseWorkstationColoursTheProgram)
+{
+    {
+        HELPABOUT about;
+        EXPECT_TRUE(about.findChild<QComboBox*>(QStringLiteral("THEME"))->isHidden());
+        EXPECT_TRUE(about.findChild<QPushButton*>(QStringLiteral("APPLYTHEMEBUTTON"))->isHidden());
+    }
+    EXPECT_EQ(HELPABOUT::GETTHEMENAME(0), QString());
+    EXPECT_EQ(HELPABOUT::GETTHEMENAME(9), QString());
+    EXPECT_EQ(HELPABOUT::GETTHEMENAME(6), programFolder() + QStringLiteral("WinXP.Luna.cjstyles"));
+
+    AppSettings.inHouse = true;
+    const QPalette start = QApplication::palette();
+    const auto restore = qScopeGuard([] {
+        programSkin().LOADSKIN(QString(), QString());
+        AppCurrentTheme = 0;
+    });
+    HELPABOUT about;
+    auto* theme = about.findChild<QComboBox*>(QStringLiteral("THEME"));
+    ASSERT_FALSE(theme->isHidden());
+    EXPECT_EQ(theme->count(), 9);
+    EXPECT_EQ(theme->currentData().toInt(), 0);
+    for (const auto& [number, window] : {std::pair{1, QColor(0xBDBDBD)}, std::pair{6, QColor(0xECE9D8)}}) {
+        theme->setCurrentIndex(theme->findData(number));
+        QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("APPLYTHEMEBUTTON")), Qt::LeftButton);
+        EXPECT_EQ(AppCurrentTheme, number);
+        EXPECT_EQ(GETREGISTRYINT(QStringLiteral("ApplicationTheme")), number);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), window) << number;
+    }
+    theme->setCurrentIndex(theme->findData(0));
+    QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("APPLYTHEMEBUTTON")), Qt::LeftButton);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), start.color(QPalette::Window));
+    EXPECT_EQ(GETREGISTRYINT(QStringLiteral("ApplicationTheme")), 0);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "maintenance/dbf/PhoneRules.h"
 
+#include <tuple>
+
 #include "platform/report/ReportFunctions.h"
 
 namespace {
@@ -30,23 +32,6 @@ struct AreaCode {
 const AreaCode kAreaCodes[] = {{"01", "010"},     {"031", "0310"},    {"041", "0410"},  {"051", "0510"},
                                {"061", "0610"},   {"071", "0710"},    {"081", "0810"},  {"092", "0920"},
                                {"0800", "080011"}, {"0801", "080111"}, {"0964", "09624"}, {"0965", "09625"}};
-
-// One separator among the characters at positions 3 to 5 is dropped; two or more: not a number to touch.
-bool removePhoneSeparator(QString& number) {
-    qsizetype found = -1;
-    int count = 0;
-    for (qsizetype i = 2; i <= 4 && i < number.size(); ++i)
-        if (QStringLiteral("-,./").contains(number.at(i))) {
-            if (found < 0)
-                found = i;
-            ++count;
-        }
-    if (count > 1)
-        return false;
-    if (found >= 0)
-        number.remove(found, 1);
-    return true;
-}
 
 // A number that step 1 made with the prefixes of five- and six-digit numbers.
 bool madeWithPrefix(const QString& number, const QString& separator, const QString& prefix5,
@@ -105,6 +90,48 @@ bool ISALLREADYEDITED(const QString& number) {
                                   QStringLiteral("080111"), QStringLiteral("09624"), QStringLiteral("09625")});
 }
 
+std::pair<bool, QString> REMOVEDIAXOR(const QString& number) {
+    // One separator among the characters at positions 3 to 5 is dropped; two
+    // or more: not a number to touch.
+    qsizetype found = -1;
+    int count = 0;
+    for (qsizetype i = 2; i <= 4 && i < number.size(); ++i)
+        if (QStringLiteral("-,./").contains(number.at(i))) {
+            if (found < 0)
+                found = i;
+            ++count;
+        }
+    if (count > 1)
+        return {false, number};
+    QString rest = number;
+    if (found >= 0)
+        rest.remove(found, 1);
+    return {true, rest};
+}
+
+std::pair<bool, QString> EDITPROTHEMA(const QString& number, const QString& separator) {
+    for (const AreaCode& code : kAreaCodes) {
+        const QString old = QString::fromLatin1(code.old);
+        if (number.startsWith(old))
+            return {true, QString::fromLatin1(code.now) + separator + number.mid(old.size())};
+    }
+    return {false, number};
+}
+
+std::pair<bool, QString> ADDPROTHEMA(const QString& digits, int count, const QString& prefix5,
+                                     const QString& prefix6, const QString& separator) {
+    const QString p5 = prefix5.trimmed(), p6 = prefix6.trimmed();
+    if (count == 7)
+        return {true, QStringLiteral("010") + separator + digits};
+    if (!p5.isEmpty() && !p6.isEmpty()) {
+        if (count == 5)
+            return {true, p5 + separator + digits};
+        if (count == 6)
+            return {true, p6 + separator + digits};
+    }
+    return {false, digits};
+}
+
 QString NEWPHONEFORMAT(const QString& value, const QString& separator, const QString& prefix5,
                        const QString& prefix6) {
     if (value.trimmed().isEmpty())
@@ -113,31 +140,25 @@ QString NEWPHONEFORMAT(const QString& value, const QString& separator, const QSt
     if (work.at(0) < u'0' || work.at(0) > u'9' || !ISVALIDDIGITS(work))
         return value;
     const QStringList parts = GETUPTOFIRSTALPHA(work);
-    QString number = parts.at(0);
-    const QString text = parts.at(1);
     const QString p5 = prefix5.trimmed(), p6 = prefix6.trimmed();
-    if (!removePhoneSeparator(number) || ISALLREADYEDITED(number) || madeWithPrefix(number, separator, p5, p6))
+    const auto [single, number] = REMOVEDIAXOR(parts.at(0));
+    const QString text = parts.at(1);
+    if (!single || ISALLREADYEDITED(number) || madeWithPrefix(number, separator, p5, p6))
         return value;
     const auto withText = [&](const QString& converted) { return (converted + u' ' + text).trimmed(); };
-    for (const AreaCode& code : kAreaCodes) {
-        const QString old = QString::fromLatin1(code.old);
-        if (number.startsWith(old))
-            return withText(QString::fromLatin1(code.now) + separator + number.mid(old.size()));
-    }
+    if (const auto [done, converted] = EDITPROTHEMA(number, separator); done)
+        return withText(converted);
     const QStringList split = GETUPTOFIRSTCHR(number);
     const QString digits = split.at(0), rest = split.at(1);
-    QString converted;
+    bool done = false;
+    QString converted = digits;
     if (!digits.startsWith(u'0')) {
-        if (digits.size() == 7)
-            converted = QStringLiteral("010") + separator + digits;
-        else if (digits.size() == 5 && !p5.isEmpty() && !p6.isEmpty())
-            converted = p5 + separator + digits;
-        else if (digits.size() == 6 && !p5.isEmpty() && !p6.isEmpty())
-            converted = p6 + separator + digits;
+        std::tie(done, converted) = ADDPROTHEMA(digits, int(digits.size()), p5, p6, separator);
     } else if (digits.size() > 8 && digits.at(4) != u'0') {
+        done = true;
         converted = digits.left(4) + u'0' + separator + digits.mid(4);
     }
-    return converted.isEmpty() ? value : withText(converted + rest);
+    return done ? withText(converted + rest) : value;
 }
 
 QString NEWPHONEFORMAT2(const QString& value) {

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 QString NEWPHONEFORMAT(const QString& value, const QString& separator, const QString& prefix5,
                        const QString& prefix6);
@@ -24,3 +25,15 @@ bool ISVALIDDIGITS2(const QString& text);
 QStringList GETUPTOFIRSTALPHA(const QString& text);
 QStringList GETUPTOFIRSTCHR(const QString& text);
 bool ISALLREADYEDITED(const QString& number);
+// {true, the number without its separator} when at most one of the
+// characters at positions 3 to 5 is one of "-,./"; {false, the number}
+// when two or three are.
+std::pair<bool, QString> REMOVEDIAXOR(const QString& number);
+// {true, new area code + separator + the rest} for the first row of the
+// area-code table the number begins with; {false, the number} for none.
+std::pair<bool, QString> EDITPROTHEMA(const QString& number, const QString& separator);
+// A local number of `count` digits given its area code: 7 digits "010", 5 and
+// 6 digits the trimmed prefix of their length when both prefixes are given;
+// {false, the digits} otherwise.
+std::pair<bool, QString> ADDPROTHEMA(const QString& digits, int count, const QString& prefix5,
+                                     const QString& prefix6, const QString& separator);

@@ -11,6 +11,7 @@
 #include "core/ModalRunner.h"
 #include "dialogs/TwoListSelectDialog.h"
 #include "gui/DialogResource.h"
+#include "printing/filters/SiteAreas.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlCondition.h"
 #include "sql/SqlConnection.h"
@@ -26,7 +27,8 @@ bool englishCaptions() {
 
 } // namespace
 
-VELTOVALUESDIALOG::VELTOVALUESDIALOG(QWidget* owner, const QVariantList& params) : QDialog(owner) {
+VELTOVALUESDIALOG::VELTOVALUESDIALOG(QWidget* owner, const QVariantList& params, int siteId)
+    : QDialog(owner), NSITEID(siteId) {
     // Taking the parameters.
     NCALLERID = params.value(0).toInt();
     CWINDOWCAPTION = params.value(1).toString();
@@ -72,15 +74,17 @@ void VELTOVALUESDIALOG::LOADDATAVALUES() {
         addLevelList(selectionLevelList(AORIGINALOPTIONSARRAY, false));
         return;
     }
-    // Two texts equal in their first 200 characters sort as equal, unless the
-    // caller asks for the plain comparison.
-    const bool plain = LSORTASDBFVERSION;
-    std::stable_sort(AOPTIONSARRAY.begin(), AOPTIONSARRAY.end(),
-                     [plain](const QVariantList& a, const QVariantList& b) {
-                         const QString x = a.value(0).toString();
-                         const QString y = b.value(0).toString();
-                         return plain ? x < y : x.left(200) < y.left(200);
-                     });
+    // Two texts equal in their first 200 characters sort as equal in SQL
+    // storage, unless the caller asks for the plain comparison; a site's
+    // levels come in the order the site gives them.
+    const bool plain = LSORTASDBFVERSION || !GLSQLMODE;
+    if (!(GLSQLMODE && NSITEID >= 1))
+        std::stable_sort(AOPTIONSARRAY.begin(), AOPTIONSARRAY.end(),
+                         [plain](const QVariantList& a, const QVariantList& b) {
+                             const QString x = a.value(0).toString();
+                             const QString y = b.value(0).toString();
+                             return plain ? x < y : x.left(200) < y.left(200);
+                         });
     addLevelList(selectionLevelList(AOPTIONSARRAY, LHASCHARID));
 }
 
@@ -139,7 +143,10 @@ void VELTOVALUESDIALOG::RUNDIALOG(const QString& group) {
 
     QVariantList params = APARAMS;
     const EntryList given = entryList(params.value(6));
-    const EntryList& source = given.isEmpty() ? AORIGINALOPTIONSARRAY : given;
+    const bool siteAreas = !given.isEmpty() && NSITEID >= 1;
+    const EntryList source = given.isEmpty() ? AORIGINALOPTIONSARRAY
+                             : siteAreas     ? LOADMSEXTAREASGROUPARRAY(NSITEID, LHASCHARID, groupPath)
+                                             : given;
     EntryList members;
     for (const QVariantList& entry : source) {
         const QString text = entry.value(0).toString().trimmed();
@@ -148,7 +155,9 @@ void VELTOVALUESDIALOG::RUNDIALOG(const QString& group) {
     }
     params[6] = variantList(members);
     params[7] = true;
-    params[8] = variantList(AORIGINALOPTIONSARRAY);
+    // The areas read for the group join the complete list, so a chosen area
+    // is handed back under its whole name.
+    params[8] = variantList(siteAreas ? AORIGINALOPTIONSARRAY + source : AORIGINALOPTIONSARRAY);
     if (params.size() == 10)
         params[9] = LHASCHARID;
     if (params.size() == 11)

@@ -17,8 +17,12 @@ class VELTOVALUESDIALOG : public QDialog {
 public:
     // params: {caller kind, caption noun, table class, display column, id
     // column, condition, options, use options, original options [, text ids
-    // [, sort as DBF]]}; at least nine elements.
-    VELTOVALUESDIALOG(QWidget* owner, const QVariantList& params);
+    // [, sort as DBF]]}; at least nine elements. A site number (1 or more)
+    // lists the options as given, unsorted in SQL storage, and fills each
+    // group opened from them with the site's areas of that group
+    // (LOADMSEXTAREASGROUPARRAY): a creator that lists a site's areas gives
+    // the site's first levels as the options.
+    VELTOVALUESDIALOG(QWidget* owner, const QVariantList& params, int siteId = 0);
 
     QListWidget* ITEMLIST() const { return m_list; }
     QLabel* INFOTEXT() const { return m_info; }
@@ -48,6 +52,7 @@ public:
     bool LUSEARRAY = false;
     bool LHASCHARID = false;
     bool LSORTASDBFVERSION = false;
+    int NSITEID = 0;
 
 private:
     void LOADDATAVALUES();

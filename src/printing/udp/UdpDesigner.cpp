@@ -17,6 +17,7 @@
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/SystemFunctions.h"
+#include "framework/DbfServer.h"
 #include "gui/DialogResource.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlLiterals.h"
@@ -51,8 +52,10 @@ public:
 } // namespace
 
 DLGUDP::DLGUDP(QWidget* owner, const QVariantList& parameters)
-    : QDialog(owner), NTABLEID(parameters.value(0).toInt()), LDOMERIKO(parameters.value(1).toBool())
+    : QDialog(owner), NTABLEID(parameters.value(0).toInt()), LDOMERIKO(parameters.value(1).toBool()),
+      m_dbf(!GLSQLMODE)
 {
+    OPENSERVERS();
     fillUdpFonts();
     m_catalogue = udpCatalogue(NTABLEID);
     DialogResource::build(this, QStringLiteral("DLGUDP"));
@@ -146,6 +149,11 @@ DLGUDP::DLGUDP(QWidget* owner, const QVariantList& parameters)
     loadMasters(0);
 }
 
+DLGUDP::~DLGUDP()
+{
+    CLOSESERVERS();
+}
+
 QString DLGUDP::expressionName(const UdpExpression& e) const
 {
     return GLFORCEENGLISH ? e.english : e.greek;
@@ -156,7 +164,7 @@ void DLGUDP::loadMasters(int selectId)
     m_loading = true;
     m_masters.clear();
     m_list->clear();
-    m_masters = udpMastersOfTable(NTABLEID);
+    m_masters = m_dbf ? dbfMasters() : udpMastersOfTable(NTABLEID);
     for (const MasterRow& row : m_masters) {
         auto* item = new QTreeWidgetItem(m_list, {QString::number(row.id), row.title});
         item->setData(0, Qt::UserRole, row.id);
@@ -192,8 +200,11 @@ void DLGUDP::writeMasterColumn(const QString& column, const QVariant& value)
 {
     if (m_loading || m_masterId <= 0)
         return;
-    VELTOSQLSTATEMENT(QStringLiteral("UPDATE UDPMaster SET ") + column + QStringLiteral(" = ") + ASSQLSTRING(value) +
-                      QStringLiteral(" WHERE ID = ") + ASSQLSTRING(m_masterId));
+    if (m_dbf)
+        dbfWriteMaster(m_masterId, column, value);
+    else
+        VELTOSQLSTATEMENT(QStringLiteral("UPDATE UDPMaster SET ") + column + QStringLiteral(" = ") +
+                          ASSQLSTRING(value) + QStringLiteral(" WHERE ID = ") + ASSQLSTRING(m_masterId));
     for (MasterRow& m : m_masters) {
         if (m.id != m_masterId)
             continue;
@@ -249,7 +260,7 @@ void DLGUDP::LOADDETAILS()
     m_chosen.clear();
     QHash<int, UdpDetailRow> stored;
     if (m_masterId > 0)
-        for (const UdpDetailRow& row : loadUdpDetails(m_masterId))
+        for (const UdpDetailRow& row : m_dbf ? dbfDetails(m_masterId) : loadUdpDetails(m_masterId))
             if (!stored.contains(row.exprId))
                 stored.insert(row.exprId, row);
     for (const UdpExpression& e : m_catalogue) {
@@ -376,6 +387,8 @@ bool DLGUDP::DELETEDETAILS(int masterId)
 {
     if (m_catalogue.isEmpty())
         return true;
+    if (m_dbf)
+        return ODETAIL && dbfDeleteRecords(dbfDetailRecords(masterId, true));
     QStringList ids;
     for (const UdpExpression& e : m_catalogue)
         ids.append(QString::number(e.id));
@@ -390,6 +403,8 @@ bool DLGUDP::SAVEDETAILS()
     if (m_masterId <= 0)
         return false;
     WaitCursor wait;
+    if (m_dbf)
+        return dbfSaveDetails(m_masterId);
     VELTOSQLTRANSACTION transaction(appSqlConnection(), QStringLiteral("UDPDetailSave"));
     transaction.LWAITSHOW = false;
     if (!transaction.OPEN())
@@ -430,6 +445,16 @@ bool DLGUDP::NEWBUTTON()
 {
     if (LSOMETHINGCHANGED)
         ASKFORSAVE();
+    const bool made = m_dbf ? NEWBUTTON_DBF() : NEWBUTTON_SQL();
+    ENABLEDISABLECONTROLS();
+    m_title->setFocus();
+    return made;
+}
+
+// A new printout of one blank title, font 1, the default sizes and
+// orientation, without grid lines.
+bool DLGUDP::NEWBUTTON_SQL()
+{
     const qint64 id = VELTOSQLINSERTROW(
         QStringLiteral("UDPMaster"),
         QStringLiteral("INSERT INTO UDPMaster (Title, TableID, FontID, FontSize, TitleFSize, HasGrid, PortLandID) "
@@ -442,8 +467,6 @@ bool DLGUDP::NEWBUTTON()
         QStringLiteral("ID"));
     if (id > 0)
         loadMasters(int(id));
-    ENABLEDISABLECONTROLS();
-    m_title->setFocus();
     return id > 0;
 }
 
@@ -464,6 +487,11 @@ void DLGUDP::DELETEBUTTON()
     if (!yes)
         return;
     LSOMETHINGCHANGED = false;
+    if (m_dbf) {
+        if (dbfDeletePrintout(m_masterId))
+            loadMasters(0);
+        return;
+    }
     VELTOSQLTRANSACTION transaction(appSqlConnection(), QStringLiteral("UDPDelete"));
     transaction.LWAITSHOW = false;
     if (!transaction.OPEN())
