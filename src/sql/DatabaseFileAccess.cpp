@@ -10,6 +10,7 @@
 
 #include "core/Glt.h"
 #include "core/MessageBox.h"
+#include "core/NameAtPath.h"
 #include "sql/EmbeddedDatabaseFile.h"
 
 namespace {
@@ -156,6 +157,12 @@ QString databaseFileRefusal(const QString& databaseFile)
 {
     if (databaseFile.isEmpty())
         return {};
+    // A folder on the way that may not be entered hides every name there:
+    // that is the access refused, told with its cause.
+    if (const NameAtPath database = nameAtPath(databaseFile);
+        database.kind == NameAtPath::Kind::Unknown && database.error == EACCES)
+        if (QString access = databaseAccessRefusal(databaseFile); !access.isEmpty())
+            return access;
     // What stands at the names first: an access check through a link would
     // judge the link's target.
     if (QString names = databaseNamesRefusal(databaseFile); !names.isEmpty())

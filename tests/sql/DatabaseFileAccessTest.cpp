@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,22 @@ void make(const QString& path, int mode)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+}
+
+// The check as the user the modes are about: root may open anything, so
+// where the test runs as root the check runs as "nobody".
+QString asTheUser(const std::function<QString()>& check)
+{
+    const bool root = ::geteuid() == 0;
+    if (root && ::seteuid(65534) != 0) {
+        ADD_FAILURE() << "seteuid";
+        return {};
+    }
+    const auto back = qScopeGuard([root] {
+        if (root)
+            EXPECT_EQ(::seteuid(0), 0);
+    });
+    return check();
 }
 
 TEST(DatabaseFileAccess, AFileThatCannotBeWorkedInIsNamedWithItsCause)
@@ -63,18 +80,7 @@ TEST(DatabaseFileAccess, AFileThatCannotBeWorkedInIsNamedWithItsCause)
                 make(db + QStringLiteral("-wal"), c.walMode);
             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode_t(c.folderMode)), 0);
         }
-        QString told;
-        {
-            // Root may open anything: the check then runs as "nobody".
-            const bool root = ::geteuid() == 0;
-            if (root)
-                ASSERT_EQ(::seteuid(65534), 0);
-            const auto back = qScopeGuard([root] {
-                if (root)
-                    EXPECT_EQ(::seteuid(0), 0);
-            });
-            told = databaseAccessRefusal(db);
-        }
+        const QString told = asTheUser([&db] { return databaseAccessRefusal(db); });
         if (c.folderMode >= 0)
             ::chmod(QFile::encodeName(folder).constData(), 0777);
         const QString fault = QString::fromLatin1(c.fault);
@@ -86,6 +92,26 @@ TEST(DatabaseFileAccess, AFileThatCannotBeWorkedInIsNamedWithItsCause)
         EXPECT_TRUE(told.contains(named + QLatin1Char(' '))) << told.toStdString();
         EXPECT_TRUE(told.contains(QString::fromUtf8(c.cause))) << told.toStdString();
     }
+}
+
+// The whole check before SQLite opens the file, for a database in a folder
+// the user may not enter (another user's home, say): nothing at its names can
+// be looked at, and that is the access refused, told with its cause, never a
+// link or another user's file the program did not see.
+TEST(DatabaseFileAccess, AFolderThatMayNotBeEnteredIsToldAsAccessRefused)
+{
+    QTemporaryDir top(QStringLiteral("/tmp/tolvarin-access-XXXXXX"));
+    ASSERT_TRUE(top.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+    const QString folder = top.path() + QStringLiteral("/closed");
+    const QString db = folder + QStringLiteral("/tolvarin.db");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    make(db, 0600);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0600), 0);
+    const QString told = asTheUser([&db] { return databaseFileRefusal(db); });
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    EXPECT_TRUE(told.contains(db + QStringLiteral(" δεν επιτρέπεται η πρόσβαση"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("link"))) << told.toStdString();
 }
 
 } // namespace
