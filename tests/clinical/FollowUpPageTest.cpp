@@ -40,6 +40,8 @@ TEST_P(FollowUpPageTest, ExaminationValueAgainstItsRanges)
         SCOPED_TRACE(c.typed);
         const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ?"), {patient});
         click(exams, "NEWBUTTON");
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ?"), {patient}), before + 1)
+            << "New stores the visit";
         EXPECT_TRUE(edit(exams, "EXSN")->hasFocus()) << "New puts the cursor in the first value";
         type(exams, "EXSN", QString::fromLatin1(c.typed));
         EXPECT_EQ(colour(exams, "EXSN"), c.colour);
@@ -47,18 +49,19 @@ TEST_P(FollowUpPageTest, ExaminationValueAgainstItsRanges)
             testenv::expectModal(refusal(QStringLiteral("Σ.ν"), QStringLiteral("50"), QStringLiteral("200")));
         click(exams, "OKBUTTON");
         EXPECT_EQ(testenv::pendingModals(), 0);
-        const qint64 after = count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ?"), {patient});
+        const double stored =
+            number(QStringLiteral("SELECT ExSn FROM Exetas WHERE ACode = ? ORDER BY Id DESC"), {patient});
         if (c.saved) {
-            EXPECT_EQ(after, before + 1);
-            EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas WHERE ACode = ? ORDER BY Id DESC"), {patient}),
-                      QString::fromLatin1(c.typed).toDouble());
+            EXPECT_EQ(stored, QString::fromLatin1(c.typed).toDouble());
             EXPECT_EQ(number(QStringLiteral("SELECT ExDoctor FROM Exetas WHERE ACode = ? ORDER BY Id DESC"), {patient}),
                       7) << "a new visit is the current doctor's";
         } else {
-            EXPECT_EQ(after, before) << "nothing is written";
+            EXPECT_EQ(stored, 0) << "the refused value is not written";
             EXPECT_TRUE(edit(exams, "EXSN")->hasFocus());
             EXPECT_EQ(edit(exams, "EXSN")->text(), QString::fromLatin1(c.typed)) << "the entry stays";
-            click(exams, "DELETEBUTTON"); // the new visit, never stored, just goes
+            testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+            click(exams, "DELETEBUTTON");
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ?"), {patient}), before);
         }
     }
     EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
@@ -84,35 +87,36 @@ void noteRowRead(const QString& sql, const QDateTime&, bool)
         rowCounts() << sql;
 }
 
-// OK of a new visit reads the stored visit back once to show it, not once for
-// the rows read again and once more for the move onto it; OK of an edited
-// visit reads it once more before the write, to find another's change. The
-// tab's mark follows the visits read again, with no count of its own.
-TEST_P(FollowUpPageTest, OkReadsTheStoredVisitBackOnce)
+// New reads the visit it stored back once to show it, not once for the rows
+// read again and once more for the move onto it; OK of an edited visit reads
+// it once more before the write, to find another's change. The tab's mark
+// follows the visits read again, with no count of its own.
+TEST_P(FollowUpPageTest, NewAndOkReadTheStoredVisitBackOnce)
 {
     FollowUpPage* exams = openPage("TABCONTROLEXETAS");
     ASSERT_TRUE(exams);
     const struct {
-        const char* typed;
-        bool isNew;
+        const char* button;
+        const char* typed; // before the button; nullptr: nothing
         int reads;
-    } cases[] = {{"70", true, 1}, {"80", false, 2}};
+        double stored;
+        const char* shown;
+    } cases[] = {{"NEWBUTTON", nullptr, 1, 0, ""}, {"OKBUTTON", "80", 2, 80, "80"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        if (c.isNew)
-            click(exams, "NEWBUTTON");
-        type(exams, "EXSN", QString::fromLatin1(c.typed));
+        SCOPED_TRACE(c.button);
+        if (c.typed)
+            type(exams, "EXSN", QString::fromLatin1(c.typed));
         rowReads().clear();
         rowCounts().clear();
         odbc::setStatementObserver(&noteRowRead);
-        click(exams, "OKBUTTON");
+        click(exams, c.button);
         odbc::setStatementObserver(nullptr);
         EXPECT_EQ(rowReads().size(), c.reads) << rowReads().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(rowCounts(), QStringList());
         EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
         EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas WHERE ACode = ? ORDER BY Id DESC"), {patient}),
-                  QString::fromLatin1(c.typed).toDouble());
-        EXPECT_EQ(edit(exams, "EXSN")->text(), QString::fromLatin1(c.typed)) << "the stored visit is shown";
+                  c.stored);
+        EXPECT_EQ(edit(exams, "EXSN")->text(), QString::fromLatin1(c.shown)) << "the stored visit is shown";
     }
 }
 
@@ -243,7 +247,9 @@ TEST_P(FollowUpPageTest, NumbersShowAndAreTypedWithThePracticesDecimalComma)
     testenv::expectModal(refusal(QStringLiteral("HbA1C"), QStringLiteral("3,5"), QStringLiteral("15")));
     click(exams, "OKBUTTON");
     EXPECT_EQ(testenv::pendingModals(), 0);
-    click(exams, "DELETEBUTTON"); // the new visit, never stored, just goes
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    click(exams, "DELETEBUTTON");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 0);
 }
 
 TEST_P(FollowUpPageTest, TwoRefusedValuesTwoBoxesInControlOrderAndTheTabStays)
@@ -264,13 +270,16 @@ TEST_P(FollowUpPageTest, TwoRefusedValuesTwoBoxesInControlOrderAndTheTabStays)
     EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLEXETAS"));
     EXPECT_EQ(page("TABCONTROLEXETAS"), exams) << "the page and its entries stay";
     EXPECT_TRUE(edit(exams, "EXT3")->hasFocus()) << "the focus ends on the last refused value";
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 0);
+    const QString refusedStored = QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ExSn <> 0 OR ExT3 <> 0");
+    EXPECT_EQ(count(refusedStored), 0) << "the visit New stored keeps no refused value";
 
-    // New runs the same test as OK before it stores the visit shown.
+    // New runs the same test as OK before it stores the visit shown: no
+    // refused value is stored, and no second visit is begun.
     testenv::expectModal(refusal(QStringLiteral("Σ.ν"), QStringLiteral("50"), QStringLiteral("200")));
     testenv::expectModal(refusal(QStringLiteral("T3"), QStringLiteral("1"), QStringLiteral("3")));
     click(exams, "NEWBUTTON");
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 1);
+    EXPECT_EQ(count(refusedStored), 0);
 
     // Corrected, the visit is stored when the tab is left.
     type(exams, "EXSN", QStringLiteral("90"));
@@ -355,27 +364,60 @@ TEST_P(FollowUpPageTest, VisitsNewestFirstTabMarkAndDelete)
     EXPECT_FALSE(exams->control(QStringLiteral("DELETEBUTTON"))->isEnabled());
 }
 
-TEST_P(FollowUpPageTest, NewVisitLeftUntouchedIsNotStored)
+// New on every follow-up page stores a visit at once, dated today for the
+// doctor at work: the list of visits shows it as the current one, the tab's
+// mark follows, the focus goes to the page's first value (or stays on New),
+// and the values open. A second New stores a second visit; leaving the tab
+// and closing the window keep both and ask nothing.
+TEST_P(FollowUpPageTest, NewStoresAVisitAtOnceOnEveryPage)
 {
-    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
-    ASSERT_TRUE(exams);
-    click(exams, "NEWBUTTON");
-    EXPECT_EQ(edit(exams, "XEXDATE")->text(), practiceNow().date().toString(QStringLiteral("dd-MM-yyyy")));
-    EXPECT_TRUE(edit(exams, "EXSN")->isEnabled());
-    clickTab("TABCONTROLNEFR");
-    EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLNEFR"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 0);
-    EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 0);
-
-    // OK itself stores it, dated today for the current doctor.
-    clickTab("TABCONTROLEXETAS");
-    exams = page("TABCONTROLEXETAS");
-    click(exams, "NEWBUTTON");
-    click(exams, "OKBUTTON");
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ? AND ExDoctor = 7 AND ExDate = ?"),
-                    {patient, DATE2SQL(practiceNow().date())}),
-              1);
-    EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
+    const struct {
+        const char* page;
+        const char* table;
+        const char* date;
+        const char* doctor;
+        const char* focus; // nullptr: the focus stays on New
+        const char* value; // a value edit the visit opens
+    } pages[] = {
+        {"TABCONTROLCURE", "Cure", "CDate", "CDoctor", "CSOULF", "CDOSI1"},
+        {"TABCONTROLEXETAS", "Exetas", "ExDate", "ExDoctor", "EXSN", "EXSN"},
+        {"TABCONTROLKLINEIK", "Klpict", "KDate", "KDoctor", "KHKG", "KVAROS"},
+        {"TCOFTHALM", "Oftalm", "ODate", "ODoctor", "OOXITA", "OOXITA"},
+        {"TABCONTROLNEFR", "Nefro", "NDate", "NDoctor", "NML", "NML"},
+        {"TABCONTROLNEURO", "Neuro", "NeDate", "NeDoctor", nullptr, "NEMEMO"},
+        {"TABCONTROLMACAGIA", "Agia", "AGDate", "AGDoctor", nullptr, "AGDSPA"},
+    };
+    const QString today = DATE2SQL(practiceNow().date());
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        FollowUpPage* page = window ? (clickTab(p.page), this->page(p.page)) : openPage(p.page);
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(page->control(QString::fromLatin1(p.value))->isEnabled()) << "no visit: the values are closed";
+        const QString table = QString::fromLatin1(p.table);
+        const QString stored = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ACode = ? AND %2 = ? AND %3 = 7")
+                                   .arg(table, QString::fromLatin1(p.date), QString::fromLatin1(p.doctor));
+        for (int visits = 1; visits <= 2; ++visits) {
+            click(page, "NEWBUTTON");
+            EXPECT_EQ(count(stored, {patient, today}), visits) << "New stores the visit";
+            EXPECT_EQ(page->rowCount(), visits) << "the list of visits shows it";
+            EXPECT_EQ(page->currentKey().toLongLong(),
+                      count(QStringLiteral("SELECT MAX(Id) FROM %1 WHERE ACode = ?").arg(table), {patient}))
+                << "the new visit is the one shown";
+            auto* date = qobject_cast<QLineEdit*>(page->control(QStringLiteral("X") + QString::fromLatin1(p.date)));
+            ASSERT_TRUE(date);
+            EXPECT_EQ(date->text(), practiceNow().date().toString(QStringLiteral("dd-MM-yyyy")));
+            EXPECT_EQ(window->TABIMAGE(QString::fromLatin1(p.page)), 1);
+            EXPECT_EQ(QApplication::focusWidget(), page->control(QString::fromLatin1(p.focus ? p.focus : "NEWBUTTON")));
+            EXPECT_TRUE(page->control(QString::fromLatin1(p.value))->isEnabled());
+        }
+        clickTab("TABCONTROLASTHENID");
+        EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLASTHENID"));
+        EXPECT_EQ(count(stored, {patient, today}), 2) << "leaving keeps both";
+    }
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    window->close();
+    EXPECT_FALSE(window && window->isVisible()) << "nothing is left to ask about";
+    EXPECT_EQ(testenv::shownModals(), QStringList());
 }
 
 // The page's own OK, focused by its click, hands Tab on to the window's
@@ -421,6 +463,28 @@ TEST_P(FollowUpPageTest, ByKeysAVisitIsBegunAndStored)
     ASSERT_EQ(QApplication::focusWidget(), ok);
     key(Qt::Key_Space);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ? AND ExSn = 95"), {patient}), 1);
+}
+
+// The patient deleted on another workstation while the page shows: New
+// stores no visit without its patient and says why; the page shows its
+// visits as before, with nothing left to store.
+TEST_P(FollowUpPageTest, NewForAPatientDeletedElsewhereStoresNothing)
+{
+    run(QStringLiteral("INSERT INTO Exetas (ACode, ExDate, ExSn) VALUES (?, ?, 80)"),
+        {patient, QStringLiteral("2024-03-01 00:00:00.000")});
+    QPointer<FollowUpPage> exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    run(QStringLiteral("DELETE FROM Asthen WHERE ACode = ?"), {patient});
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(exams, "NEWBUTTON");
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("δεν υπάρχει πλέον")))
+        << testenv::shownModals().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 1);
+    ASSERT_TRUE(exams);
+    EXPECT_EQ(exams->rowCount(), 1);
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("80"));
+    EXPECT_FALSE(exams->hasUnsavedChanges());
 }
 
 TEST_P(FollowUpPageTest, FailedWriteOnLeavingKeepsTheTabAndTheEntries)
