@@ -50,7 +50,6 @@ ControlKind followUpKind(FollowUpPiece piece)
 {
     switch (piece) {
     case FollowUpPiece::Number:
-    case FollowUpPiece::Field:
         return ControlKind::Number;
     case FollowUpPiece::Check:
         return ControlKind::Check;
@@ -317,8 +316,8 @@ QWidget* FollowUpPage::makeControl(const FollowUpControl& row, QWidget* parent)
     }
     ControlSpec controlSpec(name, followUpKind(row.piece), followUpCaption(row.caption), column, spec);
     controlSpec.blankWhenZero = true; // a visit's 0 is a value never measured
-    if (row.piece == FollowUpPiece::Field)
-        controlSpec.editClass = QStringLiteral("RIGHTSLE");
+    if (row.piece == FollowUpPiece::Number)
+        controlSpec.editClass = QStringLiteral("RIGHTSLE"); // the number in its column's length and decimals
     if (row.lookup)
         followUpLookupRows(controlSpec, QString::fromLatin1(row.lookup), false);
     if (row.choices)
@@ -342,8 +341,6 @@ QWidget* FollowUpPage::makeControl(const FollowUpControl& row, QWidget* parent)
         combo->setMinimumContentsLength(12);
         m_lookups.append({name, QString::fromLatin1(row.lookup)});
     }
-    if (row.piece == FollowUpPiece::Number && spec)
-        limitNumberEntry(made, spec->length(), spec->decimals());
     if (row.piece == FollowUpPiece::Check)
         qobject_cast<QCheckBox*>(made)->setText(QString());
     m_order << made;

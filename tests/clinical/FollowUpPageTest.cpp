@@ -3,6 +3,8 @@
 // the tab and closing the window, and the BMI.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "ClinicalPageFixture.h"
 #include "core/PracticeTime.h"
@@ -34,7 +36,8 @@ TEST_P(FollowUpPageTest, ExaminationValueAgainstItsRanges)
         bool saved;
     } cases[] = {
         {"70", GREEN, true}, {"150", RED, true}, {"200", RED, true}, {"50", RED, true},
-        {"201", BLACK, false}, {"49", BLACK, false}, {"0", BLACK, false}, // a typed 0 is tested too
+        {"201", BLACK, false}, {"49", BLACK, false},
+        {"0", BLACK, true}, // the field edit's 0 is no value: never tested, stored as none
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -58,7 +61,7 @@ TEST_P(FollowUpPageTest, ExaminationValueAgainstItsRanges)
         } else {
             EXPECT_EQ(stored, 0) << "the refused value is not written";
             EXPECT_TRUE(edit(exams, "EXSN")->hasFocus());
-            EXPECT_EQ(edit(exams, "EXSN")->text(), QString::fromLatin1(c.typed)) << "the entry stays";
+            EXPECT_EQ(edit(exams, "EXSN")->text().trimmed(), QString::fromLatin1(c.typed)) << "the entry stays";
             testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
             click(exams, "DELETEBUTTON");
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ?"), {patient}), before);
@@ -101,7 +104,7 @@ TEST_P(FollowUpPageTest, NewAndOkReadTheStoredVisitBackOnce)
         int reads;
         double stored;
         const char* shown;
-    } cases[] = {{"NEWBUTTON", nullptr, 1, 0, ""}, {"OKBUTTON", "80", 2, 80, "80"}};
+    } cases[] = {{"NEWBUTTON", nullptr, 1, 0, ""}, {"OKBUTTON", "80", 2, 80, " 80"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         if (c.typed)
@@ -166,7 +169,7 @@ TEST_P(FollowUpPageTest, ColoursFollowTheStoredValueOfEachVisitShown)
         Qt::Key key;
         const char* shown;
         QColor colour;
-    } moves[] = {{Qt::Key_Down, "80", GREEN}, {Qt::Key_Down, "", BLACK}, {Qt::Key_Up, "80", GREEN},
+    } moves[] = {{Qt::Key_Down, " 80", GREEN}, {Qt::Key_Down, "", BLACK}, {Qt::Key_Up, " 80", GREEN},
                  {Qt::Key_Up, "150", RED}};
     for (const auto& m : moves) {
         QTest::keyClick(list, m.key);
@@ -179,13 +182,13 @@ TEST_P(FollowUpPageTest, ColoursFollowTheStoredValueOfEachVisitShown)
     EXPECT_EQ(colour(exams, "EXSN"), BLACK) << "a new visit holds no value";
     type(exams, "EXSN", QStringLiteral("55"));
     click(exams, "OKBUTTON");
-    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("55"));
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral(" 55"));
     EXPECT_EQ(colour(exams, "EXSN"), RED);
     clickTab("TABCONTROLKLINEIK");
     clickTab("TABCONTROLEXETAS");
     exams = page("TABCONTROLEXETAS");
     ASSERT_TRUE(exams);
-    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("55"));
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral(" 55"));
     EXPECT_EQ(colour(exams, "EXSN"), RED) << "the visit shown again";
 }
 
@@ -204,9 +207,10 @@ TEST_P(FollowUpPageTest, ARefusedValueIsSelectedSoTheCorrectionReplacesIt)
     click(exams, "OKBUTTON");
     EXPECT_EQ(testenv::pendingModals(), 0);
     EXPECT_TRUE(hba1c->hasFocus());
-    EXPECT_EQ(hba1c->selectedText(), QStringLiteral("16"));
+    EXPECT_EQ(hba1c->text(), QStringLiteral("16") + AppRuntime.decimalSeparator + "0");
+    EXPECT_EQ(hba1c->selectedText(), hba1c->text());
     QTest::keyClicks(hba1c, QStringLiteral("7.2"));
-    EXPECT_EQ(hba1c->text(), QStringLiteral("7") + AppRuntime.decimalSeparator + "2");
+    EXPECT_EQ(hba1c->text(), QStringLiteral(" 7") + AppRuntime.decimalSeparator + "2");
     click(exams, "OKBUTTON");
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ExHbarc FROM Exetas WHERE ACode = ?"), {patient}), 7.2);
 }
@@ -250,6 +254,72 @@ TEST_P(FollowUpPageTest, NumbersShowAndAreTypedWithThePracticesDecimalComma)
     testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
     click(exams, "DELETEBUTTON");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 0);
+}
+
+// Every number of the patient window's pages is the field edit over its
+// column: what is typed shows right-aligned in the column's length and
+// decimals with the practice's decimal comma (either decimal key), a digit
+// past what the column holds is refused, and the number is stored.
+TEST_P(FollowUpPageTest, NumbersAreTypedInTheFieldEditOfTheirColumn)
+{
+    const testenv::KeptRuntimeFormat format;
+    SETGREEKFORMAT();
+    const struct {
+        const char* page;
+        const char* control;
+        const char* typed;
+        const char* shown;
+        const char* table;
+        const char* column;
+        double stored;
+    } cases[] = {
+        {"TABCONTROLEXETAS", "EXHBARC", "5", " 5,0", "Exetas", "ExHbarc", 5},          // N 4,1
+        {"TABCONTROLEXETAS", "EXSN", "1234", "123", "Exetas", "ExSn", 123},            // N 3
+        {"TABCONTROLEXETAS", "EXKREAT", "1.256", "1,25", "Exetas", "ExKreat", 1.25},   // N 4,2
+        {"TABCONTROLEXETAS", "EXT3", "3,5", "  3,50", "Exetas", "ExT3", 3.5},          // N 6,2
+        {"TABCONTROLKLINEIK", "KVAROS", "80", " 80,00", "Klpict", "KVaros", 80},       // N 6,2
+        {"TABCONTROLCURE", "CPROI1", "123", "12", "Cure", "CProi1", 12},               // N 2, on a sub-page
+        {"TCOFTHALM", "OOXITA", "8", " 8", "Oftalm", "OOxitA", 8},                     // N 2
+        {"TABCONTROLNEFR", "NML", "12.5", " 12,5", "Nefro", "NMl", 12.5},              // N 5,1
+        {"TABCONTROLMACAGIA", "AGDSPAETOS", "2024", "2024", "Agia", "AGdspAEtos", 2024}, // N 4
+        {"TABCONTROLID3", "AHBAIC", "6.25", " 6,2", "Asthen", "AHbaic", 6.2},          // N 4,1, the habits page
+    };
+    const auto stored = [this](const char* table, const char* column) {
+        return number(QStringLiteral("SELECT %1 FROM %2 WHERE ACode = ? ORDER BY 1 DESC")
+                          .arg(QLatin1String(column), QLatin1String(table)),
+                      {patient});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        if (window)
+            clickTab(c.page);
+        else
+            openPage(c.page);
+        ASSERT_TRUE(window);
+        FollowUpPage* followUp = page(c.page);
+        if (followUp && !followUp->control(QStringLiteral("OKBUTTON"))->isEnabled())
+            click(followUp, "NEWBUTTON");
+        auto* field = followUp ? edit(followUp, c.control) : window->findChild<QLineEdit*>(QLatin1String(c.control));
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(field->inherits("RIGHTSLE"));
+        // A control on a sub-page is typed into with its sub-page shown.
+        for (QWidget* w = field; w && w != followUp; w = w->parentWidget())
+            if (auto* tabs = w->parentWidget() ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr;
+                tabs && tabs->indexOf(w) >= 0)
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(w)).center());
+        ASSERT_TRUE(field->isVisible());
+        typeInto(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+        if (followUp) {
+            click(followUp, "OKBUTTON");
+            EXPECT_DOUBLE_EQ(stored(c.table, c.column), c.stored);
+            EXPECT_EQ(field->text(), QString::fromUtf8(c.shown)) << "the stored visit shows it again";
+        }
+    }
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    EXPECT_FALSE(window && window->isVisible());
+    EXPECT_DOUBLE_EQ(stored("Asthen", "AHbaic"), 6.2);
+    EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
 TEST_P(FollowUpPageTest, TwoRefusedValuesTwoBoxesInControlOrderAndTheTabStays)
@@ -331,7 +401,7 @@ TEST_P(FollowUpPageTest, VisitsNewestFirstTabMarkAndDelete)
     ASSERT_TRUE(exams);
     EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
     EXPECT_EQ(edit(exams, "XEXDATE")->text(), QStringLiteral("10-06-2025")) << "the newest visit is shown";
-    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("95"));
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral(" 95"));
     EXPECT_EQ(edit(exams, "EXSMG")->text(), QString()) << "a value never measured shows empty";
 
     // The date edit goes to the date column; a doctor picked shows in the list at once.
@@ -352,7 +422,7 @@ TEST_P(FollowUpPageTest, VisitsNewestFirstTabMarkAndDelete)
     // deleting both clears the mark.
     type(exams, "EXSN", QStringLiteral("96"));
     list->setCurrentRecord(1);
-    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("80"));
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral(" 80"));
     EXPECT_EQ(edit(exams, "XEXDATE")->text(), QStringLiteral("01-03-2024"));
     EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas WHERE ExDoctor = 9 AND ExSn <> 80")), 96);
     for (int i = 0; i < 2; ++i) {
@@ -483,7 +553,7 @@ TEST_P(FollowUpPageTest, NewForAPatientDeletedElsewhereStoresNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 1);
     ASSERT_TRUE(exams);
     EXPECT_EQ(exams->rowCount(), 1);
-    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("80"));
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral(" 80"));
     EXPECT_FALSE(exams->hasUnsavedChanges());
 }
 
@@ -507,7 +577,7 @@ TEST_P(FollowUpPageTest, FailedWriteOnLeavingKeepsTheTabAndTheEntries)
     clickTab("TABCONTROLNEFR");
     EXPECT_EQ(testenv::pendingModals(), 0);
     EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLEXETAS"));
-    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("85"));
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral(" 85"));
     EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas")), 80);
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
 }
