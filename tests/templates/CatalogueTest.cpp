@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "TemplatesFixture.h"
@@ -15,6 +16,8 @@
 #include "core/PracticeTime.h"
 #include "grid/VeltoBBrowser.h"
 #include "lookup/splitwindow/SplitWindow.h"
+#include "menus/menu/VeltoMenu.h"
+#include "menus/menu/VeltoToolbarBase.h"
 #include "menus/controls/TreeAndListViews.h"
 #include "templates/generator/MergeValuesDialogs.h"
 #include "templates/generator/TemplateSelectDialog.h"
@@ -391,6 +394,57 @@ TEST_P(Catalogue, ATemplateIsOpenedOrADocumentMadeFromTheTree)
     clickItem(tree(catalogue), treeItem(tree(catalogue), QStringLiteral("01.01")));
     catalogue->POPUPTREEGENERATENEW();
     EXPECT_EQ(opened.size(), 2);
+}
+
+// The menu's and the toolbar's New, Edit and Delete are the commands of the
+// window's own buttons and follow them: on a template node New makes nothing
+// however it is given (the toolbar made a sibling template), and Print, which
+// the catalogue does not offer, stays closed.
+TEST_P(Catalogue, TheToolbarsRecordCommandsFollowTheWindowsButtons)
+{
+    addRow(QStringLiteral("01"), QStringLiteral("Επιστολές"));
+    addRow(QStringLiteral("01.01"), QStringLiteral("Προς ιατρούς"));
+    addRow(QStringLiteral("01.01.001"), QStringLiteral("Παραπεμπτικό"), letter);
+    DWFINDDOCTMPL* catalogue = openCatalogue();
+    VELTOMENU* menu = catalogue->MENU;
+    ASSERT_TRUE(menu && menu->TOOLBAR());
+    const auto toolButton = [menu](const char* command) {
+        VELTOTOOLBARBASE* toolbar = menu->TOOLBAR();
+        return qobject_cast<QToolButton*>(
+            toolbar->toolBar()->widgetForAction(toolbar->buttonAction(menu->GETITEMID(QString::fromLatin1(command)))));
+    };
+    const struct {
+        const char* node; // "" the top
+        bool newOpen;
+    } nodes[] = {{"", true}, {"01", true}, {"01.01", true}, {"01.01.001", false}, {"01", true}};
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(n.node);
+        clickItem(tree(catalogue), *n.node ? treeItem(tree(catalogue), QString::fromLatin1(n.node))
+                                           : tree(catalogue)->topLevelItem(0));
+        EXPECT_EQ(catalogue->button(QStringLiteral("NEWBUTTON"))->isEnabled(), n.newOpen);
+        for (const char* command : {"NEWBUTTON", "EDITBUTTON", "DELETEBUTTON"}) {
+            QToolButton* tool = toolButton(command);
+            ASSERT_TRUE(tool) << command;
+            const bool open = catalogue->button(QString::fromLatin1(command))->isEnabled();
+            EXPECT_EQ(tool->isEnabled(), open) << command;
+            EXPECT_EQ(menu->ITEMACTION(QString::fromLatin1(command))->isEnabled(), open) << command;
+        }
+        EXPECT_FALSE(menu->ITEMACTION(QStringLiteral("PRINTBUTTON"))->isEnabled());
+    }
+
+    // On the template: the toolbar's New, or the command from anywhere, makes no row.
+    clickItem(tree(catalogue), treeItem(tree(catalogue), QStringLiteral("01.01.001")));
+    QTest::mouseClick(toolButton("NEWBUTTON"), Qt::LeftButton);
+    catalogue->NEWBUTTON();
+    EXPECT_TRUE(windowsOf<DWMAINSQLDOCTMPL>().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DocTmpl")), 3);
+    // On a group the toolbar's New begins its new row.
+    clickItem(tree(catalogue), treeItem(tree(catalogue), QStringLiteral("01.01")));
+    QTest::mouseClick(toolButton("NEWBUTTON"), Qt::LeftButton);
+    const auto made = windowsOf<DWMAINSQLDOCTMPL>();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.first()->form().ASSEMBLYKEY(), QStringLiteral("01.01.002"));
+    click(made.first(), "CancelButton");
 }
 
 TEST_P(Catalogue, TheStorageModeChoosesTheTableAndTheRecordWindow)
