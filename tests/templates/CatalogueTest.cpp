@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -394,6 +396,48 @@ TEST_P(Catalogue, ATemplateIsOpenedOrADocumentMadeFromTheTree)
     clickItem(tree(catalogue), treeItem(tree(catalogue), QStringLiteral("01.01")));
     catalogue->POPUPTREEGENERATENEW();
     EXPECT_EQ(opened.size(), 2);
+}
+
+// The record window of a template shows its controls in three boxes, top to
+// bottom: the row and its files, "Επιλογές merging" (Merge, its folder, the
+// automatic name and its prefix) and "Στοιχεία που αφορούν το παραγόμενο
+// έγγραφο" (the category and comment a generated document gets), beside the
+// document icon.
+TEST_P(Catalogue, TheRecordWindowGroupsItsControlsInThreeBoxes)
+{
+    addRow(QStringLiteral("01"), QStringLiteral("Επιστολές"));
+    addRow(QStringLiteral("01.01"), QStringLiteral("Προς ιατρούς"));
+    DWFINDDOCTMPL* catalogue = openCatalogue();
+    DWMAINSQLDOCTMPL* window = newUnder(catalogue, QStringLiteral("01.01"));
+    ASSERT_TRUE(window);
+    const struct {
+        const char* box;
+        const char* caption;
+        QList<const char*> controls;
+    } boxes[] = {
+        {"GROUPBOX2", "", {"PART1", "PART3", "BANAME", "OPENHEADERFILE", "BAHEADERID", "BAFILE", "BAFOOTERID"}},
+        {"GROUPBOX4", "Επιλογές merging", {"SC_SUGGEST", "BASUGGEST", "BAPATH", "SELECTPATH", "BAAUTO", "BAPREFIX"}},
+        {"GROUPBOX3", "Στοιχεία που αφορούν το παραγόμενο έγγραφο", {"SC_CATEGID", "BACATEGID", "BACOMMENT"}},
+    };
+    int below = -1;
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        auto* box = window->findChild<QGroupBox*>(QString::fromLatin1(b.box));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->title(), QString::fromUtf8(b.caption));
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_GT(box->y(), below) << "the boxes follow one another down the window";
+        below = box->y();
+        for (const char* name : b.controls)
+            EXPECT_TRUE(box->isAncestorOf(window->form().control(QString::fromLatin1(name)))) << name;
+    }
+    QWidget* icon = window->findChild<QLabel*>(QStringLiteral("GENERICDOCUMENTICON"));
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(qobject_cast<QLabel*>(icon)->pixmap().isNull());
+    EXPECT_LT(icon->mapTo(window, QPoint()).x(),
+              window->findChild<QGroupBox*>(QStringLiteral("GROUPBOX2"))->mapTo(window, QPoint()).x())
+        << "the icon stands left of the boxes";
+    click(window, "CancelButton");
 }
 
 // The menu's and the toolbar's New, Edit and Delete are the commands of the
