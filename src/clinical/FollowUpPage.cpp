@@ -50,7 +50,6 @@ ControlKind followUpKind(FollowUpPiece piece)
 {
     switch (piece) {
     case FollowUpPiece::Number:
-    case FollowUpPiece::Field:
         return ControlKind::Number;
     case FollowUpPiece::Check:
         return ControlKind::Check;
@@ -142,6 +141,7 @@ FollowUpPage::FollowUpPage(const FollowUpPageDef& def, QObject* owner)
     AORDERBY = {date + QStringLiteral(" DESC"), QStringLiteral("ID DESC")};
     LDISABLEWITHOUTROWS = true;
     LFOCUSFIRSTAFTERNEW = false;
+    LSTORENEWATONCE = true; // New makes a stored visit, dated today for the doctor at work
     AWATCHEDTABLES = {QStringLiteral("Doctor")}; // the history list's doctor names
     setRecordWindow(qobject_cast<VELTOSQLMAINWINDOW*>(owner));
     build();
@@ -242,11 +242,7 @@ void FollowUpPage::build()
     };
     QPushButton* newButton = button("NEWBUTTON", "Νέο", [this] { NEWBUTTON(); });
     QPushButton* deleteButton = button("DELETEBUTTON", "Διαγραφή", [this] { DELETEBUTTON(); });
-    QPushButton* okButton = button("OKBUTTON", "OK", [this] {
-        m_okClicked = true;
-        OKBUTTON();
-        m_okClicked = false;
-    });
+    QPushButton* okButton = button("OKBUTTON", "OK", [this] { OKBUTTON(); });
     leftButtons->addWidget(newButton);
     leftButtons->addWidget(deleteButton);
     auto* bottom = new QHBoxLayout;
@@ -320,8 +316,8 @@ QWidget* FollowUpPage::makeControl(const FollowUpControl& row, QWidget* parent)
     }
     ControlSpec controlSpec(name, followUpKind(row.piece), followUpCaption(row.caption), column, spec);
     controlSpec.blankWhenZero = true; // a visit's 0 is a value never measured
-    if (row.piece == FollowUpPiece::Field)
-        controlSpec.editClass = QStringLiteral("RIGHTSLE");
+    if (row.piece == FollowUpPiece::Number)
+        controlSpec.editClass = QStringLiteral("RIGHTSLE"); // the number in its column's length and decimals
     if (row.lookup)
         followUpLookupRows(controlSpec, QString::fromLatin1(row.lookup), false);
     if (row.choices)
@@ -345,8 +341,6 @@ QWidget* FollowUpPage::makeControl(const FollowUpControl& row, QWidget* parent)
         combo->setMinimumContentsLength(12);
         m_lookups.append({name, QString::fromLatin1(row.lookup)});
     }
-    if (row.piece == FollowUpPiece::Number && spec)
-        limitNumberEntry(made, spec->length(), spec->decimals());
     if (row.piece == FollowUpPiece::Check)
         qobject_cast<QCheckBox*>(made)->setText(QString());
     m_order << made;
@@ -382,7 +376,8 @@ void FollowUpPage::FIELDPUT(const QString& name, const QVariant& value)
 void FollowUpPage::POSTAPPEND()
 {
     // A new visit: today, for the doctor working with the program. Shown as
-    // loaded values, so a visit left as it is counts as untouched.
+    // loaded values: the row stored at once holds them, and what is typed
+    // afterwards is an edit of that row.
     ApplicationControl* app = applicationControl();
     const qint64 doctor = app ? app->currentDoctorId() : 0;
     QHash<QString, QVariant> row{{followUpText(m_def.dateColumn).toUpper(), DATE2SQL(practiceNow().date())},
@@ -442,20 +437,16 @@ bool FollowUpPage::DATAVALIDATION()
 
 // --- storing -----------------------------------------------------------------------
 
-bool FollowUpPage::saveShown(bool explicitOk)
+bool FollowUpPage::saveShown()
 {
-    if (newPending() && !explicitOk && controls().changedColumns().isEmpty()) {
-        cancelNew(); // a new visit nothing was typed in is not kept
-        return true;
-    }
     if (!newPending() && controls().changedColumns().isEmpty())
         return controls().validate() && DATAVALIDATION();
     return SAVEBUTTON();
 }
 
-bool FollowUpPage::store(bool explicitOk)
+bool FollowUpPage::store()
 {
-    const bool stored = saveShown(explicitOk);
+    const bool stored = saveShown();
     if (stored) {
         markTab();
         return true;
@@ -480,7 +471,7 @@ bool FollowUpPage::OKBUTTON()
 {
     FollowUpBusy busy;
     m_refusedNow = false;
-    return store(m_okClicked);
+    return store();
 }
 
 bool FollowUpPage::mayLeavePage()
@@ -489,24 +480,24 @@ bool FollowUpPage::mayLeavePage()
         return false;
     if (!hasUnsavedChanges())
         return true;
-    return store(false);
+    return store();
 }
 
 void FollowUpPage::NEWBUTTON()
 {
-    // The visit shown is stored first, with the same checks as OK.
+    // The visit shown is stored first, with the same checks as OK: a value
+    // outside its permitted range is never stored, not even on the way to a
+    // new visit. The new visit is then stored at once and shown from the
+    // rows read again, and the tab's mark follows them.
     m_refusedNow = false;
-    if (!store(false))
+    if (!store())
         return;
     VELTOSQLPAGEWINDOW::NEWBUTTON();
+    markTab();
 }
 
 bool FollowUpPage::DELETEBUTTON()
 {
-    if (newPending()) {
-        cancelNew(); // nothing stored: the new visit just goes
-        return false;
-    }
     const bool deleted = VELTOSQLPAGEWINDOW::DELETEBUTTON();
     if (deleted)
         markTab();

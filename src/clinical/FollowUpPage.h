@@ -10,8 +10,8 @@
 // to another visit and by New (which first stores the visit shown). Each of
 // them runs the value-range test of the examinations and clinical-picture
 // pages first; a refused value keeps the visit, the tab and the entries. New
-// shows a visit dated today for the current doctor that is stored with the
-// next save; one left without a value typed is not stored, except by OK.
+// then stores a visit dated today for the current doctor at once and shows
+// it in the list of visits.
 #pragma once
 
 #include <functional>
@@ -37,7 +37,7 @@ public:
     Q_INVOKABLE bool OKBUTTON();
     // Deletes the visit shown after asking; true when it went.
     Q_INVOKABLE bool DELETEBUTTON() override;
-    // Stores the visit shown (as OK does) and shows a new one.
+    // Stores the visit shown (as OK does), then stores a new one and shows it.
     Q_INVOKABLE void NEWBUTTON();
     // Every tested value inside its permitted range (each refused one told, in
     // control order); true on pages that test no values.
@@ -66,13 +66,13 @@ public:
     bool mayLeavePage() override;
 
 protected:
-    // Stores the visit shown when it has anything to store: `explicitOk` also
-    // stores a new visit nothing was typed in. False when refused or failed.
-    bool saveShown(bool explicitOk);
+    // Stores the visit shown when it has anything to store. False when
+    // refused or failed.
+    bool saveShown();
 
 private:
     // saveShown, then the tab mark, or the refusal remembered for this event.
-    bool store(bool explicitOk);
+    bool store();
     void markTab();
     void build();
     QWidget* makeControl(const FollowUpControl& row, QWidget* parent);
@@ -91,7 +91,6 @@ private:
     QList<QWidget*> m_order;          // the data controls in creation order
     QList<LookupList> m_lookups;
     bool m_refusedNow = false;        // a save refused within the event being handled
-    bool m_okClicked = false;         // OKBUTTON runs for the OK button itself
 };
 
 // Puts a page class into the class registry under def.className, so the

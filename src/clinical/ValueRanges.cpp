@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "controls/RefusedEntry.h"
+#include "controls/RightSle.h"
 #include "core/MessageBox.h"
 #include "core/RuntimeDefaults.h"
 #include "model/ClinicalRules.h"
@@ -192,11 +193,20 @@ bool CHECKVALUERANGE(QWidget* control, bool report)
     if (position == 0)
         return true;
     const ValueRangeEntry& entry = valueRangeStore().at(position - 1);
-    // An empty edit holds no value; a typed 0 is a value like any other.
+    // An empty edit holds no value. A field edit's number is its own reading
+    // of what it shows (the practice's separators, rounded to the field's
+    // decimals), and its 0 is its empty value, shown empty once the field is
+    // left: never tested. In a plain edit a typed 0 is a value like any other.
     QString text = edit->text().trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool number = false;
-    const double value = text.toDouble(&number);
+    double value = 0;
+    if (auto* field = qobject_cast<RIGHTSLE*>(edit); field && field->kind() == RIGHTSLE::Kind::Numeric) {
+        value = field->controlValue().toDouble();
+        number = value != 0;
+    } else {
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        value = text.toDouble(&number);
+    }
     const ValueCheck check = number ? checkValueRange(entry, value) : ValueCheck::NotTested;
     switch (check) {
     case ValueCheck::NotTested:

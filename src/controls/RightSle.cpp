@@ -262,7 +262,8 @@ void RIGHTSLE::applyEntry(NumericEntry::Message message, int key, bool shift) {
     } else {
         state.selStart = state.selEnd = cursorPosition();
     }
-    if (state.text.isEmpty() && kind() == Kind::Numeric) {
+    const bool shownEmpty = state.text.isEmpty();
+    if (shownEmpty && kind() == Kind::Numeric) {
         // A number shown as no text (a value never measured) is typed as
         // its zero, the caret where a zero's first digit goes: the entry
         // works on a normalised number, as it always holds one.
@@ -274,11 +275,15 @@ void RIGHTSLE::applyEntry(NumericEntry::Message message, int key, bool shift) {
     state.replaceAll = LREPLACEALL;
     state.minusPending = LMINUSPENDING;
     const QString before = state.text;
-    if (NumericEntry::process(state, entrySettings(), message, key, shift))
+    const bool refused = NumericEntry::process(state, entrySettings(), message, key, shift);
+    if (refused)
         controlBeep();
     LREPLACEALL = state.replaceAll;
     LMINUSPENDING = state.minusPending;
-    if (state.text != before) {
+    // A character taken into an edit that showed nothing is shown even when
+    // it leaves the number as the zero it was typed over (a typed 0).
+    const bool typedIntoEmpty = shownEmpty && message == NumericEntry::Message::Char && !refused;
+    if (state.text != before || typedIntoEmpty) {
         QLineEdit::setText(state.text);
         setModified(true);
         Q_EMIT changed();

@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QHash>
-#include <QRegularExpressionValidator>
 
 #include "controls/DateEntryCheck.h"
 #include "controls/MemoEdits.h"
@@ -27,21 +26,6 @@
 #include "sql/SqlLiterals.h"
 
 namespace {
-
-// Either decimal key types the program's decimal separator, so a number
-// typed reads as the page and the lists show it ("80,5" with the Greek comma).
-class NumberEntryValidator : public QRegularExpressionValidator {
-public:
-    using QRegularExpressionValidator::QRegularExpressionValidator;
-
-    State validate(QString& input, int& pos) const override
-    {
-        const QChar separator = AppRuntime.decimalSeparator;
-        const QChar other = separator == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-        input.replace(other, separator);
-        return QRegularExpressionValidator::validate(input, pos);
-    }
-};
 
 double parseTypedNumber(const QString& text, bool* ok)
 {
@@ -117,6 +101,8 @@ QWidget* makeFieldEdit(const ControlSpec& spec, QWidget* parent)
         edit = new RIGHTSLE(parent);
     if (spec.spec)
         edit->setFieldSpec(std::make_shared<FIELDSPEC>(*spec.spec));
+    if (spec.blankWhenZero)
+        edit->setText(QString()); // no value until a row shows one
     return edit;
 }
 
@@ -308,7 +294,10 @@ QVariant ControlTable::value(const ControlSpec& spec) const
         return ok ? QVariant(DATE2SQL(date)) : QVariant();
     }
     case ControlKind::Number: {
-        const double n = parseTypedNumber(edit->text(), &ok);
+        // A field edit reads its own number (its separators, its decimals).
+        auto* field = qobject_cast<RIGHTSLE*>(edit);
+        const double n = field && field->kind() == RIGHTSLE::Kind::Numeric ? field->controlValue().toDouble()
+                                                                           : parseTypedNumber(edit->text(), &ok);
         if (spec.spec && spec.spec->decimals() == 0)
             return qint64(n);
         return n;
@@ -591,23 +580,5 @@ bool ControlTable::putAsUser(QWidget* w, const QVariant& value, const QString& f
         edit->setText(value.toString());
     edit->setModified(true);
     return true;
-}
-
-void limitNumberEntry(QWidget* widget, int length, int decimals)
-{
-    auto* edit = qobject_cast<QLineEdit*>(widget);
-    if (!edit || length <= 0)
-        return;
-    const int whole = std::max(1, length - (decimals > 0 ? decimals + 1 : 0));
-    QString pattern = QStringLiteral("-?\\d{0,%1}").arg(whole);
-    if (decimals > 0)
-        pattern += QStringLiteral("([.,]\\d{0,%1})?").arg(decimals);
-    // One expression a pattern, shared by every field of that size: a new
-    // expression is compiled again at its first match, and a window has many.
-    static QHash<QString, QRegularExpression> numberEntryPatterns;
-    auto known = numberEntryPatterns.constFind(pattern);
-    if (known == numberEntryPatterns.cend())
-        known = numberEntryPatterns.insert(pattern, QRegularExpression(pattern));
-    edit->setValidator(new NumberEntryValidator(*known, edit));
 }
 

@@ -137,7 +137,3 @@ private:
     QHash<QString, QString> m_shown;   // edits and memos by upper-case name: the text shown at loading
 };
 
-// Number edits take no more than their column holds: `length` positions with
-// `decimals` of them after the point (which counts as a position), as
-// NUMERIC(length, decimals) stores them; a minus sign may lead.
-void limitNumberEntry(QWidget* edit, int length, int decimals);

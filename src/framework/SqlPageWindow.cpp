@@ -519,6 +519,19 @@ void VELTOSQLPAGEWINDOW::NEWBUTTON()
     m_controls.load({});
     ENABLEDISABLECONTROLS(); // the controls are open for the new entry
     POSTAPPEND();
+    if (LSTORENEWATONCE) {
+        // The row as POSTAPPEND made it: it holds only defaults, so no check
+        // of the entries stands before it. A failed insert (told by the
+        // statement layer) leaves nothing typed behind: the page shows its
+        // rows as before.
+        PRECOMMIT();
+        if (!insertRow()) {
+            cancelNew();
+            return;
+        }
+        m_pendingNew = false;
+        standOnStored(NNEWKEYVALUE);
+    }
     if (LFOCUSFIRSTAFTERNEW && !m_controls.specs().isEmpty())
         if (QWidget* first = m_controls.widget(m_controls.specs().first().name))
             first->setFocus();
@@ -609,13 +622,18 @@ bool VELTOSQLPAGEWINDOW::SAVEBUTTON()
         }
         goTo = m_current.key();
     }
+    standOnStored(goTo);
+    return true;
+}
+
+void VELTOSQLPAGEWINDOW::standOnStored(const QVariant& key)
+{
     // The rows read again stand on the row stored: it is read and shown once.
-    m_listAt = goTo;
+    m_listAt = key;
     MAKERELATIONS();
     if (std::exchange(m_listAt, QVariant()).isValid())
-        goKey(goTo); // the rows were not read again
+        goKey(key); // the rows were not read again
     ENABLEDISABLECONTROLS();
-    return true;
 }
 
 bool VELTOSQLPAGEWINDOW::DELETEBUTTON()

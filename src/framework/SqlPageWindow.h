@@ -5,6 +5,8 @@
 //   controls and stores nothing until Save (an abandoned new row leaves
 //   nothing behind), Save inserts or writes the row, Delete removes it. A page
 //   with an unsaved entry that does not pass its checks refuses to be left.
+//   With LSTORENEWATONCE, New stores the new row as POSTAPPEND filled it at
+//   once, reads the rows again and stands on it: every New leaves a stored row.
 // - Through a row editor named by SDIALOG, a class of the registry: New and
 //   Edit (and a double click on a row) open it on the page's row; after a save
 //   the page reads its rows again and stands on the saved one. The editor is
@@ -75,6 +77,7 @@ public:
     qint64 NAJENDALINKID = 0; // fifth opening value of an appointment dialog (VELTOAJENDADIALOG)
     bool LDISABLEWITHOUTROWS = false; // in-place controls closed while there is no row and no new entry
     bool LFOCUSFIRSTAFTERNEW = true;  // New puts the focus on the first control (else POSTAPPEND decides)
+    bool LSTORENEWATONCE = false;     // in-place New stores the new row at once
     VELTOBBROWSER* OBROWSEWINDOW = nullptr;
     // The data browser's buffer: rows read a step (12 when 0) and held at most
     // (eight times the step when 0); given to the browser by POSTINIT.
@@ -181,6 +184,8 @@ private:
     void setViewRow(int row);
     void makeButtons();
     bool insertRow();
+    // The rows read again, standing on the row of `key` just stored.
+    void standOnStored(const QVariant& key);
     QString orderBy() const;
     void setTabMark(bool rowsPresent);
     bool runRecordWindow(int mode, const QVariant& key);

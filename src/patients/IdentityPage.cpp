@@ -37,12 +37,6 @@ ControlKind identityControlKind(int piece) {
     return kinds[piece];
 }
 
-const ColumnDef* identityColumn(const QString& column) {
-    const TableDef* table = findModelTable(identityTable);
-    const int position = table ? table->position(column) : 0;
-    return position > 0 ? &table->columns.at(position - 1) : nullptr;
-}
-
 // Keeps two memo edits of one column showing the same text; what the user
 // types in either counts as typed in the other.
 void identityMirrorMemo(QPlainTextEdit* from, QPlainTextEdit* to) {
@@ -133,10 +127,16 @@ QWidget* IdentityPage::makeBound(const Control& control, QWidget* parent) {
             controlSpec.choices << entry.text;
             controlSpec.values << entry.code;
         }
-    QWidget* made = table().add(controlSpec, parent);
-    if (const ColumnDef* def = identityColumn(column); def && control.piece == Piece::Number)
-        limitNumberEntry(made, def->length, def->decimals);
-    return made;
+    if (control.piece == Piece::Number) {
+        // The program's field edit over the column's field specification: the
+        // number right-aligned in its length and decimals, typed keystroke by
+        // keystroke. The edit's own copy; the checks stay those of the control.
+        auto* edit = new RIGHTSLE(parent);
+        edit->setFieldSpec(spec ? std::make_shared<FIELDSPEC>(*spec)
+                                : std::shared_ptr<FIELDSPEC>(createColumnSpec(identityTable, column)));
+        return table().add(controlSpec, parent, edit);
+    }
+    return table().add(controlSpec, parent);
 }
 
 // The comments column has a memo on two pages: the first page built binds it,

@@ -96,6 +96,10 @@ protected:
     {
         QLineEdit* e = edit(page, name);
         ASSERT_TRUE(e) << name;
+        typeInto(e, text);
+    }
+    static void typeInto(QLineEdit* e, const QString& text)
+    {
         e->setFocus();
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Delete);

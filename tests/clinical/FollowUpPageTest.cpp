@@ -3,6 +3,8 @@
 // the tab and closing the window, and the BMI.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "ClinicalPageFixture.h"
 #include "core/PracticeTime.h"
@@ -34,12 +36,15 @@ TEST_P(FollowUpPageTest, ExaminationValueAgainstItsRanges)
         bool saved;
     } cases[] = {
         {"70", GREEN, true}, {"150", RED, true}, {"200", RED, true}, {"50", RED, true},
-        {"201", BLACK, false}, {"49", BLACK, false}, {"0", BLACK, false}, // a typed 0 is tested too
+        {"201", BLACK, false}, {"49", BLACK, false},
+        {"0", BLACK, true}, // the field edit's 0 is no value: never tested, stored as none
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ?"), {patient});
         click(exams, "NEWBUTTON");
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ?"), {patient}), before + 1)
+            << "New stores the visit";
         EXPECT_TRUE(edit(exams, "EXSN")->hasFocus()) << "New puts the cursor in the first value";
         type(exams, "EXSN", QString::fromLatin1(c.typed));
         EXPECT_EQ(colour(exams, "EXSN"), c.colour);
@@ -47,18 +52,19 @@ TEST_P(FollowUpPageTest, ExaminationValueAgainstItsRanges)
             testenv::expectModal(refusal(QStringLiteral("Σ.ν"), QStringLiteral("50"), QStringLiteral("200")));
         click(exams, "OKBUTTON");
         EXPECT_EQ(testenv::pendingModals(), 0);
-        const qint64 after = count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ?"), {patient});
+        const double stored =
+            number(QStringLiteral("SELECT ExSn FROM Exetas WHERE ACode = ? ORDER BY Id DESC"), {patient});
         if (c.saved) {
-            EXPECT_EQ(after, before + 1);
-            EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas WHERE ACode = ? ORDER BY Id DESC"), {patient}),
-                      QString::fromLatin1(c.typed).toDouble());
+            EXPECT_EQ(stored, QString::fromLatin1(c.typed).toDouble());
             EXPECT_EQ(number(QStringLiteral("SELECT ExDoctor FROM Exetas WHERE ACode = ? ORDER BY Id DESC"), {patient}),
                       7) << "a new visit is the current doctor's";
         } else {
-            EXPECT_EQ(after, before) << "nothing is written";
+            EXPECT_EQ(stored, 0) << "the refused value is not written";
             EXPECT_TRUE(edit(exams, "EXSN")->hasFocus());
-            EXPECT_EQ(edit(exams, "EXSN")->text(), QString::fromLatin1(c.typed)) << "the entry stays";
-            click(exams, "DELETEBUTTON"); // the new visit, never stored, just goes
+            EXPECT_EQ(edit(exams, "EXSN")->text().trimmed(), QString::fromLatin1(c.typed)) << "the entry stays";
+            testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+            click(exams, "DELETEBUTTON");
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ?"), {patient}), before);
         }
     }
     EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
@@ -84,35 +90,36 @@ void noteRowRead(const QString& sql, const QDateTime&, bool)
         rowCounts() << sql;
 }
 
-// OK of a new visit reads the stored visit back once to show it, not once for
-// the rows read again and once more for the move onto it; OK of an edited
-// visit reads it once more before the write, to find another's change. The
-// tab's mark follows the visits read again, with no count of its own.
-TEST_P(FollowUpPageTest, OkReadsTheStoredVisitBackOnce)
+// New reads the visit it stored back once to show it, not once for the rows
+// read again and once more for the move onto it; OK of an edited visit reads
+// it once more before the write, to find another's change. The tab's mark
+// follows the visits read again, with no count of its own.
+TEST_P(FollowUpPageTest, NewAndOkReadTheStoredVisitBackOnce)
 {
     FollowUpPage* exams = openPage("TABCONTROLEXETAS");
     ASSERT_TRUE(exams);
     const struct {
-        const char* typed;
-        bool isNew;
+        const char* button;
+        const char* typed; // before the button; nullptr: nothing
         int reads;
-    } cases[] = {{"70", true, 1}, {"80", false, 2}};
+        double stored;
+        const char* shown;
+    } cases[] = {{"NEWBUTTON", nullptr, 1, 0, ""}, {"OKBUTTON", "80", 2, 80, " 80"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        if (c.isNew)
-            click(exams, "NEWBUTTON");
-        type(exams, "EXSN", QString::fromLatin1(c.typed));
+        SCOPED_TRACE(c.button);
+        if (c.typed)
+            type(exams, "EXSN", QString::fromLatin1(c.typed));
         rowReads().clear();
         rowCounts().clear();
         odbc::setStatementObserver(&noteRowRead);
-        click(exams, "OKBUTTON");
+        click(exams, c.button);
         odbc::setStatementObserver(nullptr);
         EXPECT_EQ(rowReads().size(), c.reads) << rowReads().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(rowCounts(), QStringList());
         EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
         EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas WHERE ACode = ? ORDER BY Id DESC"), {patient}),
-                  QString::fromLatin1(c.typed).toDouble());
-        EXPECT_EQ(edit(exams, "EXSN")->text(), QString::fromLatin1(c.typed)) << "the stored visit is shown";
+                  c.stored);
+        EXPECT_EQ(edit(exams, "EXSN")->text(), QString::fromLatin1(c.shown)) << "the stored visit is shown";
     }
 }
 
@@ -162,7 +169,7 @@ TEST_P(FollowUpPageTest, ColoursFollowTheStoredValueOfEachVisitShown)
         Qt::Key key;
         const char* shown;
         QColor colour;
-    } moves[] = {{Qt::Key_Down, "80", GREEN}, {Qt::Key_Down, "", BLACK}, {Qt::Key_Up, "80", GREEN},
+    } moves[] = {{Qt::Key_Down, " 80", GREEN}, {Qt::Key_Down, "", BLACK}, {Qt::Key_Up, " 80", GREEN},
                  {Qt::Key_Up, "150", RED}};
     for (const auto& m : moves) {
         QTest::keyClick(list, m.key);
@@ -175,13 +182,13 @@ TEST_P(FollowUpPageTest, ColoursFollowTheStoredValueOfEachVisitShown)
     EXPECT_EQ(colour(exams, "EXSN"), BLACK) << "a new visit holds no value";
     type(exams, "EXSN", QStringLiteral("55"));
     click(exams, "OKBUTTON");
-    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("55"));
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral(" 55"));
     EXPECT_EQ(colour(exams, "EXSN"), RED);
     clickTab("TABCONTROLKLINEIK");
     clickTab("TABCONTROLEXETAS");
     exams = page("TABCONTROLEXETAS");
     ASSERT_TRUE(exams);
-    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("55"));
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral(" 55"));
     EXPECT_EQ(colour(exams, "EXSN"), RED) << "the visit shown again";
 }
 
@@ -200,9 +207,10 @@ TEST_P(FollowUpPageTest, ARefusedValueIsSelectedSoTheCorrectionReplacesIt)
     click(exams, "OKBUTTON");
     EXPECT_EQ(testenv::pendingModals(), 0);
     EXPECT_TRUE(hba1c->hasFocus());
-    EXPECT_EQ(hba1c->selectedText(), QStringLiteral("16"));
+    EXPECT_EQ(hba1c->text(), QStringLiteral("16") + AppRuntime.decimalSeparator + "0");
+    EXPECT_EQ(hba1c->selectedText(), hba1c->text());
     QTest::keyClicks(hba1c, QStringLiteral("7.2"));
-    EXPECT_EQ(hba1c->text(), QStringLiteral("7") + AppRuntime.decimalSeparator + "2");
+    EXPECT_EQ(hba1c->text(), QStringLiteral(" 7") + AppRuntime.decimalSeparator + "2");
     click(exams, "OKBUTTON");
     EXPECT_DOUBLE_EQ(number(QStringLiteral("SELECT ExHbarc FROM Exetas WHERE ACode = ?"), {patient}), 7.2);
 }
@@ -243,7 +251,75 @@ TEST_P(FollowUpPageTest, NumbersShowAndAreTypedWithThePracticesDecimalComma)
     testenv::expectModal(refusal(QStringLiteral("HbA1C"), QStringLiteral("3,5"), QStringLiteral("15")));
     click(exams, "OKBUTTON");
     EXPECT_EQ(testenv::pendingModals(), 0);
-    click(exams, "DELETEBUTTON"); // the new visit, never stored, just goes
+    testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+    click(exams, "DELETEBUTTON");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 0);
+}
+
+// Every number of the patient window's pages is the field edit over its
+// column: what is typed shows right-aligned in the column's length and
+// decimals with the practice's decimal comma (either decimal key), a digit
+// past what the column holds is refused, and the number is stored.
+TEST_P(FollowUpPageTest, NumbersAreTypedInTheFieldEditOfTheirColumn)
+{
+    const testenv::KeptRuntimeFormat format;
+    SETGREEKFORMAT();
+    const struct {
+        const char* page;
+        const char* control;
+        const char* typed;
+        const char* shown;
+        const char* table;
+        const char* column;
+        double stored;
+    } cases[] = {
+        {"TABCONTROLEXETAS", "EXHBARC", "5", " 5,0", "Exetas", "ExHbarc", 5},          // N 4,1
+        {"TABCONTROLEXETAS", "EXSN", "1234", "123", "Exetas", "ExSn", 123},            // N 3
+        {"TABCONTROLEXETAS", "EXKREAT", "1.256", "1,25", "Exetas", "ExKreat", 1.25},   // N 4,2
+        {"TABCONTROLEXETAS", "EXT3", "3,5", "  3,50", "Exetas", "ExT3", 3.5},          // N 6,2
+        {"TABCONTROLKLINEIK", "KVAROS", "80", " 80,00", "Klpict", "KVaros", 80},       // N 6,2
+        {"TABCONTROLCURE", "CPROI1", "123", "12", "Cure", "CProi1", 12},               // N 2, on a sub-page
+        {"TCOFTHALM", "OOXITA", "8", " 8", "Oftalm", "OOxitA", 8},                     // N 2
+        {"TABCONTROLNEFR", "NML", "12.5", " 12,5", "Nefro", "NMl", 12.5},              // N 5,1
+        {"TABCONTROLMACAGIA", "AGDSPAETOS", "2024", "2024", "Agia", "AGdspAEtos", 2024}, // N 4
+        {"TABCONTROLID3", "AHBAIC", "6.25", " 6,2", "Asthen", "AHbaic", 6.2},          // N 4,1, the habits page
+    };
+    const auto stored = [this](const char* table, const char* column) {
+        return number(QStringLiteral("SELECT %1 FROM %2 WHERE ACode = ? ORDER BY 1 DESC")
+                          .arg(QLatin1String(column), QLatin1String(table)),
+                      {patient});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        if (window)
+            clickTab(c.page);
+        else
+            openPage(c.page);
+        ASSERT_TRUE(window);
+        FollowUpPage* followUp = page(c.page);
+        if (followUp && !followUp->control(QStringLiteral("OKBUTTON"))->isEnabled())
+            click(followUp, "NEWBUTTON");
+        auto* field = followUp ? edit(followUp, c.control) : window->findChild<QLineEdit*>(QLatin1String(c.control));
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(field->inherits("RIGHTSLE"));
+        // A control on a sub-page is typed into with its sub-page shown.
+        for (QWidget* w = field; w && w != followUp; w = w->parentWidget())
+            if (auto* tabs = w->parentWidget() ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr;
+                tabs && tabs->indexOf(w) >= 0)
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(w)).center());
+        ASSERT_TRUE(field->isVisible());
+        typeInto(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+        if (followUp) {
+            click(followUp, "OKBUTTON");
+            EXPECT_DOUBLE_EQ(stored(c.table, c.column), c.stored);
+            EXPECT_EQ(field->text(), QString::fromUtf8(c.shown)) << "the stored visit shows it again";
+        }
+    }
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    EXPECT_FALSE(window && window->isVisible());
+    EXPECT_DOUBLE_EQ(stored("Asthen", "AHbaic"), 6.2);
+    EXPECT_EQ(testenv::pendingModals(), 0);
 }
 
 TEST_P(FollowUpPageTest, TwoRefusedValuesTwoBoxesInControlOrderAndTheTabStays)
@@ -264,13 +340,16 @@ TEST_P(FollowUpPageTest, TwoRefusedValuesTwoBoxesInControlOrderAndTheTabStays)
     EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLEXETAS"));
     EXPECT_EQ(page("TABCONTROLEXETAS"), exams) << "the page and its entries stay";
     EXPECT_TRUE(edit(exams, "EXT3")->hasFocus()) << "the focus ends on the last refused value";
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 0);
+    const QString refusedStored = QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ExSn <> 0 OR ExT3 <> 0");
+    EXPECT_EQ(count(refusedStored), 0) << "the visit New stored keeps no refused value";
 
-    // New runs the same test as OK before it stores the visit shown.
+    // New runs the same test as OK before it stores the visit shown: no
+    // refused value is stored, and no second visit is begun.
     testenv::expectModal(refusal(QStringLiteral("Σ.ν"), QStringLiteral("50"), QStringLiteral("200")));
     testenv::expectModal(refusal(QStringLiteral("T3"), QStringLiteral("1"), QStringLiteral("3")));
     click(exams, "NEWBUTTON");
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 1);
+    EXPECT_EQ(count(refusedStored), 0);
 
     // Corrected, the visit is stored when the tab is left.
     type(exams, "EXSN", QStringLiteral("90"));
@@ -322,7 +401,7 @@ TEST_P(FollowUpPageTest, VisitsNewestFirstTabMarkAndDelete)
     ASSERT_TRUE(exams);
     EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
     EXPECT_EQ(edit(exams, "XEXDATE")->text(), QStringLiteral("10-06-2025")) << "the newest visit is shown";
-    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("95"));
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral(" 95"));
     EXPECT_EQ(edit(exams, "EXSMG")->text(), QString()) << "a value never measured shows empty";
 
     // The date edit goes to the date column; a doctor picked shows in the list at once.
@@ -343,7 +422,7 @@ TEST_P(FollowUpPageTest, VisitsNewestFirstTabMarkAndDelete)
     // deleting both clears the mark.
     type(exams, "EXSN", QStringLiteral("96"));
     list->setCurrentRecord(1);
-    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("80"));
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral(" 80"));
     EXPECT_EQ(edit(exams, "XEXDATE")->text(), QStringLiteral("01-03-2024"));
     EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas WHERE ExDoctor = 9 AND ExSn <> 80")), 96);
     for (int i = 0; i < 2; ++i) {
@@ -355,27 +434,60 @@ TEST_P(FollowUpPageTest, VisitsNewestFirstTabMarkAndDelete)
     EXPECT_FALSE(exams->control(QStringLiteral("DELETEBUTTON"))->isEnabled());
 }
 
-TEST_P(FollowUpPageTest, NewVisitLeftUntouchedIsNotStored)
+// New on every follow-up page stores a visit at once, dated today for the
+// doctor at work: the list of visits shows it as the current one, the tab's
+// mark follows, the focus goes to the page's first value (or stays on New),
+// and the values open. A second New stores a second visit; leaving the tab
+// and closing the window keep both and ask nothing.
+TEST_P(FollowUpPageTest, NewStoresAVisitAtOnceOnEveryPage)
 {
-    FollowUpPage* exams = openPage("TABCONTROLEXETAS");
-    ASSERT_TRUE(exams);
-    click(exams, "NEWBUTTON");
-    EXPECT_EQ(edit(exams, "XEXDATE")->text(), practiceNow().date().toString(QStringLiteral("dd-MM-yyyy")));
-    EXPECT_TRUE(edit(exams, "EXSN")->isEnabled());
-    clickTab("TABCONTROLNEFR");
-    EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLNEFR"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 0);
-    EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 0);
-
-    // OK itself stores it, dated today for the current doctor.
-    clickTab("TABCONTROLEXETAS");
-    exams = page("TABCONTROLEXETAS");
-    click(exams, "NEWBUTTON");
-    click(exams, "OKBUTTON");
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ? AND ExDoctor = 7 AND ExDate = ?"),
-                    {patient, DATE2SQL(practiceNow().date())}),
-              1);
-    EXPECT_EQ(window->TABIMAGE(QStringLiteral("TABCONTROLEXETAS")), 1);
+    const struct {
+        const char* page;
+        const char* table;
+        const char* date;
+        const char* doctor;
+        const char* focus; // nullptr: the focus stays on New
+        const char* value; // a value edit the visit opens
+    } pages[] = {
+        {"TABCONTROLCURE", "Cure", "CDate", "CDoctor", "CSOULF", "CDOSI1"},
+        {"TABCONTROLEXETAS", "Exetas", "ExDate", "ExDoctor", "EXSN", "EXSN"},
+        {"TABCONTROLKLINEIK", "Klpict", "KDate", "KDoctor", "KHKG", "KVAROS"},
+        {"TCOFTHALM", "Oftalm", "ODate", "ODoctor", "OOXITA", "OOXITA"},
+        {"TABCONTROLNEFR", "Nefro", "NDate", "NDoctor", "NML", "NML"},
+        {"TABCONTROLNEURO", "Neuro", "NeDate", "NeDoctor", nullptr, "NEMEMO"},
+        {"TABCONTROLMACAGIA", "Agia", "AGDate", "AGDoctor", nullptr, "AGDSPA"},
+    };
+    const QString today = DATE2SQL(practiceNow().date());
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        FollowUpPage* page = window ? (clickTab(p.page), this->page(p.page)) : openPage(p.page);
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(page->control(QString::fromLatin1(p.value))->isEnabled()) << "no visit: the values are closed";
+        const QString table = QString::fromLatin1(p.table);
+        const QString stored = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ACode = ? AND %2 = ? AND %3 = 7")
+                                   .arg(table, QString::fromLatin1(p.date), QString::fromLatin1(p.doctor));
+        for (int visits = 1; visits <= 2; ++visits) {
+            click(page, "NEWBUTTON");
+            EXPECT_EQ(count(stored, {patient, today}), visits) << "New stores the visit";
+            EXPECT_EQ(page->rowCount(), visits) << "the list of visits shows it";
+            EXPECT_EQ(page->currentKey().toLongLong(),
+                      count(QStringLiteral("SELECT MAX(Id) FROM %1 WHERE ACode = ?").arg(table), {patient}))
+                << "the new visit is the one shown";
+            auto* date = qobject_cast<QLineEdit*>(page->control(QStringLiteral("X") + QString::fromLatin1(p.date)));
+            ASSERT_TRUE(date);
+            EXPECT_EQ(date->text(), practiceNow().date().toString(QStringLiteral("dd-MM-yyyy")));
+            EXPECT_EQ(window->TABIMAGE(QString::fromLatin1(p.page)), 1);
+            EXPECT_EQ(QApplication::focusWidget(), page->control(QString::fromLatin1(p.focus ? p.focus : "NEWBUTTON")));
+            EXPECT_TRUE(page->control(QString::fromLatin1(p.value))->isEnabled());
+        }
+        clickTab("TABCONTROLASTHENID");
+        EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLASTHENID"));
+        EXPECT_EQ(count(stored, {patient, today}), 2) << "leaving keeps both";
+    }
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    window->close();
+    EXPECT_FALSE(window && window->isVisible()) << "nothing is left to ask about";
+    EXPECT_EQ(testenv::shownModals(), QStringList());
 }
 
 // The page's own OK, focused by its click, hands Tab on to the window's
@@ -423,6 +535,28 @@ TEST_P(FollowUpPageTest, ByKeysAVisitIsBegunAndStored)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas WHERE ACode = ? AND ExSn = 95"), {patient}), 1);
 }
 
+// The patient deleted on another workstation while the page shows: New
+// stores no visit without its patient and says why; the page shows its
+// visits as before, with nothing left to store.
+TEST_P(FollowUpPageTest, NewForAPatientDeletedElsewhereStoresNothing)
+{
+    run(QStringLiteral("INSERT INTO Exetas (ACode, ExDate, ExSn) VALUES (?, ?, 80)"),
+        {patient, QStringLiteral("2024-03-01 00:00:00.000")});
+    QPointer<FollowUpPage> exams = openPage("TABCONTROLEXETAS");
+    ASSERT_TRUE(exams);
+    run(QStringLiteral("DELETE FROM Asthen WHERE ACode = ?"), {patient});
+    testenv::expectModal(testenv::clickButton(QMessageBox::Ok));
+    click(exams, "NEWBUTTON");
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_TRUE(testenv::shownModals().join(u'|').contains(QStringLiteral("δεν υπάρχει πλέον")))
+        << testenv::shownModals().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Exetas")), 1);
+    ASSERT_TRUE(exams);
+    EXPECT_EQ(exams->rowCount(), 1);
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral(" 80"));
+    EXPECT_FALSE(exams->hasUnsavedChanges());
+}
+
 TEST_P(FollowUpPageTest, FailedWriteOnLeavingKeepsTheTabAndTheEntries)
 {
     run(QStringLiteral("INSERT INTO Exetas (ACode, ExDate, ExSn) VALUES (?, ?, 80)"),
@@ -443,7 +577,7 @@ TEST_P(FollowUpPageTest, FailedWriteOnLeavingKeepsTheTabAndTheEntries)
     clickTab("TABCONTROLNEFR");
     EXPECT_EQ(testenv::pendingModals(), 0);
     EXPECT_EQ(window->TABSELECTED(), QStringLiteral("TABCONTROLEXETAS"));
-    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral("85"));
+    EXPECT_EQ(edit(exams, "EXSN")->text(), QStringLiteral(" 85"));
     EXPECT_EQ(number(QStringLiteral("SELECT ExSn FROM Exetas")), 80);
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
 }

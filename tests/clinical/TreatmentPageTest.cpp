@@ -224,14 +224,15 @@ TEST_P(TreatmentPageTest, NewOpensTheSubPagesAndFocusesTheShownOnesFirstDrug) {
         EXPECT_EQ(page->subTabs()->currentIndex(), f.subTab) << "New keeps the sub-tab chosen";
         EXPECT_TRUE(page->control(QStringLiteral("CRESTDRUG"))->isEnabled());
     }
+    EXPECT_EQ(visits(), 5) << "each New stores a visit";
     // A value typed on two sub-pages of the new visit: one row holds both.
     type(page, "CDOSI5", QStringLiteral("5"));
     clickSubTab(page, 1);
     type(page, "CBRAD2", QStringLiteral("8"));
     click(page, "OKBUTTON");
-    ASSERT_EQ(visits(), 1);
+    ASSERT_EQ(visits(), 5);
     const qint64 visit =
-        cell(QStringLiteral("SELECT Id FROM Cure WHERE ACode = ?"), {patient}).toLongLong();
+        cell(QStringLiteral("SELECT MAX(Id) FROM Cure WHERE ACode = ?"), {patient}).toLongLong();
     EXPECT_EQ(column(visit, QStringLiteral("CDosI5")).toString().trimmed(), QStringLiteral("5"));
     EXPECT_EQ(column(visit, QStringLiteral("CBrad2")).toInt(), 8);
     EXPECT_EQ(column(visit, QStringLiteral("CDoctor")).toInt(), 7);
@@ -277,12 +278,12 @@ TEST_P(TreatmentPageTest, SubTabMarksFollowTheValuesTheVisitsNewAndDelete) {
     EXPECT_EQ(visits(), 1);
     EXPECT_EQ(marked(page), QStringList{"TABCONTROLINSOULINI"});
 
-    // A new visit starts without marks.
+    // A new visit starts without marks; it is stored as New made it.
     click(page, "NEWBUTTON");
     EXPECT_EQ(marked(page), QStringList());
-    // Left untouched, it is not stored when the window closes.
+    EXPECT_EQ(visits(), 2);
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
-    EXPECT_EQ(visits(), 1);
+    EXPECT_EQ(visits(), 2);
 }
 
 TEST_P(TreatmentPageTest, DrugListsShowTheCodeTablesNamesAndStoreTheirCodes) {

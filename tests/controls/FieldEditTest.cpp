@@ -26,6 +26,7 @@ struct Sequence {
     int focusSelect;
     int overWrite;
     std::vector<Step> steps;
+    bool shownEmpty = false; // the edit shows no text (a number never entered)
 };
 
 void press(QWidget* edit, const QString& token) {
@@ -111,6 +112,12 @@ TEST(NumericEntry, KeySequencesInPicture999999_99) {
          {{"<RIGHT><RIGHT><RIGHT><RIGHT>", "    512,00", 4},
           {"9", "    912,00", 5},
           {"<INS>8", "  9.812,00", 5}}},
+        {"an edit showing nothing: moving keeps it so, a typed 0 shows",
+         0,
+         0,
+         0,
+         {{"<HOME><END>", "", 0}, {"0", "      0,00", 7}, {"5", "      5,00", 7}},
+         true},
     };
     Separators greek;
     for (const Sequence& sequence : sequences) {
@@ -122,6 +129,8 @@ TEST(NumericEntry, KeySequencesInPicture999999_99) {
         edit->FocusSelect = sequence.focusSelect;
         edit->OverWrite = sequence.overWrite;
         edit->setControlValue(sequence.start);
+        if (sequence.shownEmpty)
+            edit->setText(QString());
         edit->show();
         form.focus(edit);
         BeepCounter beeps;

@@ -286,11 +286,12 @@ TEST_P(IdentityPages, HabitsAndTheCommentsSharedByTwoPages) {
 
     showPage(w, 2);
     type(w, "ASMOKE", QStringLiteral("20"));
-    // Two decimals at most; either decimal key types the program's separator.
+    // The field edit in its column's length and decimals (N 6,2 and N 4,1):
+    // two decimals at most, one; either decimal key types the program's separator.
     type(w, "AINOPNEMA", QStringLiteral("1,255"));
-    EXPECT_EQ(control<QLineEdit>(w, "AINOPNEMA")->text(), QStringLiteral("1") + AppRuntime.decimalSeparator + "25");
+    EXPECT_EQ(control<QLineEdit>(w, "AINOPNEMA")->text(), QStringLiteral("  1") + AppRuntime.decimalSeparator + "25");
     type(w, "AHBAR", QStringLiteral("7.35"));
-    EXPECT_EQ(control<QLineEdit>(w, "AHBAR")->text(), QStringLiteral("7") + AppRuntime.decimalSeparator + "3");
+    EXPECT_EQ(control<QLineEdit>(w, "AHBAR")->text(), QStringLiteral(" 7") + AppRuntime.decimalSeparator + "3");
     type(w, "ACALORIES", QStringLiteral("1800"));
     type(w, "AINSULIN", QStringLiteral("6")); // months, with the insulin box unticked
     tick(w, "ADISKSTAR");

@@ -515,7 +515,7 @@ TEST_P(PatientWindowTest, IdentityPagesMadeWhenFirstShownShowAndStoreTheirColumn
             type(window, "AFATHER", QStringLiteral("ΓΙΩΡΓΟΣ"));
         clickTab(window, "TABCONTROLID3");
         ASSERT_TRUE(edit(window, "ASMOKE"));
-        EXPECT_EQ(edit(window, "ASMOKE")->text(), mode == 1 ? QStringLiteral("0") : QStringLiteral("15"));
+        EXPECT_EQ(edit(window, "ASMOKE")->text(), mode == 1 ? QStringLiteral("  0") : QStringLiteral(" 15"));
         EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("XASAKDATE"))->property("value").toDate(),
                   mode == 1 ? QDate() : QDate(2020, 3, 4));
         EXPECT_EQ(edit(window, "ASMOKE")->isEnabled(), mode != 3);
@@ -530,7 +530,7 @@ TEST_P(PatientWindowTest, IdentityPagesMadeWhenFirstShownShowAndStoreTheirColumn
             clickTab(window, "TABCONTROLID2");
             pickKrot(window, QStringLiteral("ΟΧΙ"));
             clickTab(window, "TABCONTROLASTHENID");
-            EXPECT_EQ(edit(window, "ASMOKE")->text(), QStringLiteral("20")) << "a page left keeps its entries";
+            EXPECT_EQ(edit(window, "ASMOKE")->text(), QStringLiteral(" 20")) << "a page left keeps its entries";
         } else {
             type(window, "AONEPON", QStringLiteral("ΝΕΟΣ ΑΣΘΕΝΗΣ"));
         }

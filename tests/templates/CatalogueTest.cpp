@@ -5,8 +5,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "TemplatesFixture.h"
@@ -15,6 +18,8 @@
 #include "core/PracticeTime.h"
 #include "grid/VeltoBBrowser.h"
 #include "lookup/splitwindow/SplitWindow.h"
+#include "menus/menu/VeltoMenu.h"
+#include "menus/menu/VeltoToolbarBase.h"
 #include "menus/controls/TreeAndListViews.h"
 #include "templates/generator/MergeValuesDialogs.h"
 #include "templates/generator/TemplateSelectDialog.h"
@@ -391,6 +396,99 @@ TEST_P(Catalogue, ATemplateIsOpenedOrADocumentMadeFromTheTree)
     clickItem(tree(catalogue), treeItem(tree(catalogue), QStringLiteral("01.01")));
     catalogue->POPUPTREEGENERATENEW();
     EXPECT_EQ(opened.size(), 2);
+}
+
+// The record window of a template shows its controls in three boxes, top to
+// bottom: the row and its files, "Επιλογές merging" (Merge, its folder, the
+// automatic name and its prefix) and "Στοιχεία που αφορούν το παραγόμενο
+// έγγραφο" (the category and comment a generated document gets), beside the
+// document icon.
+TEST_P(Catalogue, TheRecordWindowGroupsItsControlsInThreeBoxes)
+{
+    addRow(QStringLiteral("01"), QStringLiteral("Επιστολές"));
+    addRow(QStringLiteral("01.01"), QStringLiteral("Προς ιατρούς"));
+    DWFINDDOCTMPL* catalogue = openCatalogue();
+    DWMAINSQLDOCTMPL* window = newUnder(catalogue, QStringLiteral("01.01"));
+    ASSERT_TRUE(window);
+    const struct {
+        const char* box;
+        const char* caption;
+        QList<const char*> controls;
+    } boxes[] = {
+        {"GROUPBOX2", "", {"PART1", "PART3", "BANAME", "OPENHEADERFILE", "BAHEADERID", "BAFILE", "BAFOOTERID"}},
+        {"GROUPBOX4", "Επιλογές merging", {"SC_SUGGEST", "BASUGGEST", "BAPATH", "SELECTPATH", "BAAUTO", "BAPREFIX"}},
+        {"GROUPBOX3", "Στοιχεία που αφορούν το παραγόμενο έγγραφο", {"SC_CATEGID", "BACATEGID", "BACOMMENT"}},
+    };
+    int below = -1;
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        auto* box = window->findChild<QGroupBox*>(QString::fromLatin1(b.box));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->title(), QString::fromUtf8(b.caption));
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_GT(box->y(), below) << "the boxes follow one another down the window";
+        below = box->y();
+        for (const char* name : b.controls)
+            EXPECT_TRUE(box->isAncestorOf(window->form().control(QString::fromLatin1(name)))) << name;
+    }
+    QWidget* icon = window->findChild<QLabel*>(QStringLiteral("GENERICDOCUMENTICON"));
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(qobject_cast<QLabel*>(icon)->pixmap().isNull());
+    EXPECT_LT(icon->mapTo(window, QPoint()).x(),
+              window->findChild<QGroupBox*>(QStringLiteral("GROUPBOX2"))->mapTo(window, QPoint()).x())
+        << "the icon stands left of the boxes";
+    click(window, "CancelButton");
+}
+
+// The menu's and the toolbar's New, Edit and Delete are the commands of the
+// window's own buttons and follow them: on a template node New makes nothing
+// however it is given (the toolbar made a sibling template), and Print, which
+// the catalogue does not offer, stays closed.
+TEST_P(Catalogue, TheToolbarsRecordCommandsFollowTheWindowsButtons)
+{
+    addRow(QStringLiteral("01"), QStringLiteral("Επιστολές"));
+    addRow(QStringLiteral("01.01"), QStringLiteral("Προς ιατρούς"));
+    addRow(QStringLiteral("01.01.001"), QStringLiteral("Παραπεμπτικό"), letter);
+    DWFINDDOCTMPL* catalogue = openCatalogue();
+    VELTOMENU* menu = catalogue->MENU;
+    ASSERT_TRUE(menu && menu->TOOLBAR());
+    const auto toolButton = [menu](const char* command) {
+        VELTOTOOLBARBASE* toolbar = menu->TOOLBAR();
+        return qobject_cast<QToolButton*>(
+            toolbar->toolBar()->widgetForAction(toolbar->buttonAction(menu->GETITEMID(QString::fromLatin1(command)))));
+    };
+    const struct {
+        const char* node; // "" the top
+        bool newOpen;
+    } nodes[] = {{"", true}, {"01", true}, {"01.01", true}, {"01.01.001", false}, {"01", true}};
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(n.node);
+        clickItem(tree(catalogue), *n.node ? treeItem(tree(catalogue), QString::fromLatin1(n.node))
+                                           : tree(catalogue)->topLevelItem(0));
+        EXPECT_EQ(catalogue->button(QStringLiteral("NEWBUTTON"))->isEnabled(), n.newOpen);
+        for (const char* command : {"NEWBUTTON", "EDITBUTTON", "DELETEBUTTON"}) {
+            QToolButton* tool = toolButton(command);
+            ASSERT_TRUE(tool) << command;
+            const bool open = catalogue->button(QString::fromLatin1(command))->isEnabled();
+            EXPECT_EQ(tool->isEnabled(), open) << command;
+            EXPECT_EQ(menu->ITEMACTION(QString::fromLatin1(command))->isEnabled(), open) << command;
+        }
+        EXPECT_FALSE(menu->ITEMACTION(QStringLiteral("PRINTBUTTON"))->isEnabled());
+    }
+
+    // On the template: the toolbar's New, or the command from anywhere, makes no row.
+    clickItem(tree(catalogue), treeItem(tree(catalogue), QStringLiteral("01.01.001")));
+    QTest::mouseClick(toolButton("NEWBUTTON"), Qt::LeftButton);
+    catalogue->NEWBUTTON();
+    EXPECT_TRUE(windowsOf<DWMAINSQLDOCTMPL>().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DocTmpl")), 3);
+    // On a group the toolbar's New begins its new row.
+    clickItem(tree(catalogue), treeItem(tree(catalogue), QStringLiteral("01.01")));
+    QTest::mouseClick(toolButton("NEWBUTTON"), Qt::LeftButton);
+    const auto made = windowsOf<DWMAINSQLDOCTMPL>();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.first()->form().ASSEMBLYKEY(), QStringLiteral("01.01.002"));
+    click(made.first(), "CancelButton");
 }
 
 TEST_P(Catalogue, TheStorageModeChoosesTheTableAndTheRecordWindow)

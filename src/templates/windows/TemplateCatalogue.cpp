@@ -1,6 +1,7 @@
 #include "templates/windows/TemplateCatalogue.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "core/ClassRegistry.h"
 #include "core/FileFunctions.h"
@@ -59,6 +61,25 @@ bool codeContains(const QString& other, const QString& code) {
     const QString mine = code.trimmed();
     return !mine.isEmpty() && other.trimmed().startsWith(mine);
 }
+
+// Reports each change of a watched button's enabled state.
+class ButtonStateWatch : public QObject {
+public:
+    ButtonStateWatch(QObject* parent, std::function<void(QPushButton*)> changed)
+        : QObject(parent), m_changed(std::move(changed)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange)
+            if (auto* button = qobject_cast<QPushButton*>(watched))
+                m_changed(button);
+        return false;
+    }
+
+private:
+    std::function<void(QPushButton*)> m_changed;
+};
+
+// The record commands the menu and the toolbar share with the window's buttons.
+constexpr const char* kRecordCommands[] = {"NEWBUTTON", "EDITBUTTON", "DELETEBUTTON"};
 
 } // namespace
 
@@ -122,11 +143,19 @@ DWFINDDOCTMPL::DWFINDDOCTMPL(QWidget* owner, const QVariantList& parameters) : V
     auto* menu = newStandardMenu(this);
     setMENU(menu);
     DISABLEMENUITEMS();
+    // The menu's and the toolbar's New, Edit and Delete are the buttons'
+    // commands: they follow the buttons the split window enables by the node
+    // and the list (no New under a template), and the selection has none.
+    auto* watch = new ButtonStateWatch(this, [this](QPushButton* b) { followButtonWithMenu(b); });
+    for (const char* name : kRecordCommands)
+        button(QString::fromLatin1(name))->installEventFilter(watch);
     CREATESPLIT();
     button(QStringLiteral("NEWBUTTON"))->setVisible(!LSELECTION);
     button(QStringLiteral("EDITBUTTON"))->setVisible(!LSELECTION);
     button(QStringLiteral("DELETEBUTTON"))->setVisible(!LSELECTION);
     button(QStringLiteral("OKBUTTON"))->setVisible(LSELECTION);
+    for (const char* name : kRecordCommands)
+        followButtonWithMenu(button(QString::fromLatin1(name)));
     setWindowTitle(LSELECTION ? catalogueText("Επιλογή Υποδειγμάτων Εγγράφων", "Select Documents Templates")
                               : catalogueText("Υποδείγματα Εγγράφων", "Documents Templates"));
     loadTemplateHeaderChoices();
@@ -173,18 +202,30 @@ bool DWFINDDOCTMPL::rightsOrMessage() const {
     return false;
 }
 
+void DWFINDDOCTMPL::followButtonWithMenu(QPushButton* b) {
+    if (MENU && b)
+        MENU->SETENABLESTATE(b->objectName(), !LSELECTION && b->isEnabled());
+}
+
+bool DWFINDDOCTMPL::commandOpen(const char* name) const {
+    // However the command came (button, menu, toolbar, key), it runs only
+    // while the window's button would.
+    const QPushButton* b = button(QString::fromLatin1(name));
+    return OSPLIT && !LSELECTION && b && b->isEnabled();
+}
+
 void DWFINDDOCTMPL::NEWBUTTON() {
-    if (OSPLIT && rightsOrMessage())
+    if (commandOpen("NEWBUTTON") && rightsOrMessage())
         OSPLIT->NEWBUTTON();
 }
 
 void DWFINDDOCTMPL::EDITBUTTON() {
-    if (OSPLIT && rightsOrMessage())
+    if (commandOpen("EDITBUTTON") && rightsOrMessage())
         OSPLIT->EDITBUTTON();
 }
 
 void DWFINDDOCTMPL::DELETEBUTTON() {
-    if (OSPLIT && rightsOrMessage())
+    if (commandOpen("DELETEBUTTON") && rightsOrMessage())
         OSPLIT->DELETEBUTTON();
 }
 

@@ -7,7 +7,9 @@
 //
 // Changing templates and generating follow the document rights of the doctor
 // at work (mayChangeTemplates()): without them New, Edit, Delete and the
-// generate entries are refused with the no-access message.
+// generate entries are refused with the no-access message. The menu's and the
+// toolbar's New, Edit and Delete follow the window's buttons: on a template
+// node New is closed wherever it is offered.
 //
 // The document dialogs' entry points GENERATEDOCCUST / GENERATEDOCOTHER /
 // GENERATEDOCCASE are here too: they run the generator's template choice for
@@ -79,6 +81,11 @@ protected:
 private:
     void openOrGenerate(const QString& source, bool open);
     bool rightsOrMessage() const;
+    // The menu's item (and the toolbar's button) of a button's command takes
+    // the button's state.
+    void followButtonWithMenu(QPushButton* button);
+    // The window's record command may run now.
+    bool commandOpen(const char* name) const;
     QWidget* m_area = nullptr;
 };
 

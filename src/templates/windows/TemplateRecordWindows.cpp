@@ -23,6 +23,7 @@
 #include "framework/ReadOnlyEdits.h"
 #include "framework/StandardMenu.h"
 #include "framework/TreeCodes.h"
+#include "gui/IconClasses.h"
 #include "gui/TextLimit.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlSelect.h"
@@ -85,61 +86,81 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
     QFont bold = body->font();
     bold.setBold(true);
 
-    auto* codeBox = new QGroupBox(body);
-    codeBox->setObjectName(QStringLiteral("GROUPBOX1"));
-    auto* codeGrid = new QGridLayout(codeBox);
+    // The SQL form: the document icon on the left, beside three boxes (the
+    // row and its files; the merge options; what a generated document gets).
+    // The DBF form: the row's code and name, then one box of the rest.
+    QVBoxLayout* boxes = layout;
+    if (!dbf) {
+        auto* columns = new QHBoxLayout;
+        layout->addLayout(columns);
+        auto* icon = new QLabel(body);
+        icon->setObjectName(QStringLiteral("GENERICDOCUMENTICON"));
+        if (const auto document = createIcon(QStringLiteral("GENERICDOCUMENT")))
+            icon->setPixmap(document->icon.pixmap(32, 32));
+        columns->addWidget(icon, 0, Qt::AlignTop | Qt::AlignHCenter);
+        boxes = new QVBoxLayout;
+        columns->addLayout(boxes, 1);
+    }
+    const auto newBox = [body, boxes](const char* objectName, const char* caption) {
+        auto* box = new QGroupBox(QString::fromUtf8(caption), body);
+        box->setObjectName(QString::fromLatin1(objectName));
+        boxes->addWidget(box);
+        return box;
+    };
+
+    QGroupBox* docBox = newBox(dbf ? "GROUPBOX1" : "GROUPBOX2", "");
+    QGridLayout* grid = new QGridLayout(docBox);
     int row = 0;
     if (dbf) {
-        codeGrid->addWidget(controls.add({QStringLiteral("SC_ID"), ControlKind::Label, recordText("ID Εγγραφής")},
-                                         codeBox),
-                            row, 0);
-        auto* id = new READONLYSLE(codeBox);
+        grid->addWidget(controls.add({QStringLiteral("SC_ID"), ControlKind::Label, recordText("ID Εγγραφής")},
+                                     docBox),
+                        row, 0);
+        auto* id = new READONLYSLE(docBox);
         id->setFont(bold);
         id->setAlignment(Qt::AlignRight);
         id->setMaximumWidth(80);
-        codeGrid->addWidget(controls.add({QStringLiteral("BAID"), ControlKind::Text, {}, QStringLiteral("BaID")},
-                                         codeBox, id),
-                            row++, 1, Qt::AlignLeft);
+        grid->addWidget(controls.add({QStringLiteral("BAID"), ControlKind::Text, {}, QStringLiteral("BaID")},
+                                     docBox, id),
+                        row++, 1, Qt::AlignLeft);
     }
-    codeGrid->addWidget(controls.add({QStringLiteral("SC_LOGCODE"), ControlKind::Label, recordText("Κωδικός")}, codeBox),
-                        row, 0);
+    grid->addWidget(controls.add({QStringLiteral("SC_LOGCODE"), ControlKind::Label, recordText("Κωδικός")}, docBox),
+                    row, 0);
     auto* parts = new QHBoxLayout;
     const int widths[] = {2, 2, 3};
     for (int n = 1; n <= 3; ++n) {
-        auto* edit = new QLineEdit(codeBox);
+        auto* edit = new QLineEdit(docBox);
         edit->setObjectName(QStringLiteral("PART%1").arg(n));
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,%1}").arg(widths[n - 1])), edit));
         limitTextLength(edit, widths[n - 1]);
         edit->setMaximumWidth(48);
-        controls.add({edit->objectName(), ControlKind::Text, {}}, codeBox, edit);
+        controls.add({edit->objectName(), ControlKind::Text, {}}, docBox, edit);
         parts->addWidget(edit);
     }
     parts->addStretch();
-    codeGrid->addLayout(parts, row++, 1);
-    codeGrid->addWidget(controls.add({QStringLiteral("SC_LOGCODE1"), ControlKind::Label, recordText("Ονομασία")},
-                                     codeBox),
-                        row, 0);
-    auto* name = new QLineEdit(codeBox);
+    grid->addLayout(parts, row++, 1, 1, 3);
+    grid->addWidget(controls.add({QStringLiteral("SC_LOGCODE1"), ControlKind::Label, recordText("Ονομασία")}, docBox),
+                    row, 0);
+    auto* name = new QLineEdit(docBox);
     name->setFont(bold);
     limitTextLength(name, 100);
-    codeGrid->addWidget(
-        controls.add({QStringLiteral("BANAME"), ControlKind::Text, {}, QStringLiteral("BaName")}, codeBox, name), row++,
-        1);
-    codeGrid->setColumnStretch(1, 1);
-    layout->addWidget(codeBox);
-
-    auto* docBox = new QGroupBox(body);
-    docBox->setObjectName(QStringLiteral("GROUPBOX2"));
-    auto* grid = new QGridLayout(docBox);
-    row = 0;
-    auto addButtonAt = [&](const char* objectName, const char* caption, int r, int c, std::function<void()> slot) {
+    grid->addWidget(
+        controls.add({QStringLiteral("BANAME"), ControlKind::Text, {}, QStringLiteral("BaName")}, docBox, name), row++,
+        1, 1, 3);
+    if (dbf) {
+        grid->setColumnStretch(1, 1);
+        docBox = newBox("GROUPBOX2", "");
+        grid = new QGridLayout(docBox);
+        row = 0;
+    }
+    auto addButtonAt = [&](const char* objectName, const char* caption, int r, int c, std::function<void()> slot,
+                           int columns = 1, Qt::Alignment alignment = {}) {
         auto* b = new QPushButton(QString::fromUtf8(caption), docBox);
         b->setObjectName(QString::fromLatin1(objectName));
         b->setAutoDefault(false);
         QObject::connect(b, &QPushButton::clicked, window, std::move(slot));
         controls.add({b->objectName(), ControlKind::Button, {}}, docBox, b);
-        grid->addWidget(b, r, c);
+        grid->addWidget(b, r, c, 1, columns, alignment);
         return b;
     };
     auto addCombo = [&](const char* objectName, const char* column, const QVariantList& rows, int r) {
@@ -156,6 +177,23 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
                                       QString::fromLatin1(column)},
                                      docBox),
                         r, c);
+    };
+    auto addReadOnlyPath = [&](const char* objectName, const char* column, int r, int c, int span) {
+        auto* edit = new QLineEdit(docBox);
+        edit->setReadOnly(true);
+        limitTextLength(edit, 200); // filled by the program's choosers
+        grid->addWidget(controls.add({QString::fromLatin1(objectName), ControlKind::Text, {}, QString::fromLatin1(column)},
+                                     docBox, edit),
+                        r, c, 1, span);
+        return edit;
+    };
+    auto addPrefix = [&](int r, int c) {
+        auto* prefix = new QLineEdit(docBox);
+        limitTextLength(prefix, 8);
+        prefix->setMaximumWidth(120);
+        grid->addWidget(
+            controls.add({QStringLiteral("BAPREFIX"), ControlKind::Text, {}, QStringLiteral("BaPrefix")}, docBox, prefix),
+            r, c);
     };
 
     addButtonAt("OPENHEADERFILE", "Header", row, 0, [this] { OPENHEADERFILE(); })->setToolTip(QStringLiteral("Ανοιγμα αρχείου"));
@@ -184,25 +222,45 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
     if (!dbf)
         addLabel("TXTINFOFOOTER", "(* Αφορά μόνο αρχεία Word)", row, 2);
     ++row;
-    addLabel("SC_SUGGEST", "Merge", row, 0);
-    addCheck("BASUGGEST", "BaSuggest", row, 1);
-    addButtonAt("HELPBUTTON", "Σύμβολα...", row++, 2, [this] { HELPBUTTON(); });
-    addLabel("SC_DPATH", "Path", row, 0);
-    auto* path = new QLineEdit(docBox);
-    path->setReadOnly(true);
-    limitTextLength(path, 200);
-    grid->addWidget(controls.add({QStringLiteral("BAPATH"), ControlKind::Text, {}, QStringLiteral("BaPath")}, docBox, path),
-                    row, 1, 1, 2);
-    addButtonAt("SELECTPATH", "...", row++, 3, [this] { SELECTPATH(); })->setToolTip(QStringLiteral("Επιλογή path από δίσκο"));
-    addLabel("SC_DAUTO", "Auto Name", row, 0);
-    addCheck("BAAUTO", "BaAuto", row++, 1);
-    addLabel("SC_DPREFIX", "Πρόθεμα", row, 0);
-    auto* prefix = new QLineEdit(docBox);
-    limitTextLength(prefix, 8);
-    prefix->setMaximumWidth(120);
-    grid->addWidget(
-        controls.add({QStringLiteral("BAPREFIX"), ControlKind::Text, {}, QStringLiteral("BaPrefix")}, docBox, prefix),
-        row++, 1);
+    if (dbf) {
+        addLabel("SC_SUGGEST", "Merge", row, 0);
+        addCheck("BASUGGEST", "BaSuggest", row, 1);
+        addButtonAt("HELPBUTTON", "Σύμβολα...", row++, 2, [this] { HELPBUTTON(); });
+        addLabel("SC_DPATH", "Path", row, 0);
+        addReadOnlyPath("BAPATH", "BaPath", row, 1, 2);
+        addButtonAt("SELECTPATH", "...", row++, 3, [this] { SELECTPATH(); })
+            ->setToolTip(QStringLiteral("Επιλογή path από δίσκο"));
+        addLabel("SC_DAUTO", "Auto Name", row, 0);
+        addCheck("BAAUTO", "BaAuto", row++, 1);
+        addLabel("SC_DPREFIX", "Πρόθεμα", row, 0);
+        addPrefix(row++, 1);
+    } else {
+        // The merge options: Merge and its folder, then the automatic name
+        // and its prefix.
+        grid->setColumnStretch(1, 1);
+        docBox = newBox("GROUPBOX4", "Επιλογές merging");
+        grid = new QGridLayout(docBox);
+        addLabel("SC_SUGGEST", "Merge", 0, 0);
+        addCheck("BASUGGEST", "BaSuggest", 0, 1);
+        addLabel("SC_DPATH", "Path", 0, 2);
+        addReadOnlyPath("BAPATH", "BaPath", 0, 3, 1);
+        QPushButton* choose = addButtonAt("SELECTPATH", "...", 0, 4, [this] { SELECTPATH(); });
+        choose->setToolTip(QStringLiteral("Επιλογή path από δίσκο"));
+        // A small button beside the folder, as wide as its text needs.
+        choose->setMaximumWidth(choose->fontMetrics().horizontalAdvance(choose->text()) +
+                                2 * choose->fontMetrics().averageCharWidth() + 8);
+        addLabel("SC_DAUTO", "Auto Name", 1, 0);
+        addCheck("BAAUTO", "BaAuto", 1, 1);
+        addLabel("SC_DPREFIX", "Πρόθεμα", 1, 2);
+        addPrefix(1, 3);
+        // At the right end under the folder's "...", which stays as narrow as its text.
+        addButtonAt("HELPBUTTON", "Σύμβολα...", 1, 3, [this] { HELPBUTTON(); }, 2, Qt::AlignRight);
+        grid->setColumnStretch(3, 1);
+        // What a document made from the template is given.
+        docBox = newBox("GROUPBOX3", "Στοιχεία που αφορούν το παραγόμενο έγγραφο");
+        grid = new QGridLayout(docBox);
+        row = 0;
+    }
     QObject::connect(check(QStringLiteral("BAAUTO")), &QCheckBox::toggled, window, [this] { PREVALIDATE(); });
     addLabel("SC_CATEGID", "Κατηγορία", row, 0);
     addCombo("BACATEGID", "BaCategID", templateDocumentCategories(), row++);
@@ -218,7 +276,6 @@ TemplateForm::TemplateForm(VELTOWINDOW* window, ControlTable& controls, QWidget*
                         row++, 1, 1, 3);
     }
     grid->setColumnStretch(1, 1);
-    layout->addWidget(docBox);
     layout->addStretch(1);
     VELTOTRANSLATE();
 }
