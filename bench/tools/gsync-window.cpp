@@ -45,6 +45,7 @@
 #include "gsync/GoogleSyncClock.h"
 #include "gsync/GoogleSyncLog.h"
 #include "gsync/GoogleSyncRun.h"
+#include "gsync/GoogleSyncUsers.h"
 #include "gsync/SingleUserSyncWindow.h"
 #include "gsync/SyncLogWindows.h"
 #include "gsync/SyncServiceDialog.h"
@@ -124,6 +125,12 @@ bool makeSamples() {
 class ToolGoogle {
 public:
     ToolGoogle() : m_browse(m_auth.browser()) {
+        // This Google starts empty at each run: the agenda of a kept practice
+        // forgets the events and the tokens of an earlier one, so its rows
+        // are sent afresh, not taken for events deleted on Google.
+        ToolDatabase::run(QStringLiteral("UPDATE Ajenda SET AGoogleId = ''"));
+        for (qint64 doctor = 1; doctor <= qint64(std::size(kAccounts)); ++doctor)
+            clearGoogleTokens(doctor);
         for (const char* account : kAccounts)
             m_calendar.addCalendar(QLatin1String(account));
         const QString values[] = {m_auth.clientId,
