@@ -4,7 +4,11 @@
 #pragma once
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
+
+#include <algorithm>
 
 class ToolShell : public QMainWindow {
 public:
@@ -20,4 +24,47 @@ protected:
         }
         QMainWindow::keyPressEvent(event);
     }
+};
+
+// A tool's main window whose menu opens the tool's windows, each by the word
+// that names it on the command line, and whose body tells what the tool's
+// practice holds.
+class ToolWindowsShell : public ToolShell {
+public:
+    // Each window's word and menu caption, in the menu's order.
+    using Windows = QList<std::pair<QString, QString>>;
+
+    ToolWindowsShell(const QString& title, const QString& menuTitle, const Windows& windows)
+    {
+        setWindowTitle(title);
+        m_about = new QLabel(this);
+        m_about->setMargin(16);
+        m_about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_about->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setCentralWidget(m_about);
+        m_menuTitle = QString(menuTitle).remove(QLatin1Char('&'));
+        QMenu* menu = menuBar()->addMenu(menuTitle);
+        for (const auto& [word, caption] : windows)
+            menu->addAction(caption, this, [this, word] { open(word); });
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Εξοδος"), this, &QWidget::close);
+    }
+
+    static bool names(const Windows& windows, const QString& word)
+    {
+        return std::any_of(windows.begin(), windows.end(), [&word](const auto& w) { return w.first == word; });
+    }
+    virtual void open(const QString& word) = 0;
+
+protected:
+    void setAbout(const QString& text)
+    {
+        m_about->setText(text + QStringLiteral("\n\nΤα παράθυρα ανοίγουν από το μενού \"%1\". Escape ή Alt+F4 "
+                                               "κλείνει το εργαλείο.")
+                                    .arg(m_menuTitle));
+    }
+
+private:
+    QLabel* m_about = nullptr;
+    QString m_menuTitle;
 };

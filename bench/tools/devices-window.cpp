@@ -7,6 +7,7 @@
 //   devices-window presentation [ADDRESS]      the short video presentation
 //   devices-window browser ADDRESS [CAPTION]   the web browser window on one page
 //   devices-window map LONGITUDE LATITUDE      the map area on a point
+//   devices-window serial [DEVICE]             the serial port on a window of the tool's own
 //
 // The web windows show https pages of the hosts their settings allow
 // ("WebBrowserHosts", "PresentationSite", "VideoHosts", "MapWebHost"); a
@@ -14,22 +15,41 @@
 //
 // --stand-in records from a generated tone instead of the sound card (for a
 // machine without one); --online takes the Internet as reachable.
+//
+// The serial port has no window of its own: it is the class the windows that
+// talk to serial devices use, and none of them is in this edition. Its window
+// here lists the ports the system lists (and DEVICE, when one is named: a
+// pseudo-terminal, say), opens the chosen one at the chosen rate, 8 data
+// bits, no parity, one stop bit, shows what arrives as it comes and writes a
+// typed line with CR LF on Return; a failure shows the class's description
+// and the system's error number.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
 
 #include "core/GreekQtTexts.h"
 #include "devices/DictationDialog.h"
+#include "devices/SerialPort.h"
 #include "devices/SoundRecorderDialog.h"
 #include "devices/VideoPlayer.h"
 #include "devices/WavTone.h"
 #include "devices/WebBrowser.h"
 #include "maps/MapViewer.h"
 #include "platform/audio/AudioDevices.h"
+#include "platform/serial/SerialPorts.h"
 #include "ToolArguments.h"
+#include "ToolShell.h"
 
 namespace {
 
@@ -44,6 +64,105 @@ QString toneFile(const QString& folder, const WavFormat& format) {
     return path;
 }
 
+class SerialTryWindow : public ToolShell {
+public:
+    explicit SerialTryWindow(const QString& device) {
+        setWindowTitle(QStringLiteral("Σειριακή θύρα"));
+        if (!device.isEmpty()) {
+            const QStringList system = serialports::available();
+            serialports::setLister([system, device] { return QStringList(system) << device; });
+        }
+        auto* body = new QWidget(this);
+        auto* layout = new QFormLayout(body);
+        auto* choice = new QHBoxLayout;
+        m_ports = new QComboBox(body);
+        m_ports->setObjectName(QStringLiteral("PORTS"));
+        m_ports->addItems(serialports::available());
+        m_ports->setCurrentIndex(m_ports->count() - 1);
+        m_baud = new QComboBox(body);
+        m_baud->setObjectName(QStringLiteral("BAUD"));
+        for (int rate : SERIAL::acceptedBaudRates())
+            m_baud->addItem(QString::number(rate), rate);
+        m_baud->setCurrentText(QStringLiteral("115200"));
+        m_open = new QPushButton(QStringLiteral("Ανοιγμα"), body);
+        m_open->setObjectName(QStringLiteral("OPENBUTTON"));
+        choice->addWidget(m_ports, 1);
+        choice->addWidget(m_baud);
+        choice->addWidget(m_open);
+        layout->addRow(QStringLiteral("Θύρα:"), choice);
+        m_received = new QPlainTextEdit(body);
+        m_received->setObjectName(QStringLiteral("RECEIVED"));
+        m_received->setReadOnly(true);
+        layout->addRow(QStringLiteral("Ελήφθησαν:"), m_received);
+        m_line = new QLineEdit(body);
+        m_line->setObjectName(QStringLiteral("LINE"));
+        m_line->setEnabled(false);
+        layout->addRow(QStringLiteral("Αποστολή:"), m_line);
+        m_state = new QLabel(m_ports->count() ? QStringLiteral("Κλειστή.") : QStringLiteral("Το σύστημα δεν δίνει θύρες."),
+                             body);
+        m_state->setObjectName(QStringLiteral("STATE"));
+        layout->addRow(m_state);
+        setCentralWidget(body);
+        connect(m_open, &QPushButton::clicked, this, [this] { m_serial.ISOPEN ? closePort() : openPort(); });
+        connect(m_line, &QLineEdit::returnPressed, this, &SerialTryWindow::send);
+        connect(&m_serial, &SERIAL::COMMNOTIFY, this, [this] {
+            m_received->moveCursor(QTextCursor::End);
+            m_received->insertPlainText(m_text(m_serial.READ(int(m_serial.RECEIVERPENDING()))));
+        });
+        m_ports->setFocus();
+    }
+
+private:
+    void openPort() {
+        // What has come is read at once, whatever it holds, as its notice tells.
+        const bool opened = m_serial.OPEN(m_ports->currentText());
+        if (opened) {
+            m_serial.setBAUD(m_baud->currentData().toInt());
+            m_serial.timeouts = {SERIAL_MAXDWORD, 0, 0, 0, 1000};
+        }
+        if (!opened || !m_serial.SETPROTOCOL() || !m_serial.SETTIMEOUT() || !m_serial.ENABLEEVENTS(EV_RXCHAR)) {
+            failed();
+            m_serial.CLOSE();
+            return;
+        }
+        m_state->setText(QStringLiteral("Ανοικτή: %1, %2 8N1.").arg(m_ports->currentText()).arg(m_serial.BAUD()));
+        m_open->setText(QStringLiteral("Κλείσιμο"));
+        m_ports->setEnabled(false);
+        m_baud->setEnabled(false);
+        m_line->setEnabled(true);
+        m_line->setFocus();
+    }
+    void closePort() {
+        m_serial.CLOSE();
+        m_state->setText(QStringLiteral("Κλειστή."));
+        m_open->setText(QStringLiteral("Ανοιγμα"));
+        m_ports->setEnabled(true);
+        m_baud->setEnabled(true);
+        m_line->setEnabled(false);
+    }
+    void send() {
+        const QByteArray bytes = m_line->text().toUtf8() + "\r\n";
+        const qint64 written = m_serial.WRITE(bytes);
+        if (written != bytes.size())
+            failed();
+        else
+            m_line->clear();
+    }
+    void failed() {
+        m_state->setText(QStringLiteral("%1 (σφάλμα %2)").arg(m_serial.ERRORDESC, m_serial.errorCodeText()));
+    }
+
+    SERIAL m_serial;
+    // A character whose bytes come in two reads is shown once whole.
+    QStringDecoder m_text{QStringDecoder::Utf8};
+    QComboBox* m_ports = nullptr;
+    QComboBox* m_baud = nullptr;
+    QPushButton* m_open = nullptr;
+    QPlainTextEdit* m_received = nullptr;
+    QLineEdit* m_line = nullptr;
+    QLabel* m_state = nullptr;
+};
+
 // How many words (the window's name first) each window takes, at least and at most.
 struct WindowWords {
     const char* name;
@@ -51,7 +170,8 @@ struct WindowWords {
     int most;
 };
 constexpr WindowWords kWindows[] = {{"sound", 1, 2},        {"dictation", 1, 1}, {"video", 1, 2},
-                                    {"presentation", 1, 2}, {"browser", 2, 3},   {"map", 3, 3}};
+                                    {"presentation", 1, 2}, {"browser", 2, 3},   {"map", 3, 3},
+                                    {"serial", 1, 2}};
 
 } // namespace
 
@@ -59,7 +179,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     static const char usage[] =
         "devices-window sound [FILE] [--stand-in] | dictation [--stand-in] | video [ADDRESS] [--online] |\n"
-        "       presentation [ADDRESS] | browser ADDRESS [CAPTION] | map LONGITUDE LATITUDE";
+        "       presentation [ADDRESS] | browser ADDRESS [CAPTION] | map LONGITUDE LATITUDE | serial [DEVICE]";
     const ToolArguments arguments(app.arguments().mid(1), {},
                                   {QStringLiteral("--stand-in"), QStringLiteral("--online")});
     if (const auto code = arguments.refused(usage))
@@ -110,6 +230,12 @@ int main(int argc, char** argv) {
             return 1;
         window->resize(900, 600);
         window->show();
+        return app.exec();
+    }
+    if (kind == QStringLiteral("serial")) {
+        SerialTryWindow serial(args.value(1));
+        serial.resize(640, 420);
+        serial.show();
         return app.exec();
     }
     QWidget map;
