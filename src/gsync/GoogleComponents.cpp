@@ -1,6 +1,7 @@
 #include "gsync/GoogleComponents.h"
 
 #include <QJsonArray>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 
 #include "platform/google/GoogleCalendarClient.h"
@@ -377,15 +378,19 @@ void VELTOGOOGLEINTEGRATOROAUTH::Interrupt() {
 
 // --- Drive --------------------------------------------------------------------
 
-VELTOGOOGLEINTEGRATORDRIVE::VELTOGOOGLEINTEGRATORDRIVE(GoogleEndpoints endpoints)
-    : m_endpoints(std::move(endpoints)) {}
+VELTOGOOGLEINTEGRATORDRIVE::VELTOGOOGLEINTEGRATORDRIVE(GoogleEndpoints endpoints, QObject* parent)
+    : QObject(parent), m_endpoints(std::move(endpoints)) {}
+
+bool VELTOGOOGLEINTEGRATORDRIVE::fail(const GoogleReply& reply) {
+    m_error = replyError(reply);
+    return false;
+}
 
 bool VELTOGOOGLEINTEGRATORDRIVE::ListResources() {
+    m_error.clear();
     GoogleDriveClient client(m_endpoints, Authorization);
     const GoogleReply reply = client.listResources(&m_resources);
-    if (!reply.ok)
-        m_error = replyError(reply);
-    return reply.ok;
+    return reply.ok || fail(reply);
 }
 
 QString VELTOGOOGLEINTEGRATORDRIVE::ResourceTitle() const {
@@ -418,4 +423,36 @@ int VELTOGOOGLEINTEGRATORDRIVE::GETRESOURCEINDEXFROMNAME(const QString& title) {
 
 int VELTOGOOGLEINTEGRATORDRIVE::GETRESOURCEINDEXFROMID(const QString& id) {
     return qMax(0, find(id, true));
+}
+
+QString VELTOGOOGLEINTEGRATORDRIVE::CreateFolder(const QString& title) {
+    m_error.clear();
+    QString id;
+    const GoogleReply reply = GoogleDriveClient(m_endpoints, Authorization).createFolder(title, {}, &id);
+    if (!reply.ok)
+        fail(reply);
+    return id;
+}
+
+QString VELTOGOOGLEINTEGRATORDRIVE::UploadFile(const QString& name) {
+    m_error.clear();
+    QStringList parents;
+    for (int i = 0; i < ResourceParentCount; ++i)
+        parents << (ResourceParentRoot.value(i) ? QStringLiteral("root") : ResourceParentId.value(i));
+    parents.removeAll(QString());
+    Q_EMIT StartTransfer(kUpload);
+    Q_EMIT Transfer(kUpload, 0, 1, name);
+    QString id;
+    const GoogleReply reply = GoogleDriveClient(m_endpoints, Authorization)
+                                  .uploadLocalFile(LocalFile, name, QMimeDatabase().mimeTypeForFile(LocalFile).name(), parents, &id,
+                                                   [this, &name](qint64 sent, qint64 total) {
+                                                       // 99 once the whole file is the service's.
+                                                       const int percent =
+                                                           total > 0 ? int(qBound<qint64>(qint64(1), sent * 99 / total, qint64(99))) : 99;
+                                                       Q_EMIT Transfer(kUpload, sent, percent, name);
+                                                   });
+    if (!reply.ok)
+        fail(reply);
+    Q_EMIT EndTransfer(kUpload);
+    return id;
 }

@@ -170,9 +170,13 @@ private:
     QString m_error;
 };
 
-class VELTOGOOGLEINTEGRATORDRIVE {
+// The Drive component: the listing of the resources the program may see
+// with their titles and ids, a new folder, and the upload of a local file
+// into the parent folders set, whose transfer events tell how far it went.
+class VELTOGOOGLEINTEGRATORDRIVE : public QObject {
+    Q_OBJECT
 public:
-    explicit VELTOGOOGLEINTEGRATORDRIVE(GoogleEndpoints endpoints = {});
+    explicit VELTOGOOGLEINTEGRATORDRIVE(GoogleEndpoints endpoints = {}, QObject* parent = nullptr);
     bool VELTOGOOGLEINTEGRATORDRIVEINIT() { return true; }
 
     QString Authorization;
@@ -184,14 +188,41 @@ public:
 
     // A resource with exactly that title (case counts); the index of the first
     // one with that title or id, 0 when none (the current resource is then
-    // the last one listed).
+    // the last one listed). A listing that failed finds nothing and leaves
+    // its reason in lastError().
     bool ISRESOURCEEXIST(const QString& title);
     int GETRESOURCEINDEXFROMNAME(const QString& title);
     int GETRESOURCEINDEXFROMID(const QString& id);
+
+    // The file UploadFile sends, and the folders it goes into: the first
+    // ResourceParentCount of ResourceParentId, or the root where
+    // ResourceParentRoot is true.
+    QString LocalFile;
+    int ResourceParentCount = 0;
+    QStringList ResourceParentId;
+    QList<bool> ResourceParentRoot;
+    // A folder of that title in the root; its id, empty when it was not made.
+    QString CreateFolder(const QString& title);
+    // LocalFile into the parent folders under `name`; the new file's id,
+    // empty when it did not go up (lastError() says why).
+    QString UploadFile(const QString& name);
+
     QString lastError() const { return m_error; }
+
+    // The direction of a transfer: 0 an upload.
+    static constexpr int kUpload = 0;
+
+Q_SIGNALS:
+    // The transfer events: its start, how far it went (the bytes the service
+    // holds and their percentage of the file, 1 at the start and 99 once the
+    // service has the whole file; `text` the name), its end.
+    void StartTransfer(int direction);
+    void Transfer(int direction, qint64 bytes, int percent, const QString& text);
+    void EndTransfer(int direction);
 
 private:
     int find(const QString& value, bool byId);
+    bool fail(const GoogleReply& reply);
 
     GoogleEndpoints m_endpoints;
     QList<DriveResource> m_resources;

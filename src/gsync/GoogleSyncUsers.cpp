@@ -4,6 +4,7 @@
 
 #include "core/ApplicationControl.h"
 #include "core/AppSettings.h"
+#include "core/EditionFunctions.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
@@ -88,6 +89,12 @@ bool VELTOGOOGLESYNC_SUPPORTED() {
     // (schema level 10), as those of editions 2, 3 and 7 do.
     const int id = AppSettings.applicationId;
     return AppSettings.sqlStorage && (id == 2 || id == 3 || id == 7 || id == 14);
+}
+
+bool googlesync::driveBackupSupported() {
+    const int id = AppSettings.applicationId;
+    return AppSettings.sqlStorage &&
+           (id == edition::kPractice2 || id == edition::kParams3 || id == edition::kGeneral7);
 }
 
 QString VELTOGOOGLESYNC_GETUSERSTABLENAME() {

@@ -14,6 +14,12 @@
 
 // The program runs on SQL and its users table carries the Google columns.
 bool VELTOGOOGLESYNC_SUPPORTED();
+// Copies of the backups to Google Drive: SQL storage in editions 2, 3 and 7,
+// whose Google support takes in Drive. This edition synchronises calendars
+// and makes its backups without a Drive copy.
+namespace googlesync {
+bool driveBackupSupported();
+}
 // The users table that holds the Google columns: "Doctor".
 QString VELTOGOOGLESYNC_GETUSERSTABLENAME();
 

@@ -7,14 +7,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/AppSettings.h"
 #include "core/ClassRegistry.h"
+#include "core/EditionFunctions.h"
 #include "core/FileFunctions.h"
+#include "core/Globals.h"
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/NameAtPath.h"
 #include "core/TextFunctions.h"
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
+#include "gsync/GoogleSyncUsers.h"
 #include "maintenance/BackupFiles.h"
 #include "maintenance/VeltoZip.h"
 #include "sql/BackupFolder.h"
@@ -85,8 +89,13 @@ DDGETBACKUPPATH::DDGETBACKUPPATH(QWidget* owner, const QVariantList& extra) : QD
         fileLabel->setEnabled(false);
         m_file->setEnabled(false);
     }
-    // The cloud copy exists only in editions with Google support, not in this one.
-    m_cloud->hide();
+    NUSERORDOCTORID = GNCURRENTUSERID;
+    // The cloud copy exists only in the editions with Google support, not in this one.
+    const bool cloud = googlesync::driveBackupSupported();
+    if (cloud)
+        CGOOGLESYNCUSERACCOUNT = VELTOGOOGLESYNC_GETUSERACCOUNT(NUSERORDOCTORID).trimmed();
+    m_cloud->setVisible(cloud);
+    connect(m_cloud, &QCheckBox::clicked, this, &DDGETBACKUPPATH::CLOUDCLICK);
     control<QPushButton>(this, QStringLiteral("OKBUTTON"))->setFocus();
 }
 
@@ -102,7 +111,31 @@ QString DDGETBACKUPPATH::FILE() const
 
 bool DDGETBACKUPPATH::CHECKCLOUD() const
 {
-    return m_cloud->isVisible() && m_cloud->isChecked();
+    // Read after the dialog has closed, when nothing of it is visible.
+    return !m_cloud->isHidden() && m_cloud->isChecked();
+}
+
+void DDGETBACKUPPATH::CLOUDCLICK(bool ticked)
+{
+    if (!ticked)
+        return;
+    if (NUSERORDOCTORID == 0 && AppSettings.applicationId == edition::kGeneral7) {
+        m_cloud->setChecked(false);
+        SHOWMESSAGE_NODEFAULTDOCTOR();
+    } else if (CGOOGLESYNCUSERACCOUNT.isEmpty()) {
+        m_cloud->setChecked(false);
+        VELTOSHOWMESSAGENOGOOGLESYNCACCOUNT();
+    }
+}
+
+void DDGETBACKUPPATH::SHOWMESSAGE_NODEFAULTDOCTOR()
+{
+    MSGBOX(QString::fromUtf8("Προσοχή"),
+           QString::fromUtf8("Η δυνατότητα \"Cloud Backup\" δεν μπορεί να επιλεχθεί. "
+                             "Δεν έγινε επιλογή Ιατρού κατά την είσοδο στο πρόγραμμα. "
+                             "Για το λόγο αυτό, δεν υπάρχει διαθέσιμος λογαριασμός Google, "
+                             "ο οποίος απαιτείται για αυτή τη δυνατότητα."),
+           QStringLiteral("!"), QStringLiteral("O"), 1, true);
 }
 
 void DDGETBACKUPPATH::SETFROMONLINEUPDATE()

@@ -3,7 +3,8 @@
 // into and is returned in canonical form ending in "/"; a file (or its zip)
 // that exists already is replaced only after the user agrees; the Clear button
 // empties the folder and forgets the stored one only when the dialog is
-// confirmed.
+// confirmed. In the editions with Google support its "Cloud Backup" box asks
+// for a copy in Google Drive too, of the user whose Google account is set.
 #pragma once
 
 #include <QDialog>
@@ -32,6 +33,9 @@ public:
     void OKBUTTON();
     void CANCELBUTTON();
     void CLEARBUTTON();
+    // The cloud box ticked by the user: kept only for a user with a Google account.
+    void CLOUDCLICK(bool ticked);
+    void SHOWMESSAGE_NODEFAULTDOCTOR();
 
     QString FOLDER() const;
     QString FILE() const;

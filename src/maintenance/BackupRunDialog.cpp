@@ -20,7 +20,10 @@
 #include "gui/CloseBox.h"
 #include "gui/DialogResource.h"
 #include "gui/IconClasses.h"
+#include "gsync/GoogleComponents.h"
+#include "gsync/GoogleSyncConfig.h"
 #include "maintenance/BackupFiles.h"
+#include "maintenance/DriveBackupCopy.h"
 #include "maintenance/VeltoZip.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/BackupFolder.h"
@@ -40,6 +43,8 @@ DLGSQLBACKUP::DLGSQLBACKUP(QWidget* owner, const QVariantList& extra) : QDialog(
     m_texts[0] = control<QLabel>(this, QStringLiteral("TEXT_SQL_BACKUP"));
     m_icons[1] = control<QLabel>(this, QStringLiteral("ICON_ZIP_CREATE"));
     m_texts[1] = control<QLabel>(this, QStringLiteral("TEXT_ZIP_CREATE"));
+    m_icons[2] = control<QLabel>(this, QStringLiteral("ICON_GOOGLE_UPLOAD"));
+    m_texts[2] = control<QLabel>(this, QStringLiteral("TEXT_GOOGLE_UPLOAD"));
     m_progress = control<QProgressBar>(this, QStringLiteral("PROGRESSBARINFO"));
     m_run = control<QPushButton>(this, QStringLiteral("RUNBUTTON"));
     m_cancel = control<QPushButton>(this, QStringLiteral("CANCELBUTTON"));
@@ -51,11 +56,16 @@ DLGSQLBACKUP::DLGSQLBACKUP(QWidget* owner, const QVariantList& extra) : QDialog(
     CGOOGLESYNCAUTHKEY = extra.value(1).toString();
     LCOPYTOCLOUD = extra.value(2).toBool();
 
+    m_drive = new VELTOGOOGLEINTEGRATORDRIVE(googlesync::endpoints(), this);
+    m_drive->VELTOGOOGLEINTEGRATORDRIVEINIT();
+    connect(m_drive, &VELTOGOOGLEINTEGRATORDRIVE::Transfer, this, &DLGSQLBACKUP::DRIVETRANSFER);
+    connect(m_drive, &VELTOGOOGLEINTEGRATORDRIVE::StartTransfer, this, &DLGSQLBACKUP::DRIVESTARTTRANSFER);
+    connect(m_drive, &VELTOGOOGLEINTEGRATORDRIVE::EndTransfer, this, &DLGSQLBACKUP::DRIVEENDTRANSFER);
     m_progress->hide();
     m_run->hide();
-    // No edition with this dialog's cloud copy is built here: its row stays hidden.
-    control<QLabel>(this, QStringLiteral("ICON_GOOGLE_UPLOAD"))->hide();
-    control<QLabel>(this, QStringLiteral("TEXT_GOOGLE_UPLOAD"))->hide();
+    // Without a cloud copy the run shows two steps.
+    m_icons[2]->setVisible(LCOPYTOCLOUD);
+    m_texts[2]->setVisible(LCOPYTOCLOUD);
     SHOWSTEPS();
 }
 
@@ -87,6 +97,9 @@ void DLGSQLBACKUP::setStep(int step, int state)
         m_texts[0]->setText(greekOrEnglish(QString::fromUtf8("Δημιουργία Sql Backup στο "),
                                            QStringLiteral("Creating Sql Backup in ")) +
                             CBACKUPFILENAME);
+    else if (step == 2)
+        m_texts[2]->setText(
+            greekOrEnglish(QString::fromUtf8("Upload στο Google Drive"), QStringLiteral("Upload to Google Drive")));
     else
         m_texts[1]->setText(greekOrEnglish(QString::fromUtf8("Δημιουργία Συμπιεσμένου αρχείου"),
                                            QStringLiteral("Creating Zip File")) +
@@ -105,10 +118,16 @@ void DLGSQLBACKUP::STEPZIPCREATE(int state)
     setStep(1, state);
 }
 
+void DLGSQLBACKUP::STEPCLOUDUPLOAD(int state)
+{
+    setStep(2, state);
+}
+
 void DLGSQLBACKUP::SHOWSTEPS()
 {
     STEPSQLBACKUP(NotStarted);
     STEPZIPCREATE(NotStarted);
+    STEPCLOUDUPLOAD(NotStarted);
 }
 
 QString DLGSQLBACKUP::backupFolder() const
@@ -121,6 +140,8 @@ void DLGSQLBACKUP::RUNBUTTON()
     if (m_running)
         return;
     m_running = true;
+    LDRIVEUPLOADENGAGED = false;
+    LDRIVEUPLOADPERCENTFULL = false;
     ENABLECLOSEBOX(this, false);
     m_run->hide();
     m_cancel->hide();
@@ -134,22 +155,37 @@ void DLGSQLBACKUP::RUNBUTTON()
         backupfolder::store(backupFolder());
     }
     m_journal.reset();
+    // The backup is made and recorded: whatever becomes of its copy, it stays.
+    const bool copied = ok && LCOPYTOCLOUD && CLOUDUPLOAD();
     ENABLECLOSEBOX(this, true);
     m_cancel->show();
     m_running = false;
+    if (ok && LCOPYTOCLOUD && !copied) {
+        if (LDRIVEUPLOADENGAGED)
+            drivebackup::showCopyFailure(m_driveError);
+        else
+            MSGBOX(greekOrEnglish(QString::fromUtf8("Προσοχή"), QStringLiteral("Caution")), m_driveError,
+                   QStringLiteral("*"), QStringLiteral("O"), 1, true);
+    }
+    const QString driveLine =
+        copied ? CR + greekOrEnglish(QString::fromUtf8("Αντίγραφο του zip ανέβηκε στο Google Drive, στον φάκελο ") +
+                                         drivebackup::kFolder + QLatin1Char('.'),
+                                     QStringLiteral("A copy of the zip went up to Google Drive, into the folder ") +
+                                         drivebackup::kFolder + QLatin1Char('.'))
+               : QString();
     if (ok)
         MSGBOX(greekOrEnglish(QString::fromUtf8("Πληροφορία"), QStringLiteral("Information")),
                greekOrEnglish(QString::fromUtf8("Το backup της βάσης ολοκληρώθηκε στο αρχείο ") + CBACKUPFILENAME +
                                   (zipSucceeded() ? CR + QString::fromUtf8("και το κρυπτογραφημένο zip του: ") +
                                                         backupZipName(CBACKUPFILENAME)
                                                   : QString()) +
-                                  CR + CR +
+                                  driveLine + CR + CR +
                                   QString::fromUtf8("Συνιστούμε να φυλάξετε αντίγραφο σε άλλο μέσο αποθήκευσης."),
                               QStringLiteral("The database backup was written to the file ") + CBACKUPFILENAME +
                                   (zipSucceeded() ? CR + QStringLiteral("and its encrypted zip: ") +
                                                         backupZipName(CBACKUPFILENAME)
                                                   : QString()) +
-                                  CR + CR + QStringLiteral("Please keep a copy on another storage medium.")),
+                                  driveLine + CR + CR + QStringLiteral("Please keep a copy on another storage medium.")),
                QStringLiteral("i"), QStringLiteral("O"), 1, true);
 }
 
@@ -316,6 +352,46 @@ void DLGSQLBACKUP::ZIPSTATUS(const QString&, int percent, int)
     m_progress->setValue(percent);
     if (percent >= 100)
         m_progress->hide();
+}
+
+bool DLGSQLBACKUP::CLOUDUPLOAD()
+{
+    STEPCLOUDUPLOAD(Running);
+    LDRIVEUPLOADPERCENTFULL = false;
+    m_driveError.clear();
+    VELTOEXECWHILEEVENT();
+    // Only the encrypted zip goes to Drive: without it nothing is sent.
+    if (!zipSucceeded()) {
+        m_driveError = greekOrEnglish(
+            QString::fromUtf8("Δεν στάλθηκε τίποτα στο Google Drive: εκεί ανεβαίνει μόνο το κρυπτογραφημένο zip του "
+                              "backup, που δεν έγινε. Το backup ολοκληρώθηκε κανονικά στο αρχείο ") +
+                CBACKUPFILENAME + QLatin1Char('.'),
+            QStringLiteral("Nothing was sent to Google Drive: only the backup's encrypted zip goes up there, and it "
+                           "was not made. The backup itself was completed in the file ") +
+                CBACKUPFILENAME + QLatin1Char('.'));
+        STEPCLOUDUPLOAD(Failed);
+        return false;
+    }
+    LDRIVEUPLOADENGAGED = true;
+    const QString id = drivebackup::copyZip(*m_drive, CGOOGLESYNCAUTHKEY, backupZipName(CBACKUPFILENAME), &m_driveError);
+    m_progress->hide();
+    const bool copied = !id.isEmpty() && LDRIVEUPLOADPERCENTFULL;
+    STEPCLOUDUPLOAD(copied ? Done : Failed);
+    return copied;
+}
+
+void DLGSQLBACKUP::DRIVETRANSFER(int direction, qint64, int percent, const QString&)
+{
+    if (drivebackup::followTransfer(m_progress, LNOWTRANSFER, direction, percent))
+        LDRIVEUPLOADPERCENTFULL = true;
+}
+
+void DLGSQLBACKUP::DRIVESTARTTRANSFER(int) {}
+
+void DLGSQLBACKUP::DRIVEENDTRANSFER(int direction)
+{
+    if (direction == VELTOGOOGLEINTEGRATORDRIVE::kUpload)
+        LNOWTRANSFER = false;
 }
 
 TOLVARIN_REGISTER_CLASS(DLGSQLBACKUP, QDialog, QWidget)

@@ -15,8 +15,14 @@
 #include "core/Glt.h"
 #include "core/MessageBox.h"
 #include "core/ModalRunner.h"
+#include "core/NameAtPath.h"
 #include "core/PracticeTime.h"
 #include "core/RegistrySettings.h"
+#include "core/SystemFunctions.h"
+#include "gsync/GoogleAuthorization.h"
+#include "gsync/GoogleComponents.h"
+#include "gsync/GoogleSyncConfig.h"
+#include "gsync/GoogleSyncUsers.h"
 #include "gui/DialogResource.h"
 #include "maintenance/ArchivePasswordDialog.h"
 #include "maintenance/BackupFiles.h"
@@ -24,7 +30,9 @@
 #include "maintenance/BackupHistoryList.h"
 #include "maintenance/BackupRunDialog.h"
 #include "maintenance/DatabaseInfoDialog.h"
+#include "maintenance/DriveBackupCopy.h"
 #include "maintenance/StandaloneBackup.h"
+#include "maintenance/VeltoZip.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/BackupFolder.h"
 #include "sql/SqlConnection.h"
@@ -126,8 +134,18 @@ VELTOSQLREINDEX::VELTOSQLREINDEX(QWidget* owner) : QDialog(owner)
     m_backupDays->setReadOnly(true);
     m_backupDays->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_backupDays->setText(QString::number(AppSettings.backupDays));
-    DialogResource::control<QProgressBar>(this, QStringLiteral("PROGRESSBAR"))->hide();
+    m_progress = DialogResource::control<QProgressBar>(this, QStringLiteral("PROGRESSBAR"));
+    m_progress->hide();
+    m_drive = new VELTOGOOGLEINTEGRATORDRIVE(googlesync::endpoints(), this);
+    m_drive->VELTOGOOGLEINTEGRATORDRIVEINIT();
+    connect(m_drive, &VELTOGOOGLEINTEGRATORDRIVE::Transfer, this, &VELTOSQLREINDEX::DRIVETRANSFER);
+    connect(m_drive, &VELTOGOOGLEINTEGRATORDRIVE::StartTransfer, this, &VELTOSQLREINDEX::DRIVESTARTTRANSFER);
+    connect(m_drive, &VELTOGOOGLEINTEGRATORDRIVE::EndTransfer, this, &VELTOSQLREINDEX::DRIVEENDTRANSFER);
     NUSERORDOCTORID = GNCURRENTUSERID;
+    if (googlesync::driveBackupSupported()) {
+        CGOOGLESYNCUSERACCOUNT = VELTOGOOGLESYNC_GETUSERACCOUNT(NUSERORDOCTORID);
+        VELTOGOOGLESYNC_GETUSERTOKENS(NUSERORDOCTORID, CGOOGLESYNCACCESSTOKEN, CGOOGLESYNCREFRESHTOKEN);
+    }
     CDATABASE = AppSqlDatabaseName;
     // The check and the rebuild named as the server in use runs them.
     if (odbc::Connection* connection = appSqlConnection()) {
@@ -299,18 +317,113 @@ void VELTOSQLREINDEX::BACKUPCLICK()
     LOADBACKUPSETTINGS();
     QWidget* owner = GOMAINWINDOW ? GOMAINWINDOW : this;
     QString file;
+    bool cloud = false;
     {
         DDGETBACKUPPATH folder(owner, {CBACKUPDIR, CBACKUPFILE, false});
         runModal(folder);
         if (!folder.LOKPRESSED)
             return;
         file = folder.CFILENAME;
+        cloud = folder.CHECKCLOUD();
+    }
+    // The practice's backup does not hang on Google: without a log-in the
+    // user may still take it, without the copy.
+    if (cloud && !LOGIN()) {
+        const bool withoutCopy =
+            MSGBOX(greekOrEnglish(QString::fromUtf8("Επιβεβαίωση"), QStringLiteral("Confirmation")),
+                   greekOrEnglish(QString::fromUtf8("Δεν έγινε σύνδεση με τη Google: δεν μπορεί να γίνει αντίγραφο "
+                                                    "στο Google Drive.") +
+                                      CR + QString::fromUtf8("Να γίνει το backup χωρίς αντίγραφο στο Google Drive;"),
+                                  QStringLiteral("There is no sign-in with Google: no copy can go to Google Drive.") +
+                                      CR + QStringLiteral("Shall the backup be made without a copy on Google Drive?")),
+                   QStringLiteral("?"), QStringLiteral("YN"), 1, true)
+                .toBool();
+        if (!withoutCopy)
+            return;
+        cloud = false;
     }
     setVisited(QStringLiteral("BACKUP"));
-    DLGSQLBACKUP run(owner, {file, QString(), false});
+    DLGSQLBACKUP run(owner, {file, cloud ? CGOOGLESYNCAUTHKEY : QString(), cloud});
     runModal(run);
     // The run belongs to the main window, which the keyboard goes back to.
     DialogResource::focusLink(link(QStringLiteral("BACKUP")));
+}
+
+bool VELTOSQLREINDEX::LOGIN()
+{
+    if (!googlesync::internetReachable()) {
+        VELTONOINTERNETACCESSMESSAGE();
+        return false;
+    }
+    QString access;
+    QString refresh;
+    CGOOGLESYNCAUTHKEY =
+        OPENGOOGLEAUTHORIZATIONDIALOG(nullptr, 0, true, CGOOGLESYNCACCESSTOKEN, CGOOGLESYNCREFRESHTOKEN, access, refresh);
+    bool ok = false;
+    if (!CGOOGLESYNCAUTHKEY.isEmpty()) {
+        ok = VELTOGOOGLESYNC_VERIFYAUTHORIZATIONACCOUNT(CGOOGLESYNCUSERACCOUNT, CGOOGLESYNCAUTHKEY);
+        if (ok) {
+            CGOOGLESYNCACCESSTOKEN = access;
+            CGOOGLESYNCREFRESHTOKEN = refresh;
+            VELTOGOOGLESYNC_UPDATEUSERTOKENS(NUSERORDOCTORID, access, refresh);
+        } else {
+            CGOOGLESYNCAUTHKEY.clear(); // another account's: not kept
+        }
+    }
+    VELTOEXECWHILEEVENT();
+    return ok;
+}
+
+void VELTOSQLREINDEX::UPLOADBUTTON(const QString& file)
+{
+    if (file.trimmed().isEmpty())
+        return;
+    if (!MSGBOX(QString::fromUtf8("Προσοχή!"),
+                QString::fromUtf8("Θα γίνει συμπίεση και upload του αρχείου : ") + file +
+                    QString::fromUtf8(" στο Google Drive. Θέλετε να συνεχίσετε;"),
+                QStringLiteral("?"), QStringLiteral("YN"), 1, true)
+             .toBool())
+        return;
+    const QString zip = backupZipName(file);
+    const auto refuse = [](const QString& greek, const QString& english) {
+        MSGBOX(cautionHeading(), greekOrEnglish(greek, english), QStringLiteral("!"), QStringLiteral("O"), 1, true);
+    };
+    // The file goes up only in the encrypted zip, which replaces nothing.
+    if (!nameIsFree(zip)) {
+        refuse(QString::fromUtf8("Υπάρχει ήδη το αρχείο ") + zip + QString::fromUtf8(": δεν αντικαθίσταται."),
+               QStringLiteral("The file ") + zip + QStringLiteral(" exists already: it is not replaced."));
+        return;
+    }
+    QString reason;
+    if (!makeBackupZip(file, archivePassword(), {}, &reason)) {
+        refuse(QString::fromUtf8("Δεν έγινε το zip του αρχείου ") + file +
+                   QString::fromUtf8(" και δεν στάλθηκε τίποτα στο Google Drive.") + CR + CR + reason +
+                   (archivePassword().isEmpty() ? CR + archivePasswordHint() : QString()),
+               QStringLiteral("The zip of the file ") + file +
+                   QStringLiteral(" was not made and nothing was sent to Google Drive.") + CR + CR + reason +
+                   (archivePassword().isEmpty() ? CR + archivePasswordHint() : QString()));
+        return;
+    }
+    if (CGOOGLESYNCAUTHKEY.isEmpty() && !LOGIN())
+        return;
+    QString error;
+    if (drivebackup::copyZip(*m_drive, CGOOGLESYNCAUTHKEY, zip, &error).isEmpty())
+        drivebackup::showCopyFailure(error);
+}
+
+void VELTOSQLREINDEX::DRIVETRANSFER(int direction, qint64, int percent, const QString&)
+{
+    drivebackup::followTransfer(m_progress, LNOWTRANSFER, direction, percent);
+}
+
+void VELTOSQLREINDEX::DRIVESTARTTRANSFER(int) {}
+
+void VELTOSQLREINDEX::DRIVEENDTRANSFER(int direction)
+{
+    if (direction != VELTOGOOGLEINTEGRATORDRIVE::kUpload)
+        return;
+    LNOWTRANSFER = false;
+    m_progress->hide();
 }
 
 void VELTOSQLREINDEX::BACKUPLISTCLICK()

@@ -1,8 +1,10 @@
 // The database maintenance window (VELTOSQLREINDEX): check the database,
 // show its facts, rebuild its indexes, refresh its statistics, take a backup
-// and list the last ones, restore one, set the password of the backup zips.
-// Each task asks first, runs behind a progress window
-// and reports its outcome: a failure is always shown as a failure.
+// (in the editions with Google support with a copy of its zip in the user's
+// Google Drive, after a Google log-in here) and list the last ones, restore
+// one, set the password of the backup zips. Each task asks first, runs behind
+// a progress window and reports its outcome: a failure is always shown as a
+// failure.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +14,8 @@
 
 class QLabel;
 class QLineEdit;
+class QProgressBar;
+class VELTOGOOGLEINTEGRATORDRIVE;
 
 namespace odbc {
 class Connection;
@@ -35,6 +39,14 @@ public:
     QString CBACKUPFILE;
     bool LTRACEENABLED = false;
     int NUSERORDOCTORID = 0;
+    // A Drive upload is followed on the progress bar.
+    bool LNOWTRANSFER = false;
+    // The user's Google account and tokens (editions with Google support),
+    // and the authorization of the last log-in. Kept in memory only.
+    QString CGOOGLESYNCACCESSTOKEN;
+    QString CGOOGLESYNCREFRESHTOKEN;
+    QString CGOOGLESYNCAUTHKEY;
+    QString CGOOGLESYNCUSERACCOUNT;
 
     void VELTOTRANSLATE();
     void CHECKCLICK();
@@ -48,6 +60,16 @@ public:
     void ARCHIVEPASSWORDCLICK();
     void LOADBACKUPSETTINGS();
     QString CREATEBACKUPFILENAME() const;
+    // A Google authorization for the user's own account (Calendar and Drive),
+    // without the authorization dialog; its tokens are kept for the user.
+    bool LOGIN();
+    // One file packed into an encrypted zip beside it and copied to the Drive
+    // folder of the backups (no control calls it).
+    void UPLOADBUTTON(const QString& file);
+    // The Drive component's transfer events.
+    void DRIVETRANSFER(int direction, qint64 bytes, int percent, const QString& text);
+    void DRIVESTARTTRANSFER(int direction);
+    void DRIVEENDTRANSFER(int direction);
     // Writes the reminder days shown; nothing in the window calls it (the
     // window shows the days and does not change them).
     void SAVETOREGISTRY();
@@ -67,5 +89,7 @@ private:
     QString m_lastError;
 
     QLineEdit* m_backupDays = nullptr;
+    QProgressBar* m_progress = nullptr;
+    VELTOGOOGLEINTEGRATORDRIVE* m_drive = nullptr;
     VELTOSTATEMENTTRACEGROUP* m_trace = nullptr;
 };

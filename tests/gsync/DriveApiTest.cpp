@@ -1,9 +1,11 @@
-// The older Drive class against the fake Google servers (TLS on 127.0.0.1):
-// the sign-in through the authorization dialog, the upload of a file as a
-// strict multipart body with the bearer token, the old services that send
-// nothing, and the text helpers.
+// The Drive classes against the fake Google servers (TLS on 127.0.0.1): the
+// Drive component's look-ups, folder and upload with its transfer events; the
+// older class's sign-in through the authorization dialog, its upload of a
+// file as a strict multipart body with the bearer token, the old services
+// that send nothing, and the text helpers.
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
@@ -11,8 +13,10 @@
 #include "core/InternetAccess.h"
 #include "core/RegistrySettings.h"
 #include "fixtures/FakeHttpServer.h"
+#include "gsync/GoogleComponents.h"
 #include "gsync/GoogleDriveApi.h"
 #include "gsync/GsyncFixture.h"
+#include "platform/google/GoogleDriveClient.h"
 
 namespace {
 
@@ -46,6 +50,63 @@ protected:
     FakeGoogleAuth auth;
     FakeGoogleCalendar calendar{auth};
 };
+
+// The Drive component as the backup windows use it: its look-ups find the
+// first resource of exactly a title (letter case counts) and tell a missing
+// title from the first place; a folder is made in the root; a file goes into
+// the parents set, its transfer reported from 1 % to 99 % between the start
+// and the end events; a refused upload reports no 99 % and says why.
+TEST_F(DriveApi, TheDriveComponentFindsMakesAndUploadsReportingItsTransfer) {
+    VELTOGOOGLEINTEGRATORDRIVE drive(googlesync::endpoints());
+    drive.Authorization = auth.issueAccessToken(kAlphaAccount);
+    EXPECT_FALSE(drive.ISRESOURCEEXIST(QStringLiteral("Velto")));
+    EXPECT_EQ(drive.ResourceIndex, -1) << "an empty Drive";
+    calendar.addDriveFile(kAlphaAccount, QStringLiteral("a"), QStringLiteral("velto"));
+    calendar.addDriveFile(kAlphaAccount, QStringLiteral("b"), QStringLiteral("Velto"));
+    calendar.addDriveFile(kAlphaAccount, QStringLiteral("c"), QStringLiteral("Velto"));
+    for (const auto& [title, exists, index] : {std::tuple{"Velto", true, 1}, std::tuple{"velto", true, 0},
+                                               std::tuple{"VELTO", false, 0}}) {
+        EXPECT_EQ(drive.ISRESOURCEEXIST(QLatin1String(title)), exists) << title;
+        EXPECT_EQ(drive.GETRESOURCEINDEXFROMNAME(QLatin1String(title)), index) << title;
+    }
+    EXPECT_EQ(drive.ResourceIndex, 2) << "after a miss, the last one listed";
+    EXPECT_EQ(drive.GETRESOURCEINDEXFROMID(QStringLiteral("c")), 2);
+    EXPECT_EQ(drive.GETRESOURCEINDEXFROMID(QStringLiteral("x")), 0);
+
+    const QString folder = drive.CreateFolder(QStringLiteral("Velto"));
+    ASSERT_FALSE(folder.isEmpty()) << drive.lastError().toStdString();
+    EXPECT_EQ(calendar.driveMetadata(folder).value(QStringLiteral("mimeType")).toString(),
+              QLatin1String(GoogleDriveClient::kFolderType));
+
+    QStringList events;
+    QObject::connect(&drive, &VELTOGOOGLEINTEGRATORDRIVE::StartTransfer,
+                     [&](int direction) { events << QStringLiteral("start %1").arg(direction); });
+    QObject::connect(&drive, &VELTOGOOGLEINTEGRATORDRIVE::Transfer,
+                     [&](int direction, qint64, int percent, const QString& name) {
+                         events << QStringLiteral("%1 %2 %3").arg(direction).arg(percent).arg(name);
+                     });
+    QObject::connect(&drive, &VELTOGOOGLEINTEGRATORDRIVE::EndTransfer,
+                     [&](int direction) { events << QStringLiteral("end %1").arg(direction); });
+    const QByteArray bytes(qsizetype(GoogleDriveClient::kMaxMultipartUpload + 1), 'z');
+    drive.LocalFile = file(QStringLiteral("backup.Zip"), bytes);
+    drive.ResourceParentCount = 1;
+    drive.ResourceParentId = {folder};
+    drive.ResourceParentRoot = {false};
+    const QString id = drive.UploadFile(QString::fromUtf8("Ασφάλεια.Zip"));
+    ASSERT_FALSE(id.isEmpty()) << drive.lastError().toStdString();
+    EXPECT_TRUE(calendar.uploads().last().content == bytes);
+    EXPECT_EQ(calendar.uploads().last().contentType, "application/zip");
+    EXPECT_EQ(calendar.driveMetadata(id).value(QStringLiteral("parents")).toArray(), QJsonArray{folder});
+    ASSERT_GE(events.size(), 4);
+    EXPECT_EQ(events.first(2), (QStringList{QStringLiteral("start 0"), QString::fromUtf8("0 1 Ασφάλεια.Zip")}));
+    EXPECT_EQ(events.last(2), (QStringList{QString::fromUtf8("0 99 Ασφάλεια.Zip"), QStringLiteral("end 0")}));
+
+    events.clear();
+    calendar.failNext("POST", QStringLiteral("/upload"), 403);
+    EXPECT_TRUE(drive.UploadFile(QStringLiteral("refused.Zip")).isEmpty());
+    EXPECT_EQ(drive.lastError(), QStringLiteral("HTTP 403: Backend Error"));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("start 0"), QStringLiteral("0 1 refused.Zip"), QStringLiteral("end 0")}));
+}
 
 TEST_F(DriveApi, LoginSignsInForDriveAndAFileGoesUpWholeUnderItsName) {
     VELTOGOOGLEDRIVEAPI drive(nullptr, kAlphaAccount, QStringLiteral("password"));

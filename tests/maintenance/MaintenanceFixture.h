@@ -297,8 +297,9 @@ inline bool showsSomething(const QPixmap& picture)
     return false;
 }
 
-// The backup run: waits until it has finished, records its step states, exits.
-inline std::function<int(QDialog&)> watchBackupRun(int* sqlState, int* zipState)
+// The backup run: waits until it has finished, records its step states
+// (the Drive copy's too, when asked), exits.
+inline std::function<int(QDialog&)> watchBackupRun(int* sqlState, int* zipState, int* cloudState = nullptr)
 {
     return [=](QDialog& dialog) {
         auto& run = static_cast<DLGSQLBACKUP&>(dialog);
@@ -307,12 +308,17 @@ inline std::function<int(QDialog&)> watchBackupRun(int* sqlState, int* zipState)
                                     120000));
         *sqlState = run.sqlBackupState();
         *zipState = run.zipState();
+        if (cloudState)
+            *cloudState = run.cloudState();
+        // The Drive step's row shows only when the copy was asked for.
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("TEXT_GOOGLE_UPLOAD"))->isVisible(), run.LCOPYTOCLOUD);
         if (run.zipState() == DLGSQLBACKUP::Skipped) {
             EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("TEXT_ZIP_CREATE"))->text().contains(
                 QStringLiteral("δεν έγινε")));
         }
         // Each step that ran shows its state's picture.
-        for (const auto& [icon, state] : {std::pair{"ICON_SQL_BACKUP", *sqlState}, std::pair{"ICON_ZIP_CREATE", *zipState}}) {
+        for (const auto& [icon, state] : {std::pair{"ICON_SQL_BACKUP", *sqlState}, std::pair{"ICON_ZIP_CREATE", *zipState},
+                                          std::pair{"ICON_GOOGLE_UPLOAD", run.cloudState()}}) {
             const QLabel* label = dialog.findChild<QLabel*>(QLatin1String(icon));
             if (state != DLGSQLBACKUP::NotStarted) {
                 EXPECT_TRUE(showsSomething(label->pixmap())) << icon;

@@ -1,6 +1,7 @@
 // The Calendar and Drive clients and the OAuth flow against the fake Google
 // servers on 127.0.0.1 (TLS with the test certificate, checks on).
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
@@ -8,7 +9,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 
+#include "common/TestEnv.h"
 #include "fixtures/FakeGoogleAuth.h"
 #include "fixtures/FakeGoogleCalendar.h"
 #include "fixtures/FakeHttpServer.h"
@@ -162,6 +165,111 @@ TEST_F(GoogleClients, DriveListsEveryPageOfTheFilesItMaySee) {
     ASSERT_EQ(resources.size(), 5);
     EXPECT_EQ(resources[4].id, QStringLiteral("id5"));
     EXPECT_EQ(resources[4].title, QStringLiteral("Velto 5"));
+}
+
+// A folder is made where it is asked for, and a file goes up whole into the
+// folders given: a small one in one multipart request, a larger one in a
+// resumable session piece by piece, from where the service says it holds the
+// file when it kept less than a piece; the progress grows to the whole file.
+TEST_F(GoogleClients, DriveMakesAFolderAndAFileGoesUpWholeIntoIt) {
+    GoogleDriveClient drive(endpoints(), auth.issueAccessToken(kOwner));
+    QString folder;
+    ASSERT_TRUE(drive.createFolder(QStringLiteral("Velto"), {}, &folder).ok);
+    EXPECT_EQ(calendar.driveMetadata(folder).value(QStringLiteral("mimeType")).toString(),
+              QLatin1String(GoogleDriveClient::kFolderType));
+    EXPECT_FALSE(calendar.driveMetadata(folder).contains(QStringLiteral("parents"))) << "in the root";
+
+    const qint64 large = GoogleDriveClient::kMaxMultipartUpload + 300 * 1024;
+    struct Case {
+        const char* what;
+        qint64 size;
+        qint64 kept; // of each piece, by the service (0: all)
+        const char* uploadType;
+        int pieces;
+    };
+    for (const Case& c : {Case{"small", 300 * 1024, 0, "multipart", 1},
+                          Case{"as large as one request takes", GoogleDriveClient::kMaxMultipartUpload, 0, "multipart", 1},
+                          Case{"larger", large, 0, "resumable", 3},
+                          Case{"larger, the service keeping 1 MiB of each piece", large, 1024 * 1024, "resumable", 6}}) {
+        SCOPED_TRACE(c.what);
+        calendar.sessionTakesAtMost = c.kept;
+        QByteArray bytes(qsizetype(c.size), Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 7919) >> 3);
+        const QString path = testenv::root() + QStringLiteral("/upload.Zip");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+
+        QList<qint64> progress;
+        QString id;
+        const GoogleReply reply = drive.uploadLocalFile(path, QString::fromUtf8("Ασφάλεια 1.Zip"),
+                                                        QStringLiteral("application/zip"), {folder}, &id,
+                                                        [&](qint64 sent, qint64 total) {
+                                                            EXPECT_EQ(total, c.size);
+                                                            progress << sent;
+                                                        });
+        ASSERT_TRUE(reply.ok) << reply.error.toStdString();
+        ASSERT_FALSE(calendar.uploads().isEmpty());
+        const FakeGoogleCalendar::Upload& sent = calendar.uploads().last();
+        EXPECT_EQ(sent.uploadType, QLatin1String(c.uploadType));
+        EXPECT_EQ(sent.pieces, c.pieces);
+        EXPECT_TRUE(sent.content == bytes) << "the file whole, in its order";
+        EXPECT_EQ(sent.contentType, "application/zip");
+        EXPECT_EQ(sent.metadata.value(QStringLiteral("name")).toString(), QString::fromUtf8("Ασφάλεια 1.Zip"));
+        EXPECT_EQ(calendar.driveMetadata(id).value(QStringLiteral("parents")).toArray(), QJsonArray{folder});
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(progress.value(progress.size() - 1), c.size);
+    }
+}
+
+// A resumable session ends without the file where it cannot go on: a session
+// address on another server gets no byte of it (nor the token), a refusal in
+// the middle ends it with Google's words, and a service that takes nothing
+// more, time after time, is left.
+TEST_F(GoogleClients, AnUploadSessionThatCannotGoOnEndsWithoutTheFile) {
+    const QString token = auth.issueAccessToken(kOwner);
+    GoogleDriveClient drive(endpoints(), token);
+    const QString path = testenv::root() + QStringLiteral("/large.Zip");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(qsizetype(GoogleDriveClient::kMaxMultipartUpload + 1), 'z'));
+    file.close();
+
+    FakeHttpServer plain = FakeHttpServer::answering({"Content-Type: application/json"}, R"({"id":"x"})");
+    struct Case {
+        const char* what;
+        QUrl sessionServer;
+        std::function<void()> arrange;
+        QString error;
+    };
+    const QList<Case> cases{
+        {"a session address in clear", plain.url(), {},
+         QStringLiteral("the upload session's address is not on the service's host")},
+        {"a session address on another host", QUrl(QStringLiteral("https://other.invalid:%1").arg(calendar.driveApi().port())),
+         {}, QStringLiteral("the upload session's address is not on the service's host")},
+        {"a refusal after the first piece", {},
+         [this] { calendar.failNext("PUT", QStringLiteral("/upload"), 403); }, QStringLiteral("Backend Error")},
+        {"a service that keeps nothing", {}, [this] { calendar.sessionTakesAtMost = -1; },
+         QStringLiteral("the service took no more of the file")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calendar.sessionServer = c.sessionServer;
+        calendar.sessionTakesAtMost = 0;
+        if (c.arrange)
+            c.arrange();
+        const int uploads = int(calendar.uploads().size());
+        QString id;
+        const GoogleReply reply = drive.uploadLocalFile(path, QStringLiteral("large.Zip"),
+                                                        QStringLiteral("application/zip"), {}, &id);
+        EXPECT_FALSE(reply.ok);
+        EXPECT_EQ(reply.error, c.error);
+        EXPECT_TRUE(id.isEmpty());
+        EXPECT_EQ(calendar.uploads().size(), uploads);
+    }
+    EXPECT_EQ(plain.connections(), 0) << "the token never left in clear";
 }
 
 TEST_F(GoogleClients, TheBrowserFlowUsesStatePkceAndTheLoopbackRedirect) {

@@ -92,7 +92,7 @@ GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, con
 
 GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, const QUrl& url,
                  const QString& accessToken, const QByteArray& body, const QByteArray& contentType,
-                 HttpResponse* raw) {
+                 HttpResponse* raw, const QList<QPair<QByteArray, QByteArray>>& headers) {
     // The token goes over https alone: an address of another scheme (a
     // setting pointing at http) is refused before anything is sent.
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
@@ -110,6 +110,7 @@ GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, con
     request.body = body;
     if (!contentType.isEmpty())
         request.headers.append(qMakePair(QByteArray("Content-Type"), contentType));
+    request.headers.append(headers);
     const HttpResponse response = HttpClient::performResponsive(request);
     if (raw)
         *raw = response;
@@ -129,8 +130,10 @@ GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, con
         reply.error = errorText(reply.json);
         if (reply.error.isEmpty())
             reply.error = QStringLiteral("HTTP %1").arg(response.status);
-        qCWarning(lcGoogle).noquote() << method << HttpClient::addressForLog(url) << "answered"
-                                      << response.status;
+        // An upload session's 308 says how much of the file it holds: no failure.
+        if (response.status != 308)
+            qCWarning(lcGoogle).noquote() << method << HttpClient::addressForLog(url) << "answered"
+                                          << response.status;
         return reply;
     }
     if (!response.body.trimmed().isEmpty() && !document.isObject()) {

@@ -83,11 +83,12 @@ private:
 // `body` is not empty, the JSON body.
 GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, const QUrl& url,
                  const QString& accessToken, const QJsonObject& body = {});
-// The same with a body of any content type; `raw`, when given, takes the
-// answer as it came (its header lines and body, within the reply's bound).
+// The same with a body of any content type and further header lines; `raw`,
+// when given, takes the answer as it came (its header lines and body, within
+// the reply's bound).
 GoogleReply call(const GoogleEndpoints& endpoints, const QByteArray& method, const QUrl& url,
                  const QString& accessToken, const QByteArray& body, const QByteArray& contentType,
-                 HttpResponse* raw = nullptr);
+                 HttpResponse* raw = nullptr, const QList<QPair<QByteArray, QByteArray>>& headers = {});
 // A failed reply of the program's own making (no answer is taken), with the reason.
 GoogleReply refused(const QString& why);
 // The address of a service path with its query: base + "/" + the encoded segments.

@@ -3,6 +3,7 @@
 // structure comparison, the duplicate-key report and a second workstation
 // that holds a table.
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 #include <iostream>
