@@ -63,6 +63,11 @@ bool SqlStatementSource::setOrderBy(const QString& orderBy, const QHash<QString,
     return true;
 }
 
+void SqlStatementSource::setChangeTables(const QStringList& tables)
+{
+    m_changeTables = tables;
+}
+
 void SqlStatementSource::setRowKey(const QString& column)
 {
     m_rowKey = isSqlIdentifier(column) ? column : QString();
@@ -92,6 +97,7 @@ void SqlStatementSource::refresh()
     m_headRead = false;
     m_count = -1;
     m_countMark = QVariant();
+    m_headMark = QVariant();
     m_places.clear();
     m_anchors.clear();
     m_lastAnchor = -1;
@@ -107,7 +113,7 @@ bool SqlStatementSource::sameListing(const SqlStatementSource& other) const
     return m_select == other.m_select && m_selectParams == other.m_selectParams &&
            m_where.text() == other.m_where.text() && m_where.params() == other.m_where.params() &&
            m_order.orderBy() == other.m_order.orderBy() && m_rowKey == other.m_rowKey &&
-           m_connection == other.m_connection;
+           m_changeTables == other.m_changeTables && m_connection == other.m_connection;
 }
 
 void SqlStatementSource::takePlacesFrom(const SqlStatementSource& earlier, const QVariant& written,
@@ -157,16 +163,19 @@ int SqlStatementSource::keyTerm() const
     return -1;
 }
 
-QVariantList SqlStatementSource::orderValuesOf(const QVariant& key)
+QVariantList SqlStatementSource::orderValuesOf(const QVariant& key, QVariant* mark)
 {
     QStringList expressions;
     for (const ListOrder::Term& term : m_order.terms())
         expressions << term.expression;
+    const QString marked = mark ? markExpression() : QString();
     const QVariantList values = takeOrderValues(
-        execute(QStringLiteral("SELECT %1 FROM %2")
-                    .arg(expressions.join(QStringLiteral(", ")), fromClause(m_rowKey + QStringLiteral(" = ?"))),
+        execute(QStringLiteral("SELECT %1%2 FROM %3")
+                    .arg(expressions.join(QStringLiteral(", ")),
+                         marked.isEmpty() ? QString() : QStringLiteral(", ") + marked,
+                         fromClause(m_rowKey + QStringLiteral(" = ?"))),
                 m_selectParams + m_where.params() + QVariantList{key}),
-        expressions.size());
+        expressions.size(), marked.isEmpty() ? nullptr : mark);
     QVariantList params;
     for (const QVariant& value : std::as_const(values))
         params << asParameter(value);
@@ -282,12 +291,14 @@ QString SqlStatementSource::fromClause(const QString& condition) const
     return from;
 }
 
-QString SqlStatementSource::selectWithOrderValues(const QString& condition) const
+QString SqlStatementSource::selectWithOrderValues(const QString& condition, const QString& last) const
 {
     QString sql = QStringLiteral("SELECT grid_rows.*");
     if (keyed())
         for (int i = 0; i < m_order.terms().size(); ++i)
             sql += QStringLiteral(", %1 AS grid_k%2").arg(m_order.terms().at(i).expression).arg(i);
+    if (!last.isEmpty())
+        sql += QStringLiteral(", ") + last + QStringLiteral(" AS grid_mark");
     return sql + QStringLiteral(" FROM ") + fromClause(condition);
 }
 
@@ -393,6 +404,7 @@ bool SqlStatementSource::readHead() const
     if (!m_error.isEmpty())
         return false;
     m_head = rows;
+    m_headMark = mark;
     if (rows.size() < kHead) {
         self->m_count = int(rows.size());
         m_countMark = mark;
@@ -400,16 +412,22 @@ bool SqlStatementSource::readHead() const
     return true;
 }
 
+QString SqlStatementSource::markExpression() const
+{
+    return m_connection && !m_lost ? SqlDialect::forConnection(*m_connection).othersChangesMark(m_changeTables)
+                                   : QString();
+}
+
 QVariant SqlStatementSource::othersMark() const
 {
-    // Read before the rows are counted: a change committed in between makes
-    // the next mark differ, and the rows are counted again then.
-    const QString sql = m_connection ? SqlDialect::forConnection(*m_connection).othersChangesMark() : QString();
-    if (sql.isEmpty() || m_lost)
+    // Read before the first page: a change committed in between makes the
+    // next mark differ, and the rows are read again then.
+    const QString expression = markExpression();
+    if (expression.isEmpty())
         return {};
     odbc::Statement statement(*m_connection);
     QVariant mark;
-    if (statement.execute(sql) && statement.next())
+    if (statement.execute(QStringLiteral("SELECT ") + expression) && statement.next())
         mark = statement.value(0);
     statement.closeCursor();
     if (!m_connection->isLost())
@@ -434,12 +452,10 @@ qint64 SqlStatementSource::carriedCount()
         if (before < 0)
             return -1;
     }
-    const QVariant mark = othersMark();
-    if (mark != m_earlierMark)
+    QVariant mark;
+    const qint64 now = countWhere({ListOrder::Condition{m_rowKey + QStringLiteral(" = ?"), {m_written}}}, {}, &mark);
+    if (now < 0 || mark != m_earlierMark)
         return -1; // another connection changed the database meanwhile
-    const qint64 now = countWhere({ListOrder::Condition{m_rowKey + QStringLiteral(" = ?"), {m_written}}});
-    if (now < 0)
-        return -1;
     m_countMark = mark;
     return qMax<qint64>(0, m_earlierCount - before + now);
 }
@@ -460,16 +476,21 @@ int SqlStatementSource::rowCount()
         m_count = int(qMin<qint64>(carried, INT_MAX));
         return m_count;
     }
-    const QVariant mark = othersMark();
-    const qint64 counted = countWhere({});
+    QVariant mark;
+    const qint64 counted = countWhere({}, {}, &mark);
     if (counted >= 0) {
         m_count = int(qMin<qint64>(counted, INT_MAX));
-        m_countMark = mark;
+        // The first page was read before: another connection's commit
+        // between the two leaves its rows' places off by what it wrote, which
+        // no later mark would tell. The count then holds no mark: a saved
+        // row is placed only by listing the rows again.
+        m_countMark = !m_headMark.isValid() || mark == m_headMark ? mark : QVariant();
     }
     return m_count;
 }
 
-qint64 SqlStatementSource::countWhere(const QList<ListOrder::Condition>& conditions, const QVariantList& extra)
+qint64 SqlStatementSource::countWhere(const QList<ListOrder::Condition>& conditions, const QVariantList& extra,
+                                      QVariant* mark)
 {
     // One count, or the sum of several (each served by the index).
     QStringList counts;
@@ -483,9 +504,15 @@ qint64 SqlStatementSource::countWhere(const QList<ListOrder::Condition>& conditi
         counts << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(fromClause(condition.text));
         params << own << condition.params;
     }
-    if (!execute(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")), params + extra))
+    const QString marked = mark ? markExpression() : QString();
+    if (!execute(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")) +
+                     (marked.isEmpty() ? QString() : QStringLiteral(", ") + marked),
+                 params + extra))
         return -1;
-    const qint64 counted = m_statement->next() ? m_statement->getInt64(0) : -1;
+    const bool row = m_statement->next();
+    const qint64 counted = row ? m_statement->getInt64(0) : -1;
+    if (row && !marked.isEmpty())
+        *mark = m_statement->value(1);
     m_statement.reset();
     return counted;
 }
@@ -651,12 +678,15 @@ QVariantList SqlStatementSource::orderValuesAt(const Plan& plan)
     return takeOrderValues(execute(sql, m_selectParams + m_where.params() + condition.params), expressions.size());
 }
 
-QVariantList SqlStatementSource::takeOrderValues(bool ran, qsizetype count)
+QVariantList SqlStatementSource::takeOrderValues(bool ran, qsizetype count, QVariant* after)
 {
     QVariantList values;
-    if (ran && m_statement->next())
+    if (ran && m_statement->next()) {
         for (int i = 0; i < count; ++i)
             values << m_statement->value(i);
+        if (after)
+            *after = m_statement->value(int(count));
+    }
     m_statement.reset();
     if (values.size() != count || holdsNull(values))
         return {};
@@ -840,11 +870,13 @@ int SqlStatementSource::placeKept(const QVariant& key)
         place = m_heldPlace;
         then = m_heldValues;
     }
-    if (place < 0 || place >= m_count || othersMark() != m_countMark)
+    if (place < 0 || place >= m_count)
         return -1;
-    // Gone from the listing (its conditions no longer hold) or moved: none.
-    const QVariantList now = orderValuesOf(key);
-    if (now.isEmpty() || now != then)
+    // Gone from the listing (its conditions no longer hold) or moved, or
+    // another connection's commit since the count: none.
+    QVariant mark;
+    const QVariantList now = orderValuesOf(key, &mark);
+    if (now.isEmpty() || now != then || mark != m_countMark)
         return -1;
     m_places.insert(place, now);
     if (place < m_head.size()) {
@@ -863,25 +895,29 @@ int SqlStatementSource::placeInserted(const QVariant& key)
     m_placedRow = -1;
     if (!keyed() || m_lost || !key.isValid() || m_count < 0 || !m_countMark.isValid())
         return -1;
-    if (othersMark() != m_countMark)
-        return -1; // another connection changed the database meanwhile: the rows are counted again
-    // The row and its order values in one statement: its place is found
-    // from the values, and the view is given the row from here.
+    // The row, its order values and the mark in one statement: its place is
+    // found from the values, and the view is given the row from here.
     QVariantList row;
     QVariantList values;
-    if (!execute(selectWithOrderValues(m_rowKey + QStringLiteral(" = ?")),
+    QVariant mark;
+    const QString marked = markExpression();
+    if (!execute(selectWithOrderValues(m_rowKey + QStringLiteral(" = ?"), marked),
                  m_selectParams + m_where.params() + QVariantList{key}))
         return -1;
-    const int extra = int(m_order.terms().size());
+    const int extra = int(m_order.terms().size()) + (marked.isEmpty() ? 0 : 1);
     if (m_statement->next()) {
         const QVector<QVariant>& read = m_statement->row();
         row = QVariantList(read.begin(), read.end() - extra);
-        for (auto it = read.end() - extra; it != read.end(); ++it)
+        for (auto it = read.end() - extra; it != read.end() - (marked.isEmpty() ? 0 : 1); ++it)
             values << asParameter(*it);
+        if (!marked.isEmpty())
+            mark = read.last();
     }
     m_statement.reset();
     if (row.isEmpty() || holdsNull(values))
         return -1; // not in the listing (its conditions do not hold), or a NULL in its order
+    if (mark != m_countMark)
+        return -1; // another connection changed the database meanwhile: the rows are counted again
     // Placed among the rows known as they stood: those before it stand where
     // they stood, those from its place on one place further.
     const QMap<int, QVariantList> places = m_places;

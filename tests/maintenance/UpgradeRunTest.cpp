@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -24,6 +23,7 @@
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlAutoUpdate.h"
 #include "sql/SchemaScripts.h"
+#include "sql/SchemaShape.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlStartup.h"
 
@@ -92,20 +92,11 @@ protected:
         return !odbc::firstValue(db(), appSqlDialect().tableExistsQuery(), {table}).isNull();
     }
 
-    // Every table the previous level's scripts create gets one row, each
-    // column a value of its kind.
+    // Every table the previous level has gets one row, each column a value
+    // of its kind (not the tables a script makes for the while and drops or
+    // renames again).
     void fillEveryTable() {
-        static const QRegularExpression create(
-            QStringLiteral("CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
-            QRegularExpression::CaseInsensitiveOption);
-        for (const SchemaScript& script : SchemaScripts::load(dialect)) {
-            for (const QString& statement : script.statements) {
-                if (const auto match = create.match(statement);
-                    match.hasMatch() && match.capturedStart() == 0)
-                    tables << match.captured(1);
-            }
-        }
-        tables.removeDuplicates();
+        tables = schemaShapeAt(dialect, programLevel - 1).keys();
         ASSERT_GT(tables.size(), 3);
         for (const QString& table : tables) {
             odbc::Statement shape(db());

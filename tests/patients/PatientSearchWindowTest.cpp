@@ -802,7 +802,6 @@ TEST_P(PatientSearch, AfterOkTheListStandsOnThePatientAtItsPlaceAmongTheRowsStor
 TEST_P(PatientSearch, AfterOkOnAChangeThatKeepsThePatientsPlaceTheListReadsThatRowAlone)
 {
     addNumberedPatients();
-    const bool embedded = appSqlDialect().kind() == SqlDialect::Kind::SQLite;
     const struct {
         const char* what;
         std::function<void()> meanwhile;
@@ -858,7 +857,7 @@ TEST_P(PatientSearch, AfterOkOnAChangeThatKeepsThePatientsPlaceTheListReadsThatR
         EXPECT_EQ(name(row), opened);
         EXPECT_EQ(grid->cellValue(row, 4).toString().trimmed(), typed) << "the row as stored";
         EXPECT_EQ(grid->knownRows(true), patients());
-        if (embedded && !c.shift) {
+        if (!c.shift) {
             EXPECT_EQ(grid->server(), listed) << "the listing stands: not read again";
             EXPECT_LE(listed->statementsRun() - runs, 3) << "the row's order values and the row";
         }
@@ -867,8 +866,8 @@ TEST_P(PatientSearch, AfterOkOnAChangeThatKeepsThePatientsPlaceTheListReadsThatR
 
 // OK on a new patient from the list of every patient: the list takes him in
 // at his place, first, among the others or last, one row more and the rows
-// after him one place on, and stands on him; on the embedded database the
-// listing stands, with his row the only one read. A patient another
+// after him one place on, and stands on him; the listing stands, with his
+// row the only one read, on either server. A patient another
 // workstation or another window of the program stored meanwhile shows as
 // well, at its place.
 TEST_P(PatientSearch, AfterOkOnANewPatientTheListTakesHimInAtHisPlace)
@@ -945,9 +944,11 @@ TEST_P(PatientSearch, AfterOkOnANewPatientTheListTakesHimInAtHisPlace)
             while (other < grid->knownRows() && name(other) != QString::fromUtf8(save.alsoShown))
                 ++other;
             EXPECT_EQ(other, row - 1) << "the patient stored meanwhile, before him";
-        } else if (embedded) {
+        } else {
             EXPECT_EQ(grid->server(), listed) << "the listing stands: not read again";
-            EXPECT_LE(listed->statementsRun() - runs, 4) << "his order values, his place and his row";
+            // A server is asked where he stands among the rows known (two
+            // statements); the embedded database compares them here.
+            EXPECT_LE(listed->statementsRun() - runs, embedded ? 4 : 6) << "his order values, his place and his row";
         }
     }
 }
@@ -979,8 +980,7 @@ TEST_P(PatientSearch, AfterOkOnANewPatientAListOfMatchesTakesInOnlyAMatch)
         ASSERT_TRUE(pressOk(patient));
         if (save.row >= 0) {
             ++rows;
-            if (appSqlDialect().kind() == SqlDialect::Kind::SQLite)
-                EXPECT_EQ(grid->server(), listed) << "taken in, not listed again";
+            EXPECT_EQ(grid->server(), listed) << "taken in, not listed again";
             EXPECT_EQ(grid->currentRecord(), save.row);
             EXPECT_EQ(name(save.row), QString::fromUtf8(save.typed));
             EXPECT_EQ(name(save.row + 1), QStringLiteral("ΑΣΘΕΝΗΣ 251"));
