@@ -172,11 +172,18 @@ private:
     QString selectWithOrderValues(const QString& condition, const QString& last = {}) const;
     // Runs `sql` into m_statement, reporting a failure as the reads do.
     bool execute(const QString& sql, const QVariantList& params);
+    // Runs the statement `statement` makes of the mark's column (when
+    // `wanted` and the database gives one: `marked`), or of none when the
+    // database cannot give it.
+    bool executeMarked(const std::function<QString(const QString& markColumn)>& statement,
+                       const QVariantList& params, bool wanted, bool* marked);
     // The first page, which also names the fields and, short, counts the rows.
     bool readHead() const;
     // Reads `count` rows (fewer at the end) by `plan`; the order's values of
-    // each row into `values`.
-    QList<QVariantList> read(const Plan& plan, int first, int count, QList<QVariantList>* values = nullptr);
+    // each row into `values`, the mark of other connections' commits, read
+    // with them, into `mark` (none when no row came).
+    QList<QVariantList> read(const Plan& plan, int first, int count, QList<QVariantList>* values = nullptr,
+                             QVariant* mark = nullptr);
     Plan nearestPlan(int first, int count) const;
     // The order's values of the row `plan` reaches (its skip from its place);
     // empty when there is none or one of them is NULL.
@@ -198,10 +205,9 @@ private:
     // `mark`: the mark of other connections' commits, read with the count.
     qint64 countWhere(const QList<ListOrder::Condition>& conditions, const QVariantList& extra = {},
                       QVariant* mark = nullptr);
-    // The mark of other connections' changes to the tables read (invalid
-    // where the database keeps none).
-    QVariant othersMark() const;
-    // The mark as a column of a statement that reads the rows ("" where none).
+    // The mark of other connections' commits to the tables read, as a
+    // column of a statement that reads the rows ("" where the database keeps
+    // none).
     QString markExpression() const;
     // The count of the earlier listing carried over a save (takePlacesFrom);
     // -1 where it must be counted again.
@@ -235,9 +241,12 @@ private:
     mutable QList<QVariantList> m_head;
     mutable bool m_headRead = false;
     int m_count = -1;
-    mutable QVariant m_countMark; // othersMark() as the rows were counted
-    mutable QVariant m_headMark;  // othersMark() as the first page was read
+    // The mark of other connections' commits as the rows were counted, and
+    // as the first page was read (SqlDialect::othersChangesMark).
+    mutable QVariant m_countMark;
+    mutable QVariant m_headMark;
     QStringList m_changeTables;
+    bool m_marksUnavailable = false;
     // Rows whose order values are known, by place; those learned while idle
     // (every so many rows) are kept, the others only near the last pages read.
     QMap<int, QVariantList> m_places;

@@ -168,14 +168,16 @@ QVariantList SqlStatementSource::orderValuesOf(const QVariant& key, QVariant* ma
     QStringList expressions;
     for (const ListOrder::Term& term : m_order.terms())
         expressions << term.expression;
-    const QString marked = mark ? markExpression() : QString();
-    const QVariantList values = takeOrderValues(
-        execute(QStringLiteral("SELECT %1%2 FROM %3")
-                    .arg(expressions.join(QStringLiteral(", ")),
-                         marked.isEmpty() ? QString() : QStringLiteral(", ") + marked,
-                         fromClause(m_rowKey + QStringLiteral(" = ?"))),
-                m_selectParams + m_where.params() + QVariantList{key}),
-        expressions.size(), marked.isEmpty() ? nullptr : mark);
+    bool marked = false;
+    const bool ran = executeMarked(
+        [&](const QString& markColumn) {
+            return QStringLiteral("SELECT %1%2 FROM %3")
+                .arg(expressions.join(QStringLiteral(", ")),
+                     markColumn.isEmpty() ? QString() : QStringLiteral(", ") + markColumn,
+                     fromClause(m_rowKey + QStringLiteral(" = ?")));
+        },
+        m_selectParams + m_where.params() + QVariantList{key}, mark != nullptr, &marked);
+    const QVariantList values = takeOrderValues(ran, expressions.size(), marked ? mark : nullptr);
     QVariantList params;
     for (const QVariant& value : std::as_const(values))
         params << asParameter(value);
@@ -399,8 +401,10 @@ bool SqlStatementSource::readHead() const
     }
     QList<QVariantList> values;
     Plan top;
-    const QVariant mark = othersMark();
-    const QList<QVariantList> rows = self->read(top, 0, kHead, &values);
+    // The mark with the rows, in the same statement; a listing with no rows
+    // has none (a saved row is then placed by listing again).
+    QVariant mark;
+    const QList<QVariantList> rows = self->read(top, 0, kHead, &values, &mark);
     if (!m_error.isEmpty())
         return false;
     m_head = rows;
@@ -414,25 +418,25 @@ bool SqlStatementSource::readHead() const
 
 QString SqlStatementSource::markExpression() const
 {
-    return m_connection && !m_lost ? SqlDialect::forConnection(*m_connection).othersChangesMark(m_changeTables)
-                                   : QString();
+    // Not inside a transaction of the program's: a mark the database cannot
+    // give would spoil it.
+    if (!m_connection || m_lost || m_marksUnavailable || m_connection->inTransaction())
+        return {};
+    return SqlDialect::forConnection(*m_connection).othersChangesMark(m_changeTables);
 }
 
-QVariant SqlStatementSource::othersMark() const
+bool SqlStatementSource::executeMarked(const std::function<QString(const QString& markColumn)>& statement,
+                                       const QVariantList& params, bool wanted, bool* marked)
 {
-    // Read before the first page: a change committed in between makes the
-    // next mark differ, and the rows are read again then.
-    const QString expression = markExpression();
-    if (expression.isEmpty())
-        return {};
-    odbc::Statement statement(*m_connection);
-    QVariant mark;
-    if (statement.execute(QStringLiteral("SELECT ") + expression) && statement.next())
-        mark = statement.value(0);
-    statement.closeCursor();
-    if (!m_connection->isLost())
-        m_connection->finishImplicit(mark.isValid());
-    return mark;
+    const QString mark = wanted ? markExpression() : QString();
+    *marked = !mark.isEmpty();
+    if (execute(statement(mark), params) || mark.isEmpty() || m_lost)
+        return m_statement != nullptr;
+    // A database whose schema keeps no mark (not the program's own): the
+    // rows are read without one, and saved rows placed by listing again.
+    m_marksUnavailable = true;
+    *marked = false;
+    return execute(statement(QString()), params);
 }
 
 qint64 SqlStatementSource::carriedCount()
@@ -504,14 +508,17 @@ qint64 SqlStatementSource::countWhere(const QList<ListOrder::Condition>& conditi
         counts << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(fromClause(condition.text));
         params << own << condition.params;
     }
-    const QString marked = mark ? markExpression() : QString();
-    if (!execute(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")) +
-                     (marked.isEmpty() ? QString() : QStringLiteral(", ") + marked),
-                 params + extra))
+    bool marked = false;
+    if (!executeMarked(
+            [&](const QString& markColumn) {
+                return QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")) +
+                       (markColumn.isEmpty() ? QString() : QStringLiteral(", ") + markColumn);
+            },
+            params + extra, mark != nullptr, &marked))
         return -1;
     const bool row = m_statement->next();
     const qint64 counted = row ? m_statement->getInt64(0) : -1;
-    if (row && !marked.isEmpty())
+    if (row && marked)
         *mark = m_statement->value(1);
     m_statement.reset();
     return counted;
@@ -544,31 +551,39 @@ SqlStatementSource::Plan SqlStatementSource::nearestPlan(int first, int count) c
     return best;
 }
 
-QList<QVariantList> SqlStatementSource::read(const Plan& plan, int first, int count, QList<QVariantList>* values)
+QList<QVariantList> SqlStatementSource::read(const Plan& plan, int first, int count, QList<QVariantList>* values,
+                                             QVariant* mark)
 {
     QList<QVariantList> result;
     ListOrder::Condition condition;
     if (plan.place >= 0)
         condition = m_order.beyond(m_places.value(plan.place), plan.forward, plan.inclusive);
-    QString sql = selectWithOrderValues(condition.text);
-    if (!m_order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + m_order.orderBy(!plan.forward);
-    sql += SqlDialect::forConnection(*m_connection).limitClause(count);
-    if (plan.skip > 0) {
-        sql += QStringLiteral(" OFFSET %1").arg(plan.skip);
-        m_stepped += plan.skip;
-    }
-    if (!execute(sql, m_selectParams + m_where.params() + condition.params))
+    bool marked = false;
+    if (!executeMarked(
+            [&](const QString& markColumn) {
+                QString sql = selectWithOrderValues(condition.text, markColumn);
+                if (!m_order.isEmpty())
+                    sql += QStringLiteral(" ORDER BY ") + m_order.orderBy(!plan.forward);
+                sql += SqlDialect::forConnection(*m_connection).limitClause(count);
+                if (plan.skip > 0)
+                    sql += QStringLiteral(" OFFSET %1").arg(plan.skip);
+                return sql;
+            },
+            m_selectParams + m_where.params() + condition.params, mark != nullptr, &marked))
         return result;
-    const int extra = keyed() ? int(m_order.terms().size()) : 0;
+    m_stepped += plan.skip;
+    const int marks = marked ? 1 : 0;
+    const int extra = (keyed() ? int(m_order.terms().size()) : 0) + marks;
     if (m_names.isEmpty())
         m_names = m_statement->columnNames().mid(0, m_statement->columnNames().size() - extra);
     QList<QVariantList> orderValues;
     while (int(result.size()) < count && m_statement->next()) {
         const QVector<QVariant>& row = m_statement->row();
         result.append(QVariantList(row.begin(), row.end() - extra));
-        if (extra > 0)
-            orderValues.append(QVariantList(row.end() - extra, row.end()));
+        if (extra > marks)
+            orderValues.append(QVariantList(row.end() - extra, row.end() - marks));
+        if (marks && !mark->isValid())
+            *mark = row.last();
     }
     m_statement.reset();
     if (!plan.forward) {
@@ -577,7 +592,7 @@ QList<QVariantList> SqlStatementSource::read(const Plan& plan, int first, int co
     }
     // Where the rows read stand: certain when the page came whole, or short
     // from the top.
-    if (extra > 0 && !result.isEmpty() && (int(result.size()) == count || (plan.forward && plan.place < 0)))
+    if (extra > marks && !result.isEmpty() && (int(result.size()) == count || (plan.forward && plan.place < 0)))
     {
         for (int i = 0; i < orderValues.size(); ++i)
             rememberPlace(first + i, orderValues.at(i));
@@ -900,17 +915,20 @@ int SqlStatementSource::placeInserted(const QVariant& key)
     QVariantList row;
     QVariantList values;
     QVariant mark;
-    const QString marked = markExpression();
-    if (!execute(selectWithOrderValues(m_rowKey + QStringLiteral(" = ?"), marked),
-                 m_selectParams + m_where.params() + QVariantList{key}))
+    bool marked = false;
+    if (!executeMarked([&](const QString& markColumn) {
+                           return selectWithOrderValues(m_rowKey + QStringLiteral(" = ?"), markColumn);
+                       },
+                       m_selectParams + m_where.params() + QVariantList{key}, true, &marked))
         return -1;
-    const int extra = int(m_order.terms().size()) + (marked.isEmpty() ? 0 : 1);
+    const int marks = marked ? 1 : 0;
+    const int extra = int(m_order.terms().size()) + marks;
     if (m_statement->next()) {
         const QVector<QVariant>& read = m_statement->row();
         row = QVariantList(read.begin(), read.end() - extra);
-        for (auto it = read.end() - extra; it != read.end() - (marked.isEmpty() ? 0 : 1); ++it)
+        for (auto it = read.end() - extra; it != read.end() - marks; ++it)
             values << asParameter(*it);
-        if (!marked.isEmpty())
+        if (marked)
             mark = read.last();
     }
     m_statement.reset();
