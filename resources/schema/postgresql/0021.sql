@@ -1,4 +1,4 @@
--- Level 19: a session can tell whether other sessions changed a table since
+-- Level 21: a session can tell whether other sessions changed a table since
 -- it last looked. Each session counts its own writes to each table in
 -- ChangeStamp, in rows of its own (no session ever waits for another's), by
 -- a trigger after every statement that writes the table; the count is
