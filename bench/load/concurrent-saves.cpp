@@ -18,32 +18,18 @@
 // p95, p99 and worst time, errors, lost rows, conflicts retried, refusals,
 // and the machine's load average.
 #include <QAbstractButton>
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QTemporaryDir>
-#include <QTextStream>
-#include <algorithm>
-#include <cstdio>
 
+#include "LoadRun.h"
 #include "agenda/AppointmentDialog.h"
-#include "core/AppSettings.h"
-#include "core/ApplicationControl.h"
 #include "core/ModalRunner.h"
 #include "framework/RecordRow.h"
-#include "platform/odbc/DriverLogs.h"
-#include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlAutoUpdate.h"
-#include "sql/SqlConnection.h"
 #include "sql/SqlExecute.h"
 #include "sql/SqlReserveKey.h"
-#include "../tools/ToolArguments.h"
-#include "../tools/ToolPractice.h"
 
 namespace {
 
@@ -52,38 +38,9 @@ constexpr int kBookingPatients = 20;
 constexpr int kBookingDays = 10;
 const QDate kFirstDay(2031, 3, 3);
 
-class LoadApplication : public ApplicationControl {
-public:
-    void QUIT() override { quit = true; }
-    bool quitRequested() const override { return quit; }
-    qint64 currentDoctorId() const override { return doctor; }
-    bool quit = false;
-    qint64 doctor = 0;
-};
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
-                                          : QStringLiteral("?");
-}
-
-bool run(const QString& sql, const QVariantList& params = {})
-{
-    odbc::Connection& db = *appSqlConnection();
-    odbc::Statement statement(db);
-    const bool ok = statement.execute(sql, params);
-    if (!ok)
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(statement.lastError().message()));
-    statement.closeCursor();
-    db.finishImplicit(ok);
-    return ok;
-}
-
-qint64 number(const QString& sql, const QVariantList& params = {})
-{
-    return odbc::firstValue(*appSqlConnection(), sql, params).toLongLong();
-}
+using loadrun::number;
+using loadrun::percentile;
+using loadrun::run;
 
 // The parent's preparation: the counters, the load's doctor and the patients
 // its bookings are for, nothing of an earlier run.
@@ -104,9 +61,10 @@ bool prepare()
     return ok;
 }
 
-int child(const QString& resultFile, int seconds)
+int child(const loadrun::Options& options, const QString& resultFile)
 {
-    LoadApplication application;
+    const int seconds = options.seconds;
+    loadrun::LoadApplication application;
     setApplicationControl(&application);
     setSqlApplicationObject(&application);
     application.doctor = number(QStringLiteral("SELECT BaId FROM Doctor WHERE BaName = 'LOAD'"));
@@ -186,57 +144,27 @@ int child(const QString& resultFile, int seconds)
           << QStringLiteral("refusals %1").arg(refusals);
     for (const QString& error : errors)
         lines << QStringLiteral("error ") + error;
-    QFile out(resultFile);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        return 2;
-    out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    return 0;
+    return loadrun::writeLines(resultFile, lines);
 }
 
-double percentile(QList<double> values, double p)
+int parent(const loadrun::Options& options)
 {
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values.at(qMin(values.size() - 1, qsizetype(p * double(values.size()))));
-}
-
-int parent(const QString& dataSource, int processes, int seconds)
-{
+    const QString& dataSource = options.dataSource;
+    const int seconds = options.seconds;
+    const int processes = options.value("--processes", QStringLiteral("8")).toInt();
     if (!prepare()) {
         std::fprintf(stderr, "the database could not be prepared\n");
         return 2;
     }
-    QTemporaryDir folder;
-    const QString loadBefore = loadAverage();
-    QList<QProcess*> children;
-    for (int k = 0; k < processes; ++k) {
-        auto* process = new QProcess;
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--dsn"), dataSource, QStringLiteral("--seconds"), QString::number(seconds),
-                        QStringLiteral("--child"), folder.filePath(QStringLiteral("child-%1.txt").arg(k))});
-        children << process;
-    }
-    QString loadHighest = loadBefore;
-    for (QProcess* process : children) {
-        while (!process->waitForFinished(5000)) {
-            const QString now = loadAverage();
-            if (now.section(QLatin1Char(' '), 0, 0).toDouble() > loadHighest.section(QLatin1Char(' '), 0, 0).toDouble())
-                loadHighest = now;
-        }
-    }
+    const loadrun::Children children = loadrun::runChildren(dataSource, processes, seconds);
+    const QString& loadBefore = children.loadBefore;
+    const QString& loadHighest = children.loadHighest;
     QList<double> times;
     QList<qint64> patients, booked;
     qint64 increments = 0, conflicts = 0, refusals = 0;
-    QStringList errors;
-    for (int k = 0; k < processes; ++k) {
-        if (children[k]->exitCode() != 0)
-            errors << QStringLiteral("process %1 ended with %2").arg(k).arg(children[k]->exitCode());
-        QFile in(folder.filePath(QStringLiteral("child-%1.txt").arg(k)));
-        if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        for (const QString& line : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    QStringList errors = children.failures;
+    for (const QStringList& lines : children.lines) {
+        for (const QString& line : lines) {
             const QString what = line.section(QLatin1Char(' '), 0, 0);
             const QString value = line.section(QLatin1Char(' '), 1);
             if (what == QLatin1String("save"))
@@ -255,7 +183,6 @@ int parent(const QString& dataSource, int processes, int seconds)
                 errors << value;
         }
     }
-    qDeleteAll(children);
 
     // What the processes saw saved is stored, once.
     qint64 lost = 0;
@@ -281,7 +208,7 @@ int parent(const QString& dataSource, int processes, int seconds)
     for (const QString& error : errors.mid(0, 20))
         std::printf("  error: %s\n", qPrintable(error));
     std::printf("load average: before %s, highest seen %s, after %s\n", qPrintable(loadBefore),
-                qPrintable(loadHighest), qPrintable(loadAverage()));
+                qPrintable(loadHighest), qPrintable(loadrun::loadAverage()));
     const bool sound = errors.isEmpty() && lost == 0 && doubleBooked == 0 && distinctCodes == patients.size() &&
                        counted == increments && stored == booked.size();
     return sound ? 0 : 1;
@@ -291,34 +218,6 @@ int parent(const QString& dataSource, int processes, int seconds)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    static const char usage[] = "concurrent-saves [--dsn NAME] [--processes N] [--seconds S]";
-    const ToolArguments arguments(QCoreApplication::arguments().mid(1),
-                                  {QStringLiteral("--dsn"), QStringLiteral("--processes"), QStringLiteral("--seconds"),
-                                   QStringLiteral("--child")});
-    if (const auto code = arguments.refused(usage))
-        return *code;
-    const std::optional<qint64> processes = arguments.number(QStringLiteral("--processes"), 8);
-    const std::optional<qint64> seconds = arguments.number(QStringLiteral("--seconds"), 120);
-    if (!arguments.words.isEmpty() || !processes || *processes > 256 || !seconds)
-        return toolUsage(usage);
-    // The workstations a run starts are given the parent's data source
-    // (and inherit its practice's folders).
-    ToolPractice practice;
-    if (!arguments.has(QStringLiteral("--dsn")) && (!practice.open(QString()) || !practice.makeDataSource()))
-        return 2;
-    const QString dataSource = arguments.value(QStringLiteral("--dsn"), practice.dataSource());
-    QTemporaryDir driverFolder;
-    odbc::switchOffDriverLogs(driverFolder.path());
-    AppSettings.dataSourceName = dataSource;
-    ScopedAppSqlConnection connection(dataSource);
-    if (!connection.isOpen()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(dataSource), qPrintable(connection.error().message()));
-        return 2;
-    }
-    const QString resultFile = arguments.value(QStringLiteral("--child"));
-    if (!resultFile.isEmpty())
-        return child(resultFile, int(*seconds));
-    return parent(dataSource, int(*processes), int(*seconds));
+    return loadrun::main(argc, argv, 120, "concurrent-saves [--dsn NAME] [--processes N] [--seconds S]", {}, child,
+                         parent);
 }

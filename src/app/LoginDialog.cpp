@@ -10,6 +10,7 @@
 #include "core/RegistrySettings.h"
 #include "core/RuntimeDefaults.h"
 #include "gui/DialogResource.h"
+#include "core/TextFunctions.h"
 
 DLGSTARTUP::DLGSTARTUP(QWidget* owner, std::unique_ptr<DoctorStore> store)
     : QDialog(owner), m_store(store ? std::move(store) : DoctorLogin::applicationStore())
@@ -25,13 +26,11 @@ DLGSTARTUP::DLGSTARTUP(QWidget* owner, std::unique_ptr<DoctorStore> store)
     if (!AppEnvironment.applicationIcon.isNull())
         setWindowIcon(AppEnvironment.applicationIcon);
 
-    // The blank entry first, then the doctors sorted by name.
+    // The blank entry first, then the doctors in the program's order of names.
     ODCDOCTORID->addItem(QString(), qint64(0));
     QVector<DoctorEntry> doctors = m_store->doctors().value_or(QVector<DoctorEntry>{});
     std::stable_sort(doctors.begin(), doctors.end(),
-                     [](const DoctorEntry& a, const DoctorEntry& b) {
-                         return QString::localeAwareCompare(a.name, b.name) < 0;
-                     });
+                     [](const DoctorEntry& a, const DoctorEntry& b) { return compareNames(a.name, b.name) < 0; });
     for (const DoctorEntry& doctor : doctors)
         ODCDOCTORID->addItem(doctor.name, doctor.id);
 

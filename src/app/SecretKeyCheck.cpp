@@ -10,6 +10,7 @@
 #include "platform/settings/SecretStore.h"
 #include "sms/SmsSettings.h"
 #include "sql/SqlSelect.h"
+#include "sql/SqlConnection.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ QStringList lostCalendarSignIns(const QString& keyName)
     QStringList doctors;
     if (keyName.isEmpty() || !VELTOGOOGLESYNC_SUPPORTED())
         return doctors;
-    SQLSelect select(QStringLiteral("SELECT BaName, GoogleSyncRefreshToken FROM Doctor ORDER BY BaName"));
+    SQLSelect select(QStringLiteral("SELECT BaName, GoogleSyncRefreshToken FROM Doctor ORDER BY ") +
+                     appNameOrderBy(QStringLiteral("BaName")));
     if (!select.VELTOSQLEXECUTE())
         return doctors;
     const QString mark = keyName + QLatin1Char(':');

@@ -32,6 +32,7 @@
 #include "model/TableDefs.h"
 #include "patients/RelatedTabBrowser.h"
 #include "sql/SqlLiterals.h"
+#include "core/TextFunctions.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void followUpLookupRows(ControlSpec& spec, const QString& tableClass, bool sorte
             const bool blankB = b.second.toLongLong() == 0;
             if (blankA != blankB)
                 return blankA;
-            return a.first.localeAwareCompare(b.first) < 0;
+            return compareNames(a.first, b.first) < 0;
         });
     for (const auto& [text, id] : rows) {
         spec.choices << text;

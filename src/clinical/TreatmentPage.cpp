@@ -11,6 +11,7 @@
 
 #include "clinical/FollowUpPageCure.h"
 #include "gui/IconClasses.h"
+#include "core/TextFunctions.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void TABCONTROLCURE::sortDrugLists() {
             const bool blankB = b.first.trimmed().isEmpty();
             if (blankA != blankB)
                 return blankA;
-            return a.first.localeAwareCompare(b.first) < 0;
+            return compareNames(a.first, b.first) < 0;
         });
         const QSignalBlocker quiet(combo);
         combo->clear();

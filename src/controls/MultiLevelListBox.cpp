@@ -6,6 +6,7 @@
 
 #include "core/AppSettings.h"
 #include "core/VirtualGroup.h"
+#include "core/TextFunctions.h"
 
 namespace {
 const QString kGroupMark = QLatin1Char(' ') + VIRTUALGROUPMARKER;
@@ -58,11 +59,12 @@ void VELTOMULTILEVELLISTBOX::SETUP(const QVector<VirtualGroupOption>& options,
 void VELTOMULTILEVELLISTBOX::LOAD(const QString& prefix)
 {
     if (AppSettings.sqlStorage) {
-        // Texts compare as the server's fixed-width columns do: the first 200 characters.
+        // In the program's order of names, texts compared as the server's
+        // fixed-width columns hold them: the first 200 characters.
         std::stable_sort(AOPTIONSARRAY.begin(), AOPTIONSARRAY.end(),
                          [](const VirtualGroupOption& a, const VirtualGroupOption& b) {
-                             return QString::localeAwareCompare(a.text.leftJustified(200, QLatin1Char(' '), true),
-                                                                b.text.leftJustified(200, QLatin1Char(' '), true)) < 0;
+                             return compareNames(a.text.leftJustified(200, QLatin1Char(' '), true),
+                                                 b.text.leftJustified(200, QLatin1Char(' '), true)) < 0;
                          });
     } else {
         std::stable_sort(AOPTIONSARRAY.begin(), AOPTIONSARRAY.end(),

@@ -91,6 +91,13 @@ QString FULLGREEKUPPER(const QString& text)
     return out;
 }
 
+int compareNames(const QString& a, const QString& b)
+{
+    if (const int forms = FULLGREEKUPPER(a).compare(FULLGREEKUPPER(b)); forms != 0)
+        return forms;
+    return a.compare(b);
+}
+
 QString VELTOPATTERNALIZE(const QString& text, bool keepLetters)
 {
     QString out = text;

@@ -18,6 +18,11 @@ QString LEADZERO(qint64 number, int width);
 int VELTOGETBUILDNUMBER(const QString& version);
 // Capitals without Greek accents; the result has the length of the input.
 QString FULLGREEKUPPER(const QString& text);
+// The program's order of names, as the servers order them by greek_upper()
+// (appNameOrder, sql/SqlConnection.h): the FULLGREEKUPPER forms, so that
+// case and accents do not move a name, then the texts themselves, character
+// by character, whatever the machine's locale. Below zero: `a` first.
+int compareNames(const QString& a, const QString& b);
 QString VELTOPATTERNALIZE(const QString& text, bool keepLetters);
 QString VELTOPATTERNALIZENUMBERNOSPACES(const QString& text);
 int CALCDIGITSINSTRING(const QString& text);

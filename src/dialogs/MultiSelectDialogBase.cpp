@@ -11,6 +11,7 @@
 #include "controls/RightSle.h"
 #include "core/MessageBox.h"
 #include "gui/DialogResource.h"
+#include "core/TextFunctions.h"
 
 MultiSelectDialogBase::MultiSelectDialogBase(QWidget* owner, const QString& resource) : QDialog(owner)
 {
@@ -73,10 +74,21 @@ void MultiSelectDialogBase::setSEARCHCODE(const QVariant& value) { editmark::set
 QString MultiSelectDialogBase::SEARCHTEXT() const { return m_text->text(); }
 void MultiSelectDialogBase::setSEARCHTEXT(const QString& text) { editmark::set(m_text, text); }
 
+namespace {
+
+// A line of the chosen list, which keeps its lines in the program's order of names.
+class ChosenNameItem : public QListWidgetItem {
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& other) const override { return compareNames(text(), other.text()) < 0; }
+};
+
+} // namespace
+
 void MultiSelectDialogBase::LOADDATAVALUES()
 {
     for (const QVariantList& entry : AEXISTINGVALUES) {
-        auto* item = new QListWidgetItem(entry.value(0).toString());
+        auto* item = new ChosenNameItem(entry.value(0).toString());
         item->setData(Qt::UserRole, entry.value(1));
         m_list->addItem(item);
     }
@@ -99,7 +111,7 @@ void MultiSelectDialogBase::COPYTOSELECTED(const QString& text, const QVariant& 
 {
     if (ISALREADYSELECTED())
         return;
-    auto* item = new QListWidgetItem(text);
+    auto* item = new ChosenNameItem(text);
     item->setData(Qt::UserRole, value);
     m_list->addItem(item);
 }

@@ -90,7 +90,7 @@ QVariant VELTOSQLMULTISELECTDIALOG::pickOne(int type, const QString& typed)
     const int i = type == 1 ? 0 : 1;
     return runTablePickOne(this, CDIALOGCAPTION, ODATASERVER, CBASEWHERE, CKEYFIELDNAME, AORDERS.value(i),
                            AFIELDS.value(i), typed.trimmed(), LISTCOLUMNS, listSizeSet() ? NLISTHEIGHT : 0,
-                           NLISTWIDTH);
+                           NLISTWIDTH, AFIELDS.value(1));
 }
 
 void VELTOSQLMULTISELECTDIALOG::SEARCHBYCODESTRING()

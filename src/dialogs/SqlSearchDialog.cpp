@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "dialogs/SqlSelectDialog.h"
+#include "sql/SqlConnection.h"
 
 VELTOSQLSEARCHDIALOG::VELTOSQLSEARCHDIALOG(QWidget* owner, const SqlSearchParams& params)
     : SearchDialogBase(owner, QStringLiteral("VeltoSQLSearchDialog"))
@@ -55,12 +56,14 @@ QVariant VELTOSQLSEARCHDIALOG::RUNSELECTDIALOG(int type, const QVariant& value)
 {
     const int i = type == 1 ? 0 : 1;
     return runTablePickOne(this, CDIALOGCAPTION, ODATASERVER, CBASEWHERE, CKEYFIELDNAME, AORDERS.value(i),
-                           AFIELDS.value(i), value, LISTCOLUMNS, listSizeSet() ? NLISTHEIGHT : 0, NLISTWIDTH);
+                           AFIELDS.value(i), value, LISTCOLUMNS, listSizeSet() ? NLISTHEIGHT : 0, NLISTWIDTH,
+                           AFIELDS.value(1));
 }
 
 QVariant runTablePickOne(QWidget* owner, const QString& caption, SQLTable* table, const SqlCondition& baseWhere,
                          const QString& keyField, const QString& orderBy, const QString& compared,
-                         const QVariant& key, const SelectListColumns& list, int height, int width)
+                         const QVariant& key, const SelectListColumns& list, int height, int width,
+                         const QString& nameColumn)
 {
     SqlSelectDialogParams p;
     p.caption = caption;
@@ -68,6 +71,8 @@ QVariant runTablePickOne(QWidget* owner, const QString& caption, SQLTable* table
     p.baseWhere = baseWhere;
     p.keyField = keyField;
     p.orderBy = orderBy;
+    if (!nameColumn.isEmpty())
+        p.orderKeys = appNameOrderKeys({nameColumn});
     p.orderExpr = compared;
     p.key = key;
     p.headers = list.headers;

@@ -37,7 +37,9 @@ protected:
 
 // The pick-one dialog over a table object, as the search and pick-many
 // dialogs open it: the rows whose `compared` column begins with a text key
-// (or is not below a numeric one), in `orderBy`; the key picked or an empty value.
+// (or is not below a numeric one), in `orderBy`, where `nameColumn` goes in
+// the program's order of names; the key picked or an empty value.
 QVariant runTablePickOne(QWidget* owner, const QString& caption, SQLTable* table, const SqlCondition& baseWhere,
                          const QString& keyField, const QString& orderBy, const QString& compared,
-                         const QVariant& key, const SelectListColumns& list, int height, int width);
+                         const QVariant& key, const SelectListColumns& list, int height, int width,
+                         const QString& nameColumn);

@@ -98,7 +98,7 @@ QString VELTOSQLSELECTDIALOG::statement() const
         sql += QStringLiteral(" WHERE ") + where.text();
     const QString order = checkedOrderBy(m_p.orderBy);
     if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order;
+        sql += QStringLiteral(" ORDER BY ") + orderKeysExpanded(order, m_p.orderKeys);
     return sql;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <functional>
 
 #include "dialogs/SelectListSupport.h"
@@ -26,6 +27,7 @@ struct SqlSelectDialogParams {
     SqlCondition baseWhere;        // fixed condition, applied when not empty
     QString keyField;              // column handed back for the chosen row
     QString orderBy;               // ORDER BY list (without the words)
+    QHash<QString, QStringList> orderKeys; // columns of it ordered by these expressions (orderKeysExpanded)
     QString orderExpr;             // column the search key is compared with
     QVariant key;                  // empty, a number, a date or a text
     QStringList headers;

@@ -32,6 +32,7 @@
 #include "sql/SqlExecute.h"
 #include "sql/SqlLiterals.h"
 #include "sql/SqlTransaction.h"
+#include "core/TextFunctions.h"
 
 TOLVARIN_REGISTER_ABSTRACT_CLASS(VELTODOCDIALOGCORE, VELTODIALOG)
 
@@ -229,7 +230,7 @@ void fillDocumentList(QComboBox* combo, const QVariantList& rows) {
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         if ((a.second == 0) != (b.second == 0))
             return a.second == 0;
-        return a.first.localeAwareCompare(b.first) < 0;
+        return compareNames(a.first, b.first) < 0;
     });
     for (const auto& [name, id] : entries)
         combo->addItem(name, id);

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <utility>
 #include <QVBoxLayout>
@@ -39,6 +40,10 @@ namespace {
 
 // Rows a key is looked for among when the server cannot place it.
 constexpr int kFirstRowsLooked = 256;
+// Listings read for a row whose place the rows held do not show it at; at
+// the last, the rows on either side of that place the grid holds.
+constexpr int kListingsForAPlace = 3;
+constexpr int kRowsLookedAround = 64;
 
 QString filterControlText(QWidget* w)
 {
@@ -59,6 +64,11 @@ void setFilterControlText(QWidget* w, const QVariant& value)
         combo->setCurrentText(value.toString());
     else if (auto* box = qobject_cast<QCheckBox*>(w))
         box->setChecked(value.toBool());
+}
+
+bool sameRowKey(const QVariant& a, const QVariant& b)
+{
+    return a.isValid() && b.isValid() && a.toString().trimmed() == b.toString().trimmed();
 }
 
 bool isFilterControlName(const QString& name)
@@ -509,10 +519,13 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     QString sql = QStringLiteral("SELECT ") + ACOLUMNS.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + CTABLE;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.text;
+    const QList<QVariant> keys = std::exchange(m_keysToPlace, {});
     if (m_browse) {
         const bool ok = m_browse->select(sql, where.params, orderBy, CKEYFIELDNAME, ACAPTIONS);
         watchRecordMoves();
         m_browse->setCurrentRow(0);
+        if (ok && !keys.isEmpty())
+            standOnFirstListed(keys);
         return ok;
     }
     if (!m_grid) {
@@ -522,12 +535,15 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
         watchRecordMoves();
         if (m_model->rowCount() > 0)
             m_view->setCurrentIndex(m_model->index(0, 0));
+        if (ok && !keys.isEmpty())
+            standOnFirstListed(keys);
         return ok;
     }
     // The grid reads the rows itself, page by page, in the order given.
     auto source = std::make_shared<SqlStatementSource>(sql, where.params);
     source->setOrderBy(orderBy, AORDERKEYS);
     source->setRowKey(CKEYFIELDNAME);
+    source->setChangeTables(QStringList{CTABLE} + AWATCHEDTABLES);
     // After a save of one row the saved row's place is found from the rows
     // whose places the last listing knew, not by counting the rows before it.
     // How often the earlier listing held the row: not at all when the row
@@ -556,8 +572,9 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     watchRecordMoves();
     // Made to stand on a key, the grid goes straight there (the server says
     // where it stands) and reads the page around it, not the page at the top.
-    const QVariant key = std::exchange(m_keyToPlace, QVariant());
-    if (!key.isValid() || !goToKey(key))
+    if (!keys.isEmpty())
+        standOnFirstListed(keys);
+    else if (!m_placing)
         m_grid->setCurrentRecord(0);
     return true;
 }
@@ -609,13 +626,14 @@ void VELTOSQLFINDWINDOW::REFRESHBROWSER()
         if (!orderBy.isEmpty())
             CSQLORDERBY = orderBy;
     }
-    const QVariant key = selectedKey();
-    m_keyToPlace = key;
+    listAgainOn({selectedKey()});
+}
+
+void VELTOSQLFINDWINDOW::listAgainOn(const QList<QVariant>& keys)
+{
+    m_keysToPlace = keys;
     listRows({CSQLWHERE, CSQLPARAMS}, CSQLORDERBY);
-    const bool placed = !m_keyToPlace.isValid();
-    m_keyToPlace = QVariant();
-    if (key.isValid() && !placed)
-        goToKey(key);
+    m_keysToPlace.clear();
     ENABLEDISABLECONTROLS();
 }
 
@@ -688,12 +706,18 @@ void VELTOSQLFINDWINDOW::moveInList(ListMove move)
 QVariant VELTOSQLFINDWINDOW::selectedKey() const
 {
     if (m_browse)
-        return m_browse->value(m_browse->currentRow(), CKEYFIELDNAME);
-    if (!m_grid)
-        return m_model->keyAt(m_view->currentIndex().row());
-    const int row = m_grid->currentRecord();
+        return keyAtRow(m_browse->currentRow());
+    return keyAtRow(m_grid ? m_grid->currentRecord() : m_view->currentIndex().row());
+}
+
+QVariant VELTOSQLFINDWINDOW::keyAtRow(int row) const
+{
     if (row < 0)
         return {};
+    if (m_browse)
+        return m_browse->value(row, CKEYFIELDNAME);
+    if (!m_grid)
+        return m_model->keyAt(row);
     // A shown column of the key is read from the rows held; otherwise from the source.
     for (int logical = 0; logical < m_grid->ACOLUMNSREGISTRY.size(); ++logical)
         if (m_grid->ACOLUMNSREGISTRY.at(logical).field.compare(CKEYFIELDNAME, Qt::CaseInsensitive) == 0 &&
@@ -705,38 +729,86 @@ QVariant VELTOSQLFINDWINDOW::selectedKey() const
 
 bool VELTOSQLFINDWINDOW::goToKey(const QVariant& key)
 {
+    return placeOnKey(key) == KeyPlace::Found;
+}
+
+VELTOSQLFINDWINDOW::KeyPlace VELTOSQLFINDWINDOW::placeOnKey(const QVariant& key, bool lookAround)
+{
+    if (!key.isValid() || key.isNull() || key.toString().trimmed().isEmpty())
+        return KeyPlace::NotListed;
     if (m_browse) {
         for (int row = 0; row < m_browse->rowCount(true); ++row)
-            if (m_browse->value(row, CKEYFIELDNAME).toString().trimmed() == key.toString().trimmed())
-                return m_browse->setCurrentRow(row);
-        return false;
+            if (sameRowKey(m_browse->value(row, CKEYFIELDNAME), key))
+                return m_browse->setCurrentRow(row) ? KeyPlace::Found : KeyPlace::NotListed;
+        return KeyPlace::NotListed;
     }
     if (!m_grid) {
         const int row = m_model->rowOfKey(key);
         if (row >= 0)
             m_view->setCurrentIndex(m_model->index(row, 0));
-        return row >= 0;
+        return row >= 0 ? KeyPlace::Found : KeyPlace::NotListed;
     }
     // The server says where the row stands; the rows before it are not read.
-    // Failing that (a NULL among its order values), the row is looked for
-    // among the first page's rows.
+    // The row the grid holds there must be that row: rows the grid read
+    // before another workstation's write (its first page, say) stand a place
+    // off from where the server counts them now. Failing that (a NULL among
+    // its order values), the row is looked for among the first page's rows.
     int last = -1;
     if (const std::shared_ptr<SqlStatementSource> listed = m_listed.lock();
         listed && m_grid->server() == listed.get()) {
         const int row = listed->positionOf(CKEYFIELDNAME, key);
-        if (row >= 0 && m_grid->jumpToRecord(row))
-            return true;
+        if (row >= 0) {
+            if (m_grid->jumpToRecord(row) && sameRowKey(keyAtRow(row), key))
+                return KeyPlace::Found;
+            // Among the rows around the place, as the grid holds them.
+            for (int near = 1; lookAround && near <= kRowsLookedAround; ++near)
+                for (const int at : {row - near, row + near})
+                    if (sameRowKey(keyAtRow(at), key) && m_grid->setCurrentRecord(at))
+                        return KeyPlace::Found;
+            return KeyPlace::Misplaced;
+        }
         last = std::min(m_grid->knownRows(), kFirstRowsLooked) - 1;
     }
-    const int kept = m_grid->currentRecord();
-    for (int row = 0; row < m_grid->knownRows() && (last < 0 || row <= last); ++row) {
-        m_grid->setCurrentRecord(row);
-        const QVariant value = selectedKey();
-        if (value.isValid() && value.toString().trimmed() == key.toString().trimmed())
-            return true;
+    for (int row = 0; row < m_grid->knownRows() && (last < 0 || row <= last); ++row)
+        if (sameRowKey(keyAtRow(row), key))
+            return m_grid->setCurrentRecord(row) ? KeyPlace::Found : KeyPlace::NotListed;
+    return KeyPlace::NotListed;
+}
+
+void VELTOSQLFINDWINDOW::standOnFirstListed(const QList<QVariant>& keys)
+{
+    for (int listing = 1;; ++listing) {
+        const bool lastListing = listing == kListingsForAPlace;
+        bool misplaced = false;
+        for (const QVariant& key : keys) {
+            const KeyPlace place = placeOnKey(key, lastListing);
+            if (place == KeyPlace::Found)
+                return;
+            if (place == KeyPlace::Misplaced) {
+                misplaced = true;
+                break;
+            }
+        }
+        if (!misplaced)
+            break;
+        if (lastListing) {
+            // Never the row beside it: no row at all.
+            m_grid->selectionModel()->clear();
+            return;
+        }
+        // The rows the grid holds were read while another workstation
+        // wrote: they are read afresh, nothing carried from this listing.
+        const QScopedValueRollback written(m_keyWritten, QVariant());
+        const QScopedValueRollback placing(m_placing, true);
+        if (!listRows({CSQLWHERE, CSQLPARAMS}, CSQLORDERBY))
+            return;
     }
-    m_grid->setCurrentRecord(qMax(kept, 0));
-    return false;
+    if (m_browse)
+        m_browse->setCurrentRow(0);
+    else if (m_grid)
+        m_grid->setCurrentRecord(0);
+    else if (m_model->rowCount() > 0)
+        m_view->setCurrentIndex(m_model->index(0, 0));
 }
 
 std::shared_ptr<SqlStatementSource> VELTOSQLFINDWINDOW::listingStanding(const QVariant& key)
@@ -778,8 +850,12 @@ bool VELTOSQLFINDWINDOW::placeSavedRow(const QVariant& key, quint64 insertedAt)
         m_grid->rowInserted(row);
     else
         m_grid->rowRewritten(row);
-    if (!m_grid->jumpToRecord(row))
-        goToKey(key);
+    if (!m_grid->jumpToRecord(row) || !sameRowKey(keyAtRow(row), key)) {
+        // The rows the grid holds there are not the listing's as the server
+        // has it now: it is listed again, with nothing carried over.
+        m_listed.reset();
+        return false;
+    }
     ENABLEDISABLECONTROLS();
     if (ASEARCHING.isEmpty())
         SETFOCUSTOFOCUSEDFILTERCONTROL();
@@ -788,19 +864,21 @@ bool VELTOSQLFINDWINDOW::placeSavedRow(const QVariant& key, quint64 insertedAt)
 
 void VELTOSQLFINDWINDOW::searchAndGoTo(const QVariant& key, quint64 insertedAt)
 {
+    // A saved row the search does not list leaves the list on the row it
+    // stood on.
+    const QVariant before = selectedKey();
     if (placeSavedRow(key, insertedAt))
         return;
-    const bool mute = LMUTENOTFOUNDMESSAGE;
-    LMUTENOTFOUNDMESSAGE = true;
-    m_keyToPlace = key;
+    const bool mute = std::exchange(LMUTENOTFOUNDMESSAGE, true);
+    m_keysToPlace = {key, before};
     m_keyWritten = key;
     m_writtenInsertedAt = insertedAt;
     SEARCHBUTTON();
     m_keyWritten = QVariant();
     m_writtenInsertedAt = 0;
-    const bool placed = !m_keyToPlace.isValid();
-    m_keyToPlace = QVariant();
+    const bool listed = m_keysToPlace.isEmpty();
+    m_keysToPlace.clear();
     LMUTENOTFOUNDMESSAGE = mute;
-    if (!placed)
+    if (!listed)
         goToKey(key);
 }

@@ -132,7 +132,9 @@ public:
     QVariant selectedKey() const;
     // Rows listed (with a grid: read so far).
     int listedRows() const;
-    // Selects the listed row of that key; false when it is not listed.
+    // Selects the listed row of that key; false when it is not listed, or
+    // when the row the list holds at the key's place shows another key (the
+    // rows around were read before another workstation's write).
     bool goToKey(const QVariant& key);
 
     // Searches; true when rows were found.
@@ -218,6 +220,21 @@ private:
     // when the save edited it), so that the count of a listing read before
     // that grows by the new row without counting every row again.
     void searchAndGoTo(const QVariant& key, quint64 insertedAt = 0);
+    // Where a key stands in the list: selected on it; not among the rows
+    // listed; or at a place whose row the list holds shows another key.
+    enum class KeyPlace { Found, NotListed, Misplaced };
+    // `lookAround`: a key not at its place is looked for among the rows
+    // held on either side of it.
+    KeyPlace placeOnKey(const QVariant& key, bool lookAround = false);
+    // Selects the row of the first of `keys` the list holds, by its key. A
+    // key whose place the list cannot hold rightly lists the rows again,
+    // read afresh, a few times; one never found so leaves no row selected
+    // (never the row beside it). None of them listed: the first row.
+    void standOnFirstListed(const QList<QVariant>& keys);
+    // The key of a listed row (0-based); none for a row not listed.
+    QVariant keyAtRow(int row) const;
+    // Lists the last search's rows again, on the first of `keys` listed.
+    void listAgainOn(const QList<QVariant>& keys);
     // The listing, when a search now would list the same rows in the same
     // order and nothing but the row of `key` was told written since it was
     // read; none otherwise.
@@ -247,9 +264,10 @@ private:
     SqlRowsModel* m_model = nullptr;
     QList<QWidget*> m_dynamic;
     bool m_searched = false;
-    // Set while a listing is made to stand on this key: the grid then reads
-    // no page at the top before it goes there.
-    QVariant m_keyToPlace;
+    // Set while a listing is made to stand on one of these keys: the grid
+    // then reads no page at the top before it goes there.
+    QList<QVariant> m_keysToPlace;
+    bool m_placing = false; // a listing read again by standOnFirstListed
     // Set while the listing follows a save of this row from the list: the new
     // listing takes over where the last one knew its rows to stand.
     QVariant m_keyWritten;

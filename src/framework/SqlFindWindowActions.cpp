@@ -156,6 +156,10 @@ bool VELTOSQLFINDWINDOW::DELETEBUTTON()
         if (!yes.toBool())
             return false;
     }
+    // The list then stands on the row that took its place (the one before
+    // it when it was the last), by its key.
+    const int row = selectedRow(m_view);
+    const QList<QVariant> neighbours{keyAtRow(row + 1), keyAtRow(row - 1)};
     // Another workstation may have given the row a detail row while the
     // question was up: the delete looks again inside its own transaction.
     const DeleteResult result = deleteRecordWithDetails(CTABLE, CKEYFIELDNAME, key, {}, LOG_DELETE, CLOGDESCRIPTION,
@@ -171,7 +175,7 @@ bool VELTOSQLFINDWINDOW::DELETEBUTTON()
             SHOWCANNOTBEDELETEDMESSAGE();
         return false;
     }
-    REFRESHBROWSER();
+    listAgainOn(neighbours);
     // The keyboard stays with the list, whichever button or key deleted:
     // the delete button may have gone disabled with the last row, and the
     // focus would pass to the next button (Exit), which a Return presses.

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "sql/SqlSelect.h"
+#include "core/TextFunctions.h"
 
 VELTOARRAYSERVER::VELTOARRAYSERVER(const QList<ArrayField>& structure, const QList<QVariantList>& rows)
     : m_structure(structure), m_rows(rows)
@@ -88,8 +89,7 @@ void VELTOARRAYSERVER::setOrder(const QString& field)
     if (m_orderField < 0)
         return;
     std::stable_sort(m_rows.begin(), m_rows.end(), [this](const QVariantList& a, const QVariantList& b) {
-        return QString::localeAwareCompare(a.value(m_orderField).toString(),
-                                           b.value(m_orderField).toString()) < 0;
+        return compareNames(a.value(m_orderField).toString(), b.value(m_orderField).toString()) < 0;
     });
 }
 
@@ -100,7 +100,7 @@ int VELTOARRAYSERVER::insertPosition(const QVariantList& values) const
     const QString key = values.value(m_orderField).toString();
     int pos = 0;
     while (pos < m_rows.size()
-           && QString::localeAwareCompare(m_rows.at(pos).value(m_orderField).toString(), key) <= 0)
+           && compareNames(m_rows.at(pos).value(m_orderField).toString(), key) <= 0)
         ++pos;
     return pos;
 }

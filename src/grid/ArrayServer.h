@@ -38,7 +38,8 @@ public:
     bool isArray() const override { return true; }
     const QList<ArrayField>& structure() const { return m_structure; }
 
-    // Keeps the rows in ascending text order of one field (empty: append order).
+    // Keeps the rows in the program's order of names of one field's texts
+    // (compareNames; empty: append order).
     void setOrder(const QString& field);
 
     // The current row and the common server operations.

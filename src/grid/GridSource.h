@@ -90,6 +90,10 @@ public:
     // The column (one of the statement's, a plain name) whose value tells the
     // rows apart; it ends the order.
     void setRowKey(const QString& column);
+    // The tables the statement reads: another connection's writes to them
+    // are what keeps a saved row from being placed among the rows known
+    // (none given: its writes to any table).
+    void setChangeTables(const QStringList& tables);
     // False with the failure in lastError() when the statement failed. A
     // failure because the connection to the server is gone takes the
     // program's one road for it (the question to connect again or end), once
@@ -164,21 +168,30 @@ private:
     };
     bool keyed() const { return !m_rowKey.isEmpty() && !m_order.isEmpty(); }
     // The statement's rows with the order's values after them.
-    QString selectWithOrderValues(const QString& condition) const;
+    // `last`: one more column after them (the mark).
+    QString selectWithOrderValues(const QString& condition, const QString& last = {}) const;
     // Runs `sql` into m_statement, reporting a failure as the reads do.
     bool execute(const QString& sql, const QVariantList& params);
+    // Runs the statement `statement` makes of the mark's column (when
+    // `wanted` and the database gives one: `marked`), or of none when the
+    // database cannot give it.
+    bool executeMarked(const std::function<QString(const QString& markColumn)>& statement,
+                       const QVariantList& params, bool wanted, bool* marked);
     // The first page, which also names the fields and, short, counts the rows.
     bool readHead() const;
     // Reads `count` rows (fewer at the end) by `plan`; the order's values of
-    // each row into `values`.
-    QList<QVariantList> read(const Plan& plan, int first, int count, QList<QVariantList>* values = nullptr);
+    // each row into `values`, the mark of other connections' commits, read
+    // with them, into `mark` (none when no row came).
+    QList<QVariantList> read(const Plan& plan, int first, int count, QList<QVariantList>* values = nullptr,
+                             QVariant* mark = nullptr);
     Plan nearestPlan(int first, int count) const;
     // The order's values of the row `plan` reaches (its skip from its place);
     // empty when there is none or one of them is NULL.
     QVariantList orderValuesAt(const Plan& plan);
     // The first `count` values of the statement's next row, when it `ran`;
     // empty when there is none or one of them is NULL. The statement goes.
-    QVariantList takeOrderValues(bool ran, qsizetype count);
+    // `after`: the value after them (the mark), when asked.
+    QVariantList takeOrderValues(bool ran, qsizetype count, QVariant* after = nullptr);
     void rememberPlace(int row, const QVariantList& values, bool anchor = false);
     void trimPlaces(int around);
     // A value of the order as a parameter: a whole number as an integer, so
@@ -189,15 +202,20 @@ private:
     bool openWindow(int offset, int wanted);
     // "(select) grid_rows WHERE ..." with `condition` added to the source's own.
     QString fromClause(const QString& condition) const;
-    qint64 countWhere(const QList<ListOrder::Condition>& conditions, const QVariantList& extra = {});
-    // The server's mark of other connections' changes (invalid where it has none).
-    QVariant othersMark() const;
+    // `mark`: the mark of other connections' commits, read with the count.
+    qint64 countWhere(const QList<ListOrder::Condition>& conditions, const QVariantList& extra = {},
+                      QVariant* mark = nullptr);
+    // The mark of other connections' commits to the tables read, as a
+    // column of a statement that reads the rows ("" where the database keeps
+    // none).
+    QString markExpression() const;
     // The count of the earlier listing carried over a save (takePlacesFrom);
     // -1 where it must be counted again.
     qint64 carriedCount();
     // The order's values of the row whose key is `key`, as parameters; empty
-    // when there is none or one of them is NULL.
-    QVariantList orderValuesOf(const QVariant& key);
+    // when there is none or one of them is NULL. `mark`: the mark, read in
+    // the same statement.
+    QVariantList orderValuesOf(const QVariant& key, QVariant* mark = nullptr);
     // positionOf() from the row's order values when they are known (else read).
     int positionWith(const QString& column, const QVariant& key, const QVariantList& values);
     // The term of the order that is the row key.
@@ -223,7 +241,12 @@ private:
     mutable QList<QVariantList> m_head;
     mutable bool m_headRead = false;
     int m_count = -1;
-    mutable QVariant m_countMark; // othersMark() as the rows were counted
+    // The mark of other connections' commits as the rows were counted, and
+    // as the first page was read (SqlDialect::othersChangesMark).
+    mutable QVariant m_countMark;
+    mutable QVariant m_headMark;
+    QStringList m_changeTables;
+    bool m_marksUnavailable = false;
     // Rows whose order values are known, by place; those learned while idle
     // (every so many rows) are kept, the others only near the last pages read.
     QMap<int, QVariantList> m_places;

@@ -63,6 +63,11 @@ bool SqlStatementSource::setOrderBy(const QString& orderBy, const QHash<QString,
     return true;
 }
 
+void SqlStatementSource::setChangeTables(const QStringList& tables)
+{
+    m_changeTables = tables;
+}
+
 void SqlStatementSource::setRowKey(const QString& column)
 {
     m_rowKey = isSqlIdentifier(column) ? column : QString();
@@ -92,6 +97,7 @@ void SqlStatementSource::refresh()
     m_headRead = false;
     m_count = -1;
     m_countMark = QVariant();
+    m_headMark = QVariant();
     m_places.clear();
     m_anchors.clear();
     m_lastAnchor = -1;
@@ -107,7 +113,7 @@ bool SqlStatementSource::sameListing(const SqlStatementSource& other) const
     return m_select == other.m_select && m_selectParams == other.m_selectParams &&
            m_where.text() == other.m_where.text() && m_where.params() == other.m_where.params() &&
            m_order.orderBy() == other.m_order.orderBy() && m_rowKey == other.m_rowKey &&
-           m_connection == other.m_connection;
+           m_changeTables == other.m_changeTables && m_connection == other.m_connection;
 }
 
 void SqlStatementSource::takePlacesFrom(const SqlStatementSource& earlier, const QVariant& written,
@@ -157,16 +163,21 @@ int SqlStatementSource::keyTerm() const
     return -1;
 }
 
-QVariantList SqlStatementSource::orderValuesOf(const QVariant& key)
+QVariantList SqlStatementSource::orderValuesOf(const QVariant& key, QVariant* mark)
 {
     QStringList expressions;
     for (const ListOrder::Term& term : m_order.terms())
         expressions << term.expression;
-    const QVariantList values = takeOrderValues(
-        execute(QStringLiteral("SELECT %1 FROM %2")
-                    .arg(expressions.join(QStringLiteral(", ")), fromClause(m_rowKey + QStringLiteral(" = ?"))),
-                m_selectParams + m_where.params() + QVariantList{key}),
-        expressions.size());
+    bool marked = false;
+    const bool ran = executeMarked(
+        [&](const QString& markColumn) {
+            return QStringLiteral("SELECT %1%2 FROM %3")
+                .arg(expressions.join(QStringLiteral(", ")),
+                     markColumn.isEmpty() ? QString() : QStringLiteral(", ") + markColumn,
+                     fromClause(m_rowKey + QStringLiteral(" = ?")));
+        },
+        m_selectParams + m_where.params() + QVariantList{key}, mark != nullptr, &marked);
+    const QVariantList values = takeOrderValues(ran, expressions.size(), marked ? mark : nullptr);
     QVariantList params;
     for (const QVariant& value : std::as_const(values))
         params << asParameter(value);
@@ -282,12 +293,14 @@ QString SqlStatementSource::fromClause(const QString& condition) const
     return from;
 }
 
-QString SqlStatementSource::selectWithOrderValues(const QString& condition) const
+QString SqlStatementSource::selectWithOrderValues(const QString& condition, const QString& last) const
 {
     QString sql = QStringLiteral("SELECT grid_rows.*");
     if (keyed())
         for (int i = 0; i < m_order.terms().size(); ++i)
             sql += QStringLiteral(", %1 AS grid_k%2").arg(m_order.terms().at(i).expression).arg(i);
+    if (!last.isEmpty())
+        sql += QStringLiteral(", ") + last + QStringLiteral(" AS grid_mark");
     return sql + QStringLiteral(" FROM ") + fromClause(condition);
 }
 
@@ -388,11 +401,14 @@ bool SqlStatementSource::readHead() const
     }
     QList<QVariantList> values;
     Plan top;
-    const QVariant mark = othersMark();
-    const QList<QVariantList> rows = self->read(top, 0, kHead, &values);
+    // The mark with the rows, in the same statement; a listing with no rows
+    // has none (a saved row is then placed by listing again).
+    QVariant mark;
+    const QList<QVariantList> rows = self->read(top, 0, kHead, &values, &mark);
     if (!m_error.isEmpty())
         return false;
     m_head = rows;
+    m_headMark = mark;
     if (rows.size() < kHead) {
         self->m_count = int(rows.size());
         m_countMark = mark;
@@ -400,21 +416,27 @@ bool SqlStatementSource::readHead() const
     return true;
 }
 
-QVariant SqlStatementSource::othersMark() const
+QString SqlStatementSource::markExpression() const
 {
-    // Read before the rows are counted: a change committed in between makes
-    // the next mark differ, and the rows are counted again then.
-    const QString sql = m_connection ? SqlDialect::forConnection(*m_connection).othersChangesMark() : QString();
-    if (sql.isEmpty() || m_lost)
+    // Not inside a transaction of the program's: a mark the database cannot
+    // give would spoil it.
+    if (!m_connection || m_lost || m_marksUnavailable || m_connection->inTransaction())
         return {};
-    odbc::Statement statement(*m_connection);
-    QVariant mark;
-    if (statement.execute(sql) && statement.next())
-        mark = statement.value(0);
-    statement.closeCursor();
-    if (!m_connection->isLost())
-        m_connection->finishImplicit(mark.isValid());
-    return mark;
+    return SqlDialect::forConnection(*m_connection).othersChangesMark(m_changeTables);
+}
+
+bool SqlStatementSource::executeMarked(const std::function<QString(const QString& markColumn)>& statement,
+                                       const QVariantList& params, bool wanted, bool* marked)
+{
+    const QString mark = wanted ? markExpression() : QString();
+    *marked = !mark.isEmpty();
+    if (execute(statement(mark), params) || mark.isEmpty() || m_lost)
+        return m_statement != nullptr;
+    // A database whose schema keeps no mark (not the program's own): the
+    // rows are read without one, and saved rows placed by listing again.
+    m_marksUnavailable = true;
+    *marked = false;
+    return execute(statement(QString()), params);
 }
 
 qint64 SqlStatementSource::carriedCount()
@@ -434,12 +456,10 @@ qint64 SqlStatementSource::carriedCount()
         if (before < 0)
             return -1;
     }
-    const QVariant mark = othersMark();
-    if (mark != m_earlierMark)
+    QVariant mark;
+    const qint64 now = countWhere({ListOrder::Condition{m_rowKey + QStringLiteral(" = ?"), {m_written}}}, {}, &mark);
+    if (now < 0 || mark != m_earlierMark)
         return -1; // another connection changed the database meanwhile
-    const qint64 now = countWhere({ListOrder::Condition{m_rowKey + QStringLiteral(" = ?"), {m_written}}});
-    if (now < 0)
-        return -1;
     m_countMark = mark;
     return qMax<qint64>(0, m_earlierCount - before + now);
 }
@@ -460,16 +480,21 @@ int SqlStatementSource::rowCount()
         m_count = int(qMin<qint64>(carried, INT_MAX));
         return m_count;
     }
-    const QVariant mark = othersMark();
-    const qint64 counted = countWhere({});
+    QVariant mark;
+    const qint64 counted = countWhere({}, {}, &mark);
     if (counted >= 0) {
         m_count = int(qMin<qint64>(counted, INT_MAX));
-        m_countMark = mark;
+        // The first page was read before: another connection's commit
+        // between the two leaves its rows' places off by what it wrote, which
+        // no later mark would tell. The count then holds no mark: a saved
+        // row is placed only by listing the rows again.
+        m_countMark = !m_headMark.isValid() || mark == m_headMark ? mark : QVariant();
     }
     return m_count;
 }
 
-qint64 SqlStatementSource::countWhere(const QList<ListOrder::Condition>& conditions, const QVariantList& extra)
+qint64 SqlStatementSource::countWhere(const QList<ListOrder::Condition>& conditions, const QVariantList& extra,
+                                      QVariant* mark)
 {
     // One count, or the sum of several (each served by the index).
     QStringList counts;
@@ -483,9 +508,18 @@ qint64 SqlStatementSource::countWhere(const QList<ListOrder::Condition>& conditi
         counts << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(fromClause(condition.text));
         params << own << condition.params;
     }
-    if (!execute(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")), params + extra))
+    bool marked = false;
+    if (!executeMarked(
+            [&](const QString& markColumn) {
+                return QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")) +
+                       (markColumn.isEmpty() ? QString() : QStringLiteral(", ") + markColumn);
+            },
+            params + extra, mark != nullptr, &marked))
         return -1;
-    const qint64 counted = m_statement->next() ? m_statement->getInt64(0) : -1;
+    const bool row = m_statement->next();
+    const qint64 counted = row ? m_statement->getInt64(0) : -1;
+    if (row && marked)
+        *mark = m_statement->value(1);
     m_statement.reset();
     return counted;
 }
@@ -517,31 +551,39 @@ SqlStatementSource::Plan SqlStatementSource::nearestPlan(int first, int count) c
     return best;
 }
 
-QList<QVariantList> SqlStatementSource::read(const Plan& plan, int first, int count, QList<QVariantList>* values)
+QList<QVariantList> SqlStatementSource::read(const Plan& plan, int first, int count, QList<QVariantList>* values,
+                                             QVariant* mark)
 {
     QList<QVariantList> result;
     ListOrder::Condition condition;
     if (plan.place >= 0)
         condition = m_order.beyond(m_places.value(plan.place), plan.forward, plan.inclusive);
-    QString sql = selectWithOrderValues(condition.text);
-    if (!m_order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + m_order.orderBy(!plan.forward);
-    sql += SqlDialect::forConnection(*m_connection).limitClause(count);
-    if (plan.skip > 0) {
-        sql += QStringLiteral(" OFFSET %1").arg(plan.skip);
-        m_stepped += plan.skip;
-    }
-    if (!execute(sql, m_selectParams + m_where.params() + condition.params))
+    bool marked = false;
+    if (!executeMarked(
+            [&](const QString& markColumn) {
+                QString sql = selectWithOrderValues(condition.text, markColumn);
+                if (!m_order.isEmpty())
+                    sql += QStringLiteral(" ORDER BY ") + m_order.orderBy(!plan.forward);
+                sql += SqlDialect::forConnection(*m_connection).limitClause(count);
+                if (plan.skip > 0)
+                    sql += QStringLiteral(" OFFSET %1").arg(plan.skip);
+                return sql;
+            },
+            m_selectParams + m_where.params() + condition.params, mark != nullptr, &marked))
         return result;
-    const int extra = keyed() ? int(m_order.terms().size()) : 0;
+    m_stepped += plan.skip;
+    const int marks = marked ? 1 : 0;
+    const int extra = (keyed() ? int(m_order.terms().size()) : 0) + marks;
     if (m_names.isEmpty())
         m_names = m_statement->columnNames().mid(0, m_statement->columnNames().size() - extra);
     QList<QVariantList> orderValues;
     while (int(result.size()) < count && m_statement->next()) {
         const QVector<QVariant>& row = m_statement->row();
         result.append(QVariantList(row.begin(), row.end() - extra));
-        if (extra > 0)
-            orderValues.append(QVariantList(row.end() - extra, row.end()));
+        if (extra > marks)
+            orderValues.append(QVariantList(row.end() - extra, row.end() - marks));
+        if (marks && !mark->isValid())
+            *mark = row.last();
     }
     m_statement.reset();
     if (!plan.forward) {
@@ -550,7 +592,7 @@ QList<QVariantList> SqlStatementSource::read(const Plan& plan, int first, int co
     }
     // Where the rows read stand: certain when the page came whole, or short
     // from the top.
-    if (extra > 0 && !result.isEmpty() && (int(result.size()) == count || (plan.forward && plan.place < 0)))
+    if (extra > marks && !result.isEmpty() && (int(result.size()) == count || (plan.forward && plan.place < 0)))
     {
         for (int i = 0; i < orderValues.size(); ++i)
             rememberPlace(first + i, orderValues.at(i));
@@ -651,12 +693,15 @@ QVariantList SqlStatementSource::orderValuesAt(const Plan& plan)
     return takeOrderValues(execute(sql, m_selectParams + m_where.params() + condition.params), expressions.size());
 }
 
-QVariantList SqlStatementSource::takeOrderValues(bool ran, qsizetype count)
+QVariantList SqlStatementSource::takeOrderValues(bool ran, qsizetype count, QVariant* after)
 {
     QVariantList values;
-    if (ran && m_statement->next())
+    if (ran && m_statement->next()) {
         for (int i = 0; i < count; ++i)
             values << m_statement->value(i);
+        if (after)
+            *after = m_statement->value(int(count));
+    }
     m_statement.reset();
     if (values.size() != count || holdsNull(values))
         return {};
@@ -840,11 +885,13 @@ int SqlStatementSource::placeKept(const QVariant& key)
         place = m_heldPlace;
         then = m_heldValues;
     }
-    if (place < 0 || place >= m_count || othersMark() != m_countMark)
+    if (place < 0 || place >= m_count)
         return -1;
-    // Gone from the listing (its conditions no longer hold) or moved: none.
-    const QVariantList now = orderValuesOf(key);
-    if (now.isEmpty() || now != then)
+    // Gone from the listing (its conditions no longer hold) or moved, or
+    // another connection's commit since the count: none.
+    QVariant mark;
+    const QVariantList now = orderValuesOf(key, &mark);
+    if (now.isEmpty() || now != then || mark != m_countMark)
         return -1;
     m_places.insert(place, now);
     if (place < m_head.size()) {
@@ -863,25 +910,32 @@ int SqlStatementSource::placeInserted(const QVariant& key)
     m_placedRow = -1;
     if (!keyed() || m_lost || !key.isValid() || m_count < 0 || !m_countMark.isValid())
         return -1;
-    if (othersMark() != m_countMark)
-        return -1; // another connection changed the database meanwhile: the rows are counted again
-    // The row and its order values in one statement: its place is found
-    // from the values, and the view is given the row from here.
+    // The row, its order values and the mark in one statement: its place is
+    // found from the values, and the view is given the row from here.
     QVariantList row;
     QVariantList values;
-    if (!execute(selectWithOrderValues(m_rowKey + QStringLiteral(" = ?")),
-                 m_selectParams + m_where.params() + QVariantList{key}))
+    QVariant mark;
+    bool marked = false;
+    if (!executeMarked([&](const QString& markColumn) {
+                           return selectWithOrderValues(m_rowKey + QStringLiteral(" = ?"), markColumn);
+                       },
+                       m_selectParams + m_where.params() + QVariantList{key}, true, &marked))
         return -1;
-    const int extra = int(m_order.terms().size());
+    const int marks = marked ? 1 : 0;
+    const int extra = int(m_order.terms().size()) + marks;
     if (m_statement->next()) {
         const QVector<QVariant>& read = m_statement->row();
         row = QVariantList(read.begin(), read.end() - extra);
-        for (auto it = read.end() - extra; it != read.end(); ++it)
+        for (auto it = read.end() - extra; it != read.end() - marks; ++it)
             values << asParameter(*it);
+        if (marked)
+            mark = read.last();
     }
     m_statement.reset();
     if (row.isEmpty() || holdsNull(values))
         return -1; // not in the listing (its conditions do not hold), or a NULL in its order
+    if (mark != m_countMark)
+        return -1; // another connection changed the database meanwhile: the rows are counted again
     // Placed among the rows known as they stood: those before it stand where
     // they stood, those from its place on one place further.
     const QMap<int, QVariantList> places = m_places;

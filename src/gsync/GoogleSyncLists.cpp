@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "core/Glt.h"
 #include "sql/SqlSelect.h"
+#include "sql/SqlConnection.h"
 
 namespace googlesync {
 
@@ -19,7 +20,8 @@ QVariantList pairs(const QList<std::tuple<const char*, const char*, int>>& rows)
 
 QVariantList usersList() {
     QVariantList list;
-    SQLSelect select(QStringLiteral("SELECT BaId, BaName FROM Doctor ORDER BY BaName"));
+    SQLSelect select(QStringLiteral("SELECT BaId, BaName FROM Doctor ORDER BY ") +
+                     appNameOrderBy(QStringLiteral("BaName")));
     if (!select.VELTOSQLEXECUTE())
         return list;
     for (; !select.Eof(); select.Skip())

@@ -22,6 +22,7 @@
 #include "gui/DialogResource.h"
 #include "menus/controls/BlinkingText.h"
 #include "sql/SqlSelect.h"
+#include "core/TextFunctions.h"
 
 SyncServiceParts::SyncServiceParts(QWidget* window, bool oneUser, qint64 oneUserId)
     : window(window), LONEUSERMODE(oneUser), NONEUSERID(oneUser ? oneUserId : 0) {}
@@ -133,7 +134,7 @@ QList<SyncUser> SyncServiceParts::GETUSERSGOOGLEDATA() {
         }
     }
     std::stable_sort(users.begin(), users.end(),
-                     [](const SyncUser& a, const SyncUser& b) { return a.name.localeAwareCompare(b.name) < 0; });
+                     [](const SyncUser& a, const SyncUser& b) { return compareNames(a.name, b.name) < 0; });
     if (LISTUSERS)
         LISTUSERS->REFRESH();
     if (TOOLSUSERSCOMBO) {

@@ -314,7 +314,7 @@ bool VELTOFINDHELPFILES::SEARCH_SQL()
     const QString select =
         CFILTER.isEmpty() ? m_select : m_select + QStringLiteral(" WHERE (") + CFILTER + QLatin1Char(')');
     m_source = std::make_shared<SqlStatementSource>(select, where);
-    m_source->setOrderBy(order);
+    m_source->setOrderBy(order, appNameOrderKeys({nameColumn()}));
     const GridProfile profile = LIST->ACOLUMNS;
     LIST->SETDATAPROFILE(m_source, profile);
     if (LIST->knownRows(true) > 0)

@@ -164,7 +164,7 @@ void VELTOSQLFINDHELPFILES::requery(qint64 code) {
     const QString select = QStringLiteral("SELECT %1, %2 FROM %3")
                                .arg(m_table.codeColumn(), m_table.nameColumn(), m_table.table());
     auto source = std::make_shared<SqlStatementSource>(select, m_where);
-    source->setOrderBy(m_sort);
+    source->setOrderBy(m_sort, appNameOrderKeys({m_table.nameColumn()}));
     const GridProfile profile{
         GridColumnProfile(
             GLT({QString::fromUtf8("Κωδικός"), QStringLiteral("Code"), QStringLiteral("Code")}),

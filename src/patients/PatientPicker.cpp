@@ -17,7 +17,9 @@ qint64 SELECTASTHEN(QWidget* owner, const QString& namePrefix, const QString& co
     if (!condition.trimmed().isEmpty())
         p.baseWhere = p.baseWhere.andAlso(SqlCondition::fixed(condition));
     p.keyField = QStringLiteral("ACode");
+    // In the program's order of names, as the patient list lists them.
     p.orderBy = QStringLiteral("AOnEpon");
+    p.orderKeys = appNameOrderKeys({QStringLiteral("AOnEpon")});
     p.orderExpr = QStringLiteral("AOnEpon");
     p.headers = {QString(), QStringLiteral("Ονοματεπώνυμο"), QStringLiteral("Πατρώνυμο")};
     p.columns = {QStringLiteral("ACode"), QStringLiteral("AOnEpon"), QStringLiteral("AFather")};

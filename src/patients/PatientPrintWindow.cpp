@@ -13,6 +13,7 @@
 #include "model/FixedArrays.h"
 #include "patients/PrintOptionsDialog.h"
 #include "sql/SqlLiterals.h"
+#include "sql/SqlConnection.h"
 
 namespace {
 
@@ -142,7 +143,8 @@ void DWPRINTASTHEN::addRange(PrintWhereTexts& texts) const {
     const QString column =
         code2 ? QStringLiteral("Asthen.ACode2") : QStringLiteral("Asthen.AOnepon");
     const QString what = code2 ? QStringLiteral("Κωδικό-2") : QStringLiteral("Επώνυμο");
-    texts.sort = column;
+    // Names in the program's order of names.
+    texts.sort = code2 ? column : appNameOrderBy(column);
     if (const QString from =
             boundText(value(code2 ? QStringLiteral("APOCODE2") : QStringLiteral("APOEPON")));
         !from.isEmpty()) {

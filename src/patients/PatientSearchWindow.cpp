@@ -25,10 +25,10 @@ TOLVARIN_REGISTER_CLASS(DWFINDASTHEN, VELTOSQLFINDWINDOW, QWidget)
 namespace {
 
 // The name index (Asthen_NameKey): the greek_upper() form, then the name, in
-// byte order.
+// byte order, the program's order of names.
 QString nameKey()
 {
-    return appSqlDialect().inByteOrder(appGreekUpper(QStringLiteral("AOnepon")));
+    return appNameOrder(QStringLiteral("AOnepon")).first();
 }
 
 GridProfile patientProfile()
@@ -87,9 +87,8 @@ FindCondition patientNameCondition(const QString& typed)
         QStringLiteral("%1 LIKE ? ESCAPE '%2'")
             .arg(dialect.textAfterFirstBlank(key), QChar::fromLatin1(SQL_LIKE_ESCAPE_CHAR)),
         {sqlLikeEscaped(FULLGREEKUPPER(SPLITNAME(name, 1).trimmed())) + QLatin1Char('%')});
-    const SqlCondition both = dialect.onIndexEntries(
-        QStringLiteral("Asthen"), key + QStringLiteral(", ") + dialect.inByteOrder(QStringLiteral("AOnepon")),
-        surname.andAlso(firstName));
+    const SqlCondition both = dialect.onIndexEntries(QStringLiteral("Asthen"), appNameOrderBy(QStringLiteral("AOnepon")),
+                                                     surname.andAlso(firstName));
     where.add(QStringLiteral("( ") + both.text() + QStringLiteral(" )"), both.params());
     return where;
 }
@@ -110,9 +109,10 @@ DWFINDASTHEN::DWFINDASTHEN(QWidget* owner) : VELTOSQLFINDWINDOW(owner)
     LUSECUSTOMFILTERING = true;
     LUSECOLUMNCLICKSORT = true;
     // Names are listed in the order of the name index, which then serves a
-    // page: their forms without case and accents, then the names themselves.
-    AORDERKEYS.insert(QStringLiteral("AONEPON"),
-                      {nameKey(), appSqlDialect().inByteOrder(QStringLiteral("AOnepon"))});
+    // page: their forms without case and accents, then the names themselves;
+    // the other texts sorted by a caption in the same order of names.
+    AORDERKEYS = appNameOrderKeys({QStringLiteral("AOnepon"), QStringLiteral("AFather"),
+                                   QStringLiteral("AAddress"), QStringLiteral("ATopos")});
     ADYNAMICCONTROLS = {QStringLiteral("EditButton"), QStringLiteral("DeleteButton")};
     // A patient with history, appointments or documents is never deleted here.
     for (const char* table : {"Agia", "Cure", "Exetas", "KlPict", "Nefro", "Neuro", "Oftalm", "Ajenda", "Documents"})

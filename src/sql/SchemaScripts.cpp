@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -38,14 +39,24 @@ QList<QPair<int, QString>> numberedFiles(const QString& dialectFolder) {
 namespace SchemaScripts {
 
 QStringList split(const QString& text) {
+    static const QRegularExpression dollarTag(QStringLiteral("\\$(?:[A-Za-z_][A-Za-z_0-9]*)?\\$"));
     QStringList statements;
     QString current;
+    QString openTag; // the dollar quote a body of several lines is inside
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QStringLiteral("--")) || (trimmed.isEmpty() && current.isEmpty()))
+        if (openTag.isEmpty() &&
+            (trimmed.startsWith(QStringLiteral("--")) || (trimmed.isEmpty() && current.isEmpty())))
             continue;
         current += line + QLatin1Char('\n');
-        if (trimmed.endsWith(QLatin1Char(';'))) {
+        for (auto tags = dollarTag.globalMatch(line); tags.hasNext();) {
+            const QString tag = tags.next().captured();
+            if (openTag.isEmpty())
+                openTag = tag;
+            else if (tag == openTag)
+                openTag.clear();
+        }
+        if (openTag.isEmpty() && trimmed.endsWith(QLatin1Char(';'))) {
             QString statement = current.trimmed();
             statement.chop(1);
             statements << statement.trimmed();

@@ -1,7 +1,9 @@
 // The versioned schema scripts: resources/schema/<dialect>/<N>.sql (any number
 // of digits, run by number), one per
 // schema level. A script's statements end with a semicolon at the end of a
-// line; lines starting with "--" are comments. No script holds a path of one
+// line; lines starting with "--" are comments. A dollar-quoted body ($$ ...
+// $$, $tag$ ... $tag$) may take several lines: inside it nothing ends the
+// statement and every line is kept. No script holds a path of one
 // workstation: the backup folder is each workstation's own setting.
 #pragma once
 

@@ -76,6 +76,29 @@ QString appGreekUpper(const QString& expression)
                         : QStringLiteral("greek_upper(%1)").arg(expression);
 }
 
+QStringList appNameOrder(const QString& expression)
+{
+    const SqlDialect& dialect = appSqlDialect();
+    return {dialect.inByteOrder(appGreekUpper(expression)), dialect.inByteOrder(expression)};
+}
+
+QString appNameOrderBy(const QString& expression, bool descending)
+{
+    QStringList terms = appNameOrder(expression);
+    if (descending)
+        for (QString& term : terms)
+            term += QStringLiteral(" DESC");
+    return terms.join(QStringLiteral(", "));
+}
+
+QHash<QString, QStringList> appNameOrderKeys(const QStringList& columns)
+{
+    QHash<QString, QStringList> keys;
+    for (const QString& column : columns)
+        keys.insert(column.trimmed().toUpper(), appNameOrder(column.trimmed()));
+    return keys;
+}
+
 void releaseAppSqlCache()
 {
     if (!g_connection || !g_connection->isOpen() || appSqlDialect().kind() != SqlDialect::Kind::SQLite)

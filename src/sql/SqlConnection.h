@@ -2,6 +2,9 @@
 // kept for the run, on which the statement functions and table classes work.
 #pragma once
 
+#include <QHash>
+#include <QStringList>
+
 #include <memory>
 
 #include "platform/odbc/OdbcConnection.h"
@@ -18,6 +21,15 @@ const SqlDialect& appSqlDialect();
 // The program's greek_upper() of `expression` (its own text: a column name)
 // on the application connection, as the dialect writes it (SqlDialect::greekUpper).
 QString appGreekUpper(const QString& expression);
+// The program's order of names on every server, for `expression` (its own
+// text: a column name): its greek_upper() form, so that case and accents do
+// not move a name, then the text itself, both in byte order (the order of
+// the patients' name index). appNameOrderBy gives them as an ORDER BY list
+// ("DESC" after each when `descending`); appNameOrderKeys as the keys a
+// list's order is expanded by (orderKeysExpanded), for each column given.
+QStringList appNameOrder(const QString& expression);
+QString appNameOrderBy(const QString& expression, bool descending = false);
+QHash<QString, QStringList> appNameOrderKeys(const QStringList& columns);
 // The name every session of this workstation carries on the server, for the
 // other workstations to see (a restore lists them): the program, the
 // computer and the account. Every connection the program opens is named so.

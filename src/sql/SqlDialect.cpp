@@ -117,7 +117,10 @@ public:
     QString identityQuery() const override { return QStringLiteral("SELECT last_insert_rowid()"); }
     QString serializeStatement() const override { return {}; }
     QString rowKeepingClause() const override { return {}; }
-    QString othersChangesMark() const override { return QStringLiteral("PRAGMA data_version"); }
+    QString othersChangesMark(const QStringList&) const override
+    {
+        return QStringLiteral("(SELECT data_version FROM pragma_data_version)");
+    }
     QString likeIgnoringCase() const override { return QStringLiteral("Like"); }
     QString inByteOrder(const QString& expression) const override { return expression; }
     SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const override
@@ -452,7 +455,18 @@ public:
         return QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))");
     }
     QString rowKeepingClause() const override { return QStringLiteral(" FOR KEY SHARE"); }
-    QString othersChangesMark() const override { return {}; }
+    QString othersChangesMark(const QStringList& tables) const override
+    {
+        // The trigger counts under the table's name as the server folds it.
+        QStringList names;
+        for (const QString& table : tables)
+            if (isSqlIdentifier(table))
+                names << ASSQLSTRING(table.toLower());
+        return QStringLiteral("(SELECT COALESCE(SUM(N), 0) FROM ChangeStamp WHERE Pid <> pg_catalog.pg_backend_pid()") +
+               (names.isEmpty() ? QString()
+                                : QStringLiteral(" AND TableName IN (%1)").arg(names.join(QStringLiteral(", ")))) +
+               QLatin1Char(')');
+    }
 
 private:
     // The server the data source names, the login the connection uses and

@@ -137,10 +137,15 @@ public:
     // leaves ordinary updates free); empty where the transaction's write lock
     // keeps every other writer out once it has written (SQLite).
     virtual QString rowKeepingClause() const = 0;
-    // A statement whose one value changes whenever another connection commits
-    // a change to the database (SQLite: PRAGMA data_version); empty where the
-    // server gives no such value cheaply.
-    virtual QString othersChangesMark() const = 0;
+    // An expression (a value of its own in any SELECT) that changes whenever
+    // another connection commits a change to any of `tables` (plain names;
+    // none: to any table), and not with this connection's own: SQLite's
+    // data_version (of the whole file), the server's sum of the other
+    // sessions' counts of their writes to those tables (ChangeStamp, kept by
+    // the schema's triggers). Read in the statement that counts or reads
+    // rows, it is the mark of what that statement saw. Empty where the
+    // database gives no such value.
+    virtual QString othersChangesMark(const QStringList& tables = {}) const = 0;
 
     // The dialect of a data source before it is connected, by its driver.
     static const SqlDialect& forDataSource(const QString& dataSource);

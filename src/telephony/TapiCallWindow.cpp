@@ -32,6 +32,7 @@
 #include "sql/SqlSelect.h"
 #include "telephony/TapiEventHandler.h"
 #include "telephony/TapiFunctions.h"
+#include "sql/SqlConnection.h"
 
 namespace {
 
@@ -505,8 +506,9 @@ void VELTOTAPICALLWINDOW::LOADARRAYSERVER_SQL() {
     if (AppSettings.applicationId != kCallCenterEdition || users.table.isEmpty())
         return;
     // Names come from the program's own constants only.
-    SQLSelect query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = 0 AND TRIM(%2) <> '' ORDER BY %1")
-                        .arg(users.nameColumn, users.numberColumn, users.table, users.disabledColumn));
+    SQLSelect query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = 0 AND TRIM(%2) <> '' ORDER BY %5")
+                        .arg(users.nameColumn, users.numberColumn, users.table, users.disabledColumn,
+                             appNameOrderBy(users.nameColumn)));
     if (query.VELTOSQLEXECUTE()) {
         while (!query.Eof()) {
             OLIST->Append({query.GETSQLDATA(1, QString()).toString().trimmed(),

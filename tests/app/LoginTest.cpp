@@ -106,6 +106,22 @@ TEST_F(LoginFixture, FirstStartPreselectsDoctorOneAndRemembersTheChoice)
     EXPECT_EQ(GNCURRENTDOCTOR.name(), QStringLiteral("ΙΑΤΡΟΣ-1"));
 }
 
+// The doctors are listed in the program's order of names, whatever the
+// machine's locale: case and accents do not move a name.
+TEST_F(LoginFixture, TheDoctorsAreListedInTheProgramsOrderOfNames)
+{
+    auto dialog = open({{1, QStringLiteral("ΠΑΠΑΣ"), QString()},
+                        {2, QStringLiteral("Παπαδάκης"), QString()},
+                        {3, QStringLiteral("άλφα"), QString()},
+                        {4, QStringLiteral("Βήτα"), QString()},
+                        {5, QStringLiteral("ΑΛΦΑ"), QString()}});
+    QStringList listed;
+    for (int i = 1; i < dialog->ODCDOCTORID->count(); ++i)
+        listed << dialog->ODCDOCTORID->itemText(i);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("ΑΛΦΑ"), QStringLiteral("άλφα"), QStringLiteral("Βήτα"),
+                                   QStringLiteral("Παπαδάκης"), QStringLiteral("ΠΑΠΑΣ")}));
+}
+
 TEST_F(LoginFixture, ClearCodeIsAcceptedOnceThenOnlyItsHashIsKept)
 {
     auto dialog = open({{1, QStringLiteral("ΙΑΤΡΟΣ-1"), QString()},

@@ -373,7 +373,9 @@ int g_wholeCounts = 0;
 int g_firstPages = 0; // and the first pages read from the top
 void noteWholeCount(const QString& sql, const QDateTime&, bool)
 {
-    if (sql.contains(QStringLiteral("SELECT (SELECT COUNT(*)")) && !sql.contains(QStringLiteral(" WHERE ")))
+    // Of the listing's rows without a condition of the count's own (the
+    // mark of other connections read beside it may have its own).
+    if (sql.contains(QStringLiteral("SELECT (SELECT COUNT(*)")) && sql.contains(QStringLiteral(" grid_rows)")))
         ++g_wholeCounts;
     if (sql.contains(QStringLiteral("LIMIT 256")) && !sql.contains(QStringLiteral(" WHERE ")))
         ++g_firstPages;

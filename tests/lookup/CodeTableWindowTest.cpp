@@ -208,10 +208,9 @@ TEST_P(CodeTableWindows, SearchesByNameIgnoringCaseAndAccentsAndByCode)
     EXPECT_TRUE(window->SF_NAME->isVisibleTo(window));
     EXPECT_FALSE(window->SF_CODE->isVisibleTo(window));
 
+    // In the program's order of names: case and accents do not count.
     searchName(window, QStringLiteral("  μετφ"));
-    QStringList found = listed(window);
-    found.sort();
-    EXPECT_EQ(found, (QStringList{QStringLiteral("ΜΕΤΦΟΡΜΙΝΗ XR"), QStringLiteral("Μετφορμίνη")}));
+    EXPECT_EQ(listed(window), (QStringList{QStringLiteral("Μετφορμίνη"), QStringLiteral("ΜΕΤΦΟΡΜΙΝΗ XR")}));
     searchName(window, QStringLiteral("β' σχ"));
     EXPECT_EQ(listed(window), QStringList{QStringLiteral("Β' ΣΧΗΜΑ")});
     EXPECT_EQ(window->currentCode().toLongLong(), quoted);

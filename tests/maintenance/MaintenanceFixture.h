@@ -83,12 +83,15 @@ protected:
         return odbc::firstValue(db(), sql).toString();
     }
 
-    // Every row of every table of the program, as text, table by table.
+    // Every row of every table of the program, as text, table by table; not
+    // the server's counts of each session's writes (ChangeStamp), which the
+    // restoring session adds to as it writes the rows back.
     std::map<std::string, std::vector<std::string>> snapshot(const QStringList& skipped = {})
     {
         std::map<std::string, std::vector<std::string>> tables;
         for (const QString& table : SqlMaintenance::forConnection(db()).tables(db())) {
-            if (skipped.contains(table, Qt::CaseInsensitive))
+            if (skipped.contains(table, Qt::CaseInsensitive) ||
+                table.compare(QLatin1String("ChangeStamp"), Qt::CaseInsensitive) == 0)
                 continue;
             QStringList rows;
             odbc::Statement statement(db());

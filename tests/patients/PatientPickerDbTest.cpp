@@ -5,9 +5,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "common/TestEnv.h"
+#include "core/TextFunctions.h"
 #include "dialogs/SqlSelectDialog.h"
 #include "gui/DialogResource.h"
 #include "patients/PatientPicker.h"
@@ -147,6 +149,27 @@ TEST_P(PatientPicker, FindsTheTypedNameWhateverItsCaseAndAccents) {
     QStringList listed;
     EXPECT_EQ(pick(QStringLiteral("παπαδογ"), QString(), &listed, QStringLiteral("Παπαδόγιαννη Άννα")), 8);
     EXPECT_EQ(testenv::pendingModals(), 0);
+}
+
+// Names of every case and accent are listed in the program's order of names
+// on either server: by their forms without case and accents, then as
+// written, as the patient list and the program's own sorts (compareNames)
+// order them; in byte order Παπαδάκης would stand after ΠΑΠΑΣ.
+TEST_P(PatientPicker, ListsTheNamesInTheProgramsOrderWhateverTheirCaseAndAccents) {
+    int code = 20;
+    for (const char* name : {"Παπαδάκης Γιάννης", "ΠΑΠΑΔΑΚΗΣ ΑΝΤΩΝΗΣ", "παπαδόπουλος Άρης", "Παπάς Νίκος",
+                             "ΠΑΠΑΣ-ΑΡΓΥΡΟΣ"})
+        run(QStringLiteral("INSERT INTO Asthen (ACode, AOnEpon) VALUES (?, ?)"), {++code, QString::fromUtf8(name)});
+    const QStringList expected{
+        QStringLiteral("ΠΑΠΑΔΑΚΗ ΕΛΕΝΗ"),    QStringLiteral("ΠΑΠΑΔΑΚΗΣ ΑΝΤΩΝΗΣ"), QStringLiteral("Παπαδάκης Γιάννης"),
+        QStringLiteral("παπαδόπουλος Άρης"), QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΙΩΡΓΟΣ"), QStringLiteral("ΠΑΠΑΣ ΝΙΚΟΣ"),
+        QStringLiteral("Παπάς Νίκος"),       QStringLiteral("ΠΑΠΑΣ-ΑΡΓΥΡΟΣ")};
+    QStringList listed;
+    EXPECT_EQ(pick(QStringLiteral("παπ"), QString(), &listed), 0);
+    EXPECT_EQ(listed, expected);
+    QStringList sorted = expected;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return compareNames(a, b) < 0; });
+    EXPECT_EQ(sorted, expected) << "the program's own sorts agree with the server's";
 }
 
 // Pixels of a row of the list that stand out from the row's own background:

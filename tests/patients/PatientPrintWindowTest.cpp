@@ -78,7 +78,7 @@ TEST(PatientPrintWindow, ChoicesBecomeWhereSortAndTitles) {
          },
          {"SubString( Asthen.AOnepon, 1, 2 ) >= 'ΑΛ' And SubString( Asthen.AOnepon, 1, 3 ) <= "
           "'ΠΑΠ'",
-          "Asthen.AOnepon", "Από Επώνυμο : ΑΛ Και Εως Επώνυμο : ΠΑΠ", ""}},
+          "greek_upper(Asthen.AOnepon), Asthen.AOnepon", "Από Επώνυμο : ΑΛ Και Εως Επώνυμο : ΠΑΠ", ""}},
         {"sex with the blank entry, children left empty",
          [](DWPRINTASTHEN& w) {
              click(&w, "CHECKFYLO");

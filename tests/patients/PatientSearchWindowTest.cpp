@@ -830,7 +830,6 @@ TEST_P(PatientSearch, AfterOkTheListStandsOnThePatientAtItsPlaceAmongTheRowsStor
 TEST_P(PatientSearch, AfterOkOnAChangeThatKeepsThePatientsPlaceTheListReadsThatRowAlone)
 {
     addNumberedPatients();
-    const bool embedded = appSqlDialect().kind() == SqlDialect::Kind::SQLite;
     const struct {
         const char* what;
         std::function<void()> meanwhile;
@@ -886,7 +885,7 @@ TEST_P(PatientSearch, AfterOkOnAChangeThatKeepsThePatientsPlaceTheListReadsThatR
         EXPECT_EQ(name(row), opened);
         EXPECT_EQ(grid->cellValue(row, 4).toString().trimmed(), typed) << "the row as stored";
         EXPECT_EQ(grid->knownRows(true), patients());
-        if (embedded && !c.shift) {
+        if (!c.shift) {
             EXPECT_EQ(grid->server(), listed) << "the listing stands: not read again";
             EXPECT_LE(listed->statementsRun() - runs, 3) << "the row's order values and the row";
         }
@@ -895,8 +894,8 @@ TEST_P(PatientSearch, AfterOkOnAChangeThatKeepsThePatientsPlaceTheListReadsThatR
 
 // OK on a new patient from the list of every patient: the list takes him in
 // at his place, first, among the others or last, one row more and the rows
-// after him one place on, and stands on him; on the embedded database the
-// listing stands, with his row the only one read. A patient another
+// after him one place on, and stands on him; the listing stands, with his
+// row the only one read, on either server. A patient another
 // workstation or another window of the program stored meanwhile shows as
 // well, at its place.
 TEST_P(PatientSearch, AfterOkOnANewPatientTheListTakesHimInAtHisPlace)
@@ -973,9 +972,11 @@ TEST_P(PatientSearch, AfterOkOnANewPatientTheListTakesHimInAtHisPlace)
             while (other < grid->knownRows() && name(other) != QString::fromUtf8(save.alsoShown))
                 ++other;
             EXPECT_EQ(other, row - 1) << "the patient stored meanwhile, before him";
-        } else if (embedded) {
+        } else {
             EXPECT_EQ(grid->server(), listed) << "the listing stands: not read again";
-            EXPECT_LE(listed->statementsRun() - runs, 4) << "his order values, his place and his row";
+            // A server is asked where he stands among the rows known (two
+            // statements); the embedded database compares them here.
+            EXPECT_LE(listed->statementsRun() - runs, embedded ? 4 : 6) << "his order values, his place and his row";
         }
     }
 }
@@ -1007,8 +1008,7 @@ TEST_P(PatientSearch, AfterOkOnANewPatientAListOfMatchesTakesInOnlyAMatch)
         ASSERT_TRUE(pressOk(patient));
         if (save.row >= 0) {
             ++rows;
-            if (appSqlDialect().kind() == SqlDialect::Kind::SQLite)
-                EXPECT_EQ(grid->server(), listed) << "taken in, not listed again";
+            EXPECT_EQ(grid->server(), listed) << "taken in, not listed again";
             EXPECT_EQ(grid->currentRecord(), save.row);
             EXPECT_EQ(name(save.row), QString::fromUtf8(save.typed));
             EXPECT_EQ(name(save.row + 1), QStringLiteral("ΑΣΘΕΝΗΣ 251"));
@@ -1017,4 +1017,99 @@ TEST_P(PatientSearch, AfterOkOnANewPatientAListOfMatchesTakesInOnlyAMatch)
         for (int row = 0; row < rows; row += 37)
             EXPECT_TRUE(name(row).startsWith(QStringLiteral("ΑΣΘΕΝΗΣ"))) << row;
     }
+}
+
+namespace {
+
+// Another workstation's write made while the list reads its rows again:
+// run right after the list's first page is read, before the list finds
+// where the saved row stands.
+std::function<void()> g_writeWhileRead;
+
+void writeAfterFirstPage(const QString& sql, const QDateTime&, bool ran)
+{
+    if (ran && g_writeWhileRead && sql.contains(QStringLiteral("grid_rows")) &&
+        sql.contains(QStringLiteral("LIMIT 256")))
+        std::exchange(g_writeWhileRead, {})();
+}
+
+} // namespace
+
+// OK on a new patient, OK on a patient renamed and Delete, each while another
+// workstation stores a patient before him in the order: once before the OK
+// (so the list must read its rows again) and once more while the list reads
+// them. The list stands on the patient saved, by his code, with the other
+// workstation's patients shown at their places; after the delete on the
+// patient who followed the one deleted.
+TEST_P(PatientSearch, AfterEverySaveTheListStandsOnItsPatientThoughAnotherWorkstationWritesWhileItReads)
+{
+    addNumberedPatients();
+    odbc::Connection other;
+    ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+    const auto store = [&other](const QString& name) {
+        odbc::Statement st(other);
+        ASSERT_TRUE(st.execute(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES (?)"), {name}) && other.commit());
+    };
+    odbc::setStatementObserver(writeAfterFirstPage);
+    const auto stopWatching = qScopeGuard([] {
+        odbc::setStatementObserver(nullptr);
+        g_writeWhileRead = {};
+    });
+    search({}, {}, {});
+    VELTOBBROWSER* grid = find->grid();
+    const auto name = [grid](int row) { return grid->cellValue(row, 3).toString().trimmed(); };
+    const auto rowOf = [&](const QString& wanted) {
+        for (int row = 0; row < grid->knownRows(true); ++row)
+            if (name(row) == wanted)
+                return row;
+        return -1;
+    };
+    const auto codeOf = [this](const QString& wanted) {
+        return qint64(scalar(QStringLiteral("SELECT ACode FROM Asthen WHERE AOnepon = ?"), {wanted}));
+    };
+    enum class Save { New, Rename, Delete };
+    const struct {
+        Save save;
+        const char* opened; // the patient edited or deleted
+        const char* typed;  // his name after the save
+        const char* storedMeanwhile;
+        const char* storedWhileRead; // just before him in the order
+        const char* shownAfter;      // the patient the list stands on
+    } saves[] = {
+        {Save::New, nullptr, "ΑΣΘΕΝΗΣ 150Β", "ΩΩ ΑΛΛΟΣ 1", "ΑΣΘΕΝΗΣ 150Α", "ΑΣΘΕΝΗΣ 150Β"},
+        {Save::Rename, "ΑΣΘΕΝΗΣ 200", "ΑΣΘΕΝΗΣ 180Β", "ΩΩ ΑΛΛΟΣ 2", "ΑΣΘΕΝΗΣ 180Α", "ΑΣΘΕΝΗΣ 180Β"},
+        {Save::Delete, "ΑΣΘΕΝΗΣ 220", nullptr, "ΩΩ ΑΛΛΟΣ 3", "ΑΣΘΕΝΗΣ 219Α", "ΑΣΘΕΝΗΣ 221"},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.storedWhileRead);
+        if (save.opened)
+            ASSERT_TRUE(grid->setCurrentRecord(rowOf(QString::fromUtf8(save.opened))));
+        else
+            grid->setCurrentRecord(40);
+        store(QString::fromUtf8(save.storedMeanwhile));
+        g_writeWhileRead = [&store, &save] { store(QString::fromUtf8(save.storedWhileRead)); };
+        if (save.save == Save::Delete) {
+            testenv::expectModal(testenv::clickButton(QMessageBox::Yes));
+            click("DeleteButton");
+            QApplication::processEvents();
+        } else {
+            click(save.save == Save::New ? "NewButton" : "EditButton");
+            QPointer<VELTOSQLMAINWINDOW> patient = openRecord();
+            ASSERT_TRUE(patient);
+            auto* field = patient->findChild<QLineEdit*>(QStringLiteral("AONEPON"));
+            field->setFocus();
+            field->selectAll();
+            typeText(field, QString::fromUtf8(save.typed));
+            ASSERT_TRUE(pressOk(patient));
+        }
+        EXPECT_FALSE(g_writeWhileRead) << "the list read its rows again";
+        const QString shown = QString::fromUtf8(save.shownAfter);
+        EXPECT_EQ(find->selectedKey().toLongLong(), codeOf(shown));
+        const int row = grid->currentRecord();
+        EXPECT_EQ(name(row), shown) << "the selected row shows him";
+        EXPECT_EQ(grid->knownRows(true), patients());
+        EXPECT_EQ(rowOf(shown), row);
+        EXPECT_EQ(rowOf(QString::fromUtf8(save.storedWhileRead)), row - 1) << "the other workstation's patient";
+    }
+    other.close();
 }

@@ -12,13 +12,24 @@ TEST(SchemaScripts, SplitsAtSemicolonsThatEndALineAndSkipsComments) {
                        "CREATE TABLE a (\n  x INTEGER -- note\n);\n\n"
                        "INSERT INTO a VALUES ('x;y');\n"
                        "CREATE FUNCTION f() RETURNS int AS $$ SELECT 1 $$ LANGUAGE sql;\n"
+                       "CREATE FUNCTION g() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                       "BEGIN\n"
+                       "-- a comment of the body\n"
+                       "    EXECUTE format('SELECT $1;');\n"
+                       "    RETURN NULL;\n"
+                       "END\n"
+                       "$body$;\n"
                        "SELECT 1");
     const QStringList statements = SchemaScripts::split(text);
-    ASSERT_EQ(statements.size(), 4);
+    ASSERT_EQ(statements.size(), 5);
     EXPECT_EQ(statements[0], QStringLiteral("CREATE TABLE a (\n  x INTEGER -- note\n)"));
     EXPECT_EQ(statements[1], QStringLiteral("INSERT INTO a VALUES ('x;y')"));
     EXPECT_TRUE(statements[2].endsWith(QStringLiteral("LANGUAGE sql")));
-    EXPECT_EQ(statements[3], QStringLiteral("SELECT 1"));
+    EXPECT_EQ(statements[3], QStringLiteral("CREATE FUNCTION g() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                                            "BEGIN\n-- a comment of the body\n    EXECUTE format('SELECT $1;');\n"
+                                            "    RETURN NULL;\nEND\n$body$"))
+        << "a body of several lines is one statement, whole";
+    EXPECT_EQ(statements[4], QStringLiteral("SELECT 1"));
 }
 
 TEST(SchemaScripts, BothDialectsHaveTheSameLevelsInOrder) {

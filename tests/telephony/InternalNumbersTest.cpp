@@ -7,6 +7,7 @@
 #include "grid/VeltoBBrowser.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlAutoUpdate.h"
 #include "telephony/TelephonyFixture.h"
 
 namespace {
@@ -17,6 +18,8 @@ protected:
         TOLVARIN_REQUIRE_DATA_SOURCE(GetParam());
         app = std::make_unique<ScopedAppSqlConnection>(QString::fromStdString(GetParam()));
         ASSERT_TRUE(app->isOpen()) << app->error().message().toStdString();
+        // The users' table beside the program's own schema (its functions).
+        ASSERT_TRUE(VELTOSQLAUTOUPDATE(*appSqlConnection()).upgradeSchema().ok);
         run(QStringLiteral("CREATE TABLE TelUsers (UserId INTEGER PRIMARY KEY, BaName VARCHAR(50), "
                            "IntCallNum VARCHAR(10), Disabled SMALLINT)"));
         const QVariantList rows[] = {

@@ -96,7 +96,8 @@ EntryList VELTOVALUESDIALOG::tableEntries() const {
         !isSqlIdentifier(SRETURNFIELD))
         return rows;
     const QString sql =
-        QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(SDISPLAYFIELD, SRETURNFIELD, table);
+        QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+            .arg(SDISPLAYFIELD, SRETURNFIELD, table, appNameOrderBy(SDISPLAYFIELD));
     odbc::Statement query(*connection);
     const bool ok = query.execute(sql);
     if (!ok)
