@@ -4,6 +4,7 @@
 // into an array server.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -377,7 +378,10 @@ void noteWholeCount(const QString& sql, const QDateTime&, bool)
     // mark of other connections read beside it may have its own).
     if (sql.contains(QStringLiteral("SELECT (SELECT COUNT(*)")) && sql.contains(QStringLiteral(" grid_rows)")))
         ++g_wholeCounts;
-    if (sql.contains(QStringLiteral("LIMIT 256")) && !sql.contains(QStringLiteral(" WHERE ")))
+    // The mark read in the first page's statement has a condition of its own.
+    static const QRegularExpression mark(QStringLiteral(
+        "\\(SELECT COALESCE\\(SUM\\(N\\), 0\\) FROM ChangeStamp WHERE [^()]*\\(\\)( AND TableName IN \\([^()]*\\))?\\)"));
+    if (sql.contains(QStringLiteral("LIMIT 256")) && !QString(sql).remove(mark).contains(QStringLiteral(" WHERE ")))
         ++g_firstPages;
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -137,6 +138,14 @@ protected:
         return ok;
     }
 
+    // The file of a level's script, as a script's log entry names it.
+    QString scriptFile(int level) const {
+        const QDir folder(full + QLatin1Char('/') + dialect);
+        for (const QString& name : folder.entryList({QStringLiteral("*.sql")}, QDir::Files))
+            if (name.chopped(4).toInt() == level)
+                return folder.filePath(name);
+        return QStringLiteral("<no script %1>").arg(level);
+    }
     void addScript(int level, const QByteArray& text) {
         QFile file(full + QLatin1Char('/') + dialect + QStringLiteral("/%1.sql").arg(level));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -194,7 +203,7 @@ TEST_P(UpgradeRunTest, UpgradeFromThePreviousLevelKeepsEveryRowAndAdvancesTheLev
     EXPECT_EQ(QFileInfo(run.CBACKUPFILE).canonicalPath(), QFileInfo(chosen).canonicalFilePath());
     EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Εγινε backup της βάσης δεδομένων στο ")));
     EXPECT_TRUE(run.CERRORTEXT.contains(
-        QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(programLevel)));
+        QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(scriptFile(programLevel))));
     EXPECT_TRUE(run.CERRORTEXT.contains(
         QStringLiteral("Η διαδικασία αναβάθμισης ολοκληρώθηκε με επιτυχία.")));
 }
@@ -215,7 +224,7 @@ TEST_P(UpgradeRunTest,
     EXPECT_FALSE(tableExists(QStringLiteral("UpgradeProbe")));
     EXPECT_FALSE(tableExists(QStringLiteral("UpgradeProbe2")));
     EXPECT_TRUE(
-        failing.CERRORTEXT.contains(QStringLiteral("Το script %1 ΑΠΕΤΥΧΕ.").arg(programLevel + 1)))
+        failing.CERRORTEXT.contains(QStringLiteral("Το script %1 ΑΠΕΤΥΧΕ.").arg(scriptFile(programLevel + 1))))
         << failing.CERRORTEXT.toStdString();
     EXPECT_TRUE(testenv::shownModals().last().startsWith(QStringLiteral("ΠΡΟΣΟΧΗ! Προβλήματα")));
     // The database is still usable, every row in place.
@@ -231,7 +240,7 @@ TEST_P(UpgradeRunTest,
     VELTOSQLAUTOUPDATE rerun(nullptr);
     ASSERT_TRUE(rerun.UPDATE()) << rerun.CERRORTEXT.toStdString();
     EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel + 2);
-    EXPECT_FALSE(rerun.CERRORTEXT.contains(QStringLiteral("Το script %1 ").arg(programLevel)));
+    EXPECT_FALSE(rerun.CERRORTEXT.contains(QStringLiteral("Το script %1 ").arg(scriptFile(programLevel))));
     EXPECT_TRUE(tableExists(QStringLiteral("UpgradeProbe2")));
 }
 
@@ -266,7 +275,7 @@ TEST_P(UpgradeRunTest, EachScriptsEntryTellsItsWarningsAndAUnicodeScriptIsReadAs
     EXPECT_TRUE(tableExists(QStringLiteral("UpgradeProbeUnicode")));
     EXPECT_EQ(g_progressSeen,
               QStringLiteral("Διαδικασία Αναβάθμισης|Διαδικασία αναβάθμισης - Παρακαλώ περιμένετε..."));
-    const QString warned = QStringLiteral("Το script %1 εκτελέσθηκε με warnings.").arg(programLevel + 1);
+    const QString warned = QStringLiteral("Το script %1 εκτελέσθηκε με warnings.").arg(scriptFile(programLevel + 1));
     if (dialect == QLatin1String("postgresql")) {
         // Two notices: the first after the header, the second on its own line under it.
         const qsizetype at = run.CERRORTEXT.indexOf(warned);
@@ -278,10 +287,10 @@ TEST_P(UpgradeRunTest, EachScriptsEntryTellsItsWarningsAndAUnicodeScriptIsReadAs
                                               QStringLiteral(" ( Native Error : ")));
         EXPECT_TRUE(lines.value(1).contains(QLatin1String("upgradeprobemissing2"))) << lines.value(1).toStdString();
     } else {
-        EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(programLevel + 1)))
+        EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(scriptFile(programLevel + 1))))
             << "the embedded server says nothing of these";
     }
-    EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(programLevel + 2)));
+    EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(scriptFile(programLevel + 2))));
 
     // A UTF-16 script that does not parse is named for what it is.
     const QString broken = QStringLiteral("CREATE TABLEX UpgradeProbeBroken (Id INTEGER);\n");
@@ -293,7 +302,7 @@ TEST_P(UpgradeRunTest, EachScriptsEntryTellsItsWarningsAndAUnicodeScriptIsReadAs
     again.LONLINEUPDATE = true;
     EXPECT_FALSE(again.UPDATE());
     EXPECT_TRUE(again.CERRORTEXT.contains(
-        QStringLiteral("Το script %1 ΑΠΕΤΥΧΕ. ( ΕΙΝΑΙ UNICODE )").arg(programLevel + 3)))
+        QStringLiteral("Το script %1 ΑΠΕΤΥΧΕ. ( ΕΙΝΑΙ UNICODE )").arg(scriptFile(programLevel + 3))))
         << again.CERRORTEXT.toStdString();
 }
 
@@ -419,8 +428,8 @@ TEST_P(UpgradeRunTest, WithoutTheVersionTableTheLoginAndThenTheBuildAreAskedOnce
     ASSERT_TRUE(run.UPDATE()) << run.CERRORTEXT.toStdString();
     EXPECT_EQ(VELTOSQLAUTOUPDATE(db()).installedLevel(), programLevel);
     EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Δημιουργήθηκε το αρχείο ελέγχου έκδοσης")));
-    EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(programLevel)));
-    EXPECT_FALSE(run.CERRORTEXT.contains(QStringLiteral("Το script %1 ").arg(programLevel - 1)));
+    EXPECT_TRUE(run.CERRORTEXT.contains(QStringLiteral("Το script %1 εκτελέσθηκε σωστά.").arg(scriptFile(programLevel))));
+    EXPECT_FALSE(run.CERRORTEXT.contains(QStringLiteral("Το script %1 ").arg(scriptFile(programLevel - 1))));
     for (const QString& table : tables)
         EXPECT_EQ(count(table), before[table]) << table.toStdString();
 }
