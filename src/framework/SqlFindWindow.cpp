@@ -528,6 +528,8 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     auto source = std::make_shared<SqlStatementSource>(sql, where.params);
     source->setOrderBy(orderBy, AORDERKEYS);
     source->setRowKey(CKEYFIELDNAME);
+    if (where.isEmpty())
+        source->setEveryRowOf(CTABLE);
     // After a save of one row the saved row's place is found from the rows
     // whose places the last listing knew, not by counting the rows before it.
     // How often the earlier listing held the row: not at all when the row

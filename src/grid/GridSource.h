@@ -90,6 +90,11 @@ public:
     // The column (one of the statement's, a plain name) whose value tells the
     // rows apart; it ends the order.
     void setRowKey(const QString& column);
+    // The statement lists every row of `table` once, nothing joined and no
+    // condition of its own: its rows are counted by the count the database
+    // keeps of the table where it keeps one (SqlDialect::keptRowCount(), read
+    // in one look-up however many rows there are), else by reading them.
+    void setEveryRowOf(const QString& table);
     // False with the failure in lastError() when the statement failed. A
     // failure because the connection to the server is gone takes the
     // program's one road for it (the question to connect again or end), once
@@ -192,6 +197,9 @@ private:
     qint64 countWhere(const QList<ListOrder::Condition>& conditions, const QVariantList& extra = {});
     // The server's mark of other connections' changes (invalid where it has none).
     QVariant othersMark() const;
+    // The count the database keeps of the rows of setEveryRowOf()'s table; -1
+    // where it keeps none.
+    qint64 keptCount();
     // The count of the earlier listing carried over a save (takePlacesFrom);
     // -1 where it must be counted again.
     qint64 carriedCount();
@@ -215,6 +223,7 @@ private:
     QString m_orderBy;
     QHash<QString, QStringList> m_orderKeys;
     QString m_rowKey;
+    QString m_everyRowOf;
     ListOrder m_order;
     odbc::Connection* m_connection;
     std::unique_ptr<odbc::Statement> m_statement;

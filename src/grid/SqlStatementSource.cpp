@@ -69,6 +69,11 @@ void SqlStatementSource::setRowKey(const QString& column)
     applyOrder();
 }
 
+void SqlStatementSource::setEveryRowOf(const QString& table)
+{
+    m_everyRowOf = isSqlIdentifier(table) ? table : QString();
+}
+
 void SqlStatementSource::applyOrder()
 {
     QList<ListOrder::Term> terms = ListOrder::termsOf(orderKeysExpanded(m_orderBy, m_orderKeys));
@@ -417,6 +422,25 @@ QVariant SqlStatementSource::othersMark() const
     return mark;
 }
 
+qint64 SqlStatementSource::keptCount()
+{
+    if (m_everyRowOf.isEmpty() || !m_selectParams.isEmpty() || !m_where.isEmpty() || !m_connection || m_lost)
+        return -1;
+    const QString sql = SqlDialect::forConnection(*m_connection).keptRowCount();
+    if (sql.isEmpty())
+        return -1;
+    // A database below the level that keeps the count, or one without a
+    // count of this table, is counted as any statement is.
+    ++m_runs;
+    odbc::Statement statement(*m_connection);
+    const bool ran = statement.execute(sql, {m_everyRowOf.toLower()});
+    const qint64 kept = ran && statement.next() ? statement.getInt64(0) : -1;
+    statement.closeCursor();
+    if (!m_connection->isLost())
+        m_connection->finishImplicit(ran);
+    return kept;
+}
+
 qint64 SqlStatementSource::carriedCount()
 {
     if (m_carryTried || m_earlierCount < 0 || !m_written.isValid() || !m_earlierMark.isValid() || !keyed())
@@ -461,7 +485,9 @@ int SqlStatementSource::rowCount()
         return m_count;
     }
     const QVariant mark = othersMark();
-    const qint64 counted = countWhere({});
+    qint64 counted = keptCount();
+    if (counted < 0)
+        counted = countWhere({});
     if (counted >= 0) {
         m_count = int(qMin<qint64>(counted, INT_MAX));
         m_countMark = mark;

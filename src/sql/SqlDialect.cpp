@@ -118,6 +118,7 @@ public:
     QString serializeStatement() const override { return {}; }
     QString rowKeepingClause() const override { return {}; }
     QString othersChangesMark() const override { return QStringLiteral("PRAGMA data_version"); }
+    QString keptRowCount() const override { return QStringLiteral("SELECT N FROM RowCount WHERE TableName = ?"); }
     QString likeIgnoringCase() const override { return QStringLiteral("Like"); }
     QString inByteOrder(const QString& expression) const override { return expression; }
     SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const override
@@ -445,6 +446,7 @@ public:
     }
     QString rowKeepingClause() const override { return QStringLiteral(" FOR KEY SHARE"); }
     QString othersChangesMark() const override { return {}; }
+    QString keptRowCount() const override { return {}; }
 
 private:
     // The server the data source names, the login the connection uses and

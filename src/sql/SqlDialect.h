@@ -137,6 +137,12 @@ public:
     // a change to the database (SQLite: PRAGMA data_version); empty where the
     // server gives no such value cheaply.
     virtual QString othersChangesMark() const = 0;
+    // A statement with one parameter, a table's name in lower case, whose one
+    // value is the number of that table's rows as the database keeps it while
+    // rows come and go (SQLite: RowCount, kept by the schema's triggers); no
+    // row for a table it keeps no count of. Empty where the database keeps
+    // none and counts a table's rows quickly enough itself.
+    virtual QString keptRowCount() const = 0;
 
     // The dialect of a data source before it is connected, by its driver.
     static const SqlDialect& forDataSource(const QString& dataSource);
