@@ -6,7 +6,8 @@
 // that SIGTERM ended; the time to a usable log-in with the splash screen as
 // the program shows it (what the user waits for); and the resident memory of
 // the idle main window after the log-in, beside that of the two bare programs
-// idle.
+// idle (on a PostgreSQL practice also beside the like main window with two
+// bare libpq sessions open on its server).
 //
 //   TOLVARIN_BENCH_DSN=PRACTICE StartupBench       (an X display, or QT_QPA_PLATFORM)
 //
@@ -125,6 +126,14 @@ void likeMainWindowIdle(benchmark::State& state)
     residentWhenIdle(state, likeMainWindowProgram(), "--idle");
 }
 
+// The same with two libpq sessions open on the practice's server over TLS,
+// as the program's two connections: what the server's client libraries keep
+// (run with TOLVARIN_BENCH_PG, the server's libpq connection text).
+void likeMainWindowIdleWithLibpq(benchmark::State& state)
+{
+    residentWhenIdle(state, likeMainWindowProgram(), "--idle-pg");
+}
+
 void mainWindowIdle(benchmark::State& state)
 {
     residentWhenIdle(state, programChild(), "--child=idle");
@@ -149,6 +158,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "StartupBench: the program did not reach its log-in window\n");
         return 1;
     }
+    if (!qEnvironmentVariableIsEmpty("TOLVARIN_BENCH_PG"))
+        benchmark::RegisterBenchmark("likeMainWindowIdleWithLibpq", likeMainWindowIdleWithLibpq)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

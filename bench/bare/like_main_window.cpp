@@ -12,6 +12,11 @@
 //   like_main_window --idle   logs in (the log-in accepted once painted) and
 //                             reports its resident size (MB) once the main
 //                             window has been idle for four seconds
+//   like_main_window --idle-pg   the same with two sessions open on the
+//                             PostgreSQL server TOLVARIN_BENCH_PG names (libpq's
+//                             connection text), over TLS with channel binding,
+//                             as the program's two connections reach it: what
+//                             libpq and its libraries keep, bare
 //
 // The figure goes to the file descriptor named by TOLVARIN_BENCH_REPORT_FD.
 #include <QApplication>
@@ -32,6 +37,8 @@
 #include <QToolBar>
 
 #include "BareReport.h"
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -84,11 +91,33 @@ public:
     }
 };
 
+// Two libpq sessions open on the server TOLVARIN_BENCH_PG names, with the
+// program's wire demands; false when either does not connect. libpq is
+// loaded as the program's driver loads it, at run time.
+bool openTwoSessions()
+{
+    void* libpq = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
+    if (!libpq)
+        return false;
+    using Connect = void* (*)(const char*);
+    using Status = int (*)(const void*);
+    const auto connect = reinterpret_cast<Connect>(dlsym(libpq, "PQconnectdb"));
+    const auto status = reinterpret_cast<Status>(dlsym(libpq, "PQstatus"));
+    const QByteArray conninfo = qgetenv("TOLVARIN_BENCH_PG") + " sslmode=require channel_binding=require";
+    for (int i = 0; i < 2; ++i) {
+        void* session = connect && status ? connect(conninfo.constData()) : nullptr;
+        if (!session || status(session) != 0) // CONNECTION_OK
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool idle = argc > 1 && QByteArray(argv[1]) == "--idle";
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const bool idle = mode.startsWith("--idle");
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Πρόγραμμα, Version 1"));
@@ -110,6 +139,8 @@ int main(int argc, char** argv)
     bare::waitExposed(login);
     if (!idle)
         return bare::report(bare::monotonicMs()) ? 0 : 4;
+    if (mode == "--idle-pg" && !openTwoSessions())
+        return 5;
     window.showMaximized();
     QCoreApplication::processEvents();
     login.accept();
