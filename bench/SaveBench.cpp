@@ -156,6 +156,16 @@ double timingEnds()
     return now;
 }
 
+// The span's time as the iteration's, and the slowest span of the benchmark
+// as its counter max_ms (a save the disk held up shows there, beside the
+// slowest bare commit of the same server in PgStatementsBench).
+void spanTook(benchmark::State& state, double ms)
+{
+    state.SetIterationTime(ms / 1000.0);
+    if (!state.counters.count("max_ms") || state.counters["max_ms"].value < ms)
+        state.counters["max_ms"] = ms;
+}
+
 // Replaces the text key by key, as a keyboard sends them (Greek letters too).
 void typeInto(QWidget* edit, const QString& text)
 {
@@ -290,7 +300,7 @@ void appointmentSaves(benchmark::State& state)
             state.SkipWithError("no appointment dialog");
             break;
         }
-        state.SetIterationTime((shown - pressed) / 1000.0);
+        spanTook(state, shown - pressed);
     }
     closeWithoutSaving(window);
     removeAbove("Ajenda", "ID", before);
@@ -357,7 +367,7 @@ void followUpVisit(benchmark::State& state, bool ok)
             settle();
             end = timingEnds();
         }
-        state.SetIterationTime((end - start) / 1000.0);
+        spanTook(state, end - start);
     }
     closeWithoutSaving(window);
     removeAbove(f.table, "ID", before);
@@ -405,7 +415,7 @@ void newPatient(benchmark::State& state, bool ok)
         } else {
             closeWithoutSaving(window);
         }
-        state.SetIterationTime((end - start) / 1000.0);
+        spanTook(state, end - start);
     }
     removeAbove("Asthen", "ACode", before);
 }
@@ -445,7 +455,7 @@ void patientEditOk(benchmark::State& state)
             state.SkipWithError("the list does not stand on the saved patient");
             break;
         }
-        state.SetIterationTime((end - start) / 1000.0);
+        spanTook(state, end - start);
         // The patient as it was (untimed).
         window = qobject_cast<DWASTHEN*>(open.patients->EDITBUTTON(QStringLiteral("ASTHEN"), code));
         settle();
@@ -481,7 +491,7 @@ void closeQuestion(benchmark::State& state)
             state.SkipWithError("no question");
             break;
         }
-        state.SetIterationTime((asked - pressed) / 1000.0);
+        spanTook(state, asked - pressed);
         settle();
     }
     setModalAnswerer([](QDialog&) { return int(QMessageBox::Yes); });
@@ -507,7 +517,7 @@ void codeTableOpen(benchmark::State& state)
             state.SkipWithError("the window did not open");
             break;
         }
-        state.SetIterationTime((end - start) / 1000.0);
+        spanTook(state, end - start);
         window->close();
         settle();
     }
