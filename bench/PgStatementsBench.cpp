@@ -3,11 +3,16 @@
 // of its tabs, and a patient's save, through its own layers (ODBC, the day
 // view's rows model, the grid's statement source, the record row), each
 // beside the same statements sent bare with libpq on a connection of its own.
+// And the bare comparison of a save on screen (SaveBench): one new row of a
+// patient, an appointment and a visit inserted and committed through libpq,
+// which on a server that writes each commit to its disk is mostly that wait.
 //
 //   TOLVARIN_BENCH_DSN=PRACTICE_PG TOLVARIN_BENCH_PG='host=127.0.0.1 port=... dbname=... user=...'
-//       build-rel/PgStatementsBench
+//       build-rel/PgStatementsBench      (the data source's database, bare)
 #include <QApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 
 #include "QuietDriverLogs.h"
@@ -187,6 +192,61 @@ void bareSave(benchmark::State& state)
     }
 }
 
+// One new row inserted and committed, as a client writes it: BEGIN, the
+// INSERT with its values bound, COMMIT. The rows go again afterwards.
+struct NewRow {
+    const char* table;
+    const char* key;
+    const char* insert; // $1 is a patient's code
+};
+const NewRow kNewRows[] = {
+    {"Asthen", "ACode", "INSERT INTO Asthen (AOnepon) VALUES ('ΔΟΚΙΜΑΣΤΙΚΟΣ ' || $1) RETURNING ACode"},
+    {"Ajenda", "ID", "INSERT INTO Ajenda (ACode, ADate, DoctorID, Notes) VALUES ($1, '2030-01-01 00:00:00.000', 1, "
+                     "'ΔΟΚΙΜΗ') RETURNING ID"},
+    {"Cure", "Id", "INSERT INTO Cure (ACode, CDate, CDoctor, CDiabmemo) VALUES ($1, '2030-01-01 00:00:00.000', 1, "
+                   "'ΣΗΜΕΙΩΣΗ') RETURNING Id"},
+};
+
+void bareInsert(benchmark::State& state)
+{
+    const NewRow& row = kNewRows[state.range(0)];
+    state.SetLabel(row.table);
+    const pqapi::Functions& pq = pqapi::fn();
+    const auto largest = [&] {
+        PGresult* result =
+            pq.PQexec(g_bare, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2")
+                                  .arg(QLatin1String(row.key), QLatin1String(row.table)).toUtf8().constData());
+        const QByteArray last = pq.PQntuples(result) == 1 ? QByteArray(pq.PQgetvalue(result, 0, 0)) : "0";
+        pq.PQclear(result);
+        return last;
+    };
+    const QByteArray before = largest();
+    int next = 0;
+    double slowest = 0; // a commit the disk held up shows here
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        const QByteArray code = QByteArray::number(g_patients.at(next++ % g_patients.size()));
+        pq.PQclear(pq.PQexec(g_bare, "BEGIN"));
+        if (bareQuery(QString::fromUtf8(row.insert), {code}, 1) != 1) {
+            state.SkipWithError("the insert failed");
+            break;
+        }
+        PGresult* committed = pq.PQexec(g_bare, "COMMIT");
+        const bool ok = pq.PQresultStatus(committed) == PGRES_COMMAND_OK;
+        pq.PQclear(committed);
+        if (!ok) {
+            state.SkipWithError("the commit failed");
+            break;
+        }
+        slowest = std::max(
+            slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    }
+    state.counters["max_ms"] = slowest;
+    pq.PQclear(pq.PQexec(g_bare, "ROLLBACK"));
+    bareQuery(QStringLiteral("DELETE FROM %1 WHERE %2 > $1").arg(QLatin1String(row.table), QLatin1String(row.key)),
+              {before}, 0);
+}
+
 BENCHMARK(dayView)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareDayView)->Unit(benchmark::kMillisecond);
 BENCHMARK(namePage)->Unit(benchmark::kMillisecond);
@@ -195,6 +255,7 @@ BENCHMARK(patientRowAndMarks)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareRowAndMarks)->Unit(benchmark::kMillisecond);
 BENCHMARK(patientSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareInsert)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The doctor and day with the most appointments.
 bool pickBusyDay()

@@ -77,6 +77,36 @@ inline bool waitPainted(QWidget& window)
     return true;
 }
 
+// The posted events handled, the windows closed meanwhile deleted and the
+// screen painted, in the order the program's event loop takes them once a
+// click's handling returns to it: the deletions that handling asked for with
+// the other posted events, the paint last (its update request is posted at
+// the lowest priority). The benchmarks run inside a handler of that loop,
+// where sendPostedEvents() and processEvents() leave deleteLater()'s
+// deletions pending: they are asked for here, before the posted paint, as a
+// closed work-area window marks again, when deleted, the area it covered,
+// and painted before its deletion everything under it would be painted
+// twice. Then each shown top-level widget paints whatever is still marked, as
+// its update request makes it (a deletion may mark more after
+// processEvents() returned), so that a span ends with everything it changed
+// on screen and the next starts with nothing left unpainted (a press's
+// immediate repaint of its button would paint all that was left). The
+// request goes to the widget, not to its native window: the window's own
+// update request repaints the whole window, every widget in it, which the
+// program never asks for.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) {
+            QEvent paint(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(window, &paint);
+        }
+}
+
 // The title and texts of a dialog nobody expected, on stderr.
 inline void describe(const char* program, QDialog& dialog)
 {

@@ -68,38 +68,9 @@
 namespace {
 
 using programrun::monotonicMs;
+using programrun::settle;
 
 QList<qint64> g_patients;
-
-// The posted events handled, the windows closed meanwhile deleted and the
-// screen painted, in the order the program's event loop takes them once a
-// click's handling returns to it: the deletions that handling asked for with
-// the other posted events, the paint last (its update request is posted at
-// the lowest priority). The benchmarks run inside a handler of that loop,
-// where sendPostedEvents() and processEvents() leave deleteLater()'s
-// deletions pending: they are asked for here, before the posted paint, as a
-// closed work-area window marks again, when deleted, the area it covered,
-// and painted before its deletion everything under it would be painted
-// twice. Then each shown top-level widget paints whatever is still marked, as
-// its update request makes it (a deletion may mark more after
-// processEvents() returned), so that a span ends with everything it changed
-// on screen and the next starts with nothing left unpainted (a press's
-// immediate repaint of its button would paint all that was left). The
-// request goes to the widget, not to its native window: the window's own
-// update request repaints the whole window, every widget in it, which the
-// program never asks for.
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible()) {
-            QEvent paint(QEvent::UpdateRequest);
-            QCoreApplication::sendEvent(window, &paint);
-        }
-}
 
 template <class T> T* child(QObject* parent, const char* name)
 {
@@ -184,6 +155,16 @@ double timingEnds()
     }
     g_timing = false;
     return now;
+}
+
+// The span's time as the iteration's, and the slowest span of the benchmark
+// as its counter max_ms (a save the disk held up shows there, beside the
+// slowest bare commit of the same server in PgStatementsBench).
+void spanTook(benchmark::State& state, double ms)
+{
+    state.SetIterationTime(ms / 1000.0);
+    if (!state.counters.count("max_ms") || state.counters["max_ms"].value < ms)
+        state.counters["max_ms"] = ms;
 }
 
 // Replaces the text key by key, as a keyboard sends them (Greek letters too).
@@ -320,7 +301,7 @@ void appointmentSaves(benchmark::State& state)
             state.SkipWithError("no appointment dialog");
             break;
         }
-        state.SetIterationTime((shown - pressed) / 1000.0);
+        spanTook(state, shown - pressed);
     }
     closeWithoutSaving(window);
     removeAbove("Ajenda", "ID", before);
@@ -387,7 +368,7 @@ void followUpVisit(benchmark::State& state, bool ok)
             settle();
             end = timingEnds();
         }
-        state.SetIterationTime((end - start) / 1000.0);
+        spanTook(state, end - start);
     }
     closeWithoutSaving(window);
     removeAbove(f.table, "ID", before);
@@ -435,7 +416,7 @@ void newPatient(benchmark::State& state, bool ok)
         } else {
             closeWithoutSaving(window);
         }
-        state.SetIterationTime((end - start) / 1000.0);
+        spanTook(state, end - start);
     }
     removeAbove("Asthen", "ACode", before);
 }
@@ -475,7 +456,7 @@ void patientEditOk(benchmark::State& state)
             state.SkipWithError("the list does not stand on the saved patient");
             break;
         }
-        state.SetIterationTime((end - start) / 1000.0);
+        spanTook(state, end - start);
         // The patient as it was (untimed).
         window = qobject_cast<DWASTHEN*>(open.patients->EDITBUTTON(QStringLiteral("ASTHEN"), code));
         settle();
@@ -511,7 +492,7 @@ void closeQuestion(benchmark::State& state)
             state.SkipWithError("no question");
             break;
         }
-        state.SetIterationTime((asked - pressed) / 1000.0);
+        spanTook(state, asked - pressed);
         settle();
     }
     setModalAnswerer([](QDialog&) { return int(QMessageBox::Yes); });
@@ -537,7 +518,7 @@ void codeTableOpen(benchmark::State& state)
             state.SkipWithError("the window did not open");
             break;
         }
-        state.SetIterationTime((end - start) / 1000.0);
+        spanTook(state, end - start);
         window->close();
         settle();
     }

@@ -1,10 +1,13 @@
 // The program's own start-up, measured from outside: a new process from its
-// exec to the painted log-in window, beside a new process of a bare Qt program
-// that shows an empty window (empty_qt_window, built beside it), also right
-// after a run that SIGTERM ended; the time to a usable log-in with the splash
-// screen as the program shows it (what the user waits for); and the resident
-// memory of the idle main window after the log-in, beside that of the idle
-// empty window.
+// exec to the painted log-in window, beside new processes of two bare Qt
+// programs built beside it: one that shows a like log-in over a like main
+// window with menus and a toolbar (like_main_window, the fair comparison) and
+// one that shows an empty window (empty_qt_window); also right after a run
+// that SIGTERM ended; the time to a usable log-in with the splash screen as
+// the program shows it (what the user waits for); and the resident memory of
+// the idle main window after the log-in, beside that of the two bare programs
+// idle (on a PostgreSQL practice also beside the like main window with two
+// bare libpq sessions open on its server).
 //
 //   TOLVARIN_BENCH_DSN=PRACTICE StartupBench       (an X display, or QT_QPA_PLATFORM)
 //
@@ -14,88 +17,27 @@
 // settings, data and temporary folder of their own, made by a first, untimed
 // start.
 #include <QCoreApplication>
-#include <QFile>
 #include <benchmark/benchmark.h>
 #include <csignal>
 #include <cstdio>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "ProgramRun.h"
 #include "BenchStart.h"
-
-extern char** environ;
+#include "ChildProcess.h"
 
 namespace {
 
-// A child started with a pipe on which it reports its figures.
-struct Child {
-    pid_t pid = 0;
-    int reports = -1; // the pipe's read end
-    double started = 0;
-
-    Child(const QString& program, const char* argument)
-    {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0)
-            return;
-        const QByteArray path = QFile::encodeName(program);
-        char* childArgv[] = {const_cast<char*>(path.constData()), const_cast<char*>(argument), nullptr};
-        qputenv("TOLVARIN_BENCH_REPORT_FD", QByteArray::number(pipeFds[1]));
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        started = programrun::monotonicMs();
-        if (posix_spawn(&pid, path.constData(), &actions, nullptr, childArgv, environ) != 0)
-            pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeFds[1]);
-        reports = pipeFds[0];
-    }
-    ~Child()
-    {
-        if (reports >= 0)
-            close(reports);
-    }
-    // The next figure the child reports (a line), or a negative number.
-    double figure()
-    {
-        QByteArray line;
-        char c = 0;
-        while (pid && !line.endsWith('\n') && read(reports, &c, 1) == 1)
-            line.append(c);
-        return line.isEmpty() ? -1 : line.trimmed().toDouble();
-    }
-    // True when the child ended with exit code 0.
-    bool endedWell()
-    {
-        int status = 0;
-        return pid && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-};
-
-// Starts `program` with `argument`; the figure it reported, or a negative
-// number. `started`: when it was started.
-double runChild(const QString& program, const char* argument, double* started = nullptr)
-{
-    Child child(program, argument);
-    const double figure = child.figure();
-    if (!child.endedWell())
-        return -1;
-    if (started)
-        *started = child.started;
-    return figure;
-}
-
-QString programChild()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/startup_child");
-}
+using childprocess::Child;
+using childprocess::programChild;
+using childprocess::runChild;
 
 QString emptyWindowProgram()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/empty_qt_window");
+}
+
+QString likeMainWindowProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/like_main_window");
 }
 
 // Wall time from the child's start to its painted window.
@@ -128,6 +70,13 @@ void residentWhenIdle(benchmark::State& state, const QString& program, const cha
 void emptyQtWindow(benchmark::State& state)
 {
     timeToWindow(state, emptyWindowProgram(), "--show");
+}
+
+// The fair comparison: a like log-in over a like main window with its menus
+// and toolbar (like_main_window).
+void likeMainWindow(benchmark::State& state)
+{
+    timeToWindow(state, likeMainWindowProgram(), "--show");
 }
 
 void startupToLogin(benchmark::State& state)
@@ -173,16 +122,31 @@ void emptyQtWindowIdle(benchmark::State& state)
     residentWhenIdle(state, emptyWindowProgram(), "--idle");
 }
 
+void likeMainWindowIdle(benchmark::State& state)
+{
+    residentWhenIdle(state, likeMainWindowProgram(), "--idle");
+}
+
+// The same with two libpq sessions open on the practice's server over TLS,
+// as the program's two connections: what the server's client libraries keep
+// (run with TOLVARIN_BENCH_PG, the server's libpq connection text).
+void likeMainWindowIdleWithLibpq(benchmark::State& state)
+{
+    residentWhenIdle(state, likeMainWindowProgram(), "--idle-pg");
+}
+
 void mainWindowIdle(benchmark::State& state)
 {
     residentWhenIdle(state, programChild(), "--child=idle");
 }
 
 BENCHMARK(emptyQtWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(likeMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(startupToLogin)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(startupAfterSigterm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(startupToUsableLogin)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(emptyQtWindowIdle)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(likeMainWindowIdle)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(mainWindowIdle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
@@ -193,14 +157,14 @@ int main(int argc, char** argv)
     if (!benchArguments(&argc, argv) || benchDataSource("StartupBench").isEmpty())
         return 2;
     programrun::PrivateFolders folders;
-    // The first start writes the workstation's settings; it is not timed.
-    qputenv("TOLVARIN_BENCH_FIRST_START", "1");
-    const bool started = runChild(programChild(), "--child=login") >= 0;
-    qunsetenv("TOLVARIN_BENCH_FIRST_START");
-    if (!started) {
+    if (!childprocess::firstStart()) {
         std::fprintf(stderr, "StartupBench: the program did not reach its log-in window\n");
         return 1;
     }
+    if (!qEnvironmentVariableIsEmpty("TOLVARIN_BENCH_PG"))
+        benchmark::RegisterBenchmark("likeMainWindowIdleWithLibpq", likeMainWindowIdleWithLibpq)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -15,17 +15,31 @@
 //   startup_child --child=idle [--idle-ms=N]   logs in as the practice's first
 //       doctor and reports its resident size once the main window has been idle
 //       N ms (default four seconds: past the splash screen's three, so the main
-//       window is all there is).
+//       window is all there is);
+//   startup_child --child=first-list   logs in, opens the patient list as the
+//       shell's command does and reports the milliseconds from its search
+//       button to the painted list of every patient, the first listing of the
+//       session, then the same listing again;
+//   startup_child --child=first-search   the same with a surname's first
+//       letters typed (the first name search of the session, then again).
 //
 // A figure goes to the descriptor TOLVARIN_BENCH_REPORT_FD names.
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <unistd.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 #include "PeakMemory.h"
 #include "ProgramRun.h"
+#include "patients/PatientSearchWindow.h"
 #include "sql/SqlDamage.h"
 
 namespace {
@@ -45,6 +59,48 @@ bool usable(QWidget& login)
         if (window->isVisible() && window->windowType() == Qt::SplashScreen)
             return false;
     return login.windowHandle() && QGuiApplication::focusWindow() == login.windowHandle();
+}
+
+// The event loop left to itself for `ms`, as between a user's keys.
+void idleFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The patient list opened by the shell's command, then twice the time from
+// its search button to the painted list (`name` typed in its name field).
+// Under valgrind --tool=callgrind --collect-atstart=no each listing is
+// collected and written on its own.
+int timeListings(const QString& name)
+{
+    idleFor(500);
+    QMetaObject::invokeMethod(GOMAINWINDOW, "OPENASTHEN");
+    programrun::settle();
+    auto* list = GOMAINWINDOW->findChild<DWFINDASTHEN*>();
+    auto* search = list ? list->findChild<QPushButton*>(QStringLiteral("SEARCHBUTTON")) : nullptr;
+    auto* field = list ? list->findChild<QLineEdit*>(QStringLiteral("SF_NAME")) : nullptr;
+    if (!search || !field)
+        return 5;
+    list->LMUTENOTFOUNDMESSAGE = true;
+    field->setText(name);
+    for (int i = 0; i < 2; ++i) {
+        idleFor(200);
+#if __has_include(<valgrind/callgrind.h>)
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
+        const double pressed = programrun::monotonicMs();
+        search->click();
+        programrun::settle();
+        const double painted = programrun::monotonicMs();
+#if __has_include(<valgrind/callgrind.h>)
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS;
+#endif
+        report(painted - pressed);
+    }
+    return 0;
 }
 
 } // namespace
@@ -78,12 +134,16 @@ int main(int argc, char** argv)
         };
         return programrun::run(argc, argv, programrun::Start::ToLogin, hooks);
     }
+    if (mode == "first-list" || mode == "first-search") {
+        const QString name = mode == "first-search" ? QStringLiteral("ΚΑΡΑΓ") : QString();
+        hooks.work = [name] { return timeListings(name); };
+        return programrun::run(argc, argv, programrun::Start::LoggedIn, hooks);
+    }
     if (mode != "idle")
         return 2;
     hooks.work = [idleMs] {
-        QEventLoop loop;
-        QTimer::singleShot(idleMs, &loop, &QEventLoop::quit);
-        loop.exec();
+        idleFor(idleMs);
+        if (qEnvironmentVariableIsSet("HS_SMAPS")) { QFile in(QStringLiteral("/proc/self/smaps")); in.open(QIODevice::ReadOnly); const QByteArray all = in.readAll(); QFile out(qEnvironmentVariable("HS_SMAPS")); out.open(QIODevice::WriteOnly); out.write(all); }
         report(double(peakmemory::statusKb("VmRSS:")) / 1024.0);
         return 0;
     };

@@ -544,6 +544,8 @@ bool VELTOSQLFINDWINDOW::listRows(const FindCondition& where, const QString& ord
     source->setOrderBy(orderBy, AORDERKEYS);
     source->setRowKey(CKEYFIELDNAME);
     source->setChangeTables(QStringList{CTABLE} + AWATCHEDTABLES);
+    if (where.isEmpty())
+        source->setEveryRowOf(CTABLE);
     // After a save of one row the saved row's place is found from the rows
     // whose places the last listing knew, not by counting the rows before it.
     // How often the earlier listing held the row: not at all when the row

@@ -94,6 +94,11 @@ public:
     // are what keeps a saved row from being placed among the rows known
     // (none given: its writes to any table).
     void setChangeTables(const QStringList& tables);
+    // The statement lists every row of `table` once, nothing joined and no
+    // condition of its own: its rows are counted by the count the database
+    // keeps of the table where it keeps one (SqlDialect::keptRowCount(), read
+    // in one look-up however many rows there are), else by reading them.
+    void setEveryRowOf(const QString& table);
     // False with the failure in lastError() when the statement failed. A
     // failure because the connection to the server is gone takes the
     // program's one road for it (the question to connect again or end), once
@@ -209,6 +214,9 @@ private:
     // column of a statement that reads the rows ("" where the database keeps
     // none).
     QString markExpression() const;
+    // The count the database keeps of the rows of setEveryRowOf()'s table; -1
+    // where it keeps none. `mark` as countWhere's.
+    qint64 keptCount(QVariant* mark);
     // The count of the earlier listing carried over a save (takePlacesFrom);
     // -1 where it must be counted again.
     qint64 carriedCount();
@@ -233,6 +241,7 @@ private:
     QString m_orderBy;
     QHash<QString, QStringList> m_orderKeys;
     QString m_rowKey;
+    QString m_everyRowOf;
     ListOrder m_order;
     odbc::Connection* m_connection;
     std::unique_ptr<odbc::Statement> m_statement;

@@ -74,6 +74,11 @@ void SqlStatementSource::setRowKey(const QString& column)
     applyOrder();
 }
 
+void SqlStatementSource::setEveryRowOf(const QString& table)
+{
+    m_everyRowOf = isSqlIdentifier(table) ? table : QString();
+}
+
 void SqlStatementSource::applyOrder()
 {
     QList<ListOrder::Term> terms = ListOrder::termsOf(orderKeysExpanded(m_orderBy, m_orderKeys));
@@ -439,6 +444,32 @@ bool SqlStatementSource::executeMarked(const std::function<QString(const QString
     return execute(statement(QString()), params);
 }
 
+qint64 SqlStatementSource::keptCount(QVariant* mark)
+{
+    if (m_everyRowOf.isEmpty() || !m_selectParams.isEmpty() || !m_where.isEmpty() || !m_connection || m_lost)
+        return -1;
+    const QString sql = SqlDialect::forConnection(*m_connection).keptRowCount();
+    if (sql.isEmpty())
+        return -1;
+    // A database below the level that keeps the count, or one without a
+    // count of this table, is counted as any statement is. The mark of other
+    // connections' commits comes in the same statement, as with a count.
+    const QString marked = markExpression();
+    ++m_runs;
+    odbc::Statement statement(*m_connection);
+    const bool ran = statement.execute(QStringLiteral("SELECT (%1)%2").arg(sql, marked.isEmpty() ? QString()
+                                                                               : QStringLiteral(", ") + marked),
+                                       {m_everyRowOf.toLower()});
+    const bool row = ran && statement.next();
+    const qint64 kept = row && !statement.value(0).isNull() ? statement.getInt64(0) : -1;
+    if (kept >= 0 && !marked.isEmpty())
+        *mark = statement.value(1);
+    statement.closeCursor();
+    if (!m_connection->isLost())
+        m_connection->finishImplicit(ran);
+    return kept;
+}
+
 qint64 SqlStatementSource::carriedCount()
 {
     if (m_carryTried || m_earlierCount < 0 || !m_written.isValid() || !m_earlierMark.isValid() || !keyed())
@@ -481,7 +512,9 @@ int SqlStatementSource::rowCount()
         return m_count;
     }
     QVariant mark;
-    const qint64 counted = countWhere({}, {}, &mark);
+    qint64 counted = keptCount(&mark);
+    if (counted < 0)
+        counted = countWhere({}, {}, &mark);
     if (counted >= 0) {
         m_count = int(qMin<qint64>(counted, INT_MAX));
         // The first page was read before: another connection's commit

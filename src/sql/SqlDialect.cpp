@@ -121,6 +121,7 @@ public:
     {
         return QStringLiteral("(SELECT data_version FROM pragma_data_version)");
     }
+    QString keptRowCount() const override { return QStringLiteral("SELECT N FROM RowCount WHERE TableName = ?"); }
     QString likeIgnoringCase() const override { return QStringLiteral("Like"); }
     QString inByteOrder(const QString& expression) const override { return expression; }
     SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const override
@@ -467,6 +468,7 @@ public:
                                 : QStringLiteral(" AND TableName IN (%1)").arg(names.join(QStringLiteral(", ")))) +
                QLatin1Char(')');
     }
+    QString keptRowCount() const override { return {}; }
 
 private:
     // The server the data source names, the login the connection uses and

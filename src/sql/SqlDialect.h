@@ -146,6 +146,12 @@ public:
     // rows, it is the mark of what that statement saw. Empty where the
     // database gives no such value.
     virtual QString othersChangesMark(const QStringList& tables = {}) const = 0;
+    // A statement with one parameter, a table's name in lower case, whose one
+    // value is the number of that table's rows as the database keeps it while
+    // rows come and go (SQLite: RowCount, kept by the schema's triggers); no
+    // row for a table it keeps no count of. Empty where the database keeps
+    // none and counts a table's rows quickly enough itself.
+    virtual QString keptRowCount() const = 0;
 
     // The dialect of a data source before it is connected, by its driver.
     static const SqlDialect& forDataSource(const QString& dataSource);

@@ -454,6 +454,67 @@ TEST_P(GridSources, AListsCountAfterASaveFollowsTheSaveAndCountsAnotherWorkstati
     other.close();
 }
 
+// A list of every patient is as long as the patients are, however they came
+// and went: many in one statement, one by one, from another workstation, a
+// write that failed half-way, deletes of a few and of all. Where the database
+// keeps the count (SQLite) the list takes it from there and never counts the
+// patients by reading them, which takes as long as there are patients.
+TEST_P(GridSources, AListOfEveryPatientIsAsLongAsThePatientsWhateverWroteThem)
+{
+    odbc::Connection other;
+    ASSERT_TRUE(other.open(QString::fromStdString(GetParam())));
+    const auto onOther = [&](const QString& sql) {
+        odbc::Statement write(other);
+        const bool ok = write.execute(sql);
+        return other.finishImplicit(ok) && ok;
+    };
+    const qint64 first = VELTOSQLSELECTLONG(QStringLiteral("SELECT COALESCE(MAX(ACode), 0) FROM Asthen")) + 1;
+    struct Step {
+        const char* what;
+        std::function<void()> write;
+    };
+    const QList<Step> steps{
+        {"none yet", [] {}},
+        {"600 in one statement", [&] {
+             run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+                                "INSERT INTO Asthen (AOnepon) SELECT 'ΑΣΘΕΝΗΣ ' || CAST(1000 + i AS VARCHAR(4)) FROM n"));
+         }},
+        {"one more, and two from another workstation", [&] {
+             run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΝΕΟΣ')"));
+             EXPECT_TRUE(onOther(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΑΛΛΟΣ 1'), ('ΑΛΛΟΣ 2')")));
+         }},
+        {"a write refused half-way (a code taken)", [&] {
+             EXPECT_FALSE(onOther(QStringLiteral("INSERT INTO Asthen (ACode, AOnepon) VALUES (%1, 'ΔΙΠΛΟΣ Α'), "
+                                                 "(%2, 'ΔΙΠΛΟΣ Β')").arg(first + 900).arg(first)));
+         }},
+        {"100 deleted", [&] {
+             run(QStringLiteral("DELETE FROM Asthen WHERE ACode < ?"), {first + 100});
+         }},
+        {"every one deleted", [&] { EXPECT_TRUE(onOther(QStringLiteral("DELETE FROM Asthen"))); }},
+        {"one again", [&] { run(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΠΡΩΤΟΣ')")); }},
+    };
+    const bool kept = !appSqlDialect().keptRowCount().isEmpty();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.write();
+        auto source = std::make_shared<SqlStatementSource>(QStringLiteral("SELECT ACode, AOnepon FROM Asthen"));
+        ASSERT_TRUE(source->setOrderBy(QStringLiteral("AOnepon")));
+        source->setRowKey(QStringLiteral("ACode"));
+        source->setEveryRowOf(QStringLiteral("Asthen"));
+        g_wholeCounts = 0;
+        odbc::setStatementObserver(&noteWholeCount);
+        const int counted = source->rowCount();
+        odbc::setStatementObserver(nullptr);
+        EXPECT_TRUE(source->ok()) << source->lastError().toStdString();
+        EXPECT_EQ(counted, VELTOSQLSELECTLONG(QStringLiteral("SELECT COUNT(*) FROM Asthen")));
+        // A list shorter than its first page counts itself from that page.
+        if (kept && counted >= 256) {
+            EXPECT_EQ(g_wholeCounts, 0);
+        }
+    }
+    other.close();
+}
+
 TEST_P(GridSources, AQueryIsCopiedWithEmptyValuesInPlaceOfNull)
 {
     run(QStringLiteral("INSERT INTO Doctor (BaName) VALUES (NULL)"));

@@ -9,6 +9,7 @@
 #include "common/TestEnv.h"
 #include "core/ProgramVersion.h"
 #include "core/TextFunctions.h"
+#include "grid/GridSource.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlAutoUpdate.h"
@@ -208,6 +209,52 @@ TEST_P(SqlAutoUpdateTest, TheStartUpBringsANewDatabaseAndOneOfEveryEarlierLevelU
             run(QStringLiteral("DROP SCHEMA %1_%2 CASCADE").arg(testenv::postgresSchema(), name));
     }
     EXPECT_FALSE(app.quitRequested());
+}
+
+// The patients a database holds when the level that keeps their count comes
+// are counted by the upgrade: the list of every patient is as long after it
+// as before, and stays so as patients come and go. Below that level the list
+// counts them itself, as before.
+TEST_P(SqlAutoUpdateTest, TheUpgradeCountsThePatientsAlreadyThere) {
+    const QString dialect = SqlDialect::forConnection(connection).name().toLower();
+    int keeping = 0; // the level that keeps the count of the patients
+    for (const SchemaScript& script : SchemaScripts::load(QStringLiteral("sqlite")))
+        if (script.statements.join(u' ').contains(QStringLiteral("CREATE TABLE RowCount")))
+            keeping = script.level;
+    ASSERT_GT(keeping, 1);
+    const QString older = testenv::root() + QStringLiteral("/before-count");
+    ASSERT_TRUE(QDir().mkpath(older + QLatin1Char('/') + dialect));
+    const QDir own(QStringLiteral(":/schema/") + dialect);
+    for (const QString& file : own.entryList(QDir::Files, QDir::Name).mid(0, keeping - 1))
+        ASSERT_TRUE(QFile::copy(own.filePath(file), older + QLatin1Char('/') + dialect + QLatin1Char('/') + file));
+    std::unique_ptr<odbc::Connection> database = emptyDatabase(QStringLiteral("counted"));
+    SchemaScripts::setRoot(older);
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(*database).upgradeSchema().ok);
+    SchemaScripts::setRoot(QString());
+    const auto write = [&](const QString& sql) {
+        odbc::Statement statement(*database);
+        EXPECT_TRUE(statement.execute(sql)) << statement.lastError().message().toStdString();
+        database->finishImplicit(true);
+    };
+    const auto listed = [&] {
+        SqlStatementSource every(QStringLiteral("SELECT ACode, AOnepon FROM Asthen"), {}, database.get());
+        every.setRowKey(QStringLiteral("ACode"));
+        every.setEveryRowOf(QStringLiteral("Asthen"));
+        const int rows = every.rowCount();
+        EXPECT_TRUE(every.ok()) << every.lastError().toStdString();
+        return rows;
+    };
+    write(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+                         "INSERT INTO Asthen (AOnepon) SELECT 'ΑΣΘΕΝΗΣ ' || CAST(i AS VARCHAR(3)) FROM n"));
+    EXPECT_EQ(listed(), 600);
+    ASSERT_TRUE(VELTOSQLAUTOUPDATE(*database).upgradeSchema().ok);
+    EXPECT_EQ(listed(), 600);
+    write(QStringLiteral("DELETE FROM Asthen WHERE AOnepon LIKE 'ΑΣΘΕΝΗΣ 1%'"));
+    write(QStringLiteral("INSERT INTO Asthen (AOnepon) VALUES ('ΝΕΟΣ')"));
+    EXPECT_EQ(listed(), 600 - 111 + 1); // more than a first page, which would count itself
+    database.reset();
+    if (SqlDialect::forConnection(connection).checksLogins())
+        run(QStringLiteral("DROP SCHEMA %1_counted CASCADE").arg(testenv::postgresSchema()));
 }
 
 namespace {
