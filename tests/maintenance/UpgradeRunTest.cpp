@@ -98,6 +98,11 @@ protected:
     // renames again).
     void fillEveryTable() {
         tables = schemaShapeAt(dialect, programLevel - 1).keys();
+        // Not the server's counts of each session's writes, which grow with
+        // every write of the upgrade's own.
+        tables.removeIf([](const QString& table) {
+            return table.compare(QStringLiteral("ChangeStamp"), Qt::CaseInsensitive) == 0;
+        });
         ASSERT_GT(tables.size(), 3);
         for (const QString& table : tables) {
             odbc::Statement shape(db());

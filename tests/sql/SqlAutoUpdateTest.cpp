@@ -9,7 +9,6 @@
 #include "common/TestEnv.h"
 #include "core/ProgramVersion.h"
 #include "core/TextFunctions.h"
-#include "grid/GridSource.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlAutoUpdate.h"
@@ -236,13 +235,18 @@ TEST_P(SqlAutoUpdateTest, TheUpgradeCountsThePatientsAlreadyThere) {
         EXPECT_TRUE(statement.execute(sql)) << statement.lastError().message().toStdString();
         database->finishImplicit(true);
     };
+    // The count the list of every patient takes (the grid's tests show it
+    // takes the kept one where the database keeps it).
     const auto listed = [&] {
-        SqlStatementSource every(QStringLiteral("SELECT ACode, AOnepon FROM Asthen"), {}, database.get());
-        every.setRowKey(QStringLiteral("ACode"));
-        every.setEveryRowOf(QStringLiteral("Asthen"));
-        const int rows = every.rowCount();
-        EXPECT_TRUE(every.ok()) << every.lastError().toStdString();
-        return rows;
+        const QString kept = SqlDialect::forConnection(*database).keptRowCount();
+        const bool keeps = !kept.isEmpty() &&
+                           !odbc::firstValue(*database, SqlDialect::forConnection(*database).tableExistsQuery(),
+                                             {QStringLiteral("RowCount")}).isNull();
+        // A kept count with no row for the patients is no count (-1).
+        const QVariant rows = keeps ? odbc::firstValue(*database, kept, {QStringLiteral("asthen")})
+                                    : odbc::firstValue(*database, QStringLiteral("SELECT COUNT(*) FROM Asthen"));
+        database->finishImplicit(true);
+        return rows.isNull() ? -1 : rows.toInt();
     };
     write(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
                          "INSERT INTO Asthen (AOnepon) SELECT 'ΑΣΘΕΝΗΣ ' || CAST(i AS VARCHAR(3)) FROM n"));
