@@ -33,6 +33,7 @@ public:
 };
 
 constexpr int kContactsKind = 90;
+constexpr int kProjectsKind = 91;
 
 class DocumentsList : public DocumentsFixture {
 protected:
@@ -81,6 +82,18 @@ protected:
         contacts.masterLabelEnglish = QStringLiteral("Contact");
         contacts.autoFileWord = QStringLiteral("Contact");
         documentTableProfiles().append(contacts);
+        // The projects' documents, whose key column is not the contacts' one.
+        documentOwnerRows().append({14, QStringLiteral("TABCONTROLERGAEGGRAFA"), kProjectsKind, false});
+        DocumentTableProfile projects = contacts;
+        projects.ownerKind = kProjectsKind;
+        projects.table = QStringLiteral("PrErDocs");
+        projects.keyColumn = QStringLiteral("PId");
+        projects.masterColumn = QStringLiteral("PErgaId");
+        projects.userColumn = QStringLiteral("PSalId");
+        projects.categoryColumn = QStringLiteral("DCateg");
+        projects.commentsColumn = QStringLiteral("DComm");
+        projects.masterLabelGreek = QStringLiteral("Εργο");
+        documentTableProfiles().append(projects);
         application->doctors << QVariantList{QStringLiteral("ΙΑΤΡΟΣ Γ"), 3};
         area = std::make_unique<QMdiArea>();
         area->resize(1300, 900);
@@ -88,8 +101,9 @@ protected:
     }
     void TearDown() override {
         area.reset();
-        documentOwnerRows().removeIf([](const DocumentOwnerRow& row) { return row.ownerKind == kContactsKind; });
-        documentTableProfiles().removeIf([](const DocumentTableProfile& p) { return p.ownerKind == kContactsKind; });
+        const auto ours = [](int kind) { return kind == kContactsKind || kind == kProjectsKind; };
+        documentOwnerRows().removeIf([&](const DocumentOwnerRow& row) { return ours(row.ownerKind); });
+        documentTableProfiles().removeIf([&](const DocumentTableProfile& p) { return ours(p.ownerKind); });
         if (appSqlConnection())
             dropTables();
         DocumentsFixture::TearDown();
@@ -100,6 +114,14 @@ protected:
             st.execute(QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(table));
             appSqlConnection()->commit();
         }
+    }
+    // The projects edition's application object in place of the fixture's.
+    std::unique_ptr<ProjectsApplication> projectsEdition() {
+        application.reset();
+        auto projects = std::make_unique<ProjectsApplication>();
+        projects->doctorId = 1;
+        projects->doctors = {QVariantList{QStringLiteral("ΙΑΤΡΟΣ Α"), 1}, QVariantList{QStringLiteral("ΙΑΤΡΟΣ Β"), 2}};
+        return projects;
     }
     DWDOCUMENTSLISTANDPRINT* open() {
         auto* list = new DWDOCUMENTSLISTANDPRINT;
@@ -238,10 +260,7 @@ TEST_P(DocumentsList, FiltersByTypeDatesUserAndTypedParts)
 
 TEST_P(DocumentsList, CaptionClicksSortAndEditFindsTheRowAgain)
 {
-    application.reset();
-    auto projects = std::make_unique<ProjectsApplication>();
-    projects->doctorId = 1;
-    projects->doctors = {QVariantList{QStringLiteral("ΙΑΤΡΟΣ Α"), 1}, QVariantList{QStringLiteral("ΙΑΤΡΟΣ Β"), 2}};
+    const auto projects = projectsEdition();
     auto* list = open();
     EXPECT_TRUE(list->LISPROJECTSVERSION);
     EXPECT_TRUE(list->OFILTERSWINDOW->hasControl("SF_ERGO"));
@@ -308,6 +327,31 @@ TEST_P(DocumentsList, CaptionClicksSortAndEditFindsTheRowAgain)
     Q_EMIT list->grid()->cellDoubleClicked(0);
     desktopopen::setBackend({});
     EXPECT_EQ(opened, QStringList{file});
+}
+
+TEST_P(DocumentsList, EditOpensAProjectDocumentByItsOwnTablesKey)
+{
+    const auto projects = projectsEdition();
+    auto* list = open();
+    ASSERT_EQ(listed(list).at(1), QStringLiteral("2:3"));
+    list->grid()->setCurrentRecord(1);
+    expectModal([](QDialog& dialog) {
+        auto* doc = qobject_cast<VELTODOCDIALOG*>(&dialog);
+        if (!doc) { // a message instead of the document record
+            ADD_FAILURE() << dialog.windowTitle().toStdString();
+            dialog.reject();
+            return dialog.result();
+        }
+        EXPECT_EQ(doc->OCONTROL_DOCCOMMENTS->text().trimmed(), QStringLiteral("plans"));
+        doc->OCONTROL_DOCCOMMENTS->clear();
+        QTest::keyClicks(doc->OCONTROL_DOCCOMMENTS, QStringLiteral("plans v2"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBUTTONSTANDARD")), Qt::LeftButton);
+        return dialog.result();
+    });
+    QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("EDITBUTTON")), Qt::LeftButton);
+    EXPECT_EQ(testenv::pendingModals(), 0);
+    EXPECT_EQ(text(QStringLiteral("SELECT DComm FROM PrErDocs WHERE PId = 3")).trimmed(), QStringLiteral("plans v2"));
+    EXPECT_EQ(text(QStringLiteral("SELECT DComment FROM Docs WHERE DId = 3")).trimmed(), QStringLiteral("bloods"));
 }
 
 TEST_P(DocumentsList, PrintsTheListAsItStands)

@@ -610,7 +610,9 @@ void DWDOCUMENTSLISTANDPRINT::EDITBUTTON() {
     const qint64 master = currentValue(QStringLiteral("DLinkId")).toLongLong();
     const DocumentsListSource* source = documentsListSource(type);
     VELTODOCDIALOG dialog(this);
-    if (!dialog.INIT(QVariantList{2, master, id, QStringLiteral("DId"), source ? source->ownerClass : QString()}))
+    // The key column of the row's own document table: the list names every kind's key "DId".
+    const QString keyColumn = source ? source->idColumn : QStringLiteral("DId");
+    if (!dialog.INIT(QVariantList{2, master, id, keyColumn, source ? source->ownerClass : QString()}))
         return;
     dialog.SHOW();
     if (!dialog.LOKPRESSED)
