@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +148,16 @@ void DWGOOGLESYNC::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+// Escape is the window's Cancel, as Exit; not while a run keeps Exit and the close box off.
+void DWGOOGLESYNC::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (closeBoxEnabled(this))
+            CANCELBUTTON();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 VELTOGOOGLEINITSETTINGS::VELTOGOOGLEINITSETTINGS(QWidget* owner) : SyncDialogBase(owner) {

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -429,6 +430,21 @@ TEST_P(SyncWindows, TheOlderWindowSynchronisesTheDoctorLoggedIn) {
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(calendarevent::privateProperty(events.first(), QStringLiteral("VeltoID")), QString::number(booked));
     EXPECT_TRUE(window.findChild<QAbstractButton*>(QStringLiteral("SYNCBUTTON"))->isEnabled());
+}
+
+TEST_P(SyncWindows, TheOlderWindowClosesOnEscapeOnlyWhileIdle) {
+    auto* window = new DWGOOGLESYNC;
+    const QPointer<DWGOOGLESYNC> alive(window);
+    window->show();
+    window->ACTIONSENABLEDISABLE(false); // as while a run goes on
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(window->isVisible());
+    window->ACTIONSENABLEDISABLE(true);
+    QTest::keyClick(window->findChild<QWidget*>(QStringLiteral("SYNCBUTTON")), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    delete alive.data();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncWindows, testing::ValuesIn(testenv::sqlDataSources()),
