@@ -143,7 +143,6 @@ int main(int argc, char** argv)
         return 2;
     hooks.work = [idleMs] {
         idleFor(idleMs);
-        if (qEnvironmentVariableIsSet("HS_SMAPS")) { QFile in(QStringLiteral("/proc/self/smaps")); in.open(QIODevice::ReadOnly); const QByteArray all = in.readAll(); QFile out(qEnvironmentVariable("HS_SMAPS")); out.open(QIODevice::WriteOnly); out.write(all); }
         report(double(peakmemory::statusKb("VmRSS:")) / 1024.0);
         return 0;
     };
