@@ -233,6 +233,10 @@ private:
     // no row need hold now. -1 when a statement failed.
     qsizetype knownBefore(const QList<QPair<int, QVariantList>>& known, const QVariantList& values,
                           const QVariant& key);
+    // Whether the server orders `values` (a row's values of the order) as
+    // ListOrder::compareInByteOrder() compares them: each is a number, or a
+    // text of a term the server orders by its UTF-8 bytes.
+    bool textsInByteOrder(const QVariantList& values) const;
     void applyOrder();
 
     QString m_select;

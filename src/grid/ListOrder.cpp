@@ -1,14 +1,34 @@
 #include "grid/ListOrder.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 #include "core/VariantValues.h"
 
 namespace {
 
+// Whether a CHAR column could order the texts otherwise than a text type
+// (its trailing blanks do not count): where one holds a character below the
+// blank, or they differ by trailing blanks alone.
+bool paddingMayCount(const QString& a, const QString& b)
+{
+    const auto belowBlank = [](const QString& text) {
+        return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20; });
+    };
+    const auto unpadded = [](const QString& text) {
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+            --end;
+        return QStringView(text).left(end);
+    };
+    return belowBlank(a) || belowBlank(b) || (a != b && unpadded(a) == unpadded(b));
+}
+
 // One term's values compared: numbers by value, texts by their UTF-8 bytes
 // (code point order, which UTF-16 units are not past the surrogates).
-std::optional<int> compareValues(const QVariant& a, const QVariant& b)
+// `ofServerTypes`: as ListOrder::compareInByteOrder's.
+std::optional<int> compareValues(const QVariant& a, const QVariant& b, bool ofServerTypes)
 {
     if (a.isNull() || b.isNull())
         return std::nullopt;
@@ -17,6 +37,8 @@ std::optional<int> compareValues(const QVariant& a, const QVariant& b)
             a.typeId() == QMetaType::Float || b.typeId() == QMetaType::Float) {
             const double x = a.toDouble();
             const double y = b.toDouble();
+            if (std::isnan(x) || std::isnan(y) || (ofServerTypes && x == y))
+                return std::nullopt;
             return x < y ? -1 : x > y ? 1 : 0;
         }
         const qint64 x = a.toLongLong();
@@ -24,6 +46,8 @@ std::optional<int> compareValues(const QVariant& a, const QVariant& b)
         return x < y ? -1 : x > y ? 1 : 0;
     }
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+        if (ofServerTypes && paddingMayCount(a.toString(), b.toString()))
+            return std::nullopt;
         const int c = a.toString().toUtf8().compare(b.toString().toUtf8());
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
@@ -137,12 +161,13 @@ QList<ListOrder::Condition> ListOrder::countsBefore(const QVariantList& values) 
     return counts;
 }
 
-std::optional<int> ListOrder::compareInByteOrder(const QVariantList& a, const QVariantList& b) const
+std::optional<int> ListOrder::compareInByteOrder(const QVariantList& a, const QVariantList& b,
+                                                 bool ofServerTypes) const
 {
     if (a.size() < m_terms.size() || b.size() < m_terms.size())
         return std::nullopt;
     for (qsizetype i = 0; i < m_terms.size(); ++i) {
-        const std::optional<int> c = compareValues(a.at(i), b.at(i));
+        const std::optional<int> c = compareValues(a.at(i), b.at(i), ofServerTypes);
         if (!c)
             return std::nullopt;
         if (*c != 0)

@@ -63,7 +63,15 @@ public:
     // does by default: numbers by value, texts in byte order. Nothing where a
     // value is NULL, the two differ in kind, or one is neither a number nor a
     // text: the server is asked then.
-    std::optional<int> compareInByteOrder(const QVariantList& a, const QVariantList& b) const;
+    // `ofServerTypes`: values a server's columns gave, whatever their types:
+    // two texts are compared only where a type that pads with blanks (CHAR,
+    // whose trailing blanks do not count) orders them as a text type does
+    // (neither holds a character below the blank, and they do not differ by
+    // trailing blanks alone), and two numbers with a fraction only where they
+    // differ as read (a decimal finer than a double may differ where they
+    // are equal).
+    std::optional<int> compareInByteOrder(const QVariantList& a, const QVariantList& b,
+                                          bool ofServerTypes = false) const;
 
 private:
     Condition beyondFrom(qsizetype first, const QVariantList& values, bool forward, bool inclusive) const;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include "core/VariantValues.h"
 #include "grid/GridSource.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "sql/SqlConnection.h"
@@ -201,19 +202,21 @@ qsizetype SqlStatementSource::knownBefore(const QList<QPair<int, QVariantList>>&
     // statements for the most known rows compared, where each statement is a
     // round trip); the embedded database one, halving, as each comparison
     // costs it more to prepare than a statement costs to send.
-    // The embedded database orders numbers by value and texts in byte order:
-    // the row of `key`, whose values were just read, is compared with the
-    // known rows here, with no statement at all.
+    // The embedded database orders numbers by value and texts in byte order,
+    // and so does a server whose order's texts are all in byte order (in
+    // UTF-8): the row of `key`, whose values were just read, is compared with
+    // the known rows here, with no statement at all.
     const bool embedded =
         m_connection && SqlDialect::forConnection(*m_connection).kind() == SqlDialect::Kind::SQLite;
     // Without a key the known rows are those of a listing read before a
     // write: compared here only while no other connection has written since
     // (else the server tells which of them are gone).
-    if (embedded && (key.isValid() || (m_countMark.isValid() && m_countMark == m_earlierMark))) {
+    if ((embedded || textsInByteOrder(values)) &&
+        (key.isValid() || (m_countMark.isValid() && m_countMark == m_earlierMark))) {
         qsizetype before = 0;
         bool compared = true;
         for (const auto& row : known) {
-            const std::optional<int> c = m_order.compareInByteOrder(values, row.second);
+            const std::optional<int> c = m_order.compareInByteOrder(values, row.second, !embedded);
             if (!c) {
                 compared = false;
                 break;
@@ -282,6 +285,17 @@ qsizetype SqlStatementSource::knownBefore(const QList<QPair<int, QVariantList>>&
             above = probes.at(passed);
     }
     return below;
+}
+
+bool SqlStatementSource::textsInByteOrder(const QVariantList& values) const
+{
+    if (!m_connection || values.size() < m_order.terms().size())
+        return false;
+    const SqlDialect& dialect = SqlDialect::forConnection(*m_connection);
+    for (qsizetype i = 0; i < m_order.terms().size(); ++i)
+        if (!isNumberValue(values.at(i)) && !dialect.comparesInByteOrder(*m_connection, m_order.terms().at(i).expression))
+            return false;
+    return true;
 }
 
 QString SqlStatementSource::fromClause(const QString& condition) const

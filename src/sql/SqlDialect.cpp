@@ -124,6 +124,7 @@ public:
     QString keptRowCount() const override { return QStringLiteral("SELECT N FROM RowCount WHERE TableName = ?"); }
     QString likeIgnoringCase() const override { return QStringLiteral("Like"); }
     QString inByteOrder(const QString& expression) const override { return expression; }
+    bool comparesInByteOrder(const odbc::Connection&, const QString&) const override { return true; }
     SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const override
     {
         // Texts compare as UTF-8 bytes, which is code point order: the texts
@@ -389,6 +390,12 @@ public:
     {
         return QStringLiteral("(%1) COLLATE \"C\"").arg(expression);
     }
+    bool comparesInByteOrder(const odbc::Connection& connection, const QString& expression) const override
+    {
+        static const QLatin1String marked(") COLLATE \"C\"");
+        return connection.serverTextsInUtf8() && expression.startsWith(QLatin1Char('(')) &&
+               expression.endsWith(marked);
+    }
     SqlCondition startsWithIndexed(const QString& expression, const QString& prefix) const override
     {
         return SqlCondition::fixed(
@@ -544,15 +551,20 @@ public:
     void prepareSession(odbc::Connection& connection) const override
     {
         const QString query = QStringLiteral("SELECT pg_catalog.set_config('search_path', pg_catalog.quote_ident("
-                                             "s.name), false), s.name FROM (SELECT ") +
+                                             "s.name), false), s.name, pg_catalog.current_setting('server_encoding') "
+                                             "FROM (SELECT ") +
                               sessionSchema() + QStringLiteral(" AS name) AS s");
         odbc::Statement statement(connection);
         QString schema;
-        if (statement.execute(query) && statement.next())
+        bool utf8 = false;
+        if (statement.execute(query) && statement.next()) {
             schema = statement.getString(1);
+            utf8 = statement.getString(2).trimmed().compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+        }
         statement.closeCursor();
         connection.finishImplicit(!schema.isEmpty());
         connection.setSessionSchema(schema);
+        connection.setServerTextsInUtf8(utf8);
     }
     QString greekUpper(const odbc::Connection& connection, const QString& expression) const override
     {

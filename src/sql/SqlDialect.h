@@ -91,6 +91,11 @@ public:
     // PostgreSQL. An index on that form serves both a prefix search and the
     // order.
     virtual QString inByteOrder(const QString& expression) const = 0;
+    // Whether the server orders the texts of `expression` (a term of an
+    // order) by their bytes in UTF-8 on `connection`: on SQLite every text,
+    // on PostgreSQL those of inByteOrder()'s form while the server keeps its
+    // texts in UTF-8.
+    virtual bool comparesInByteOrder(const odbc::Connection& connection, const QString& expression) const = 0;
     // `expression` (the program's own, e.g. "greek_upper(AOnepon)") starts with
     // `prefix`, written so that an index on that expression serves it: a LIKE
     // on PostgreSQL (index in byte order: COLLATE "C" or text_pattern_ops), a

@@ -71,11 +71,13 @@ protected:
     std::unique_ptr<ScopedAppSqlConnection> app;
 };
 
-// A source over the doctors in `orderBy`, told their key.
-std::shared_ptr<SqlStatementSource> doctorsBy(const QString& orderBy, const SqlCondition& where = {})
+// A source over the doctors in `orderBy` (its columns by the expressions of
+// `keys`), told their key.
+std::shared_ptr<SqlStatementSource> doctorsBy(const QString& orderBy, const SqlCondition& where = {},
+                                              const QHash<QString, QStringList>& keys = {})
 {
     auto source = std::make_shared<SqlStatementSource>(QStringLiteral("SELECT BaId, BaName FROM Doctor"), where);
-    EXPECT_TRUE(source->setOrderBy(orderBy));
+    EXPECT_TRUE(source->setOrderBy(orderBy, keys));
     source->setRowKey(QStringLiteral("BaId"));
     return source;
 }
@@ -366,6 +368,60 @@ TEST_P(GridSources, ARowInsertedIsTakenInAtItsPlaceAndTheRowsAfterItMoveOn)
             EXPECT_EQ(keyAt(grid, qMin(far, rows - 1)), order.at(qMin(far, rows - 1))) << far;
         }
         EXPECT_LE(source->rowsStepped() - stepped, 3 * 2048);
+    }
+}
+
+// A row inserted into a listing in byte order is placed by comparing its
+// values with those of the rows known, here, where the server orders the
+// texts by their bytes as they compare here: the server is asked only for
+// the row and the rows between it and the nearest row known before it.
+// Texts a padded type might order otherwise (a character below the blank,
+// a difference of trailing blanks alone) are still placed where the server
+// orders them.
+TEST_P(GridSources, ARowInsertedIntoAListInByteOrderIsPlacedFromTheRowsKnownHere)
+{
+    addDoctors(600);
+    const QString inBytes = appSqlDialect().inByteOrder(QStringLiteral("BaName"));
+    auto source = doctorsBy(QStringLiteral("BaName"), {}, {{QStringLiteral("BANAME"), {inBytes}}});
+    VELTOBBROWSER grid;
+    grid.resize(500, 420);
+    grid.show();
+    grid.SETDATAPROFILE(source, kDoctors);
+    ASSERT_EQ(source->rowCount(), 600) << "in byte order";
+    const bool marked = !appSqlDialect().othersChangesMark().isEmpty();
+    const struct {
+        const char* name;
+        bool plain; // no text a padded type orders otherwise
+    } inserts[] = {
+        {"ΙΑΤΡΟΣ 100010Α", true}, // among the first rows
+        {"ΙΑΤΡΟΣ 100150", true},  // beside rows of the same name, by its key
+        {"ΙΑΤΡΟΣ 100190Β", true}, // past the rows read
+        {"IATROS", true},         // Latin letters before the Greek
+        {"ΙΑΤΡΟΣ 100020 ", false},
+        {"ΙΑΤΡΟΣ\t100030", false},
+    };
+    int rows = 600;
+    for (const auto& insert : inserts) {
+        SCOPED_TRACE(insert.name);
+        const qint64 key = newDoctor(QString::fromUtf8(insert.name));
+        const int runs = source->statementsRun();
+        const int row = source->placeInserted(key);
+        if (!marked) {
+            EXPECT_EQ(row, -1);
+            continue;
+        }
+        grid.rowInserted(row);
+        ++rows;
+        const QList<qint64> order = keysInOrder(inBytes);
+        ASSERT_EQ(row, order.indexOf(key));
+        EXPECT_EQ(source->rowCount(), rows);
+        if (insert.plain) {
+            EXPECT_LE(source->statementsRun() - runs, 2) << "its row, and the rows before it from a row known";
+        }
+        ASSERT_TRUE(grid.jumpToRecord(row));
+        (void)grid.grab();
+        for (int other = qMax(0, row - 2); other <= qMin(rows - 1, row + 2); ++other)
+            EXPECT_EQ(keyAt(grid, other), order.at(other)) << other;
     }
 }
 

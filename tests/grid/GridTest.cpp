@@ -20,6 +20,7 @@
 #include "core/Globals.h"
 #include "grid/ArrayServer.h"
 #include "grid/GridFooter.h"
+#include "grid/ListOrder.h"
 #include "grid/RowHeights.h"
 #include "grid/VeltoBBrowser.h"
 #include "platform/settings/RegistryManager.h"
@@ -584,3 +585,34 @@ TEST(Grid, EscapeInTheEscapeGridEndsItsDialog)
 }
 
 #include "GridTest.moc"
+
+// Values a server's columns gave are compared here only where every type
+// would order them as they compare: texts a padded type (CHAR) orders
+// otherwise, and numbers that may differ past a double's digits, are left
+// to the server; the embedded database's are compared as they stand.
+TEST(Grid, AServersValuesAreComparedHereOnlyWhereEveryTypeOrdersThemAlike)
+{
+    const ListOrder order({{QStringLiteral("(Name) COLLATE \"C\""), false}, {QStringLiteral("Id"), false}}, false);
+    const auto row = [](const QVariant& name, const QVariant& id) { return QVariantList{name, id}; };
+    const std::optional<int> none;
+    const struct {
+        const char* what;
+        QVariantList a, b;
+        std::optional<int> server, embedded;
+    } cases[] = {
+        {"texts by their bytes", row(QStringLiteral("IATROS"), 9), row(QStringLiteral("ΙΑΤΡΟΣ"), 1), -1, -1},
+        {"the key after equal texts", row(QStringLiteral("ΑΒ"), 2), row(QStringLiteral("ΑΒ"), 1), 1, 1},
+        {"a blank inside", row(QStringLiteral("Α Β"), 1), row(QStringLiteral("ΑΒ"), 1), -1, -1},
+        {"trailing blanks alone", row(QStringLiteral("ΑΒ "), 1), row(QStringLiteral("ΑΒ"), 2), none, 1},
+        {"a character below the blank", row(QStringLiteral("Α\tΒ"), 1), row(QStringLiteral("Α"), 1), none, 1},
+        {"equal numbers with a fraction", row(QStringLiteral("Α"), 0.1), row(QStringLiteral("Α"), 0.1), none, 0},
+        {"numbers with a fraction", row(QStringLiteral("Α"), 0.1), row(QStringLiteral("Α"), 0.2), -1, -1},
+        {"not a number", row(QStringLiteral("Α"), std::nan("")), row(QStringLiteral("Α"), 1.0), none, none},
+        {"a NULL", row(QVariant(), 1), row(QStringLiteral("Α"), 1), none, none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(order.compareInByteOrder(c.a, c.b, true), c.server);
+        EXPECT_EQ(order.compareInByteOrder(c.a, c.b), c.embedded);
+    }
+}

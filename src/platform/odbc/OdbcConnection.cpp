@@ -264,6 +264,7 @@ bool Connection::connect(const QString& text, const QString& dataSource, const Q
     m_workStatement.clear();
     m_workChanged = false;
     m_sessionSchema.clear();
+    m_serverTextsUtf8 = false;
     m_probe.clear();
     noteOpened(this);
     m_dbmsName = infoText(SQL_DBMS_NAME);

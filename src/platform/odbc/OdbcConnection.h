@@ -67,6 +67,11 @@ public:
     // fixed it when the session opened (empty where the server has none).
     void setSessionSchema(const QString& schema) { m_sessionSchema = schema; }
     QString sessionSchema() const { return m_sessionSchema; }
+    // Whether the server keeps its texts in UTF-8, as the program found when
+    // the session opened: texts it compares by their bytes then compare as
+    // their code points do here.
+    void setServerTextsInUtf8(bool utf8) { m_serverTextsUtf8 = utf8; }
+    bool serverTextsInUtf8() const { return m_serverTextsUtf8; }
 
     // Transactions (SQLEndTran).
     void beginTransaction() { ++m_transactionDepth; }
@@ -166,6 +171,7 @@ private:
     QString m_driver;         // and the driver it went to
     QString m_dbmsName;
     QString m_sessionSchema;
+    bool m_serverTextsUtf8 = false;
     QString m_probe;
     bool m_utf8Text = false;
     bool m_getsAnyColumn = false;
