@@ -12,9 +12,10 @@ enum class FollowUpPiece {
     Frame,   // a group box; later rows name it as their frame
     Label,   // fixed text
     Text,    // single-line text edit
-    Number,  // a number in the program's field edit (RIGHTSLE) over its column's field
-             // specification: right-aligned in its picture, typed keystroke by keystroke
-             // (tested against the value ranges on pages that do)
+    Number,  // a number in the program's field edit (RIGHTSLE) over its column's
+             // field type (its length and decimals): right-aligned in its picture,
+             // typed keystroke by keystroke (tested against the value ranges on
+             // pages that do)
     Check,   // check box
     Combo,   // drop-down list: `lookup` array or `choices`
     Memo,    // multi-line edit

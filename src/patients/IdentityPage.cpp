@@ -128,8 +128,8 @@ QWidget* IdentityPage::makeBound(const Control& control, QWidget* parent) {
             controlSpec.values << entry.code;
         }
     if (control.piece == Piece::Number) {
-        // The program's field edit over the column's field specification: the
-        // number right-aligned in its length and decimals, typed keystroke by
+        // The program's field edit over the column's field type: the number
+        // right-aligned in its length and decimals, typed keystroke by
         // keystroke. The edit's own copy; the checks stay those of the control.
         auto* edit = new RIGHTSLE(parent);
         edit->setFieldSpec(spec ? std::make_shared<FIELDSPEC>(*spec)
